@@ -27,4 +27,8 @@ std::string XdgRuntimeDir();
 // The folder of the running executable, with a trailing '/'.
 std::string ExecutableFolder();
 
+// The per-user application data folder, $XDG_DATA_HOME/<company>/<product>/,
+// with its trailing '/'. Only names the folder; it is not created here.
+std::string AppDataFolder(const std::string& company, const std::string& product);
+
 }  // namespace platform
