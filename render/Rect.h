@@ -38,6 +38,11 @@ struct IntRect {
   bool operator!=(const IntRect& o) const { return !(*this == o); }
 };
 
+struct IntPoint {
+  int32_t mX = 0;
+  int32_t mY = 0;
+};
+
 struct RealRect {
   double mX = 0;
   double mY = 0;

@@ -20,4 +20,30 @@ struct TexVertex {
 
 static_assert(sizeof(TexVertex) == 20, "TexVertex is five 32-bit fields");
 
+// Vertex of the 3D path's two-colour triangles: the second colour is the
+// specular one.
+struct TwoColorVertex {
+  float x;
+  float y;
+  float u;
+  float v;
+  uint32_t color = 0;
+  uint32_t color2 = 0;
+};
+
+// Vertex of the 3D path's two-texture triangles: u2, v2 address the second
+// image's first texture directly.
+struct TwoTextureVertex {
+  float x;
+  float y;
+  float u;
+  float v;
+  uint32_t color = 0;
+  uint32_t color2 = 0;
+  float u2;
+  float v2;
+};
+
+static_assert(sizeof(TwoColorVertex) == 24 && sizeof(TwoTextureVertex) == 32, "packed runs of 32-bit fields");
+
 }  // namespace Orvo

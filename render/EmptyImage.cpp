@@ -1,0 +1,7 @@
+#include "render/EmptyImage.h"
+
+namespace Orvo {
+
+Image gEmptyImage;
+
+}  // namespace Orvo
