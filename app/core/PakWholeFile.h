@@ -1,0 +1,21 @@
+#pragma once
+
+// Whole-file helpers on top of the pak file layer.
+
+#include <cstddef>
+#include <string>
+
+// True when the name opens for reading (archive entry or plain file).
+bool FileExists(const char* name);
+
+// Reads a whole file into a malloc'ed block that the caller frees with free.
+// Returns the size; a missing or empty file gives 0 and a null buffer.
+size_t ReadWholeFile(const char* name, unsigned char** buffer);
+
+// Replaces the plain file (never an archive entry) so that it holds either
+// its old bytes or all of the new ones. Returns the bytes written: size on
+// success, 0 on failure (the old file then stays as it was).
+size_t WriteWholeFile(const char* name, const void* data, size_t size);
+
+// toupper on every byte.
+std::string ToUpperString(const std::string& text);
