@@ -1,0 +1,90 @@
+#pragma once
+
+// A pull parser for the framework's XML files: each NextElement call hands out
+// the next start tag (with its attributes), end tag, run of text or
+// processing instruction; comments are skipped. It builds no tree and does not
+// validate: it is forgiving about attribute syntax (unquoted values, bare
+// names, blanks around '=') and strict about stray angle brackets and control
+// characters. Every item carries its section, the path of the open elements
+// joined by '/'. Text comes out as UTF-16 units in wide strings, whatever the
+// file's encoding. Files are read through the pak file layer.
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct PakFile;
+
+namespace Orvo {
+
+enum XMLElementType {
+  TYPE_NONE = 0,
+  TYPE_START = 1,
+  TYPE_END = 2,
+  TYPE_TEXT = 3,
+  TYPE_INSTRUCTION = 4,
+  TYPE_COMMENT = 5,
+};
+
+struct XMLElement {
+  XMLElementType type = TYPE_NONE;
+  // The parser's section when the item began: for a start tag the path of its
+  // parent, for an end tag the path including the element it closes.
+  std::wstring section;
+  std::wstring value;        // tag name, text or instruction target (entities decoded)
+  std::wstring instruction;  // rest of a processing instruction, raw
+  std::map<std::wstring, std::wstring> attributes;
+  std::vector<std::wstring> attributeOrder;  // names as they appeared (a repeat is listed again)
+};
+
+class XMLParser {
+ public:
+  enum Encoding { kSingleByte = 0, kUtf8 = 1, kUtf16WithMark = 2, kUtf16LE = 3, kUtf16BE = 4 };
+
+  XMLParser() = default;
+  virtual ~XMLParser();
+  XMLParser(const XMLParser&) = delete;
+  XMLParser& operator=(const XMLParser&) = delete;
+
+  // Forces the reader for the next OpenFile (one of Encoding); other values
+  // change nothing. Without it the file's byte-order mark decides.
+  void SetEncoding(int encoding);
+  bool OpenFile(const std::string& name);
+  // True when an item was delivered; false at the end of the input or on an
+  // error (then HasFailed is true and the error text says why).
+  bool NextElement(XMLElement* element);
+
+  bool HasFailed() const { return failed_; }
+  std::wstring GetErrorText() const { return errorText_; }
+  int GetCurrentLine() const { return currentLine_; }
+  std::string GetFileName() const { return fileName_; }
+
+ private:
+  enum class ReadResult { kChar, kEnd, kIllegal };
+
+  ReadResult GetCharacter(wchar_t& ch);
+  ReadResult ReadFromFile(wchar_t& ch);
+  ReadResult ReadSingleByte(wchar_t& ch);
+  ReadResult ReadUtf8(wchar_t& ch);
+  ReadResult ReadUtf16(wchar_t& ch, bool withMark, bool swap);
+  bool ReadUnit(unsigned& unit, bool swap);
+  bool ReadByte(unsigned& byte);
+  void PushBack(const std::wstring& text);
+  bool Error(const std::wstring& text);
+  void CloseFile();
+
+  std::string fileName_;
+  std::wstring errorText_;
+  int currentLine_ = 0;
+  PakFile* file_ = nullptr;
+  bool failed_ = false;
+  bool reportComments_ = false;
+  std::vector<wchar_t> pushedBack_;  // a stack: the last one pushed is read first
+  std::wstring section_;
+  Encoding reader_ = kUtf8;
+  bool encodingForced_ = false;
+  bool firstCharacter_ = true;
+  bool swapBytes_ = false;
+};
+
+}  // namespace Orvo
