@@ -1,0 +1,18 @@
+#pragma once
+
+#include "raster/RasterTypes.h"
+
+// Each unit fills the 32 table entries of its format group.
+namespace Orvo {
+
+void RegisterArgbFillers(TriangleFiller* group);
+void RegisterX888Fillers(TriangleFiller* group);
+void Register565Fillers(TriangleFiller* group);
+void Register555Fillers(TriangleFiller* group);
+
+// The plain nearest member shared by the ARGB and X888 groups: every pixel
+// becomes its texel with an opaque top byte.
+void FillPlainNearest32(const RasterVertex* vertices, void* destBits, int32_t pitch, const RasterTexture& texture,
+                        const RasterColor& color);
+
+}  // namespace Orvo

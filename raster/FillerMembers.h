@@ -1,0 +1,264 @@
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "raster/SpanFetch.h"
+#include "raster/TargetFormats.h"
+#include "raster/TexelSampling.h"
+#include "raster/TriangleWalk.h"
+
+// The filler members, written once over the destination format. Each member
+// is the triangle walk around one per-pixel step; the step of a member makes
+// no tests of draw flags, only of its alpha thresholds.
+namespace Orvo {
+
+// Shared thresholds: a blended sample whose own alpha is 8 or less leaves the
+// pixel alone; a source alpha of 240 or more is written opaque.
+constexpr uint32_t kSkipAlpha = 8;
+constexpr uint32_t kOpaqueAlpha = 240;
+
+// ---- Modulators: the factors a sample is scaled by, per pixel -------------
+
+struct Factors {
+  uint32_t a, r, g, b;
+};
+
+struct TintModulation {
+  static constexpr bool kColors = false;
+  Factors factors;
+  TintModulation(const SpanAttributes&, const SpanAttributes&, const RasterColor& color)
+      : factors{static_cast<uint32_t>(color.alpha), static_cast<uint32_t>(color.red),
+                static_cast<uint32_t>(color.green), static_cast<uint32_t>(color.blue)} {}
+  Factors Get() const { return factors; }
+  void Step() {}
+};
+
+// The integer parts of the stepped vertex channels.
+struct VertexModulation {
+  static constexpr bool kColors = true;
+  uint32_t a, r, g, b;
+  uint32_t da, dr, dg, db;
+  VertexModulation(const SpanAttributes& start, const SpanAttributes& step, const RasterColor&)
+      : a(start.value[kAttrA]), r(start.value[kAttrR]), g(start.value[kAttrG]), b(start.value[kAttrB]),
+        da(step.value[kAttrA]), dr(step.value[kAttrR]), dg(step.value[kAttrG]), db(step.value[kAttrB]) {}
+  Factors Get() const { return {a >> 16, r >> 16, g >> 16, b >> 16}; }
+  void Step() {
+    a += da;
+    r += dr;
+    g += dg;
+    b += db;
+  }
+};
+
+// Vertex channels times the colour, bits 24..31 of the product: the colour
+// enters each pixel once and the vertices are never scaled.
+struct VertexTintModulation : VertexModulation {
+  uint32_t ta, tr, tg, tb;
+  VertexTintModulation(const SpanAttributes& start, const SpanAttributes& step, const RasterColor& color)
+      : VertexModulation(start, step, color), ta(static_cast<uint32_t>(color.alpha)),
+        tr(static_cast<uint32_t>(color.red)), tg(static_cast<uint32_t>(color.green)),
+        tb(static_cast<uint32_t>(color.blue)) {}
+  Factors Get() const { return {(a * ta) >> 24, (r * tr) >> 24, (g * tg) >> 24, (b * tb) >> 24}; }
+};
+
+struct NoModulation {
+  static constexpr bool kColors = false;
+  NoModulation(const SpanAttributes&, const SpanAttributes&, const RasterColor&) {}
+  void Step() {}
+};
+
+// ---- Per-pixel steps of the textured members ------------------------------
+
+// The plain nearest member: the texel, opaque.
+template <class Target>
+struct PlainShade {
+  static constexpr bool kColors = false;
+  static constexpr bool kBilinear = false;
+  PlainShade(const SpanAttributes&, const SpanAttributes&, const RasterColor&) {}
+  void Pixel(typename Target::Pixel* pixel, uint32_t texel) { *pixel = Target::Opaque(texel); }
+};
+
+// Nearest texel modulated without the blend bit: the alpha comes from the
+// modulator only, scaled by 255/256; no skip threshold.
+template <class Target, class Modulation>
+struct ModulatedShade {
+  static constexpr bool kColors = Modulation::kColors;
+  static constexpr bool kBilinear = false;
+  Modulation modulation;
+  ModulatedShade(const SpanAttributes& start, const SpanAttributes& step, const RasterColor& color)
+      : modulation(start, step, color) {}
+  void Pixel(typename Target::Pixel* pixel, uint32_t texel) {
+    const Factors k = modulation.Get();
+    const uint32_t color = ModulateColor(texel, k.r, k.g, k.b);
+    const uint32_t alpha = (k.a * 255u) >> 8;
+    if (alpha >= kOpaqueAlpha) {
+      *pixel = Target::Opaque(color);
+    } else {
+      Target::Blend(pixel, alpha, ScaleColor(color, alpha));
+    }
+    modulation.Step();
+  }
+};
+
+// Nearest texel with the blend bit: skipped on its own alpha, written opaque
+// with its straight colour, blended with its colour times the whole alpha.
+template <class Target, class Modulation>
+struct BlendNearestShade {
+  static constexpr bool kColors = Modulation::kColors;
+  static constexpr bool kBilinear = false;
+  Modulation modulation;
+  BlendNearestShade(const SpanAttributes& start, const SpanAttributes& step, const RasterColor& color)
+      : modulation(start, step, color) {}
+  void Pixel(typename Target::Pixel* pixel, uint32_t texel) {
+    const uint32_t sampleAlpha = texel >> 24;
+    if (sampleAlpha > kSkipAlpha) {
+      uint32_t color;
+      uint32_t alpha;
+      if constexpr (std::is_same_v<Modulation, NoModulation>) {
+        color = texel & 0xFFFFFFu;
+        alpha = sampleAlpha;
+      } else {
+        const Factors k = modulation.Get();
+        color = ModulateColor(texel, k.r, k.g, k.b);
+        alpha = (sampleAlpha * k.a) >> 8;
+      }
+      if (alpha >= kOpaqueAlpha) {
+        *pixel = Target::Opaque(color);
+      } else {
+        Target::Blend(pixel, alpha, ScaleColor(color, alpha));
+      }
+    }
+    modulation.Step();
+  }
+};
+
+// Bilinear sample with the blend bit: the sample is already premultiplied by
+// the texel alphas, so only the modulator's alpha scales it further; it is
+// written and added as it is.
+template <class Target, class Modulation>
+struct BlendBilinearShade {
+  static constexpr bool kColors = Modulation::kColors;
+  static constexpr bool kBilinear = true;
+  Modulation modulation;
+  BlendBilinearShade(const SpanAttributes& start, const SpanAttributes& step, const RasterColor& color)
+      : modulation(start, step, color) {}
+  void Pixel(typename Target::Pixel* pixel, BilinearResult sample) {
+    if (sample.alpha > kSkipAlpha) {
+      uint32_t premultiplied;
+      uint32_t alpha;
+      if constexpr (std::is_same_v<Modulation, NoModulation>) {
+        premultiplied = sample.color;
+        alpha = sample.alpha;
+      } else {
+        const Factors k = modulation.Get();
+        const uint32_t color = ModulateColor(sample.color, k.r, k.g, k.b);
+        alpha = (sample.alpha * k.a) >> 8;
+        premultiplied = ModulateColor(color, k.a, k.a, k.a);
+      }
+      if (alpha >= kOpaqueAlpha) {
+        *pixel = Target::Opaque(premultiplied);
+      } else {
+        Target::Blend(pixel, alpha, premultiplied);
+      }
+    }
+    modulation.Step();
+  }
+};
+
+// ---- Members ---------------------------------------------------------------
+
+template <class Target, class Shade>
+struct TexturedMember {
+  using Pixel = typename Target::Pixel;
+  static constexpr bool kColors = Shade::kColors;
+  static constexpr bool kTexture = true;
+  static constexpr bool kTintVertices = false;
+
+  static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
+                   const RasterTexture& texture, const RasterColor& color) {
+    Shade shade(start, step, color);
+    if constexpr (Shade::kBilinear) {
+      BilinearSpan(dest, count, start.value[kAttrU], start.value[kAttrV], step.value[kAttrU], step.value[kAttrV],
+                   texture, shade);
+    } else {
+      NearestSpan(dest, count, start.value[kAttrU], start.value[kAttrV], step.value[kAttrU], step.value[kAttrV],
+                  texture, shade);
+    }
+  }
+};
+
+// Untextured with vertex colours: opaque above an alpha of 240.0, blended
+// above 8.0 with the integer part of the alpha, skipped otherwise. The tinted
+// member walks vertex copies scaled by the colour.
+template <class Target, bool kTinted>
+struct GouraudMember {
+  using Pixel = typename Target::Pixel;
+  static constexpr bool kColors = true;
+  static constexpr bool kTexture = false;
+  static constexpr bool kTintVertices = kTinted;
+
+  static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
+                   const RasterTexture&, const RasterColor&) {
+    uint32_t a = start.value[kAttrA], r = start.value[kAttrR], g = start.value[kAttrG], b = start.value[kAttrB];
+    const uint32_t da = step.value[kAttrA], dr = step.value[kAttrR], dg = step.value[kAttrG],
+                   db = step.value[kAttrB];
+    for (int32_t i = 0; i < count; ++i, a += da, r += dr, g += dg, b += db) {
+      if (a > 0xF00000u) {
+        dest[i] = Target::Opaque(ColorFromFixedChannels(r, g, b));
+      } else if (a > 0x80000u) {
+        const uint32_t alpha = a >> 16;
+        Target::Blend(dest + i, alpha, Target::GouraudPremultiplied(r, g, b, alpha));
+      }
+    }
+  }
+};
+
+template <class Member>
+void FillTriangle(const RasterVertex* vertices, void* destBits, int32_t pitch, const RasterTexture& texture,
+                  const RasterColor& color) {
+  WalkTriangle<Member>(vertices, destBits, pitch, texture, color);
+}
+
+// Untextured triangles without vertex colours carry no colour of their own;
+// they draw nothing.
+void FillNothing(const RasterVertex* vertices, void* destBits, int32_t pitch, const RasterTexture& texture,
+                 const RasterColor& color);
+
+// Stores the members of one format group into its 32 table entries.
+template <class Target>
+void RegisterGroupFillers(TriangleFiller* group, TriangleFiller plainNearest) {
+  for (uint32_t bits = 0; bits < 0x10; ++bits) {
+    // Untextured: the bilinear and (never formed) blend bits are ignored.
+    if ((bits & kFillerVertexColor) == 0) {
+      group[bits] = FillNothing;
+    } else if (bits & kFillerTint) {
+      group[bits] = FillTriangle<GouraudMember<Target, true>>;
+    } else {
+      group[bits] = FillTriangle<GouraudMember<Target, false>>;
+    }
+  }
+  group[kFillerTextured] = plainNearest;
+  group[kFillerTextured | kFillerTint] = FillTriangle<TexturedMember<Target, ModulatedShade<Target, TintModulation>>>;
+  group[kFillerTextured | kFillerVertexColor] =
+      FillTriangle<TexturedMember<Target, ModulatedShade<Target, VertexModulation>>>;
+  group[kFillerTextured | kFillerVertexColor | kFillerTint] =
+      FillTriangle<TexturedMember<Target, ModulatedShade<Target, VertexTintModulation>>>;
+
+  constexpr uint32_t kBlend = kFillerTextured | kFillerBlend;
+  group[kBlend] = FillTriangle<TexturedMember<Target, BlendNearestShade<Target, NoModulation>>>;
+  group[kBlend | kFillerTint] = FillTriangle<TexturedMember<Target, BlendNearestShade<Target, TintModulation>>>;
+  group[kBlend | kFillerVertexColor] =
+      FillTriangle<TexturedMember<Target, BlendNearestShade<Target, VertexModulation>>>;
+  group[kBlend | kFillerVertexColor | kFillerTint] =
+      FillTriangle<TexturedMember<Target, BlendNearestShade<Target, VertexTintModulation>>>;
+  group[kBlend | kFillerBilinear] = FillTriangle<TexturedMember<Target, BlendBilinearShade<Target, NoModulation>>>;
+  group[kBlend | kFillerBilinear | kFillerTint] =
+      FillTriangle<TexturedMember<Target, BlendBilinearShade<Target, TintModulation>>>;
+  group[kBlend | kFillerBilinear | kFillerVertexColor] =
+      FillTriangle<TexturedMember<Target, BlendBilinearShade<Target, VertexModulation>>>;
+  group[kBlend | kFillerBilinear | kFillerVertexColor | kFillerTint] =
+      FillTriangle<TexturedMember<Target, BlendBilinearShade<Target, VertexTintModulation>>>;
+}
+
+}  // namespace Orvo

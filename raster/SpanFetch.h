@@ -1,0 +1,116 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "raster/TexelSampling.h"
+
+// Texel fetching along one span. The pixels whose texels all lie inside the
+// texture form one run (u and v are linear along the span); that run reads
+// without guards, and where it steps one texel per pixel along a row it reads
+// the row straight. Pixels before and after it take the guarded reads. Every
+// path reads exactly the texels the guarded reads would.
+namespace Orvo {
+
+struct PixelRange {
+  int32_t begin;
+  int32_t end;
+};
+
+inline int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+  const int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// The pixels i in [0, count) with 0 <= start + i × step < limit, where start
+// and step are the signed 32-bit patterns stepped along the span. Inside that
+// range the wrapping 32-bit value equals the exact one.
+inline PixelRange LinearRangeInside(uint32_t startBits, uint32_t stepBits, int32_t count, int64_t limit) {
+  const int64_t start = static_cast<int32_t>(startBits);
+  const int64_t step = static_cast<int32_t>(stepBits);
+  int64_t lo = 0;
+  int64_t hi = count;
+  // Beyond 2^31 the signed and unsigned readings of the pattern part.
+  limit = std::min<int64_t>(limit, int64_t{1} << 31);
+  if (limit <= 0) return {0, 0};
+  if (step == 0) {
+    if (start < 0 || start >= limit) return {0, 0};
+  } else if (step > 0) {
+    if (start < 0) lo = FloorDiv(-start + step - 1, step);
+    hi = std::min<int64_t>(hi, FloorDiv(limit - 1 - start, step) + 1);
+  } else {
+    const int64_t down = -step;
+    hi = std::min<int64_t>(hi, FloorDiv(start, down) + 1);
+    if (start >= limit) lo = FloorDiv(start - limit, down) + 1;
+  }
+  lo = std::max<int64_t>(lo, 0);
+  hi = std::min<int64_t>(hi, count);
+  if (hi <= lo) return {0, 0};
+  return {static_cast<int32_t>(lo), static_cast<int32_t>(hi)};
+}
+
+inline PixelRange Intersect(PixelRange a, PixelRange b) {
+  const PixelRange r{std::max(a.begin, b.begin), std::min(a.end, b.end)};
+  return r.end > r.begin ? r : PixelRange{0, 0};
+}
+
+// Rows of whole texels in the texture (partial rows past width × rows are
+// left to the guarded reads).
+inline int64_t TextureRows(const RasterTexture& texture) {
+  return texture.width > 0 ? texture.texelCount / static_cast<uint32_t>(texture.width) : 0;
+}
+
+// Calls shade.Pixel(pixel, texel) for every pixel of the span with the
+// nearest texel.
+template <class Pixel, class Shade>
+inline void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                        const RasterTexture& texture, Shade& shade) {
+  const int64_t width = texture.width;
+  const PixelRange inside = Intersect(LinearRangeInside(u, du, count, width << 16),
+                                      LinearRangeInside(v, dv, count, TextureRows(texture) << 16));
+  int32_t i = 0;
+  for (; i < inside.begin; ++i, u += du, v += dv) shade.Pixel(dest + i, NearestTexel(texture, u, v));
+  if (inside.end > inside.begin) {
+    const uint32_t lastU = u + du * static_cast<uint32_t>(inside.end - 1 - i);
+    const uint32_t lastV = v + dv * static_cast<uint32_t>(inside.end - 1 - i);
+    const int32_t stepI = static_cast<int32_t>(du);
+    if ((v >> 16) == (lastV >> 16) && stepI > 0 && stepI < 0x20000 &&
+        static_cast<int32_t>((lastU >> 16) - (u >> 16)) == inside.end - 1 - i) {
+      // One texel per pixel along one row.
+      const uint32_t* source = texture.bits + static_cast<uint32_t>(width) * (v >> 16) + (u >> 16);
+      Pixel* run = dest + i;
+      const int32_t length = inside.end - i;
+      for (int32_t k = 0; k < length; ++k) shade.Pixel(run + k, source[k]);
+      i = inside.end;
+      u += du * static_cast<uint32_t>(length);
+      v += dv * static_cast<uint32_t>(length);
+    } else {
+      const uint32_t w = static_cast<uint32_t>(width);
+      for (; i < inside.end; ++i, u += du, v += dv) shade.Pixel(dest + i, texture.bits[w * (v >> 16) + (u >> 16)]);
+    }
+  }
+  for (; i < count; ++i, u += du, v += dv) shade.Pixel(dest + i, NearestTexel(texture, u, v));
+}
+
+// Calls shade.Pixel(pixel, sample) for every pixel of the span with the
+// bilinear sample.
+template <class Pixel, class Shade>
+inline void BilinearSpan(Pixel* dest, int32_t count, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                         const RasterTexture& texture, Shade& shade) {
+  const int64_t width = texture.width;
+  // The whole 2 × 2 neighbourhood inside: column 0..width-2, row 0..rows-2.
+  const PixelRange inside = Intersect(LinearRangeInside(u - 0x8000u, du, count, (width - 1) << 16),
+                                      LinearRangeInside(v - 0x8000u, dv, count, (TextureRows(texture) - 1) << 16));
+  int32_t i = 0;
+  for (; i < inside.begin; ++i, u += du, v += dv) shade.Pixel(dest + i, BilinearSample(texture, u, v));
+  const uint32_t w = static_cast<uint32_t>(width);
+  for (; i < inside.end; ++i, u += du, v += dv) {
+    const uint32_t su = u - 0x8000u;
+    const uint32_t sv = v - 0x8000u;
+    const uint32_t* t = texture.bits + w * (sv >> 16) + (su >> 16);
+    shade.Pixel(dest + i, BlendFourTexels(t[0], t[1], t[w], t[w + 1], MakeBilinearWeights(su, sv)));
+  }
+  for (; i < count; ++i, u += du, v += dv) shade.Pixel(dest + i, BilinearSample(texture, u, v));
+}
+
+}  // namespace Orvo

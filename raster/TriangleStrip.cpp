@@ -1,0 +1,94 @@
+#include "raster/TriangleStrip.h"
+
+#include <cmath>
+
+#include "raster/PolygonClipper.h"
+
+namespace Orvo {
+
+namespace {
+
+// Positions must fit 16.16 with room for rounding up to the next pixel; a
+// triangle reaching further (or not a number) is skipped.
+constexpr float kMaxPosition = 32767.0f;
+constexpr float kMinPosition = -32768.0f;
+
+bool PositionFits(const TexVertex& v) {
+  return v.x >= kMinPosition && v.x <= kMaxPosition && v.y >= kMinPosition && v.y <= kMaxPosition;
+}
+
+bool PositionFinite(const TexVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+int32_t ToFixedPosition(float value) { return static_cast<int32_t>(static_cast<double>(value) * 65536.0); }
+
+// Truncation toward zero with saturation: NaN reads as 0.
+int32_t ToFixedSaturated(double value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483647.0) return INT32_MAX;
+  if (value <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+void DrawTriangleStrip(const TexVertex* vertices, int32_t vertexCount, void* destBits, const IntRect& clip,
+                       const StripDraw& draw) {
+  if (vertexCount < 3 || vertices == nullptr || destBits == nullptr) return;
+  const ClipBounds bounds{static_cast<float>(clip.mX), static_cast<float>(int64_t{clip.mX} + clip.mWidth - 1),
+                          static_cast<float>(clip.mY), static_cast<float>(int64_t{clip.mY} + clip.mHeight - 1)};
+  const bool textured = draw.texture != nullptr;
+  const double textureWidth = textured ? static_cast<float>(draw.texture->GetWidth()) : 0.0;
+  const double textureHeight = textured ? static_cast<float>(draw.texture->GetHeight()) : 0.0;
+
+  const TexVertex* clipped[kClipListSize];
+  RasterVertex fixed[kClipListSize];
+  for (int32_t k = 0; k + 2 < vertexCount; ++k) {
+    const TexVertex* v0 = &vertices[k];
+    const TexVertex* v1 = &vertices[(k & 1) ? k + 2 : k + 1];
+    const TexVertex* v2 = &vertices[(k & 1) ? k + 1 : k + 2];
+    if (!PositionFinite(*v0) || !PositionFinite(*v1) || !PositionFinite(*v2)) continue;
+    const int count = ClipPolygonToRect(v0, v1, v2, clipped, bounds);
+    if (count == 0) continue;
+
+    bool drawable = true;
+    for (int i = 0; i < count; ++i) {
+      if (!PositionFits(*clipped[i])) drawable = false;
+    }
+    if (!drawable) continue;
+
+    RasterTexture texture{nullptr, 0, 0};
+    if (textured) {
+      texture.bits = draw.texture->GetBits();
+      if (texture.bits == nullptr) continue;
+      const int32_t width = draw.texture->GetWidth();
+      const int32_t height = draw.texture->GetHeight();
+      texture.width = width;
+      texture.texelCount = (width > 0 && height > 0)
+                               ? static_cast<uint32_t>(static_cast<uint64_t>(width) * static_cast<uint64_t>(height))
+                               : 0u;
+    }
+    for (int i = 0; i < count; ++i) {
+      const TexVertex& in = *clipped[i];
+      RasterVertex& out = fixed[i];
+      out = RasterVertex{ToFixedPosition(in.x), ToFixedPosition(in.y), 0, 0, 0, 0, 0, 0};
+      if (textured) {
+        out.u = ToFixedSaturated(static_cast<double>(in.u) * textureWidth * 65536.0);
+        out.v = ToFixedSaturated(static_cast<double>(in.v) * textureHeight * 65536.0);
+      }
+      if (draw.vertexColor) {
+        out.a = static_cast<int32_t>((in.color >> 24) << 16);
+        out.r = static_cast<int32_t>(((in.color >> 16) & 0xFFu) << 16);
+        out.g = static_cast<int32_t>(((in.color >> 8) & 0xFFu) << 16);
+        out.b = static_cast<int32_t>((in.color & 0xFFu) << 16);
+      }
+    }
+    // A fan from the first vertex; the fillers leave the records unchanged.
+    for (int j = 2; j < count; ++j) {
+      const RasterVertex triangle[3] = {fixed[0], fixed[j - 1], fixed[j]};
+      DispatchTriangleFill(textured, draw.blend, draw.formatCode, draw.vertexColor, draw.tint, triangle, destBits,
+                           draw.pitch, texture, draw.color, draw.bilinear);
+    }
+  }
+}
+
+}  // namespace Orvo
