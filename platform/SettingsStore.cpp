@@ -85,7 +85,27 @@ std::string SettingsStore::DefaultPath(const std::string& company, const std::st
   return XdgConfigHome() + "/" + company + "/" + product + "/settings.ini";
 }
 
-SettingsStore::SettingsStore(std::string filePath) : path_(std::move(filePath)) { Load(); }
+SettingsStore::SettingsStore(std::string filePath) : path_(std::move(filePath)) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  Load();
+}
+
+SettingsStore::FileStamp SettingsStore::StampOf(const std::string& path) {
+  FileStamp stamp;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = static_cast<uint64_t>(st.st_dev);
+  stamp.inode = static_cast<uint64_t>(st.st_ino);
+  stamp.size = static_cast<int64_t>(st.st_size);
+  stamp.mtimeSec = static_cast<int64_t>(st.st_mtim.tv_sec);
+  stamp.mtimeNsec = static_cast<int64_t>(st.st_mtim.tv_nsec);
+  return stamp;
+}
+
+void SettingsStore::Refresh() const {
+  if (!(StampOf(path_) == stamp_)) Load();
+}
 
 void SettingsStore::AddKey(Tree& tree, const std::vector<std::string>& components) {
   for (size_t n = 1; n <= components.size(); ++n) {
@@ -95,13 +115,15 @@ void SettingsStore::AddKey(Tree& tree, const std::vector<std::string>& component
   }
 }
 
-bool SettingsStore::Load() {
+void SettingsStore::Load() const {
+  // Stamp first: a change made while reading shows up at the next refresh.
+  stamp_ = StampOf(path_);
+  tree_.clear();
   std::FILE* f = std::fopen(path_.c_str(), "rb");
   if (f == nullptr) {
     const int err = errno;
-    if (err == ENOENT) return true;
-    Report(path_, 0, std::string("cannot be read (") + std::strerror(err) + ")");
-    return false;
+    if (err != ENOENT) Report(path_, 0, std::string("cannot be read (") + std::strerror(err) + ")");
+    return;
   }
   std::string text;
   char buf[65536];
@@ -118,7 +140,7 @@ bool SettingsStore::Load() {
   std::fclose(f);
   if (readError || tooLarge) {
     Report(path_, 0, readError ? "cannot be read" : "is too large");
-    return false;
+    return;
   }
 
   std::vector<SettingsSection> sections;
@@ -126,7 +148,7 @@ bool SettingsStore::Load() {
   std::string why;
   if (!ParseSettingsFile(text, &sections, &line, &why)) {
     Report(path_, line, why);
-    return false;
+    return;
   }
   Tree tree;
   for (const SettingsSection& s : sections) {
@@ -140,12 +162,10 @@ bool SettingsStore::Load() {
       it->second.value = value;
     }
   }
-  std::lock_guard<std::mutex> guard(mutex_);
   tree_ = std::move(tree);
-  return true;
 }
 
-bool SettingsStore::SaveTree(const Tree& tree) const {
+bool SettingsStore::Save(const Tree& tree, FileStamp* written) const {
   // Keys that hold values, and empty leaves; the other keys come back as the
   // parents of these.
   std::vector<SettingsSection> sections;
@@ -175,6 +195,15 @@ bool SettingsStore::SaveTree(const Tree& tree) const {
   const int fd = mkstemp(tmp.data());
   if (fd < 0) return false;
   bool ok = WriteAll(fd, text) && fsync(fd) == 0;
+  struct stat st;
+  if (ok && fstat(fd, &st) == 0) {
+    written->exists = true;
+    written->device = static_cast<uint64_t>(st.st_dev);
+    written->inode = static_cast<uint64_t>(st.st_ino);
+    written->size = static_cast<int64_t>(st.st_size);
+    written->mtimeSec = static_cast<int64_t>(st.st_mtim.tv_sec);
+    written->mtimeNsec = static_cast<int64_t>(st.st_mtim.tv_nsec);
+  }
   ok = (close(fd) == 0) && ok;
   if (ok) ok = std::rename(tmp.c_str(), path_.c_str()) == 0;
   if (!ok) {
@@ -192,8 +221,10 @@ bool SettingsStore::SaveTree(const Tree& tree) const {
 }
 
 bool SettingsStore::Commit(Tree next) {
-  if (!SaveTree(next)) return false;
+  FileStamp written;
+  if (!Save(next, &written)) return false;
   tree_ = std::move(next);
+  stamp_ = written;
   return true;
 }
 
@@ -205,6 +236,7 @@ bool SettingsStore::WriteValue(const std::string& key, const std::string& name, 
   }
   if (value.type == SettingType::Dword && value.bytes.size() != 4) return false;
   std::lock_guard<std::mutex> guard(mutex_);
+  Refresh();
   Tree next = tree_;
   AddKey(next, parts);
   Key& k = next[Fold(JoinKey(parts, parts.size()))];
@@ -230,6 +262,7 @@ bool SettingsStore::WriteBinary(const std::string& key, const std::string& name,
 
 std::optional<SettingValue> SettingsStore::ReadValue(const std::string& key, const std::string& name) const {
   std::lock_guard<std::mutex> guard(mutex_);
+  Refresh();
   auto k = tree_.find(FoldedKey(key));
   if (k == tree_.end()) return std::nullopt;
   auto v = k->second.values.find(Fold(name));
@@ -261,6 +294,7 @@ bool SettingsStore::ReadBinary(const std::string& key, const std::string& name, 
 
 bool SettingsStore::DeleteValue(const std::string& key, const std::string& name) {
   std::lock_guard<std::mutex> guard(mutex_);
+  Refresh();
   const std::string folded = FoldedKey(key);
   auto k = tree_.find(folded);
   if (k == tree_.end() || k->second.values.count(Fold(name)) == 0) return false;
@@ -271,6 +305,7 @@ bool SettingsStore::DeleteValue(const std::string& key, const std::string& name)
 
 bool SettingsStore::DeleteKey(const std::string& key) {
   std::lock_guard<std::mutex> guard(mutex_);
+  Refresh();
   const std::string folded = FoldedKey(key);
   if (folded.empty() || tree_.count(folded) == 0) return false;
   Tree next = tree_;
@@ -287,12 +322,14 @@ bool SettingsStore::DeleteKey(const std::string& key) {
 
 bool SettingsStore::KeyExists(const std::string& key) const {
   std::lock_guard<std::mutex> guard(mutex_);
+  Refresh();
   const std::string folded = FoldedKey(key);
   return !folded.empty() && tree_.count(folded) != 0;
 }
 
 std::vector<std::string> SettingsStore::ValueNames(const std::string& key) const {
   std::lock_guard<std::mutex> guard(mutex_);
+  Refresh();
   std::vector<std::string> names;
   auto k = tree_.find(FoldedKey(key));
   if (k == tree_.end()) return names;
@@ -302,6 +339,7 @@ std::vector<std::string> SettingsStore::ValueNames(const std::string& key) const
 
 std::vector<std::string> SettingsStore::SubKeyNames(const std::string& key) const {
   std::lock_guard<std::mutex> guard(mutex_);
+  Refresh();
   std::vector<std::string> names;
   const std::string folded = FoldedKey(key);
   const std::string prefix = folded.empty() ? std::string() : folded + "\\";

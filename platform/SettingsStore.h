@@ -18,7 +18,10 @@
 // tree. A file that cannot be read or parsed is reported on stderr with its
 // name and line, and the store starts empty; it is replaced at the next write.
 //
-// All operations may be called from any thread.
+// Each operation first re-reads the file when it changed on disk since this
+// store last read or wrote it, so two stores (or two processes) on one file
+// see each other's values and never write them away. All operations may be
+// called from any thread.
 
 #include <cstdint>
 #include <map>
@@ -87,14 +90,27 @@ class SettingsStore {
   };
   using Tree = std::map<std::string, Key>;  // by folded path
 
+  // Identifies one version of the file: a save makes a new inode.
+  struct FileStamp {
+    bool exists = false;
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0, mtimeSec = 0, mtimeNsec = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+
   static void AddKey(Tree& tree, const std::vector<std::string>& components);
-  bool Load();
-  bool SaveTree(const Tree& tree) const;
+  static FileStamp StampOf(const std::string& path);
+  // The callers below hold mutex_.
+  void Load() const;
+  void Refresh() const;
+  bool Save(const Tree& tree, FileStamp* written) const;
   bool Commit(Tree next);
 
   std::string path_;
   mutable std::mutex mutex_;
-  Tree tree_;
+  // The file's contents as last read or written, and which version that was.
+  mutable Tree tree_;
+  mutable FileStamp stamp_;
 };
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the game need, but only
-# those that are missing. Sourced by run.sh and test.sh.
-set -euo pipefail
+# those that are missing. Sourced by run.sh and test.sh, which set their own
+# shell options: setting them here would leak `set -e` into a shell that
+# sources this file by hand and end it at the first failing command.
 
 SILVA_PACKAGES=(
   cmake ninja-build g++ pkg-config

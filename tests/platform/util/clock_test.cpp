@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Clock.h"
 #include "platform/FakeClock.h"
+#include "platform/Platform.h"
 
 namespace {
 

@@ -298,6 +298,28 @@ TEST(SettingsStoreTest, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(reopened.ValueNames(kKey), (std::vector<std::string>{"MusicVolume", "SfxVolume"}));
 }
 
+TEST(SettingsStoreTest, TwoStoresOnOneFileKeepEachOthersValues) {
+  // The application and the hardware test each open the same settings.
+  TempFolder tmp;
+  const std::string path = tmp / "settings.ini";
+  SettingsStore app(path);
+  SettingsStore test3d(path);
+  ASSERT_TRUE(app.WriteDword(kKey, "MusicVolume", 85));
+  ASSERT_TRUE(test3d.WriteString("SOFTWARE\\Silvaquen\\Test3D", "RuntimeError", "lost"));
+  ASSERT_TRUE(app.WriteDword(kKey, "InProgress", 0));
+  uint32_t n = 0;
+  EXPECT_TRUE(test3d.ReadDword(kKey, "InProgress", &n));
+  EXPECT_TRUE(test3d.ReadDword(kKey, "MusicVolume", &n));
+  EXPECT_EQ(n, 85u);
+  std::string s;
+  EXPECT_TRUE(app.ReadString("SOFTWARE\\Silvaquen\\Test3D", "RuntimeError", &s));
+  EXPECT_EQ(s, "lost");
+  ASSERT_TRUE(test3d.DeleteKey("SOFTWARE\\Silvaquen\\Test3D"));
+  EXPECT_FALSE(app.KeyExists("SOFTWARE\\Silvaquen\\Test3D"));
+  SettingsStore reopened(path);
+  EXPECT_EQ(reopened.ValueNames(kKey), (std::vector<std::string>{"InProgress", "MusicVolume"}));
+}
+
 std::string ValueName(int thread) {
   std::string name = "T";
   name += std::to_string(thread);
