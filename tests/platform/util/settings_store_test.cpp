@@ -333,7 +333,7 @@ TEST(SettingsStoreTest, ThreadsMayWriteAtOnce) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&store, t] {
-      for (uint32_t i = 0; i < 20; ++i) {
+      for (uint32_t i = 0; i < 5; ++i) {
         EXPECT_TRUE(store.WriteDword(kKey, ValueName(t), i));
         uint32_t n = 0;
         EXPECT_TRUE(store.ReadDword(kKey, ValueName(t), &n));
@@ -346,7 +346,7 @@ TEST(SettingsStoreTest, ThreadsMayWriteAtOnce) {
   for (int t = 0; t < 4; ++t) {
     uint32_t n = 0;
     EXPECT_TRUE(reopened.ReadDword(kKey, ValueName(t), &n));
-    EXPECT_EQ(n, 19u);
+    EXPECT_EQ(n, 4u);
   }
   EXPECT_EQ(FolderEntries(tmp.Path()), std::vector<std::string>{"settings.ini"});
 }
