@@ -1,0 +1,112 @@
+// Parse throughput of the XML pull parser on a large scene-like file, beside
+// TinyXML (which the game uses for its resource and task lists) on the same
+// bytes. Both report bytes per second.
+#include <benchmark/benchmark.h>
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/core/PakArchiveWriter.h"
+#include "app/core/PakInterface.h"
+#include "app/core/XmlParser.h"
+
+namespace {
+
+// About 4 MB of objects with attributes, key frames, text and comments.
+std::string MakeSceneXml() {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<scene name=\"location_12\">\r\n";
+  char line[512];
+  for (int i = 0; i < 6000; ++i) {
+    std::snprintf(line, sizeof line,
+                  "  <object id=\"obj_%d\" type=\"SceneSprite\" x=\"%d.5\" y=\"%d.25\" image=\"data\\images\\loc12\\"
+                  "item_%d.png\" visible=\"1\" drawmode=\"0\">\r\n",
+                  i, i % 1024, i % 768, i);
+    xml += line;
+    if (i % 10 == 0) xml += "    <!-- hidden object group -->\r\n";
+    for (int k = 0; k < 5; ++k) {
+      std::snprintf(line, sizeof line,
+                    "    <key time=\"%d.2\" x=\"%d\" y=\"%d\" alpha=\"255\" angle=\"0.0\" scale=\"1.0\"/>\r\n", k, i + k,
+                    i - k);
+      xml += line;
+    }
+    std::snprintf(line, sizeof line, "    <text>A &quot;small&quot; note for object %d &amp; friends</text>\r\n", i);
+    xml += line;
+    xml += "  </object>\r\n";
+  }
+  xml += "</scene>\r\n";
+  return xml;
+}
+
+struct SceneFile {
+  SceneFile() {
+    auto folder = std::filesystem::temp_directory_path();
+    path = (folder / "silva_bench_scene.xml").string();
+    pakPath = (folder / "silva_bench_scene.pak").string();
+    bytes = MakeSceneXml();
+    std::ofstream(path, std::ios::binary) << bytes;
+    std::vector<uint8_t> archive;
+    BuildPakArchive({{"DATA\\BENCHSCENE.XML", {bytes.begin(), bytes.end()}}}, archive);
+    std::ofstream(pakPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+  }
+  ~SceneFile() {
+    std::filesystem::remove(path);
+    std::filesystem::remove(pakPath);
+  }
+  std::string path;
+  std::string pakPath;
+  std::string bytes;
+};
+
+SceneFile& Scene() {
+  static SceneFile scene;
+  return scene;
+}
+
+void ParseWithPullParser(benchmark::State& state, const std::string& name, int encoding) {
+  size_t items = 0;
+  for (auto _ : state) {
+    Orvo::XMLParser parser;
+    if (encoding >= 0) parser.SetEncoding(encoding);
+    if (!parser.OpenFile(name)) state.SkipWithError("cannot open");
+    Orvo::XMLElement element;
+    while (parser.NextElement(&element)) ++items;
+    if (parser.HasFailed()) state.SkipWithError("parse failed");
+  }
+  benchmark::DoNotOptimize(items);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Scene().bytes.size()));
+}
+
+void BM_PullParserPlainFile(benchmark::State& state) { ParseWithPullParser(state, Scene().path, -1); }
+
+// Scene files are read with the single-byte reader forced, from the archive.
+void BM_PullParserArchiveEntry(benchmark::State& state) {
+  PakInterface pak;
+  if (!pak.AddArchive(Scene().pakPath.c_str())) state.SkipWithError("cannot register archive");
+  ParseWithPullParser(state, "data\\benchscene.xml", 0);
+}
+
+// TinyXML reads the whole file into memory first, as the game's lists do.
+void BM_TinyXmlSameBytes(benchmark::State& state) {
+  for (auto _ : state) {
+    std::ifstream in(Scene().path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TiXmlDocument document;
+    document.Parse(text.c_str());
+    if (document.Error()) state.SkipWithError(document.ErrorDesc());
+    benchmark::DoNotOptimize(document.RootElement());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Scene().bytes.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_PullParserPlainFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PullParserArchiveEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TinyXmlSameBytes)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,62 @@
+// Fuzzes the descriptor language with a handler that defines names and runs
+// every conversion on every argument.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/core/DescParser.h"
+#include "app/core/StringUtils.h"
+
+namespace {
+
+class FuzzParser : public Orvo::DescParser {
+ public:
+  bool HandleCommand(const Orvo::ListDataElement& params) override {
+    if (++commands_ > 500) return false;
+    const auto& args = params.elements;
+    if (args.size() == 3 && !args[1]->isList) {
+      const auto& name = static_cast<const Orvo::SingleDataElement&>(*args[1]).value;
+      if (defines_.size() < 16) {
+        defines_[Orvo::ToUpperWide(name)] = args[2]->Duplicate();
+      }
+    }
+    for (size_t i = 1; i < args.size(); ++i) {
+      const Orvo::DataElement* value = args[i].get();
+      std::wstring text;
+      GetString(value, &text);
+      std::vector<std::wstring> strings;
+      GetStringList(value, &strings);
+      std::vector<int> ints;
+      GetIntList(value, &ints);
+      std::vector<double> doubles;
+      GetDoubleList(value, &doubles);
+      Orvo::ListDataElement list;
+      GetList(value, &list);
+      DataToText(&list);
+    }
+    return true;
+  }
+
+ private:
+  int commands_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path =
+      (std::filesystem::temp_directory_path() / ("silva_fuzz_desc_" + std::to_string(std::random_device{}()) + ".txt"))
+          .string();
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  FuzzParser parser;
+  parser.LoadDescriptor(path);
+  std::filesystem::remove(path);
+  return 0;
+}

@@ -1,0 +1,34 @@
+// Fuzzes the XML pull parser. The first byte picks the reader: a forced
+// encoding or the byte-order-mark probe.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "app/core/XmlParser.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path =
+      (std::filesystem::temp_directory_path() / ("silva_fuzz_xml_" + std::to_string(std::random_device{}()) + ".xml"))
+          .string();
+  if (size == 0) return 0;
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+  }
+  Orvo::XMLParser parser;
+  int encoding = data[0] % 6;
+  if (encoding < 5) parser.SetEncoding(encoding);
+  if (parser.OpenFile(path)) {
+    Orvo::XMLElement element;
+    while (parser.NextElement(&element)) {
+      for (const std::wstring& name : element.attributeOrder) (void)element.attributes.at(name);
+    }
+    parser.HasFailed();
+    parser.GetCurrentLine();
+  }
+  std::filesystem::remove(path);
+  return 0;
+}
