@@ -86,13 +86,18 @@ int ClipPass(const TexVertex* const* in, const TexVertex** out, Side side, float
 int ClipPolygonToRect(const TexVertex* v0, const TexVertex* v1, const TexVertex* v2, const TexVertex** out,
                       const ClipBounds& bounds) {
   gClipPool.used = 0;
+  out[0] = nullptr;
   const TexVertex* triangle[4] = {v0, v1, v2, nullptr};
   const TexVertex* scratch[kClipListSize];
-  if (ClipPass(triangle, scratch, Side::kLeft, bounds.left) < 3) return 0;
-  if (ClipPass(scratch, out, Side::kRight, bounds.right) < 3) return 0;
-  if (ClipPass(out, scratch, Side::kTop, bounds.top) < 3) return 0;
+  auto none = [out] {
+    out[0] = nullptr;
+    return 0;
+  };
+  if (ClipPass(triangle, scratch, Side::kLeft, bounds.left) < 3) return none();
+  if (ClipPass(scratch, out, Side::kRight, bounds.right) < 3) return none();
+  if (ClipPass(out, scratch, Side::kTop, bounds.top) < 3) return none();
   const int count = ClipPass(scratch, out, Side::kBottom, bounds.bottom);
-  return count < 3 ? 0 : count;
+  return count < 3 ? none() : count;
 }
 
 }  // namespace Orvo
