@@ -1,9 +1,20 @@
 // The program's entry point.
 #include <cstdio>
+#include <cstring>
 
+#include "app/CrashHandler.h"
+#include "app/CrashWindowProcess.h"
 #include "app/core/ProductInfo.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // A crashed run starts the program again to show its crash window.
+  if (argc >= 2 && std::strcmp(argv[1], Orvo::kCrashWindowSwitch) == 0) {
+    return Orvo::RunCrashWindowProcess(argc, argv);
+  }
+  Orvo::InstallCrashHandler();
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-crash") == 0) Orvo::ForceCrash();
+  }
   std::printf("%s %s\n", Orvo::kProductName, Orvo::kProductVersion);
   return 0;
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+// Facts about this process and the starting of another, for the crash
+// reporter. The functions marked "signal-safe" use only async-signal-safe
+// system calls and no allocation, so a fatal-signal handler may call them.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Kernel id of the calling thread. Signal-safe.
+std::uint64_t CurrentThreadId();
+
+// "Linux 6.1.0-18-amd64 #1 SMP ... x86_64" into buffer (always terminated).
+// Signal-safe.
+void SystemVersionText(char* buffer, std::size_t size);
+
+// "2.26.5": the media library the program runs on.
+std::string MediaLibraryVersionText();
+
+// Creates or replaces a file with the given bytes. Signal-safe.
+bool WriteWholeFile(const char* path, const char* data, std::size_t size);
+
+// Starts this program again with the given arguments (argv[0] included,
+// null-terminated) and waits for it to end; its exit status, or -1 when it
+// could not be started. Signal-safe.
+int RunSelfAndWait(char* const argv[]);
+
+// The environment variable's value, or empty.
+std::string EnvironmentValue(const char* name);
+
+// Milliseconds from a steady clock.
+std::int64_t SteadyMilliseconds();
+
+// Sleeps the calling thread.
+void SleepMilliseconds(int ms);
+
+}  // namespace platform
