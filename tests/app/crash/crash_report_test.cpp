@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <regex>
 #include <string>
 
 #include "app/CrashHooks.h"
@@ -95,10 +94,14 @@ TEST(CrashReport, FirstLinesNameTheFaultTheModuleAndTheLogicalAddress) {
                             " in thread 1F4\r\n";
   ASSERT_EQ(report.substr(0, first.size()), first);
   EXPECT_NE(report.find("\r\nModule: test_app_crash\r\n"), std::string::npos) << report;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(report, m, std::regex("Logical Address: ([0-9A-F]{4}:[0-9A-F]{8})\r\n\r\n")));
-  EXPECT_NE(m[1].str(), "0000:00000000");
-  EXPECT_EQ(title, "Exception at " + m[1].str());
+  const std::size_t at = report.find("Logical Address: ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string logical = report.substr(at + 17, 13);
+  EXPECT_EQ(report.substr(at + 30, 4), "\r\n\r\n");
+  EXPECT_EQ(logical.find_first_not_of("0123456789ABCDEF:"), std::string::npos) << logical;
+  EXPECT_EQ(logical[4], ':');
+  EXPECT_NE(logical, "0000:00000000");
+  EXPECT_EQ(title, "Exception at " + logical);
 }
 
 TEST(CrashReport, UnknownCodesAndAddressesOutsideModules) {

@@ -1,0 +1,275 @@
+// HTTPTransfer against a scripted server on the loopback address.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/HttpTransfer.h"
+#include "platform/Socket.h"
+
+namespace Orvo {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kLimit = std::chrono::seconds(5);
+
+// Accepts one connection, reads the request (as many bytes as expected),
+// sends the scripted pieces and closes, or holds the connection open until
+// the test ends.
+class ScriptedServer {
+ public:
+  ScriptedServer(std::size_t requestSize, std::vector<std::string> pieces, bool close = true)
+      : requestSize_(requestSize), pieces_(std::move(pieces)), close_(close) {
+    listening_ = listener_.Listen(0);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~ScriptedServer() {
+    done_ = true;
+    thread_.join();
+  }
+  bool listening() const { return listening_; }
+  std::uint16_t port() const { return listener_.Port(); }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port()) + "/report"; }
+  // Waits for the script to end (stopNow: ends it at once) and gives the
+  // bytes received.
+  std::string received(bool stopNow = false) {
+    if (stopNow) done_ = true;
+    thread_.join();
+    thread_ = std::thread([] {});
+    return received_;
+  }
+
+ private:
+  void Run() {
+    const auto deadline = Clock::now() + kLimit;
+    platform::TcpSocket peer;
+    while (!peer.IsOpen() && !done_ && Clock::now() < deadline) peer = listener_.Accept(50);
+    if (!peer.IsOpen()) return;
+    char buffer[4096];
+    while (received_.size() < requestSize_ && !done_ && Clock::now() < deadline) {
+      if (peer.Wait(true, false, 50) != platform::TcpSocket::WaitResult::Ready) continue;
+      const long n = peer.Receive(buffer, sizeof buffer);
+      if (n <= 0) break;
+      received_.append(buffer, static_cast<std::size_t>(n));
+    }
+    for (const std::string& piece : pieces_) {
+      std::size_t sent = 0;
+      while (sent < piece.size() && Clock::now() < deadline) {
+        if (peer.Wait(false, true, 50) != platform::TcpSocket::WaitResult::Ready) continue;
+        const long n = peer.Send(piece.data() + sent, piece.size() - sent);
+        if (n <= 0) break;
+        sent += static_cast<std::size_t>(n);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (close_) return;
+    while (!done_ && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+
+  platform::TcpListener listener_;
+  bool listening_ = false;
+  std::size_t requestSize_;
+  std::vector<std::string> pieces_;
+  bool close_;
+  std::atomic<bool> done_{false};
+  std::string received_;
+  std::thread thread_;
+};
+
+const std::string kRequest = "POST /report HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n\r\nbody";
+
+std::int32_t WaitForResult(HTTPTransfer& transfer) {
+  const auto deadline = Clock::now() + kLimit;
+  std::int32_t result = transfer.GetResultCode();
+  while ((result == kHttpInProgress || result == kHttpIdle) && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    result = transfer.GetResultCode();
+  }
+  return result;
+}
+
+TEST(HttpTransfer, UrlsSplitIntoHostAndPort) {
+  struct Case {
+    const char* url;
+    const char* protocol;
+    const char* host;
+    int port;
+  };
+  const Case cases[] = {
+      {"host:8080", "", "host", 8080},
+      {"scheme://host/path", "scheme", "host", 80},
+      {"http://reports.example:81/a/b", "http", "reports.example", 81},
+      {"reports.example", "", "reports.example", 80},
+      {"http://", "http", "", 80},
+  };
+  for (const Case& c : cases) {
+    HTTPTransfer transfer;
+    transfer.ParseUrl(c.url);
+    EXPECT_EQ(transfer.protocol(), c.protocol) << c.url;
+    EXPECT_EQ(transfer.host(), c.host) << c.url;
+    EXPECT_EQ(transfer.port(), c.port) << c.url;
+    EXPECT_EQ(transfer.GetResultCode(), kHttpInProgress);
+  }
+}
+
+TEST(HttpTransfer, IdleUntilARequestAndNewIdsOnEachStart) {
+  HTTPTransfer transfer;
+  EXPECT_EQ(transfer.GetResultCode(), kHttpIdle);
+  const std::int32_t first = transfer.transferId();
+  transfer.ParseUrl("h");
+  EXPECT_EQ(transfer.transferId(), first + 2);  // one for the reset, one for the request
+  transfer.Reset();
+  EXPECT_EQ(transfer.GetResultCode(), kHttpIdle);
+}
+
+TEST(HttpTransfer, ResponsesEndWithTheirResultCodes) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::int32_t result;
+    std::string content;
+  };
+  const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
+  std::vector<std::string> chunkedBytes;
+  for (char c : "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1a\r\n" + alphabet + "\r\n0\r\n\r\n") {
+    chunkedBytes.emplace_back(1, c);
+  }
+  chunkedBytes.pop_back();  // the string literal's terminator
+  const Case cases[] = {
+      {"sized", {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n", "helloWORLD"}, kHttpDone, "hello"},
+      {"until close", {"HTTP/1.1 200 OK\r\n\r\nsome", " text"}, kHttpDone, "some text"},
+      {"chunked, byte by byte", chunkedBytes, kHttpDone, alphabet},
+      {"not found", {"HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nnah"}, kHttpNotFound, ""},
+      {"server error", {"HTTP/1.0 500 Internal Server Error\r\n\r\n"}, kHttpErrorStatus, ""},
+      {"no status line", {"hello\r\n\r\n"}, kHttpBadResponse, ""},
+      {"nothing at all", {}, kHttpBadResponse, ""},
+      {"short body", {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabcd"}, kHttpBadResponse, "abcd"},
+      {"bad chunk size", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\nzz\r\n"}, kHttpBadResponse, "ab"},
+      {"unsupported coding", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\nxx"}, kHttpBadResponse, ""},
+  };
+  for (const Case& c : cases) {
+    ScriptedServer server(kRequest.size(), c.pieces);
+    ASSERT_TRUE(server.listening());
+    HTTPTransfer transfer;
+    transfer.SendRequest(server.url(), kRequest);
+    EXPECT_EQ(WaitForResult(transfer), c.result) << c.name;
+    EXPECT_EQ(transfer.content(), c.content) << c.name;
+    EXPECT_EQ(server.received(), kRequest) << c.name;
+  }
+}
+
+TEST(HttpTransfer, RefusedConnectionAndUnknownHost) {
+  std::uint16_t port = 0;
+  {
+    platform::TcpListener probe;
+    ASSERT_TRUE(probe.Listen(0));
+    port = probe.Port();
+  }  // closed again: nothing listens there now
+  HTTPTransfer transfer;
+  transfer.SendRequest("127.0.0.1:" + std::to_string(port), kRequest);
+  EXPECT_EQ(WaitForResult(transfer), kHttpConnectFailed);
+
+  transfer.SendRequest("http:///nowhere", kRequest);
+  EXPECT_EQ(WaitForResult(transfer), kHttpHostNotFound);
+}
+
+TEST(HttpTransfer, AbortEndsAWaitingTransferPromptly) {
+  ScriptedServer server(kRequest.size(), {}, false);  // says nothing, keeps the line open
+  ASSERT_TRUE(server.listening());
+  HTTPTransfer transfer;
+  transfer.SendRequest(server.url(), kRequest);
+  // Give the transfer time to connect and send.
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(transfer.GetResultCode(), kHttpInProgress);
+  const auto start = Clock::now();
+  transfer.Abort();
+  EXPECT_EQ(WaitForResult(transfer), kHttpAborted);
+  // Every socket wait lasts at most 100 ms; allow a loaded machine plenty.
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
+}
+
+TEST(HttpTransfer, SendingAgainAbortsAndReplacesTheRunningTransfer) {
+  ScriptedServer silent(kRequest.size(), {}, false);
+  ScriptedServer answering(kRequest.size(), {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
+  HTTPTransfer transfer;
+  transfer.SendRequest(silent.url(), kRequest);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  transfer.SendRequest(answering.url(), kRequest);
+  EXPECT_EQ(WaitForResult(transfer), kHttpDone);
+  EXPECT_EQ(transfer.content(), "ok");
+}
+
+class FakeDemo : public TransferDemoLink {
+ public:
+  struct Event {
+    std::int32_t id;
+    std::int32_t result;
+    std::string content;
+  };
+  bool IsPlayingDemo() const override { return playing; }
+  bool IsRecordingDemo() const override { return recording; }
+  bool TakeTransferResult(std::int32_t id, std::int32_t& result, std::string& content) override {
+    if (pending.empty() || pending.front().id != id) return false;  // left in place
+    result = pending.front().result;
+    content = pending.front().content;
+    pending.pop_front();
+    return true;
+  }
+  void RecordTransferResult(std::int32_t id, std::int32_t result, const std::string& content) override {
+    recorded.push_back({id, result, content});
+  }
+
+  bool playing = false;
+  bool recording = false;
+  std::deque<Event> pending;
+  std::vector<Event> recorded;
+};
+
+TEST(HttpTransfer, RecordingWritesEachResultChangeOnce) {
+  ScriptedServer server(kRequest.size(), {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc"});
+  FakeDemo demo;
+  demo.recording = true;
+  HTTPTransfer transfer;
+  transfer.SetDemoLink(&demo);
+  transfer.SendRequest(server.url(), kRequest);
+  transfer.GetResultCode();
+  transfer.GetResultCode();
+  EXPECT_EQ(WaitForResult(transfer), kHttpDone);
+  transfer.GetResultCode();
+  ASSERT_EQ(demo.recorded.size(), 2u);
+  EXPECT_EQ(demo.recorded[0].id, transfer.transferId());
+  EXPECT_EQ(demo.recorded[0].result, kHttpInProgress);
+  EXPECT_EQ(demo.recorded[0].content, "");  // never the content while in progress
+  EXPECT_EQ(demo.recorded[1].result, kHttpDone);
+  EXPECT_EQ(demo.recorded[1].content, "abc");
+}
+
+TEST(HttpTransfer, PlaybackReplaysResultsWithoutAConnection) {
+  ScriptedServer server(kRequest.size(), {"HTTP/1.1 200 OK\r\n\r\nlive"});
+  FakeDemo demo;
+  demo.playing = true;
+  HTTPTransfer transfer;
+  transfer.SetDemoLink(&demo);
+  transfer.SendRequest(server.url(), kRequest);
+  const std::int32_t id = transfer.transferId();
+  demo.pending.push_back({id + 100, kHttpDone, "other"});
+  EXPECT_EQ(transfer.GetResultCode(), kHttpInProgress);
+  EXPECT_EQ(demo.pending.size(), 1u);  // another transfer's event stays
+  demo.pending.clear();
+  demo.pending.push_back({id, kHttpInProgress, ""});
+  demo.pending.push_back({id, kHttpNotFound, "recorded"});
+  EXPECT_EQ(transfer.GetResultCode(), kHttpInProgress);
+  EXPECT_EQ(transfer.GetResultCode(), kHttpNotFound);
+  EXPECT_EQ(transfer.content(), "recorded");
+  EXPECT_FALSE(transfer.busy());
+  transfer.WaitFinished();
+  // Nothing ever connected to the server.
+  EXPECT_EQ(server.received(true), "");
+}
+
+}  // namespace
+}  // namespace Orvo
