@@ -1,0 +1,60 @@
+#pragma once
+
+// The default music back end: Ogg Vorbis, MP3 and WAV songs stream from
+// their files through the mixer while they play. Song volumes reach the
+// stream as whole percent, scaled by the master music volume.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/sound/MusicInterface.h"
+#include "platform/AudioMixer.h"
+#include "platform/AudioStream.h"
+
+namespace Orvo {
+
+class BassMusicInterface : public MusicInterface {
+ public:
+  explicit BassMusicInterface(std::shared_ptr<platform::AudioMixer> mixer);
+  ~BassMusicInterface() override;
+
+  bool LoadMusic(int songId, const std::string& fileName) override;
+  void PlayMusic(int songId, int offset, bool noLoop) override;
+  void StopMusic(int songId) override;
+  void PauseMusic(int songId) override;
+  void ResumeMusic(int songId) override;
+  void StopAllMusic() override;
+  void UnloadMusic(int songId) override;
+  void UnloadAllMusic() override;
+  void PauseAllMusic() override;
+  void ResumeAllMusic() override;
+  void FadeIn(int songId, int offset, double speed, bool noLoop) override;
+  void FadeOut(int songId, bool stopWhenFaded, double speed) override;
+  void FadeOutAll(bool stopWhenFaded, double speed) override;
+  void SetSongVolume(int songId, double volume) override;
+  void SetSongMaxVolume(int songId, double volume) override;
+  bool IsPlaying(int songId) override;
+  void SetVolume(double volume) override;
+  void SetMusicAmplify(int songId, double amplification) override;
+  void Update() override;
+
+  // The song's current volume (0 for an unknown id).
+  double GetSongVolume(int songId) const;
+
+ private:
+  struct Song {
+    std::unique_ptr<platform::AudioStream> stream;
+    uint32_t frameBytes = 4;  // decoded bytes per frame, for byte offsets
+    MusicFade fade;
+  };
+  Song* Find(int songId);
+  void ApplyVolume(Song& song);
+  void StartStream(Song& song, int offset, bool noLoop);
+
+  std::shared_ptr<platform::AudioMixer> mMixer;
+  std::map<int, Song> mSongs;
+  int mGlobalVolume = 100;  // percent
+};
+
+}  // namespace Orvo

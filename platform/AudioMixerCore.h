@@ -1,0 +1,45 @@
+#pragma once
+
+// Inside the mixer: the lock, the list of voices and the mix loop. Only the
+// audio sources of platform/ include this.
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+// One voice as the mix loop sees it. MixInto runs with the core's lock held.
+class MixerVoice {
+ public:
+  virtual ~MixerVoice() = default;
+  // Adds frames stereo frames into acc (interleaved left, right).
+  virtual void MixInto(float* acc, size_t frames, uint32_t outputRate) = 0;
+};
+
+class MixerCore {
+ public:
+  MixerCore(uint32_t outputRate, size_t voiceLimit) : mOutputRate(outputRate), mVoiceLimit(voiceLimit) {}
+
+  // False when the voice limit is reached.
+  bool Register(MixerVoice* voice);
+  void Unregister(MixerVoice* voice);
+  void Render(int16_t* out, size_t frames);
+
+  std::mutex& Mutex() { return mMutex; }
+  uint32_t OutputRate() const { return mOutputRate; }
+  void SetMasterGain(double gain);
+  double MasterGain();
+  size_t VoiceCount();
+
+ private:
+  std::mutex mMutex;
+  const uint32_t mOutputRate;
+  const size_t mVoiceLimit;
+  std::vector<MixerVoice*> mVoices;  // guarded by mMutex; owned by their AudioBuffer or AudioStream
+  std::vector<float> mAccumulator;   // guarded by mMutex
+  double mMasterGain = 1.0;          // guarded by mMutex
+};
+
+}  // namespace platform
