@@ -203,7 +203,7 @@ std::unique_ptr<AudioBuffer> AudioMixer::CreateBuffer(const PcmFormat& format, s
   data->frames = static_cast<uint32_t>(std::min<size_t>(bytes.size() / format.BlockAlign(), UINT32_MAX / 4));
   bytes.resize(static_cast<size_t>(data->frames) * format.BlockAlign());
   data->bytes = std::move(bytes);
-  auto state = std::make_unique<State>();
+  auto state = std::make_unique<AudioBuffer::State>();
   state->data = std::move(data);
   state->frequency = std::clamp(format.samplesPerSecond, AudioBuffer::kMinFrequency, AudioBuffer::kMaxFrequency);
   if (!mCore->Register(state.get())) {

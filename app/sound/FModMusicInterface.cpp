@@ -1,9 +1,8 @@
 #include "app/sound/FModMusicInterface.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
+#include "app/core/PakWholeFile.h"
 #include "app/core/StringUtils.h"
 #include "app/sound/SoundByteStream.h"
 
@@ -38,22 +37,9 @@ void WritePlainWav(const std::string& path, const DecodedSound& sound) {
   PutU16(header, sound.format.bitsPerSample);
   header.insert(header.end(), {'d', 'a', 't', 'a'});
   PutU32(header, size);
-  std::error_code error;
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      return;
-    }
-    out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
-    out.write(reinterpret_cast<const char*>(sound.bytes.data()), static_cast<std::streamsize>(size));
-    if (!out) {
-      out.close();
-      std::filesystem::remove(temp, error);
-      return;
-    }
-  }
-  std::filesystem::rename(temp, path, error);
+  std::vector<uint8_t> file = std::move(header);
+  file.insert(file.end(), sound.bytes.begin(), sound.bytes.end());
+  WriteWholeFile(path.c_str(), file.data(), file.size());
 }
 
 bool DecodeFile(const std::string& path, bool (*reader)(SoundByteStream&, DecodedSound&), DecodedSound& out) {
@@ -90,8 +76,7 @@ FModMusicInterface::Song* FModMusicInterface::Find(int songId) {
 
 bool FModMusicInterface::LoadCachedSample(const std::string& name, DecodedSound& out) {
   const std::string path = SampleCachePath(GetAppDataFolder(), name);
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  MakeDirectories(ExtractFolder(path, false));
   if (DecodeFile(path, ReadPlainWav, out)) {
     return true;
   }

@@ -2,10 +2,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "app/core/PakScramble.h"
+#include "app/core/PakWholeFile.h"
+#include "app/core/StringUtils.h"
 #include "platform/Paths.h"
 
 namespace Orvo {
@@ -125,29 +126,8 @@ bool WriteSoundCache(const platform::PcmFormat& format, const uint8_t* samples, 
   }
   const std::vector<uint8_t> file =
       BuildSoundCacheFile(format, samples, size, sourceName, SourceFileTime(sourceName), kPakScrambleByte);
-  std::error_code error;
-  const std::filesystem::path path(cachePath);
-  std::filesystem::create_directories(path.parent_path(), error);
-  // Written beside and renamed over, so a reader never sees half a file.
-  const std::filesystem::path temp = path.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      return false;
-    }
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    if (!out) {
-      out.close();
-      std::filesystem::remove(temp, error);
-      return false;
-    }
-  }
-  std::filesystem::rename(temp, path, error);
-  if (error) {
-    std::filesystem::remove(temp, error);
-    return false;
-  }
-  return true;
+  MakeDirectories(ExtractFolder(cachePath, false));
+  return WriteWholeFile(cachePath.c_str(), file.data(), file.size()) == file.size();
 }
 
 }  // namespace Orvo

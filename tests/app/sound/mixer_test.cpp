@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/AudioBuffer.h"
+#include "platform/AudioMixer.h"
+#include "platform/AudioStream.h"
+#include "platform/AudioVolume.h"
+#include "tests/app/sound/SoundTestSupport.h"
+
+namespace Orvo {
+namespace {
+
+using platform::AudioBuffer;
+using platform::AudioMixer;
+using platform::PcmFormat;
+
+PcmFormat Mono16(uint32_t rate = 44100) { return PcmFormat{1, rate, 16}; }
+
+std::vector<int16_t> Render(AudioMixer& mixer, size_t frames) {
+  std::vector<int16_t> out(frames * 2, 12345);
+  mixer.Render(out.data(), frames);
+  return out;
+}
+
+TEST(MixerTest, RendersKnownSamplesExactlyAtFullVolume) {
+  AudioMixer mixer;
+  auto buffer = mixer.CreateBuffer(Mono16(), testing::Samples16({100, -200, 32767, -32768}));
+  ASSERT_TRUE(buffer);
+  ASSERT_TRUE(buffer->Play(false));
+  const std::vector<int16_t> out = Render(mixer, 6);
+  const std::vector<int16_t> expected = {100, 100, -200, -200, 32767, 32767, -32768, -32768, 0, 0, 0, 0};
+  EXPECT_EQ(out, expected);
+  EXPECT_FALSE(buffer->IsPlaying());
+  EXPECT_EQ(buffer->GetPosition(), 0u) << "a voice that ends rewinds";
+}
+
+TEST(MixerTest, StereoEightBitAndTwoVoicesSum) {
+  AudioMixer mixer;
+  // 8-bit unsigned: 128 is silence, 192 is +64 * 256.
+  auto a = mixer.CreateBuffer(PcmFormat{2, 44100, 8}, {192, 64, 128, 128});
+  auto b = mixer.CreateBuffer(Mono16(), testing::Samples16({1000, 2000}));
+  ASSERT_TRUE(a && b);
+  a->Play(false);
+  b->Play(false);
+  const std::vector<int16_t> out = Render(mixer, 2);
+  EXPECT_EQ(out, (std::vector<int16_t>{16384 + 1000, -16384 + 1000, 2000, 2000}));
+}
+
+TEST(MixerTest, ResamplesLinearlyAtHalfTheOutputRate) {
+  AudioMixer mixer;
+  auto buffer = mixer.CreateBuffer(Mono16(22050), testing::Samples16({0, 1000, 2000}));
+  ASSERT_TRUE(buffer);
+  buffer->Play(false);
+  const std::vector<int16_t> out = Render(mixer, 6);
+  // Every source frame lasts two output frames, the second halfway to the next.
+  EXPECT_EQ(out, (std::vector<int16_t>{0, 0, 500, 500, 1000, 1000, 1500, 1500, 2000, 2000, 2000, 2000}));
+}
+
+TEST(MixerTest, PanAndVolumeAttenuateInHundredthsOfDecibel) {
+  AudioMixer mixer;
+  auto buffer = mixer.CreateBuffer(Mono16(), testing::Samples16({10000}));
+  ASSERT_TRUE(buffer);
+  ASSERT_TRUE(buffer->SetVolume(-600));  // -6 dB: about half
+  ASSERT_TRUE(buffer->SetPan(10000));    // right only
+  buffer->Play(false);
+  const std::vector<int16_t> out = Render(mixer, 1);
+  EXPECT_EQ(out[0], 0);
+  EXPECT_EQ(out[1], static_cast<int16_t>(std::lround(10000 * std::pow(10.0, -0.3))));
+}
+
+TEST(MixerTest, RefusesValuesTheDeviceWouldRefuse) {
+  AudioMixer mixer;
+  auto buffer = mixer.CreateBuffer(Mono16(), testing::Samples16({1}));
+  ASSERT_TRUE(buffer);
+  ASSERT_TRUE(buffer->SetVolume(-100));
+  EXPECT_FALSE(buffer->SetVolume(1)) << "above full";
+  EXPECT_FALSE(buffer->SetVolume(-10001));
+  EXPECT_EQ(buffer->GetVolume(), -100);
+  EXPECT_FALSE(buffer->SetPan(10001));
+  EXPECT_FALSE(buffer->SetFrequency(99));
+  EXPECT_FALSE(buffer->SetFrequency(100001));
+  EXPECT_TRUE(buffer->SetFrequency(100000));
+  EXPECT_EQ(buffer->GetFrequency(), 100000u);
+  EXPECT_FALSE(mixer.CreateBuffer(PcmFormat{3, 44100, 16}, std::vector<uint8_t>(12)));
+  EXPECT_FALSE(mixer.CreateBuffer(PcmFormat{1, 44100, 12}, std::vector<uint8_t>(12)));
+}
+
+TEST(MixerTest, LoopingWrapsToTheLoopStart) {
+  AudioMixer mixer;
+  auto buffer = mixer.CreateBuffer(Mono16(), testing::Samples16({1, 2, 3}));
+  ASSERT_TRUE(buffer);
+  buffer->SetLoopStart(1);
+  buffer->Play(true);
+  const std::vector<int16_t> out = Render(mixer, 7);
+  std::vector<int16_t> left;
+  for (size_t i = 0; i < out.size(); i += 2) {
+    left.push_back(out[i]);
+  }
+  EXPECT_EQ(left, (std::vector<int16_t>{1, 2, 3, 2, 3, 2, 3}));
+  EXPECT_TRUE(buffer->IsPlaying());
+}
+
+TEST(MixerTest, DuplicatesShareSamplesAndPlayOnTheirOwn) {
+  AudioMixer mixer(44100, 3);
+  auto source = mixer.CreateBuffer(Mono16(), testing::Samples16({500, 600}));
+  ASSERT_TRUE(source);
+  source->SetVolume(-10000);
+  auto copy = mixer.Duplicate(*source);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->Data(), source->Data());
+  EXPECT_EQ(copy->GetVolume(), 0) << "a duplicate starts at full volume";
+  copy->Play(false);
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_EQ(Render(mixer, 1), (std::vector<int16_t>{500, 500}));
+  auto third = mixer.Duplicate(*source);
+  ASSERT_TRUE(third);
+  EXPECT_FALSE(mixer.Duplicate(*source)) << "beyond the voice limit";
+  third.reset();
+  EXPECT_TRUE(mixer.Duplicate(*source));
+  // The samples outlive the buffer they were loaded into.
+  source.reset();
+  EXPECT_EQ(Render(mixer, 1), (std::vector<int16_t>{600, 600}));
+}
+
+TEST(MixerTest, MasterGainScalesTheOutputAndIsClamped) {
+  AudioMixer mixer;
+  auto buffer = mixer.CreateBuffer(Mono16(), testing::Samples16({1000}));
+  buffer->Play(false);
+  mixer.SetMasterGain(0.5);
+  EXPECT_EQ(Render(mixer, 1), (std::vector<int16_t>{500, 500}));
+  mixer.SetMasterGain(3.0);
+  EXPECT_EQ(mixer.MasterGain(), 1.0);
+  mixer.SetMasterGain(-1.0);
+  EXPECT_EQ(mixer.MasterGain(), 0.0);
+}
+
+TEST(MixerTest, SumsClipInsteadOfWrapping) {
+  AudioMixer mixer;
+  auto a = mixer.CreateBuffer(Mono16(), testing::Samples16({30000}));
+  auto b = mixer.CreateBuffer(Mono16(), testing::Samples16({30000}));
+  a->Play(false);
+  b->Play(false);
+  EXPECT_EQ(Render(mixer, 1), (std::vector<int16_t>{32767, 32767}));
+}
+
+class CountingSource : public platform::AudioStreamSource {
+ public:
+  explicit CountingSource(size_t length) : mLength(length) {}
+  uint32_t Channels() const override { return 1; }
+  uint32_t SampleRate() const override { return 44100; }
+  size_t Read(int16_t* out, size_t frames) override {
+    size_t n = 0;
+    while (n < frames && mNext < mLength) {
+      out[n++] = static_cast<int16_t>(++mNext);
+    }
+    return n;
+  }
+  bool SeekFrame(uint64_t frame) override {
+    mNext = static_cast<size_t>(frame);
+    return true;
+  }
+
+ private:
+  size_t mLength;
+  size_t mNext = 0;
+};
+
+std::vector<int16_t> Left(const std::vector<int16_t>& out) {
+  std::vector<int16_t> left;
+  for (size_t i = 0; i < out.size(); i += 2) {
+    left.push_back(out[i]);
+  }
+  return left;
+}
+
+TEST(MixerTest, StreamsPlayPauseLoopAndEnd) {
+  AudioMixer mixer;
+  auto stream = mixer.CreateStream(std::make_unique<CountingSource>(3));
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(stream->GetActivity(), platform::AudioStream::Activity::kStopped);
+  stream->Play(true);
+  EXPECT_EQ(Left(Render(mixer, 2)), (std::vector<int16_t>{1, 2}));
+  stream->Pause();
+  EXPECT_EQ(stream->GetActivity(), platform::AudioStream::Activity::kPaused);
+  EXPECT_EQ(Left(Render(mixer, 1)), (std::vector<int16_t>{0}));
+  stream->Play(false);
+  EXPECT_EQ(Left(Render(mixer, 3)), (std::vector<int16_t>{3, 0, 0}));
+  EXPECT_EQ(stream->GetActivity(), platform::AudioStream::Activity::kStopped);
+
+  stream->SetLooping(true);
+  stream->SetGain(0.5);
+  stream->Play(true);
+  EXPECT_EQ(Left(Render(mixer, 5)), (std::vector<int16_t>{0, 1, 2, 0, 1}));  // 0.5 rounds to even
+  EXPECT_EQ(stream->GetActivity(), platform::AudioStream::Activity::kPlaying);
+}
+
+TEST(MixerTest, VolumeTableInHundredthsOfDecibel) {
+  EXPECT_EQ(platform::HundredthsOfDecibelToGain(0), 1.0f);
+  EXPECT_EQ(platform::HundredthsOfDecibelToGain(-10000), 0.0f);
+  EXPECT_NEAR(platform::HundredthsOfDecibelToGain(-2000), 0.1f, 1e-6);
+  const platform::StereoGain left = platform::VolumePanToGain(0, -2000);
+  EXPECT_EQ(left.left, 1.0f);
+  EXPECT_NEAR(left.right, 0.1f, 1e-6);
+  const platform::StereoGain silent = platform::VolumePanToGain(-9000, 2000);
+  EXPECT_EQ(silent.left, 0.0f);
+}
+
+}  // namespace
+}  // namespace Orvo

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/core/StringUtils.h"
+#include "app/sound/DSoundInstance.h"
+#include "app/sound/DSoundManager.h"
+#include "platform/FakeClock.h"
+#include "tests/app/sound/SoundTestSupport.h"
+
+namespace Orvo {
+namespace {
+
+class SoundManagerTest : public ::testing::Test {
+ protected:
+  SoundManagerTest() : mClockScope(&mClock) {
+    SetAppDataFolder((mScratch.Path() / "appdata").string() + "/");
+    testing::WriteFile(mScratch.Path() / "click.wav", testing::MonoWav(std::vector<int16_t>(441, 1000)));
+  }
+  ~SoundManagerTest() override { SetAppDataFolder(""); }
+
+  DSoundInstance* Instance(DSoundManager& manager, unsigned int id) {
+    return static_cast<DSoundInstance*>(manager.GetSoundInstance(id));
+  }
+
+  testing::ScratchFolder mScratch;
+  platform::FakeClock mClock{5000};
+  platform::ScopedClockSource mClockScope;
+  std::shared_ptr<platform::AudioMixer> mMixer = std::make_shared<platform::AudioMixer>();
+};
+
+TEST_F(SoundManagerTest, IdsAreCheckedAgainst512) {
+  DSoundManager manager(mMixer, false);
+  ASSERT_TRUE(manager.LoadSound(511, "click"));
+  EXPECT_NE(manager.GetSoundInstance(511), nullptr);
+  EXPECT_EQ(manager.GetSoundInstance(512), nullptr);
+  EXPECT_FALSE(manager.SetBaseVolume(512, 0.5));
+  EXPECT_FALSE(manager.SetBasePan(512, 100));
+  EXPECT_TRUE(manager.SetBaseVolume(511, 0.5));
+  EXPECT_FALSE(manager.LoadSound(512, "click"));
+  EXPECT_EQ(manager.GetSoundInstance(3), nullptr) << "an id without a sound";
+}
+
+TEST_F(SoundManagerTest, LoadSoundByNameFillsFromTheTopAndGetFreeSoundIdFromTheBottom) {
+  testing::WriteFile(mScratch.Path() / "bell.wav", testing::MonoWav({1, 2, 3}));
+  DSoundManager manager(mMixer, false);
+  EXPECT_EQ(manager.LoadSoundByName("click"), 511);
+  EXPECT_EQ(manager.LoadSoundByName("bell"), 510);
+  EXPECT_EQ(manager.LoadSoundByName("click"), 511) << "a known name loads nothing";
+  EXPECT_EQ(manager.GetFreeSoundId(), 0);
+  ASSERT_TRUE(manager.LoadSound(0, "bell"));
+  EXPECT_EQ(manager.GetFreeSoundId(), 1);
+  EXPECT_EQ(manager.GetNumSounds(), 3);
+  // A failed load keeps its name on the id, so asking again loads nothing.
+  EXPECT_EQ(manager.LoadSoundByName("missing"), -1);
+  EXPECT_EQ(manager.LoadSoundByName("missing"), 509);
+  manager.ReleaseSound(511);
+  EXPECT_EQ(manager.GetNumSounds(), 2);
+  EXPECT_EQ(manager.LoadSoundByName("click"), 511) << "released ids are reused from the top";
+}
+
+TEST_F(SoundManagerTest, WithoutSoundEverythingIsSilentAndNothingIsStored) {
+  DSoundManager manager(nullptr, false);
+  EXPECT_FALSE(manager.IsInitialized());
+  EXPECT_EQ(manager.LoadSoundByName("click"), 511);
+  EXPECT_EQ(manager.LoadSoundByName("anything"), 511);
+  EXPECT_EQ(manager.GetNumSounds(), 0);
+  SoundInstance* instance = manager.GetSoundInstance(7);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_FALSE(instance->Play(false, true));
+  EXPECT_FALSE(instance->IsPlaying());
+}
+
+TEST_F(SoundManagerTest, PoolOf32IsReusedOnceAnInstanceFinished) {
+  DSoundManager manager(mMixer, false);
+  ASSERT_TRUE(manager.LoadSound(4, "click"));
+  SoundInstance* instances[32];
+  for (auto*& instance : instances) {
+    instance = manager.GetSoundInstance(4);
+    ASSERT_NE(instance, nullptr);
+    instance->Play(false, true);
+  }
+  EXPECT_EQ(manager.GetSoundInstance(4), nullptr) << "a 33rd instance";
+  // Let the 10 ms sound finish playing in every voice.
+  std::vector<int16_t> out(2 * 1000);
+  mMixer->Render(out.data(), 1000);
+  EXPECT_NE(manager.GetSoundInstance(4), nullptr) << "a finished auto-release slot is reused";
+}
+
+TEST_F(SoundManagerTest, SweepRunsAtMostOncePerSecondAndKeepsWhatIsNotReleased) {
+  DSoundManager manager(mMixer, false);
+  ASSERT_TRUE(manager.LoadSound(4, "click"));
+  SoundInstance* kept = manager.GetSoundInstance(4);
+  kept->Play(true, false);  // looping, owned by its caller
+  SoundInstance* autoRelease = manager.GetSoundInstance(4);
+  autoRelease->Play(true, true);
+  SoundInstance* released = manager.GetSoundInstance(4);
+  released->Release();
+  // Fill the rest of the pool with playing loops.
+  for (int i = 3; i < 32; ++i) {
+    manager.GetSoundInstance(4)->Play(true, false);
+  }
+  manager.StopAllSounds();
+  EXPECT_TRUE(kept->IsPlaying() == false && kept->IsReleased() == false);
+  // Less than a second since the last sweep: only the slot scan reclaims, and
+  // it takes the first released slot (slot 1, the stopped auto-release one).
+  mClock.Advance(500);
+  SoundInstance* a = manager.GetSoundInstance(4);
+  EXPECT_NE(a, nullptr);
+  SoundInstance* b = manager.GetSoundInstance(4);
+  EXPECT_NE(b, nullptr) << "slot 2 was released explicitly";
+  EXPECT_EQ(manager.GetSoundInstance(4), nullptr);
+  // The stopped loop without auto release stays until its owner releases it.
+  mClock.Advance(2000);
+  EXPECT_EQ(manager.GetSoundInstance(4), nullptr);
+  kept->Release();
+  EXPECT_NE(manager.GetSoundInstance(4), nullptr);
+}
+
+TEST_F(SoundManagerTest, GroupAndBaseVolumesMultiplyIntoTheVoice) {
+  DSoundManager manager(mMixer, false);
+  ASSERT_TRUE(manager.LoadSound(2, "click"));
+  ASSERT_TRUE(manager.SetBaseVolume(2, 0.5));
+  ASSERT_TRUE(manager.SetBasePan(2, -300));
+  DSoundInstance* first = Instance(manager, 2);
+  DSoundInstance* second = Instance(manager, 2);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->GetVoice()->GetVolume(), -605);
+  EXPECT_EQ(first->GetVoice()->GetPan(), -300);
+  first->SetPan(200);
+  EXPECT_EQ(first->GetVoice()->GetPan(), -100);
+  // The group volume reaches every instance of the pool at once.
+  manager.SetVolume(0.2, 0);
+  EXPECT_EQ(first->GetVoice()->GetVolume(), -1682);
+  EXPECT_EQ(second->GetVoice()->GetVolume(), -1682);
+  EXPECT_DOUBLE_EQ(first->GetVolume(), 1.0);
+  // A product above full is refused by the voice, which keeps its volume.
+  manager.SetVolume(1.0, 0);
+  first->SetVolume(3.0);
+  EXPECT_EQ(first->GetVoice()->GetVolume(), -605);
+  // Base volumes set later reach only new instances.
+  manager.SetBaseVolume(2, 1.0);
+  EXPECT_EQ(second->GetVoice()->GetVolume(), -605);
+  EXPECT_EQ(Instance(manager, 2)->GetVoice()->GetVolume(), 0);
+}
+
+TEST_F(SoundManagerTest, AdjustPitchStartsFromTheBaseFrequency) {
+  testing::WriteFile(mScratch.Path() / "low.wav", testing::MonoWav({1, 2}, 22050));
+  DSoundManager manager(mMixer, false);
+  ASSERT_TRUE(manager.LoadSound(1, "low"));
+  DSoundInstance* instance = Instance(manager, 1);
+  instance->AdjustPitch(12);
+  EXPECT_EQ(instance->GetVoice()->GetFrequency(), 44100u);
+  instance->AdjustPitch(-100);
+  EXPECT_EQ(instance->GetVoice()->GetFrequency(), 100u);
+  instance->AdjustPitch(100);
+  EXPECT_EQ(instance->GetVoice()->GetFrequency(), 100000u);
+  instance->AdjustPitch(0);
+  EXPECT_EQ(instance->GetVoice()->GetFrequency(), 22050u);
+}
+
+TEST_F(SoundManagerTest, AFailedDuplicateGivesNoInstanceAndTheProgramGoesOn) {
+  auto mixer = std::make_shared<platform::AudioMixer>(44100, 2);  // the sound and one voice
+  DSoundManager manager(mixer, false);
+  ASSERT_TRUE(manager.LoadSound(0, "click"));
+  ASSERT_NE(manager.GetSoundInstance(0), nullptr);
+  EXPECT_EQ(manager.GetSoundInstance(0), nullptr);
+  EXPECT_EQ(manager.GetSoundInstance(0), nullptr);
+}
+
+TEST_F(SoundManagerTest, PlayedInstanceIsHeardThroughTheMixer) {
+  DSoundManager manager(mMixer, false);
+  ASSERT_TRUE(manager.LoadSound(0, "click"));
+  SoundInstance* instance = manager.GetSoundInstance(0);
+  ASSERT_TRUE(instance->Play(false, true));
+  EXPECT_TRUE(instance->IsPlaying());
+  std::vector<int16_t> out(4);
+  mMixer->Render(out.data(), 2);
+  EXPECT_EQ(out, (std::vector<int16_t>{1000, 1000, 1000, 1000}));
+  manager.SetMasterVolume(0.5);
+  EXPECT_DOUBLE_EQ(manager.GetMasterVolume(), 0.5);
+  EXPECT_DOUBLE_EQ(mMixer->MasterGain(), 0.5);
+}
+
+}  // namespace
+}  // namespace Orvo
