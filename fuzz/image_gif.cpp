@@ -1,0 +1,13 @@
+// GIF decoding of arbitrary bytes: never crash, never read or write outside buffers.
+#include <cstddef>
+#include <cstdint>
+
+#include "render/GifFile.h"
+#include "render/ImageFileLimits.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ImageLib::SetMaxImagePixels(1u << 20);
+  ImageLib::ImageMemorySource source(data, size);
+  ImageLib::DecodeGif(source);
+  return 0;
+}

@@ -1,0 +1,14 @@
+// JPEG decoding of arbitrary bytes through libjpeg: library errors must come
+// back as null, never end the process.
+#include <cstddef>
+#include <cstdint>
+
+#include "render/ImageFileLimits.h"
+#include "render/JpegFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ImageLib::SetMaxImagePixels(1u << 20);
+  ImageLib::ImageMemorySource source(data, size);
+  ImageLib::DecodeJpeg(source);
+  return 0;
+}

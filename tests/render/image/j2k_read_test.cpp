@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "imagefile_fixtures.h"
+#include "render/ImageLib.h"
+#include "render/Jpeg2000File.h"
+
+namespace imagefile_test {
+namespace {
+
+class Jpeg2000Test : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(ImageLib::LoadJpeg2000Codec()); }
+};
+
+Bytes Samples(int count, int components) {
+  Bytes s;
+  for (int i = 0; i < count * components; ++i) s.push_back(static_cast<uint8_t>(i * 53 + 11));
+  return s;
+}
+
+TEST_F(Jpeg2000Test, CodeStreamsAndJp2FilesDecodeLosslessly) {
+  struct Case {
+    int width, height, components;
+    bool jp2;
+  };
+  const Case cases[] = {{5, 3, 3, false}, {5, 3, 3, true}, {4, 7, 1, false}, {33, 17, 3, true}};
+  for (const Case& c : cases) {
+    const Bytes samples = Samples(c.width * c.height, c.components);
+    const Bytes file = MakeJpeg2000(c.width, c.height, c.components, samples, c.jp2);
+    std::unique_ptr<ImageLib::Image> image = ImageLib::DecodeJpeg2000(file.data(), file.size());
+    ASSERT_NE(image, nullptr) << c.width << "x" << c.height << " jp2 " << c.jp2;
+    ASSERT_EQ(image->GetWidth(), c.width);
+    ASSERT_EQ(image->GetHeight(), c.height);
+    for (int i = 0; i < c.width * c.height; ++i) {
+      uint32_t expected;
+      if (c.components == 1) {
+        expected = 0xFF000000u | samples[static_cast<size_t>(i)] * 0x010101u;
+      } else {
+        expected = 0xFF000000u | uint32_t{samples[static_cast<size_t>(3 * i)]} << 16 |
+                   uint32_t{samples[static_cast<size_t>(3 * i + 1)]} << 8 | samples[static_cast<size_t>(3 * i + 2)];
+      }
+      EXPECT_EQ(image->mBits[i], expected) << i;
+    }
+  }
+}
+
+TEST_F(Jpeg2000Test, ReadsBothExtensionsFromFiles) {
+  ScratchDir dir;
+  const Bytes samples = Samples(6, 3);
+  WriteBytes(dir.Path("a.j2k"), MakeJpeg2000(3, 2, 3, samples, false));
+  WriteBytes(dir.Path("b.jp2"), MakeJpeg2000(3, 2, 3, samples, true));
+  EXPECT_NE(ImageLib::ReadJpeg2000Image(dir.Path("a.j2k")), nullptr);
+  EXPECT_NE(ImageLib::ReadJpeg2000Image(dir.Path("b.jp2")), nullptr);
+  EXPECT_EQ(ImageLib::ReadJpeg2000Image(dir.Path("c.j2k")), nullptr);
+  ImageLib::FreeJpeg2000Codec();
+  EXPECT_EQ(ImageLib::ReadJpeg2000Image(dir.Path("a.j2k")), nullptr);
+}
+
+TEST_F(Jpeg2000Test, BrokenDataGivesNull) {
+  const Bytes good = MakeJpeg2000(16, 16, 3, Samples(256, 3), false);
+  Bytes garbled = good;
+  for (size_t i = good.size() / 2; i < good.size(); ++i) garbled[i] = static_cast<uint8_t>(i * 97);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"empty", {}},
+      {"not JPEG 2000", Bytes(100, 0x33)},
+      {"code stream start only", {0xFF, 0x4F, 0xFF, 0x51}},
+      {"cut inside the main header", Bytes(good.begin(), good.begin() + 20)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ImageLib::DecodeJpeg2000(c.bytes.data(), c.bytes.size()), nullptr) << c.name;
+  // Garbled tile data may decode to something or nothing, but never crash.
+  ImageLib::DecodeJpeg2000(garbled.data(), garbled.size());
+}
+
+}  // namespace
+}  // namespace imagefile_test
