@@ -1,31 +1,34 @@
 #include "render/ImageFileSource.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 
+#include "app/core/PakFileApi.h"
 #include "render/ImageFileLimits.h"
 
 namespace ImageLib {
 
 namespace {
 
-// Until the pak file layer is in, images are read as loose files.
-class StdioSource : public ImageFileSource {
+// An archive entry or a loose file, through the pak-aware file layer.
+class PakFileSource : public ImageFileSource {
  public:
-  explicit StdioSource(std::FILE* file) : mFile(file) {}
-  ~StdioSource() override { std::fclose(mFile); }
-  size_t Read(void* buffer, size_t count) override { return std::fread(buffer, 1, count, mFile); }
+  explicit PakFileSource(PakFile* file) : mFile(file) {}
+  ~PakFileSource() override { PakFileClose(mFile); }
+  PakFileSource(const PakFileSource&) = delete;
+  PakFileSource& operator=(const PakFileSource&) = delete;
+  size_t Read(void* buffer, size_t count) override { return PakFileRead(buffer, 1, count, mFile); }
 
  private:
-  std::FILE* mFile;
+  PakFile* mFile;
 };
 
 }  // namespace
 
 std::unique_ptr<ImageFileSource> ImageFileSource::Open(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  PakFile* file = PakFileOpen(path.c_str(), "rb");
   if (file == nullptr) return nullptr;
-  return std::make_unique<StdioSource>(file);
+  return std::make_unique<PakFileSource>(file);
 }
 
 size_t ImageMemorySource::Read(void* buffer, size_t count) {

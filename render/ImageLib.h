@@ -54,6 +54,8 @@ std::unique_ptr<Image> ReadJpegImage(const std::string& path);
 std::unique_ptr<Image> ReadGifImage(const std::string& path);
 std::unique_ptr<Image> ReadJpeg2000Image(const std::string& path);
 
+// Writers make plain files (never archive entries); game paths with
+// backslashes are fine.
 // 8-bit RGBA, not interlaced. A partly written file stays on disk on failure.
 bool WritePngFile(const std::string& path, const Image& image);
 // Baseline RGB at quality 80; alpha is dropped.

@@ -9,6 +9,7 @@
 
 #include <csetjmp>
 
+#include "platform/Paths.h"
 #include "render/ImageFileLimits.h"
 
 // libjpeg reports errors through error_exit, which must not return; ours
@@ -191,7 +192,7 @@ std::unique_ptr<Image> ReadJpegImage(const std::string& path) {
 }
 
 bool WriteJpegFile(const std::string& path, const Image& image) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = std::fopen(platform::ToNativePath(path).c_str(), "wb");
   if (file == nullptr) return false;
   const bool ok = WriteJpegRaw(file, image);
   const bool closed = std::fclose(file) == 0;

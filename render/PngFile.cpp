@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/Paths.h"
 #include "render/ImageFileLimits.h"
 
 // libpng reports errors by longjmp back to the setjmp in the function that
@@ -130,7 +131,7 @@ std::unique_ptr<Image> ReadPngImage(const std::string& path) {
 }
 
 bool WritePngFile(const std::string& path, const Image& image) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = std::fopen(platform::ToNativePath(path).c_str(), "wb");
   if (file == nullptr) return false;
   const bool ok = WritePngRaw(file, image);
   // A full disk shows up only when the buffered bytes are flushed.
