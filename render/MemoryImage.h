@@ -83,6 +83,8 @@ class MemoryImage : public Image {
   virtual bool ConvertToPalette();
 
   // ---- state ----
+  // Row pitch of the bits in bytes, for the rasteriser.
+  int32_t PitchBytes() const;
   size_t GetPixelCount() const { return static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight); }
   // The bits as they stand (null while the pixels are in another form).
   uint32_t* PeekBits() const { return mBits.get(); }

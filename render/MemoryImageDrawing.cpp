@@ -69,7 +69,7 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Rgb
 
   const Color c(color);
   uint32_t* bits = GetBits();
-  auto plot = [&](int32_t x, int32_t y) {
+  auto plot = [&](int64_t x, int64_t y) {
     if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return;
     uint32_t& d = bits[static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)];
     int32_t ch[3] = {static_cast<int32_t>(R(d)), static_cast<int32_t>(G(d)), static_cast<int32_t>(B(d))};
@@ -102,12 +102,30 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Rgb
   const int32_t minorLow = ToInt(std::min(minorStart, minorEnd));
   const int32_t minorHigh = ToInt(std::max(minorStart, minorEnd));
 
-  int32_t minor = ToInt(minorStart);
+  int64_t minor = ToInt(minorStart);
   double decision = 2 * dMinor - dMajor;
-  if (drawMode == 0) decision += (minorStart - minor) * 2 * dMinor;
-  const int32_t first = ToInt(majorStart);
-  const int32_t last = ToInt(majorEnd);
-  for (int64_t major = first; major <= last; ++major) {
+  if (drawMode == 0) decision += (static_cast<double>(minorStart) - static_cast<double>(minor)) * 2 * dMinor;
+  const int64_t first = ToInt(majorStart);
+  const int64_t last = std::min<int64_t>(ToInt(majorEnd), (yMajor ? mHeight : mWidth) - 1);
+  int64_t major = first;
+  // A start far before the image (data) is jumped over in closed form:
+  // after the first few steps the decision value stays in a window of
+  // width 2 x dMajor, which fixes how often the minor coordinate moved.
+  constexpr int64_t kWalkBeforeImage = 4096;
+  if (first < -kWalkBeforeImage && dMajor >= 1) {
+    const double steps = static_cast<double>(-1 - first);
+    const double moves =
+        std::floor((decision + 2 * dMinor * steps - 1 + 2 * dMajor - 2 * dMinor) / (2 * dMajor));
+    const double moved = static_cast<double>(minor) + minorStep * moves;
+    if (moved < minorLow || moved > minorHigh) {
+      major = last + 1;  // the walk ends before the image
+    } else {
+      minor = static_cast<int64_t>(moved);
+      decision += 2 * dMinor * steps - 2 * dMajor * moves;
+      major = 0;  // the state after the step onto major -1
+    }
+  }
+  for (; major <= last; ++major) {
     if (major != first) {
       if (decision < 1) {
         decision += 2 * dMinor;
@@ -117,11 +135,10 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Rgb
       }
       if (minor < minorLow || minor > minorHigh) break;
     }
-    const int32_t m = static_cast<int32_t>(major);
     if (yMajor) {
-      plot(minor, m);
+      plot(minor, major);
     } else {
-      plot(m, minor);
+      plot(major, minor);
     }
   }
   BitsChanged();
@@ -171,17 +188,29 @@ void MemoryImage::DrawLineAA(double x1, double y1, double x2, double y2, const R
   uint32_t e = (acc >> 8) & 0xFF;
   at(major, minor, 255 - static_cast<int32_t>(e));
   const int64_t steps = ToInt(dMajor);
-  for (int64_t k = 1; k < steps; ++k) {
-    major += majorStep;
-    acc += increment;
-    if (acc >= 65536) {
-      minor += minorStep;
-      acc &= 0xFFFF;
-    }
-    e = (acc >> 8) & 0xFF;
-    at(major, minor, 255 - static_cast<int32_t>(e));
-    at(major, minor + minorStep, static_cast<int32_t>(e));
+  // Only steps whose pixels can touch the image are walked; the accumulator
+  // of any step follows in closed form.
+  const int64_t majorLimit = (yMajor ? mHeight : mWidth) - 1;
+  int64_t firstStep = 1;
+  int64_t lastStep = steps - 1;
+  if (majorStep > 0) {
+    firstStep = std::max<int64_t>(firstStep, -major);
+    lastStep = std::min<int64_t>(lastStep, majorLimit - major);
+  } else {
+    firstStep = std::max<int64_t>(firstStep, major - majorLimit);
+    lastStep = std::min<int64_t>(lastStep, major);
   }
+  auto accAfter = [&](int64_t k) { return static_cast<uint64_t>(acc) + static_cast<uint64_t>(k) * increment; };
+  const int64_t major0 = major;
+  const int64_t minor0 = minor;
+  for (int64_t k = firstStep; k <= lastStep; ++k) {
+    const uint64_t total = accAfter(k);
+    const int64_t m = minor0 + minorStep * static_cast<int64_t>(total >> 16);
+    e = static_cast<uint32_t>(total >> 8) & 0xFF;
+    at(major0 + majorStep * k, m, 255 - static_cast<int32_t>(e));
+    at(major0 + majorStep * k, m + minorStep, static_cast<int32_t>(e));
+  }
+  if (steps > 1) e = static_cast<uint32_t>(accAfter(steps - 1) >> 8) & 0xFF;
   at(ToInt(yMajor ? y2 : x2), ToInt(yMajor ? x2 : y2), 255 - static_cast<int32_t>(e));
   BitsChanged();
 }
