@@ -61,6 +61,15 @@ class MemoryImage : public Image {
                      const RgbaColor& color, int32_t drawMode, float translateX, float translateY,
                      bool linearBlend) override;
 
+  // Draw into other pixel memory (the display image's locked surface)
+  // through the software rasteriser; see MemoryImageTransforms.h.
+  static void BlitMatrixInto(const RgbaColor& color, Image* source, float x, float y, const Matrix3x3& matrix,
+                             const IntRect& clip, const IntRect& sourceRect, void* destBits, int32_t pitch,
+                             int32_t formatCode, bool linearBlend);
+  static void DrawTrianglesInto(const RgbaColor& color, const IntRect& clip, Image* texture,
+                                const TexVertex* triangles, int32_t triangleCount, void* destBits, int32_t pitch,
+                                int32_t formatCode, float translateX, float translateY, bool linearBlend);
+
   // ---- forms and caches ----
   virtual const uint32_t* GetNativeAlphaData(const DisplayPixelFormat& format);
   virtual const uint8_t* GetRLAlphaData();

@@ -1,6 +1,7 @@
 // Textured triangles and matrix blits: both are handed to the software
 // rasteriser, which sits above this library and installs itself through the
 // hook in TriangleRasterizer.h.
+#include "app/core/Matrix3x3.h"
 #include "render/MemoryImagePixels.h"
 #include "render/MemoryImageTransforms.h"
 #include "render/TriangleRasterizer.h"
@@ -55,10 +56,62 @@ void MemoryImage::DrawTriangles(Image* texture, const TexVertex* triangles, int3
   BitsChanged();
 }
 
-void MemoryImage::BlitMatrix(Image* source, float, float, const Matrix3x3&, const IntRect&, const RgbaColor&, int32_t,
-                             const IntRect&, bool) {
+void SoftwareBlitMatrix(const RgbaColor& color, Image* source, float x, float y, const Matrix3x3& matrix,
+                        const IntRect& clip, const IntRect& sourceRect, void* destBits, int32_t pitch,
+                        int32_t formatCode, bool linearBlend) {
+  const TriangleStripRasterizer rasterize = GetTriangleRasterizer();
+  MemoryImage* src = AsMemoryImage(source);
+  if (!rasterize || !src) return;
+  const int32_t imageW = src->GetWidth();
+  const int32_t imageH = src->GetHeight();
+  // Only the part of the source rectangle inside the image is drawn, where
+  // it lies within the whole rectangle (which is centred on the origin).
+  const IntRect sr = ClipToImage(sourceRect, imageW, imageH);
+  if (sr.mWidth <= 0) return;
+  const float left = -static_cast<float>(sourceRect.mWidth) / 2 + static_cast<float>(int64_t{sr.mX} - sourceRect.mX);
+  const float top = -static_cast<float>(sourceRect.mHeight) / 2 + static_cast<float>(int64_t{sr.mY} - sourceRect.mY);
+  const float right = left + static_cast<float>(sr.mWidth);
+  const float bottom = top + static_cast<float>(sr.mHeight);
+  const float uLeft = static_cast<float>(sr.mX) / static_cast<float>(imageW);
+  const float uRight = static_cast<float>(sr.mX + sr.mWidth) / static_cast<float>(imageW);
+  const float vTop = static_cast<float>(sr.mY) / static_cast<float>(imageH);
+  const float vBottom = static_cast<float>(sr.mY + sr.mHeight) / static_cast<float>(imageH);
+
+  TexVertex strip[4] = {{left, top, uLeft, vTop, 0xFFFFFFFFu},
+                        {right, top, uRight, vTop, 0xFFFFFFFFu},
+                        {left, bottom, uLeft, vBottom, 0xFFFFFFFFu},
+                        {right, bottom, uRight, vBottom, 0xFFFFFFFFu}};
+  for (TexVertex& v : strip) {
+    const FloatVector3 p = matrix.TransformVector(v.x, v.y, 1.0f);
+    v.x = p.mX - 0.5f + x;
+    v.y = p.mY - 0.5f + y;
+  }
+  rasterize(strip, destBits, 4, src, color, clip, pitch, formatCode, linearBlend, false);
+}
+
+void MemoryImage::BlitMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const IntRect& clip,
+                             const RgbaColor& color, int32_t, const IntRect& sourceRect, bool linearBlend) {
   if (source) source->SetDrawn(true);
-  // TODO: waiting for Matrix3x3.
+  if (!AsMemoryImage(source)) return;
+  const IntRect safeClip = ClipToImage(clip, mWidth, mHeight);
+  if (safeClip.mWidth > 0) {
+    SoftwareBlitMatrix(color, source, x, y, matrix, safeClip, sourceRect, GetBits(), PitchBytes(),
+                       FormatCodeFor(*this), linearBlend);
+  }
+  BitsChanged();
+}
+
+void MemoryImage::BlitMatrixInto(const RgbaColor& color, Image* source, float x, float y, const Matrix3x3& matrix,
+                                 const IntRect& clip, const IntRect& sourceRect, void* destBits, int32_t pitch,
+                                 int32_t formatCode, bool linearBlend) {
+  SoftwareBlitMatrix(color, source, x, y, matrix, clip, sourceRect, destBits, pitch, formatCode, linearBlend);
+}
+
+void MemoryImage::DrawTrianglesInto(const RgbaColor& color, const IntRect& clip, Image* texture,
+                                    const TexVertex* triangles, int32_t triangleCount, void* destBits, int32_t pitch,
+                                    int32_t formatCode, float translateX, float translateY, bool linearBlend) {
+  SoftwareDrawTriangles(color, clip, texture, triangles, triangleCount, destBits, pitch, formatCode, translateX,
+                        translateY, linearBlend);
 }
 
 }  // namespace Orvo

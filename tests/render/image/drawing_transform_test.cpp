@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "app/core/Matrix3x3.h"
 #include "memory_image_fake_host.h"
 #include "render/MemoryImage.h"
 #include "render/MemoryImageTransforms.h"
@@ -272,12 +273,68 @@ TEST_F(TriangleTest, TrianglesGoOneByOneTranslated) {
   EXPECT_TRUE(gCalls.empty());
 }
 
+TEST_F(TriangleTest, MatrixBlitSendsTheCentredQuad) {
+  Opaque(source, 4, 2);
+  dest.Create(16, 8);
+  Matrix3x3 identity;
+  dest.BlitMatrix(&source, 10, 5, identity, IntRect(0, 0, 100, 100), gColorWhite, 0, IntRect(0, 0, 4, 2), false);
+  ASSERT_EQ(gCalls.size(), 1u);
+  const std::vector<TexVertex>& v = gCalls[0].vertices;
+  ASSERT_EQ(v.size(), 4u);
+  const float expected[4][4] = {{7.5f, 3.5f, 0, 0}, {11.5f, 3.5f, 1, 0}, {7.5f, 5.5f, 0, 1}, {11.5f, 5.5f, 1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(v[i].x, expected[i][0]) << i;
+    EXPECT_FLOAT_EQ(v[i].y, expected[i][1]) << i;
+    EXPECT_FLOAT_EQ(v[i].u, expected[i][2]) << i;
+    EXPECT_FLOAT_EQ(v[i].v, expected[i][3]) << i;
+    EXPECT_EQ(v[i].color, 0xFFFFFFFFu);
+  }
+  EXPECT_FALSE(gCalls[0].vertexColor);
+  EXPECT_EQ(gCalls[0].clip, IntRect(0, 0, 16, 8));
+  EXPECT_EQ(gCalls[0].format, 0x8888);
+
+  // Scaled by 2 in x and moved by the matrix.
+  gCalls.clear();
+  Matrix3x3 scale;
+  scale.m[0][0] = 2;
+  scale.m[1][2] = 1;
+  dest.SetAlphaFlags(false, false);
+  dest.BlitMatrix(&source, 0, 0, scale, IntRect(0, 0, 16, 8), gColorWhite, 0, IntRect(2, 0, 2, 2), true);
+  ASSERT_EQ(gCalls.size(), 1u);
+  EXPECT_FLOAT_EQ(gCalls[0].vertices[0].x, -2.5f);
+  EXPECT_FLOAT_EQ(gCalls[0].vertices[0].y, -0.5f);
+  EXPECT_FLOAT_EQ(gCalls[0].vertices[0].u, 0.5f);
+  EXPECT_EQ(gCalls[0].format, 0x888);
+  EXPECT_TRUE(gCalls[0].bilinear);
+}
+
+TEST_F(TriangleTest, MatrixBlitDrawsOnlyTheSourceCellsThatExist) {
+  Opaque(source, 4, 4);
+  dest.Create(16, 8);
+  Matrix3x3 identity;
+  dest.BlitMatrix(&source, 8, 4, identity, IntRect(0, 0, 16, 8), gColorWhite, 0, IntRect(-2, 0, 4, 4), false);
+  ASSERT_EQ(gCalls.size(), 1u);
+  // The left half of the rectangle lies outside the image: the quad keeps
+  // only its right half, in the place it has within the whole rectangle.
+  EXPECT_FLOAT_EQ(gCalls[0].vertices[0].x, 7.5f);
+  EXPECT_FLOAT_EQ(gCalls[0].vertices[1].x, 9.5f);
+  EXPECT_FLOAT_EQ(gCalls[0].vertices[1].u, 0.5f);
+
+  gCalls.clear();
+  Image plain;
+  dest.BlitMatrix(&source, 8, 4, identity, IntRect(0, 0, 16, 8), gColorWhite, 0, IntRect(9, 9, 4, 4), false);
+  dest.BlitMatrix(&plain, 8, 4, identity, IntRect(0, 0, 16, 8), gColorWhite, 0, IntRect(0, 0, 4, 4), false);
+  EXPECT_TRUE(gCalls.empty());
+  EXPECT_TRUE(plain.IsDrawn());
+}
+
 TEST_F(TriangleTest, NoRasteriserDrawsNothing) {
   SetTriangleRasterizer(nullptr);
   Opaque(source, 2, 2);
   dest.Create(4, 4);
   const TexVertex triangle[3] = {{0, 0, 0, 0}, {4, 0, 1, 0}, {0, 4, 0, 1}};
   dest.DrawTriangles(&source, triangle, 1, IntRect(0, 0, 4, 4), gColorWhite, 0, 0, 0, false);
+  dest.BlitMatrix(&source, 2, 2, Matrix3x3(), IntRect(0, 0, 4, 4), gColorWhite, 0, IntRect(0, 0, 2, 2), false);
   for (size_t i = 0; i < 16; ++i) EXPECT_EQ(dest.GetBits()[i], 0u);
 }
 
