@@ -68,6 +68,7 @@ TEST(FormatStringTest, PrintfConversions) {
       {FormatString("%.0f|%#.0f|%.1f|%f", 2.5, 3.0, 0.05, -0.0), "2|3.|0.1|-0.000000"},
       {FormatString("%e|%.2E|%g|%g|%g|%G", 12345.678, 0.000123, 0.0001, 100000.0, 1000000.0, 1e-5), "1.234568e+04|1.23E-04|0.0001|100000|1e+06|1E-05"},
       {FormatString("%g|%.3g|%#g|%g", 1.5, 1234.5, 1.0, 0.0), "1.5|1.23e+03|1.00000|0"},
+      {FormatString("%#g|%#.3g|%#G", 999999.5, 99.96, 0.0001), "1.00000e+06|100.|0.000100000"},
       {FormatString("%f|%F|%5.1f|%05f", kInf, -kInf, kNan, kInf), "inf|-INF|  nan|  inf"},
       {FormatString("%a|%A", 1.0, 0.5), "0x1p+0|0X1P-1"},
       {FormatString("Total Time: %.2f\n", 12.3456), "Total Time: 12.35\n"},
