@@ -69,7 +69,7 @@ class Sink {
 
 enum class Length { kNone, kHH, kH, kL, kLL, kBigL, kJ, kZ, kT, kI, kI32, kI64, kW };
 
-struct Spec {
+struct Directive {
   bool left = false;
   bool plus = false;
   bool space = false;
@@ -89,40 +89,40 @@ constexpr std::string_view kConversions = "diouxXcCsSpnfFeEgGaA%";
 bool IsDigit(wchar_t c) { return c >= '0' && c <= '9'; }
 
 // Parses the conversion that starts at format[pos] == '%'. False when the
-// format ends inside it or the conversion character is unknown; spec->end
+// format ends inside it or the conversion character is unknown; directive->end
 // then says how much of it was read.
 template <typename Ch>
-bool ParseSpec(std::basic_string_view<Ch> f, size_t pos, Spec* spec) {
+bool ParseDirective(std::basic_string_view<Ch> f, size_t pos, Directive* directive) {
   size_t i = pos + 1;
   const auto at = [&](size_t k) -> wchar_t { return k < f.size() ? static_cast<wchar_t>(f[k]) : 0; };
   for (;; ++i) {
     const wchar_t c = at(i);
-    if (c == '-') spec->left = true;
-    else if (c == '+') spec->plus = true;
-    else if (c == ' ') spec->space = true;
-    else if (c == '#') spec->alt = true;
-    else if (c == '0') spec->zero = true;
+    if (c == '-') directive->left = true;
+    else if (c == '+') directive->plus = true;
+    else if (c == ' ') directive->space = true;
+    else if (c == '#') directive->alt = true;
+    else if (c == '0') directive->zero = true;
     else break;
   }
   if (at(i) == '*') {
-    spec->widthStar = true;
+    directive->widthStar = true;
     ++i;
   } else {
     while (IsDigit(at(i))) {
-      spec->width = std::min(spec->width * 10 + static_cast<size_t>(at(i) - '0'), kMaxFormattedLength);
+      directive->width = std::min(directive->width * 10 + static_cast<size_t>(at(i) - '0'), kMaxFormattedLength);
       ++i;
     }
   }
   if (at(i) == '.') {
     ++i;
-    spec->precision = 0;
+    directive->precision = 0;
     if (at(i) == '*') {
-      spec->precisionStar = true;
+      directive->precisionStar = true;
       ++i;
     } else {
       while (IsDigit(at(i))) {
-        spec->precision = static_cast<int>(
-            std::min<size_t>(static_cast<size_t>(spec->precision) * 10 + static_cast<size_t>(at(i) - '0'),
+        directive->precision = static_cast<int>(
+            std::min<size_t>(static_cast<size_t>(directive->precision) * 10 + static_cast<size_t>(at(i) - '0'),
                              kMaxFormattedLength));
         ++i;
       }
@@ -130,49 +130,49 @@ bool ParseSpec(std::basic_string_view<Ch> f, size_t pos, Spec* spec) {
   }
   switch (at(i)) {
     case 'h':
-      spec->length = at(i + 1) == 'h' ? Length::kHH : Length::kH;
-      i += spec->length == Length::kHH ? 2 : 1;
+      directive->length = at(i + 1) == 'h' ? Length::kHH : Length::kH;
+      i += directive->length == Length::kHH ? 2 : 1;
       break;
     case 'l':
-      spec->length = at(i + 1) == 'l' ? Length::kLL : Length::kL;
-      i += spec->length == Length::kLL ? 2 : 1;
+      directive->length = at(i + 1) == 'l' ? Length::kLL : Length::kL;
+      i += directive->length == Length::kLL ? 2 : 1;
       break;
-    case 'L': spec->length = Length::kBigL; ++i; break;
-    case 'q': spec->length = Length::kLL; ++i; break;
-    case 'j': spec->length = Length::kJ; ++i; break;
-    case 'z': spec->length = Length::kZ; ++i; break;
-    case 't': spec->length = Length::kT; ++i; break;
-    case 'w': spec->length = Length::kW; ++i; break;
+    case 'L': directive->length = Length::kBigL; ++i; break;
+    case 'q': directive->length = Length::kLL; ++i; break;
+    case 'j': directive->length = Length::kJ; ++i; break;
+    case 'z': directive->length = Length::kZ; ++i; break;
+    case 't': directive->length = Length::kT; ++i; break;
+    case 'w': directive->length = Length::kW; ++i; break;
     case 'I':
       if (at(i + 1) == '6' && at(i + 2) == '4') {
-        spec->length = Length::kI64;
+        directive->length = Length::kI64;
         i += 3;
       } else if (at(i + 1) == '3' && at(i + 2) == '2') {
-        spec->length = Length::kI32;
+        directive->length = Length::kI32;
         i += 3;
       } else {
-        spec->length = Length::kI;
+        directive->length = Length::kI;
         ++i;
       }
       break;
     default: break;
   }
   const wchar_t c = at(i);
-  spec->end = std::min(i + 1, f.size());
+  directive->end = std::min(i + 1, f.size());
   if (c == 0 || c > 0x7F || kConversions.find(static_cast<char>(c)) == std::string_view::npos) return false;
-  spec->conv = static_cast<char>(c);
+  directive->conv = static_cast<char>(c);
   return true;
 }
 
 // Whether a 'c' or 's' conversion names the other character width than the
 // format's own (MSVC's meaning: in a wide format %S, %hs and %hc are narrow).
 template <typename Ch>
-bool IsOtherWidth(const Spec& spec) {
-  const bool upper = spec.conv == 'C' || spec.conv == 'S';
+bool IsOtherWidth(const Directive& directive) {
+  const bool upper = directive.conv == 'C' || directive.conv == 'S';
   if constexpr (std::is_same_v<Ch, char>) {
-    return upper || spec.length == Length::kL || spec.length == Length::kW;
+    return upper || directive.length == Length::kL || directive.length == Length::kW;
   } else {
-    return upper || spec.length == Length::kH;
+    return upper || directive.length == Length::kH;
   }
 }
 
@@ -183,15 +183,15 @@ void Pad(Sink<Ch>& out, size_t width, size_t used, Ch fill) {
 
 // Emits prefix (sign, "0x"), zeros and body inside the field width.
 template <typename Ch>
-void EmitField(Sink<Ch>& out, const Spec& spec, std::string_view prefix, size_t zeros, std::string_view body,
+void EmitField(Sink<Ch>& out, const Directive& directive, std::string_view prefix, size_t zeros, std::string_view body,
                bool zeroPad) {
   const size_t used = prefix.size() + zeros + body.size();
-  if (!spec.left && !zeroPad) Pad(out, spec.width, used, static_cast<Ch>(' '));
+  if (!directive.left && !zeroPad) Pad(out, directive.width, used, static_cast<Ch>(' '));
   out.PutAscii(prefix);
-  if (!spec.left && zeroPad && spec.width > used) zeros += spec.width - used;
+  if (!directive.left && zeroPad && directive.width > used) zeros += directive.width - used;
   out.Put(static_cast<Ch>('0'), zeros);
   out.PutAscii(body);
-  if (spec.left) Pad(out, spec.width, used, static_cast<Ch>(' '));
+  if (directive.left) Pad(out, directive.width, used, static_cast<Ch>(' '));
 }
 
 // The integer bits of a numeric argument, with the width they were passed in.
@@ -220,15 +220,15 @@ void IntegerOf(const FormatArg& arg, uint64_t* bits, int* width) {
 }
 
 template <typename Ch>
-void FormatInteger(Sink<Ch>& out, const Spec& spec, const FormatArg& arg) {
+void FormatInteger(Sink<Ch>& out, const Directive& directive, const FormatArg& arg) {
   uint64_t bits = 0;
   int width = 64;
   IntegerOf(arg, &bits, &width);
-  if (spec.length == Length::kHH) width = std::min(width, 8);
-  if (spec.length == Length::kH) width = std::min(width, 16);
+  if (directive.length == Length::kHH) width = std::min(width, 8);
+  if (directive.length == Length::kH) width = std::min(width, 16);
   if (width < 64) bits &= (uint64_t{1} << width) - 1;
 
-  const bool isSigned = spec.conv == 'd' || spec.conv == 'i';
+  const bool isSigned = directive.conv == 'd' || directive.conv == 'i';
   bool negative = false;
   uint64_t magnitude = bits;
   if (isSigned && width > 0 && (bits >> (width - 1)) & 1) {
@@ -237,29 +237,29 @@ void FormatInteger(Sink<Ch>& out, const Spec& spec, const FormatArg& arg) {
     magnitude = ~extended + 1;
   }
   unsigned base = 10;
-  if (spec.conv == 'o') base = 8;
-  if (spec.conv == 'x' || spec.conv == 'X') base = 16;
-  const char* digitSet = spec.conv == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+  if (directive.conv == 'o') base = 8;
+  if (directive.conv == 'x' || directive.conv == 'X') base = 16;
+  const char* digitSet = directive.conv == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
 
   char digits[64];
   size_t n = 0;
   for (uint64_t m = magnitude; m != 0; m /= base) digits[n++] = digitSet[m % base];
   std::string body;
   for (size_t k = n; k > 0; --k) body.push_back(digits[k - 1]);
-  if (spec.precision < 0 && body.empty()) body = "0";
+  if (directive.precision < 0 && body.empty()) body = "0";
 
   std::string prefix;
   if (negative) prefix = "-";
-  else if (isSigned && spec.plus) prefix = "+";
-  else if (isSigned && spec.space) prefix = " ";
-  if (spec.alt && base == 16 && magnitude != 0) prefix += spec.conv == 'X' ? "0X" : "0x";
+  else if (isSigned && directive.plus) prefix = "+";
+  else if (isSigned && directive.space) prefix = " ";
+  if (directive.alt && base == 16 && magnitude != 0) prefix += directive.conv == 'X' ? "0X" : "0x";
 
   size_t zeros = 0;
-  if (spec.precision >= 0 && body.size() < static_cast<size_t>(spec.precision)) {
-    zeros = static_cast<size_t>(spec.precision) - body.size();
+  if (directive.precision >= 0 && body.size() < static_cast<size_t>(directive.precision)) {
+    zeros = static_cast<size_t>(directive.precision) - body.size();
   }
-  if (spec.alt && base == 8 && zeros == 0 && (body.empty() || body[0] != '0')) zeros = 1;
-  EmitField(out, spec, prefix, zeros, body, spec.zero && spec.precision < 0 && !spec.left);
+  if (directive.alt && base == 8 && zeros == 0 && (body.empty() || body[0] != '0')) zeros = 1;
+  EmitField(out, directive, prefix, zeros, body, directive.zero && directive.precision < 0 && !directive.left);
 }
 
 std::string ToChars(double value, std::chars_format format, int precision) {
@@ -289,28 +289,28 @@ void ForcePoint(std::string* s) {
 }
 
 template <typename Ch>
-void FormatFloat(Sink<Ch>& out, const Spec& spec, double value) {
-  const bool upper = spec.conv == 'F' || spec.conv == 'E' || spec.conv == 'G' || spec.conv == 'A';
+void FormatFloat(Sink<Ch>& out, const Directive& directive, double value) {
+  const bool upper = directive.conv == 'F' || directive.conv == 'E' || directive.conv == 'G' || directive.conv == 'A';
   const bool negative = std::signbit(value);
   const double a = std::fabs(value);
-  std::string prefix = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+  std::string prefix = negative ? "-" : directive.plus ? "+" : directive.space ? " " : "";
   std::string body;
   bool finite = true;
   if (std::isnan(value) || std::isinf(value)) {
     finite = false;
     body = std::isnan(value) ? "nan" : "inf";
   } else {
-    const int p = spec.precision < 0 ? 6 : spec.precision;
-    switch (spec.conv) {
+    const int p = directive.precision < 0 ? 6 : directive.precision;
+    switch (directive.conv) {
       case 'f':
       case 'F':
         body = ToChars(a, std::chars_format::fixed, p);
-        if (spec.alt && p == 0) body += ".";
+        if (directive.alt && p == 0) body += ".";
         break;
       case 'e':
       case 'E':
         body = ToChars(a, std::chars_format::scientific, p);
-        if (spec.alt) ForcePoint(&body);
+        if (directive.alt) ForcePoint(&body);
         break;
       case 'g':
       case 'G': {
@@ -322,12 +322,12 @@ void FormatFloat(Sink<Ch>& out, const Spec& spec, double value) {
         } else {
           body = sci;
         }
-        if (!spec.alt) StripFractionZeros(&body);
+        if (!directive.alt) StripFractionZeros(&body);
         else ForcePoint(&body);
         break;
       }
       default:  // 'a', 'A'
-        if (spec.precision < 0) {
+        if (directive.precision < 0) {
           char buffer[64];
           const auto r = std::to_chars(buffer, buffer + sizeof(buffer), a, std::chars_format::hex);
           body.assign(buffer, r.ptr);
@@ -342,14 +342,14 @@ void FormatFloat(Sink<Ch>& out, const Spec& spec, double value) {
     for (char& c : body) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (char& c : prefix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
-  EmitField(out, spec, prefix, 0, body, finite && spec.zero && !spec.left);
+  EmitField(out, directive, prefix, 0, body, finite && directive.zero && !directive.left);
 }
 
 template <typename Ch>
-void FormatText(Sink<Ch>& out, const Spec& spec, const FormatArg& arg) {
+void FormatText(Sink<Ch>& out, const Directive& directive, const FormatArg& arg) {
   std::basic_string<Ch> text;
   size_t limit = arg.GetLength();
-  if (spec.precision >= 0) limit = std::min(limit, static_cast<size_t>(spec.precision));
+  if (directive.precision >= 0) limit = std::min(limit, static_cast<size_t>(directive.precision));
   if (arg.GetKind() == FormatArg::Kind::kNarrowText) {
     for (size_t i = 0; i < limit; ++i) {
       const unsigned char byte = static_cast<unsigned char>(arg.GetNarrow()[i]);
@@ -368,19 +368,19 @@ void FormatText(Sink<Ch>& out, const Spec& spec, const FormatArg& arg) {
       }
     }
   }
-  if (!spec.left) Pad(out, spec.width, text.size(), static_cast<Ch>(' '));
+  if (!directive.left) Pad(out, directive.width, text.size(), static_cast<Ch>(' '));
   out.Put(text.data(), text.size());
-  if (spec.left) Pad(out, spec.width, text.size(), static_cast<Ch>(' '));
+  if (directive.left) Pad(out, directive.width, text.size(), static_cast<Ch>(' '));
 }
 
 template <typename Ch>
-void FormatChar(Sink<Ch>& out, const Spec& spec, const FormatArg& arg) {
+void FormatChar(Sink<Ch>& out, const Directive& directive, const FormatArg& arg) {
   uint64_t bits = 0;
   int width = 64;
   IntegerOf(arg, &bits, &width);
   Ch ch = 0;
   if constexpr (std::is_same_v<Ch, char>) {
-    if (IsOtherWidth<Ch>(spec)) {
+    if (IsOtherWidth<Ch>(directive)) {
       unsigned char byte = '?';
       platform::UnicodeToCp1252(static_cast<wchar_t>(bits), &byte);
       ch = static_cast<char>(byte);
@@ -388,16 +388,16 @@ void FormatChar(Sink<Ch>& out, const Spec& spec, const FormatArg& arg) {
       ch = static_cast<char>(static_cast<unsigned char>(bits));
     }
   } else {
-    if (IsOtherWidth<Ch>(spec)) ch = platform::Cp1252ToUnicode(static_cast<unsigned char>(bits));
+    if (IsOtherWidth<Ch>(directive)) ch = platform::Cp1252ToUnicode(static_cast<unsigned char>(bits));
     else ch = static_cast<wchar_t>(bits);
   }
-  if (!spec.left) Pad(out, spec.width, 1, static_cast<Ch>(' '));
+  if (!directive.left) Pad(out, directive.width, 1, static_cast<Ch>(' '));
   out.Put(ch);
-  if (spec.left) Pad(out, spec.width, 1, static_cast<Ch>(' '));
+  if (directive.left) Pad(out, directive.width, 1, static_cast<Ch>(' '));
 }
 
 template <typename Ch>
-void FormatPointer(Sink<Ch>& out, const Spec& spec, const FormatArg& arg) {
+void FormatPointer(Sink<Ch>& out, const Directive& directive, const FormatArg& arg) {
   uint64_t bits = 0;
   int width = 64;
   IntegerOf(arg, &bits, &width);
@@ -405,38 +405,38 @@ void FormatPointer(Sink<Ch>& out, const Spec& spec, const FormatArg& arg) {
   for (int shift = static_cast<int>(sizeof(void*) * 8) - 4; shift >= 0; shift -= 4) {
     body.push_back("0123456789ABCDEF"[(bits >> shift) & 15]);
   }
-  Spec plain = spec;
+  Directive plain = directive;
   plain.precision = -1;
   EmitField(out, plain, "", 0, body, false);
 }
 
 template <typename Ch>
-void FormatOne(Sink<Ch>& out, Spec spec, const FormatArg& arg) {
+void FormatOne(Sink<Ch>& out, Directive directive, const FormatArg& arg) {
   const FormatArg::Kind kind = arg.GetKind();
   const bool isText = kind == FormatArg::Kind::kNarrowText || kind == FormatArg::Kind::kWideText;
-  switch (spec.conv) {
+  switch (directive.conv) {
     case 'n': return;
     case 's':
     case 'S':
-      if (isText) return FormatText(out, spec, arg);
-      spec.precision = -1;
+      if (isText) return FormatText(out, directive, arg);
+      directive.precision = -1;
       if (kind == FormatArg::Kind::kFloat) {
-        spec.conv = 'g';
-        return FormatFloat(out, spec, arg.GetFloat());
+        directive.conv = 'g';
+        return FormatFloat(out, directive, arg.GetFloat());
       }
-      if (kind == FormatArg::Kind::kPointer) return FormatPointer(out, spec, arg);
-      spec.conv = kind == FormatArg::Kind::kSigned ? 'd' : 'u';
-      return FormatInteger(out, spec, arg);
+      if (kind == FormatArg::Kind::kPointer) return FormatPointer(out, directive, arg);
+      directive.conv = kind == FormatArg::Kind::kSigned ? 'd' : 'u';
+      return FormatInteger(out, directive, arg);
     default: break;
   }
   if (isText) {
-    spec.precision = -1;
-    return FormatText(out, spec, arg);
+    directive.precision = -1;
+    return FormatText(out, directive, arg);
   }
-  switch (spec.conv) {
+  switch (directive.conv) {
     case 'c':
-    case 'C': return FormatChar(out, spec, arg);
-    case 'p': return FormatPointer(out, spec, arg);
+    case 'C': return FormatChar(out, directive, arg);
+    case 'p': return FormatPointer(out, directive, arg);
     case 'f':
     case 'F':
     case 'e':
@@ -449,9 +449,9 @@ void FormatOne(Sink<Ch>& out, Spec spec, const FormatArg& arg) {
       if (kind == FormatArg::Kind::kFloat) value = arg.GetFloat();
       else if (kind == FormatArg::Kind::kSigned) value = static_cast<double>(arg.GetSigned());
       else if (kind == FormatArg::Kind::kUnsigned) value = static_cast<double>(arg.GetUnsigned());
-      return FormatFloat(out, spec, value);
+      return FormatFloat(out, directive, value);
     }
-    default: return FormatInteger(out, spec, arg);
+    default: return FormatInteger(out, directive, arg);
   }
 }
 
@@ -481,31 +481,31 @@ std::basic_string<Ch> FormatWith(std::basic_string_view<Ch> format, std::span<co
       ++i;
       continue;
     }
-    Spec spec;
-    if (!ParseSpec(format, i, &spec)) {
-      out.Put(format.data() + i, spec.end - i);
-      i = spec.end;
+    Directive directive;
+    if (!ParseDirective(format, i, &directive)) {
+      out.Put(format.data() + i, directive.end - i);
+      i = directive.end;
       continue;
     }
-    i = spec.end;
-    if (spec.conv == '%') {
+    i = directive.end;
+    if (directive.conv == '%') {
       out.Put(static_cast<Ch>('%'));
       continue;
     }
-    if (spec.widthStar) {
+    if (directive.widthStar) {
       int w = 0;
       if (takeInt(&w)) {
-        if (w < 0) spec.left = true;
-        spec.width = static_cast<size_t>(w < 0 ? -static_cast<int64_t>(w) : w);
+        if (w < 0) directive.left = true;
+        directive.width = static_cast<size_t>(w < 0 ? -static_cast<int64_t>(w) : w);
       }
     }
-    if (spec.precisionStar) {
+    if (directive.precisionStar) {
       int p = -1;
       takeInt(&p);
-      spec.precision = p < 0 ? -1 : p;
+      directive.precision = p < 0 ? -1 : p;
     }
     if (next >= args.size()) continue;
-    FormatOne(out, spec, args[next++]);
+    FormatOne(out, directive, args[next++]);
   }
   return out.Take();
 }
@@ -520,15 +520,15 @@ std::vector<FormatArg> CollectArgs(std::basic_string_view<Ch> format, va_list ar
       ++i;
       continue;
     }
-    Spec spec;
-    const bool known = ParseSpec(format, i, &spec);
-    i = spec.end;
+    Directive directive;
+    const bool known = ParseDirective(format, i, &directive);
+    i = directive.end;
     if (!known) continue;
-    if (spec.conv == '%') continue;
-    if (spec.widthStar) list.emplace_back(va_arg(args, int));
-    if (spec.precisionStar) list.emplace_back(va_arg(args, int));
-    const Length len = spec.length;
-    switch (spec.conv) {
+    if (directive.conv == '%') continue;
+    if (directive.widthStar) list.emplace_back(va_arg(args, int));
+    if (directive.precisionStar) list.emplace_back(va_arg(args, int));
+    const Length len = directive.length;
+    switch (directive.conv) {
       case 'd':
       case 'i':
         if (len == Length::kL) list.emplace_back(va_arg(args, long));
@@ -547,12 +547,12 @@ std::vector<FormatArg> CollectArgs(std::basic_string_view<Ch> format, va_list ar
         break;
       case 'c':
       case 'C':
-        if (IsOtherWidth<Ch>(spec) != std::is_same_v<Ch, char>) list.emplace_back(va_arg(args, int));
+        if (IsOtherWidth<Ch>(directive) != std::is_same_v<Ch, char>) list.emplace_back(va_arg(args, int));
         else list.emplace_back(static_cast<uint32_t>(va_arg(args, wint_t)));
         break;
       case 's':
       case 'S':
-        if (IsOtherWidth<Ch>(spec) != std::is_same_v<Ch, char>) list.emplace_back(va_arg(args, const char*));
+        if (IsOtherWidth<Ch>(directive) != std::is_same_v<Ch, char>) list.emplace_back(va_arg(args, const char*));
         else list.emplace_back(va_arg(args, const wchar_t*));
         break;
       case 'p':

@@ -19,20 +19,20 @@ TEST(FormatReferenceTest, MatchesTheCLibrary) {
   const int kInts[] = {0, 1, -1, 42, -42, 255, 65536, 2147483647, -2147483647 - 1, 100000};
   std::mt19937 rng(12345);
   for (int round = 0; round < 20000; ++round) {
-    std::string spec = "%";
+    std::string directive = "%";
     for (char f : kFlags) {
-      if (f && rng() % 4 == 0) spec += f;
+      if (f && rng() % 4 == 0) directive += f;
     }
-    if (rng() % 2) spec += std::to_string(rng() % 25);
-    if (rng() % 2) spec += "." + std::to_string(rng() % 12);
+    if (rng() % 2) directive += std::to_string(rng() % 25);
+    if (rng() % 2) directive += "." + std::to_string(rng() % 12);
     const char conv = kConversions[rng() % (sizeof(kConversions) - 1)];
-    if ((conv == 'c' || conv == 's') && spec.find_first_of("0#+ ") != std::string::npos) continue;
-    if (conv == 'c' && spec.find('.') != std::string::npos) continue;
+    if ((conv == 'c' || conv == 's') && directive.find_first_of("0#+ ") != std::string::npos) continue;
+    if (conv == 'c' && directive.find('.') != std::string::npos) continue;
     // glibc drops the zeros of "%#g" when rounding carries into a new
     // exponent ("1.e+06" for 999999.5); that case has a test of its own.
-    if ((conv == 'g' || conv == 'G') && spec.find('#') != std::string::npos) continue;
-    spec += conv;
-    const std::string format = "<" + spec + ">";
+    if ((conv == 'g' || conv == 'G') && directive.find('#') != std::string::npos) continue;
+    directive += conv;
+    const std::string format = "<" + directive + ">";
     char expected[512];
     std::string got;
     if (conv == 'f' || conv == 'e' || conv == 'E' || conv == 'g' || conv == 'G') {
