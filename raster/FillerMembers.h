@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "raster/QuadKernels.h"
 #include "raster/SpanFetch.h"
 #include "raster/TargetFormats.h"
 #include "raster/TexelSampling.h"
@@ -32,6 +33,8 @@ struct TintModulation {
                 static_cast<uint32_t>(color.green), static_cast<uint32_t>(color.blue)} {}
   Factors Get() const { return factors; }
   void Step() {}
+  // Channels outside 0..255 leave the 16-bit lanes; those draws stay scalar.
+  bool FitsLanes() const { return factors.a <= 255 && factors.r <= 255 && factors.g <= 255 && factors.b <= 255; }
 };
 
 // The integer parts of the stepped vertex channels.
@@ -77,6 +80,12 @@ struct PlainShade {
   static constexpr bool kBilinear = false;
   PlainShade(const SpanAttributes&, const SpanAttributes&, const RasterColor&) {}
   void Pixel(typename Target::Pixel* pixel, uint32_t texel) { *pixel = Target::Opaque(texel); }
+#if SILVA_RASTER_QUADS
+  static constexpr bool kQuads = sizeof(typename Target::Pixel) == 4;
+  void Pixels4(typename Target::Pixel* pixels, Quad texels) {
+    if constexpr (kQuads) StoreQuad(pixels, _mm_or_si128(texels, _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+  }
+#endif
 };
 
 // Nearest texel modulated without the blend bit: the alpha comes from the
@@ -109,7 +118,38 @@ struct BlendNearestShade {
   static constexpr bool kBilinear = false;
   Modulation modulation;
   BlendNearestShade(const SpanAttributes& start, const SpanAttributes& step, const RasterColor& color)
-      : modulation(start, step, color) {}
+      : modulation(start, step, color) {
+#if SILVA_RASTER_QUADS
+    if constexpr (kQuads) {
+      if constexpr (std::is_same_v<Modulation, TintModulation>) {
+        const Factors k = modulation.Get();
+        mLanesFit = modulation.FitsLanes();
+        mFactors = _mm_setr_epi16(static_cast<short>(k.b), static_cast<short>(k.g), static_cast<short>(k.r),
+                                  static_cast<short>(k.a), static_cast<short>(k.b), static_cast<short>(k.g),
+                                  static_cast<short>(k.r), static_cast<short>(k.a));
+      } else {
+        mFactors = _mm_setzero_si128();
+      }
+    }
+#endif
+  }
+#if SILVA_RASTER_QUADS
+  static constexpr bool kQuads =
+      (std::is_same_v<Target, ArgbTarget> || std::is_same_v<Target, X888Target>) &&
+      (std::is_same_v<Modulation, NoModulation> || std::is_same_v<Modulation, TintModulation>);
+  __m128i mFactors;
+  bool mLanesFit = true;
+  void Pixels4(typename Target::Pixel* pixels, Quad texels) {
+    if constexpr (kQuads) {
+      constexpr bool kArgb = std::is_same_v<Target, ArgbTarget>;
+      constexpr bool kTint = std::is_same_v<Modulation, TintModulation>;
+      if (mLanesFit && BlendNearestQuad<kArgb, kTint>(pixels, texels, mFactors)) return;
+      alignas(16) uint32_t t[4];
+      StoreQuad(t, texels);
+      for (int i = 0; i < 4; ++i) Pixel(pixels + i, t[i]);
+    }
+  }
+#endif
   void Pixel(typename Target::Pixel* pixel, uint32_t texel) {
     const uint32_t sampleAlpha = texel >> 24;
     if (sampleAlpha > kSkipAlpha) {

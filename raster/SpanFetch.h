@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
+#include "raster/QuadKernels.h"
 #include "raster/TexelSampling.h"
 
 // Texel fetching along one span. The pixels whose texels all lie inside the
@@ -11,6 +13,14 @@
 // the row straight. Pixels before and after it take the guarded reads. Every
 // path reads exactly the texels the guarded reads would.
 namespace Orvo {
+
+// Whether a shade has a four-pixel form (Pixels4).
+template <class Shade, class = void>
+struct HasQuads : std::false_type {};
+#if SILVA_RASTER_QUADS
+template <class Shade>
+struct HasQuads<Shade, std::void_t<decltype(Shade::kQuads)>> : std::bool_constant<Shade::kQuads> {};
+#endif
 
 struct PixelRange {
   int32_t begin;
@@ -33,6 +43,9 @@ inline PixelRange LinearRangeInside(uint32_t startBits, uint32_t stepBits, int32
   // Beyond 2^31 the signed and unsigned readings of the pattern part.
   limit = std::min<int64_t>(limit, int64_t{1} << 31);
   if (limit <= 0) return {0, 0};
+  // Both ends inside: the whole span is (the usual case, without divisions).
+  const int64_t last = start + step * (count - 1);
+  if (start >= 0 && start < limit && last >= 0 && last < limit) return {0, count};
   if (step == 0) {
     if (start < 0 || start >= limit) return {0, 0};
   } else if (step > 0) {
@@ -80,12 +93,34 @@ inline void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uint32_t v, uint
       const uint32_t* source = texture.bits + static_cast<uint32_t>(width) * (v >> 16) + (u >> 16);
       Pixel* run = dest + i;
       const int32_t length = inside.end - i;
-      for (int32_t k = 0; k < length; ++k) shade.Pixel(run + k, source[k]);
+      int32_t k = 0;
+#if SILVA_RASTER_QUADS
+      if constexpr (HasQuads<Shade>::value) {
+        for (; k + 4 <= length; k += 4) shade.Pixels4(run + k, LoadQuad(source + k));
+      }
+#endif
+      for (; k < length; ++k) shade.Pixel(run + k, source[k]);
       i = inside.end;
       u += du * static_cast<uint32_t>(length);
       v += dv * static_cast<uint32_t>(length);
     } else {
       const uint32_t w = static_cast<uint32_t>(width);
+#if SILVA_RASTER_QUADS
+      if constexpr (HasQuads<Shade>::value) {
+        for (; i + 4 <= inside.end; i += 4) {
+          const uint32_t t0 = texture.bits[w * (v >> 16) + (u >> 16)];
+          u += du, v += dv;
+          const uint32_t t1 = texture.bits[w * (v >> 16) + (u >> 16)];
+          u += du, v += dv;
+          const uint32_t t2 = texture.bits[w * (v >> 16) + (u >> 16)];
+          u += du, v += dv;
+          const uint32_t t3 = texture.bits[w * (v >> 16) + (u >> 16)];
+          u += du, v += dv;
+          shade.Pixels4(dest + i, _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2),
+                                                 static_cast<int>(t3)));
+        }
+      }
+#endif
       for (; i < inside.end; ++i, u += du, v += dv) shade.Pixel(dest + i, texture.bits[w * (v >> 16) + (u >> 16)]);
     }
   }

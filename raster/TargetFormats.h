@@ -53,6 +53,15 @@ struct ArgbTarget {
     const uint32_t d = *pixel;
     const uint32_t da = d >> 24;
     const uint32_t inverse = 256u - alpha;
+    if (da == 255u && alpha != 0u) {
+      // Over an opaque pixel the coverage is 256, so the division is a shift.
+      // Each channel is kept to 8 bits on its own, as the division's result is.
+      const uint32_t kept = ScaleColor(d, 255u);
+      const uint32_t redBlue = ((((kept & 0xFF00FFu) * inverse) >> 8) & 0xFF00FFu) + (premultiplied & 0xFF00FFu);
+      const uint32_t green = ((((kept & 0xFF00u) * inverse) >> 8) & 0xFF00u) + (premultiplied & 0xFF00u);
+      *pixel = 0xFF000000u | (redBlue & 0xFF00FFu) | (green & 0xFF00u);
+      return;
+    }
     const uint32_t coverage = 256u - (((256u - da) * inverse) >> 8);
     // Nothing over nothing: no coverage to divide by, and nothing to add.
     if (coverage == 0) return;

@@ -145,6 +145,13 @@ void WalkTriangle(const RasterVertex* vertices, void* destBits, int32_t pitch, c
         first = static_cast<int32_t>(clampedFirst);
       }
       if (count > 0) {
+        // The next row's pixels are needed soon after this span: ask for them
+        // now so their loads overlap this span's work.
+        if (r + 1 < rowCount) {
+          const char* next = reinterpret_cast<const char*>(row + rowStride + (first >> 16));
+          const char* nextEnd = next + static_cast<size_t>(count) * sizeof(Pixel);
+          for (int lines = 0; next < nextEnd && lines < 16; next += 64, ++lines) __builtin_prefetch(next, 1);
+        }
         const int32_t offset = WrapSub(first, longX);
         SpanAttributes start{};
         for (int i = kFirstAttr; i < kEndAttr; ++i) {

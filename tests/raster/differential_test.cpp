@@ -106,10 +106,12 @@ Case MakeCase(int number) {
 
   const int32_t tw = rnd.Range(1, 24), th = rnd.Range(1, 24);
   c.texels.resize(static_cast<size_t>(tw * th));
-  const uint32_t style = rnd.Below(4);
+  const uint32_t style = rnd.Below(5);
   for (uint32_t& t : c.texels) {
     t = RandomTexel(rnd);
     if (style == 0) t |= 0xFF000000u;  // opaque texture
+    // Runs of clear, opaque and partial texels, as sprites have.
+    if (style == 1) t = (t & 0xFFFFFFu) | ((&t - c.texels.data()) / 3 % 3 == 0 ? 0u : (&t - c.texels.data()) / 3 % 3 == 1 ? 0xFF000000u : (t & 0xFF000000u));
   }
   c.texture = RasterTexture{c.texels.data(), tw, static_cast<uint32_t>(tw * th)};
   const bool opaqueVertices = rnd.Chance(30);
@@ -138,6 +140,11 @@ Case MakeCase(int number) {
   const size_t bytes = static_cast<size_t>(c.pitch) * static_cast<size_t>(c.height) + 2 * kGuardWords * 4;
   c.dest.resize(bytes);
   for (size_t i = 0; i < bytes; ++i) c.dest[i] = static_cast<uint8_t>(rnd.Next());
+  // Opaque and clear destinations take their own paths in the ARGB blend.
+  const uint32_t destAlpha = rnd.Below(4);
+  if (wide && destAlpha < 2) {
+    for (size_t i = 3; i < bytes; i += 4) c.dest[i] = destAlpha == 0 ? 0xFF : 0x00;
+  }
   for (uint32_t g = 0; g < kGuardWords; ++g) {
     std::memcpy(&c.dest[g * 4], &kGuardPattern, 4);
     std::memcpy(&c.dest[bytes - (g + 1) * 4], &kGuardPattern, 4);
@@ -207,7 +214,7 @@ TEST(RasterDifferential, RandomTrianglesMatchTheReference) {
   }
   ASSERT_EQ(failures, 0);
   // Guards every pixel of every case against silent change of both sides.
-  EXPECT_EQ(checksum, 0xADD0421E3CEE7A0Bull) << std::hex << checksum;
+  EXPECT_EQ(checksum, 0x1DDAD5A285FFE1C1ull) << std::hex << checksum;
 }
 
 }  // namespace

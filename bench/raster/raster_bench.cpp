@@ -1,0 +1,331 @@
+// The software rasteriser beside pixman and beside memcpy of the frame, on a
+// 1024 x 768 ARGB target: an opaque textured copy, a normal alpha blend, a
+// tinted blend, a rotated bilinear draw and a scene of 1000 64 x 64 sprites.
+// The rasteriser has no additive mode; pixman's ADD is measured alone.
+// After the runs a table of time ratios is printed (lower is faster).
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "raster/Raster.h"
+#include "render/MemoryImage.h"
+
+namespace {
+
+using namespace Orvo;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kSprites = 1000;
+constexpr int kSpriteSize = 64;
+
+uint32_t Premultiply(uint32_t p) {
+  const uint32_t a = p >> 24;
+  auto ch = [&](int s) { return (((p >> s) & 0xFFu) * a / 255u) << s; };
+  return (a << 24) | ch(16) | ch(8) | ch(0);
+}
+
+// Soft discs: opaque middles, transparent corners and an anti-aliased rim,
+// the alpha mix of typical sprites.
+std::vector<uint32_t> DiscTexture(int width, int height, int tile) {
+  std::vector<uint32_t> t(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const double dx = (x % tile) - tile / 2.0 + 0.5, dy = (y % tile) - tile / 2.0 + 0.5;
+      const double d = std::sqrt(dx * dx + dy * dy) / (tile / 2.0);
+      const double alpha = std::fmin(1.0, std::fmax(0.0, (1.0 - d) * 4.0));
+      const uint32_t a = static_cast<uint32_t>(alpha * 255.0);
+      t[static_cast<size_t>(y * width + x)] = a << 24 | static_cast<uint32_t>(x * 255 / width) << 16 |
+                                              static_cast<uint32_t>(y * 255 / height) << 8 | 0x60u;
+    }
+  }
+  return t;
+}
+
+std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& t) {
+  std::vector<uint32_t> out(t.size());
+  for (size_t i = 0; i < t.size(); ++i) out[i] = Premultiply(t[i]);
+  return out;
+}
+
+std::vector<uint32_t> Background() {
+  std::vector<uint32_t> b(static_cast<size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) b[static_cast<size_t>(y * kWidth + x)] = 0xFF000000u | (x & 0xFF) << 16 | (y & 0xFF);
+  }
+  return b;
+}
+
+struct Fixture {
+  std::vector<uint32_t> background = Background();
+  std::vector<uint32_t> frame = background;
+  std::vector<uint32_t> copySource;   // opaque
+  std::vector<uint32_t> blendSource;  // straight alpha
+  std::vector<uint32_t> blendSourcePremultiplied;
+  std::vector<uint32_t> rotSource;
+  std::vector<uint32_t> rotSourcePremultiplied;
+  std::vector<uint32_t> sprite;
+  std::vector<uint32_t> spritePremultiplied;
+  MemoryImage copyImage{nullptr}, blendImage{nullptr}, rotImage{nullptr}, spriteImage{nullptr};
+  std::vector<std::pair<int, int>> spritePositions;
+
+  Fixture() {
+    InitTriangleFillers();
+    copySource = DiscTexture(kWidth, kHeight, 64);
+    for (uint32_t& p : copySource) p |= 0xFF000000u;
+    blendSource = DiscTexture(kWidth, kHeight, 96);
+    blendSourcePremultiplied = Premultiplied(blendSource);
+    rotSource = DiscTexture(512, 512, 128);
+    rotSourcePremultiplied = Premultiplied(rotSource);
+    sprite = DiscTexture(kSpriteSize, kSpriteSize, kSpriteSize);
+    spritePremultiplied = Premultiplied(sprite);
+    copyImage.SetBits(copySource.data(), kWidth, kHeight, true);
+    blendImage.SetBits(blendSource.data(), kWidth, kHeight, true);
+    rotImage.SetBits(rotSource.data(), 512, 512, true);
+    spriteImage.SetBits(sprite.data(), kSpriteSize, kSpriteSize, true);
+    uint32_t state = 7;
+    for (int i = 0; i < kSprites; ++i) {
+      state = state * 1664525u + 1013904223u;
+      const int x = static_cast<int>((state >> 8) % (kWidth - kSpriteSize));
+      state = state * 1664525u + 1013904223u;
+      const int y = static_cast<int>((state >> 8) % (kHeight - kSpriteSize));
+      spritePositions.push_back({x, y});
+    }
+  }
+};
+
+Fixture& GetFixture() {
+  static Fixture f;
+  return f;
+}
+
+// ---- the rasteriser --------------------------------------------------------
+
+// A matrix blit's strip: corners of the source transformed about its centre,
+// placed at (cx, cy) and moved by -0.5.
+void DrawQuad(MemoryImage* texture, float cx, float cy, float w, float h, float angle, float scale,
+              const RgbaColor& color, bool bilinear) {
+  Fixture& f = GetFixture();
+  const float c = std::cos(angle) * scale, s = std::sin(angle) * scale;
+  auto corner = [&](float dx, float dy, float u, float v) {
+    return TexVertex(cx + dx * c - dy * s - 0.5f, cy + dx * s + dy * c - 0.5f, u, v, 0xFFFFFFFFu);
+  };
+  const TexVertex strip[4] = {corner(-w / 2, -h / 2, 0, 0), corner(w / 2, -h / 2, 1, 0), corner(-w / 2, h / 2, 0, 1),
+                              corner(w / 2, h / 2, 1, 1)};
+  // One more column and row than the frame: the strip never reaches them.
+  RasterizeTriangleStrip(strip, f.frame.data(), 4, texture, color, IntRect(0, 0, kWidth + 1, kHeight + 1), kWidth * 4,
+                         0x8888, bilinear, false);
+}
+
+void Reset(Fixture& f) { std::memcpy(f.frame.data(), f.background.data(), f.frame.size() * 4); }
+
+void BM_Ours_OpaqueCopy(benchmark::State& state) {
+  Fixture& f = GetFixture();
+  for (auto _ : state) DrawQuad(&f.copyImage, kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight, 0, 1, gColorWhite, false);
+}
+
+void BM_Ours_AlphaBlend(benchmark::State& state) {
+  Fixture& f = GetFixture();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Reset(f);
+    state.ResumeTiming();
+    DrawQuad(&f.blendImage, kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight, 0, 1, gColorWhite, false);
+  }
+}
+
+void BM_Ours_TintedBlend(benchmark::State& state) {
+  Fixture& f = GetFixture();
+  const RgbaColor tint(200, 160, 120, 200);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Reset(f);
+    state.ResumeTiming();
+    DrawQuad(&f.blendImage, kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight, 0, 1, tint, false);
+  }
+}
+
+void BM_Ours_RotatedBilinear(benchmark::State& state) {
+  Fixture& f = GetFixture();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Reset(f);
+    state.ResumeTiming();
+    DrawQuad(&f.rotImage, kWidth / 2.0f, kHeight / 2.0f, 512, 512, 0.5236f, 1.4f, gColorWhite, true);
+  }
+}
+
+void BM_Ours_Sprites(benchmark::State& state) {
+  Fixture& f = GetFixture();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Reset(f);
+    state.ResumeTiming();
+    for (const auto& [x, y] : f.spritePositions) {
+      DrawQuad(&f.spriteImage, x + kSpriteSize / 2.0f, y + kSpriteSize / 2.0f, kSpriteSize, kSpriteSize, 0, 1,
+               gColorWhite, false);
+    }
+  }
+}
+
+// ---- pixman ----------------------------------------------------------------
+
+pixman_image_t* Wrap(std::vector<uint32_t>& bits, int w, int h, pixman_format_code_t format) {
+  return pixman_image_create_bits(format, w, h, bits.data(), w * 4);
+}
+
+void BM_Pixman_OpaqueCopy(benchmark::State& state) {
+  Fixture& f = GetFixture();
+  pixman_image_t* src = Wrap(f.copySource, kWidth, kHeight, PIXMAN_x8r8g8b8);
+  pixman_image_t* dst = Wrap(f.frame, kWidth, kHeight, PIXMAN_a8r8g8b8);
+  for (auto _ : state) pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+}
+
+void PixmanBlend(benchmark::State& state, pixman_op_t op, bool tinted) {
+  Fixture& f = GetFixture();
+  pixman_image_t* src = Wrap(f.blendSourcePremultiplied, kWidth, kHeight, PIXMAN_a8r8g8b8);
+  pixman_image_t* dst = Wrap(f.frame, kWidth, kHeight, PIXMAN_a8r8g8b8);
+  pixman_image_t* mask = nullptr;
+  if (tinted) {
+    // The tint as a per-channel (component alpha) mask.
+    const pixman_color_t color{static_cast<uint16_t>(160 * 257), static_cast<uint16_t>(120 * 257),
+                               static_cast<uint16_t>(90 * 257), static_cast<uint16_t>(200 * 257)};
+    mask = pixman_image_create_solid_fill(&color);
+    pixman_image_set_component_alpha(mask, 1);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    Reset(f);
+    state.ResumeTiming();
+    pixman_image_composite32(op, src, mask, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+  }
+  if (mask) pixman_image_unref(mask);
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+}
+
+void BM_Pixman_AlphaBlend(benchmark::State& state) { PixmanBlend(state, PIXMAN_OP_OVER, false); }
+void BM_Pixman_TintedBlend(benchmark::State& state) { PixmanBlend(state, PIXMAN_OP_OVER, true); }
+void BM_Pixman_AdditiveBlend(benchmark::State& state) { PixmanBlend(state, PIXMAN_OP_ADD, false); }
+
+void BM_Pixman_RotatedBilinear(benchmark::State& state) {
+  Fixture& f = GetFixture();
+  pixman_image_t* src = Wrap(f.rotSourcePremultiplied, 512, 512, PIXMAN_a8r8g8b8);
+  pixman_image_t* dst = Wrap(f.frame, kWidth, kHeight, PIXMAN_a8r8g8b8);
+  // Destination to source: undo the placement, the rotation and the scale.
+  const double angle = 0.5236, scale = 1.4;
+  const double c = std::cos(angle) / scale, s = std::sin(angle) / scale;
+  pixman_f_transform ft;
+  ft.m[0][0] = c;
+  ft.m[0][1] = s;
+  ft.m[0][2] = 256 - c * kWidth / 2.0 - s * kHeight / 2.0;
+  ft.m[1][0] = -s;
+  ft.m[1][1] = c;
+  ft.m[1][2] = 256 + s * kWidth / 2.0 - c * kHeight / 2.0;
+  ft.m[2][0] = 0;
+  ft.m[2][1] = 0;
+  ft.m[2][2] = 1;
+  pixman_transform_t t;
+  pixman_transform_from_pixman_f_transform(&t, &ft);
+  pixman_image_set_transform(src, &t);
+  pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Reset(f);
+    state.ResumeTiming();
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+  }
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+}
+
+void BM_Pixman_Sprites(benchmark::State& state) {
+  Fixture& f = GetFixture();
+  pixman_image_t* src = Wrap(f.spritePremultiplied, kSpriteSize, kSpriteSize, PIXMAN_a8r8g8b8);
+  pixman_image_t* dst = Wrap(f.frame, kWidth, kHeight, PIXMAN_a8r8g8b8);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Reset(f);
+    state.ResumeTiming();
+    for (const auto& [x, y] : f.spritePositions) {
+      pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, x, y, kSpriteSize, kSpriteSize);
+    }
+  }
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+}
+
+void BM_Memcpy_Frame(benchmark::State& state) {
+  Fixture& f = GetFixture();
+  for (auto _ : state) {
+    std::memcpy(f.frame.data(), f.copySource.data(), f.frame.size() * 4);
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_Memcpy_Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ours_OpaqueCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman_OpaqueCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ours_AlphaBlend)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman_AlphaBlend)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman_AdditiveBlend)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ours_TintedBlend)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman_TintedBlend)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ours_RotatedBilinear)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman_RotatedBilinear)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ours_Sprites)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman_Sprites)->Unit(benchmark::kMicrosecond);
+
+// Keeps every run's time per iteration for the ratio table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Iteration) mTimes[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatios() const {
+    const double frame = Get("BM_Memcpy_Frame");
+    std::printf("\n%-18s %12s %12s %14s %14s\n", "operation", "ours (us)", "pixman (us)", "ours/pixman",
+                "ours/memcpy");
+    for (const char* op : {"OpaqueCopy", "AlphaBlend", "AdditiveBlend", "TintedBlend", "RotatedBilinear", "Sprites"}) {
+      const double ours = Get(std::string("BM_Ours_") + op);
+      const double pixman = Get(std::string("BM_Pixman_") + op);
+      if (ours <= 0) {
+        std::printf("%-18s %12s %12.1f %14s %14s   (no additive mode in the rasteriser)\n", op, "n/a", pixman, "n/a",
+                    "n/a");
+        continue;
+      }
+      std::printf("%-18s %12.1f %12.1f %14.2f %14.2f\n", op, ours, pixman, pixman > 0 ? ours / pixman : 0.0,
+                  frame > 0 ? ours / frame : 0.0);
+    }
+    std::printf("memcpy of the frame: %.1f us\n", frame);
+  }
+
+ private:
+  double Get(const std::string& name) const {
+    auto it = mTimes.find(name);
+    return it == mTimes.end() ? 0.0 : it->second;
+  }
+  std::map<std::string, double> mTimes;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
