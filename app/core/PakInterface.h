@@ -133,5 +133,5 @@ class PakInterface : public PakInterfaceBase {
 
 // The program's interface, created during static initialisation (by the
 // program that names it) and published, so the functions of PakFileApi.h use
-// it. Lives until the process ends.
-extern PakInterface gPakInterface;
+// it. Never destroyed: threads still reading at exit keep valid mappings.
+extern PakInterface& gPakInterface;
