@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,8 @@ std::string MakeSceneXml() {
 struct SceneFile {
   SceneFile() {
     auto folder = std::filesystem::temp_directory_path();
-    path = (folder / "silva_bench_scene.xml").string();
-    pakPath = (folder / "silva_bench_scene.pak").string();
+    path = (folder / ("silva_bench_scene_" + std::to_string(std::random_device{}()) + ".xml")).string();
+    pakPath = (folder / ("silva_bench_scene_" + std::to_string(std::random_device{}()) + ".pak")).string();
     bytes = MakeSceneXml();
     std::ofstream(path, std::ios::binary) << bytes;
     std::vector<uint8_t> archive;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "app/core/StringUtils.h"
 
 namespace {
+
+// Scratch names differ per process: other checkouts may run these tests at
+// the same time.
+const unsigned processTag = std::random_device{}();
 
 using Orvo::DataElement;
 using Orvo::DescParser;
@@ -52,8 +57,8 @@ class RecordingParser : public DescParser {
 class DescriptorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = (std::filesystem::temp_directory_path() /
-             (std::string("silva_desc_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt"))
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    path_ = (std::filesystem::temp_directory_path() / ("silva_desc_" + std::to_string(processTag) + "_" + name + ".txt"))
                 .string();
   }
   void TearDown() override { std::filesystem::remove(path_); }

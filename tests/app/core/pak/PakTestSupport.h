@@ -8,10 +8,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/core/PakArchiveWriter.h"
+
+// Scratch names differ per process: other checkouts may run these tests at
+// the same time.
+inline std::string ProcessTag() {
+  static const std::string tag = std::to_string(std::random_device{}());
+  return tag;
+}
 
 class ScratchFolderTest : public ::testing::Test {
  protected:
@@ -19,7 +27,7 @@ class ScratchFolderTest : public ::testing::Test {
     previous_ = std::filesystem::current_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder_ = std::filesystem::temp_directory_path() /
-              (std::string("silva_pak_") + info->test_suite_name() + "_" + info->name());
+              (std::string("silva_pak_") + ProcessTag() + "_" + info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     std::filesystem::current_path(folder_);

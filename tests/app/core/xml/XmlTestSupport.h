@@ -13,10 +13,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/core/XmlParser.h"
+
+// Scratch names differ per process: other checkouts may run these tests at
+// the same time.
+inline std::string ProcessTag() {
+  static const std::string tag = std::to_string(std::random_device{}());
+  return tag;
+}
 
 inline std::string Show(const std::wstring& text) {
   std::string out;
@@ -64,9 +72,8 @@ struct ParseResult {
 class XmlFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = (std::filesystem::temp_directory_path() /
-             (std::string("silva_xml_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".xml"))
-                .string();
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    path_ = (std::filesystem::temp_directory_path() / ("silva_xml_" + ProcessTag() + "_" + name + ".xml")).string();
   }
   void TearDown() override { std::filesystem::remove(path_); }
 

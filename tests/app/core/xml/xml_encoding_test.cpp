@@ -128,7 +128,7 @@ TEST_F(XmlEncodingTest, LinesEndingInCarriageReturnLineFeedCountOnce) {
 }
 
 TEST(XmlFromArchive, AnArchiveEntryParsesLikeAFile) {
-  auto folder = std::filesystem::temp_directory_path() / "silva_xml_archive";
+  auto folder = std::filesystem::temp_directory_path() / ("silva_xml_archive_" + ProcessTag());
   std::filesystem::create_directories(folder);
   std::vector<uint8_t> bytes;
   std::string xml = "<?xml version=\"1.0\"?>\r\n<data>\r\n  <image id=\"A\" path=\"x.png\"/>\r\n</data>\r\n";
