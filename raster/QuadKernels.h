@@ -73,27 +73,29 @@ inline bool BlendNearestQuad(uint32_t* dest, Quad texels, __m128i factors) {
 
   const __m128i alphaLo = SpreadAlpha(lo);
   const __m128i alphaHi = SpreadAlpha(hi);
-  const __m128i premulLo = MulShr8(lo, alphaLo);
-  const __m128i premulHi = MulShr8(hi, alphaHi);
-  __m128i dLo = _mm_unpacklo_epi8(d, zero);
-  __m128i dHi = _mm_unpackhi_epi8(d, zero);
+  const __m128i premulLo = _mm_mulhi_epu16(_mm_slli_epi16(lo, 8), alphaLo);
+  const __m128i premulHi = _mm_mulhi_epu16(_mm_slli_epi16(hi, 8), alphaHi);
+  __m128i dLo;
+  __m128i dHi;
   __m128i blended;
   if constexpr (kArgb) {
-    // Over an opaque pixel: P + (((D × 255) >> 8) × (256 − A)) >> 8.
+    // Over an opaque pixel: P + (((D × 255) >> 8) × (256 − A)) >> 8, where
+    // (D × 255) >> 8 of a byte is the byte less one (0 stays 0).
     const Quad needsDivision =
         _mm_and_si128(blend, _mm_or_si128(_mm_cmpeq_epi32(alpha32, zero),
                                           _mm_xor_si128(_mm_cmpeq_epi32(_mm_srli_epi32(d, 24), _mm_set1_epi32(255)),
                                                         _mm_set1_epi32(-1))));
     if (_mm_movemask_epi8(needsDivision) != 0) return false;
-    const __m128i k255 = _mm_set1_epi16(255);
+    const __m128i kept = _mm_subs_epu8(d, _mm_set1_epi8(1));
     const __m128i k256 = _mm_set1_epi16(256);
-    dLo = MulShr8(MulShr8(dLo, k255), _mm_sub_epi16(k256, alphaLo));
-    dHi = MulShr8(MulShr8(dHi, k255), _mm_sub_epi16(k256, alphaHi));
+    // High-byte lanes: the unsigned high product is the product shifted by 8.
+    dLo = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, kept), _mm_sub_epi16(k256, alphaLo));
+    dHi = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, kept), _mm_sub_epi16(k256, alphaHi));
   } else {
     // P + (D × (255 − A)) >> 8.
     const __m128i k255 = _mm_set1_epi16(255);
-    dLo = MulShr8(dLo, _mm_sub_epi16(k255, alphaLo));
-    dHi = MulShr8(dHi, _mm_sub_epi16(k255, alphaHi));
+    dLo = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, d), _mm_sub_epi16(k255, alphaLo));
+    dHi = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, d), _mm_sub_epi16(k255, alphaHi));
   }
   blended = _mm_or_si128(_mm_packus_epi16(_mm_add_epi16(premulLo, dLo), _mm_add_epi16(premulHi, dHi)), opaqueTop);
   const Quad written = Select(opaque, opaqueColor, blended);

@@ -97,6 +97,20 @@ inline void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uint32_t v, uint
 #if SILVA_RASTER_QUADS
       if constexpr (HasQuads<Shade>::value) {
         for (; k + 4 <= length; k += 4) shade.Pixels4(run + k, LoadQuad(source + k));
+        if (k < length) {
+          // The last one to three pixels through a padded copy; the padding
+          // texels are clear, so their lanes change nothing.
+          alignas(16) uint32_t texels[4] = {0, 0, 0, 0};
+          Pixel pixels[4] = {0, 0, 0, 0};
+          const int32_t rest = length - k;
+          for (int32_t j = 0; j < rest; ++j) {
+            texels[j] = source[k + j];
+            pixels[j] = run[k + j];
+          }
+          shade.Pixels4(pixels, LoadQuad(texels));
+          for (int32_t j = 0; j < rest; ++j) run[k + j] = pixels[j];
+          k = length;
+        }
       }
 #endif
       for (; k < length; ++k) shade.Pixel(run + k, source[k]);

@@ -2,7 +2,8 @@
 // 1024 x 768 ARGB target: an opaque textured copy, a normal alpha blend, a
 // tinted blend, a rotated bilinear draw and a scene of 1000 64 x 64 sprites.
 // The rasteriser has no additive mode; pixman's ADD is measured alone.
-// After the runs a table of time ratios is printed (lower is faster).
+// After the runs a table of time ratios is printed (lower is faster); with
+// --benchmark_repetitions=N the fastest repetition of each is used.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -289,7 +290,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration) mTimes[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.run_type != Run::RT_Iteration) continue;
+      // With --benchmark_repetitions the fastest repetition counts: the
+      // least disturbed by other work on the machine.
+      const std::string name = r.run_name.function_name;
+      auto it = mTimes.find(name);
+      const double t = r.GetAdjustedRealTime();
+      if (it == mTimes.end() || t < it->second) mTimes[name] = t;
     }
     ConsoleReporter::ReportRuns(runs);
   }
