@@ -1,5 +1,6 @@
 #include "app/CrashHandler.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "app/CrashHooks.h"
@@ -115,6 +116,11 @@ void OnFatalSignal(const platform::FatalSignalInfo& info) {
 }  // namespace
 
 void InstallCrashHandler(bool showWindow) {
+  static bool restoreAtExit = false;
+  if (!restoreAtExit) {
+    std::atexit(RestoreCrashHandler);
+    restoreAtExit = true;
+  }
   gShowWindow = showWindow;
   platform::SystemVersionText(gSystemVersion, sizeof gSystemVersion);
   CopyText(gMediaVersion, sizeof gMediaVersion, platform::MediaLibraryVersionText().c_str());

@@ -4,6 +4,7 @@
 
 #include "app/HttpResponse.h"
 #include "platform/Process.h"
+#include "platform/Signals.h"
 #include "platform/Socket.h"
 
 namespace Orvo {
@@ -164,6 +165,7 @@ bool HTTPTransfer::WaitForSocket(void* socketPointer, bool readable, bool writab
 }
 
 void HTTPTransfer::Worker() {
+  platform::EnsureSignalStack();  // so that a fault here still reaches the crash reporter
   platform::TcpSocket socket;
   if (!socket.Open()) SetResult(kHttpSocketError);
 

@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kFontFolders[] = {"/usr/share/fonts/truetype/dejavu/",
                                         "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/"};
 constexpr int kTextSize = 12;
+constexpr int kMonoSize = 11;
 constexpr int kHeaderSize = 13;
 constexpr int kLineHeight = 15;
 
@@ -52,6 +53,9 @@ struct CrashWindowPresenter::State {
   std::string editText;
   int scroll = 0;
   int pressed = -1;
+  // A new window may not be on screen at its first drawing, and no expose
+  // event need follow: draw it again for a while.
+  Uint32 redrawUntil = 0;
 
   ~State() {
     if (regular) FT_Done_Face(regular);
@@ -172,13 +176,14 @@ struct CrashWindowPresenter::State {
     const DialogRect inner{b.x + 4, b.y + 3, b.width - 8, b.height - 6};
     const std::string& body = view.bodyEditable ? editText : view.body;
     FT_Face bodyFace = view.bodyMonospace ? mono : regular;
-    const int lines = DrawText(s, bodyFace, kTextSize, body, inner, kText, 0, false);
+    const int bodySize = view.bodyMonospace ? kMonoSize : kTextSize;
+    const int lines = DrawText(s, bodyFace, bodySize, body, inner, kText, 0, false);
     const int visibleLines = inner.height / kLineHeight;
     const int maxScroll = lines > visibleLines ? lines - visibleLines : 0;
     if (view.bodyEditable) scroll = maxScroll;  // keep the caret in view
     if (scroll > maxScroll) scroll = maxScroll;
     if (scroll < 0) scroll = 0;
-    DrawText(s, bodyFace, kTextSize, body + (view.bodyEditable ? "_" : ""), inner, kText, scroll, true);
+    DrawText(s, bodyFace, bodySize, body + (view.bodyEditable ? "_" : ""), inner, kText, scroll, true);
     for (const DialogButton& button : view.buttons) {
       const Colour text = button.enabled ? kText : kGreyText;
       if (button.checkBox) {
@@ -243,6 +248,7 @@ void CrashWindowPresenter::Show(const DialogView& view) {
     st.windowWidth = view.width;
     st.windowHeight = view.height;
     st.scroll = 0;
+    st.redrawUntil = SDL_GetTicks() + 1000;
   }
   if (view.bodyEditable && !st.view.bodyEditable) {
     st.editText = view.body;
@@ -258,14 +264,21 @@ DialogEvent CrashWindowPresenter::NextEvent(int timeoutMs) {
   State& st = *state_;
   DialogEvent result;
   SDL_Event e;
-  if (!SDL_WaitEventTimeout(&e, timeoutMs)) return result;
+  if (!SDL_WaitEventTimeout(&e, timeoutMs)) {
+    if (SDL_TICKS_PASSED(SDL_GetTicks(), st.redrawUntil)) return result;
+    st.Render();
+    return result;
+  }
   switch (e.type) {
     case SDL_QUIT:
       result.kind = DialogEvent::Kind::Close;
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) result.kind = DialogEvent::Kind::Close;
-      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) st.Render();
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        st.Render();
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) st.pressed = st.ButtonAt(e.button.x, e.button.y);

@@ -7,10 +7,13 @@
 #include "app/CrashWindow.h"
 #include "app/CrashWindowProcess.h"
 #include "app/HttpTransfer.h"
+#include "platform/Socket.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <chrono>
+#include <thread>
 
 namespace Orvo {
 namespace {
@@ -248,6 +251,34 @@ TEST(CrashWindowProcess, ReadsItsArgumentsAndAnnotatesTheReport) {
   EXPECT_TRUE(other.attach);
   EXPECT_EQ(other.attachment, "");
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace Orvo
+
+namespace Orvo {
+namespace {
+
+TEST(CrashWindow, RefusedConnectionThroughTheRealTransferAsksToRetry) {
+  std::uint16_t port = 0;
+  {
+    platform::TcpListener probe;
+    ASSERT_TRUE(probe.Listen(0));
+    port = probe.Port();
+  }  // closed again: nothing listens there now
+  HTTPTransfer transfer;
+  HttpUploadChannel channel(transfer);
+  CrashWindow window(MakeSetup("127.0.0.1:" + std::to_string(port)), channel);
+  window.Press(Control::SendReport);
+  window.Press(Control::Continue);
+  for (int i = 0; i < 250 && window.screen() == Screen::Progress; ++i) {
+    window.Timer20ms();
+    if (window.screen() == Screen::Progress) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(window.screen(), Screen::ConnectionFailed);
+  EXPECT_EQ(transfer.GetResultCode(), kHttpIdle);  // reset before asking
+  window.Press(Control::Cancel);
+  EXPECT_EQ(window.screen(), Screen::Closed);
 }
 
 }  // namespace
