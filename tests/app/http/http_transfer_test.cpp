@@ -230,22 +230,40 @@ class FakeDemo : public TransferDemoLink {
 };
 
 TEST(HttpTransfer, RecordingWritesEachResultChangeOnce) {
-  ScriptedServer server(kRequest.size(), {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc"});
   FakeDemo demo;
   demo.recording = true;
   HTTPTransfer transfer;
   transfer.SetDemoLink(&demo);
-  transfer.SendRequest(server.url(), kRequest);
-  transfer.GetResultCode();
-  transfer.GetResultCode();
-  EXPECT_EQ(WaitForResult(transfer), kHttpDone);
-  transfer.GetResultCode();
+  {
+    ScriptedServer silent(kRequest.size(), {}, false);
+    transfer.SendRequest(silent.url(), kRequest);
+    transfer.GetResultCode();
+    transfer.GetResultCode();
+    transfer.Abort();
+    EXPECT_EQ(WaitForResult(transfer), kHttpAborted);
+    transfer.GetResultCode();
+  }
   ASSERT_EQ(demo.recorded.size(), 2u);
   EXPECT_EQ(demo.recorded[0].id, transfer.transferId());
   EXPECT_EQ(demo.recorded[0].result, kHttpInProgress);
-  EXPECT_EQ(demo.recorded[0].content, "");  // never the content while in progress
-  EXPECT_EQ(demo.recorded[1].result, kHttpDone);
-  EXPECT_EQ(demo.recorded[1].content, "abc");
+  EXPECT_EQ(demo.recorded[1].result, kHttpAborted);
+
+  demo.recorded.clear();
+  ScriptedServer server(kRequest.size(), {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc"});
+  transfer.SendRequest(server.url(), kRequest);
+  EXPECT_EQ(WaitForResult(transfer), kHttpDone);
+  transfer.GetResultCode();
+  // The caller may or may not have seen "in progress"; never the content with it.
+  ASSERT_FALSE(demo.recorded.empty());
+  for (const auto& event : demo.recorded) {
+    EXPECT_EQ(event.id, transfer.transferId());
+    if (event.result == kHttpInProgress) {
+      EXPECT_EQ(event.content, "");
+    }
+  }
+  EXPECT_EQ(demo.recorded.back().result, kHttpDone);
+  EXPECT_EQ(demo.recorded.back().content, "abc");
+  EXPECT_LE(demo.recorded.size(), 2u);
 }
 
 TEST(HttpTransfer, PlaybackReplaysResultsWithoutAConnection) {
