@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "app/CrashHandler.h"
@@ -41,9 +42,9 @@ std::string ReadAll(const std::filesystem::path& path) {
 // Runs this test program again with only the child test and the mode set;
 // returns the folder the child wrote into.
 std::filesystem::path RunChild(const std::string& mode) {
+  // A name of its own, so that runs side by side do not collide.
   const auto folder = std::filesystem::temp_directory_path() /
-                      ("silva_crash_child_" + mode + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                       "_" + std::to_string(reinterpret_cast<std::uintptr_t>(&mode) & 0xFFFF));
+                      ("silva_crash_child_" + mode + "_" + std::to_string(std::random_device{}()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string self = std::string(SILVA_BINARY_DIR) + "/test_app_crash";

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <chrono>
 #include <thread>
 
@@ -216,7 +217,8 @@ TEST(CrashWindow, UserTextIsCutAt8191Characters) {
 }
 
 TEST(CrashWindowProcess, ReadsItsArgumentsAndAnnotatesTheReport) {
-  const auto folder = std::filesystem::temp_directory_path() / "silva_crash_window_args";
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("silva_crash_window_args_" + std::to_string(std::random_device{}()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const auto report = folder / "crash.txt";

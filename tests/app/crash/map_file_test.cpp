@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "app/MapFile.h"
@@ -97,7 +98,8 @@ TEST(MapFile, ANameHoldingItsOwnAddressIsAnnotatedOnce) {
 }
 
 TEST(MapFile, LookupUsesTheFirstMapFileOfTheFolder) {
-  const auto folder = std::filesystem::temp_directory_path() / "silva_mapfile_lookup";
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("silva_mapfile_lookup_" + std::to_string(std::random_device{}()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   EXPECT_EQ(LookupMapFile("0001:00000100", folder.string()), "0001:00000100");
