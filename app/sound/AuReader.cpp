@@ -65,6 +65,9 @@ bool ReadAuSound(SoundByteStream& in, DecodedSound& out) {
   // The header's size may claim more than the file holds (or all ones for
   // "unknown"): take what is there.
   const uint64_t count = std::min<uint64_t>(dataSize, static_cast<uint64_t>(in.Remaining()));
+  if (count == 0 && dataSize != 0) {
+    return false;  // samples promised, none there
+  }
   if (count * format.bitsPerSample / 8 > kMaxDecodedSoundBytes) {
     return false;
   }

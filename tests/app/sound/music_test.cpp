@@ -147,6 +147,15 @@ TEST_F(MusicTest, MasterMusicVolumeScalesTheStream) {
   EXPECT_EQ(Render(1), (std::vector<int16_t>{500, 500}));
 }
 
+TEST_F(MusicTest, APositiveOffsetIsABytePositionInTheDecodedStream) {
+  BassMusicInterface music(mMixer);
+  ASSERT_TRUE(music.LoadMusic(1, "short.wav"));
+  music.PlayMusic(1, 2, true);  // 16-bit mono: byte 2 is the second frame
+  EXPECT_EQ(Render(3), (std::vector<int16_t>{2000, 2000, 3000, 3000, 0, 0}));
+  music.PlayMusic(1, 0, true);
+  EXPECT_EQ(Render(1), (std::vector<int16_t>{1000, 1000}));
+}
+
 TEST_F(MusicTest, SampleBackEndCachesDecodedSamplesByStem) {
   EXPECT_EQ(FModMusicInterface::SampleCachePath("/d/", "music\\..\\..\\song"), "/d/cached/song.wav");
   FModMusicInterface music(mMixer);

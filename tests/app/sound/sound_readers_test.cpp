@@ -111,19 +111,18 @@ TEST(SoundReadersTest, AuDecodesMuLawAndCopiesLinear) {
 }
 
 TEST(SoundReadersTest, AuSizesAreBoundedByTheFile) {
-  // A header that claims 4 GB (or "unknown", all ones) and an offset past the
-  // end: only the bytes that are there are decoded.
+  // A header that claims 4 GB (or "unknown", all ones): only the bytes that
+  // are there are decoded.
   DecodedSound sound;
   std::vector<uint8_t> file = AuFile(24, 0xFFFFFFFFu, 1, 8000, 1, {0xF0, 0xF0});
   MemoryByteStream in(file.data(), file.size());
   ASSERT_TRUE(ReadAuSound(in, sound));
   EXPECT_EQ(sound.bytes, testing::Samples16({120, 120}));
 
-  file = AuFile(24, 0x80000001u, 1, 8000, 1, {});
-  file[7] = 0xFF;  // data offset far beyond the file
+  file = AuFile(24, 0x80000001u, 1, 8000, 1, {0xF0});
+  file[7] = 0xFF;  // data offset far beyond the file: nothing to decode
   MemoryByteStream far(file.data(), file.size());
-  ASSERT_TRUE(ReadAuSound(far, sound));
-  EXPECT_TRUE(sound.bytes.empty());
+  EXPECT_FALSE(ReadAuSound(far, sound));
 }
 
 TEST(SoundReadersTest, OggAndMp3FixturesDecode) {
