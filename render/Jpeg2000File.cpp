@@ -154,7 +154,8 @@ std::unique_ptr<Image> DecodeJpeg2000(const uint8_t* data, size_t size) {
 
   MemoryStream memory{data, size, 0};
   Jpeg2000Decode d;
-  d.stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
+  // The whole file is in memory already; a buffer larger than it is waste.
+  d.stream = opj_stream_create(std::min<size_t>(size, OPJ_J2K_STREAM_CHUNK_SIZE), OPJ_TRUE);
   if (d.stream == nullptr) return nullptr;
   opj_stream_set_user_data(d.stream, &memory, nullptr);
   opj_stream_set_user_data_length(d.stream, size);

@@ -18,6 +18,8 @@ namespace ImageLib {
 
 namespace {
 
+constexpr png_alloc_size_t kMaxPngChunkBytes = 8u << 20;
+
 [[noreturn]] void PngErrorExit(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
 
 void PngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
@@ -50,6 +52,13 @@ Image* DecodePngRaw(ImageFileSource& source) {
   }
 
   png_set_user_limits(png, static_cast<png_uint_32>(kMaxImageSide), static_cast<png_uint_32>(kMaxImageSide));
+  // Text, profiles and other side chunks are of no use here: skip them
+  // unread, so that a forged length cannot make libpng allocate (or inflate
+  // into) hundreds of megabytes.
+  png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+  static const png_byte kIgnored[] = {'t', 'E', 'X', 't', 0, 'z', 'T', 'X', 't', 0, 'i', 'T', 'X', 't', 0,
+                                      'i', 'C', 'C', 'P', 0, 's', 'P', 'L', 'T', 0, 'e', 'X', 'I', 'f', 0};
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnored, 6);
   png_set_read_fn(png, &source, PngReadCallback);
   png_read_info(png, info);
 

@@ -124,6 +124,17 @@ Bytes HeaderOnly(uint32_t width, uint32_t height) {
   return b;
 }
 
+// A chunk of any type, its declared length and its data, with a correct CRC.
+Bytes Chunk(const char* type, uint32_t declaredLength, const Bytes& data) {
+  Bytes b;
+  PutU32(b, declaredLength);
+  Bytes body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  b.insert(b.end(), body.begin(), body.end());
+  PutU32(b, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+  return b;
+}
+
 std::unique_ptr<ImageLib::Image> Decode(const Bytes& bytes) {
   ImageLib::ImageMemorySource source(bytes.data(), bytes.size());
   return ImageLib::DecodePng(source);
@@ -155,6 +166,28 @@ TEST(PngTest, LibraryErrorsGiveNullWithoutEndingTheProcess) {
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), nullptr) << c.name;
   EXPECT_EQ(ImageLib::ReadPngImage(dir.Path("missing.png")), nullptr);
+}
+
+TEST(PngTest, TextChunksAreSkippedUnread) {
+  ScratchDir dir;
+  WritePng(dir.Path("good.png"), {2, 1, 8, PNG_COLOR_TYPE_RGB, false, {1, 2, 3, 4, 5, 6}, {}, {}});
+  const Bytes good = ReadBytes(dir.Path("good.png"));
+  const auto afterHeader = good.begin() + 33;  // signature and IHDR
+
+  Bytes withText(good.begin(), afterHeader);
+  const Bytes text = Chunk("tEXt", 9, {'T', 'i', 't', 'l', 'e', 0, 'a', 'b', 'c'});
+  withText.insert(withText.end(), text.begin(), text.end());
+  withText.insert(withText.end(), afterHeader, good.end());
+  std::unique_ptr<ImageLib::Image> image = Decode(withText);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{0xFF010203, 0xFF040506}));
+
+  // A text chunk that claims half a gigabyte is passed over, not allocated;
+  // the file then ends inside it.
+  Bytes forged(good.begin(), afterHeader);
+  const Bytes huge = Chunk("zTXt", 0x20000000, {'x', 0, 0});
+  forged.insert(forged.end(), huge.begin(), huge.end());
+  EXPECT_EQ(Decode(forged), nullptr);
 }
 
 }  // namespace
