@@ -1,0 +1,114 @@
+#pragma once
+
+// Surfaces of the display: blocks of pixel memory in one pixel format that
+// can be locked for software drawing, copied into each other (plain or
+// stretched, optionally skipping a source colour key) and flipped.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// Results of surface and display calls; 0 is success, failures are negative.
+enum DisplayCallResult : int32_t {
+  kDisplayOk = 0,
+  kDisplayGenericError = -1,
+  kDisplayInvalidParams = -2,
+  kDisplayOutOfMemory = -3,
+  kDisplayOutOfVideoMemory = -4,
+  kDisplaySurfaceBusy = -5,
+  kDisplayInvalidPixelFormat = -6,
+  kDisplayNoExclusiveMode = -7,
+  kDisplayUnsupportedMode = -8,
+  kDisplayNoHardware = -9,
+  kDisplaySurfaceLost = -10,
+  kDisplayNoColorKey = -11,
+};
+
+// The error's name as logs show it ("DD_OK", "DDERR_SURFACEBUSY", ...).
+const char* DisplayResultText(int32_t result);
+
+struct SurfaceFormat {
+  uint32_t mBitCount = 32;
+  uint32_t mRedMask = 0x00FF0000u;
+  uint32_t mGreenMask = 0x0000FF00u;
+  uint32_t mBlueMask = 0x000000FFu;
+
+  static SurfaceFormat Xrgb8888() { return SurfaceFormat{}; }
+  static SurfaceFormat Rgb565() { return SurfaceFormat{16, 0xF800u, 0x07E0u, 0x001Fu}; }
+  static SurfaceFormat Rgb555() { return SurfaceFormat{16, 0x7C00u, 0x03E0u, 0x001Fu}; }
+  uint32_t BytesPerPixel() const { return (mBitCount + 7) / 8; }
+  bool operator==(const SurfaceFormat&) const = default;
+};
+
+enum class SurfaceMemory { kSystem, kVideo };
+
+// What a lock hands out.
+struct SurfaceLock {
+  uint8_t* mBits = nullptr;
+  int32_t mPitch = 0;  // bytes per row
+  int32_t mWidth = 0;
+  int32_t mHeight = 0;
+  SurfaceFormat mFormat;
+};
+
+struct SurfaceRect {
+  int32_t mLeft = 0;
+  int32_t mTop = 0;
+  int32_t mRight = 0;  // exclusive
+  int32_t mBottom = 0;
+};
+
+class DisplaySurface {
+ public:
+  DisplaySurface(int32_t width, int32_t height, const SurfaceFormat& format, SurfaceMemory memory);
+
+  int32_t GetWidth() const { return mWidth; }
+  int32_t GetHeight() const { return mHeight; }
+  int32_t GetPitch() const { return mPitch; }
+  const SurfaceFormat& GetFormat() const { return mFormat; }
+  SurfaceMemory GetMemory() const { return mMemory; }
+  bool IsLocked() const { return mLocked; }
+
+  // One lock at a time: a second lock answers kDisplaySurfaceBusy.
+  int32_t Lock(SurfaceLock& out);
+  // Unlocking a surface that is not locked does nothing.
+  int32_t Unlock();
+
+  // Source colour key: a source pixel whose whole stored value equals the
+  // key is not copied.
+  void SetColorKey(uint32_t key);
+  void ClearColorKey() { mHasColorKey = false; }
+  bool HasColorKey() const { return mHasColorKey; }
+  int32_t GetColorKey(uint32_t& key) const;
+
+  // Copies source's rectangle onto this surface's, stretching with nearest
+  // sampling in 16.16 steps when the sizes differ. Rectangles are clipped to
+  // both surfaces. Fails with kDisplaySurfaceBusy when either is locked and
+  // with kDisplayInvalidPixelFormat when the formats differ.
+  int32_t Blt(const SurfaceRect* destRect, const DisplaySurface& source, const SurfaceRect* sourceRect,
+              bool useSourceKey);
+  // Fills the rectangle (or everything) with a raw pixel value.
+  int32_t FillRaw(const SurfaceRect* rect, uint32_t value);
+
+  // Raw pixel access for presenters and tests (no lock needed to read).
+  uint32_t ReadPixel(int32_t x, int32_t y) const;
+  // The pixel as 0xFFRRGGBB, channels widened by repeating their top bits.
+  uint32_t ReadPixelXrgb(int32_t x, int32_t y) const;
+
+ private:
+  int32_t mWidth = 0;
+  int32_t mHeight = 0;
+  int32_t mPitch = 0;
+  SurfaceFormat mFormat;
+  SurfaceMemory mMemory;
+  std::vector<uint8_t> mPixels;
+  bool mLocked = false;
+  bool mHasColorKey = false;
+  uint32_t mColorKey = 0;
+};
+
+using SurfacePtr = std::shared_ptr<DisplaySurface>;
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+
+// Frames shown in an SDL window: one streaming texture scaled to the window
+// with black bars keeping the frame's aspect. Main thread only.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Presenter.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class PresenterSdl : public Presenter {
+ public:
+  PresenterSdl() = default;
+  PresenterSdl(const PresenterSdl&) = delete;
+  PresenterSdl& operator=(const PresenterSdl&) = delete;
+  ~PresenterSdl() override;
+
+  // False (with GetError) when SDL cannot open the window.
+  bool Open(const std::string& title, int32_t width, int32_t height, bool fullScreenDesktop);
+  void Close();
+  void Present(const DisplaySurface& frame) override;
+  const std::string& GetError() const { return mError; }
+  SDL_Window* GetWindow() const { return mWindow; }
+
+ private:
+  SDL_Window* mWindow = nullptr;
+  SDL_Renderer* mRenderer = nullptr;
+  SDL_Texture* mTexture = nullptr;
+  int32_t mTextureWidth = 0;
+  int32_t mTextureHeight = 0;
+  bool mOwnsVideo = false;
+  std::string mError;
+};
+
+}  // namespace platform

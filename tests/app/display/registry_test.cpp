@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "app/AppCursors.h"
+#include "app/AppImageRegistry.h"
+#include "platform/DisplayDevice.h"
+#include "platform/Presenter.h"
+#include "render/DDImage.h"
+#include "render/DDInterface.h"
+
+namespace Orvo {
+namespace {
+
+class Host : public DisplayHost {
+ public:
+  int32_t GetAppWidth() const override { return 32; }
+  int32_t GetAppHeight() const override { return 24; }
+  int32_t GetColorDepth() const override { return 32; }
+  Ratio GetAspectRatio() const override { return Ratio::FromPair(4, 3); }
+  bool IsWindows8OrLater() const override { return false; }
+  bool IsFlipAllowed() const override { return true; }
+  bool IsInPopup() const override { return false; }
+  bool IsTest3D() const override { return false; }
+  bool IsAutoEnable3D() const override { return false; }
+  void SetVSyncBroken(bool) override {}
+  void SetScreenRect(const IntRect&) override {}
+  void OnNewHardwareTestResult() override {}
+};
+
+struct AppFixture {
+  AppFixture() : device(platform::DisplayDeviceSettings{}, &presenter), driver(&host, &device) {
+    registry = std::make_unique<AppImageRegistry>();
+    registry->SetDisplay(&driver);
+    SetImageHost(registry.get());
+    EXPECT_EQ(driver.StartDisplay(nullptr, true), RESULT_OK);
+  }
+  ~AppFixture() {
+    driver.ReleaseSurfaces();  // its images unregister while the registry lives
+    registry.reset();
+    SetImageHost(nullptr);
+  }
+  platform::PresenterHeadless presenter;
+  Host host;
+  platform::DisplayDevice device;
+  DDInterface driver;
+  std::unique_ptr<AppImageRegistry> registry;
+};
+
+TEST(AppImageRegistry, ImagesRegisterForTheirLifetime) {
+  AppFixture f;
+  MemoryImage* seen = nullptr;
+  {
+    DDImage image(&f.driver);
+    seen = &image;
+    EXPECT_TRUE(f.registry->HasMemoryImage(&image));
+  }
+  EXPECT_FALSE(f.registry->HasMemoryImage(seen));
+}
+
+TEST(AppImageRegistry, SharedImagesByNameAndVariant) {
+  AppFixture f;
+  SharedImageHandle a, b, c;
+  bool created = false;
+  f.registry->GetSharedImage(a, "!Scratch", "", &created);
+  EXPECT_TRUE(created);
+  ASSERT_NE(a.GetSharedImage(), nullptr);
+  EXPECT_EQ(a.GetSharedImage()->GetWidth(), 0);
+  f.registry->GetSharedImage(b, "!scratch", "", &created);
+  EXPECT_FALSE(created);
+  EXPECT_EQ(a.GetEntry(), b.GetEntry());
+  EXPECT_EQ(a.GetEntry()->mRefCount, 2);
+  f.registry->GetSharedImage(c, "!scratch", "mirrored", &created);
+  EXPECT_TRUE(created);
+  EXPECT_NE(c.GetSharedImage(), a.GetSharedImage());
+  EXPECT_EQ(f.registry->GetSharedImageCount(), 2u);
+
+  // Released and asked for again within one update: the same image.
+  MemoryImage* first = a.GetSharedImage();
+  a.Release();
+  b.Release();
+  EXPECT_TRUE(f.registry->AreSharedImagesChanged());
+  f.registry->GetSharedImage(a, "!SCRATCH", "", &created);
+  EXPECT_FALSE(created);
+  EXPECT_EQ(a.GetSharedImage(), first);
+  a.Release();
+  f.registry->PurgeUnusedSharedImages();
+  EXPECT_EQ(f.registry->GetSharedImageCount(), 1u);
+  EXPECT_FALSE(f.registry->AreSharedImagesChanged());
+  c.Release();
+  f.registry->PurgeUnusedSharedImages();
+  EXPECT_EQ(f.registry->GetSharedImageCount(), 0u);
+}
+
+TEST(AppImageRegistry, UnreadableFileKeepsAnEmptyEntry) {
+  AppFixture f;
+  SharedImageHandle a, b;
+  bool created = false;
+  f.registry->GetSharedImage(a, "no/such/file.png", "", &created);
+  EXPECT_TRUE(created);
+  EXPECT_EQ(a.GetSharedImage(), nullptr);
+  f.registry->GetSharedImage(b, "NO/SUCH/FILE.PNG", "", &created);
+  EXPECT_FALSE(created);
+  EXPECT_EQ(f.registry->LoadDisplayImage("no/such/file.png", true), nullptr);
+}
+
+class RecordingCursor : public platform::CursorDevice {
+ public:
+  void Show(platform::CursorShape shape) override { mShape = shape; }
+  platform::CursorShape mShape = platform::CursorShape::kArrow;
+};
+
+TEST(AppCursors, KindTable) {
+  using platform::CursorShape;
+  const std::pair<CursorKind, CursorShape> table[] = {
+      {0, CursorShape::kArrow},    {1, CursorShape::kPointingHand}, {2, CursorShape::kMagnifier},
+      {3, CursorShape::kOpenHand}, {4, CursorShape::kIBeam},        {5, CursorShape::kNo},
+      {6, CursorShape::kSizeAll},  {7, CursorShape::kSizeNESW},     {8, CursorShape::kSizeNS},
+      {9, CursorShape::kSizeNWSE}, {10, CursorShape::kSizeWE},      {11, CursorShape::kWait},
+      {12, CursorShape::kNone},    {13, CursorShape::kNone},        {20, CursorShape::kArrow},
+      {-1, CursorShape::kArrow}};
+  for (const auto& [kind, shape] : table) EXPECT_EQ(CursorShapeOfKind(kind), shape) << kind;
+}
+
+TEST(AppCursors, DrawnCursorsAndOverrides) {
+  AppFixture f;
+  RecordingCursor device;
+  AppCursors cursors;
+  cursors.SetCursorDevice(&device);
+  cursors.SetCursorDisplay(&f.driver);
+  DDImage drawn(&f.driver);
+  cursors.SetCursorImage(2, &drawn);
+
+  cursors.SetCursorKind(12);
+  EXPECT_EQ(device.mShape, platform::CursorShape::kNone);
+  EXPECT_EQ(f.driver.GetCursorImage(), nullptr);
+
+  cursors.SetCursorKind(2);  // an image exists but custom cursors are off
+  EXPECT_EQ(device.mShape, platform::CursorShape::kMagnifier);
+  cursors.SetCustomCursors(true);
+  EXPECT_EQ(f.driver.GetCursorImage(), &drawn);
+  EXPECT_EQ(device.mShape, platform::CursorShape::kNone);
+  EXPECT_TRUE(cursors.IsForceDraw());
+  EXPECT_FALSE(cursors.IsSystemCursorShown());
+
+  cursors.SetPlayingBack(true);
+  cursors.RefreshCursor();
+  EXPECT_EQ(device.mShape, platform::CursorShape::kNo);
+
+  cursors.SetCrashed(true);
+  cursors.RefreshCursor();
+  EXPECT_EQ(device.mShape, platform::CursorShape::kArrow);
+  EXPECT_EQ(f.driver.GetCursorImage(), nullptr);
+  EXPECT_TRUE(cursors.IsSystemCursorShown());
+}
+
+}  // namespace
+}  // namespace Orvo

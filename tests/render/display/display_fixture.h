@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/DisplayDevice.h"
+#include "platform/Presenter.h"
+#include "render/DDImage.h"
+#include "render/DDInterface.h"
+
+namespace Orvo::test {
+
+class FakeDisplayHost : public DisplayHost {
+ public:
+  int32_t GetAppWidth() const override { return mWidth; }
+  int32_t GetAppHeight() const override { return mHeight; }
+  int32_t GetColorDepth() const override { return mDepth; }
+  Ratio GetAspectRatio() const override { return Ratio::FromPair(mWidth, mHeight); }
+  bool IsWindows8OrLater() const override { return false; }
+  bool IsFlipAllowed() const override { return mFlipAllowed; }
+  bool IsInPopup() const override { return false; }
+  bool IsTest3D() const override { return false; }
+  bool IsAutoEnable3D() const override { return false; }
+  void SetVSyncBroken(bool broken) override { mVSyncBroken = broken; }
+  void SetScreenRect(const IntRect& rect) override { mScreenRect = rect; }
+  void OnNewHardwareTestResult() override {}
+
+  int32_t mWidth = 64;
+  int32_t mHeight = 48;
+  int32_t mDepth = 32;
+  bool mFlipAllowed = true;
+  bool mVSyncBroken = false;
+  IntRect mScreenRect;
+};
+
+class AcceptingDirect3D : public Direct3DSetup {
+ public:
+  bool Setup() override { return true; }
+};
+
+// A started windowed display in the chosen format, presenting headless.
+struct DisplayFixture {
+  explicit DisplayFixture(const platform::SurfaceFormat& format = platform::SurfaceFormat::Xrgb8888(),
+                          int32_t width = 64, int32_t height = 48) {
+    platform::DisplayDeviceSettings settings;
+    settings.mPrimaryFormat = format;
+    device = std::make_unique<platform::DisplayDevice>(settings, &presenter);
+    host.mWidth = width;
+    host.mHeight = height;
+    host.mDepth = static_cast<int32_t>(format.mBitCount);
+    driver = std::make_unique<DDInterface>(&host, device.get());
+  }
+  DisplayResult Start(bool windowed = true) { return driver->StartDisplay(nullptr, windowed); }
+
+  platform::PresenterHeadless presenter;
+  FakeDisplayHost host;
+  std::unique_ptr<platform::DisplayDevice> device;
+  std::unique_ptr<DDInterface> driver;
+};
+
+}  // namespace Orvo::test
