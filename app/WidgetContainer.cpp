@@ -104,8 +104,9 @@ namespace {
 // 1 when a is met first, 2 when b is, 0 when neither.
 int WhichFirst(const WidgetContainer::WidgetList& list, const Widget* a, const Widget* b) {
   for (const Widget* child : list) {
-    if (child == a) return 1;
+    // A widget is not below itself.
     if (child == b) return 2;
+    if (child == a) return 1;
     const int found = WhichFirst(child->mWidgets, a, b);
     if (found != 0) return found;
   }

@@ -137,7 +137,7 @@ struct DirtyFixture {
   RecordingWidget back{"back"}, middle{"middle"}, top{"top"}, far{"far"};
   DirtyFixture() {
     manager.Resize(IntRect(0, 0, 100, 100), IntRect(0, 0, 100, 100));
-    back.Resize(0, 0, 100, 100);
+    back.Resize(0, 0, 60, 60);
     middle.Resize(10, 10, 30, 30);
     top.Resize(20, 20, 30, 30);
     far.Resize(80, 80, 10, 10);
@@ -171,7 +171,7 @@ TEST(WidgetDirty, OpaqueStopsTransparentSpreads) {
   f.Clean();
   f.middle.mHasTransparencies = false;
   RecordingWidget cover("cover");
-  cover.Resize(0, 0, 60, 60);
+  cover.Resize(0, 0, 55, 55);
   f.manager.AddChild(&cover);
   f.manager.BringToBack(&cover);
   f.manager.PutInFront(&cover, &f.back);
@@ -196,7 +196,7 @@ TEST(WidgetDirty, HiddenAndMovedWidgetsMarkTheirOldArea) {
   f.Clean();
   f.top.Move(70, 70);
   EXPECT_TRUE(f.middle.mDirty);  // old area
-  EXPECT_TRUE(f.far.mDirty);     // new area: far is drawn below top
+  EXPECT_FALSE(f.far.mDirty);    // the new area: the opaque top hides far
 }
 
 TEST(WidgetDirty, RemovingMarksTheCoveredArea) {

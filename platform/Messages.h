@@ -1,0 +1,131 @@
+#pragma once
+// Window message records. They keep the message numbers, virtual-key codes
+// and parameter layouts of the platform the game was first made for: demo
+// files store them, and the message queue's rules are written in them.
+#include <cstdint>
+
+namespace platform {
+
+enum MessageId : uint32_t {
+  WM_NULL = 0x0000,
+  WM_MOVE = 0x0003,
+  WM_SIZE = 0x0005,
+  WM_SETFOCUS = 0x0007,
+  WM_KILLFOCUS = 0x0008,
+  WM_CLOSE = 0x0010,
+  WM_SYSCOLORCHANGE = 0x0015,
+  WM_ACTIVATEAPP = 0x001C,
+  WM_DISPLAYCHANGE = 0x007E,
+  WM_KEYDOWN = 0x0100,
+  WM_KEYUP = 0x0101,
+  WM_CHAR = 0x0102,
+  WM_SYSKEYDOWN = 0x0104,
+  WM_SYSKEYUP = 0x0105,
+  WM_SYSCHAR = 0x0106,
+  WM_TIMER = 0x0113,
+  WM_MOUSEMOVE = 0x0200,
+  WM_LBUTTONDOWN = 0x0201,
+  WM_LBUTTONUP = 0x0202,
+  WM_LBUTTONDBLCLK = 0x0203,
+  WM_RBUTTONDOWN = 0x0204,
+  WM_RBUTTONUP = 0x0205,
+  WM_RBUTTONDBLCLK = 0x0206,
+  WM_MBUTTONDOWN = 0x0207,
+  WM_MBUTTONUP = 0x0208,
+  WM_MBUTTONDBLCLK = 0x0209,
+  WM_MOUSEWHEEL = 0x020A,
+};
+
+// WM_SIZE wParam values.
+enum SizeKind : uint32_t { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
+
+// Virtual-key codes.
+enum VirtualKey : int32_t {
+  VK_LBUTTON = 0x01,
+  VK_RBUTTON = 0x02,
+  VK_MBUTTON = 0x04,
+  VK_BACK = 0x08,
+  VK_TAB = 0x09,
+  VK_RETURN = 0x0D,
+  VK_SHIFT = 0x10,
+  VK_CONTROL = 0x11,
+  VK_MENU = 0x12,
+  VK_PAUSE = 0x13,
+  VK_CAPITAL = 0x14,
+  VK_ESCAPE = 0x1B,
+  VK_SPACE = 0x20,
+  VK_PRIOR = 0x21,
+  VK_NEXT = 0x22,
+  VK_END = 0x23,
+  VK_HOME = 0x24,
+  VK_LEFT = 0x25,
+  VK_UP = 0x26,
+  VK_RIGHT = 0x27,
+  VK_DOWN = 0x28,
+  VK_SNAPSHOT = 0x2C,
+  VK_INSERT = 0x2D,
+  VK_DELETE = 0x2E,
+  VK_0 = 0x30,
+  VK_A = 0x41,
+  VK_NUMPAD0 = 0x60,
+  VK_MULTIPLY = 0x6A,
+  VK_ADD = 0x6B,
+  VK_SUBTRACT = 0x6D,
+  VK_DECIMAL = 0x6E,
+  VK_DIVIDE = 0x6F,
+  VK_F1 = 0x70,
+  VK_F4 = 0x73,
+  VK_F12 = 0x7B,
+  VK_NUMLOCK = 0x90,
+  VK_SCROLL = 0x91,
+  VK_OEM_1 = 0xBA,
+  VK_OEM_PLUS = 0xBB,
+  VK_OEM_COMMA = 0xBC,
+  VK_OEM_MINUS = 0xBD,
+  VK_OEM_PERIOD = 0xBE,
+  VK_OEM_2 = 0xBF,
+  VK_OEM_3 = 0xC0,
+  VK_OEM_4 = 0xDB,
+  VK_OEM_5 = 0xDC,
+  VK_OEM_6 = 0xDD,
+  VK_OEM_7 = 0xDE,
+};
+
+// Wheel movement of one notch.
+constexpr int32_t kWheelDelta = 120;
+
+// Window handles are plain ids: 1 the main window, 2 the invisible one.
+using WindowId = uint32_t;
+constexpr WindowId kMainWindowId = 1;
+constexpr WindowId kInvisibleWindowId = 2;
+
+struct Message {
+  WindowId mWindow = 0;
+  uint32_t mMessage = WM_NULL;
+  uint64_t mWParam = 0;
+  int64_t mLParam = 0;
+  uint32_t mTime = 0;
+  int32_t mPointX = 0;
+  int32_t mPointY = 0;
+};
+
+// x in the low word, y in the high word, each as 16 bits.
+inline int64_t MakePointLParam(int32_t x, int32_t y) {
+  return static_cast<int64_t>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) |
+                              static_cast<uint16_t>(x));
+}
+inline int32_t GetXLParam(int64_t lParam) {
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(lParam) & 0xFFFFu));
+}
+inline int32_t GetYLParam(int64_t lParam) {
+  return static_cast<int16_t>(static_cast<uint16_t>((static_cast<uint64_t>(lParam) >> 16) & 0xFFFFu));
+}
+// Wheel messages carry the signed distance in the high word of wParam.
+inline uint64_t MakeWheelWParam(int32_t delta, uint32_t keyFlags = 0) {
+  return (static_cast<uint64_t>(static_cast<uint16_t>(delta)) << 16) | (keyFlags & 0xFFFFu);
+}
+inline int32_t GetWheelDelta(uint64_t wParam) { return static_cast<int16_t>(static_cast<uint16_t>(wParam >> 16)); }
+
+inline bool IsPointerMessage(uint32_t message) { return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK; }
+
+}  // namespace platform
