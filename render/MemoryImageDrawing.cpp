@@ -63,7 +63,17 @@ bool FillStraightLine(MemoryImage* image, double x1, double y1, double x2, doubl
 
 }  // namespace
 
+namespace {
+
+bool AllFinite(double x1, double y1, double x2, double y2) {
+  return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
+}
+
+}  // namespace
+
+// A line with an end point at infinity or NaN (data) has no pixels to draw.
 void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const RgbaColor& color, int32_t drawMode) {
+  if (!AllFinite(x1, y1, x2, y2)) return;
   if (FillStraightLine(this, x1, y1, x2, y2, color, drawMode)) return;
   if (drawMode != 0 && drawMode != 1) return;
 
@@ -145,6 +155,7 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Rgb
 }
 
 void MemoryImage::DrawLineAA(double x1, double y1, double x2, double y2, const RgbaColor& color, int32_t drawMode) {
+  if (!AllFinite(x1, y1, x2, y2)) return;
   if (FillStraightLine(this, x1, y1, x2, y2, color, drawMode)) return;
   if (drawMode != 0) {
     BitsChanged();

@@ -151,6 +151,8 @@ TEST_F(DrawingTest, LinesLeavingTheImageStayInside) {
   image.DrawLineAA(-10.5, -7.25, 20.5, 13.75, gColorWhite, 0);
   image.DrawLineAA(5.5, 0.5, 7.9, 30.1, gColorWhite, 0);
   image.DrawLine(std::nan(""), 0, 3, 3, gColorWhite, 0);
+  image.DrawLineAA(1, 0, INFINITY, 3, gColorWhite, 0);
+  image.DrawLineAA(1, 0, 2, std::nan(""), gColorWhite, 0);
   EXPECT_TRUE(GuardIntact());
 }
 
