@@ -4,21 +4,12 @@
 
 #include "app/core/PakWholeFile.h"
 #include "app/core/StringUtils.h"
+#include "app/sound/LittleEndianBytes.h"
 #include "app/sound/SoundByteStream.h"
 
 namespace Orvo {
 
 namespace {
-
-void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v & 0xFF));
-  out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
 
 // A plain PCM WAV file of the samples.
 void WritePlainWav(const std::string& path, const DecodedSound& sound) {

@@ -7,23 +7,12 @@
 #include "app/core/PakScramble.h"
 #include "app/core/PakWholeFile.h"
 #include "app/core/StringUtils.h"
+#include "app/sound/LittleEndianBytes.h"
 #include "platform/Paths.h"
 
 namespace Orvo {
 
 namespace {
-
-void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v & 0xFF));
-  out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
-
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
 // 100 ns steps between 1601-01-01 and 1970-01-01.
 constexpr int64_t kFileTimeEpochOffset = 116444736000000000;

@@ -10,19 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/sound/LittleEndianBytes.h"
+
 namespace Orvo::testing {
 
-inline void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v & 0xFF));
-  out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-}
-
-inline void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
-
-inline void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+using Orvo::PutTag;
+using Orvo::PutU16;
+using Orvo::PutU32;
 
 inline std::vector<uint8_t> FmtChunk(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t bits) {
   std::vector<uint8_t> c;
