@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Orvo {
+
+struct SharedImageEntry;
+
+// What fonts need of the application object, which lives in a library above
+// this one: showing a descriptor error, loading a layer image into the shared
+// image table, and the screen's pixels per inch for system fonts. The
+// application object implements it; fonts made without a host (tests, tools)
+// report nothing, load no layer images and use 96 pixels per inch.
+class FontHost {
+ public:
+  virtual ~FontHost() = default;
+
+  // A fatal-looking error box in the original; the text is complete.
+  virtual void ShowError(const std::string& text) = 0;
+  // The shared image of a file and variant, loaded on first use, or null.
+  // *loaded tells whether this call read the file.
+  virtual SharedImageEntry* GetSharedImage(const std::string& path, const std::string& variant, bool* loaded) = 0;
+  virtual int32_t GetScreenPixelsPerInch() = 0;
+};
+
+// The global application object's host, or null.
+FontHost* GetFontHost();
+void SetFontHost(FontHost* host);
+
+}  // namespace Orvo
