@@ -73,7 +73,11 @@ struct FontChoice {
 bool FindInFamily(const std::string& family, bool bold, bool italic, FontChoice* choice) {
   static std::once_flag initOnce;
   static bool initialised = false;
-  std::call_once(initOnce, [] { initialised = FcInit() != FcFalse; });
+  std::call_once(initOnce, [] {
+    initialised = FcInit() != FcFalse;
+    // Frees fontconfig's caches at exit, so leak checkers see none.
+    if (initialised) std::atexit(FcFini);
+  });
   if (!initialised || family.empty()) return false;
 
   FcPattern* pattern = FcPatternCreate();
