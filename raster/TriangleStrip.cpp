@@ -21,6 +21,10 @@ bool PositionFinite(const TexVertex& v) { return std::isfinite(v.x) && std::isfi
 
 int32_t ToFixedPosition(float value) { return static_cast<int32_t>(static_cast<double>(value) * 65536.0); }
 
+// A crossing point computed from a far-away vertex can land a rounding error
+// outside the clip; pinning it back keeps every write inside the clip.
+float Pin(float value, float low, float high) { return value < low ? low : (value > high ? high : value); }
+
 // Truncation toward zero with saturation: NaN reads as 0.
 int32_t ToFixedSaturated(double value) {
   if (!(value == value)) return 0;
@@ -70,7 +74,8 @@ void DrawTriangleStrip(const TexVertex* vertices, int32_t vertexCount, void* des
     for (int i = 0; i < count; ++i) {
       const TexVertex& in = *clipped[i];
       RasterVertex& out = fixed[i];
-      out = RasterVertex{ToFixedPosition(in.x), ToFixedPosition(in.y), 0, 0, 0, 0, 0, 0};
+      out = RasterVertex{ToFixedPosition(Pin(in.x, bounds.left, bounds.right)),
+                         ToFixedPosition(Pin(in.y, bounds.top, bounds.bottom)), 0, 0, 0, 0, 0, 0};
       if (textured) {
         out.u = ToFixedSaturated(static_cast<double>(in.u) * textureWidth * 65536.0);
         out.v = ToFixedSaturated(static_cast<double>(in.v) * textureHeight * 65536.0);

@@ -268,3 +268,46 @@ TEST(StripDrawing, QuadSplitIntoTwoTrianglesWritesEachPixelOnce) {
 
 }  // namespace
 }  // namespace Orvo
+
+namespace Orvo {
+namespace {
+
+// Crossing points computed from vertices billions of pixels away carry large
+// rounding errors; none of them may write outside the clip.
+TEST(StripDrawing, FarAwayVerticesNeverWriteOutsideTheClip) {
+  InitTriangleFillers();
+  MemoryImage texture;
+  texture.Create(4, 4);
+  uint32_t* bits = texture.GetBits();
+  for (int i = 0; i < 16; ++i) bits[i] = 0x80FF8040u;
+  texture.BitsChanged();
+
+  constexpr int kWidth = 7, kHeight = 6, kGuard = 16;
+  constexpr uint32_t kGuardValue = 0xDEADBEEFu;
+  uint64_t state = 7;
+  auto next = [&] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return state >> 11;
+  };
+  auto farValue = [&] {
+    const double magnitude = std::pow(10.0, static_cast<double>(next() % 21));
+    return static_cast<float>((static_cast<double>(next() % 2001) / 1000.0 - 1.0) * magnitude);
+  };
+  for (int trial = 0; trial < 20000; ++trial) {
+    std::vector<uint32_t> buffer(kGuard + kWidth * kHeight + kGuard, kGuardValue);
+    uint32_t* dest = buffer.data() + kGuard;
+    for (int i = 0; i < kWidth * kHeight; ++i) dest[i] = 0;
+    const TexVertex tri[3] = {{farValue(), farValue(), 0, 0, 0xFFFFFFFF},
+                              {farValue(), farValue(), 1, 0, 0xFFFFFFFF},
+                              {farValue(), farValue(), 0, 1, 0xFFFFFFFF}};
+    RasterizeTriangleStrip(tri, dest, 3, &texture, gColorWhite, IntRect(0, 0, kWidth, kHeight), kWidth * 4, 0x8888,
+                           (trial & 1) != 0, false);
+    for (int i = 0; i < kGuard; ++i) {
+      ASSERT_EQ(buffer[static_cast<size_t>(i)], kGuardValue) << "trial " << trial;
+      ASSERT_EQ(buffer[buffer.size() - 1 - static_cast<size_t>(i)], kGuardValue) << "trial " << trial;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Orvo
