@@ -7,15 +7,10 @@
 #include "app/WidgetHost.h"
 #include "app/WidgetManager.h"
 #include "render/MemoryImage.h"
-#if __has_include("render/Graphics.h")
 #include "render/Font.h"
 #include "render/Graphics.h"
-#define SILVA_WIDGETS_HAVE_GRAPHICS 1
-#endif
 
 namespace Orvo {
-
-#ifdef SILVA_WIDGETS_HAVE_GRAPHICS
 
 void WidgetContainer::DrawAll(ModalFlags* flags, Graphics* g) {
   WidgetManager* manager = mWidgetManager;
@@ -166,50 +161,5 @@ bool WidgetManager::DrawScreen() {
   mDirty = false;
   return drewAny;
 }
-
-
-#else
-
-// Without the drawing context the walks still run their hooks and clear the
-// dirty flags, so the tree keeps its state; nothing is drawn.
-void WidgetContainer::DrawAll(ModalFlags* flags, Graphics* g) {
-  AutoModalFlags applied(flags, mWidgetFlagsMod);
-  if ((flags->GetFlags() & WIDGETFLAGS_DRAW) != 0) Draw(g);
-  for (Widget* child : mWidgets) {
-    if (!child->mVisible) continue;
-    child->DrawAll(flags, g);
-    child->mDirty = false;
-  }
-}
-IntRect Widget::DrawCenteredLine(Graphics*, int32_t, const std::wstring&) { return IntRect(); }
-IntRect Widget::DrawCenteredLineShadowed(Graphics*, int32_t, const std::wstring&, const RgbaColor&, const RgbaColor&,
-                                         int32_t, int32_t) {
-  return IntRect();
-}
-int32_t Widget::DrawTextRun(Graphics*, const std::wstring&, int32_t, int32_t, int32_t, int32_t, bool, int32_t, int32_t) {
-  return 0;
-}
-int32_t Widget::DrawWordWrapped(Graphics*, const IntRect&, const std::wstring&, int32_t, int32_t) { return 0; }
-int32_t Widget::GetWordWrappedHeight(Graphics*, int32_t, const std::wstring&, int32_t) { return 0; }
-void Widget::DrawNumberFromStrip(Graphics*, int32_t, int32_t, int32_t, Image*, int32_t) {}
-void WidgetManager::FlushDeferredOverlays(int32_t) {
-  mDeferredOverlayWidgets.clear();
-  mMinDeferredOverlayPriority = kLowestPriorityNone;
-}
-bool WidgetManager::DrawScreen() {
-  ModalFlags flags = GetFlags();
-  bool drewAny = false;
-  for (Widget* child : mWidgets) {
-    if (child == mBaseModalWidget) flags.mIsOver = true;
-    if (!child->mVisible || !child->mDirty) continue;
-    child->DrawAll(&flags, nullptr);
-    child->mDirty = false;
-    drewAny = true;
-  }
-  mDirty = false;
-  return drewAny;
-}
-
-#endif
 
 }  // namespace Orvo
