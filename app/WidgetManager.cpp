@@ -24,12 +24,9 @@ WidgetManager::WidgetManager(WidgetHost* app) : mApp(app) {
 }
 
 WidgetManager::~WidgetManager() {
-  // Children outlive the manager only as detached widgets.
-  while (!mWidgets.empty()) {
-    Widget* child = mWidgets.front();
-    mWidgets.pop_front();
-    child->mParent = nullptr;
-  }
+  // Like every container, the manager frees its list, not its children; the
+  // children may already be gone, so they are not touched.
+  mWidgets.clear();
 }
 
 void WidgetManager::Resize(const IntRect& mouseDestRect, const IntRect& screenRect) {
