@@ -243,17 +243,17 @@ void Graphics::DrawImageFontStringTransformed(const std::wstring& text, const Ma
     bool moved = false;
     double nextPen = pen;
     for (const auto& active : font->GetActiveLayers()) {
-      const FontLayerSpec& spec = *active->mSpec;
-      const double ratio = spec.mPointSize != 0 ? font->GetScale() * font->GetPointSize() / spec.mPointSize
+      const FontLayerSpec& layer = *active->mSpec;
+      const double ratio = layer.mPointSize != 0 ? font->GetScale() * font->GetPointSize() / layer.mPointSize
                                                 : font->GetScale();
       static const GlyphRecord kNoGlyph;
-      const GlyphRecord* found = spec.FindGlyph(ch);
+      const GlyphRecord* found = layer.FindGlyph(ch);
       const GlyphRecord& glyph = found != nullptr ? *found : kNoGlyph;
       const IntRect* scaledRect = active->FindScaledRect(ch);
       const IntRect source = scaledRect != nullptr ? *scaledRect : IntRect();
-      const int64_t kernOffset = next != 0 ? int64_t{glyph.GetKerningOffset(next)} + spec.mSpacing : 0;
-      const double offsetX = static_cast<double>(int64_t{spec.mOffsetX} + glyph.mOffsetX);
-      const double rise = static_cast<double>(int64_t{spec.mAscent} - spec.mOffsetY - glyph.mOffsetY);
+      const int64_t kernOffset = next != 0 ? int64_t{glyph.GetKerningOffset(next)} + layer.mSpacing : 0;
+      const double offsetX = static_cast<double>(int64_t{layer.mOffsetX} + glyph.mOffsetX);
+      const double rise = static_cast<double>(int64_t{layer.mAscent} - layer.mOffsetY - glyph.mOffsetY);
       double glyphX = pen + offsetX;
       double glyphY = y - rise;
       int64_t advance = glyph.mWidth;
@@ -268,16 +268,16 @@ void Graphics::DrawImageFontStringTransformed(const std::wstring& text, const Ma
       auto channel = [](int32_t mult, int32_t color, int32_t add) {
         return ClampToInt(std::min<int64_t>(255, int64_t{mult} * color / 255 + add));
       };
-      const RgbaColor layerColor(channel(spec.mColorMult.mRed, current.mRed, spec.mColorAdd.mRed),
-                                 channel(spec.mColorMult.mGreen, current.mGreen, spec.mColorAdd.mGreen),
-                                 channel(spec.mColorMult.mBlue, current.mBlue, spec.mColorAdd.mBlue),
-                                 channel(spec.mColorMult.mAlpha, current.mAlpha, spec.mColorAdd.mAlpha));
+      const RgbaColor layerColor(channel(layer.mColorMult.mRed, current.mRed, layer.mColorAdd.mRed),
+                                 channel(layer.mColorMult.mGreen, current.mGreen, layer.mColorAdd.mGreen),
+                                 channel(layer.mColorMult.mBlue, current.mBlue, layer.mColorAdd.mBlue),
+                                 channel(layer.mColorMult.mAlpha, current.mAlpha, layer.mColorAdd.mAlpha));
       const float centreX = static_cast<float>(glyphX + (static_cast<double>(source.mWidth) - 1) / 2);
       const float centreY = static_cast<float>(glyphY + (static_cast<double>(source.mHeight) - 1) / 2);
 
       const int32_t savedMode = mState.mDrawMode;
       const RgbaColor savedColor = mState.mColor;
-      if (spec.mDrawMode != -1) mState.mDrawMode = spec.mDrawMode;
+      if (layer.mDrawMode != -1) mState.mDrawMode = layer.mDrawMode;
       mState.mColor = layerColor;
       if (active->mImage != nullptr) {
         Matrix3x3 translation;

@@ -96,21 +96,21 @@ void ImageFont::BuildActiveLayers() {
   mLineSpacingOffset = 0;
 
   bool first = true;
-  for (const FontLayerSpec& spec : mFontData->GetLayers()) {
-    if (spec.mMinPointSize > mPointSize) continue;
-    if (spec.mMaxPointSize != -1 && spec.mMaxPointSize < mPointSize) continue;
+  for (const FontLayerSpec& layer : mFontData->GetLayers()) {
+    if (layer.mMinPointSize > mPointSize) continue;
+    if (layer.mMaxPointSize != -1 && layer.mMaxPointSize < mPointSize) continue;
     auto inTags = [this](const std::wstring& tag) { return std::find(mTags.begin(), mTags.end(), tag) != mTags.end(); };
-    if (!std::all_of(spec.mRequiredTags.begin(), spec.mRequiredTags.end(), inTags)) continue;
-    if (std::any_of(spec.mExcludedTags.begin(), spec.mExcludedTags.end(), inTags)) continue;
+    if (!std::all_of(layer.mRequiredTags.begin(), layer.mRequiredTags.end(), inTags)) continue;
+    if (std::any_of(layer.mExcludedTags.begin(), layer.mExcludedTags.end(), inTags)) continue;
 
     auto active = std::make_unique<ActiveFontLayer>();
-    active->mSpec = &spec;
-    const double ratio = LayerRatio(spec);
-    Image* layerImage = spec.mImage.GetImage();
-    if (mScale != 1.0 || (spec.mPointSize != 0 && spec.mPointSize != mPointSize)) {
+    active->mSpec = &layer;
+    const double ratio = LayerRatio(layer);
+    Image* layerImage = layer.mImage.GetImage();
+    if (mScale != 1.0 || (layer.mPointSize != 0 && layer.mPointSize != mPointSize)) {
       int64_t totalWidth = 0;
       int64_t maxHeight = 0;
-      for (const auto& [ch, glyph] : spec.mGlyphs) {
+      for (const auto& [ch, glyph] : layer.mGlyphs) {
         const IntRect scaled(ClampToInt(totalWidth), 0, TruncToInt(glyph.mImageRect.mWidth * ratio),
                              TruncToInt(glyph.mImageRect.mHeight * ratio));
         active->mScaledRects[ch] = scaled;
@@ -123,7 +123,7 @@ void ImageFont::BuildActiveLayers() {
         scaledImage->Create(static_cast<int32_t>(totalWidth), static_cast<int32_t>(maxHeight));
         scaledImage->GetBits();
         Graphics g(scaledImage.get());
-        for (const auto& [ch, glyph] : spec.mGlyphs) {
+        for (const auto& [ch, glyph] : layer.mGlyphs) {
           const IntRect& scaled = active->mScaledRects[ch];
           if (scaled.mWidth <= 0 || scaled.mHeight <= 0) continue;
           g.DrawImageStretchedPart(layerImage, scaled, glyph.mImageRect);
@@ -134,13 +134,13 @@ void ImageFont::BuildActiveLayers() {
       }
     } else {
       active->mImage = layerImage;
-      for (const auto& [ch, glyph] : spec.mGlyphs) active->mScaledRects[ch] = glyph.mImageRect;
+      for (const auto& [ch, glyph] : layer.mGlyphs) active->mScaledRects[ch] = glyph.mImageRect;
     }
 
-    const int32_t ascent = TruncToInt(spec.mAscent * ratio);
-    const int32_t height = TruncToInt((spec.mHeight != 0 ? spec.mHeight : spec.mDefaultHeight) * ratio);
-    const int32_t padding = TruncToInt(spec.mAscentPadding * ratio);
-    const int32_t lineOffset = TruncToInt(spec.mLineSpacingOffset * ratio);
+    const int32_t ascent = TruncToInt(layer.mAscent * ratio);
+    const int32_t height = TruncToInt((layer.mHeight != 0 ? layer.mHeight : layer.mDefaultHeight) * ratio);
+    const int32_t padding = TruncToInt(layer.mAscentPadding * ratio);
+    const int32_t lineOffset = TruncToInt(layer.mLineSpacingOffset * ratio);
     mAscent = std::max(mAscent, ascent);
     mHeight = std::max(mHeight, height);
     mAscentPadding = first ? padding : std::min(mAscentPadding, padding);
@@ -214,14 +214,14 @@ int32_t ImageFont::CharWidthKern(wchar_t ch, wchar_t previous) {
   int32_t best = 0;
   bool first = true;
   for (const auto& active : mActiveLayers) {
-    const FontLayerSpec& spec = *active->mSpec;
-    const double ratio = LayerRatio(spec);
-    const GlyphRecord* glyph = spec.FindGlyph(mapped);
+    const FontLayerSpec& layer = *active->mSpec;
+    const double ratio = LayerRatio(layer);
+    const GlyphRecord* glyph = layer.FindGlyph(mapped);
     const int32_t width = TruncToInt((glyph != nullptr ? glyph->mWidth : 0) * ratio);
     int32_t kerning = 0;
     if (mappedPrevious != 0) {
-      const GlyphRecord* before = spec.FindGlyph(mappedPrevious);
-      const int64_t offset = int64_t{before != nullptr ? before->GetKerningOffset(mapped) : 0} + spec.mSpacing;
+      const GlyphRecord* before = layer.FindGlyph(mappedPrevious);
+      const int64_t offset = int64_t{before != nullptr ? before->GetKerningOffset(mapped) : 0} + layer.mSpacing;
       kerning = TruncToInt(static_cast<double>(offset) * ratio);
     }
     const int32_t total = ClampToInt(int64_t{width} + kerning);

@@ -67,36 +67,36 @@ void ImageFont::DrawStringLayered(Graphics* g, int32_t x, int32_t y, const std::
         poolFull = true;
         break;
       }
-      const FontLayerSpec& spec = *active->mSpec;
-      const double ratio = LayerRatio(spec);
+      const FontLayerSpec& layer = *active->mSpec;
+      const double ratio = LayerRatio(layer);
       static const GlyphRecord kNoGlyph;
-      const GlyphRecord* found = spec.FindGlyph(ch);
+      const GlyphRecord* found = layer.FindGlyph(ch);
       const GlyphRecord& glyph = found != nullptr ? *found : kNoGlyph;
       const IntRect* scaledRect = active->FindScaledRect(ch);
       const IntRect source = scaledRect != nullptr ? *scaledRect : IntRect();
-      const int64_t kernOffset = next != 0 ? int64_t{glyph.GetKerningOffset(next)} + spec.mSpacing : 0;
+      const int64_t kernOffset = next != 0 ? int64_t{glyph.GetKerningOffset(next)} + layer.mSpacing : 0;
       int64_t glyphX = 0;
       int64_t glyphY = 0;
       int64_t advance = 0;
       int64_t kerning = 0;
       if (ratio == 1.0) {
-        glyphX = pen + spec.mOffsetX + glyph.mOffsetX;
-        glyphY = int64_t{y} + spec.mOffsetY + glyph.mOffsetY - spec.mAscent;
+        glyphX = pen + layer.mOffsetX + glyph.mOffsetX;
+        glyphY = int64_t{y} + layer.mOffsetY + glyph.mOffsetY - layer.mAscent;
         advance = glyph.mWidth;
         kerning = kernOffset;
       } else {
-        glyphX = pen + TruncToInt(ratio * static_cast<double>(int64_t{spec.mOffsetX} + glyph.mOffsetX));
+        glyphX = pen + TruncToInt(ratio * static_cast<double>(int64_t{layer.mOffsetX} + glyph.mOffsetX));
         glyphY = int64_t{y} -
-                 TruncToInt(ratio * static_cast<double>(int64_t{spec.mAscent} - spec.mOffsetY - glyph.mOffsetY));
+                 TruncToInt(ratio * static_cast<double>(int64_t{layer.mAscent} - layer.mOffsetY - glyph.mOffsetY));
         advance = TruncToInt(ratio * glyph.mWidth);
         kerning = next != 0 ? TruncToInt(static_cast<double>(kernOffset) * ratio) : 0;
       }
 
-      const RgbaColor layerColor(LayerChannel(spec.mColorMult.mRed, color.mRed, spec.mColorAdd.mRed),
-                                 LayerChannel(spec.mColorMult.mGreen, color.mGreen, spec.mColorAdd.mGreen),
-                                 LayerChannel(spec.mColorMult.mBlue, color.mBlue, spec.mColorAdd.mBlue),
-                                 LayerChannel(spec.mColorMult.mAlpha, color.mAlpha, spec.mColorAdd.mAlpha));
-      const int64_t order = int64_t{glyph.mOrder} + spec.mBaseOrder + 128;
+      const RgbaColor layerColor(LayerChannel(layer.mColorMult.mRed, color.mRed, layer.mColorAdd.mRed),
+                                 LayerChannel(layer.mColorMult.mGreen, color.mGreen, layer.mColorAdd.mGreen),
+                                 LayerChannel(layer.mColorMult.mBlue, color.mBlue, layer.mColorAdd.mBlue),
+                                 LayerChannel(layer.mColorMult.mAlpha, color.mAlpha, layer.mColorAdd.mAlpha));
+      const int64_t order = int64_t{glyph.mOrder} + layer.mBaseOrder + 128;
       const int32_t slot = static_cast<int32_t>(std::clamp<int64_t>(order, 0, kDrawOrderCount - 1));
 
       FontRenderCommand& command = gFontRenderCommands[used++];
@@ -104,7 +104,7 @@ void ImageFont::DrawStringLayered(Graphics* g, int32_t x, int32_t y, const std::
       command.mX = ClampToInt(glyphX);
       command.mY = ClampToInt(glyphY);
       command.mSourceRect = source;
-      command.mDrawMode = spec.mDrawMode;
+      command.mDrawMode = layer.mDrawMode;
       command.mColor = layerColor;
       command.mNext = nullptr;
       if (gFontDrawOrderTails[slot] != nullptr) {

@@ -149,14 +149,14 @@ void PutTable(Bytes& b, const std::vector<uint32_t>& table) {
 }
 }  // namespace
 
-Bytes MakeGif(const GifSpec& spec) {
+Bytes MakeGif(const GifSpec& shape) {
   Bytes b = {'G', 'I', 'F', '8', '9', 'a'};
-  PutWord(b, spec.width);
-  PutWord(b, spec.height);
-  b.push_back(spec.globalTable.empty() ? 0 : static_cast<uint8_t>(0x80 | TableBits(spec.globalTable.size())));
+  PutWord(b, shape.width);
+  PutWord(b, shape.height);
+  b.push_back(shape.globalTable.empty() ? 0 : static_cast<uint8_t>(0x80 | TableBits(shape.globalTable.size())));
   b.push_back(0);
   b.push_back(0);
-  PutTable(b, spec.globalTable);
+  PutTable(b, shape.globalTable);
   // A comment and an application block, which the reader skips.
   const char comment[] = "made by a test";
   b.push_back('!');
@@ -170,20 +170,20 @@ Bytes MakeGif(const GifSpec& spec) {
   b.push_back(11);
   b.insert(b.end(), app, app + 11);
   b.insert(b.end(), {3, 1, 0, 0, 0});
-  if (spec.transparent >= 0) {
-    b.insert(b.end(), {'!', 0xF9, 4, 1, 0, 0, static_cast<uint8_t>(spec.transparent), 0});
+  if (shape.transparent >= 0) {
+    b.insert(b.end(), {'!', 0xF9, 4, 1, 0, 0, static_cast<uint8_t>(shape.transparent), 0});
   }
   b.push_back(',');
   PutWord(b, 0);
   PutWord(b, 0);
-  PutWord(b, spec.width);
-  PutWord(b, spec.height);
-  uint8_t flags = spec.interlaced ? 0x40 : 0;
-  if (!spec.localTable.empty()) flags |= static_cast<uint8_t>(0x80 | TableBits(spec.localTable.size()));
+  PutWord(b, shape.width);
+  PutWord(b, shape.height);
+  uint8_t flags = shape.interlaced ? 0x40 : 0;
+  if (!shape.localTable.empty()) flags |= static_cast<uint8_t>(0x80 | TableBits(shape.localTable.size()));
   b.push_back(flags);
-  PutTable(b, spec.localTable);
-  b.push_back(static_cast<uint8_t>(spec.minCodeSize));
-  b.insert(b.end(), spec.data.begin(), spec.data.end());
+  PutTable(b, shape.localTable);
+  b.push_back(static_cast<uint8_t>(shape.minCodeSize));
+  b.insert(b.end(), shape.data.begin(), shape.data.end());
   b.push_back(';');
   return b;
 }
@@ -208,28 +208,28 @@ Bytes MakeTga(int width, int height, int depth, uint8_t descriptor, const Bytes&
 
 // --- PNG ---
 
-void WritePng(const std::string& path, const PngSpec& spec) {
+void WritePng(const std::string& path, const PngSpec& shape) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) throw std::runtime_error("cannot write " + path);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height), spec.bitDepth,
-               spec.colorType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(shape.width), static_cast<png_uint_32>(shape.height), shape.bitDepth,
+               shape.colorType, shape.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
-  for (size_t i = 0; i + 2 < spec.palette.size(); i += 3) {
-    palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+  for (size_t i = 0; i + 2 < shape.palette.size(); i += 3) {
+    palette.push_back({shape.palette[i], shape.palette[i + 1], shape.palette[i + 2]});
   }
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  if (!spec.transparency.empty()) {
-    png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()), nullptr);
+  if (!shape.transparency.empty()) {
+    png_set_tRNS(png, info, shape.transparency.data(), static_cast<int>(shape.transparency.size()), nullptr);
   }
   png_write_info(png, info);
-  const size_t rowBytes = spec.rows.size() / static_cast<size_t>(spec.height);
+  const size_t rowBytes = shape.rows.size() / static_cast<size_t>(shape.height);
   std::vector<png_bytep> rows;
-  for (int y = 0; y < spec.height; ++y) {
-    rows.push_back(const_cast<png_bytep>(spec.rows.data() + static_cast<size_t>(y) * rowBytes));
+  for (int y = 0; y < shape.height; ++y) {
+    rows.push_back(const_cast<png_bytep>(shape.rows.data() + static_cast<size_t>(y) * rowBytes));
   }
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);

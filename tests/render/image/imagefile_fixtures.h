@@ -52,7 +52,7 @@ struct GifSpec {
   int minCodeSize = 2;
   Bytes data;  // image data as from GifLzw or GifPackCodes
 };
-Bytes MakeGif(const GifSpec& spec);
+Bytes MakeGif(const GifSpec& shape);
 
 // --- TGA ---
 Bytes MakeTga(int width, int height, int depth, uint8_t descriptor, const Bytes& pixels,
@@ -69,7 +69,7 @@ struct PngSpec {
   Bytes palette;         // r, g, b triplets
   Bytes transparency;    // tRNS for palettes
 };
-void WritePng(const std::string& path, const PngSpec& spec);
+void WritePng(const std::string& path, const PngSpec& shape);
 // Decodes with libpng's simplified reader into 0xAARRGGBB words.
 bool ReadPngIndependently(const std::string& path, int& width, int& height, std::vector<uint32_t>& argb);
 

@@ -56,7 +56,7 @@ TEST(PngTest, WriterFailuresAreFalse) {
 TEST(PngTest, EveryColourTypeAndDepthArrivesAsArgbWords) {
   struct Case {
     const char* name;
-    PngSpec spec;
+    PngSpec shape;
     std::vector<uint32_t> expected;
   };
   const Case cases[] = {
@@ -77,7 +77,7 @@ TEST(PngTest, EveryColourTypeAndDepthArrivesAsArgbWords) {
   ScratchDir dir;
   for (const Case& c : cases) {
     const std::string path = dir.Path("case.png");
-    WritePng(path, c.spec);
+    WritePng(path, c.shape);
     std::unique_ptr<ImageLib::Image> image = ImageLib::ReadPngImage(path);
     ASSERT_NE(image, nullptr) << c.name;
     EXPECT_EQ(Pixels(*image), c.expected) << c.name;
@@ -95,10 +95,10 @@ TEST(PngTest, InterlacedFilesMatchTheirPlainTwins) {
     Bytes rows;
     const size_t count = static_cast<size_t>(c.width * c.height * c.channels * (c.bitDepth / 8));
     for (size_t i = 0; i < count; ++i) rows.push_back(static_cast<uint8_t>(i * 31 + 7));
-    PngSpec spec{c.width, c.height, c.bitDepth, c.colorType, false, rows, {}, {}};
-    WritePng(dir.Path("plain.png"), spec);
-    spec.interlaced = true;
-    WritePng(dir.Path("interlaced.png"), spec);
+    PngSpec shape{c.width, c.height, c.bitDepth, c.colorType, false, rows, {}, {}};
+    WritePng(dir.Path("plain.png"), shape);
+    shape.interlaced = true;
+    WritePng(dir.Path("interlaced.png"), shape);
     std::unique_ptr<ImageLib::Image> plain = ImageLib::ReadPngImage(dir.Path("plain.png"));
     std::unique_ptr<ImageLib::Image> interlaced = ImageLib::ReadPngImage(dir.Path("interlaced.png"));
     ASSERT_NE(plain, nullptr);
