@@ -1,0 +1,465 @@
+#pragma once
+
+// The one application object of the program. It owns the main window, the
+// widget manager (root of the widget tree), the resource manager, the display
+// driver, the sound services, the framework dialogs, the registry settings,
+// the demo recorder and player, and the loading and cursor threads. The
+// game's application class derives from it and overrides a handful of hooks;
+// the framework reaches the derived class only through the virtual
+// operations below and through gApp.
+//
+// The operations are spread over several files, one concern each:
+//   AppBase.cpp        construction, destruction, listeners, hosts
+//   AppStartUp.cpp     StartUp, single instance, Shutdown, exit
+//   AppThreads.cpp     Run, the loading and cursor threads
+//   AppMainLoop.cpp    main loop, frame timing, drawing and presenting
+//   AppWindow.cpp      main window, display start, screen modes
+//   AppWindowProc.cpp  window messages and the deferred message queue
+//   AppImages.cpp      image registry and cursors
+//   AppSound.cpp       sound and volume services
+//   AppSettings.cpp    registry settings
+//   AppCommandLine.cpp command line, data folder, product information, URLs
+//   AppPopups.cpp      message boxes, errors, UI strings, crash hooks
+//   AppDialogs.cpp     the table of framework dialogs
+//   AppDemo.cpp        demo recording and playback
+//   AppDevAids.cpp     screenshots, image dump, developer keys
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/AppCursors.h"
+#include "app/AppImageRegistry.h"
+#include "app/ButtonListener.h"
+#include "app/CrashHooks.h"
+#include "app/DialogListener.h"
+#include "app/MessageQueue.h"
+#include "app/ResourceHost.h"
+#include "app/WidgetHost.h"
+#include "app/core/BitBuffer.h"
+#include "app/core/Ratio.h"
+#include "app/sound/AppSoundServices.h"
+#include "platform/CriticalSection.h"
+#include "platform/Messages.h"
+#include "render/DisplayHost.h"
+#include "render/FontHost.h"
+#include "render/Rect.h"
+
+namespace platform {
+class Window;
+}
+
+namespace Orvo {
+
+class DDImage;
+class DDInterface;
+class Dialog;
+class Graphics;
+class MemoryImage;
+class MusicInterface;
+class ResourceManager;
+class Widget;
+class WidgetManager;
+class OrvoAppBase;
+
+// Fonts and the resource manager ask for shared images with the same
+// arguments but different results, so each gets a small adapter.
+class AppFontHost : public FontHost {
+ public:
+  explicit AppFontHost(OrvoAppBase& app) : mApp(app) {}
+  void ShowError(const std::string& text) override;
+  SharedImageEntry* GetSharedImage(const std::string& path, const std::string& variant, bool* loaded) override;
+  int32_t GetScreenPixelsPerInch() override;
+
+ private:
+  OrvoAppBase& mApp;
+};
+
+class AppResourceHost : public ResourceHost {
+ public:
+  explicit AppResourceHost(OrvoAppBase& app) : mApp(app) {}
+  SharedImageHandle GetSharedImage(const std::string& path, const std::string& variant, bool* isNew) override;
+  bool Is3DAccelerated() override;
+  SoundManager* GetSoundManager() override;
+
+ private:
+  OrvoAppBase& mApp;
+};
+
+class OrvoAppBase : public ButtonListener,
+                    public DialogListener,
+                    public AppImageRegistry,
+                    public AppCursors,
+                    public AppSoundServices,
+                    public DisplayHost,
+                    public WidgetHost,
+                    public CrashHooks {
+ public:
+  OrvoAppBase();
+  OrvoAppBase(const OrvoAppBase&) = delete;
+  OrvoAppBase& operator=(const OrvoAppBase&) = delete;
+
+  // ---- Virtual operations, in the order of the class's table ----
+  virtual bool StepFrame(bool allowSleep);
+  virtual void UpdateFrames();
+  virtual bool TryUpdateFrames();
+  virtual void UpdateFraction(double fraction);
+  virtual void CreateMainWindow();
+  void RefreshCursor() override;
+  void ReInitImages() override;
+  void DeleteImagesNativeData() override;
+  void DeleteImagesExtraBuffers() override;
+  virtual void LoadingThreadCompleted() {}
+  ~OrvoAppBase() override;
+  virtual std::unique_ptr<MusicInterface> CreateMusicInterface(platform::Window* window);
+  virtual void PostStartUp() {}
+  virtual void PreShutdown() {}
+  virtual void PostRun() {}
+  virtual void LoadingThreadProc() {}
+  virtual void WriteSettings();
+  virtual void ReadSettings();
+  virtual Dialog* CreateDialog(int32_t id, bool modal, const std::wstring& header, const std::wstring& lines,
+                               const std::wstring& footer, int32_t buttonMode);
+  virtual void PreCreateWindow() {}
+  virtual void BeginPopup();
+  virtual void EndPopup();
+  virtual int32_t MessageBoxWide(const std::wstring& text, const std::wstring& caption, uint32_t flags);
+  virtual int32_t MessageBoxNarrow(const std::string& text, const std::string& caption, uint32_t flags);
+  virtual void ShowErrorWide(const std::wstring& text);
+  virtual void ShowError(const std::string& text);
+  virtual void LogScreenSaverError(const std::string& text);
+  virtual void DeferWidgetDelete(Widget* widget);
+  virtual void UrlOpenFailed(const std::string& url);
+  virtual void UrlOpened(const std::string& url);
+  virtual bool OpenUrl(const std::string& url, bool shutdownAfter);
+  virtual std::string GetProductVersion(const std::string& filePath);
+  void OnCrash() override;
+  void BuildCrashInfo(CrashText& out) override;
+  void AddCrashReportFields(CrashText& fields) override {
+    (void)fields;
+  }
+  virtual void Shutdown();
+  virtual void ParseCommandLine();
+  virtual void SplitCommandLine(const std::string& text);
+  virtual void HandleCommandLineParam(const std::string& key, const std::string& value);
+  virtual void HandleNotifyMessage(uint64_t wParam, int64_t lParam);
+  virtual void NotifyRunningInstance();
+  virtual void Run();
+  virtual void StartUp(bool fullScreen);
+  virtual void PreDisplayInit() {}
+  virtual void PostDisplayInit() {}
+  virtual bool ChangeDirHook(const std::string& /*folder*/) { return false; }
+  // Sound and volume services (PlaySoundByName .. SetSongMaxVolume) come
+  // from AppSoundServices and keep their places there.
+  virtual double GetLoadingProgress();
+  DDImage* LoadDisplayImage(const std::string& fileName, bool commitBits) override;
+  SharedImageHandle& GetSharedImage(SharedImageHandle& handle, const std::string& fileName,
+                                    const std::string& variant, bool* created) override;
+  virtual void SwitchScreenMode(bool windowed, bool use3D, bool force);
+  virtual void SwitchScreenModeTo(bool windowed);
+  virtual void ReapplyScreenMode();
+  virtual void SetDrawToVideoMemory(bool on);
+  virtual Dialog* ShowDialog(int32_t id, bool modal, const std::wstring& header, const std::wstring& lines,
+                             const std::wstring& footer, int32_t buttonMode);
+  virtual Dialog* GetDialog(int32_t id);
+  virtual void AddDialog(Dialog* dialog);
+  virtual void AddDialogWithId(int32_t id, Dialog* dialog);
+  virtual bool KillDialog(Dialog* dialog);
+  virtual bool KillDialogById(int32_t id);
+  virtual bool KillDialogEx(int32_t id, bool removeWidget, bool deleteDialog);
+  virtual int32_t GetDialogCount();
+  virtual void DialogAdded(Dialog* /*dialog*/) {}
+  virtual void DialogRemoved(Dialog* /*dialog*/) {}
+  virtual void GotFocus() {}
+  virtual void LostFocus() {}
+  virtual bool IsAltKeyHandled(int32_t character);
+  virtual bool HandleDebugKey(int32_t key);
+  virtual bool PreviewKey(int32_t /*key*/, bool /*ctrlDown*/, bool /*altDown*/) { return false; }
+  virtual void CloseRequested() {}
+  virtual void HardwareTestCompleted() {}
+  void GetExtraCrashText(CrashText& path) override;
+  virtual bool DrawFrame();
+  virtual void PresentScreen(const IntRect* rect);
+  virtual void PreStartUp() {}
+  virtual void MainLoop();
+  virtual bool PumpAndStep(bool* updated);
+  virtual bool StepUntilUpdated();
+  virtual bool AllowRestore();
+
+  // ---- Listeners ----
+  void DialogButtonPress(int32_t dialogId, int32_t buttonId) override;
+  void DialogButtonDepress(int32_t dialogId, int32_t buttonId) override;
+
+  // ---- DisplayHost ----
+  int32_t GetAppWidth() const override { return mWidth; }
+  int32_t GetAppHeight() const override { return mHeight; }
+  int32_t GetColorDepth() const override { return mColorDepth; }
+  Ratio GetAspectRatio() const override { return mAspectRatio; }
+  bool IsWindows8OrLater() const override { return mIsWindows8OrLater; }
+  bool IsFlipAllowed() const override { return mFlipAllowed; }
+  bool IsInPopup() const override { return mInPopup; }
+  bool IsTest3D() const override { return mTest3D; }
+  bool IsAutoEnable3D() const override { return mAutoEnable3D; }
+  void SetVSyncBroken(bool broken) override { mVsyncBroken = broken; }
+  void SetScreenRect(const IntRect& rect) override { mScreenRect = rect; }
+  void OnNewHardwareTestResult() override { HardwareTestCompleted(); }
+
+  // ---- WidgetHost ----
+  void SetCursorKind(int32_t kind) override;
+  bool Is3DAccelerated() const override;
+
+  // ---- CrashHooks ----
+  bool EndDemoAtCrash(CrashText& demoPath) override;
+  bool IsPlayingDemo() const override { return mPlayingDemo; }
+  void StopDemo() override;
+  const char* CrashProductName() const override { return mProductName.c_str(); }
+  const char* CrashProductVersion() const override { return mProductVersion.c_str(); }
+
+  // ---- Start-up, run and threads (owner: spine) ----
+  void StartLoadingThread();
+  void WaitForLoadingThread();
+  void StartCursorThread();
+  void RestoreDesktopResolution();
+  // Restores the desktop and ends the process with the code.
+  void ExitApplication(int32_t exitCode);
+
+  // ---- Main loop and frame timing (owner: spine) ----
+  void AccumulateElapsedTime();
+  void ResetElapsedTime();
+  void DeleteQueuedWidgets();
+  void UpdateIdleState(uint32_t now);
+
+  // ---- Main window and screen modes (owner: window) ----
+  bool ProcessDeferredMessage();
+  // What the platform window gives for each message; queued or handled.
+  int64_t HandleWindowMessage(const platform::Message& message);
+  void OnActivate();
+  void ClearKeyStates();
+  int32_t InitDisplay();
+  void Set3DAcceleration(bool on, bool restart);
+  bool IsDesktopWiderThan4By3() const;
+  void RecordDisplayState();
+  bool Is3DSupported() const;
+  bool Is3DRecommended() const;
+  bool IsScreenSaverMode() const { return mScreenSaverMode; }
+  void KillAllDialogs();
+  void CopyToClipboard(const std::string& text);
+
+  // ---- Registry settings (owner: settings) ----
+  bool WriteRegistryValue(const std::string& name, uint32_t type, const uint8_t* data, uint32_t length);
+  bool WriteRegistryString(const std::string& name, const std::string& value);
+  bool WriteRegistryInt(const std::string& name, int32_t value);
+  bool WriteRegistryBool(const std::string& name, bool value);
+  bool ReadRegistryValue(const std::string& name, uint32_t* type, uint8_t* data, uint32_t* length);
+  bool ReadRegistryString(const std::string& name, std::string* value);
+  bool ReadRegistryInt(const std::string& name, int32_t* value);
+  bool ReadRegistryBool(const std::string& name, bool* value);
+  void DeleteRegistryValue(const std::wstring& name);
+
+  // ---- Command line, data folder, product information (owner: settings) ----
+  void SetupAppDataFolder();
+  static int32_t PruneDemoRing(const std::string& baseName, int32_t ringSize, bool deleteOldest);
+
+  // ---- Message boxes, errors, UI strings (owner: settings) ----
+  std::wstring GetUiString(const std::string& id, const std::wstring& defaultText);
+  void SetUiString(const std::string& id, const std::wstring& text);
+  void LoadResourceManifest(const std::string& fileName);
+  void ShowResourceError(bool exitProgram);
+  bool HandleScreenSaverMessage(const platform::Message& message, int64_t* result);
+
+  // ---- Demo recording and playback (owner: demo) ----
+  void WriteDemoEventTime();
+  bool ReadDemoEventHeader();
+  void ProcessDemoEvents();
+  bool ReadDemoHeader(std::string* errorText);
+  void WriteDemoFile();
+  void SyncDemoBuffer(Buffer& buffer);
+  void SyncDemoString(std::string& value);
+  void SyncDemoBool(bool& value);
+  void ShowMarkerListDialog();
+  void ShowJumpToTimeDialog();
+  void ToggleDemoSound();
+  bool ReadCrashDemoFile(Buffer& buffer);
+  // Recording of the window messages taken off the deferred queue.
+  void RecordDemoMessage(const platform::Message& message);
+  void RecordMouseEnteredOrLeft(bool entered);
+  // The demo player's keys (WM_CHAR while playing back).
+  void HandleDemoPlayerKey(int32_t character);
+
+  // ---- Developer aids (owner: devaids) ----
+  void TakeScreenshot();
+  void DumpImages();
+  void ShowVideoStats();
+
+  // ---- Fields: identity and texts ----
+  std::string mCaptionPrefix;
+  std::string mCompanyName;
+  std::string mProductName = "Product";
+  std::wstring mWindowTitle = L"OrvoApp";
+  std::string mRegistryKey;
+  std::string mChangeDirTarget;
+  std::string mProductVersion;
+  std::string mDemoBaseName = "orvoapp";
+  std::string mDemoFileName = "orvoapp.dmo";
+  std::string mPendingUrl;
+  bool mUrlOpenPending = false;
+  uint32_t mUrlOpenTick = 0;
+  bool mShutdownAfterUrl = false;
+
+  // ---- Fields: owned objects ----
+  std::unique_ptr<WidgetManager> mWidgetManager;
+  std::unique_ptr<ResourceManager> mResourceManager;
+  std::unique_ptr<DDInterface> mDisplay;
+  // Deleted before the display, from the destructor.
+  platform::Window* mMainWindow = nullptr;
+  std::map<int32_t, Dialog*> mDialogMap;
+  std::list<Dialog*> mDialogList;
+  DeferredMessageQueue mDeferredMessages;
+  std::list<std::pair<int32_t, Widget*>> mDeferredDeletes;
+  Buffer mDemoBuffer;
+  std::vector<std::pair<std::string, int32_t>> mDemoMarkers;
+  platform::CriticalSection mAppLock;
+  AppFontHost mFontHost{*this};
+  AppResourceHost mResourceHost{*this};
+
+  // ---- Fields: screen and window state ----
+  int32_t mWidth = 640;
+  int32_t mHeight = 480;
+  int32_t mColorDepth = 32;
+  int32_t mPreferredX = -1;
+  int32_t mPreferredY = -1;
+  bool mWindowed = true;
+  bool mPhysWindowed = true;
+  bool mDesktopModeChange = false;
+  bool mWindowedRefused = false;
+  bool mFullScreenRefused = false;
+  int32_t mDesktopWidth = 0;
+  int32_t mDesktopHeight = 0;
+  IntRect mScreenRect;
+  Ratio mAspectRatio = Ratio::FromPair(4, 3);
+  bool mHasMaximizeBox = false;
+  bool mFlipAllowed = true;
+  bool mIsTabletPC = false;
+  bool mIsWindows8OrLater = false;
+  bool mDrawToVideoMemory = false;
+  bool mActive = true;
+  bool mMinimized = false;
+  bool mMinimizedNow = false;
+  bool mDisabled = false;
+  bool mHasFocus = true;
+  bool mMuteOnFocusLoss = true;
+  bool mInPopup = false;
+  bool mCrashed = false;
+  bool mUnicodeWindows = true;
+  bool mCtrlDown = false;
+  bool mAltDown = false;
+  bool mMouseInWindow = false;
+  bool mScreenSaverMode = false;
+  bool mAllowMonitorPowerOff = true;
+  bool mSingleInstance = true;
+  bool mCommandLineParsed = false;
+  bool mSoundDisabled = false;
+  bool mUseFMod = false;
+
+  // ---- Fields: timing and statistics ----
+  int32_t mFrameTime = 10;
+  double mSpeed = 1.0;
+  bool mPaused = false;
+  int32_t mRefreshRate = 100;
+  bool mVsyncUpdates = false;
+  bool mVsyncBroken = false;
+  int32_t mVsyncBrokenCount = 0;
+  int32_t mVsyncTestTick = 0;
+  int32_t mVsyncTestUpdates = 0;
+  bool mWaitForVSync = false;
+  bool mSoftVSyncWait = true;
+  double mUpdateFractionAcc = 0;
+  double mElapsedAcc = 0;
+  uint32_t mLastElapsedTime = 0;
+  int32_t mCatchUpCount = 0;
+  int32_t mStepState = 0;
+  int32_t mStepDepth = 0;
+  int32_t mStepMode = 0;
+  int32_t mUpdateCount = 0;
+  std::atomic<int32_t> mDrawCount{0};
+  int32_t mSleepCount = 0;
+  int32_t mDrawTime = 0;
+  int32_t mLastPresentTime = 0;
+  uint32_t mLastPresentTick = 0;
+  std::atomic<uint32_t> mNextDrawTick{0};
+  uint32_t mLastInputTick = 0;
+  uint32_t mLastTimerTick = 0;
+  uint32_t mTimerRunStart = 0;
+  bool mNeedDraw = true;
+  bool mLastDrawEmpty = false;
+  bool mDrawing = false;
+  bool mForceDraw = false;
+  bool mShowStatistics = false;
+  int32_t mStatisticsMode = 0;
+  uint32_t mTimeLoaded = 0;
+
+  // ---- Fields: start-up, shut-down and threads ----
+  std::thread::id mMainThreadId;
+  std::atomic<bool> mShutdown{false};
+  bool mLeaveStepLoop = false;
+  std::atomic<bool> mShutdownRequested{false};
+  bool mStartUpDone = false;
+  bool mSettingsRead = false;
+  bool mStartLoadingOnRun = false;
+  std::atomic<bool> mLoadingStarted{false};
+  std::atomic<bool> mLoadingDone{false};
+  std::atomic<bool> mLoadingCompleted{false};
+  bool mYieldToLoading = false;
+  std::atomic<bool> mCursorThreadRunning{false};
+  bool mInMainLoop = false;
+  uint32_t mRandomSeed = 0;
+  std::atomic<int32_t> mLoadingTaskCount{0};
+  std::atomic<int32_t> mLoadingTasksDone{0};
+  bool mDemoClosed = false;
+  std::thread mLoadingThread;
+  std::thread mCursorThread;
+
+  // ---- Fields: sound and demo (the volumes live in AppSoundServices) ----
+  double mSavedMusicVolume = 0;
+  double mSavedSfxVolume = 0;
+  bool mDemoMutedForJump = false;
+  bool mRecordingDemo = false;
+  bool mPlayingDemo = false;
+  std::atomic<int32_t> mDemoMouseX{0};
+  std::atomic<int32_t> mDemoMouseY{0};
+  int32_t mDemoJumpTarget = 0;
+  int32_t mDemoLength = 0;
+  bool mDemoFastForward = false;
+  bool mDemoStepDraw = false;
+  bool mDemoLoadingDone = false;
+
+  // ---- Fields: hardware acceleration ----
+  bool mAccelChanged = false;
+  bool mAutoEnable3D = false;
+  bool mTest3D = false;
+  int32_t mMinVideoMemory = 6;
+  int32_t mRecommendedVideoMemory = 14;
+
+  // Entry i holds min(i, 255): the sum of two 8-bit channels, clamped.
+  uint8_t mSaturateTable[512];
+
+  // ---- Fields of the window (owner: window) ----
+
+  // ---- Fields of the settings, command line and popups (owner: settings) ----
+  std::map<std::string, std::wstring> mUiStrings;
+
+  // ---- Fields of the demo (owner: demo) ----
+
+  // ---- Fields of the developer aids (owner: devaids) ----
+};
+
+// The one application object, or null before it is made and after it is gone.
+extern OrvoAppBase* gApp;
+
+}  // namespace Orvo

@@ -1,0 +1,14 @@
+// The application's sound and volume services.
+
+#include "app/AppBase.h"
+
+#include "app/sound/MusicInterface.h"
+
+namespace Orvo {
+
+std::unique_ptr<MusicInterface> OrvoAppBase::CreateMusicInterface(platform::Window* window) {
+  (void)window;
+  return AppSoundServices::CreateMusicInterface(mSoundDisabled, mUseFMod);
+}
+
+}  // namespace Orvo
