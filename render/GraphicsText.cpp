@@ -55,37 +55,16 @@ int32_t Graphics::DrawColorTaggedString(const std::wstring& text, int32_t x, int
     const int64_t spare = int64_t{width} - measured;
     x = ClampToInt(int64_t{x} + (justification == 0 ? spare / 2 : spare));
   }
-  size_t i = 0;
-  size_t end = 0;
-  TaggedSpanBounds(text, start, length, &i, &end);
-
-  std::wstring run;
-  int64_t runOffset = 0;
-  while (i < end) {
-    const wchar_t ch = text[i];
-    if (ch == L'^' && mState.mWriteColoredString) {
-      if (i + 1 < end && text[i + 1] == L'^') {
-        run += L'^';
-        i += 2;
-        continue;
-      }
-      if (i + 8 > end) break;  // a cut-off tag ends the span
-      const uint32_t value = ReadColorTag(text, i, static_cast<uint32_t>(previousColor));
-      if (draw) {
-        DrawString(run, ClampToInt(int64_t{x} + runOffset), y);
-        mState.mColor = RgbaColor(static_cast<int32_t>((value >> 16) & 0xFF), static_cast<int32_t>((value >> 8) & 0xFF),
-                                  static_cast<int32_t>(value & 0xFF), mState.mColor.mAlpha);
-      }
-      runOffset += StringWidth(run);
-      run.clear();
-      i += 8;
-      continue;
-    }
-    run += ch;
-    ++i;
-  }
-  if (draw) DrawString(run, ClampToInt(int64_t{x} + runOffset), y);
-  return ClampToInt(runOffset + StringWidth(run));
+  const int64_t total = WalkColorTaggedRuns(
+      text, start, length, mState.mWriteColoredString, static_cast<uint32_t>(previousColor),
+      [this](const std::wstring& run) { return StringWidth(run); },
+      [&](const std::wstring& run, int64_t offset) {
+        if (draw) DrawString(run, ClampToInt(int64_t{x} + offset), y);
+      },
+      [&](uint32_t value) {
+        if (draw) mState.mColor = ColorFromTag(value, mState.mColor.mAlpha);
+      });
+  return ClampToInt(total);
 }
 
 int32_t Graphics::WrappedLine(const std::wstring& text, int32_t x, int32_t y, int32_t width, int32_t justification,

@@ -20,36 +20,16 @@ int32_t Graphics::DrawColorTaggedStringTransformed(const std::wstring& text, con
     const float spare = static_cast<float>(int64_t{width} - measured);
     x += justification == 0 ? spare / 2 : spare;
   }
-  size_t i = 0;
-  size_t end = 0;
-  TaggedSpanBounds(text, start, length, &i, &end);
-  std::wstring segment;
-  int64_t offset = 0;
-  while (i < end) {
-    const wchar_t ch = text[i];
-    if (ch == L'^' && mState.mWriteColoredString) {
-      if (i + 1 < end && text[i + 1] == L'^') {
-        segment += L'^';
-        i += 2;
-        continue;
-      }
-      if (i + 8 > end) break;
-      const uint32_t value = ReadColorTag(text, i, static_cast<uint32_t>(previousColor));
-      if (draw) {
-        DrawImageFontStringTransformed(segment, matrix, x + static_cast<float>(offset), y);
-        mState.mColor = RgbaColor(static_cast<int32_t>((value >> 16) & 0xFF), static_cast<int32_t>((value >> 8) & 0xFF),
-                                  static_cast<int32_t>(value & 0xFF), mState.mColor.mAlpha);
-      }
-      offset += StringWidth(segment);
-      segment.clear();
-      i += 8;
-      continue;
-    }
-    segment += ch;
-    ++i;
-  }
-  if (draw) DrawImageFontStringTransformed(segment, matrix, x + static_cast<float>(offset), y);
-  return ClampToInt(offset + StringWidth(segment));
+  const int64_t total = WalkColorTaggedRuns(
+      text, start, length, mState.mWriteColoredString, static_cast<uint32_t>(previousColor),
+      [this](const std::wstring& run) { return StringWidth(run); },
+      [&](const std::wstring& run, int64_t offset) {
+        if (draw) DrawImageFontStringTransformed(run, matrix, x + static_cast<float>(offset), y);
+      },
+      [&](uint32_t value) {
+        if (draw) mState.mColor = ColorFromTag(value, mState.mColor.mAlpha);
+      });
+  return ClampToInt(total);
 }
 
 int32_t Graphics::DrawWrappedStringTransformed(const std::wstring& text, const Matrix3x3& matrix, float x, float y,
