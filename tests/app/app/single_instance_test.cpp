@@ -1,0 +1,183 @@
+// One running copy per user: the lock, the notification and what the first
+// instance accepts, within one process and across two.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/SingleInstance.h"
+
+namespace {
+
+using platform::SingleInstance;
+using Outcome = platform::SingleInstance::Outcome;
+
+constexpr const char* kChildFolderVariable = "SILVA_SINGLE_INSTANCE_FOLDER";
+
+class RuntimeFolder {
+ public:
+  RuntimeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "silva-instance-XXXXXX").string();
+    mPath = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+  }
+  ~RuntimeFolder() {
+    std::error_code ec;
+    if (!mPath.empty()) std::filesystem::remove_all(mPath, ec);
+  }
+  const std::string& Path() const { return mPath; }
+
+ private:
+  std::string mPath;
+};
+
+// Connects to the first instance's socket and sends raw bytes, as a
+// misbehaving client would.
+void SendRaw(const std::string& socketPath, const std::string& bytes) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  if (!bytes.empty()) ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  shutdown(fd, SHUT_WR);
+  close(fd);
+}
+
+TEST(SingleInstance, SecondInstanceNotifiesTheFirstOnce) {
+  RuntimeFolder folder;
+  SingleInstance first;
+  ASSERT_EQ(first.Acquire(folder.Path(), "Silvaquen"), Outcome::kFirst);
+  EXPECT_TRUE(first.IsFirst());
+  EXPECT_EQ(first.PollNotifications(), 0);
+
+  SingleInstance second;
+  EXPECT_EQ(second.Acquire(folder.Path(), "Silvaquen"), Outcome::kOtherNotified);
+  EXPECT_FALSE(second.IsFirst());
+  EXPECT_EQ(first.PollNotifications(), 1);
+  EXPECT_EQ(first.PollNotifications(), 0) << "a notification is taken once";
+}
+
+TEST(SingleInstance, ProductsDoNotShareTheLock) {
+  RuntimeFolder folder;
+  SingleInstance a;
+  SingleInstance b;
+  EXPECT_EQ(a.Acquire(folder.Path(), "GameA"), Outcome::kFirst);
+  EXPECT_EQ(b.Acquire(folder.Path(), "GameB"), Outcome::kFirst);
+}
+
+TEST(SingleInstance, ReleasedOrLeftOverLockAndSocketAreTakenOver) {
+  RuntimeFolder folder;
+  {
+    SingleInstance first;
+    ASSERT_EQ(first.Acquire(folder.Path(), "Silvaquen"), Outcome::kFirst);
+  }
+  // A socket file left by a run that died keeps nobody out.
+  const std::string socketPath = folder.Path() + "/Silvaquen.instance/socket";
+  {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+  }
+  SingleInstance next;
+  ASSERT_EQ(next.Acquire(folder.Path(), "Silvaquen"), Outcome::kFirst);
+  SingleInstance other;
+  EXPECT_EQ(other.Acquire(folder.Path(), "Silvaquen"), Outcome::kOtherNotified);
+  EXPECT_EQ(next.PollNotifications(), 1);
+}
+
+TEST(SingleInstance, OnlyTheExactNotificationCounts) {
+  RuntimeFolder folder;
+  SingleInstance first;
+  ASSERT_EQ(first.Acquire(folder.Path(), "Silvaquen"), Outcome::kFirst);
+  const std::string exact = SingleInstance::NotificationText("Silvaquen");
+  const struct {
+    const char* name;
+    std::string bytes;
+    int expected;
+  } cases[] = {
+      {"exact", exact, 1},
+      {"nothing", "", 0},
+      {"other product", SingleInstance::NotificationText("Other"), 0},
+      {"prefix only", exact.substr(0, exact.size() - 1), 0},
+      {"trailing bytes", exact + "x", 0},
+      {"twice", exact + exact, 0},
+      {"long garbage", std::string(5000, 'A'), 0},
+  };
+  for (const auto& c : cases) {
+    SendRaw(first.GetSocketPath(), c.bytes);
+    EXPECT_EQ(first.PollNotifications(), c.expected) << c.name;
+  }
+}
+
+TEST(SingleInstance, FolderMustBePrivateAndReal) {
+  RuntimeFolder folder;
+  // A folder of ours with loose rights is tightened.
+  const std::string loose = folder.Path() + "/Loose.instance";
+  ASSERT_EQ(mkdir(loose.c_str(), 0755), 0);
+  SingleInstance a;
+  ASSERT_EQ(a.Acquire(folder.Path(), "Loose"), Outcome::kFirst);
+  struct stat st;
+  ASSERT_EQ(stat(loose.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  // A link in place of the folder is refused: it could lead anywhere.
+  ASSERT_EQ(symlink("/tmp", (folder.Path() + "/Linked.instance").c_str()), 0);
+  SingleInstance b;
+  EXPECT_EQ(b.Acquire(folder.Path(), "Linked"), Outcome::kUnavailable);
+  SingleInstance c;
+  EXPECT_EQ(c.Acquire("relative/folder", "Any"), Outcome::kUnavailable);
+}
+
+TEST(SingleInstance, NameCannotLeaveTheFolder) {
+  RuntimeFolder folder;
+  SingleInstance a;
+  ASSERT_EQ(a.Acquire(folder.Path(), "../../escape"), Outcome::kFirst);
+  EXPECT_EQ(a.GetSocketPath().rfind(folder.Path() + "/", 0), 0u);
+  EXPECT_EQ(a.GetSocketPath().find(".."), std::string::npos) << a.GetSocketPath();
+}
+
+// Not a test of its own: the second process of the two-process test.
+// Exits with the outcome's number.
+TEST(SingleInstanceChild, TriesToStart) {
+  const char* folder = std::getenv(kChildFolderVariable);
+  if (folder == nullptr) GTEST_SKIP() << "runs only as the two-process test's child";
+  SingleInstance instance;
+  std::exit(static_cast<int>(instance.Acquire(folder, "Silvaquen")));
+}
+
+int RunChild(const std::string& folder) {
+  const std::string self = std::string(SILVA_BINARY_DIR) + "/test_app_app";
+  const std::string command = std::string(kChildFolderVariable) + "='" + folder + "' '" + self +
+                              "' --gtest_filter=SingleInstanceChild.TriesToStart > /dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SingleInstance, SecondProcessNotifiesAndLeaves) {
+  RuntimeFolder folder;
+  // Alone, the child is the first instance.
+  EXPECT_EQ(RunChild(folder.Path()), static_cast<int>(Outcome::kFirst));
+
+  SingleInstance first;
+  ASSERT_EQ(first.Acquire(folder.Path(), "Silvaquen"), Outcome::kFirst);
+  EXPECT_EQ(RunChild(folder.Path()), static_cast<int>(Outcome::kOtherNotified));
+  EXPECT_EQ(first.PollNotifications(), 1);
+
+  // Once the first lets go, the next process starts normally.
+  first.Release();
+  EXPECT_EQ(RunChild(folder.Path()), static_cast<int>(Outcome::kFirst));
+}
+
+}  // namespace
