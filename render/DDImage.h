@@ -35,6 +35,16 @@ class DDImage : public MemoryImage {
             int32_t drawMode) override;
   void BlitMirror(Image* source, int32_t x, int32_t y, const IntRect& sourceRect, const RgbaColor& color,
                   int32_t drawMode) override;
+  void BlitFloat(Image* source, float x, float y, const IntRect& sourceRect, const IntRect& clip,
+                 const RgbaColor& color, int32_t drawMode) override;
+  // The centre is relative to the source rectangle.
+  void BlitRotated(Image* source, float x, float y, const IntRect& sourceRect, const IntRect& clip,
+                   const RgbaColor& color, int32_t drawMode, double angle, float centerX, float centerY) override;
+  void StretchBlit(Image* source, const IntRect& destRect, const IntRect& sourceRect, const IntRect& clip,
+                   const RgbaColor& color, int32_t drawMode, bool fastStretch) override;
+  // Always the nearest-pixel stretch; the flag is not used.
+  void StretchBlitMirror(Image* source, const IntRect& destRect, const IntRect& sourceRect, const IntRect& clip,
+                         const RgbaColor& color, int32_t drawMode, bool fastStretch) override;
   void BlitMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const IntRect& clip,
                   const RgbaColor& color, int32_t drawMode, const IntRect& sourceRect, bool linearBlend) override;
   void DrawTriangles(Image* texture, const TexVertex* triangles, int32_t triangleCount, const IntRect& clip,
@@ -98,6 +108,12 @@ class DDImage : public MemoryImage {
                           const RgbaColor& color, bool mirror);
   void AdditiveRunsOnSurface(Image* source, int32_t x, int32_t y, const IntRect& sourceRect, const RgbaColor& color,
                              bool mirror);
+  void StretchBlitAnyWay(Image* source, const IntRect& destRect, const IntRect& sourceRect, const IntRect& clip,
+                         const RgbaColor& color, int32_t drawMode, bool fastStretch, bool mirror);
+  // Nearest-pixel stretch of the source area into the clipped destination
+  // rectangle, columns right to left when mirrored.
+  void NearestStretchOnSurface(Image* source, const IntRect& clipped, const RealRect& area, const RgbaColor& color,
+                               int32_t drawMode, bool mirror);
   template <typename Plot>
   void WalkLine(double x0, double y0, double x1, double y1, Plot plot);
 
