@@ -69,4 +69,21 @@ void PresenterSdl::Present(const DisplaySurface& frame) {
   SDL_PumpEvents();
 }
 
+bool PresenterSdl::ReadWindowPixels(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {
+  width = height = 0;
+  pixels.clear();
+  if (mRenderer == nullptr) return false;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(mRenderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
+    pixels.clear();
+    return false;
+  }
+  for (uint32_t& p : pixels) p |= 0xFF000000u;
+  width = w;
+  height = h;
+  return true;
+}
+
 }  // namespace platform

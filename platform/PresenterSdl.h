@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Presenter.h"
 
@@ -25,6 +26,8 @@ class PresenterSdl : public Presenter {
   bool Open(const std::string& title, int32_t width, int32_t height, bool fullScreenDesktop);
   void Close();
   void Present(const DisplaySurface& frame) override;
+  // What the window shows now, as 0xFFRRGGBB rows; false when it cannot be read.
+  bool ReadWindowPixels(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);
   const std::string& GetError() const { return mError; }
   SDL_Window* GetWindow() const { return mWindow; }
 
