@@ -8,20 +8,29 @@ namespace platform {
 
 enum MessageId : uint32_t {
   WM_NULL = 0x0000,
+  WM_DESTROY = 0x0002,
   WM_MOVE = 0x0003,
   WM_SIZE = 0x0005,
   WM_SETFOCUS = 0x0007,
   WM_KILLFOCUS = 0x0008,
+  WM_ENABLE = 0x000A,
+  WM_PAINT = 0x000F,
   WM_CLOSE = 0x0010,
+  WM_QUERYOPEN = 0x0013,
+  WM_ERASEBKGND = 0x0014,
   WM_SYSCOLORCHANGE = 0x0015,
+  WM_ENDSESSION = 0x0016,
   WM_ACTIVATEAPP = 0x001C,
+  WM_SETCURSOR = 0x0020,
   WM_DISPLAYCHANGE = 0x007E,
+  WM_NCLBUTTONDOWN = 0x00A1,
   WM_KEYDOWN = 0x0100,
   WM_KEYUP = 0x0101,
   WM_CHAR = 0x0102,
   WM_SYSKEYDOWN = 0x0104,
   WM_SYSKEYUP = 0x0105,
   WM_SYSCHAR = 0x0106,
+  WM_SYSCOMMAND = 0x0112,
   WM_TIMER = 0x0113,
   WM_MOUSEMOVE = 0x0200,
   WM_LBUTTONDOWN = 0x0201,
@@ -34,6 +43,32 @@ enum MessageId : uint32_t {
   WM_MBUTTONUP = 0x0208,
   WM_MBUTTONDBLCLK = 0x0209,
   WM_MOUSEWHEEL = 0x020A,
+  // First number free for messages of the program's own.
+  WM_USER = 0x0400,
+};
+
+// WM_SYSCOMMAND wParam values.
+enum SysCommand : uint32_t { SC_CLOSE = 0xF060, SC_SCREENSAVE = 0xF140, SC_MONITORPOWER = 0xF170 };
+
+// Key and button flags in the wParam of pointer messages.
+enum MouseKeyFlag : uint32_t {
+  MK_LBUTTON = 0x0001,
+  MK_RBUTTON = 0x0002,
+  MK_SHIFT = 0x0004,
+  MK_CONTROL = 0x0008,
+  MK_MBUTTON = 0x0010,
+};
+
+// How a window is shown; also the state a window's placement reports.
+enum ShowCommand : int32_t {
+  SW_HIDE = 0,
+  SW_SHOWNORMAL = 1,
+  SW_SHOWMINIMIZED = 2,
+  SW_SHOWMAXIMIZED = 3,
+  SW_SHOWNOACTIVATE = 4,
+  SW_SHOW = 5,
+  SW_MINIMIZE = 6,
+  SW_RESTORE = 9,
 };
 
 // WM_SIZE wParam values.
@@ -67,6 +102,9 @@ enum VirtualKey : int32_t {
   VK_DELETE = 0x2E,
   VK_0 = 0x30,
   VK_A = 0x41,
+  VK_LWIN = 0x5B,
+  VK_RWIN = 0x5C,
+  VK_APPS = 0x5D,
   VK_NUMPAD0 = 0x60,
   VK_MULTIPLY = 0x6A,
   VK_ADD = 0x6B,
@@ -75,7 +113,9 @@ enum VirtualKey : int32_t {
   VK_DIVIDE = 0x6F,
   VK_F1 = 0x70,
   VK_F4 = 0x73,
+  VK_F10 = 0x79,
   VK_F12 = 0x7B,
+  VK_F24 = 0x87,
   VK_NUMLOCK = 0x90,
   VK_SCROLL = 0x91,
   VK_OEM_1 = 0xBA,
@@ -89,6 +129,7 @@ enum VirtualKey : int32_t {
   VK_OEM_5 = 0xDC,
   VK_OEM_6 = 0xDD,
   VK_OEM_7 = 0xDE,
+  VK_OEM_102 = 0xE2,
 };
 
 // Wheel movement of one notch.
@@ -125,6 +166,17 @@ inline uint64_t MakeWheelWParam(int32_t delta, uint32_t keyFlags = 0) {
   return (static_cast<uint64_t>(static_cast<uint16_t>(delta)) << 16) | (keyFlags & 0xFFFFu);
 }
 inline int32_t GetWheelDelta(uint64_t wParam) { return static_cast<int16_t>(static_cast<uint16_t>(wParam >> 16)); }
+
+// Key messages: repeat count in bits 0-15, scan code in 16-23, extended key
+// in 24, Alt held in 29, key already down in 30, key going up in 31.
+inline int64_t MakeKeyLParam(uint32_t scanCode, bool extended, bool altHeld, bool wasDown, bool goingUp) {
+  uint32_t l = 1u | ((scanCode & 0xFFu) << 16);
+  if (extended) l |= 1u << 24;
+  if (altHeld) l |= 1u << 29;
+  if (wasDown) l |= 1u << 30;
+  if (goingUp) l |= 1u << 31;
+  return static_cast<int64_t>(l);
+}
 
 inline bool IsPointerMessage(uint32_t message) { return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK; }
 

@@ -19,6 +19,7 @@ bool PresenterSdl::Open(const std::string& title, int32_t width, int32_t height,
   }
   const Uint32 flags = fullScreenDesktop ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
   mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  mOwnsWindow = true;
   if (mWindow != nullptr) mRenderer = SDL_CreateRenderer(mWindow, -1, 0);
   if (mRenderer == nullptr) {
     mError = SDL_GetError();
@@ -28,10 +29,27 @@ bool PresenterSdl::Open(const std::string& title, int32_t width, int32_t height,
   return true;
 }
 
+bool PresenterSdl::Attach(SDL_Window* window) {
+  Close();
+  if (window == nullptr) {
+    mError = "no window";
+    return false;
+  }
+  mWindow = window;
+  mRenderer = SDL_CreateRenderer(mWindow, -1, 0);
+  if (mRenderer == nullptr) {
+    mError = SDL_GetError();
+    mWindow = nullptr;
+    return false;
+  }
+  return true;
+}
+
 void PresenterSdl::Close() {
   if (mTexture != nullptr) SDL_DestroyTexture(mTexture);
   if (mRenderer != nullptr) SDL_DestroyRenderer(mRenderer);
-  if (mWindow != nullptr) SDL_DestroyWindow(mWindow);
+  if (mWindow != nullptr && mOwnsWindow) SDL_DestroyWindow(mWindow);
+  mOwnsWindow = false;
   mTexture = nullptr;
   mRenderer = nullptr;
   mWindow = nullptr;

@@ -1,7 +1,9 @@
 #pragma once
 
 // Frames shown in an SDL window: one streaming texture scaled to the window
-// with black bars keeping the frame's aspect. Main thread only.
+// with black bars keeping the frame's aspect. The presenter opens a window
+// of its own, or draws into the main window (platform/WindowSdl.h), which
+// stays the window's owner. Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -24,6 +26,9 @@ class PresenterSdl : public Presenter {
 
   // False (with GetError) when SDL cannot open the window.
   bool Open(const std::string& title, int32_t width, int32_t height, bool fullScreenDesktop);
+  // Draws into a window someone else owns; false (with GetError) when SDL
+  // cannot draw there. Close leaves the window alone.
+  bool Attach(SDL_Window* window);
   void Close();
   void Present(const DisplaySurface& frame) override;
   // What the window shows now, as 0xFFRRGGBB rows; false when it cannot be read.
@@ -37,6 +42,7 @@ class PresenterSdl : public Presenter {
   SDL_Texture* mTexture = nullptr;
   int32_t mTextureWidth = 0;
   int32_t mTextureHeight = 0;
+  bool mOwnsWindow = false;
   bool mOwnsVideo = false;
   std::string mError;
 };

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "platform/FakeClock.h"
+#include "platform/WindowHeadless.h"
+
+namespace platform {
+namespace {
+
+class RecordingProcedure : public WindowProcedure {
+ public:
+  explicit RecordingProcedure(Window* window) : mWindow(window) {}
+  int64_t HandleWindowMessage(const Message& message) override {
+    mSeen.push_back(message);
+    return mWindow->DefaultHandling(message);
+  }
+  std::vector<uint32_t> Ids() const {
+    std::vector<uint32_t> ids;
+    for (const Message& m : mSeen) ids.push_back(m.mMessage);
+    return ids;
+  }
+  Window* mWindow;
+  std::vector<Message> mSeen;
+};
+
+Message Msg(uint32_t id, uint64_t wParam = 0, int64_t lParam = 0) {
+  Message m;
+  m.mWindow = kMainWindowId;
+  m.mMessage = id;
+  m.mWParam = wParam;
+  m.mLParam = lParam;
+  return m;
+}
+
+TEST(WindowMessages, TimerFiresOncePerIntervalAtPumps) {
+  FakeClock clock(1000);
+  ScopedClockSource useClock(&clock);
+  WindowHeadless window;
+  RecordingProcedure proc(&window);
+  window.SetProcedure(&proc);
+  window.SetTimer(100, 10);
+  EXPECT_EQ(window.PumpMessages(), 0);
+  clock.Advance(9);
+  EXPECT_EQ(window.PumpMessages(), 0);
+  clock.Advance(1);
+  EXPECT_EQ(window.PumpMessages(), 1);
+  ASSERT_EQ(proc.mSeen.size(), 1u);
+  EXPECT_EQ(proc.mSeen[0].mMessage, WM_TIMER);
+  EXPECT_EQ(proc.mSeen[0].mWParam, 100u);
+  EXPECT_EQ(proc.mSeen[0].mTime, 1010u);
+  // A late pump gives one tick, not one per missed interval.
+  clock.Advance(55);
+  EXPECT_EQ(window.PumpMessages(), 1);
+  window.KillTimer(100);
+  clock.Advance(100);
+  EXPECT_EQ(window.PumpMessages(), 0);
+}
+
+TEST(WindowMessages, TimerSurvivesTheTickWrap) {
+  FakeClock clock(0xFFFFFFF0u);
+  ScopedClockSource useClock(&clock);
+  WindowHeadless window;
+  RecordingProcedure proc(&window);
+  window.SetProcedure(&proc);
+  window.SetTimer(100, 10);
+  clock.Advance(12);  // the tick wrapped past zero
+  EXPECT_EQ(window.PumpMessages(), 1);
+}
+
+TEST(WindowMessages, PostedMessagesArriveInOrderWithMovesReduced) {
+  WindowHeadless window;
+  RecordingProcedure proc(&window);
+  window.SetProcedure(&proc);
+  window.PostMessage(Msg(WM_MOUSEMOVE, 0, MakePointLParam(1, 1)));
+  window.PostMessage(Msg(WM_MOUSEMOVE, 0, MakePointLParam(2, 2)));
+  window.PostMessage(Msg(WM_LBUTTONDOWN, MK_LBUTTON, MakePointLParam(2, 2)));
+  window.PostMessage(Msg(WM_MOUSEMOVE, 0, MakePointLParam(3, 3)));
+  window.PostMessage(Msg(WM_KEYDOWN, 'A'));
+  window.PostMessage(Msg(WM_MOUSEMOVE, 0, MakePointLParam(4, 4)));
+  window.PostMessage(Msg(WM_MOUSEMOVE, 0, MakePointLParam(5, 5)));
+  EXPECT_EQ(window.PumpMessages(), 5);
+  EXPECT_EQ(proc.Ids(), (std::vector<uint32_t>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_KEYDOWN, WM_MOUSEMOVE}));
+  EXPECT_EQ(GetXLParam(proc.mSeen[0].mLParam), 2);  // the last of the first two
+  EXPECT_EQ(GetXLParam(proc.mSeen[4].mLParam), 5);
+  EXPECT_EQ(window.PumpMessages(), 0);
+}
+
+TEST(WindowMessages, PostingFromAnotherThread) {
+  WindowHeadless window;
+  RecordingProcedure proc(&window);
+  window.SetProcedure(&proc);
+  std::thread poster([&] {
+    for (int i = 0; i < 100; ++i) window.PostMessage(Msg(WM_USER + 1, static_cast<uint64_t>(i)));
+  });
+  int32_t seen = 0;
+  while (seen < 100) seen += window.PumpMessages();
+  poster.join();
+  ASSERT_EQ(proc.mSeen.size(), 100u);
+  for (size_t i = 0; i < proc.mSeen.size(); ++i) EXPECT_EQ(proc.mSeen[i].mWParam, i);
+}
+
+TEST(WindowMessages, DefaultHandling) {
+  WindowHeadless window;
+  window.Open(WindowStyle{});
+  RecordingProcedure proc(&window);
+  window.SetProcedure(&proc);
+  // Alt+F4 goes through the close command to a close request, which closes.
+  window.SendMessage(Msg(WM_SYSKEYDOWN, VK_F4));
+  EXPECT_EQ(proc.Ids(), (std::vector<uint32_t>{WM_SYSKEYDOWN, WM_SYSCOMMAND, WM_CLOSE}));
+  EXPECT_EQ(proc.mSeen[1].mWParam, SC_CLOSE);
+  EXPECT_FALSE(window.IsOpen());
+  proc.mSeen.clear();
+  // Alt with another key does nothing more.
+  window.SendMessage(Msg(WM_SYSKEYDOWN, 'X'));
+  window.SendMessage(Msg(WM_SYSKEYDOWN, VK_SPACE));
+  EXPECT_EQ(proc.Ids(), (std::vector<uint32_t>{WM_SYSKEYDOWN, WM_SYSKEYDOWN}));
+  EXPECT_EQ(window.DefaultHandling(Msg(WM_QUERYOPEN)), 1);
+}
+
+TEST(WindowMessages, EnablingSendsOnlyChanges) {
+  WindowHeadless window;
+  RecordingProcedure proc(&window);
+  window.SetProcedure(&proc);
+  window.SetEnabled(true);
+  window.SetEnabled(false);
+  window.SetEnabled(false);
+  window.SetEnabled(true);
+  ASSERT_EQ(proc.Ids(), (std::vector<uint32_t>{WM_ENABLE, WM_ENABLE}));
+  EXPECT_EQ(proc.mSeen[0].mWParam, 0u);
+  EXPECT_EQ(proc.mSeen[1].mWParam, 1u);
+}
+
+TEST(WindowMessages, NoProcedureMeansDefaultHandling) {
+  WindowHeadless window;
+  window.Open(WindowStyle{});
+  window.PostMessage(Msg(WM_CLOSE));
+  EXPECT_EQ(window.PumpMessages(), 1);
+  EXPECT_FALSE(window.IsOpen());
+}
+
+}  // namespace
+}  // namespace platform
