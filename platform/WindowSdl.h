@@ -38,7 +38,7 @@ class WindowSdl : public Window {
   bool HasCapture() const override { return mCaptured; }
   void SetClipboardText(const std::string& utf8Text) override;
   std::string GetClipboardText() const override;
-  Presenter* GetPresenter() override { return mWindow != nullptr ? &mPresenter : nullptr; }
+  PresenterSdl* GetPresenter() override { return mWindow != nullptr ? &mPresenter : nullptr; }
 
   SDL_Window* GetSdlWindow() const { return mWindow; }
   uint32_t GetSdlWindowId() const;

@@ -171,6 +171,12 @@ TEST_F(WindowSdlTest, ModesSwitchOnTheOneWindow) {
   frame.FillRaw(nullptr, 0x00FF0000u);
   mWindow.GetPresenter()->Present(frame);
   EXPECT_EQ(mWindow.GetSdlWindow(), sdlWindow);
+  std::vector<uint32_t> shown;
+  int32_t shownW = 0, shownH = 0;
+  if (mWindow.GetPresenter()->ReadWindowPixels(shown, shownW, shownH)) {
+    ASSERT_EQ(shownW, 320);
+    EXPECT_EQ(shown[static_cast<size_t>(120 * shownW + 160)], 0xFFFF0000u);
+  }
 
   mWindow.SetTitle("Other");
   EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow), "Other");
