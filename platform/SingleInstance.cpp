@@ -126,8 +126,7 @@ SingleInstance::Outcome SingleInstance::Acquire(const std::string& folder, const
   if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
     const bool taken = errno == EWOULDBLOCK;
     close(lockFd);
-    if (!taken) return Outcome::kUnavailable;
-    return SendNotification(mSocketPath, mNotification) ? Outcome::kOtherNotified : Outcome::kOtherSilent;
+    return taken ? Outcome::kOtherRunning : Outcome::kUnavailable;
   }
   mLockFd = lockFd;
 
@@ -144,6 +143,11 @@ SingleInstance::Outcome SingleInstance::Acquire(const std::string& folder, const
   }
   mListenFd = fd;
   return Outcome::kFirst;
+}
+
+bool SingleInstance::NotifyOther() {
+  if (mLockFd >= 0 || mSocketPath.empty()) return false;
+  return SendNotification(mSocketPath, mNotification);
 }
 
 int SingleInstance::PollNotifications() {

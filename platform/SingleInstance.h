@@ -19,10 +19,9 @@ namespace platform {
 class SingleInstance {
  public:
   enum class Outcome {
-    kFirst,          // this process holds the lock and listens
-    kOtherNotified,  // another instance runs and was sent the notification
-    kOtherSilent,    // another instance runs but could not be reached
-    kUnavailable,    // no lock could be made; the check is skipped
+    kFirst,         // this process holds the lock and listens
+    kOtherRunning,  // another instance holds the lock
+    kUnavailable,   // no lock could be made; the check is skipped
   };
 
   SingleInstance() = default;
@@ -33,6 +32,11 @@ class SingleInstance {
   // folder: where the private instance folder goes (normally XdgRuntimeDir());
   // name: the product name, which names the folder and the notification.
   Outcome Acquire(const std::string& folder, const std::string& name);
+
+  // After kOtherRunning: sends the notification to the running instance,
+  // waiting a little while it may still be setting up. False when it could
+  // not be reached.
+  bool NotifyOther();
 
   // Accepts the waiting connections without blocking for long; the number
   // of valid notifications among them.

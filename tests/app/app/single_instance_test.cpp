@@ -47,7 +47,9 @@ void SendRaw(const std::string& socketPath, const std::string& bytes) {
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
   ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  if (!bytes.empty()) ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  if (!bytes.empty()) {
+    ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  }
   shutdown(fd, SHUT_WR);
   close(fd);
 }
@@ -60,8 +62,10 @@ TEST(SingleInstance, SecondInstanceNotifiesTheFirstOnce) {
   EXPECT_EQ(first.PollNotifications(), 0);
 
   SingleInstance second;
-  EXPECT_EQ(second.Acquire(folder.Path(), "Silvaquen"), Outcome::kOtherNotified);
+  EXPECT_EQ(second.Acquire(folder.Path(), "Silvaquen"), Outcome::kOtherRunning);
   EXPECT_FALSE(second.IsFirst());
+  EXPECT_EQ(first.PollNotifications(), 0) << "finding the lock taken sends nothing yet";
+  EXPECT_TRUE(second.NotifyOther());
   EXPECT_EQ(first.PollNotifications(), 1);
   EXPECT_EQ(first.PollNotifications(), 0) << "a notification is taken once";
 }
@@ -93,8 +97,10 @@ TEST(SingleInstance, ReleasedOrLeftOverLockAndSocketAreTakenOver) {
   SingleInstance next;
   ASSERT_EQ(next.Acquire(folder.Path(), "Silvaquen"), Outcome::kFirst);
   SingleInstance other;
-  EXPECT_EQ(other.Acquire(folder.Path(), "Silvaquen"), Outcome::kOtherNotified);
+  EXPECT_EQ(other.Acquire(folder.Path(), "Silvaquen"), Outcome::kOtherRunning);
+  EXPECT_TRUE(other.NotifyOther());
   EXPECT_EQ(next.PollNotifications(), 1);
+  EXPECT_FALSE(next.NotifyOther()) << "the first instance has no one to notify";
 }
 
 TEST(SingleInstance, OnlyTheExactNotificationCounts) {
@@ -149,12 +155,21 @@ TEST(SingleInstance, NameCannotLeaveTheFolder) {
 }
 
 // Not a test of its own: the second process of the two-process test.
-// Exits with the outcome's number.
+// Exits with 10 when it was first, 20 when it notified a running instance,
+// 30 when it found one but could not reach it, 40 when unavailable.
 TEST(SingleInstanceChild, TriesToStart) {
   const char* folder = std::getenv(kChildFolderVariable);
   if (folder == nullptr) GTEST_SKIP() << "runs only as the two-process test's child";
   SingleInstance instance;
-  std::exit(static_cast<int>(instance.Acquire(folder, "Silvaquen")));
+  switch (instance.Acquire(folder, "Silvaquen")) {
+    case Outcome::kFirst:
+      std::exit(10);
+    case Outcome::kOtherRunning:
+      std::exit(instance.NotifyOther() ? 20 : 30);
+    case Outcome::kUnavailable:
+      break;
+  }
+  std::exit(40);
 }
 
 int RunChild(const std::string& folder) {
@@ -168,16 +183,16 @@ int RunChild(const std::string& folder) {
 TEST(SingleInstance, SecondProcessNotifiesAndLeaves) {
   RuntimeFolder folder;
   // Alone, the child is the first instance.
-  EXPECT_EQ(RunChild(folder.Path()), static_cast<int>(Outcome::kFirst));
+  EXPECT_EQ(RunChild(folder.Path()), 10);
 
   SingleInstance first;
   ASSERT_EQ(first.Acquire(folder.Path(), "Silvaquen"), Outcome::kFirst);
-  EXPECT_EQ(RunChild(folder.Path()), static_cast<int>(Outcome::kOtherNotified));
+  EXPECT_EQ(RunChild(folder.Path()), 20);
   EXPECT_EQ(first.PollNotifications(), 1);
 
   // Once the first lets go, the next process starts normally.
   first.Release();
-  EXPECT_EQ(RunChild(folder.Path()), static_cast<int>(Outcome::kFirst));
+  EXPECT_EQ(RunChild(folder.Path()), 10);
 }
 
 }  // namespace
