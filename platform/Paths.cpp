@@ -144,11 +144,15 @@ std::string XdgRuntimeDir() {
   return made;
 }
 
-std::string ExecutableFolder() {
+std::string ExecutablePath() {
   std::vector<char> buf(PATH_MAX + 1);
   ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-  if (n <= 0) return "./";
-  std::string exe(buf.data(), static_cast<size_t>(n));
+  if (n <= 0) return std::string();
+  return std::string(buf.data(), static_cast<size_t>(n));
+}
+
+std::string ExecutableFolder() {
+  const std::string exe = ExecutablePath();
   size_t slash = exe.rfind('/');
   if (slash == std::string::npos) return "./";
   return exe.substr(0, slash + 1);

@@ -26,6 +26,8 @@ std::string XdgRuntimeDir();
 
 // The folder of the running executable, with a trailing '/'.
 std::string ExecutableFolder();
+// The running executable's own path; empty when the system does not say.
+std::string ExecutablePath();
 
 // The per-user application data folder, $XDG_DATA_HOME/<company>/<product>/,
 // with its trailing '/'. Only names the folder; it is not created here.

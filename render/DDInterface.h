@@ -114,6 +114,12 @@ class DDInterface : public NativeDisplay {
   const std::set<DDImage*>& GetImages() const { return mImages; }
   platform::DisplaySurface* GetPrimarySurface() const { return mPrimarySurface.get(); }
   platform::DisplaySurface* GetDrawSurface() const { return mDrawSurface.get(); }
+  // Puts another surface (or none) in the draw surface's place and returns
+  // the one that was there; a screenshot reads the screen this way.
+  platform::SurfacePtr ExchangeDrawSurface(platform::SurfacePtr surface) {
+    mDrawSurface.swap(surface);
+    return surface;
+  }
   platform::DisplaySurface* GetBackSurface() const { return mBackSurface.get(); }
   DDImage* GetOldCursorAreaImage() const { return mOldCursorAreaImage.get(); }
   DDImage* GetNewCursorAreaImage() const { return mNewCursorAreaImage.get(); }

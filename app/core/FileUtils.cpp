@@ -76,6 +76,9 @@ bool DeleteDirectoryTree(const std::string& folder) {
   while (native.size() > 1 && native.back() == '/') native.pop_back();
   // Never the file system root, whatever a caller composed.
   if (native.empty() || native.find_first_not_of('/') == std::string::npos) return false;
+  // A link named as the folder goes itself; what it points to stays.
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(native, ec))) return fs::remove(native, ec);
   return DeleteTree(native);
 }
 
