@@ -272,6 +272,14 @@ bool XMLParser::NextElement(XMLElement* element) {
             bool selfClosing = false;
             if (attributeName == L"/") {
               selfClosing = true;
+            } else if (!afterEquals && attributeName.back() == L'/') {
+              // A bare attribute written against the "/>": the slash closes
+              // the tag and is no part of the name.
+              selfClosing = true;
+              attributeName.pop_back();
+              AddAttribute(element, attributeName, attributeValue);
+              attributeName.clear();
+              attributeValue.clear();
             } else if (!attributeName.empty()) {
               AddAttribute(element, attributeName, attributeValue);
               std::wstring& stored = element->attributes[DecodeXmlEntities(attributeName)];
