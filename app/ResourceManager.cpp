@@ -10,8 +10,12 @@
 #include "app/core/StringUtils.h"
 #include "app/core/XmlParser.h"
 #include "app/sound/SoundManager.h"
+#include "render/DDImage.h"
+#include "render/FontHost.h"
+#include "render/ImageFont.h"
 #include "render/ImageLib.h"
 #include "render/MemoryImage.h"
+#include "render/SysFont.h"
 
 namespace Orvo {
 
@@ -47,6 +51,10 @@ std::vector<int32_t> ReadIntList(const std::wstring& text) {
   }
   return values;
 }
+
+// Font tags: separated by these, at most this long in all.
+constexpr const char* kTagSeparators = ", \t\r\n";
+constexpr size_t kMaxTagListLength = 1023;
 
 std::string StripOneTrailingSlash(std::string text) {
   if (!text.empty() && (text.back() == '\\' || text.back() == '/')) text.pop_back();
@@ -208,6 +216,7 @@ bool ResourceManager::ParseFontResource(const XMLElement& element) {
   if (!ParseCommonAttributes(element, res.get(), mFontMap)) return false;
   res->mImagePath = WideToString(Attribute(element, L"image"));
   res->mTags = WideToString(Attribute(element, L"tags"));
+  if (res->mTags.size() > kMaxTagListLength) return Fail("Font tag list longer than 1023 characters.");
   if (res->mPath.rfind("!sys:", 0) == 0) {
     res->mSysFont = true;
     int size = 0;
@@ -332,8 +341,11 @@ bool ResourceManager::LoadNextResource() {
         if (sound->mSoundId != -1) continue;
         return LoadSound(sound);
       }
-      case ResType_Font:
-        return LoadFont(static_cast<FontRes*>(res));
+      case ResType_Font: {
+        auto* font = static_cast<FontRes*>(res);
+        if (font->mFont != nullptr) continue;
+        return LoadFont(font);
+      }
     }
   }
   return false;
@@ -418,8 +430,22 @@ bool ResourceManager::LoadImage(ImageRes* res) {
     if (!res->mAlphaGridImage.empty() && !ApplyAlphaGrid(res)) return false;
   }
   image->CommitBits();
-  if (res->mDDSurface) image->CommitBits();
-  if (res->mPalletize) image->ConvertToPalette();
+  image->SetPurgeBitsOption(res->mPurgeBits);
+  auto* displayImage = dynamic_cast<DDImage*>(image);
+  if (res->mDDSurface) {
+    image->CommitBits();
+    // Opaque or one-bit alpha pictures can live in a surface alone.
+    if (!image->HasAlpha()) {
+      if (displayImage != nullptr) displayImage->SetWantsSurface(true);
+      image->SetPurgeBitsOption(true);
+    }
+  }
+  if (res->mPalletize) {
+    if (displayImage != nullptr && displayImage->PeekSurface() != nullptr)
+      image->SetPalettiseOption(true);
+    else
+      image->ConvertToPalette();
+  }
   uint32_t textureOptions = image->GetTextureOptions();
   if (res->mMinimizeSubdivisions) textureOptions |= 1;
   if (res->mA4R4G4B4) textureOptions |= 4;
@@ -428,7 +454,7 @@ bool ResourceManager::LoadImage(ImageRes* res) {
   if (res->mAnimInfo.mType != 0) image->SetAnimation(std::make_unique<ImageAnimation>(res->mAnimInfo));
   image->SetCelRows(res->mRows);
   image->SetCelColumns(res->mCols);
-  if (res->mPurgeBits) image->PurgeBits();
+  if (image->GetPurgeBitsOption()) image->PurgeBits();
   ResourceLoaded(res);
   return true;
 }
@@ -446,9 +472,59 @@ bool ResourceManager::LoadSound(SoundRes* res) {
   return true;
 }
 
+namespace {
+
+std::vector<std::string> SplitTags(const std::string& tags) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < tags.size()) {
+    size_t end = tags.find_first_of(kTagSeparators, start);
+    if (end == std::string::npos) end = tags.size();
+    if (end > start) out.push_back(tags.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
 bool ResourceManager::LoadFont(FontRes* res) {
-  // The font classes are not part of this library yet.
-  return Fail(FormatString("Failed to load font: %s", res->mPath));
+  Font* font = nullptr;
+  if (res->mSysFont) {
+    // The Windows 9x family drew bold by striking twice; elsewhere the face
+    // is bold itself.
+    const bool doubleStrike = res->mBold && IsWindows9x();
+    auto* sysFont = new SysFont(res->mPath.substr(5), res->mSize, res->mBold && !doubleStrike, res->mItalic,
+                                res->mUnderline);
+    sysFont->SetDoubleStrike(doubleStrike);
+    sysFont->SetShadow(res->mShadow);
+    font = sysFont;
+  } else if (!res->mImagePath.empty()) {
+    Image* image = mHost != nullptr ? mHost->LoadResourceImage(res->mImagePath, true) : nullptr;
+    if (image == nullptr) return Fail(FormatString("Failed to load image: %s", res->mImagePath));
+    res->mImage.reset(image);
+    font = new ImageFont(image, res->mPath);
+  } else if (res->mPath.rfind("!ref:", 0) == 0) {
+    const std::string id = res->mPath.substr(5);
+    Font* other = GetFont(id);
+    if (other == nullptr) return Fail("Ref font not found: " + id);
+    font = other->Duplicate();
+  } else {
+    font = new ImageFont(static_cast<FontHost*>(nullptr), res->mPath);
+  }
+  if (auto* imageFont = dynamic_cast<ImageFont*>(font)) {
+    if (!imageFont->IsLoaded()) {
+      delete font;
+      return Fail(FormatString("Failed to load font: %s", res->mPath));
+    }
+    if (!res->mTags.empty()) {
+      for (const std::string& tag : SplitTags(res->mTags)) imageFont->AddTag(StringToWide(tag));
+      imageFont->Prepare();
+    }
+  }
+  res->mFont.reset(font);
+  ResourceLoaded(res);
+  return true;
 }
 
 ResourceManager::ImageRes* ResourceManager::FindImage(const std::string& id) const {
@@ -477,6 +553,20 @@ int ResourceManager::CountSoundResources(const std::string& group) const {
 int ResourceManager::GetSoundId(const std::string& id) const {
   SoundRes* res = FindSound(id);
   return res != nullptr ? res->mSoundId : -1;
+}
+
+Font* ResourceManager::GetFont(const std::string& id) const {
+  FontRes* res = FindFont(id);
+  return res != nullptr ? res->mFont.get() : nullptr;
+}
+
+Font* ResourceManager::GetFontThrow(const std::string& id) {
+  Font* font = GetFont(id);
+  if (font == nullptr) {
+    Fail(FormatString("Font resource not found: %s", id));
+    throw ResourceManagerException(mError);
+  }
+  return font;
 }
 
 SharedImageHandle ResourceManager::GetImageThrow(const std::string& id) {

@@ -14,6 +14,8 @@
 #include <set>
 #include <string>
 
+#include "render/Font.h"
+#include "render/Image.h"
 #include "render/ImageAnimation.h"
 #include "render/SharedImage.h"
 
@@ -78,10 +80,15 @@ class ResourceManager {
     int mPanning = 0;
   };
 
-  // Font loading needs the font classes; the record keeps what the manifest
-  // says about the font.
   struct FontRes : BaseRes {
     FontRes() { mType = ResType_Font; }
+    // The font goes first: an image font points at the image.
+    void DeleteResource() override {
+      mFont.reset();
+      mImage.reset();
+    }
+    std::unique_ptr<Font> mFont;
+    std::unique_ptr<Image> mImage;  // the glyph strip of an "image" font
     std::string mImagePath;
     std::string mTags;
     bool mSysFont = false;
@@ -108,8 +115,11 @@ class ResourceManager {
 
   int CountSoundResources(const std::string& group) const;
   int GetSoundId(const std::string& id) const;
+  // Null when no font has the id or it is not loaded.
+  Font* GetFont(const std::string& id) const;
   virtual SharedImageHandle GetImageThrow(const std::string& id);
   virtual int GetSoundThrow(const std::string& id);
+  virtual Font* GetFontThrow(const std::string& id);
 
   bool HadError() const { return mHasFailed; }
   std::string GetErrorText() const { return mError; }

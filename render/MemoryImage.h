@@ -106,6 +106,10 @@ class MemoryImage : public Image {
   bool IsSurfaceBlitAllowed() const { return mSurfaceBlitAllowed; }
   bool GetPurgeBitsOption() const { return mPurgeBits; }
   bool GetPalettiseOption() const { return mPalettise; }
+  // Set by the resource manager before it purges or when it defers
+  // palettising an image that already has a surface.
+  void SetPurgeBitsOption(bool on) { mPurgeBits = on; }
+  void SetPalettiseOption(bool on) { mPalettise = on; }
   bool HasNativeAlphaData() const { return mNativeAlphaData != nullptr; }
   bool HasRLAlphaData() const { return mRLAlphaData != nullptr; }
   bool HasRLAdditiveData() const { return mRLAdditiveData != nullptr; }

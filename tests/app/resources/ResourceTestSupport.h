@@ -1,8 +1,8 @@
 #pragma once
 
 // A fake application for the resource manager (shared images loaded with the
-// image reader, a sound manager that only checks that the file opens) and a
-// scratch folder that is the current folder while a test runs.
+// image reader, a sound manager that only checks that the file opens, a font
+// host) and a scratch folder that is the current folder while a test runs.
 
 #include <filesystem>
 #include <fstream>
@@ -10,10 +10,12 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/ResourceHost.h"
 #include "app/core/PakFileApi.h"
 #include "app/sound/SoundManager.h"
+#include "render/FontHost.h"
 #include "render/ImageLib.h"
 #include "render/MemoryImage.h"
 
@@ -24,7 +26,7 @@ class FakeSoundManager : public SoundManager {
   bool IsInitialized() override { return true; }
   int LoadSoundByName(const std::string&) override { return -1; }
   bool LoadSound(unsigned int id, const std::string& fileName) override {
-    for (const char* ext : {"", ".wav", ".ogg"}) {
+    for (const char* ext : {"", ".wav", ".ogg", ".au"}) {
       if (PakFile* file = PakFileOpen((fileName + ext).c_str(), "rb")) {
         PakFileClose(file);
         loaded[id] = fileName;
@@ -69,14 +71,14 @@ class FakeResourceHost : public ResourceHost {
   ~FakeResourceHost() override {
     for (auto& entry : images) delete entry.second->mImage;
   }
-  SharedImageHandle GetSharedImage(const std::string& path, const std::string& variant, bool* isNew) override {
-    SharedImageHandle handle;
+  // The table's entry of the picture, read on first use; null when unreadable.
+  SharedImageEntry* Entry(const std::string& path, const std::string& variant, bool* isNew) {
     *isNew = false;
     auto key = std::make_pair(path, variant);
     auto it = images.find(key);
     if (it == images.end()) {
       auto picture = ImageLib::ReadImage(path, true);
-      if (!picture) return handle;
+      if (!picture) return nullptr;
       auto* image = new MemoryImage();
       image->SetBits(picture->GetBits(), picture->GetWidth(), picture->GetHeight(), true);
       image->SetFilePath(path);
@@ -86,7 +88,11 @@ class FakeResourceHost : public ResourceHost {
       *isNew = true;
       ++loads;
     }
-    handle.AssignEntry(it->second.get());
+    return it->second.get();
+  }
+  SharedImageHandle GetSharedImage(const std::string& path, const std::string& variant, bool* isNew) override {
+    SharedImageHandle handle;
+    if (SharedImageEntry* entry = Entry(path, variant, isNew)) handle.AssignEntry(entry);
     return handle;
   }
   bool Is3DAccelerated() override { return accelerated; }
@@ -96,6 +102,27 @@ class FakeResourceHost : public ResourceHost {
   FakeSoundManager sounds;
   bool accelerated = false;
   int loads = 0;
+};
+
+// Bitmap fonts load their layer images through the fake application's
+// table; installed as the global font host for its lifetime.
+class FakeFontHost : public FontHost {
+ public:
+  explicit FakeFontHost(FakeResourceHost& resources) : resources_(resources), previous_(GetFontHost()) {
+    SetFontHost(this);
+  }
+  ~FakeFontHost() override { SetFontHost(previous_); }
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+  SharedImageEntry* GetSharedImage(const std::string& path, const std::string& variant, bool* loaded) override {
+    return resources_.Entry(path, variant, loaded);
+  }
+  int32_t GetScreenPixelsPerInch() override { return 96; }
+
+  std::vector<std::string> errors;
+
+ private:
+  FakeResourceHost& resources_;
+  FontHost* previous_;
 };
 
 // Makes a fresh folder the current one for the test's lifetime.
@@ -123,6 +150,16 @@ class ScratchFolder {
 inline void WriteText(const std::filesystem::path& path, const std::string& text) {
   std::filesystem::create_directories(path.parent_path().empty() ? "." : path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
+}
+
+// ASCII text as UTF-16LE, as font descriptors are stored.
+inline void WriteUtf16(const std::filesystem::path& path, const std::string& text) {
+  std::string bytes;
+  for (char ch : text) {
+    bytes += ch;
+    bytes += '\0';
+  }
+  WriteText(path, bytes);
 }
 
 // A width x height PNG whose pixels are colour | alpha.
