@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Regenerates the demo content in demo/ from code: tools/makedemo writes the
+# pictures, fonts, sounds and data/data.xml, and tools/makepak packs the
+# "Loading" group's files into demo/main.pak. The output is the same, byte
+# for byte, on every run (archive entries get one fixed file time).
+#   tools/make_demo.sh [build folder]     (default build/release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build/release}"
+source tools/deps.sh
+if [ ! -f "$build/build.ninja" ]; then
+  silva_build "$build" -DCMAKE_BUILD_TYPE=Release
+fi
+cmake --build "$build" -j "${SILVA_JOBS:-$(nproc)}" --target makedemo makepak
+
+staging="$(mktemp -d)"
+trap 'rm -rf "$staging"' EXIT
+rm -rf demo/data demo/images demo/sounds demo/fonts demo/main.pak
+"$build/tools/makedemo" demo "$staging"
+# makepak stores each file's time: pin it so the archive does not change.
+find "$staging" -type f -exec touch -d "2026-01-01 00:00:00 UTC" {} +
+"$build/tools/makepak" demo/main.pak "$staging"

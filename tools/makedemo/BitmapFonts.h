@@ -1,0 +1,31 @@
+#pragma once
+
+// The demo's bitmap fonts, drawn from our own pixel glyphs: a descriptor font
+// (an atlas and a descriptor with a shadow layer under the face) and a glyph
+// strip with its plain-text width file.
+
+#include <memory>
+#include <string>
+
+#include "render/ImageLib.h"
+
+namespace demo {
+
+struct DescriptorFont {
+  std::unique_ptr<ImageLib::Image> atlas;
+  std::string descriptor;  // ASCII; stored as UTF-16LE
+};
+
+// Every glyph scaled by scale, trimmed to its inked columns plus one
+// glyph pixel of spacing. The atlas is named as written in the descriptor.
+DescriptorFont MakeDescriptorFont(int scale, const std::string& atlasName);
+
+struct StripFont {
+  std::unique_ptr<ImageLib::Image> strip;
+  std::string widths;  // "space ascent" then one "char width" per line
+};
+
+// Only the characters given (no blanks), gold from top to bottom.
+StripFont MakeStripFont(int scale, const std::string& characters);
+
+}  // namespace demo

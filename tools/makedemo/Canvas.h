@@ -1,0 +1,61 @@
+#pragma once
+
+// A floating-point RGBA canvas with the few painting operations the demo
+// pictures need: blending a colour over a pixel with a coverage, and filling
+// antialiased triangles and discs. Converted to an ImageLib picture at the
+// end, rounding every channel the same way on every run.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "render/ImageLib.h"
+
+namespace demo {
+
+struct Color {
+  double r = 0, g = 0, b = 0;
+};
+
+Color Mix(const Color& a, const Color& b, double t);
+Color Scale(const Color& c, double factor);
+double Clamp01(double v);
+double SmoothStep(double edge0, double edge1, double x);
+
+class Canvas {
+ public:
+  Canvas(int width, int height);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  Color& At(int x, int y) { return pixels_[Index(x, y)]; }
+  const Color& At(int x, int y) const { return pixels_[Index(x, y)]; }
+  double& Alpha(int x, int y) { return alpha_[Index(x, y)]; }
+  double Alpha(int x, int y) const { return alpha_[Index(x, y)]; }
+
+  // Every pixel transparent black.
+  void ClearTransparent();
+  // Colour over the pixel by coverage (0..1); outside the canvas nothing.
+  void Blend(int x, int y, const Color& color, double coverage);
+  // 4 x 4 samples per pixel decide the coverage.
+  void FillTriangle(double x0, double y0, double x1, double y1, double x2, double y2, const Color& color,
+                    double opacity);
+  void FillDisc(double cx, double cy, double radius, const Color& color, double opacity);
+  void FillRect(double x, double y, double w, double h, const Color& color, double opacity);
+
+  // Oil-paint look: every pixel takes the mean of the calmest of the four
+  // quadrants around it.
+  void Kuwahara(int radius);
+
+  std::unique_ptr<ImageLib::Image> ToImage() const;
+
+ private:
+  size_t Index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_) + x; }
+
+  int width_;
+  int height_;
+  std::vector<Color> pixels_;
+  std::vector<double> alpha_;
+};
+
+}  // namespace demo

@@ -1,0 +1,87 @@
+// makedemo: writes the game's demo content from code.
+//   makedemo <demo folder> <archive folder>
+// Loose files go below the demo folder; the files meant for main.pak go
+// below the archive folder, for makepak to pack. Every byte depends only on
+// this program, so two runs give the same files.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tools/makedemo/BitmapFonts.h"
+#include "tools/makedemo/FileWriters.h"
+#include "tools/makedemo/GalleryPictures.h"
+#include "tools/makedemo/Manifest.h"
+#include "tools/makedemo/TitlePicture.h"
+#include "tools/makedemo/Tones.h"
+
+namespace {
+
+bool gOk = true;
+
+void Check(bool ok, const std::string& path) {
+  if (!ok) {
+    std::fprintf(stderr, "makedemo: cannot write %s\n", path.c_str());
+    gOk = false;
+  }
+}
+
+void Png(const std::string& path, const demo::Picture& picture) {
+  Check(picture && ImageLib::WritePngFile(path, *picture), path);
+}
+
+void Jpeg(const std::string& path, const demo::Picture& picture) {
+  Check(picture && ImageLib::WriteJpegFile(path, *picture), path);
+}
+
+void Bytes(const std::string& path, const demo::Bytes& bytes) { Check(!bytes.empty() && demo::WriteBytes(path, bytes), path); }
+
+void Folder(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: makedemo <demo folder> <archive folder>\n");
+    return 2;
+  }
+  const std::string loose = std::string(argv[1]) + "/";
+  const std::string packed = std::string(argv[2]) + "/";
+  for (const char* sub : {"data", "images/gallery", "sounds", "fonts"}) Folder(loose + sub);
+  for (const char* sub : {"images/loading", "fonts"}) Folder(packed + sub);
+
+  // The "Loading" group, packed.
+  Jpeg(packed + "images/loading/title.jpg", demo::PaintTitlePicture(1024, 768));
+  demo::DescriptorFont font = demo::MakeDescriptorFont(3, "default.png");
+  Png(packed + "fonts/default.png", font.atlas);
+  Check(demo::WriteUtf16Text(packed + "fonts/default.txt", font.descriptor), packed + "fonts/default.txt");
+
+  // The "Game" group, loose.
+  const std::string gallery = loose + "images/gallery/";
+  Png(gallery + "gem.png", demo::PaintGem(96));
+  Jpeg(gallery + "sunset.jpg", demo::PaintTitlePicture(256, 192));
+  Bytes(gallery + "shell.tga", demo::EncodeTga(*demo::PaintShell(64)));
+  Bytes(gallery + "flower.gif", demo::EncodeGif(*demo::PaintFlower(64)));
+  Bytes(gallery + "stone.j2k", demo::EncodeJpeg2000(*demo::PaintStone(64), false));
+  Bytes(gallery + "moss.jp2", demo::EncodeJpeg2000(*demo::PaintMoss(64), true));
+  Jpeg(gallery + "leaf.jpg", demo::PaintLeaf(80));
+  Png(gallery + "_leaf.png", demo::LeafAlpha(80));
+  Jpeg(gallery + "moon.jpg", demo::PaintMoon(72));
+  Png(gallery + "moon_alpha.png", demo::MoonAlpha(72));
+  Png(gallery + "coin.png", demo::PaintCoinStrip(48, 8));
+  Jpeg(gallery + "lantern.jpg", demo::PaintLanternGrid(64, 3, 2));
+  Png(gallery + "lantern_alpha.png", demo::LanternCelAlpha(64));
+
+  Bytes(loose + "sounds/chime.wav", demo::EncodeWav16(demo::Chime(22050), 22050));
+  Bytes(loose + "sounds/click.wav", demo::EncodeWav8(demo::Click(11025), 11025));
+  Bytes(loose + "sounds/harp.au", demo::EncodeAuMuLaw(demo::Arpeggio(8000), 8000));
+
+  demo::StripFont gold = demo::MakeStripFont(2, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ!?.,:-");
+  Png(loose + "fonts/gold.png", gold.strip);
+  Check(demo::WriteText(loose + "fonts/gold.txt", gold.widths), loose + "fonts/gold.txt");
+
+  Check(demo::WriteText(loose + "data/data.xml", demo::ManifestText()), loose + "data/data.xml");
+  return gOk ? 0 : 1;
+}
