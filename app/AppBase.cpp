@@ -3,42 +3,195 @@
 
 #include "app/AppBase.h"
 
+#include <vector>
+
 #include "app/ResourceManager.h"
 #include "app/WidgetManager.h"
+#include "app/core/StringUtils.h"
 #include "app/sound/MusicInterface.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/Window.h"
+#include "platform/WindowSdl.h"
+#include "raster/Raster.h"
+#include "render/DDImage.h"
 #include "render/DDInterface.h"
 #include "render/ImageHost.h"
+#include "render/SysFont.h"
 
 namespace Orvo {
 
 OrvoAppBase* gApp = nullptr;
 
+namespace {
+
+platform::Window* MakeSdlWindow() { return new platform::WindowSdl(); }
+
+MainWindowFactory gMainWindowFactory = &MakeSdlWindow;
+
+// The 3D path's last attempt to set its render target failed.
+bool RenderTargetFailed() { return false; }
+
+// Beyond this the display cannot go full screen.
+constexpr int32_t kMaxFullScreenSize = 2048;
+
+}  // namespace
+
+MainWindowFactory SetMainWindowFactory(MainWindowFactory factory) {
+  MainWindowFactory previous = gMainWindowFactory;
+  gMainWindowFactory = factory != nullptr ? factory : &MakeSdlWindow;
+  return previous;
+}
+
+platform::Window* MakeMainWindowObject() { return gMainWindowFactory(); }
+
 OrvoAppBase::OrvoAppBase() {
   for (int i = 0; i < 512; ++i) mSaturateTable[i] = static_cast<uint8_t>(i < 256 ? i : 255);
   gApp = this;
+  SetImageHost(this);
+  SetFontHost(&mFontHost);
+  // The software triangle fillers are ready before any image draws.
+  InitTriangleFillers();
+
+  mInstanceLock.Release();
+  mNotifyMessageId = 0;
+  mSingleInstance = true;
+
+  mChangeDirTarget = platform::ExecutableFolder();
+  mProductVersion = GetProductVersion(mChangeDirTarget);
+
+  mTimeLoaded = platform::TickMs();
+  mNextDrawTick = mTimeLoaded;
+  mLastPresentTick = mTimeLoaded;
+
+  SetUiString("DIALOG_BUTTON_OK", L"OK");
+  SetUiString("DIALOG_BUTTON_CANCEL", L"CANCEL");
+  SetUiString("UPDATE_CHECK_TITLE", L"Update Check");
+  SetUiString("UPDATE_CHECK_BODY", L"Checking if there are any updates available for this product ...");
+  SetUiString("UP_TO_DATE_TITLE", L"Up to Date");
+  SetUiString("UP_TO_DATE_BODY", L"There are no updates available for this product at this time.");
+  SetUiString("NEW_VERSION_TITLE", L"New Version");
+  SetUiString("NEW_VERSION_BODY",
+              L"There is an update available for this product.  Would you like to visit the web site to download "
+              L"it?");
+
+  mDemoBaseName = "orvoapp";
+  mDemoFileName = mDemoBaseName + ".dmo";
+
   mWidgetManager = std::make_unique<WidgetManager>(this);
   mResourceManager = std::make_unique<ResourceManager>(&mResourceHost);
+  // Sounds played by name are looked up among the loaded sound resources.
+  SetSoundIdLookup([this](const std::string& id) { return mResourceManager ? mResourceManager->GetSoundId(id) : -1; });
+
+  mMainThreadId = std::thread::id();
+  mIsTabletPC = false;
+  mFlipAllowed = !mIsTabletPC;
+
   gCrashApp = this;
+
+  // The window object exists from here on (not yet shown); it knows the
+  // desktop.
+  mMainWindow = MakeMainWindowObject();
+  if (mMainWindow != nullptr) mMainWindow->GetDesktopSize(&mDesktopWidth, &mDesktopHeight);
+  if (mDesktopWidth > kMaxFullScreenSize || mDesktopHeight > kMaxFullScreenSize) mFullScreenRefused = true;
+
+  mIsWindows8OrLater = IsWindows8OrLater();
 }
 
 OrvoAppBase::~OrvoAppBase() {
   Shutdown();
+  // Nothing below may go while the loading thread still works on it.
+  WaitForLoadingThread();
+  StopCursorThread();
+
+  AskAboutAcceleration();
+
+  std::vector<int32_t> dialogIds;
+  for (const auto& [id, dialog] : mDialogMap) dialogIds.push_back(id);
+  for (int32_t id : dialogIds) KillDialogEx(id, true, true);
+  mDialogMap.clear();
+  mDialogList.clear();
+
   mWidgetManager.reset();
   mResourceManager.reset();
+
+  mStatsImage.reset();
+  mDemoTimeImage.reset();
+  mStatsFont.reset();
+  mDemoTimeFont.reset();
+
+  DeleteAllSharedImages();
+
+  SetCursorDisplay(nullptr);
+  SetDisplay(nullptr);
   mDisplay.reset();
-  WaitForLoadingThread();
+  StopSound();
+
+  if (mMainWindow != nullptr) {
+    mMainWindow->SetProcedure(nullptr);
+    mMainWindow->Close();
+    delete mMainWindow;
+    mMainWindow = nullptr;
+  }
+
   if (gApp == this) gApp = nullptr;
   if (gCrashApp == this) gCrashApp = nullptr;
+  if (GetImageHost() == this) SetImageHost(nullptr);
+  if (GetFontHost() == &mFontHost) SetFontHost(nullptr);
+
+  if (mRecordingDemo) WriteDemoFile();
+  mInstanceLock.Release();
+}
+
+// The destructor's questions after the 3D setting changed during the run.
+void OrvoAppBase::AskAboutAcceleration() {
+  if (mDisplay == nullptr) return;
+  const std::wstring caption =
+      StringToWide(mCaptionPrefix) + L" " + GetUiString("HARDWARE_ACCEL_CONFIRMATION", L"Hardware Acceleration Confirmation");
+  const uint32_t flags = platform::MB_ICONQUESTION | platform::MB_YESNO;
+  bool askSecond = true;
+  if (mAccelChanged) {
+    bool stored = false;
+    if (ReadRegistryBool("Is3D", &stored) || Is3DRecommended()) {
+      WriteRegistryBool("Is3D", mDisplay->Is3DPath());
+    } else if (mDisplay->Is3DPath()) {
+      const bool keep =
+          MessageBoxWide(GetUiString("HARDWARE_ACCEL_SWITCHED_ON",
+                                     L"Hardware Acceleration was switched on during this session.\r\nIf this "
+                                     L"resulted in slower performance, it should be switched off.\r\nWould you "
+                                     L"like to keep Hardware Acceleration switched on?"),
+                         caption, flags) == platform::IDYES;
+      mDisplay->Set3DPath(keep);
+      if (keep) WriteRegistryBool("Is3D", true);
+      askSecond = false;
+    }
+  }
+  if (askSecond && RenderTargetFailed() && !mScreenSaverMode) {
+    const int32_t answer =
+        MessageBoxWide(GetUiString("HARDWARE_ACCEL_NOT_WORKING",
+                                   L"Hardware Acceleration may not have been working correctly during this "
+                                   L"session.\r\nIf you noticed graphics problems, you may want to turn off Hardware "
+                                   L"Acceleration.\r\nWould you like to keep Hardware Acceleration switched on?"),
+                       caption, flags);
+    if (answer == platform::IDNO) WriteRegistryBool("Is3D", false);
+  }
 }
 
 void OrvoAppBase::DialogButtonPress(int32_t dialogId, int32_t buttonId) {
-  if (buttonId == 1000) ButtonPress(2000 + dialogId);
-  else if (buttonId == 1001) ButtonPress(3000 + dialogId);
+  if (buttonId == 1000) {
+    ButtonPress(2000 + dialogId);
+  } else if (buttonId == 1001) {
+    ButtonPress(3000 + dialogId);
+  }
 }
 
 void OrvoAppBase::DialogButtonDepress(int32_t dialogId, int32_t buttonId) {
-  if (buttonId == 1000) ButtonDepress(2000 + dialogId);
-  else if (buttonId == 1001) ButtonDepress(3000 + dialogId);
+  if (buttonId == 1000) {
+    ButtonDepress(2000 + dialogId);
+  } else if (buttonId == 1001) {
+    ButtonDepress(3000 + dialogId);
+  }
 }
 
 void OrvoAppBase::SetCursorKind(int32_t kind) { AppCursors::SetCursorKind(kind); }
@@ -50,10 +203,13 @@ bool OrvoAppBase::Is3DAccelerated() const { return AppImageRegistry::Is3DAcceler
 void AppFontHost::ShowError(const std::string& text) { mApp.ShowError(text); }
 
 SharedImageEntry* AppFontHost::GetSharedImage(const std::string& path, const std::string& variant, bool* loaded) {
-  (void)path;
-  (void)variant;
-  if (loaded) *loaded = false;
-  return nullptr;
+  // The entry stays in the table (the font keeps no handle); its image goes
+  // with the application.
+  SharedImageHandle handle;
+  mApp.GetSharedImage(handle, path, variant, loaded);
+  SharedImageEntry* entry = handle.GetEntry();
+  if (entry != nullptr) ++entry->mRefCount;
+  return entry;
 }
 
 int32_t AppFontHost::GetScreenPixelsPerInch() { return 96; }

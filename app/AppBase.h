@@ -47,6 +47,8 @@
 #include "app/sound/AppSoundServices.h"
 #include "platform/CriticalSection.h"
 #include "platform/Messages.h"
+#include "platform/ScreenSaver.h"
+#include "platform/SingleInstance.h"
 #include "render/DisplayHost.h"
 #include "render/FontHost.h"
 #include "render/Rect.h"
@@ -64,6 +66,7 @@ class Graphics;
 class MemoryImage;
 class MusicInterface;
 class ResourceManager;
+class SysFont;
 class Widget;
 class WidgetManager;
 class OrvoAppBase;
@@ -226,14 +229,47 @@ class OrvoAppBase : public ButtonListener,
   void WaitForLoadingThread();
   void StartCursorThread();
   void RestoreDesktopResolution();
-  // Restores the desktop and ends the process with the code.
+  // Restores the desktop and ends the process with the code (see SetExitHook).
   void ExitApplication(int32_t exitCode);
+  // The body of the loading thread and of the cursor thread.
+  void LoadingThreadMain();
+  void CursorThreadMain();
+  // Ends the cursor thread and waits for it.
+  void StopCursorThread();
+  // The loading thread has finished: normal priority again, then the hook.
+  void CompleteLoading();
+  // "%4d%02d%02d%02d%02d%02d.dmo" of the current UTC time.
+  static std::string UtcDemoFileName();
+  // The desktop without panels; the desktop itself before a window exists.
+  void GetWorkAreaSize(int32_t* width, int32_t* height) const;
+  // The destructor's questions after the 3D setting changed.
+  void AskAboutAcceleration();
+  // The message number a second start of the program notifies us with.
+  static constexpr uint32_t kNotifyMessage = 0xC000;
 
   // ---- Main loop and frame timing (owner: spine) ----
   void AccumulateElapsedTime();
   void ResetElapsedTime();
   void DeleteQueuedWidgets();
   void UpdateIdleState(uint32_t now);
+  // The window's pending messages, then a waiting second-start notification.
+  void PumpWindowMessages();
+  // The updates owed after one that ran, and the fractional update.
+  void RunExtraUpdates(float updatesPerStep);
+  // Updates coming faster than the refresh rate allows mark vsync broken.
+  void CheckUpdatesTooFast(uint32_t now);
+  bool IsMainWindowMinimized() const;
+  // The developer key that switches the statistics on starts the figure anew.
+  void ResetFpsOverlay();
+  void DrawFpsOverlay();
+  void DrawMousePosOverlay(int32_t x, int32_t y);
+  void DrawDemoTimeOverlay();
+  // Playback: the pending demo event belongs to this update (its events are
+  // not fed yet). Recording: the loading-done marker.
+  bool DemoEventDueAt(int32_t update) const;
+  void RecordDemoLoadingDone();
+  // The run statistics lines that Run prints.
+  std::string FormatRunStatistics(uint32_t runMs) const;
 
   // ---- Main window and screen modes (owner: window) ----
   bool ProcessDeferredMessage();
@@ -449,6 +485,39 @@ class OrvoAppBase : public ButtonListener,
   // Entry i holds min(i, 255): the sum of two 8-bit channels, clamped.
   uint8_t mSaturateTable[512];
 
+  // ---- Fields of the spine (owner: spine) ----
+  // The single-instance lock; held from StartUp to the destructor.
+  platform::SingleInstance mInstanceLock;
+  uint32_t mNotifyMessageId = 0;
+  std::atomic<bool> mCursorThreadStop{false};
+  // Idle detection.
+  bool mIdle = false;
+  bool mScreenSaverActive = false;
+  bool mScreenSaverReadOnce = false;
+  uint32_t mScreenSaverReadTick = 0;
+  uint32_t mIdleLimitMs = 1000;
+  uint32_t mTryUpdateIdleTick = 0;
+  uint32_t mDrawIdleTick = 0;
+  // The desktop's screen-saver settings and last input; tests replace them.
+  bool (*mScreenSaverQuery)(platform::ScreenSaverState*) = &platform::QueryScreenSaver;
+  bool (*mLastInputQuery)(uint32_t*) = &platform::QueryLastInputTick;
+  // A failed present until the next one succeeds, and its retry clock.
+  bool mDisplayLost = false;
+  uint32_t mLostRetryTick = 0;
+  // Demo jumps draw once a second.
+  uint32_t mJumpDrawTick = 0;
+  bool mJumpDrawTickSet = false;
+  // Developer overlays: images and fonts made on first use.
+  std::unique_ptr<DDImage> mStatsImage;
+  std::unique_ptr<DDImage> mDemoTimeImage;
+  std::unique_ptr<SysFont> mStatsFont;
+  std::unique_ptr<SysFont> mDemoTimeFont;
+  int32_t mFpsFrames = 0;
+  int32_t mFpsShown = 0;
+  bool mFpsRedrawNow = false;
+  bool mFpsStopwatchRunning = false;
+  uint32_t mDemoTimeTick = 0;
+
   // ---- Fields of the window (owner: window) ----
 
   // ---- Fields of the settings, command line and popups (owner: settings) ----
@@ -461,5 +530,27 @@ class OrvoAppBase : public ButtonListener,
 
 // The one application object, or null before it is made and after it is gone.
 extern OrvoAppBase* gApp;
+
+// Replaces the end of the process in ExitApplication, for tests; returns the
+// previous hook. When the hook returns, the application is left shut down.
+using ExitHook = void (*)(int32_t exitCode);
+ExitHook SetExitHook(ExitHook hook);
+
+// Makes the (not yet opened) main window object; the real window by default,
+// a headless one in tests. Returns the previous factory.
+using MainWindowFactory = platform::Window* (*)();
+MainWindowFactory SetMainWindowFactory(MainWindowFactory factory);
+platform::Window* MakeMainWindowObject();
+
+class ScopedMainWindowFactory {
+ public:
+  explicit ScopedMainWindowFactory(MainWindowFactory factory) : mPrevious(SetMainWindowFactory(factory)) {}
+  ~ScopedMainWindowFactory() { SetMainWindowFactory(mPrevious); }
+  ScopedMainWindowFactory(const ScopedMainWindowFactory&) = delete;
+  ScopedMainWindowFactory& operator=(const ScopedMainWindowFactory&) = delete;
+
+ private:
+  MainWindowFactory mPrevious;
+};
 
 }  // namespace Orvo

@@ -18,9 +18,14 @@ std::string Upper(const std::string& text) {
 
 }  // namespace
 
-AppImageRegistry::~AppImageRegistry() {
+AppImageRegistry::~AppImageRegistry() { DeleteAllSharedImages(); }
+
+void AppImageRegistry::DeleteAllSharedImages() {
   platform::ScopedLock lock(Lock());
-  for (auto& [key, entry] : mSharedImages) delete entry.mImage;
+  for (auto& [key, entry] : mSharedImages) {
+    delete entry.mImage;
+    entry.mImage = nullptr;
+  }
   mSharedImages.clear();
 }
 

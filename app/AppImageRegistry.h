@@ -57,6 +57,9 @@ class AppImageRegistry : public ImageHost {
                                             const std::string& variant, bool* created);
   // Frees entries whose count reached 0; at the end of every update step.
   void PurgeUnusedSharedImages();
+  // Deletes the image of every entry and empties the table; the application
+  // does this before its display goes.
+  void DeleteAllSharedImages();
 
   bool HasMemoryImage(MemoryImage* image);
   size_t GetSharedImageCount();

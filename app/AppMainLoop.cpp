@@ -1,47 +1,584 @@
-// The main loop: message passes, fixed update steps, drawing and presenting.
+// The main loop: pumping the window, one deferred message per pass, fixed
+// update steps with catch-up, drawing and presenting, sleeping what is left,
+// deferred widget deletion, idle detection, developer overlays and the run
+// statistics.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
 
 #include "app/AppBase.h"
-
+#include "app/SceneHooks.h"
 #include "app/Widget.h"
 #include "app/WidgetManager.h"
+#include "app/core/Timing.h"
+#include "app/sound/MusicInterface.h"
+#include "app/sound/SoundManager.h"
+#include "platform/Clock.h"
+#include "platform/DebugOutput.h"
+#include "platform/ScreenSaver.h"
+#include "platform/ThreadPriority.h"
+#include "platform/Window.h"
+#include "render/DDImage.h"
+#include "render/DDInterface.h"
+#include "render/Graphics.h"
+#include "render/SysFont.h"
 
 namespace Orvo {
+namespace {
 
-bool OrvoAppBase::StepFrame(bool allowSleep) {
-  (void)allowSleep;
+constexpr uint32_t kIdleCheckMs = 1000;
+constexpr uint32_t kScreenSaverReadMs = 10000;
+constexpr uint32_t kPresentAtLeastMs = 1000;
+constexpr double kMaxElapsedOwedMs = 200.0;
+constexpr int32_t kOverlayWidth = 50;
+constexpr int32_t kAnsiCharSet = 0;
+
+// Makes an overlay image (and its font) on first use; false without a display.
+bool PrepareOverlay(DDInterface* display, FontHost* fontHost, std::unique_ptr<DDImage>& image,
+                    std::unique_ptr<SysFont>& font) {
+  if (display == nullptr) return false;
+  if (!font) font = std::make_unique<SysFont>(fontHost, "Tahoma", 8, kAnsiCharSet);
+  if (!image) {
+    image = std::make_unique<DDImage>(display);
+    image->Create(kOverlayWidth, font->GetHeight() + 4);
+  }
   return true;
 }
 
-void OrvoAppBase::UpdateFrames() { ++mUpdateCount; }
+void DrawOverlayText(DDImage* image, SysFont* font, const char* text) {
+  Graphics g(image);
+  g.SetColorArgb(255, 0, 0, 0);
+  g.FillRect(0, 0, image->GetWidth(), image->GetHeight());
+  g.SetFont(font);
+  g.SetColorArgb(255, 255, 255, 255);
+  const std::string narrow(text);
+  g.DrawString(std::wstring(narrow.begin(), narrow.end()), 2, font->GetAscent());
+}
+
+}  // namespace
+
+void OrvoAppBase::MainLoop() {
+  while (!mShutdown.load()) {
+    mLeaveStepLoop = false;
+    StepUntilUpdated();
+  }
+}
+
+bool OrvoAppBase::StepUntilUpdated() {
+  for (;;) {
+    bool updated = false;
+    if (!PumpAndStep(&updated)) return false;
+    if (updated) return true;
+  }
+}
+
+bool OrvoAppBase::PumpAndStep(bool* updated) {
+  if (updated != nullptr) *updated = false;
+  if (mLeaveStepLoop) return false;
+  if (mStepState == 3) mStepState = 0;
+  ++mStepDepth;
+
+  if (mStepState == 0) {
+    PumpWindowMessages();
+    ProcessDemoEvents();
+    if (!ProcessDeferredMessage()) mStepState = 1;
+    --mStepDepth;
+    return true;
+  }
+  if (mStepMode == 2) {
+    platform::SleepMs(static_cast<uint32_t>(std::max(mFrameTime, 0)));
+    --mStepDepth;
+    mStepState = 3;
+    return true;
+  }
+  if (mStepMode == 1) {
+    mStepMode = 2;
+    TryUpdateFrames();
+    UpdateFraction(1.0);
+    DrawFrame();
+    --mStepDepth;
+    return true;
+  }
+  const int32_t before = mUpdateCount;
+  StepFrame(true);
+  if (updated != nullptr) *updated = mUpdateCount != before;
+  --mStepDepth;
+  return true;
+}
+
+void OrvoAppBase::PumpWindowMessages() {
+  if (mMainWindow != nullptr) mMainWindow->PumpMessages();
+  // A second start of the program asked us to come to the front.
+  if (mInstanceLock.PollNotifications() > 0) HandleNotifyMessage(0, 0);
+}
+
+// Runs the updates owed after one that ran: the extra updates when one step
+// is worth more than one update, then the fractional update.
+void OrvoAppBase::RunExtraUpdates(float updatesPerStep) {
+  mUpdateFractionAcc += updatesPerStep - 1.0;
+  DeleteQueuedWidgets();
+  while (mUpdateFractionAcc >= 1.0) {
+    ProcessDemoEvents();
+    ++mCatchUpCount;
+    if (!TryUpdateFrames()) break;
+    DeleteQueuedWidgets();
+    mUpdateFractionAcc -= 1.0;
+  }
+  UpdateFraction(updatesPerStep);
+  DeleteQueuedWidgets();
+}
+
+bool OrvoAppBase::StepFrame(bool allowSleep) {
+  if (mShutdownRequested.load()) Shutdown();
+
+  const bool vsynced = !mPlayingDemo && mVsyncUpdates && !mLastDrawEmpty && !mVsyncBroken &&
+                       (!mPhysWindowed || (mWaitForVSync && !mSoftVSyncWait));
+  double stepLength = 0.0;
+  float updatesPerStep = 1.0f;
+  if (mVsyncUpdates && mRefreshRate > 0 && mFrameTime > 0) {
+    stepLength = (1000.0 / mRefreshRate) / mSpeed;
+    updatesPerStep = 1000.0f / static_cast<float>(mFrameTime * mRefreshRate);
+  } else {
+    stepLength = mFrameTime / mSpeed;
+  }
+
+  // Demo playback jumping ahead: updates run unpaced, drawing once a second.
+  while (mPlayingDemo && (mUpdateCount < mDemoJumpTarget || mDemoFastForward)) {
+    if (!mDemoMutedForJump && !mDemoStepDraw) {
+      mDemoMutedForJump = true;
+      Mute(true);
+    }
+    if (!mJumpDrawTickSet) {
+      mJumpDrawTick = platform::TickMs();
+      mJumpDrawTickSet = true;
+    }
+    ResetElapsedTime();
+    const int32_t before = mUpdateCount;
+    if (TryUpdateFrames()) RunExtraUpdates(updatesPerStep);
+    if (mUpdateCount == before) return true;
+    const uint32_t now = platform::TickMs();
+    if (now - mJumpDrawTick >= 1000u || mDemoStepDraw) {
+      mDemoStepDraw = false;
+      mJumpDrawTick = now;
+      DrawFrame();
+      return true;
+    }
+  }
+  if (mDemoMutedForJump) {
+    mDemoMutedForJump = false;
+    if (GetSoundManager() != nullptr) GetSoundManager()->StopAllSounds();
+    Unmute(true);
+  }
+
+  if (mPaused || mSpeed <= 0.0) {
+    // The step is over: the next pass pumps the window again.
+    mStepState = 3;
+    DeleteQueuedWidgets();
+    return true;
+  }
+
+  const uint32_t now = platform::TickMs();
+  uint32_t slept = 0;
+  if (!vsynced) AccumulateElapsedTime();
+
+  bool stepDone = true;  // false: go on to the throttle without the draw-or-sleep pass
+  if (mStepState == 1) {
+    ++mCatchUpCount;
+    const bool capped =
+        mCatchUpCount >= static_cast<int32_t>(std::ceil(mSpeed * 10.0)) && mLoadingCompleted.load();
+    if (!capped) {
+      bool due = true;
+      if (vsynced && mNeedDraw) {
+        due = mElapsedAcc >= static_cast<double>(static_cast<int32_t>(stepLength * 0.75));
+      } else if (!vsynced) {
+        due = mElapsedAcc >= stepLength;
+      }
+      if (due) {
+        if (!mPlayingDemo && mSpeed == 1.0) CheckUpdatesTooFast(now);
+        if (TryUpdateFrames()) {
+          mStepState = 2;
+        } else {
+          // Nothing may run now (idle, or a demo waiting for its events):
+          // end the step so that the next pass pumps the window again.
+          mStepState = 3;
+        }
+        mNeedDraw = true;
+        stepDone = false;
+      }
+    }
+  } else if (mStepState == 2) {
+    mStepState = 3;
+    RunExtraUpdates(updatesPerStep);
+    mElapsedAcc -= stepLength;
+    if (vsynced) mElapsedAcc = std::max(mElapsedAcc - static_cast<double>(0.2f), 0.0);
+    stepDone = false;
+  }
+
+  if (stepDone) {
+    mStepState = 3;
+    mCatchUpCount = 0;
+    if (mNeedDraw) {
+      DrawFrame();
+    } else {
+      const int32_t wait = static_cast<int32_t>(stepLength - mElapsedAcc);
+      if (wait > 0) {
+        if (!allowSleep) return false;
+        ++mSleepCount;
+        platform::SleepMs(static_cast<uint32_t>(wait));
+        slept = static_cast<uint32_t>(wait);
+      }
+    }
+  }
+
+  // While the loading thread works, leave it about twice our working time.
+  if (mYieldToLoading) {
+    int64_t extra = 2 * static_cast<int64_t>(static_cast<uint32_t>(platform::TickMs() - slept - now)) -
+                    static_cast<int64_t>(slept);
+    if (extra > 250) extra = 250;
+    if (extra >= 0) {
+      if (!allowSleep) return false;
+      platform::SleepMs(static_cast<uint32_t>(extra));
+    }
+  }
+
+  DeleteQueuedWidgets();
+  return true;
+}
+
+// Updates that come too fast for the display's refresh rate mean the
+// refresh rate cannot be trusted for pacing.
+void OrvoAppBase::CheckUpdatesTooFast(uint32_t now) {
+  if (mFrameTime <= 0) return;
+  ++mVsyncTestUpdates;
+  if (mVsyncTestUpdates < (mFrameTime + 999) / mFrameTime) return;
+  if (now - static_cast<uint32_t>(mVsyncTestTick) <= 800u) {
+    ++mVsyncBrokenCount;
+    if (mVsyncBrokenCount >= 3) mVsyncBroken = true;
+  } else {
+    mVsyncBrokenCount = 0;
+  }
+  mVsyncTestTick = static_cast<int32_t>(now);
+  mVsyncTestUpdates = 0;
+}
+
+void OrvoAppBase::AccumulateElapsedTime() {
+  const uint32_t t = platform::TickMs();
+  if (mLastElapsedTime != 0) {
+    mElapsedAcc = std::min(mElapsedAcc + static_cast<double>(t - mLastElapsedTime), kMaxElapsedOwedMs);
+  }
+  mLastElapsedTime = t;
+}
+
+void OrvoAppBase::ResetElapsedTime() {
+  mElapsedAcc = 0.0;
+  mLastElapsedTime = platform::TickMs();
+}
+
+// The loading thread has finished: back to normal priority, and the derived
+// class hears of it on this thread.
+void OrvoAppBase::CompleteLoading() {
+  platform::SetCurrentThreadPriority(platform::ThreadPriority::Normal);
+  mLoadingCompleted = true;
+  mYieldToLoading = false;
+  LoadingThreadCompleted();
+}
 
 bool OrvoAppBase::TryUpdateFrames() {
+  if (mIdle) {
+    const uint32_t now = platform::TickMs();
+    if (now - mTryUpdateIdleTick > kIdleCheckMs) {
+      mTryUpdateIdleTick = now;
+      UpdateIdleState(now);
+    }
+    return false;
+  }
+  if (mPlayingDemo) {
+    if (mLoadingDone.load() && !mLoadingCompleted.load() && mDemoLoadingDone) CompleteLoading();
+    if (mLoadingCompleted.load() != mDemoLoadingDone) return false;
+    if (DemoEventDueAt(mUpdateCount)) return false;
+  } else if (mLoadingDone.load() && !mLoadingCompleted.load()) {
+    CompleteLoading();
+    if (mRecordingDemo) RecordDemoLoadingDone();
+  }
   UpdateFrames();
   return true;
 }
 
-void OrvoAppBase::UpdateFraction(double fraction) { (void)fraction; }
-
-bool OrvoAppBase::DrawFrame() { return false; }
-
-void OrvoAppBase::PresentScreen(const IntRect* rect) { (void)rect; }
-
-void OrvoAppBase::MainLoop() {}
-
-bool OrvoAppBase::PumpAndStep(bool* updated) {
-  if (updated) *updated = false;
-  return !mShutdown;
+bool OrvoAppBase::DemoEventDueAt(int32_t update) const {
+  (void)update;
+  return false;
 }
 
-bool OrvoAppBase::StepUntilUpdated() { return false; }
+void OrvoAppBase::RecordDemoLoadingDone() { WriteDemoEventTime(); }
 
-void OrvoAppBase::DeferWidgetDelete(Widget* widget) { mDeferredDeletes.emplace_back(mStepDepth, widget); }
+void OrvoAppBase::UpdateFrames() {
+  ++mUpdateCount;
+  if (!mMinimized && mWidgetManager) mWidgetManager->UpdateFrame();
+  if (GetMusicInterface() != nullptr) GetMusicInterface()->Update();
+  PurgeUnusedSharedImages();
+}
 
-void OrvoAppBase::DeleteQueuedWidgets() {}
+void OrvoAppBase::UpdateFraction(double fraction) {
+  if (mVsyncUpdates && !mMinimized && mWidgetManager) {
+    mWidgetManager->UpdateFrameFraction(static_cast<float>(fraction));
+  }
+}
 
-void OrvoAppBase::AccumulateElapsedTime() {}
+bool OrvoAppBase::DrawFrame() {
+  if (mDisplayLost) {
+    PresentScreen(nullptr);
+    mLastDrawEmpty = true;
+    mNeedDraw = false;
+    return false;
+  }
+  if (mShowStatistics) {
+    if (mStatisticsMode == 0) {
+      DrawFpsOverlay();
+    } else if (mStatisticsMode == 1 && mWidgetManager) {
+      DrawMousePosOverlay(mWidgetManager->mLastMouseX, mWidgetManager->mLastMouseY);
+    }
+    if (mPlayingDemo) DrawDemoTimeOverlay();
+  }
 
-void OrvoAppBase::ResetElapsedTime() { mElapsedAcc = 0; }
+  const uint32_t now = platform::TickMs();
+  if (now - mDrawIdleTick > kIdleCheckMs) {
+    mDrawIdleTick = now;
+    UpdateIdleState(now);
+  }
+  if (mIdle) {
+    mLastDrawEmpty = true;
+    mNeedDraw = false;
+    return false;
+  }
 
-void OrvoAppBase::UpdateIdleState(uint32_t now) { (void)now; }
+  mDrawing = true;
+  const bool drawn = mWidgetManager ? mWidgetManager->DrawScreen() : false;
+  mDrawing = false;
+
+  const bool wanted = drawn || now - mLastPresentTick >= kPresentAtLeastMs || mForceDraw;
+  const bool early = static_cast<int32_t>(now - mNextDrawTick.load()) < 0;
+  if (!wanted || early) {
+    mLastDrawEmpty = true;
+    mNeedDraw = false;
+    return false;
+  }
+
+  ++mDrawCount;
+  mLastDrawEmpty = false;
+  mDrawTime += static_cast<int32_t>(platform::TickMs() - now);
+
+  DDImage* screen = mDisplay ? mDisplay->GetScreenImage() : nullptr;
+  if (mShowStatistics && screen != nullptr && mStatsImage) {
+    Graphics g(screen);
+    const int32_t x = mWidth - mStatsImage->GetWidth() - 10;
+    const int32_t y = mHeight - mStatsImage->GetHeight() - 10;
+    g.DrawImage(mStatsImage.get(), x, y);
+    if (mPlayingDemo && mDemoTimeImage) {
+      g.DrawImage(mDemoTimeImage.get(), mWidth - mDemoTimeImage->GetWidth() - 10,
+                  mHeight - mStatsImage->GetHeight() - mDemoTimeImage->GetHeight() - 15);
+    }
+  }
+  if (screen != nullptr) {
+    Graphics g(screen);
+    DrawDebugConsole(g);
+    DrawSceneOverlay(g, static_cast<float>(mDisplay->GetDrawnCursorX()),
+                     static_cast<float>(mDisplay->GetDrawnCursorY()));
+  }
+
+  if (mWaitForVSync && mPhysWindowed && mSoftVSyncWait && mDisplay) {
+    const uint32_t period = mDisplay->GetMillisPerRefresh();
+    const uint32_t since = platform::TickMs() - mLastPresentTick;
+    if (since < period) platform::SleepMs(period - since);
+  }
+
+  mLastPresentTick = platform::TickMs();
+  PresentScreen(nullptr);
+  AccumulateElapsedTime();
+  const uint32_t end = platform::TickMs();
+  mLastPresentTime = static_cast<int32_t>(end - mLastPresentTick);
+
+  if (mLoadingStarted.load() && !mLoadingDone.load()) {
+    // While loading, presents are spaced by at least 50 ms.
+    const uint32_t spent = std::max<uint32_t>(end - now, 15u);
+    uint32_t next = mNextDrawTick.load() + spent + 35u;
+    if (static_cast<int32_t>(next - end) <= 0) next = end;
+    mNextDrawTick = next;
+  } else {
+    mNextDrawTick = end;
+  }
+
+  mNeedDraw = false;
+  mForceDraw = false;
+  return true;
+}
+
+void OrvoAppBase::PresentScreen(const IntRect* rect) {
+  if (mDrawing || mShutdown.load() || mIdle || !mDisplay) return;
+  if (mDisplay->Present(rect)) {
+    if (mDisplayLost) {
+      mDisplayLost = false;
+      mLostRetryTick = 0;
+    }
+    return;
+  }
+
+  mDisplayLost = true;
+  if (mMinimized || IsMainWindowMinimized()) return;
+  const uint32_t now = platform::TickMs();
+  if (!mActive && !(now - mLostRetryTick > 1000u && mPhysWindowed)) return;
+  mLostRetryTick = now;
+  if (mWidgetManager) mWidgetManager->mImage = nullptr;
+
+  int32_t workWidth = 0;
+  int32_t workHeight = 0;
+  GetWorkAreaSize(&workWidth, &workHeight);
+  if ((workWidth <= 1024 || workHeight <= 768) && mWindowed) {
+    if (mFullScreenRefused) {
+      ShowErrorWide(GetUiString("PLEASE_SET_COLOR_DEPTH", L"Please set your desktop color depth to 16 bit."));
+      Shutdown();
+    } else {
+      mWindowedRefused = true;
+      SwitchScreenModeTo(false);
+    }
+    return;
+  }
+
+  const int32_t result = InitDisplay();
+  if (mWindowed && result == RESULT_INVALID_COLORDEPTH) {
+    if (mActive) {
+      SwitchScreenModeTo(false);
+      mWindowedRefused = true;
+    }
+  } else if (result == RESULT_3D_FAIL) {
+    Set3DAcceleration(false, true);
+  } else if (result == RESULT_OK) {
+    ReInitImages();
+    if (mWidgetManager) {
+      mWidgetManager->mImage = mDisplay->GetScreenImage();
+      mWidgetManager->MarkAllDirty();
+    }
+  }
+}
+
+bool OrvoAppBase::IsMainWindowMinimized() const {
+  return mMainWindow != nullptr && mMainWindow->GetPlacement().mShowCmd == platform::SW_SHOWMINIMIZED;
+}
+
+void OrvoAppBase::DeferWidgetDelete(Widget* widget) {
+  if (widget != nullptr) mDeferredDeletes.emplace_back(mStepDepth, widget);
+}
+
+void OrvoAppBase::DeleteQueuedWidgets() {
+  // Take the due records out first: a destructor may queue further widgets.
+  std::list<std::pair<int32_t, Widget*>> due;
+  for (auto it = mDeferredDeletes.begin(); it != mDeferredDeletes.end();) {
+    auto next = std::next(it);
+    if (it->first >= mStepDepth) due.splice(due.end(), mDeferredDeletes, it);
+    it = next;
+  }
+  for (auto& record : due) delete record.second;
+}
+
+void OrvoAppBase::UpdateIdleState(uint32_t now) {
+  if (!mPhysWindowed || mScreenSaverMode) return;
+  if (!mScreenSaverReadOnce || now - mScreenSaverReadTick >= kScreenSaverReadMs) {
+    mScreenSaverReadOnce = true;
+    mScreenSaverReadTick = now;
+    platform::ScreenSaverState state;
+    mScreenSaverActive = mScreenSaverQuery(&state) && state.mActive;
+    mIdleLimitMs = static_cast<uint32_t>(std::max(state.mTimeoutSeconds - 2, 1)) * 1000u;
+    if (!mScreenSaverActive) mIdle = false;
+  }
+  uint32_t lastInput = 0;
+  if (mLastInputQuery(&lastInput)) mLastInputTick = std::min(lastInput, now);
+  if (!mScreenSaverActive) return;
+  if (mIdle) {
+    platform::ScreenSaverState state;
+    const bool running = mScreenSaverQuery(&state) && state.mRunning;
+    if (!running && now - mLastInputTick < mIdleLimitMs) {
+      mIdle = false;
+      if (mWidgetManager) mWidgetManager->MarkAllDirty();
+    }
+  } else if (now - mLastInputTick > mIdleLimitMs) {
+    mIdle = true;
+  }
+}
+
+// ---- Developer overlays ----
+
+void OrvoAppBase::ResetFpsOverlay() {
+  mFpsFrames = 0;
+  mFpsShown = 0;
+  mFpsRedrawNow = true;
+}
+
+void OrvoAppBase::DrawFpsOverlay() {
+  ++mFpsFrames;
+  bool redraw = false;
+  if (!mFpsStopwatchRunning) {
+    StopwatchStart();
+    mFpsStopwatchRunning = true;
+  }
+  const double elapsed = StopwatchElapsedMs();
+  if (elapsed >= 1000.0) {
+    mFpsShown = static_cast<int32_t>(mFpsFrames * 1000 / elapsed + 0.5);
+    StopwatchStart();
+    mFpsFrames = 0;
+    redraw = true;
+  }
+  if (!redraw && !mFpsRedrawNow) return;
+  mFpsRedrawNow = false;
+  if (!PrepareOverlay(mDisplay.get(), &mFontHost, mStatsImage, mStatsFont)) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "FPS: %d", mFpsShown);
+  DrawOverlayText(mStatsImage.get(), mStatsFont.get(), text);
+}
+
+void OrvoAppBase::DrawMousePosOverlay(int32_t x, int32_t y) {
+  if (!PrepareOverlay(mDisplay.get(), &mFontHost, mStatsImage, mStatsFont)) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "%d,%d", x, y);
+  DrawOverlayText(mStatsImage.get(), mStatsFont.get(), text);
+}
+
+void OrvoAppBase::DrawDemoTimeOverlay() {
+  const uint32_t now = platform::TickMs();
+  const double interval = mSpeed > 0.0 ? 1000.0 / mSpeed : 1000.0;
+  if (mDemoTimeImage && static_cast<double>(now - mDemoTimeTick) < interval) return;
+  mDemoTimeTick = now;
+  if (!PrepareOverlay(mDisplay.get(), &mFontHost, mDemoTimeImage, mDemoTimeFont)) return;
+  const int64_t remaining = static_cast<int64_t>(mDemoLength - mUpdateCount) * mFrameTime;
+  const int64_t hours = remaining / 3600000;
+  const int64_t minutes = (remaining / 60000) % 60;
+  const int64_t seconds = remaining / 1000 - (remaining / 60000) * 60;
+  char text[48];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(hours), static_cast<int>(minutes),
+                static_cast<int>(seconds));
+  DrawOverlayText(mDemoTimeImage.get(), mDemoTimeFont.get(), text);
+}
+
+std::string OrvoAppBase::FormatRunStatistics(uint32_t runMs) const {
+  std::string out;
+  char line[96];
+  std::snprintf(line, sizeof line, "Seconds       = %g\r\n", static_cast<double>(runMs / 1000u));
+  out += line;
+  std::snprintf(line, sizeof line, "Sleep Count   = %d\r\n", mSleepCount);
+  out += line;
+  std::snprintf(line, sizeof line, "Update Count  = %d\r\n", mUpdateCount);
+  out += line;
+  std::snprintf(line, sizeof line, "Draw Count    = %d\r\n", mDrawCount.load());
+  out += line;
+  std::snprintf(line, sizeof line, "Draw Time     = %d\r\n", mDrawTime);
+  out += line;
+  std::snprintf(line, sizeof line, "Screen Blt    = %d\r\n", mLastPresentTime);
+  out += line;
+  const int64_t spent = static_cast<int64_t>(mDrawTime) + mLastPresentTime;
+  if (spent > 0) {
+    std::snprintf(line, sizeof line, "Avg FPS       = %d\r\n", static_cast<int>(mDrawCount.load() * 1000LL / spent));
+    out += line;
+  }
+  return out;
+}
 
 }  // namespace Orvo

@@ -1,31 +1,177 @@
-// Start-up, the single-instance rule, shut-down and the exit path.
+// Start-up with its failure exits, the single-instance rule, shut-down and
+// the end of the process.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "app/AppBase.h"
-
-#include <cstdlib>
+#include "app/WidgetManager.h"
+#include "app/core/MersenneTwister.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/Window.h"
+#include "render/DDInterface.h"
 
 namespace Orvo {
+namespace {
+
+ExitHook gExitHook = nullptr;
+
+}  // namespace
+
+ExitHook SetExitHook(ExitHook hook) {
+  ExitHook previous = gExitHook;
+  gExitHook = hook;
+  return previous;
+}
 
 void OrvoAppBase::StartUp(bool fullScreen) {
-  (void)fullScreen;
   mMainThreadId = std::this_thread::get_id();
-  if (mShutdown) return;
+  if (mShutdown.load()) return;
+
+  if (fullScreen) {
+    mWidth = mDesktopWidth;
+    mHeight = mDesktopHeight;
+  } else {
+    mHeight = 768;
+    mWidth = IsDesktopWiderThan4By3() ? 1280 : 1024;
+  }
+  // Drawing and sound are built in here, so the "You need DirectX" exit of
+  // the original cannot happen.
+
+  PreStartUp();
+  ReadSettings();
+  mRecordingDemo = false;
+
+  mDemoFileName = UtcDemoFileName();
+  if (!mCommandLineParsed) ParseCommandLine();
+  if (mScreenSaverMode) mSingleInstance = false;
+
+  mNotifyMessageId = kNotifyMessage;
+  if (mInstanceLock.Acquire(platform::XdgRuntimeDir(), mProductName) ==
+      platform::SingleInstance::Outcome::kOtherRunning) {
+    NotifyRunningInstance();
+  }
+
+  mRandomSeed = platform::TickMs();
+  SeedRandom(mRandomSeed);
+
+  if (mPlayingDemo) {
+    std::string error;
+    if (!ReadDemoHeader(&error)) {
+      mPlayingDemo = false;
+      ShowError(error);
+      ExitApplication(0);
+      return;
+    }
+  }
+  std::srand(platform::TickMs());
+
+  PreCreateWindow();
+  if (mWidgetManager) {
+    const IntRect screen(0, 0, mWidth, mHeight);
+    mWidgetManager->Resize(screen, screen);
+  }
+
+  int32_t workWidth = 0;
+  int32_t workHeight = 0;
+  GetWorkAreaSize(&workWidth, &workHeight);
+  if (mWindowed && !mDesktopModeChange && (workWidth <= 1024 || workHeight <= 768)) {
+    mWindowed = false;
+    mWindowedRefused = true;
+  }
+  if (mDesktopModeChange) {
+    // The desktop's resolution cannot be changed here: take the refused
+    // path, full screen through the display driver.
+    mDesktopModeChange = false;
+    mWindowed = false;
+  }
+
+  CreateMainWindow();
+  if (mShutdown.load()) return;  // an exit that a test's hook turned into a return
+
+
+  if (!GetSoundManager()) StartSound(mSoundDisabled, mUseFMod);
+  SetSfxVolume(sfxVolume);
+  SetAmbientVolume(ambientVolume);
+  if (std::unique_ptr<MusicInterface> music = CreateMusicInterface(nullptr)) musicInterface = std::move(music);
+  SetMusicVolume(musicVolume);
+
+  if (mScreenSaverMode) SetCursorKind(12);
+
+  PostStartUp();
   mStartUpDone = true;
 }
 
-void OrvoAppBase::NotifyRunningInstance() {}
-
-void OrvoAppBase::Shutdown() {
-  if (mShutdown) return;
-  mShutdown = true;
-  mLeaveStepLoop = true;
+// "%4d%02d%02d%02d%02d%02d.dmo" of the current UTC time.
+std::string OrvoAppBase::UtcDemoFileName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  if (const std::tm* t = std::gmtime(&now)) utc = *t;
+  char name[255];
+  std::snprintf(name, sizeof name, "%4d%02d%02d%02d%02d%02d.dmo", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return name;
 }
 
-void OrvoAppBase::RestoreDesktopResolution() { mDesktopModeChange = false; }
+void OrvoAppBase::NotifyRunningInstance() {
+  if (!mSingleInstance) return;
+  if (mNotifyMessageId != 0) mInstanceLock.NotifyOther();
+  ExitApplication(0);
+}
+
+void OrvoAppBase::Shutdown() {
+  if (mMainThreadId != std::thread::id() && std::this_thread::get_id() != mMainThreadId) {
+    mShutdownRequested = true;
+    return;
+  }
+  if (mShutdown.load()) return;
+  mShutdown = true;
+  mLeaveStepLoop = true;
+
+  PreShutdown();
+  if (mPlayingDemo) {
+    SetMusicVolume(mSavedMusicVolume);
+    SetSfxVolume(mSavedSfxVolume);
+  }
+  StopCursorThread();
+  if (GetMusicInterface() != nullptr) GetMusicInterface()->StopAllMusic();
+  // Leaving full screen gives the desktop back its mode; hiding the window
+  // does the same here.
+  if (mMainWindow != nullptr) mMainWindow->Show(platform::SW_HIDE);
+  RestoreDesktopResolution();
+  if (mSettingsRead) WriteSettings();
+}
+
+void OrvoAppBase::RestoreDesktopResolution() {
+  // The desktop's mode is never changed (see StartUp); nothing to undo.
+  mDesktopModeChange = false;
+}
 
 void OrvoAppBase::ExitApplication(int32_t exitCode) {
   RestoreDesktopResolution();
+  // Nothing may still run on this object while the process ends.
+  StopCursorThread();
+  WaitForLoadingThread();
+  if (gExitHook != nullptr) {
+    gExitHook(exitCode);
+    // The hook returned: the test goes on with a shut-down object.
+    mShutdown = true;
+    mLeaveStepLoop = true;
+    return;
+  }
   std::exit(exitCode);
+}
+
+void OrvoAppBase::GetWorkAreaSize(int32_t* width, int32_t* height) const {
+  if (mMainWindow != nullptr) {
+    const platform::ScreenRect area = mMainWindow->GetWorkArea();
+    *width = area.mWidth;
+    *height = area.mHeight;
+    return;
+  }
+  *width = mDesktopWidth;
+  *height = mDesktopHeight;
 }
 
 }  // namespace Orvo

@@ -1,19 +1,124 @@
-// Run, and the loading and cursor threads.
+// Run, and the two worker threads: the loading thread that runs the derived
+// class's loading work beside the main loop, and the cursor thread that keeps
+// the drawn cursor moving while the main thread is late drawing.
+#include <cstdio>
 
 #include "app/AppBase.h"
+#include "platform/Clock.h"
+#include "platform/DebugOutput.h"
+#include "platform/Process.h"
+#include "platform/ThreadPriority.h"
+#include "platform/Window.h"
+#include "render/DDInterface.h"
 
 namespace Orvo {
+namespace {
+
+constexpr int kCursorThreadPassMs = 10;
+
+}  // namespace
 
 void OrvoAppBase::Run() {
-  if (mShutdown) return;
+  if (mShutdown.load()) {
+    // A loading thread started before the shut-down may still be working on
+    // this object; the caller deletes it once we return.
+    WaitForLoadingThread();
+    return;
+  }
+  StartCursorThread();
+  if (mStartLoadingOnRun) StartLoadingThread();
+
+  if (mMainWindow != nullptr) {
+    mMainWindow->Show(platform::SW_SHOW);
+    mMainWindow->Raise();
+  }
+
+  const uint32_t start = platform::TickMs();
+  mInMainLoop = true;
+  mLastInputTick = start;
+  mLastTimerTick = start;
+
+  MainLoop();
+
+  DeleteQueuedWidgets();
+  mInMainLoop = false;
+  WaitForLoadingThread();
+
+  platform::DebugOutput(FormatRunStatistics(platform::TickMs() - start).c_str());
+
+  PostRun();
+  WriteSettings();
 }
 
-void OrvoAppBase::StartLoadingThread() {}
+void OrvoAppBase::StartLoadingThread() {
+  if (mLoadingStarted.load()) return;
+  mYieldToLoading = true;
+  platform::SetCurrentThreadPriority(platform::ThreadPriority::AboveNormal);
+  mLoadingStarted = true;
+  mLoadingThread = std::thread([this] { LoadingThreadMain(); });
+}
+
+void OrvoAppBase::LoadingThreadMain() {
+  LoadingThreadProc();
+  char line[64];
+  std::snprintf(line, sizeof line, "Resource Loading Time: %d\r\n",
+                static_cast<int>(platform::TickMs() - mTimeLoaded));
+  platform::DebugOutput(line);
+  mLoadingDone = true;
+}
 
 void OrvoAppBase::WaitForLoadingThread() {
-  if (mLoadingThread.joinable()) mLoadingThread.join();
+  if (!mLoadingThread.joinable()) return;
+  // The loading thread itself (a derived class may shut down from there)
+  // cannot wait for itself; its owner waits later.
+  if (mLoadingThread.get_id() == std::this_thread::get_id()) return;
+  mLoadingThread.join();
 }
 
-void OrvoAppBase::StartCursorThread() {}
+void OrvoAppBase::StartCursorThread() {
+  if (mCursorThreadRunning.load()) return;
+  mCursorThreadRunning = true;
+  platform::SetCurrentThreadPriority(platform::ThreadPriority::AboveNormal);
+  mCursorThread = std::thread([this] { CursorThreadMain(); });
+}
+
+void OrvoAppBase::StopCursorThread() {
+  mCursorThreadStop = true;
+  if (mCursorThread.joinable() && mCursorThread.get_id() != std::this_thread::get_id()) mCursorThread.join();
+}
+
+void OrvoAppBase::CursorThreadMain() {
+  platform::SetCurrentThreadPriority(platform::ThreadPriority::AboveNormal);
+  int32_t lastX = 0;
+  int32_t lastY = 0;
+  while (!mShutdown.load() && !mCursorThreadStop.load()) {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (mPlayingDemo) {
+      x = mDemoMouseX.load();
+      y = mDemoMouseY.load();
+    } else if (mMainWindow != nullptr) {
+      mMainWindow->GetPointer(&x, &y);
+    }
+    DDInterface* display = mDisplay.get();
+    if (display != nullptr) {
+      if (mDrawCount.load() > 0) {
+        lastX = display->GetDrawnCursorX();
+        lastY = display->GetDrawnCursorY();
+      }
+      if (x != lastX || y != lastY) {
+        // The display takes the position under its lock and draws the cursor
+        // there at its next present, however late the main thread is.
+        display->SetCursorPos(x, y);
+        lastX = x;
+        lastY = y;
+      }
+    }
+    // Real time, not the program's clock: a test's fake clock must not be
+    // moved by this thread.
+    platform::SleepMilliseconds(kCursorThreadPassMs);
+  }
+  mCursorThreadRunning = false;
+}
 
 }  // namespace Orvo

@@ -1,0 +1,213 @@
+// The fixed-step main loop under a fake clock: catching up after stalls, the
+// caps on catching up, speed, the message pass, deferred deletion, presenting
+// an unchanged screen, the too-fast test, and shutting down.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "app/Widget.h"
+#include "app/WidgetManager.h"
+#include "tests/app/app/AppTestSupport.h"
+
+namespace Orvo {
+namespace {
+
+using app_test::LoopApp;
+using app_test::LoopTest;
+
+// Runs passes until the fake clock has been slept on (the loop has caught up
+// and waits), or the pass limit is reached.
+void RunUntilItSleeps(LoopApp& app, platform::FakeClock& clock, int limit = 1000) {
+  const uint64_t slept = clock.SleptMs();
+  for (int i = 0; i < limit && clock.SleptMs() == slept; ++i) app.PumpAndStep(nullptr);
+}
+
+TEST_F(LoopTest, StallOf35MsGivesThreeUpdatesThenADraw) {
+  mApp->mLoadingCompleted = true;
+  mApp->ResetElapsedTime();
+  mClock.Advance(35);
+  RunUntilItSleeps(*mApp, mClock);
+  EXPECT_EQ(mApp->mLog, "UUUD");
+  // The 5 ms left over are slept off before the next update.
+  EXPECT_EQ(mClock.SleptMs(), 5u);
+}
+
+TEST_F(LoopTest, LongStallIsCaughtUpWithAtMostTwentyUpdates) {
+  const struct {
+    const char* name;
+    bool loadingCompleted;
+    double speed;
+    const char* expected;
+  } cases[] = {
+      // Once loading is complete, at most 9 updates run in a row.
+      {"loaded", true, 1.0, "UUUUUUUUUDUUUUUUUUUDUUD"},
+      // Before that, nothing caps the run but the 200 ms owed.
+      {"loading", false, 1.0, "UUUUUUUUUUUUUUUUUUUUD"},
+      // Twice the speed: 5 ms steps, 19 in a row.
+      {"speed 2", true, 2.0, "UUUUUUUUUUUUUUUUUUUDUUUUUUUUUUUUUUUUUUUDUUD"},
+  };
+  for (const auto& c : cases) {
+    Reset();
+    mApp->mLoadingCompleted = c.loadingCompleted;
+    mApp->mSpeed = c.speed;
+    mApp->ResetElapsedTime();
+    mClock.Advance(5000);
+    RunUntilItSleeps(*mApp, mClock);
+    EXPECT_EQ(mApp->mLog, c.expected) << c.name;
+  }
+}
+
+TEST_F(LoopTest, SpeedZeroStopsUpdatesButKeepsPumping) {
+  mApp->mSpeed = 0.0;
+  mApp->ResetElapsedTime();
+  int pumpPasses = 0;
+  for (int i = 0; i < 40; ++i) {
+    mClock.Advance(10);
+    const int32_t before = mApp->mStepState;
+    mApp->PumpAndStep(nullptr);
+    if (before == 0 || before == 3) ++pumpPasses;
+  }
+  EXPECT_EQ(mApp->mLog, "");
+  EXPECT_EQ(mApp->mUpdateCount, 0);
+  EXPECT_GE(pumpPasses, 20) << "every other pass pumps the window";
+}
+
+TEST_F(LoopTest, MessagePassNeverRunsTiming) {
+  mApp->mLoadingCompleted = true;
+  mApp->ResetElapsedTime();
+  mClock.Advance(100);
+  mApp->mStepState = 0;
+  bool updated = true;
+  ASSERT_TRUE(mApp->PumpAndStep(&updated));
+  EXPECT_FALSE(updated);
+  EXPECT_EQ(mApp->mStepState, 1) << "an empty queue only moves on to the timing pass";
+  EXPECT_EQ(mApp->mLog, "");
+  ASSERT_TRUE(mApp->PumpAndStep(&updated));
+  EXPECT_TRUE(updated) << "the next call runs the timing pass";
+}
+
+class DeleteWatch : public Widget {
+ public:
+  explicit DeleteWatch(int* deletions) : mDeletions(deletions) {}
+  ~DeleteWatch() override { ++*mDeletions; }
+
+ private:
+  int* mDeletions;
+};
+
+TEST_F(LoopTest, WidgetQueuedBeforeAMessageBoxOutlivesTheBox) {
+  int deleted = 0;
+  int deletedDuringBox = -1;
+  // An update queues a widget, then shows a message box whose own loop
+  // steps the application; the box's passes must not delete it.
+  mApp->mOnNextUpdate = [&] {
+    mApp->DeferWidgetDelete(new DeleteWatch(&deleted));
+    for (int i = 0; i < 20; ++i) {
+      mClock.Advance(10);
+      mApp->PumpAndStep(nullptr);
+    }
+    deletedDuringBox = deleted;
+  };
+  mApp->mLoadingCompleted = true;
+  mApp->ResetElapsedTime();
+  mClock.Advance(10);
+  mApp->mStepState = 1;
+  mApp->PumpAndStep(nullptr);
+  EXPECT_EQ(deletedDuringBox, 0);
+  EXPECT_EQ(deleted, 1) << "deleted once the outer step ends";
+}
+
+TEST_F(LoopTest, DeferredDeletesAtNestedDepths) {
+  int a = 0;
+  int b = 0;
+  int c = 0;
+  mApp->mStepDepth = 1;
+  mApp->DeferWidgetDelete(new DeleteWatch(&a));
+  mApp->mStepDepth = 3;
+  mApp->DeferWidgetDelete(new DeleteWatch(&c));
+  mApp->mStepDepth = 2;
+  mApp->DeferWidgetDelete(new DeleteWatch(&b));
+  mApp->mStepDepth = 3;
+  mApp->DeleteQueuedWidgets();
+  EXPECT_EQ(a + b + c, 1);
+  EXPECT_EQ(c, 1);
+  mApp->mStepDepth = 2;
+  mApp->DeleteQueuedWidgets();
+  EXPECT_EQ(b, 1);
+  EXPECT_EQ(a, 0);
+  mApp->mStepDepth = 0;
+  mApp->DeleteQueuedWidgets();
+  EXPECT_EQ(a, 1);
+}
+
+TEST_F(LoopTest, UnchangedScreenIsPresentedOnceASecond) {
+  mApp->mLoadingCompleted = true;
+  mApp->ResetElapsedTime();
+  const uint32_t start = mClock.TickMs();
+  while (mClock.TickMs() - start < 5000) mApp->PumpAndStep(nullptr);
+  EXPECT_GE(mApp->mPresents, 4);
+  EXPECT_LE(mApp->mPresents, 5);
+  EXPECT_GE(mApp->mUpdateCount, 490) << "updates go on at 10 ms";
+}
+
+// Marks itself dirty on every update, so that every draw presents.
+class AlwaysDirty : public Widget {
+ public:
+  void Update() override {
+    Widget::Update();
+    MarkDirty();
+  }
+};
+
+TEST_F(LoopTest, UpdatesFasterThanTheRefreshAllowsMarkVsyncBroken) {
+  // Full screen at 100 Hz, updates paced by the refresh: a present that
+  // really waits for the refresh keeps 100 updates a second; one that does
+  // not wait lets updates run far too fast.
+  const struct {
+    uint32_t presentCostMs;
+    bool broken;
+  } cases[] = {{10, false}, {1, true}};
+  for (const auto& c : cases) {
+    Reset();
+    AlwaysDirty widget;
+    widget.Resize(0, 0, 10, 10);
+    mApp->mWidgetManager->AddChild(&widget);
+    mApp->mLoadingCompleted = true;
+    mApp->mVsyncUpdates = true;
+    mApp->mPhysWindowed = false;
+    mApp->mRefreshRate = 100;
+    mApp->mPresentCostMs = c.presentCostMs;
+    mApp->ResetElapsedTime();
+    const uint32_t start = mClock.TickMs();
+    for (int pass = 0; pass < 100000 && mClock.TickMs() - start < 4000; ++pass) mApp->PumpAndStep(nullptr);
+    EXPECT_EQ(mApp->mVsyncBroken, c.broken) << c.presentCostMs << " ms presents, " << mApp->mUpdateCount
+                                             << " updates";
+    if (!c.broken) {
+      EXPECT_NEAR(mApp->mUpdateCount, 400, 20) << "paced by the refresh";
+    }
+    mApp->mWidgetManager->RemoveChild(&widget);
+  }
+}
+
+TEST_F(LoopTest, ShutdownFromAnotherThreadOnlyAsks) {
+  mApp->mMainThreadId = std::this_thread::get_id();
+  std::thread other([&] { mApp->Shutdown(); });
+  other.join();
+  EXPECT_TRUE(mApp->mShutdownRequested.load());
+  EXPECT_FALSE(mApp->mShutdown.load());
+  EXPECT_EQ(mApp->mPreShutdownCalls, 0);
+
+  // The main thread's next timing pass shuts down.
+  mApp->mStepState = 1;
+  mApp->PumpAndStep(nullptr);
+  EXPECT_TRUE(mApp->mShutdown.load());
+  EXPECT_EQ(mApp->mPreShutdownCalls, 1);
+
+  mApp->Shutdown();
+  EXPECT_EQ(mApp->mPreShutdownCalls, 1) << "a second shut-down does nothing";
+  EXPECT_FALSE(mApp->PumpAndStep(nullptr)) << "the step loop is left";
+}
+
+}  // namespace
+}  // namespace Orvo
