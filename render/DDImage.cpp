@@ -11,6 +11,7 @@ namespace Orvo {
 DDImage::DDImage(DDInterface* driver) : mDriver(driver) { mDriver->AddImage(this); }
 
 DDImage::~DDImage() {
+  mDriver->ReleaseImageTextures(this);
   mSurface.reset();
   mDriver->RemoveImage(this);
 }
@@ -18,6 +19,8 @@ DDImage::~DDImage() {
 bool DDImage::IsOn3DPath() const {
   return mDriver->Is3DPath() && mSurface != nullptr && mSurface.get() == mDriver->GetDrawSurface();
 }
+
+D3DInterface* DDImage::D3D() const { return mDriver->GetD3D(); }
 
 bool IsImageOn3DPath(Image* image) {
   auto* ddImage = dynamic_cast<DDImage*>(image);

@@ -13,6 +13,7 @@
 
 namespace Orvo {
 
+class D3DInterface;
 class DDInterface;
 
 class DDImage : public MemoryImage {
@@ -50,6 +51,23 @@ class DDImage : public MemoryImage {
   void DrawTriangles(Image* texture, const TexVertex* triangles, int32_t triangleCount, const IntRect& clip,
                      const RgbaColor& color, int32_t drawMode, float translateX, float translateY,
                      bool linearBlend) override;
+
+  void DrawTrianglesTwoColors(Image* texture, const TwoColorVertex* triangles, int32_t triangleCount,
+                              const IntRect& clip, const RgbaColor& color, int32_t drawMode, float translateX,
+                              float translateY, bool linearBlend) override;
+  void DrawTrianglesTwoTextures(Image* texture, const TwoTextureVertex* triangles, int32_t triangleCount,
+                                const IntRect& clip, const RgbaColor& color, int32_t drawMode, float translateX,
+                                float translateY, bool linearBlend, Image* secondTexture, int32_t combineMode) override;
+  void DrawTrianglesTwoColorsWrapped(Image* texture, const TwoColorVertex* triangles, int32_t triangleCount,
+                                     const IntRect& clip, const RgbaColor& color, int32_t drawMode, float translateX,
+                                     float translateY, bool linearBlend) override;
+  void BlitTwoTextures(Image* source, int32_t x, int32_t y, const IntRect& sourceRect, const RgbaColor& color,
+                       int32_t drawMode, Image* secondImage, float u2Start, float v2Start, float u2End, float v2End,
+                       int32_t combineMode) override;
+  void StretchBlitTwoTextures(Image* source, float x, float y, float width, float height, const RgbaColor& color,
+                              int32_t drawMode, int32_t unused, float u0, float v0, float u1, float v1) override;
+  void SetMatrices(const float* world, const float* projection, const float* view) override;
+  void ResetMatrices() override;
 
   // ---- forms ----
   void PurgeBits() override;
@@ -102,6 +120,7 @@ class DDImage : public MemoryImage {
 
  private:
   bool IsCursorAreaImage() const;
+  D3DInterface* D3D() const;
   // Route A of the blitters (run-length blend), written left to right or
   // mirrored.
   void BlendRunsOnSurface(MemoryImage* source, int32_t x, int32_t y, const IntRect& sourceRect,

@@ -2,6 +2,7 @@
 // triangles through the software rasteriser.
 
 #include "render/DDImage.h"
+#include "render/D3DInterface.h"
 #include "render/DDInterface.h"
 #include "render/SurfacePixels.h"
 
@@ -71,7 +72,22 @@ void DDImage::Blit(Image* source, int32_t x, int32_t y, const IntRect& sourceRec
                    int32_t drawMode) {
   if (source != nullptr) source->SetDrawn(true);
   CommitBits();
-  if (IsOn3DPath()) return;  // the 3D device draws the screen image
+  if (IsOn3DPath()) {
+    auto* ddSource = dynamic_cast<DDImage*>(source);
+    if (ddSource != nullptr && ddSource->PeekSurface() != nullptr && D3D()->AllowsSurfaceBlits() && drawMode == 0 &&
+        color.IsOpaqueWhite() && !ddSource->HasAlpha() && mSurface != nullptr) {
+      const bool wasLocked = mLockCount > 0;
+      if (wasLocked) mSurface->Unlock();
+      const platform::SurfaceRect s{sourceRect.mX, sourceRect.mY, sourceRect.mX + sourceRect.mWidth,
+                                    sourceRect.mY + sourceRect.mHeight};
+      const platform::SurfaceRect d{x, y, x + sourceRect.mWidth, y + sourceRect.mHeight};
+      mSurface->Blt(&d, *ddSource->PeekSurface(), &s, ddSource->HasTransparency());
+      if (wasLocked) mSurface->Lock(mLockDesc);
+      return;
+    }
+    D3D()->Blit(source, drawMode, static_cast<float>(x), static_cast<float>(y), sourceRect, color);
+    return;
+  }
   if (!mHasTransparency && !mHasAlpha && (!mDriver->Is3DPath() || IsCursorAreaImage())) {
     if (drawMode == 0) BlitOnSurface(source, x, y, sourceRect, color);
     else if (drawMode == 1) AdditiveBlitOnSurface(source, x, y, sourceRect, color);
@@ -319,7 +335,10 @@ void DDImage::AdditiveRunsOnSurface(Image* sourceImage, int32_t x, int32_t y, co
 void DDImage::BlitMirror(Image* source, int32_t x, int32_t y, const IntRect& sourceRect, const RgbaColor& color,
                          int32_t drawMode) {
   CommitBits();
-  if (IsOn3DPath()) return;
+  if (IsOn3DPath()) {
+    D3D()->BlitMirror(sourceRect, source, static_cast<float>(x), static_cast<float>(y), color, drawMode);
+    return;
+  }
   if (drawMode == 0) BlitMirrorOnSurface(source, x, y, sourceRect, color);
   else if (drawMode == 1) AdditiveBlitMirrorOnSurface(source, x, y, sourceRect, color);
   DropMemoryCopies();
@@ -340,9 +359,12 @@ void DDImage::AdditiveBlitMirrorOnSurface(Image* source, int32_t x, int32_t y, c
 }
 
 void DDImage::BlitMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const IntRect& clip,
-                         const RgbaColor& color, int32_t /*drawMode*/, const IntRect& sourceRect, bool linearBlend) {
+                         const RgbaColor& color, int32_t drawMode, const IntRect& sourceRect, bool linearBlend) {
   if (source != nullptr) source->SetDrawn(true);
-  if (IsOn3DPath()) return;
+  if (IsOn3DPath()) {
+    D3D()->BlitMatrix(source, &clip, color, drawMode, sourceRect, matrix, x, y, true);
+    return;
+  }
   GetSurface();
   if (!LockSurface()) return;
   const int32_t code = FormatCode(mLockDesc.mFormat);
@@ -357,10 +379,13 @@ void DDImage::BlitMatrix(Image* source, float x, float y, const Matrix3x3& matri
 }
 
 void DDImage::DrawTriangles(Image* texture, const TexVertex* triangles, int32_t triangleCount, const IntRect& clip,
-                            const RgbaColor& color, int32_t /*drawMode*/, float translateX, float translateY,
+                            const RgbaColor& color, int32_t drawMode, float translateX, float translateY,
                             bool linearBlend) {
   if (texture != nullptr) texture->SetDrawn(true);
-  if (IsOn3DPath()) return;
+  if (IsOn3DPath()) {
+    D3D()->DrawTriangles(texture, triangles, triangleCount, drawMode, translateX, translateY);
+    return;
+  }
   GetSurface();
   if (!LockSurface()) return;
   const int32_t code = FormatCode(mLockDesc.mFormat);

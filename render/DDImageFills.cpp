@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "render/DDImage.h"
+#include "render/D3DInterface.h"
 #include "render/DDInterface.h"
 #include "render/SurfacePixels.h"
 
@@ -34,13 +35,19 @@ int32_t Trunc(double v) { return static_cast<int32_t>(v); }
 
 }  // namespace
 
-bool DDImage::FillPolygon(const IntPoint*, int32_t, const IntRect&, const RgbaColor&, int32_t, float, float) {
+bool DDImage::FillPolygon(const IntPoint* points, int32_t count, const IntRect& clip, const RgbaColor& color,
+                          int32_t drawMode, float translateX, float translateY) {
   // Polygons are drawn only by the 3D device.
-  return false;
+  if (!IsOn3DPath()) return false;
+  D3D()->FillPolygon(&clip, points, count, color, drawMode, translateX, translateY);
+  return true;
 }
 
 void DDImage::FillRect(const IntRect& rect, const RgbaColor& color, int32_t drawMode) {
-  if (IsOn3DPath()) return;
+  if (IsOn3DPath()) {
+    D3D()->FillRect(rect, color, drawMode);
+    return;
+  }
   if (mHasTransparency || mHasAlpha || mDriver->Is3DPath()) {
     MemoryImage::FillRect(rect, color, drawMode);
     return;
@@ -133,7 +140,10 @@ void DDImage::AdditiveFillRectOnSurface(const IntRect& rect, const RgbaColor& co
 }
 
 void DDImage::DrawLine(double x0, double y0, double x1, double y1, const RgbaColor& color, int32_t drawMode) {
-  if (IsOn3DPath()) return;
+  if (IsOn3DPath()) {
+    D3D()->DrawLine(color, drawMode, x0, y0, x1, y1);
+    return;
+  }
   if (mHasTransparency || mHasAlpha || mDriver->Is3DPath()) {
     MemoryImage::DrawLine(x0, y0, x1, y1, color, drawMode);
     return;
@@ -155,7 +165,10 @@ void DDImage::DrawLine(double x0, double y0, double x1, double y1, const RgbaCol
 }
 
 void DDImage::DrawLineAA(double x0, double y0, double x1, double y1, const RgbaColor& color, int32_t drawMode) {
-  if (IsOn3DPath()) return;
+  if (IsOn3DPath()) {
+    D3D()->DrawLine(color, drawMode, x0, y0, x1, y1);
+    return;
+  }
   if (mHasTransparency || mHasAlpha || mDriver->Is3DPath()) {
     MemoryImage::DrawLineAA(x0, y0, x1, y1, color, drawMode);
     return;
@@ -371,8 +384,28 @@ void DDImage::FillScanLinesWithCoverage(ScanSpan* spans, int32_t count, const Rg
                                         int32_t coveragePitch, int32_t coverageHeight) {
   if (count <= 0) return;
   if (IsOn3DPath()) {
-    MemoryImage::FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverageX, coverageY,
-                                           coveragePitch, coverageHeight);
+    // Filled into a temporary image of the spans' box, which is then blitted.
+    int64_t left = spans[0].x, right = spans[0].x, top = spans[0].y, bottom = spans[0].y;
+    for (int32_t i = 0; i < count; ++i) {
+      left = std::min<int64_t>(left, spans[i].x);
+      right = std::max<int64_t>(right, int64_t{spans[i].x} + spans[i].width - 1);
+      top = std::min<int64_t>(top, spans[i].y);
+      bottom = std::max<int64_t>(bottom, spans[i].y);
+    }
+    const int64_t width = right - left + 1, height = bottom - top + 1;
+    if (width <= 0 || height <= 0 || width > 65536 || height > 65536) return;
+    const int32_t boxX = static_cast<int32_t>(left), boxY = static_cast<int32_t>(top);
+    for (int32_t i = 0; i < count; ++i) {
+      spans[i].x -= boxX;
+      spans[i].y -= boxY;
+    }
+    MemoryImage temporary(GetHost());
+    temporary.Create(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    temporary.FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverageX - boxX, coverageY - boxY,
+                                        coveragePitch, coverageHeight);
+    Blit(&temporary, boxX, boxY, IntRect(0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)),
+         gColorWhite, drawMode);
+    mDriver->ReleaseImageTextures(&temporary);
     return;
   }
   GetSurface();

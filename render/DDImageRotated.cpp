@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/DDImage.h"
+#include "render/D3DInterface.h"
 #include "render/DDInterface.h"
 #include "render/MemoryImagePixels.h"
 #include "render/MemoryImageTransforms.h"
@@ -75,7 +76,11 @@ void DDImage::BlitFloat(Image* source, float x, float y, const IntRect& sourceRe
   const RealRect whole(x, y, sourceRect.mWidth, sourceRect.mHeight);
   const RealRect inside = whole.Intersection(RealRect(clip.mX, clip.mY, clip.mWidth, clip.mHeight));
   if (inside.mWidth <= 0 || inside.mHeight <= 0) return;
-  // The 3D device draws the screen image.
+  if (inside.mWidth == whole.mWidth && inside.mHeight == whole.mHeight) {
+    D3D()->Blit(source, drawMode, x, y, sourceRect, color);
+  } else {
+    D3D()->BlitFloat(source, x, y, sourceRect, clip, color, drawMode);
+  }
 }
 
 void DDImage::BlitRotated(Image* source, float x, float y, const IntRect& sourceRect, const IntRect& clip,
@@ -83,7 +88,10 @@ void DDImage::BlitRotated(Image* source, float x, float y, const IntRect& source
   if (source != nullptr) source->SetDrawn(true);
   if (mDrawsInVideoMemory) return;
   CommitBits();
-  if (IsOn3DPath()) return;  // the 3D device draws the screen image
+  if (IsOn3DPath()) {
+    D3D()->BlitRotated(source, x, y, clip, color, drawMode, centerX, centerY, sourceRect, angle);
+    return;
+  }
   if (mHasTransparency || mHasAlpha || mDriver->Is3DPath()) {
     MemoryImage::BlitRotated(source, x, y, sourceRect, clip, color, drawMode, angle, centerX, centerY);
     return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "render/DDImage.h"
+#include "render/D3DInterface.h"
 #include "render/DDInterface.h"
 #include "render/MemoryImagePixels.h"
 #include "render/MemoryImageTransforms.h"
@@ -33,7 +34,10 @@ void DDImage::StretchBlitAnyWay(Image* source, const IntRect& destRect, const In
                                 bool mirror) {
   if (source != nullptr) source->SetDrawn(true);
   CommitBits();
-  if (IsOn3DPath()) return;  // the 3D device draws the screen image
+  if (IsOn3DPath()) {
+    D3D()->StretchBlit(destRect, sourceRect, source, clip, color, drawMode, mirror);
+    return;
+  }
 
   // Never past this image, whatever clip the caller gives.
   const IntRect safeClip = pixels::ClipToImage(clip, mWidth, mHeight);

@@ -3,7 +3,11 @@
 #include <bit>
 
 #include "app/core/DebugTrace.h"
+#include "render/D3DInterface.h"
+#include "render/D3DTester.h"
 #include "render/DDImage.h"
+#include "render/D3DGraphicsPath.h"
+#include "render/Graphics3DPath.h"
 
 namespace Orvo {
 
@@ -56,12 +60,26 @@ bool AspectsDiffer(const Ratio& a, const Ratio& b) {
          b.mNumerator < a.mNumerator * b.mDenominator / a.mDenominator;
 }
 
-DDInterface::DDInterface(DisplayHost* host, platform::DisplayDevice* device) : mHost(host), mDevice(device) {}
+DDInterface::DDInterface(DisplayHost* host, platform::DisplayDevice* device)
+    : mHost(host),
+      mDevice(device),
+      mOwn3DSystem(std::make_unique<platform::Soft3DSystem>()),
+      m3DSystem(mOwn3DSystem.get()),
+      mD3D(std::make_unique<D3DInterface>()),
+      mGraphicsPath(std::make_unique<D3DGraphicsPath>(this)) {
+  SetGraphics3DPath(mGraphicsPath.get());
+}
 
 DDInterface::~DDInterface() {
   ReleaseSurfaces();
+  if (GetGraphics3DPath() == mGraphicsPath.get()) SetGraphics3DPath(nullptr);
+  if (GetD3DErrorHost() == mHost) SetD3DErrorHost(nullptr);
+  mD3D.reset();
+  mTester.reset();
   mImages.clear();
 }
+
+void DDInterface::ReleaseImageTextures(MemoryImage* image) { mD3D->ReleaseImageTextures(image); }
 
 std::string DDInterface::GetResultName(DisplayResult result) {
   switch (result) {
@@ -130,7 +148,7 @@ DisplayResult DDInterface::StartDisplay(void* window, bool windowed) {
     return RESULT_DD_CREATE_FAIL;
   mHaveDevice = true;
 
-  if (RunHardwareTest(window)) mHost->OnNewHardwareTestResult();
+  if (RunHardwareTest(window) && mTester->IsNewResult()) mHost->OnNewHardwareTestResult();
 
   mWindow = window;
   mWidth = mHost->GetAppWidth();
@@ -246,8 +264,8 @@ DisplayResult DDInterface::StartDisplay(void* window, bool windowed) {
   SetDrawToVideoMemory(mDrawToVideoMemory);
 
   if (m3DPath) {
-    if (mDirect3DSetup == nullptr) gLast3DError = "no 3D device";
-    if (mDirect3DSetup == nullptr || !mDirect3DSetup->Setup()) {
+    SetD3DErrorHost(mHost);
+    if (!mD3D->Init(this)) {
       mLastError = "3D init error: " + gLast3DError;
       return RESULT_3D_FAIL;
     }
@@ -257,14 +275,18 @@ DisplayResult DDInterface::StartDisplay(void* window, bool windowed) {
   return RESULT_OK;
 }
 
-bool DDInterface::RunHardwareTest(void* /*window*/) {
-  // The hardware test belongs to the 3D path, which this build does not
-  // have: it never runs, and the 3D path stays as the application set it.
-  if (mHardwareTestRan) return false;
+bool DDInterface::RunHardwareTest(void* window) {
+  if (mTester != nullptr) return false;
   if (!mHost->IsTest3D() && !mHost->IsAutoEnable3D()) return false;
-  mHardwareTestRan = true;
-  m3DPath = false;
-  return false;
+  mTester = std::make_unique<D3DTester>();
+  mTester->SetVideoMemoryRequirements(mHost->GetMinVideoMemory(), mHost->GetRecommendedVideoMemory());
+  mTester->Run(mDevice, m3DSystem, window, mHost);
+  const bool failed = !mTester->GetFailureReason().empty();
+  const bool warned = !mTester->GetWarning().empty();
+  if (mHost->IsAutoEnable3D() && !failed && !warned) m3DPath = true;
+  if (failed) m3DPath = false;
+  if (mTester->IsNewResult() && (failed || warned)) m3DPath = false;
+  return true;
 }
 
 void DDInterface::SetDrawToVideoMemory(bool on) {
@@ -294,6 +316,7 @@ void DDInterface::RemoveImage(DDImage* image) {
 void DDInterface::ReleaseSurfaces() {
   platform::ScopedLock lock(&mLock);
   mReady = false;
+  mD3D->ReleaseAllTextures();
   mOldCursorAreaImage.reset();
   mNewCursorAreaImage.reset();
   mOldCursorArea.reset();
@@ -335,6 +358,7 @@ bool DDInterface::Present(const IntRect* rect) {
     }
     mDrawnCursorX = mCursorX;
     mDrawnCursorY = mCursorY;
+    mD3D->EndScene();
   }
   platform::SurfaceRect source{0, 0, mWidth, mHeight};
   platform::SurfaceRect dest{mPresentX, mPresentY, mPresentX + mPresentWidth, mPresentY + mPresentHeight};

@@ -15,14 +15,19 @@
 #include "app/core/Ratio.h"
 #include "platform/CriticalSection.h"
 #include "platform/DisplayDevice.h"
+#include "platform/Soft3DSystem.h"
 #include "render/DisplayHost.h"
 #include "render/DisplayPixelFormat.h"
 #include "render/Rect.h"
 
 namespace Orvo {
 
+class D3DInterface;
+class D3DTester;
+class D3DGraphicsPath;
 class DDImage;
 class Image;
+class MemoryImage;
 
 // The display's pixel format; all zero until a display is started.
 class NativeDisplay {
@@ -91,10 +96,19 @@ class DDInterface : public NativeDisplay {
   bool SetCursorImage(Image* image);
   void SetCursorPos(int32_t x, int32_t y);
   bool RunHardwareTest(void* window);
+  // The hardware test, once it ran.
+  const D3DTester* GetHardwareTester() const { return mTester.get(); }
 
-  void SetDirect3DSetup(Direct3DSetup* setup) { mDirect3DSetup = setup; }
   bool Is3DPath() const { return m3DPath; }
   void Set3DPath(bool on) { m3DPath = on; }
+  D3DInterface* GetD3D() const { return mD3D.get(); }
+  // The 3D system of the adapter; tests may put their own in place before
+  // the display starts.
+  platform::Soft3DSystem* Get3DSystem() const { return m3DSystem; }
+  void Set3DSystem(platform::Soft3DSystem* system) { m3DSystem = system != nullptr ? system : mOwn3DSystem.get(); }
+  void ReleaseImageTextures(MemoryImage* image);
+  void* GetWindow() const { return mWindow; }
+  const platform::SurfacePtr& GetDrawSurfacePtr() const { return mDrawSurface; }
 
   platform::CriticalSection* GetLock() { return &mLock; }
   DisplayHost* GetHost() const { return mHost; }
@@ -139,7 +153,11 @@ class DDInterface : public NativeDisplay {
 
   DisplayHost* mHost;
   platform::DisplayDevice* mDevice;
-  Direct3DSetup* mDirect3DSetup = nullptr;
+  std::unique_ptr<platform::Soft3DSystem> mOwn3DSystem;
+  platform::Soft3DSystem* m3DSystem = nullptr;
+  std::unique_ptr<D3DInterface> mD3D;
+  std::unique_ptr<D3DTester> mTester;
+  std::unique_ptr<D3DGraphicsPath> mGraphicsPath;
   bool m3DPath = false;
   platform::CriticalSection mLock;
   bool mPresenting = false;
@@ -186,7 +204,6 @@ class DDInterface : public NativeDisplay {
   platform::SurfacePtr mNewCursorArea;
   std::unique_ptr<DDImage> mOldCursorAreaImage;
   std::unique_ptr<DDImage> mNewCursorAreaImage;
-  bool mHardwareTestRan = false;
   std::string mLastError;
 };
 

@@ -5,11 +5,29 @@
 // flags that steer start-up and presenting, and where results go back.
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/core/Ratio.h"
 #include "render/Rect.h"
 
 namespace Orvo {
+
+// The hardware test's cached record: the values of the sub-key "Test3D" of
+// the application's settings key, read and written directly (not through
+// demo recording).
+class HardwareTestRecord {
+ public:
+  virtual ~HardwareTestRecord() = default;
+  virtual bool ReadDword(const std::string& name, uint32_t& value) = 0;
+  virtual bool ReadBinary(const std::string& name, std::vector<uint8_t>& value) = 0;
+  // False when missing or longer than maxBytes (terminating zero included).
+  virtual bool ReadString(const std::string& name, std::string& value, size_t maxBytes) = 0;
+  virtual void WriteDword(const std::string& name, uint32_t value) = 0;
+  virtual void WriteBinary(const std::string& name, const std::vector<uint8_t>& value) = 0;
+  virtual void WriteString(const std::string& name, const std::string& value) = 0;
+};
 
 class DisplayHost {
  public:
@@ -29,15 +47,28 @@ class DisplayHost {
   virtual void SetVSyncBroken(bool broken) = 0;
   virtual void SetScreenRect(const IntRect& rect) = 0;
   virtual void OnNewHardwareTestResult() = 0;
+
+  // ---- the 3D path and its hardware test ----
+  // The window is minimised: the 3D path draws nothing.
+  virtual bool IsMinimized() const { return false; }
+  // Video memory the application needs and recommends, in MB.
+  virtual uint32_t GetMinVideoMemory() const { return 0; }
+  virtual uint32_t GetRecommendedVideoMemory() const { return 0; }
+  // A string setting through the application's typed settings writes
+  // ("Test3D\\RuntimeError").
+  virtual bool WriteRegistryString(const std::string& /*name*/, const std::string& /*value*/) { return false; }
+  // A system message box; the button pressed.
+  virtual int32_t MessageBoxNarrow(const std::string& /*text*/, const std::string& /*caption*/, uint32_t /*flags*/) {
+    return 0;
+  }
+  // Null when the record's key cannot be opened or created.
+  virtual std::unique_ptr<HardwareTestRecord> OpenHardwareTestRecord() { return nullptr; }
+  // Demo playback: the hardware test's results come from the demo.
+  virtual bool IsPlayingDemo() const { return false; }
+  // Recording stores the value, playback replaces it with the recorded one.
+  virtual void SyncDemoString(std::string& /*value*/) {}
+  virtual void SyncDemoBool(bool& /*value*/) {}
 };
 
-// Sets up the 3D device once the display is started; the 3D path installs
-// one. Without it the driver cannot draw in 3D.
-class Direct3DSetup {
- public:
-  virtual ~Direct3DSetup() = default;
-  // False with the error in gLast3DError.
-  virtual bool Setup() = 0;
-};
 
 }  // namespace Orvo

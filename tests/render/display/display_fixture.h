@@ -32,11 +32,6 @@ class FakeDisplayHost : public DisplayHost {
   IntRect mScreenRect;
 };
 
-class AcceptingDirect3D : public Direct3DSetup {
- public:
-  bool Setup() override { return true; }
-};
-
 // A started windowed display in the chosen format, presenting headless.
 struct DisplayFixture {
   explicit DisplayFixture(const platform::SurfaceFormat& format = platform::SurfaceFormat::Xrgb8888(),

@@ -92,13 +92,9 @@ TEST(DisplayDriver, InvalidColourDepthAnd3DFailure) {
   }
   DisplayFixture f;
   f.driver->Set3DPath(true);
-  gLast3DError = "device lost";
-  struct Refusing : Direct3DSetup {
-    bool Setup() override { return false; }
-  } refusing;
-  f.driver->SetDirect3DSetup(&refusing);
+  f.driver->Get3DSystem()->GetFaults().Inject(platform::Soft3DCall::kCreateDevice, platform::kDisplayOutOfVideoMemory);
   EXPECT_EQ(f.Start(), RESULT_3D_FAIL);
-  EXPECT_EQ(f.driver->GetLastError(), "3D init error: device lost");
+  EXPECT_EQ(f.driver->GetLastError(), "3D init error: CreateDevice IID_IDirect3DHALDevice: DDERR_OUTOFVIDEOMEMORY");
   EXPECT_EQ(DDInterface::GetResultName(RESULT_3D_FAIL), "RESULT_UNKNOWN");
   gLast3DError.clear();
 }
@@ -124,8 +120,6 @@ TEST(DisplayDriver, PresentationRectangle) {
     s.mDesktopWidth = c.desktopWidth;
     s.mDesktopHeight = c.desktopHeight;
     f.device->SetSettings(s);
-    AcceptingDirect3D d3d;
-    f.driver->SetDirect3DSetup(&d3d);
     f.driver->Set3DPath(c.threeD);
     ASSERT_EQ(f.Start(false), RESULT_OK);
     const IntRect r = f.driver->GetPresentationRect();
