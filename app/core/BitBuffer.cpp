@@ -52,8 +52,11 @@ void Buffer::WriteLong(uint32_t v) {
 }
 
 void Buffer::WriteString(const std::string& s) {
-  WriteShort(static_cast<uint16_t>(s.size() & 0xFFFF));
-  WriteBytes(s.data(), s.size());
+  // The length is read back as signed: longer strings are cut so that the
+  // stored length always matches the bytes that follow.
+  const size_t n = std::min(s.size(), kMaxStringLength);
+  WriteShort(static_cast<uint16_t>(n));
+  WriteBytes(s.data(), n);
 }
 
 void Buffer::WriteBytes(const void* data, size_t n) {

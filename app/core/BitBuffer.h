@@ -27,8 +27,9 @@ class Buffer {
   void WriteBool(bool v);
   void WriteShort(uint16_t v);
   void WriteLong(uint32_t v);
-  // A 16-bit length (modulo 65536), then every byte.
+  // A 16-bit length, then the bytes; cut to kMaxStringLength bytes.
   void WriteString(const std::string& s);
+  static constexpr size_t kMaxStringLength = 32767;
   void WriteBytes(const void* data, size_t n);
 
   // The next n bits (n up to 32); with isSigned, sign-extended from the last

@@ -114,8 +114,10 @@ TEST(BufferTest, StringLengthsReadAsSigned) {
   EXPECT_EQ(b.ReadString(), "");
   Buffer c;
   const std::string big(40000, 'q');
-  c.WriteString(big);
-  EXPECT_EQ(c.ReadString(), "");
+  c.WriteString(big);  // cut to what a reader takes back
+  EXPECT_EQ(c.GetDataLength(), 2u + 32767u);
+  EXPECT_EQ(c.ReadString(), std::string(32767, 'q'));
+  EXPECT_TRUE(c.AtEnd());
   Buffer d;
   d.WriteShort(5);  // longer than what follows: zeros, never past the bytes
   d.WriteBytes("ab", 2);
