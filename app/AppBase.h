@@ -38,6 +38,8 @@
 #include "app/AppImageRegistry.h"
 #include "app/ButtonListener.h"
 #include "app/CrashHooks.h"
+#include "app/DemoDialogSlot.h"
+#include "app/DemoTransferLink.h"
 #include "app/DialogListener.h"
 #include "app/MessageQueue.h"
 #include "app/ResourceHost.h"
@@ -62,6 +64,7 @@ namespace Orvo {
 class DDImage;
 class DDInterface;
 class Dialog;
+struct DemoEvent;
 class Graphics;
 class MemoryImage;
 class MusicInterface;
@@ -327,6 +330,26 @@ class OrvoAppBase : public ButtonListener,
   void RecordMouseEnteredOrLeft(bool entered);
   // The demo player's keys (WM_CHAR while playing back).
   void HandleDemoPlayerKey(int32_t character);
+  // Appends one event at the current update; only while recording.
+  void RecordDemoEvent(const DemoEvent& event);
+  // Registry values through the stream, for the registry operations: the
+  // Record* calls while recording, the Replay* calls while playing back
+  // (they leave the stream alone once the window was closed).
+  void RecordRegistryRead(bool result, uint32_t type, const uint8_t* data, uint32_t length);
+  void RecordRegistryWrite(bool result);
+  // The recorded result; on success the type, and the bytes copied as far as
+  // *length (the caller's buffer size) reaches, *length set to the bytes copied.
+  bool ReplayRegistryRead(uint32_t* type, uint8_t* data, uint32_t* length);
+  bool ReplayRegistryWrite();
+  // Playback start-up: the first event of the stream is the display state.
+  void ReadDemoDisplayState();
+  // A stream that cannot be read further: no more events, no more updates.
+  void EndDemoStream();
+  // The player's dialogs, drawn over the frame and fed with real input while
+  // one is open (demo input never reaches them). True when a dialog took it.
+  bool IsDemoDialogOpen() const;
+  void DrawDemoDialog(Graphics* g);
+  bool HandleDemoDialogPointer(const platform::Message& message);
 
   // ---- Developer aids (owner: devaids) ----
   void TakeScreenshot();
@@ -524,6 +547,18 @@ class OrvoAppBase : public ButtonListener,
   std::map<std::string, std::wstring> mUiStrings;
 
   // ---- Fields of the demo (owner: demo) ----
+  uint32_t mDemoGameSeed = 0;
+  int32_t mLastDemoEventUpdate = 0;
+  int32_t mDemoEventCount = 0;
+  bool mDemoNeedHeader = true;
+  bool mDemoEventIsMessage = false;
+  int32_t mDemoEventCode = 0;
+  int32_t mDemoHeaderPos = 0;
+  // The demo file's path on disk, ready before any crash (the crash handler
+  // may not allocate).
+  char mDemoCrashPath[1024] = {};
+  DemoTransferLink mDemoTransferLink{*this};
+  DemoDialogSlot mDemoDialog;
 
   // ---- Fields of the developer aids (owner: devaids) ----
 };

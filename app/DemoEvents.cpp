@@ -91,6 +91,14 @@ void ReadDemoEventStart(Buffer& stream, int32_t& lastEventUpdate, DemoEvent& eve
   event.mCode = stream.ReadBits(event.mIsMessage ? 1 : kDemoCommandBits, false);
 }
 
+bool DemoHeaderFits(const Buffer& stream) {
+  const int64_t left = int64_t{stream.mDataBitLength} - stream.mReadBitPos;
+  if (left < kDemoTimeBits + 2 || stream.GetData() == nullptr) return false;
+  const uint32_t kindPos = static_cast<uint32_t>(stream.mReadBitPos) + kDemoTimeBits;
+  const bool isMessage = ((stream.GetData()[kindPos / 8] >> (kindPos % 8)) & 1u) != 0;
+  return isMessage || left >= kDemoTimeBits + 1 + kDemoCommandBits;
+}
+
 uint32_t DemoBytesLeft(const Buffer& stream) {
   if (stream.mReadBitPos >= stream.mDataBitLength) return 0;
   return (static_cast<uint32_t>(stream.mDataBitLength) - static_cast<uint32_t>(stream.mReadBitPos)) / 8;

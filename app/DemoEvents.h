@@ -67,6 +67,10 @@ void ReadDemoEventStart(Buffer& stream, int32_t& lastEventUpdate, DemoEvent& eve
 // A fixed-size field cut short by the end of the stream reads as zeros.
 bool ReadDemoEventPayload(Buffer& stream, DemoEvent& event);
 
+// Whether the next event's time, kind and code are all there. The zero bits
+// that pad the stream's last byte never make a whole command header.
+bool DemoHeaderFits(const Buffer& stream);
+
 // Whole bytes left to read in the stream.
 uint32_t DemoBytesLeft(const Buffer& stream);
 

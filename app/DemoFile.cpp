@@ -81,30 +81,35 @@ size_t VersionTextLength(const std::string& text) {
 
 size_t MarkerNameLength(const std::string& name) { return std::min(name.size(), kMaxMarkerName); }
 
-size_t MarkerBlockSize(const DemoFileHeader& header) {
+size_t MarkerBlockSize(const std::vector<DemoMarker>& markers) {
   size_t size = 4;
-  for (const DemoMarker& marker : header.mMarkers) size += 2 + MarkerNameLength(marker.mName) + 4;
+  for (const DemoMarker& marker : markers) size += 2 + MarkerNameLength(marker.first) + 4;
   return size;
 }
 
 // Writes the whole header through w (which may only count).
-void WriteHeader(const DemoFileHeader& header, ByteWriter& w) {
+void WriteHeader(uint32_t randomSeed, uint32_t gameSeed, const std::string& versionText,
+                 const std::vector<DemoMarker>& markers, int32_t demoLength, ByteWriter& w) {
   w.U32(kDemoMagic);
   w.U32(kDemoFileVersion);
-  w.U32(header.mRandomSeed);
-  w.U32(header.mGameSeed);
-  const size_t textLength = VersionTextLength(header.mVersionText);
+  w.U32(randomSeed);
+  w.U32(gameSeed);
+  const size_t textLength = VersionTextLength(versionText);
   w.U16(static_cast<uint16_t>(textLength));
-  w.Bytes(header.mVersionText.data(), textLength);
-  w.U32(static_cast<uint32_t>(MarkerBlockSize(header)));
-  w.U32(static_cast<uint32_t>(header.mMarkers.size()));
-  for (const DemoMarker& marker : header.mMarkers) {
-    const size_t nameLength = MarkerNameLength(marker.mName);
+  w.Bytes(versionText.data(), textLength);
+  w.U32(static_cast<uint32_t>(MarkerBlockSize(markers)));
+  w.U32(static_cast<uint32_t>(markers.size()));
+  for (const DemoMarker& marker : markers) {
+    const size_t nameLength = MarkerNameLength(marker.first);
     w.U16(static_cast<uint16_t>(nameLength));
-    w.Bytes(marker.mName.data(), nameLength);
-    w.U32(static_cast<uint32_t>(marker.mUpdate));
+    w.Bytes(marker.first.data(), nameLength);
+    w.U32(static_cast<uint32_t>(marker.second));
   }
-  w.U32(static_cast<uint32_t>(header.mDemoLength));
+  w.U32(static_cast<uint32_t>(demoLength));
+}
+
+void WriteHeader(const DemoFileHeader& h, ByteWriter& w) {
+  WriteHeader(h.mRandomSeed, h.mGameSeed, h.mVersionText, h.mMarkers, h.mDemoLength, w);
 }
 
 bool ReadMarkers(const uint8_t* block, size_t size, std::vector<DemoMarker>& markers) {
@@ -115,9 +120,9 @@ bool ReadMarkers(const uint8_t* block, size_t size, std::vector<DemoMarker>& mar
   uint32_t read = 0;
   while (read < count && !buffer.AtEnd()) {
     DemoMarker marker;
-    if (!ReadCheckedDemoString(buffer, marker.mName)) return false;
+    if (!ReadCheckedDemoString(buffer, marker.first)) return false;
     if (DemoBytesLeft(buffer) < 4) return false;
-    marker.mUpdate = buffer.ReadLong();
+    marker.second = buffer.ReadLong();
     markers.push_back(std::move(marker));
     ++read;
   }
@@ -187,11 +192,18 @@ size_t DemoFileHeaderSize(const DemoFileHeader& header) {
   return counter.Size();
 }
 
-size_t ComposeDemoFileHeader(const DemoFileHeader& header, uint8_t* out, size_t capacity) {
+size_t ComposeDemoFileHeader(uint32_t randomSeed, uint32_t gameSeed, const std::string& versionText,
+                             const std::vector<DemoMarker>& markers, int32_t demoLength, uint8_t* out,
+                             size_t capacity) {
   if (out == nullptr) return 0;
   ByteWriter w(out, capacity);
-  WriteHeader(header, w);
+  WriteHeader(randomSeed, gameSeed, versionText, markers, demoLength, w);
   return w.Size();
+}
+
+size_t ComposeDemoFileHeader(const DemoFileHeader& header, uint8_t* out, size_t capacity) {
+  return ComposeDemoFileHeader(header.mRandomSeed, header.mGameSeed, header.mVersionText, header.mMarkers,
+                               header.mDemoLength, out, capacity);
 }
 
 std::vector<uint8_t> BuildDemoFile(const DemoFileHeader& header, const Buffer& stream) {

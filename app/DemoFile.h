@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DemoCodes.h"
@@ -20,11 +21,8 @@
 
 namespace Orvo {
 
-struct DemoMarker {
-  std::string mName;
-  int32_t mUpdate = 0;
-  bool operator==(const DemoMarker&) const = default;
-};
+// A named position of the recording: name and update.
+using DemoMarker = std::pair<std::string, int32_t>;
 
 struct DemoFileHeader {
   int32_t mVersion = static_cast<int32_t>(kDemoFileVersion);
@@ -48,6 +46,9 @@ bool ParseDemoFile(const uint8_t* data, size_t size, const std::string& productV
 size_t DemoFileHeaderSize(const DemoFileHeader& header);
 // Writes the header into out without allocating (the crash reporter composes
 // the file this way); 0 when it does not fit into capacity.
+size_t ComposeDemoFileHeader(uint32_t randomSeed, uint32_t gameSeed, const std::string& versionText,
+                             const std::vector<DemoMarker>& markers, int32_t demoLength, uint8_t* out,
+                             size_t capacity);
 size_t ComposeDemoFileHeader(const DemoFileHeader& header, uint8_t* out, size_t capacity);
 // Header and stream, as written to disk.
 std::vector<uint8_t> BuildDemoFile(const DemoFileHeader& header, const Buffer& stream);

@@ -1,5 +1,8 @@
 #include "app/HttpDemoEvents.h"
 
+#include <utility>
+
+#include "app/DemoEvents.h"
 #include "app/HttpTransfer.h"
 
 namespace Orvo {
@@ -16,12 +19,19 @@ void WriteTransferResultEvent(Buffer& demo, std::int32_t transferId, std::int32_
 bool ReadTransferResultPayload(Buffer& demo, std::int32_t transferId, std::int32_t& result,
                                std::string& content) {
   const std::int32_t position = demo.mReadBitPos;
-  if (demo.ReadLong() != transferId) {
+  std::string text;
+  // A payload cut short stays in place too; the player then finds the stream broken there.
+  if (DemoBytesLeft(demo) < 5 || demo.ReadLong() != transferId) {
     demo.mReadBitPos = position;
     return false;
   }
-  result = demo.ReadByte();
-  content = demo.ReadString();
+  const std::int32_t state = demo.ReadByte();
+  if (!ReadCheckedDemoString(demo, text)) {
+    demo.mReadBitPos = position;
+    return false;
+  }
+  result = state;
+  content = std::move(text);
   return true;
 }
 

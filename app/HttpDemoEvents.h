@@ -21,7 +21,8 @@ void WriteTransferResultEvent(Buffer& demo, std::int32_t transferId, std::int32_
 
 // The pending event's header has been read and it is command 17: reads the
 // payload when it belongs to transferId and returns true; otherwise puts the
-// read position back so that the event stays for its own transfer.
+// read position back so that the event stays for its own transfer. A payload
+// whose text reaches past the stream stays in place as well.
 bool ReadTransferResultPayload(Buffer& demo, std::int32_t transferId, std::int32_t& result,
                                std::string& content);
 

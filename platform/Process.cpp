@@ -62,6 +62,28 @@ bool WriteWholeFile(const char* path, const char* data, std::size_t size) {
   return done == size;
 }
 
+bool WriteFilePieces(const char* path, const FilePiece* pieces, std::size_t count) {
+  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t i = 0; i < count && ok; ++i) {
+    const char* data = static_cast<const char*>(pieces[i].data);
+    std::size_t done = 0;
+    while (done < pieces[i].size) {
+      const ssize_t n = write(fd, data + done, pieces[i].size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = false;
+        break;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  fsync(fd);
+  close(fd);
+  return ok;
+}
+
 int RunSelfAndWait(char* const argv[]) {
   // _Fork runs no fork handlers, so it may be called from a signal handler.
   const pid_t child = _Fork();

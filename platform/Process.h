@@ -23,6 +23,16 @@ std::string MediaLibraryVersionText();
 // Creates or replaces a file with the given bytes. Signal-safe.
 bool WriteWholeFile(const char* path, const char* data, std::size_t size);
 
+// One block of a file written from several places.
+struct FilePiece {
+  const void* data;
+  std::size_t size;
+};
+
+// Creates or replaces a file with the pieces one after the other.
+// Signal-safe.
+bool WriteFilePieces(const char* path, const FilePiece* pieces, std::size_t count);
+
 // Starts this program again with the given arguments (argv[0] included,
 // null-terminated) and waits for it to end; its exit status, or -1 when it
 // could not be started. Signal-safe.
