@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "app/AppBase.h"
+#include "app/DemoEvents.h"
 #include "app/SceneHooks.h"
 #include "app/Widget.h"
 #include "app/WidgetManager.h"
@@ -305,12 +306,9 @@ bool OrvoAppBase::TryUpdateFrames() {
   return true;
 }
 
-bool OrvoAppBase::DemoEventDueAt(int32_t update) const {
-  (void)update;
-  return false;
-}
+bool OrvoAppBase::DemoEventDueAt(int32_t update) const { return update == mLastDemoEventUpdate; }
 
-void OrvoAppBase::RecordDemoLoadingDone() { WriteDemoEventTime(); }
+void OrvoAppBase::RecordDemoLoadingDone() { RecordDemoEvent(DemoEvent::Command(DemoCommand::LoadingDone)); }
 
 void OrvoAppBase::UpdateFrames() {
   ++mUpdateCount;

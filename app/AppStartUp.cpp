@@ -89,6 +89,7 @@ void OrvoAppBase::StartUp(bool fullScreen) {
 
   CreateMainWindow();
   if (mShutdown.load()) return;  // an exit that a test's hook turned into a return
+  if (mPlayingDemo) ReadDemoDisplayState();
 
 
   if (!GetSoundManager()) StartSound(mSoundDisabled, mUseFMod);

@@ -551,6 +551,7 @@ TEST(AppDemo, CrashEndsTheRecordingWithAFillerAndWritesTheFile) {
     CrashTextBuffer<1024> attach;
     EXPECT_TRUE(app.EndDemoAtCrash(attach));
     EXPECT_EQ(attach.view(), path);
+    app.StopDemo();  // as the crash handler does next
   }
   Player p;
   p.app.mProductVersion = "1.2";
