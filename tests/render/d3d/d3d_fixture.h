@@ -141,7 +141,12 @@ struct D3DFixture {
     driver = std::make_unique<DDInterface>(&host, device.get());
     driver->Set3DSystem(&system);
   }
-  ~D3DFixture() { gLast3DError.clear(); }
+  ~D3DFixture() {
+    gLast3DError.clear();
+    gD3DRenderTargetFailed = false;
+    ResetTextureLimits();
+    gTextureFormats = 0;
+  }
 
   // Started with the 3D path on (no hardware test).
   DisplayResult Start3D() {
