@@ -43,6 +43,7 @@
 #include "app/DialogListener.h"
 #include "app/MessageQueue.h"
 #include "app/ResourceHost.h"
+#include "app/TweakClickSound.h"
 #include "app/WidgetHost.h"
 #include "app/core/BitBuffer.h"
 #include "app/core/Ratio.h"
@@ -355,6 +356,10 @@ class OrvoAppBase : public ButtonListener,
   void TakeScreenshot();
   void DumpImages();
   void ShowVideoStats();
+  // The modifier keys as the widget manager's key table holds them.
+  bool IsShiftKeyDown() const;
+  bool IsCtrlKeyDown() const;
+  bool IsAltKeyDown() const;
 
   // ---- Fields: identity and texts ----
   std::string mCaptionPrefix;
@@ -561,6 +566,12 @@ class OrvoAppBase : public ButtonListener,
   DemoDialogSlot mDemoDialog;
 
   // ---- Fields of the developer aids (owner: devaids) ----
+  // Set by the key that switches the statistics overlay on: the frames-per-
+  // second overlay, on its next frame, starts again from frame count 0 and
+  // figure 0 and redraws at once, then clears the flag.
+  bool mFpsOverlayReset = false;
+  // Confirms a reload of the tweakable constants.
+  TweakClickSound mTweakClick;
 };
 
 // The one application object, or null before it is made and after it is gone.

@@ -62,6 +62,10 @@ class AppImageRegistry : public ImageHost {
   void DeleteAllSharedImages();
 
   bool HasMemoryImage(MemoryImage* image);
+  // The lock that guards the registered images (the display's once there is
+  // one); hold it while walking GetMemoryImages.
+  platform::CriticalSection* GetImageLock() { return Lock(); }
+  const std::set<MemoryImage*>& GetMemoryImages() const { return mMemoryImages; }
   size_t GetSharedImageCount();
   bool AreSharedImagesChanged() const { return mSharedImagesChanged; }
 
