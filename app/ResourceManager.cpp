@@ -1,5 +1,6 @@
 #include "app/ResourceManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cwchar>
@@ -13,6 +14,7 @@
 #include "render/DDImage.h"
 #include "render/FontHost.h"
 #include "render/ImageFont.h"
+#include "render/ImageFileLimits.h"
 #include "render/ImageLib.h"
 #include "render/MemoryImage.h"
 #include "render/SysFont.h"
@@ -37,6 +39,13 @@ int WideToInt(const std::wstring& text) {
   if (value > 0x7fffffffLL) return 0x7fffffff;
   if (value < -0x7fffffffLL - 1) return static_cast<int>(-0x7fffffffLL - 1);
   return static_cast<int>(value);
+}
+
+// Cel rows or columns: at least 1 (0 would divide by zero wherever cels are
+// measured) and no more than a picture can have pixels along a side (an
+// animation allocates per frame).
+int CelCount(const std::wstring& text) {
+  return std::clamp(WideToInt(text), 1, static_cast<int>(ImageLib::kMaxImageSide));
 }
 
 // wtol of the start and of the text after every ','.
@@ -179,9 +188,8 @@ bool ResourceManager::ParseImageResource(const XMLElement& element) {
     if (std::swscanf(Attribute(element, L"alphacolor").c_str(), L"%x", &color) == 1) res->mAlphaColor = color;
   }
   res->mVariant = WideToString(Attribute(element, L"variant"));
-  // A grid of 0 (or less) would divide by zero wherever cels are measured.
-  if (HasAttribute(element, L"rows")) res->mRows = std::max(1, WideToInt(Attribute(element, L"rows")));
-  if (HasAttribute(element, L"cols")) res->mCols = std::max(1, WideToInt(Attribute(element, L"cols")));
+  if (HasAttribute(element, L"rows")) res->mRows = CelCount(Attribute(element, L"rows"));
+  if (HasAttribute(element, L"cols")) res->mCols = CelCount(Attribute(element, L"cols"));
 
   int animType = 0;
   if (HasAttribute(element, L"anim")) {
@@ -374,8 +382,7 @@ void ResourceManager::DeleteGroup(const std::string& group) {
   mLoadedGroups.erase(group);
 }
 
-bool ResourceManager::ApplyAlphaImage(ImageRes* res) {
-  MemoryImage* image = res->mImage.AsMemoryImage();
+bool ResourceManager::ApplyAlphaImage(ImageRes* res, MemoryImage* image) {
   auto alpha = ImageLib::ReadImage(res->mAlphaImage, true);
   if (!alpha) return Fail(FormatString("Failed to load image: %s", res->mAlphaImage));
   if (image == nullptr || alpha->GetWidth() != image->GetWidth() || alpha->GetHeight() != image->GetHeight())
@@ -390,8 +397,7 @@ bool ResourceManager::ApplyAlphaImage(ImageRes* res) {
   return true;
 }
 
-bool ResourceManager::ApplyAlphaGrid(ImageRes* res) {
-  MemoryImage* image = res->mImage.AsMemoryImage();
+bool ResourceManager::ApplyAlphaGrid(ImageRes* res, MemoryImage* image) {
   auto alpha = ImageLib::ReadImage(res->mAlphaGridImage, true);
   if (!alpha) return Fail(FormatString("Failed to load image: %s", res->mAlphaGridImage));
   int celWidth = image != nullptr ? image->GetWidth() / res->mCols : -1;
@@ -424,12 +430,14 @@ bool ResourceManager::LoadImage(ImageRes* res) {
   }
   MemoryImage* image = handle.AsMemoryImage();
   if (image == nullptr) return Fail(FormatString("Failed to load image: %s", res->mPath));
-  res->mImage.AssignHandle(handle);
+  // The record keeps the image only once its alpha is in place, so a
+  // failed load leaves it unloaded.
   if (isNew) {
-    if (!res->mAlphaImage.empty() && !ApplyAlphaImage(res)) return false;
-    if (!res->mAlphaGridImage.empty() && !ApplyAlphaGrid(res)) return false;
+    if (!res->mAlphaImage.empty() && !ApplyAlphaImage(res, image)) return false;
+    if (!res->mAlphaGridImage.empty() && !ApplyAlphaGrid(res, image)) return false;
   }
   image->CommitBits();
+  res->mImage.AssignHandle(handle);
   image->SetPurgeBitsOption(res->mPurgeBits);
   auto* displayImage = dynamic_cast<DDImage*>(image);
   if (res->mDDSurface) {
@@ -509,6 +517,7 @@ bool ResourceManager::LoadFont(FontRes* res) {
     Font* other = GetFont(id);
     if (other == nullptr) return Fail("Ref font not found: " + id);
     font = other->Duplicate();
+    res->mImage = FindFont(id)->mImage;
   } else {
     font = new ImageFont(static_cast<FontHost*>(nullptr), res->mPath);
   }

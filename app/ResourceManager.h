@@ -21,6 +21,7 @@
 
 namespace Orvo {
 
+class MemoryImage;
 class ResourceHost;
 class XMLParser;
 struct XMLElement;
@@ -88,7 +89,9 @@ class ResourceManager {
       mImage.reset();
     }
     std::unique_ptr<Font> mFont;
-    std::unique_ptr<Image> mImage;  // the glyph strip of an "image" font
+    // The glyph strip of an "image" font, which the font only points at;
+    // shared with the records of copies ("!ref:"), which point at it too.
+    std::shared_ptr<Image> mImage;
     std::string mImagePath;
     std::string mTags;
     bool mSysFont = false;
@@ -150,8 +153,8 @@ class ResourceManager {
   bool Fail(const std::string& text);
 
  private:
-  bool ApplyAlphaImage(ImageRes* res);
-  bool ApplyAlphaGrid(ImageRes* res);
+  bool ApplyAlphaImage(ImageRes* res, MemoryImage* image);
+  bool ApplyAlphaGrid(ImageRes* res, MemoryImage* image);
 
   std::set<std::string> mLoadedGroups;
   ResMap mImageMap;

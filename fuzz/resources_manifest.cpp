@@ -1,5 +1,7 @@
-// Fuzzes the resource manifest reader: parse, then start every group and
-// walk it without a host (every load fails cleanly).
+// Fuzzes the resource manifest reader: parse, then load every group and
+// delete it again without an application, so every image and sound load
+// fails cleanly and only the fonts that read no file (system fonts and
+// copies of other fonts) load.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +11,23 @@
 
 #include "app/ResourceManager.h"
 
+namespace {
+
+class FileFreeResourceManager : public Orvo::ResourceManager {
+ public:
+  FileFreeResourceManager() : ResourceManager(nullptr) {}
+
+ protected:
+  // A fuzzed descriptor path could name a device that never ends.
+  bool LoadFont(FontRes* res) override {
+    const bool fileFree = res->mPath.rfind("!sys:", 0) == 0 || res->mPath.rfind("!ref:", 0) == 0;
+    if (!fileFree || !res->mImagePath.empty()) return Fail("Failed to load font: " + res->mPath);
+    return ResourceManager::LoadFont(res);
+  }
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = (std::filesystem::temp_directory_path() /
                                    ("silva_fuzz_manifest_" + std::to_string(std::random_device{}()) + ".xml"))
@@ -17,14 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  Orvo::ResourceManager manager(nullptr);
+  FileFreeResourceManager manager;
   manager.ParseManifest(path);
   manager.GetErrorText();
   for (const auto* map : {&manager.GetImageMap(), &manager.GetSoundMap(), &manager.GetFontMap()})
     for (const auto& entry : *map) {
       manager.LoadResources(entry.second->mResGroup);
-      manager.DeleteGroup(entry.second->mResGroup);
+      manager.GetFont(entry.first);
     }
+  for (const auto* map : {&manager.GetImageMap(), &manager.GetSoundMap(), &manager.GetFontMap()})
+    for (const auto& entry : *map) manager.DeleteGroup(entry.second->mResGroup);
   std::filesystem::remove(path);
   return 0;
 }

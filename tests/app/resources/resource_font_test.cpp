@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ResourceManager.h"
+#include "render/Graphics.h"
 #include "render/ImageFont.h"
 #include "render/SysFont.h"
 #include "ResourceTestSupport.h"
@@ -142,6 +143,33 @@ TEST(ResourceFonts, RefAcrossGroupsFollowsLoadOrder) {
   f.manager.DeleteGroup("First");
   ASSERT_NE(f.manager.GetFont("COPY"), nullptr);
   EXPECT_EQ(f.manager.GetFont("COPY")->StringWidth(L"ab"), 7);
+}
+
+TEST(ResourceFonts, CopyOfAStripFontOutlivesTheOriginal) {
+  FontFixture f("ref_strip");
+  WriteText("fonts.xml", "<ResourceManifest>\n"
+                         "<Resources id=\"First\"><Font id=\"STRIP\" path=\"fonts\\strip.txt\" image=\"fonts\\strip.png\"/>"
+                         "</Resources>\n"
+                         "<Resources id=\"Later\"><Font id=\"COPY\" path=\"!ref:STRIP\"/></Resources>\n"
+                         "</ResourceManifest>\n");
+  ASSERT_TRUE(f.manager.ParseManifest("fonts.xml")) << f.manager.GetErrorText();
+  ASSERT_TRUE(f.manager.LoadResources("First")) << f.manager.GetErrorText();
+  ASSERT_TRUE(f.manager.LoadResources("Later")) << f.manager.GetErrorText();
+  // The copy draws from the strip the original was built on.
+  f.manager.DeleteGroup("First");
+  Font* copy = f.manager.GetFont("COPY");
+  ASSERT_NE(copy, nullptr);
+  MemoryImage canvas;
+  canvas.Create(16, 8);
+  {
+    Graphics g(&canvas);
+    g.SetFont(copy);
+    g.SetColor(RgbaColor(255, 255, 255, 255));
+    g.DrawString(L"AB", 0, 4);
+  }
+  EXPECT_EQ(canvas.GetBits()[0] >> 24, 0xFFu);
+  EXPECT_EQ(canvas.GetBits()[6] >> 24, 0xFFu);
+  EXPECT_EQ(canvas.GetBits()[7] >> 24, 0u);  // past the strip's 7 columns
 }
 
 TEST(ResourceFonts, FailuresAreRecorded) {

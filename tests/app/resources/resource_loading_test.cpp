@@ -142,6 +142,9 @@ TEST(ResourceLoading, FailuresAreRecordedAndKept) {
     EXPECT_FALSE(manager.LoadResources("g")) << c.name;
     EXPECT_EQ(manager.GetErrorText(), c.error) << c.name;
     EXPECT_FALSE(manager.IsGroupLoaded("g"));
+    // The failing record holds no image, so it is not taken for loaded.
+    for (const auto& [id, res] : manager.GetImageMap())
+      EXPECT_EQ(static_cast<ResourceManager::ImageRes*>(res.get())->mImage.GetImage(), nullptr) << c.name << id;
     EXPECT_FALSE(manager.LoadNextResource()) << c.name;  // stays stopped until the next start
     // The getter keeps the older error in what it throws.
     try {

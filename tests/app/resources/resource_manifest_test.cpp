@@ -58,6 +58,8 @@ TEST(ResourceManifest, ImageAttributesBecomeRecordFields) {
                               "<Image id=\"b\" path=\"b\" rows=\"2\" cols=\"3\" anim=\"Loop\" perframedelay=\"10,20,30\"/>\n"
                               "<Image id=\"c\" path=\"c\" anim=\"pingpong\" perframedelay=\"\" framemap=\"2,,1\"/>\n"
                               "<Image id=\"d\" path=\"d\" nobits2d nobits3d alphaimage=\"m\" alphagrid=\"g\"/>\n"
+                              "<Image id=\"e\" path=\"e\" anim=\"once\" perframedelay=\"\"/>\n"
+                              "<Image id=\"f\" path=\"f\" anim=\"pingpong\" rows=\"100000\" cols=\"-3\"/>\n"
                               "</Resources>\n"));
   FakeResourceHost host;
   ResourceManager manager(&host);
@@ -87,6 +89,17 @@ TEST(ResourceManifest, ImageAttributesBecomeRecordFields) {
   EXPECT_EQ(d->mAlphaImage, "m");
   EXPECT_EQ(d->mAlphaGridImage, "g");
   EXPECT_EQ(d->mRows, 1);
+  // An empty list reads as one 0 (which the animation then takes as the
+  // frame delay).
+  auto* e = manager.FindImage("e");
+  ASSERT_EQ(e->mAnimInfo.mPerFrameDelays.size(), 1u);
+  EXPECT_EQ(e->mAnimInfo.mPerFrameDelays[0], e->mAnimInfo.mFrameDelay);
+  // A grid larger than any picture side is cut to that side (an animation
+  // allocates per frame); a negative one is 1.
+  auto* f = manager.FindImage("f");
+  EXPECT_EQ(f->mRows, 16384);
+  EXPECT_EQ(f->mCols, 1);
+  EXPECT_EQ(f->mAnimInfo.mFrameCount, 2 * 16384 - 2);
 }
 
 TEST(ResourceManifest, SoundAndFontAttributes) {
