@@ -349,6 +349,7 @@ class OrvoAppBase : public ButtonListener,
   // The player's dialogs, drawn over the frame and fed with real input while
   // one is open (demo input never reaches them). True when a dialog took it.
   bool IsDemoDialogOpen() const;
+  void RedrawUnderDemoDialog();
   void DrawDemoDialog(Graphics* g);
   bool HandleDemoDialogPointer(const platform::Message& message);
 

@@ -406,6 +406,7 @@ void OrvoAppBase::HandleDemoPlayerKey(int32_t character) {
   if (DemoDialog* dialog = mDemoDialog.Get()) {
     dialog->KeyChar(c);
     if (dialog->IsDone()) mDemoDialog.Close();
+    RedrawUnderDemoDialog();
     return;
   }
   switch (DemoKeyActionFor(c)) {
@@ -445,6 +446,7 @@ void OrvoAppBase::ToggleDemoSound() {
 }
 
 void OrvoAppBase::ShowMarkerListDialog() {
+  RedrawUnderDemoDialog();
   mDemoDialog.Open(std::make_unique<DemoMarkerDialog>(mDemoMarkers, mUpdateCount, mDemoLength, mFrameTime,
                                                       [this](int32_t update) {
                                                         if (update > mUpdateCount) mDemoJumpTarget = update;
@@ -461,6 +463,7 @@ void OrvoAppBase::ShowJumpToTimeDialog() {
     store.ReadString(RegistryKeyPath(mRegistryKey), "DemoJumpTime", &text);
     if (text.size() > 1000) text.resize(1000);
   }
+  RedrawUnderDemoDialog();
   mDemoDialog.Open(std::make_unique<DemoJumpDialog>(text, [this, haveKey, settingsPath](const std::string& entry) {
     if (haveKey) {
       platform::SettingsStore store(settingsPath);
@@ -471,6 +474,12 @@ void OrvoAppBase::ShowJumpToTimeDialog() {
 }
 
 bool OrvoAppBase::IsDemoDialogOpen() const { return mDemoDialog.Get() != nullptr; }
+
+void OrvoAppBase::RedrawUnderDemoDialog() {
+  // The dialog is drawn over the frame: a redraw of everything shows its
+  // change and wipes it away once closed.
+  if (mWidgetManager) mWidgetManager->MarkAllDirty();
+}
 
 void OrvoAppBase::DrawDemoDialog(Graphics* g) {
   DemoDialog* dialog = mDemoDialog.Get();
@@ -490,6 +499,7 @@ bool OrvoAppBase::HandleDemoDialogPointer(const platform::Message& message) {
     dialog->MouseDown(platform::GetXLParam(message.mLParam) - dialog->mX,
                       platform::GetYLParam(message.mLParam) - dialog->mY, button);
     if (dialog->IsDone()) mDemoDialog.Close();
+    RedrawUnderDemoDialog();
   }
   return true;
 }

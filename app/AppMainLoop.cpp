@@ -382,6 +382,7 @@ bool OrvoAppBase::DrawFrame() {
     DrawDebugConsole(g);
     DrawSceneOverlay(g, static_cast<float>(mDisplay->GetDrawnCursorX()),
                      static_cast<float>(mDisplay->GetDrawnCursorY()));
+    DrawDemoDialog(&g);
   }
 
   if (mWaitForVSync && mPhysWindowed && mSoftVSyncWait && mDisplay) {

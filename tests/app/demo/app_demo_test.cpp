@@ -19,6 +19,8 @@
 #include "app/HttpTransfer.h"
 #include "app/MainWindowLogic.h"
 #include "app/WidgetManager.h"
+#include "render/Graphics.h"
+#include "render/MemoryImage.h"
 #include "tests/app/widget/WidgetFakes.h"
 
 namespace Orvo {
@@ -683,6 +685,33 @@ TEST(AppDemo, MarkerListShowsLaterMarkersAndJumpsOnADoubleClick) {
   app.HandleDemoPlayerKey('L');
   app.HandleDemoPlayerKey(27);
   EXPECT_FALSE(app.IsDemoDialogOpen());
+}
+
+}  // namespace
+}  // namespace Orvo
+
+namespace Orvo {
+namespace {
+
+TEST(AppDemo, OpenDialogIsDrawnOverTheFrame) {
+  ScriptApp app;
+  app.mPlayingDemo = true;
+  app.mDemoMarkers = {{"late", 10}};
+  MemoryImage screen;
+  screen.Create(400, 400);
+  Graphics g(&screen);
+  app.DrawDemoDialog(&g);  // none open: nothing drawn
+  EXPECT_EQ(screen.GetBits()[20 * 400 + 20], 0u);
+  app.HandleDemoPlayerKey('l');
+  ASSERT_TRUE(app.IsDemoDialogOpen());
+  app.DrawDemoDialog(&g);
+  auto* dialog = dynamic_cast<DemoMarkerDialog*>(app.mDemoDialog.Get());
+  ASSERT_NE(dialog, nullptr);
+  const uint32_t* bits = screen.GetBits();
+  // The caption bar, and the list's white inside.
+  EXPECT_EQ(bits[(dialog->mY + 3) * 400 + dialog->mX + 150] & 0xFFFFFF, 0x0A246Au);
+  const IntRect list = dialog->ListRect();
+  EXPECT_EQ(bits[(dialog->mY + list.mY + list.mHeight - 4) * 400 + dialog->mX + list.mX + 5] & 0xFFFFFF, 0xFFFFFFu);
 }
 
 }  // namespace
