@@ -12,6 +12,7 @@
 #include "app/DemoMessageEvents.h"
 #include "app/DemoPlayerKeys.h"
 #include "app/HttpDemoEvents.h"
+#include "app/Registry.h"
 #include "app/WidgetManager.h"
 #include "app/core/MersenneTwister.h"
 #include "app/core/PakFileApi.h"
@@ -19,7 +20,6 @@
 #include "app/sound/SoundManager.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
-#include "platform/SettingsStore.h"
 #include "render/Graphics.h"
 
 namespace Orvo {
@@ -37,13 +37,6 @@ bool TakeDueCommand(OrvoAppBase& app, DemoCommand code) {
   if (app.mDemoEventIsMessage || app.mDemoEventCode != static_cast<int32_t>(code)) return false;
   app.mDemoNeedHeader = true;
   return true;
-}
-
-// "SOFTWARE\<registry key>" without a trailing separator.
-std::string RegistryKeyPath(const std::string& registryKey) {
-  std::string path = "SOFTWARE\\" + registryKey;
-  if (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
-  return path;
 }
 
 // Bits appended to a fixed block, for the crash handler's final events.
@@ -297,12 +290,12 @@ bool OrvoAppBase::EndDemoAtCrash(CrashText& demoPath) {
 
   const size_t headerSize = ComposeDemoFileHeader(mRandomSeed, mDemoGameSeed, mProductVersion, mDemoMarkers,
                                                   mUpdateCount, gCrashHeader, sizeof gCrashHeader);
-  if (headerSize > 0 && mDemoCrashPath[0] != '\0') {
-    const platform::FilePiece pieces[] = {
-        {gCrashHeader, headerSize}, {data, data != nullptr ? wholeBytes : 0}, {gCrashTail, tail.Bytes()}};
-    platform::WriteFilePieces(mDemoCrashPath, pieces, 3);
-    demoPath.Append(mDemoCrashPath);
-  }
+  // No path yet means nothing was recorded before the crash.
+  if (headerSize == 0 || mDemoCrashPath[0] == '\0') return false;
+  const platform::FilePiece pieces[] = {
+      {gCrashHeader, headerSize}, {data, data != nullptr ? wholeBytes : 0}, {gCrashTail, tail.Bytes()}};
+  if (!platform::WriteFilePieces(mDemoCrashPath, pieces, 3)) return false;
+  demoPath.Append(mDemoCrashPath);
   return true;
 }
 
@@ -454,21 +447,19 @@ void OrvoAppBase::ShowMarkerListDialog() {
 }
 
 void OrvoAppBase::ShowJumpToTimeDialog() {
-  // The last entry lives in the settings directly, never through the demo.
+  // The last entry lives in the registry directly, never through the demo.
+  char stored[1000] = {};
+  uint32_t length = sizeof stored;
   std::string text;
-  const bool haveKey = !mRegistryKey.empty();
-  const std::string settingsPath = platform::SettingsStore::DefaultPath(mCompanyName, mProductName);
-  if (haveKey) {
-    platform::SettingsStore store(settingsPath);
-    store.ReadString(RegistryKeyPath(mRegistryKey), "DemoJumpTime", &text);
-    if (text.size() > 1000) text.resize(1000);
+  if (RegistryRead(GetRegistryStore(), mRegistryKey, "DemoJumpTime", nullptr, reinterpret_cast<uint8_t*>(stored),
+                   &length)) {
+    text.assign(stored, strnlen(stored, std::min<size_t>(length, sizeof stored)));
   }
   RedrawUnderDemoDialog();
-  mDemoDialog.Open(std::make_unique<DemoJumpDialog>(text, [this, haveKey, settingsPath](const std::string& entry) {
-    if (haveKey) {
-      platform::SettingsStore store(settingsPath);
-      store.WriteString(RegistryKeyPath(mRegistryKey), "DemoJumpTime", entry);
-    }
+  mDemoDialog.Open(std::make_unique<DemoJumpDialog>(text, [this](const std::string& entry) {
+    // A string value with its terminating zero.
+    RegistryWrite(GetRegistryStore(), mRegistryKey, "DemoJumpTime", REG_SZ,
+                  reinterpret_cast<const uint8_t*>(entry.c_str()), static_cast<uint32_t>(entry.size() + 1));
     mDemoJumpTarget = DemoJumpTargetForSeconds(ParseDemoJumpSeconds(entry), mDemoLength, mFrameTime);
   }));
 }

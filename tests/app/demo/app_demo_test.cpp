@@ -18,6 +18,7 @@
 #include "app/DemoFile.h"
 #include "app/HttpTransfer.h"
 #include "app/MainWindowLogic.h"
+#include "app/Registry.h"
 #include "app/WidgetManager.h"
 #include "render/Graphics.h"
 #include "render/MemoryImage.h"
@@ -608,9 +609,9 @@ TEST(AppDemo, PlayerKeys) {
 }
 
 TEST(AppDemo, JumpDialogTakesTheTimeAndRemembersIt) {
-  const fs::path dir = TempDir() / "config";
-  fs::remove_all(dir);
-  ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  const fs::path settings = TempDir() / "settings.ini";
+  fs::remove(settings);
+  UseRegistryFile(settings.string());
   ScriptApp app;
   app.mPlayingDemo = true;
   app.mRegistryKey = "DemoTest";
@@ -646,8 +647,15 @@ TEST(AppDemo, JumpDialogTakesTheTimeAndRemembersIt) {
   EXPECT_FALSE(app.IsDemoDialogOpen());
   EXPECT_EQ(app.mDemoJumpTarget, 20000 - 1000);
   EXPECT_FALSE(app.HandleDemoDialogPointer(Pointer(platform::WM_LBUTTONDOWN, 1, 1)));
-  ::unsetenv("XDG_CONFIG_HOME");
-  fs::remove_all(dir);
+  // Stored as a string with its terminating zero, outside the demo stream.
+  uint8_t stored[16] = {};
+  uint32_t length = sizeof stored;
+  uint32_t type = 0;
+  ASSERT_TRUE(RegistryRead(GetRegistryStore(), "DemoTest", "DemoJumpTime", &type, stored, &length));
+  EXPECT_EQ(type, REG_SZ);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(stored), length), std::string("9\0", 2));
+  EXPECT_EQ(app.mDemoBuffer.GetDataLength(), 0u);
+  fs::remove(settings);
 }
 
 TEST(AppDemo, MarkerListShowsLaterMarkersAndJumpsOnADoubleClick) {
