@@ -114,41 +114,52 @@ void Unpack(uint32_t argb, int32_t out[4]) {
   out[3] = static_cast<int32_t>(argb & 255u);
 }
 
-// The texel colour (a, r, g, b) at texture coordinates (u, v).
-void Sample(const RasterStage& stage, float u, float v, bool magnify, int32_t out[4]) {
+// Texture coordinates in fixed point: 1/65536 texel, measured from the texel
+// centres, plus half a 1/256 step so that the 1/256 position below rounds.
+constexpr double kTexScale = 65536.0;
+
+int64_t TexFixed(double u, int32_t size) {
+  const double v = (u * size - 0.5) * kTexScale + 128.0;
+  if (!(v == v)) return 0;
+  return static_cast<int64_t>(std::floor(std::clamp(v, -1e15, 1e15)));
+}
+
+int64_t TexStep(double dudx, int32_t size) {
+  const double v = dudx * size * kTexScale;
+  if (!(v == v)) return 0;
+  return static_cast<int64_t>(std::floor(std::clamp(v, -1e15, 1e15) + 0.5));
+}
+
+// The texel colour (a, r, g, b) at fixed-point texture coordinates.
+inline uint32_t SampleArgb(const RasterStage& stage, int64_t su, int64_t sv, bool magnify) {
   const Soft3DTexture* texture = stage.mTexture;
-  if (texture == nullptr) {
-    out[0] = out[1] = out[2] = out[3] = 255;
-    return;
-  }
   const int32_t w = texture->GetWidth();
   const int32_t h = texture->GetHeight();
   const uint32_t filter = magnify ? stage.mMagFilter : stage.mMinFilter;
   if (filter != kFilterLinear) {
-    const int32_t x = Address(SafeFloor(static_cast<double>(u) * w), w, stage.mAddressU);
-    const int32_t y = Address(SafeFloor(static_cast<double>(v) * h), h, stage.mAddressV);
-    Unpack(texture->Texel(x, y), out);
-    return;
+    const int64_t px = (su - 128 + 32768) >> 16, py = (sv - 128 + 32768) >> 16;
+    const int32_t x = px >= 0 && px < w ? static_cast<int32_t>(px) : Address(px, w, stage.mAddressU);
+    const int32_t y = py >= 0 && py < h ? static_cast<int32_t>(py) : Address(py, h, stage.mAddressV);
+    return texture->Texel(x, y);
   }
-  // 1/256 texel steps, measured from the texel centres.
-  const int64_t su = SafeFloor(static_cast<double>(u) * w * 256.0 - 128.0 + 0.5);
-  const int64_t sv = SafeFloor(static_cast<double>(v) * h * 256.0 - 128.0 + 0.5);
-  const int64_t x0 = su >> 8, y0 = sv >> 8;
-  const int32_t fx = static_cast<int32_t>(su & 255), fy = static_cast<int32_t>(sv & 255);
-  const int32_t ax = Address(x0, w, stage.mAddressU), ay = Address(y0, h, stage.mAddressV);
-  if (fx == 0 && fy == 0) {
-    Unpack(texture->Texel(ax, ay), out);
-    return;
+  const int64_t tu = su >> 8, tv = sv >> 8;
+  const int64_t x0 = tu >> 8, y0 = tv >> 8;
+  const uint32_t fx = static_cast<uint32_t>(tu & 255), fy = static_cast<uint32_t>(tv & 255);
+  const int32_t ax = x0 >= 0 && x0 < w ? static_cast<int32_t>(x0) : Address(x0, w, stage.mAddressU);
+  const int32_t ay = y0 >= 0 && y0 < h ? static_cast<int32_t>(y0) : Address(y0, h, stage.mAddressV);
+  if (fx == 0 && fy == 0) return texture->Texel(ax, ay);
+  const int32_t bx = x0 + 1 < w && x0 >= 0 ? static_cast<int32_t>(x0 + 1) : Address(x0 + 1, w, stage.mAddressU);
+  const int32_t by = y0 + 1 < h && y0 >= 0 ? static_cast<int32_t>(y0 + 1) : Address(y0 + 1, h, stage.mAddressV);
+  const uint32_t t00 = texture->Texel(ax, ay), t10 = texture->Texel(bx, ay);
+  const uint32_t t01 = texture->Texel(ax, by), t11 = texture->Texel(bx, by);
+  const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t c = (((t00 >> shift) & 255u) * w00 + ((t10 >> shift) & 255u) * w10 +
+                        ((t01 >> shift) & 255u) * w01 + ((t11 >> shift) & 255u) * w11 + 32768u) >> 16;
+    out |= c << shift;
   }
-  const int32_t bx = Address(x0 + 1, w, stage.mAddressU), by = Address(y0 + 1, h, stage.mAddressV);
-  int32_t t[4][4];
-  Unpack(texture->Texel(ax, ay), t[0]);
-  Unpack(texture->Texel(bx, ay), t[1]);
-  Unpack(texture->Texel(ax, by), t[2]);
-  Unpack(texture->Texel(bx, by), t[3]);
-  const int32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
-  for (int i = 0; i < 4; ++i)
-    out[i] = (t[0][i] * w00 + t[1][i] * w10 + t[2][i] * w01 + t[3][i] * w11 + 32768) >> 16;
+  return out;
 }
 
 int32_t Operate(uint32_t op, int32_t a, int32_t b) {
@@ -180,12 +191,28 @@ int32_t BlendFactor(uint32_t factor, int32_t channel, const int32_t src[4], cons
   }
 }
 
-// Interpolated values at one pixel.
-struct Fragment {
-  int32_t mDiffuse[4];
-  int32_t mSpecular[3];
-  float mU[2];
-  float mV[2];
+// The attributes in one array: diffuse a, r, g, b, specular r, g, b, u0, v0, u1, v1.
+constexpr int kAttributes = 11;
+
+void Attributes(const RasterVertex& v, double out[kAttributes]) {
+  for (int i = 0; i < 4; ++i) out[i] = v.mDiffuse[i];
+  for (int i = 0; i < 3; ++i) out[4 + i] = v.mSpecular[i];
+  out[7] = v.mU[0];
+  out[8] = v.mV[0];
+  out[9] = v.mU[1];
+  out[10] = v.mV[1];
+}
+
+int32_t ToChannel(double v) { return Clamp255(static_cast<int32_t>(SafeFloor(v + 0.5))); }
+
+// One span's interpolation: colours by double steps, texture coordinates by
+// fixed-point steps.
+struct SpanValues {
+  double mColor[7];      // diffuse a, r, g, b, specular r, g, b
+  double mColorStep[7];
+  bool mColorVaries = false;
+  int64_t mTex[2][2];    // stage, u or v
+  int64_t mTexStep[2][2];
 };
 
 class Shader {
@@ -202,80 +229,185 @@ class Shader {
         mSrcBlend = kBlendZero;
         mDestBlend = kBlendOne;
       }
+    for (uint32_t s = 0; s < 2; ++s) {
+      const RasterStage& st = state.mStages[s];
+      mSamples[s] = st.mTexture != nullptr && (st.mColorArg1 == kArgTexture || st.mColorArg2 == kArgTexture ||
+                                               st.mAlphaArg1 == kArgTexture || st.mAlphaArg2 == kArgTexture);
+      mSet[s] = std::min<uint32_t>(st.mTexCoordIndex, 1);
+    }
+    mAlphaOp0 = state.mStages[0].mAlphaOp;
+    if (mAlphaOp0 == kOpModulate && (state.mFlaws & kFlawAlphaModulate) != 0) mAlphaOp0 = kOpSelectArg1;
+    mAlphaOp1 = state.mStages[1].mAlphaOp;
+    if (mAlphaOp1 == kOpModulate && (state.mFlaws & kFlawAlphaModulate) != 0) mAlphaOp1 = kOpSelectArg1;
+    mXrgb = target.mBytes == 4 && target.mChannels[0].mMask == 0xFF0000u && target.mChannels[1].mMask == 0xFF00u &&
+            target.mChannels[2].mMask == 0xFFu;
+    // The common case: one stage, texture times the vertex colour.
+    const RasterStage& s0 = state.mStages[0];
+    const auto isCurrent = [](uint32_t a) { return a == kArgCurrent || a == kArgDiffuse; };
+    mSimple = state.mStages[1].mColorOp == kOpDisable && !state.mSpecular && (state.mFlaws & kFlawNoise) == 0 &&
+              ((s0.mColorOp == kOpModulate && s0.mColorArg1 == kArgTexture && isCurrent(s0.mColorArg2)) ||
+               (s0.mColorOp == kOpSelectArg1 && s0.mColorArg1 == kArgTexture)) &&
+              ((mAlphaOp0 == kOpModulate && s0.mAlphaArg1 == kArgTexture && isCurrent(s0.mAlphaArg2)) ||
+               (mAlphaOp0 == kOpSelectArg1 && s0.mAlphaArg1 == kArgTexture));
+    mModulateColor = s0.mColorOp == kOpModulate;
+    mModulateAlpha = mAlphaOp0 == kOpModulate;
+    mAlphaBlend = state.mBlend && mSrcBlend == kBlendSrcAlpha && mDestBlend == kBlendInvSrcAlpha;
   }
 
-  void Shade(int32_t x, int32_t y, const Fragment& f) const {
-    int32_t current[4] = {f.mDiffuse[0], f.mDiffuse[1], f.mDiffuse[2], f.mDiffuse[3]};
+  // Pixels x0..x1 of row y.
+  void ShadeSpan(int32_t y, int32_t x0, int32_t x1, SpanValues& v) const {
+    int32_t diffuse[4], specular[3];
+    for (int i = 0; i < 4; ++i) diffuse[i] = ToChannel(v.mColor[i]);
+    for (int i = 0; i < 3; ++i) specular[i] = ToChannel(v.mColor[4 + i]);
+    if (CopySpan(y, x0, x1, v, diffuse)) return;
+    for (int32_t x = x0; x <= x1; ++x) {
+      if (v.mColorVaries && x != x0) {
+        for (int i = 0; i < 7; ++i) v.mColor[i] += v.mColorStep[i];
+        for (int i = 0; i < 4; ++i) diffuse[i] = ToChannel(v.mColor[i]);
+        for (int i = 0; i < 3; ++i) specular[i] = ToChannel(v.mColor[4 + i]);
+      }
+      uint32_t texel[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+      for (int s = 0; s < 2; ++s)
+        if (mSamples[s]) {
+          const int set = static_cast<int>(mSet[s]);
+          texel[s] = SampleArgb(mState.mStages[s], v.mTex[set][0], v.mTex[set][1], mMagnify[s]);
+        }
+      for (int set = 0; set < 2; ++set) {
+        v.mTex[set][0] += v.mTexStep[set][0];
+        v.mTex[set][1] += v.mTexStep[set][1];
+      }
+      int32_t current[4];
+      if (mSimple) {
+        Unpack(texel[0], current);
+        if (mModulateColor)
+          for (int i = 1; i < 4; ++i) current[i] = (current[i] * diffuse[i] + 127) / 255;
+        if (mModulateAlpha) current[0] = (current[0] * diffuse[0] + 127) / 255;
+      } else {
+        Combine(texel, diffuse, specular, current);
+      }
+      Write(x, y, current);
+    }
+  }
+
+ private:
+  // The span of a plain blit: texels one to one along a texture row, each
+  // sampled exactly at its centre, so the row is read straight through. Gives
+  // the same pixels as the general path; false when the span is not one.
+  bool CopySpan(int32_t y, int32_t x0, int32_t x1, const SpanValues& v, const int32_t diffuse[4]) const {
+    if (!mSimple || v.mColorVaries || !mSamples[0] || mSet[0] != 0) return false;
+    const RasterStage& stage = mState.mStages[0];
+    const int64_t su = v.mTex[0][0], sv = v.mTex[0][1];
+    if (v.mTexStep[0][0] != 65536 || v.mTexStep[0][1] != 0) return false;
+    int64_t tx, ty;
+    if ((mMagnify[0] ? stage.mMagFilter : stage.mMinFilter) == kFilterLinear) {
+      if (((su >> 8) & 255) != 0 || ((sv >> 8) & 255) != 0) return false;
+      tx = su >> 16;
+      ty = sv >> 16;
+    } else {
+      tx = (su - 128 + 32768) >> 16;
+      ty = (sv - 128 + 32768) >> 16;
+    }
+    const Soft3DTexture& texture = *stage.mTexture;
+    const int64_t count = int64_t{x1} - x0 + 1;
+    if (tx < 0 || ty < 0 || ty >= texture.GetHeight() || tx + count > texture.GetWidth()) return false;
+    const uint32_t* row = texture.GetArgbRow(static_cast<int32_t>(ty)) + tx;
+    const bool white = diffuse[0] == 255 && diffuse[1] == 255 && diffuse[2] == 255 && diffuse[3] == 255;
+    const bool plainStore = mXrgb && (!mState.mBlend || mAlphaBlend);
+    for (int64_t i = 0; i < count; ++i) {
+      const uint32_t t = row[i];
+      const int32_t x = static_cast<int32_t>(x0 + i);
+      if (white && plainStore) {
+        const uint32_t a = t >> 24;
+        if (!mState.mBlend || a == 255) {
+          const uint32_t p = t & 0xFFFFFFu;
+          std::memcpy(mTarget.At(x, y), &p, 4);
+          continue;
+        }
+        if (a == 0) continue;
+      }
+      int32_t current[4];
+      Unpack(t, current);
+      if (mModulateColor)
+        for (int k = 1; k < 4; ++k) current[k] = (current[k] * diffuse[k] + 127) / 255;
+      if (mModulateAlpha) current[0] = (current[0] * diffuse[0] + 127) / 255;
+      Write(x, y, current);
+    }
+    return true;
+  }
+
+  void Combine(const uint32_t texel[2], const int32_t diffuse[4], const int32_t specular[3], int32_t current[4]) const {
+    std::copy(diffuse, diffuse + 4, current);
     for (uint32_t s = 0; s < 2; ++s) {
       const RasterStage& stage = mState.mStages[s];
       if (stage.mColorOp == kOpDisable) break;
-      int32_t texel[4] = {255, 255, 255, 255};
-      const bool needsTexture = stage.mColorArg1 == kArgTexture || stage.mColorArg2 == kArgTexture ||
-                                stage.mAlphaArg1 == kArgTexture || stage.mAlphaArg2 == kArgTexture;
-      if (needsTexture) {
-        const uint32_t set = std::min<uint32_t>(stage.mTexCoordIndex, 1);
-        Sample(stage, f.mU[set], f.mV[set], mMagnify[s], texel);
-      }
+      int32_t t[4];
+      Unpack(texel[s], t);
       auto arg = [&](uint32_t which, int i) -> int32_t {
         switch (which & 0xF) {
-          case kArgDiffuse: return f.mDiffuse[i];
-          case kArgTexture: return texel[i];
-          case kArgSpecular: return i == 0 ? 255 : f.mSpecular[i - 1];
+          case kArgDiffuse: return diffuse[i];
+          case kArgTexture: return t[i];
+          case kArgSpecular: return i == 0 ? 255 : specular[i - 1];
           default: return current[i];
         }
       };
       int32_t next[4];
       for (int i = 1; i < 4; ++i) next[i] = Operate(stage.mColorOp, arg(stage.mColorArg1, i), arg(stage.mColorArg2, i));
-      uint32_t alphaOp = stage.mAlphaOp;
-      if (alphaOp == kOpModulate && (mState.mFlaws & kFlawAlphaModulate) != 0) alphaOp = kOpSelectArg1;
+      const uint32_t alphaOp = s == 0 ? mAlphaOp0 : mAlphaOp1;
       next[0] = alphaOp == kOpDisable ? current[0] : Operate(alphaOp, arg(stage.mAlphaArg1, 0), arg(stage.mAlphaArg2, 0));
       std::copy(next, next + 4, current);
     }
     if (mState.mSpecular)
-      for (int i = 0; i < 3; ++i) current[i + 1] = std::min(255, current[i + 1] + f.mSpecular[i]);
+      for (int i = 0; i < 3; ++i) current[i + 1] = std::min(255, current[i + 1] + specular[i]);
+  }
 
+  void Write(int32_t x, int32_t y, const int32_t current[4]) const {
     int32_t out[3] = {current[1], current[2], current[3]};
     if (mState.mBlend) {
-      int32_t dst[3];
-      mTarget.Read(x, y, dst);
-      for (int i = 0; i < 3; ++i) {
-        const int32_t fs = BlendFactor(mSrcBlend, i, current, dst);
-        const int32_t fd = BlendFactor(mDestBlend, i, current, dst);
-        out[i] = std::min(255, (current[i + 1] * fs + dst[i] * fd + 127) / 255);
+      // Exact shortcuts of (s x a + d x (255 - a) + 127) / 255.
+      if (mAlphaBlend && current[0] == 0) return;
+      if (!(mAlphaBlend && current[0] == 255)) {
+        int32_t dst[3];
+        if (mXrgb) {
+          uint32_t p;
+          std::memcpy(&p, mTarget.At(x, y), 4);
+          dst[0] = static_cast<int32_t>((p >> 16) & 255u);
+          dst[1] = static_cast<int32_t>((p >> 8) & 255u);
+          dst[2] = static_cast<int32_t>(p & 255u);
+        } else {
+          mTarget.Read(x, y, dst);
+        }
+        for (int i = 0; i < 3; ++i) {
+          const int32_t fs = BlendFactor(mSrcBlend, i, current, dst);
+          const int32_t fd = BlendFactor(mDestBlend, i, current, dst);
+          out[i] = std::min(255, (current[i + 1] * fs + dst[i] * fd + 127) / 255);
+        }
       }
     }
     if ((mState.mFlaws & kFlawNoise) != 0 && ((x + y) & 1) != 0) out[0] = std::min(255, out[0] + 3);
-    mTarget.Write(x, y, mTarget.Pack(out));
+    if (mXrgb) {
+      const uint32_t p = static_cast<uint32_t>(out[0]) << 16 | static_cast<uint32_t>(out[1]) << 8 |
+                         static_cast<uint32_t>(out[2]);
+      std::memcpy(mTarget.At(x, y), &p, 4);
+    } else {
+      mTarget.Write(x, y, mTarget.Pack(out));
+    }
   }
 
- private:
   const RasterState& mState;
   const Target& mTarget;
   bool mMagnify[2];
   uint32_t mSrcBlend;
   uint32_t mDestBlend;
+  bool mSamples[2];
+  uint32_t mSet[2];
+  uint32_t mAlphaOp0;
+  uint32_t mAlphaOp1;
+  bool mXrgb;
+  bool mSimple;
+  bool mModulateColor;
+  bool mModulateAlpha;
+  bool mAlphaBlend;
 };
-
-// The attributes in one array: diffuse a, r, g, b, specular r, g, b, u0, v0, u1, v1.
-constexpr int kAttributes = 11;
-
-void Attributes(const RasterVertex& v, double out[kAttributes]) {
-  for (int i = 0; i < 4; ++i) out[i] = v.mDiffuse[i];
-  for (int i = 0; i < 3; ++i) out[4 + i] = v.mSpecular[i];
-  out[7] = v.mU[0];
-  out[8] = v.mV[0];
-  out[9] = v.mU[1];
-  out[10] = v.mV[1];
-}
-
-void ToFragment(const double a[kAttributes], Fragment& f) {
-  for (int i = 0; i < 4; ++i) f.mDiffuse[i] = Clamp255(static_cast<int32_t>(SafeFloor(a[i] + 0.5)));
-  for (int i = 0; i < 3; ++i) f.mSpecular[i] = Clamp255(static_cast<int32_t>(SafeFloor(a[4 + i] + 0.5)));
-  f.mU[0] = static_cast<float>(a[7]);
-  f.mV[0] = static_cast<float>(a[8]);
-  f.mU[1] = static_cast<float>(a[9]);
-  f.mV[1] = static_cast<float>(a[10]);
-}
 
 // Positions in 1/256 pixel, pinned to +-2^21 pixels so edge products fit.
 constexpr double kFixedLimit = static_cast<double>(int64_t{1} << 29);
@@ -298,6 +430,18 @@ bool Magnifies(const RasterStage& stage, double dudx, double dudy, double dvdx, 
   if (stage.mTexture == nullptr) return true;
   const double w = stage.mTexture->GetWidth(), h = stage.mTexture->GetHeight();
   return std::fabs(dudx * w * dvdy * h - dudy * w * dvdx * h) <= 1.0;
+}
+
+// Texture size of the stage that reads a coordinate set (1 x 1 when none).
+void SetSizes(const RasterState& state, int32_t sizes[2][2]) {
+  for (int set = 0; set < 2; ++set) sizes[set][0] = sizes[set][1] = 1;
+  for (int s = 1; s >= 0; --s) {
+    const RasterStage& st = state.mStages[s];
+    if (st.mTexture == nullptr) continue;
+    const int set = static_cast<int>(std::min<uint32_t>(st.mTexCoordIndex, 1));
+    sizes[set][0] = st.mTexture->GetWidth();
+    sizes[set][1] = st.mTexture->GetHeight();
+  }
 }
 
 }  // namespace
@@ -331,24 +475,26 @@ void RasterizeTriangle(const RasterState& state, const RasterVertex& a, const Ra
   Attributes(*b, vb);
   Attributes(*c, vc);
   double ddx[kAttributes], ddy[kAttributes];
-  int varying[kAttributes];
-  int varyingCount = 0;
+  bool colorVaries = false;
   for (int i = 0; i < kAttributes; ++i) {
     const double d1 = vb[i] - va[i], d2 = vc[i] - va[i];
     ddx[i] = (d1 * e2y - d2 * e1y) / det;
     ddy[i] = (d2 * e1x - d1 * e2x) / det;
-    if (d1 != 0 || d2 != 0) varying[varyingCount++] = i;
+    if (i < 7 && (d1 != 0 || d2 != 0)) colorVaries = true;
   }
   const Shader shader(state, target, Magnifies(state.mStages[0], ddx[7], ddy[7], ddx[8], ddy[8]),
                       Magnifies(state.mStages[1], ddx[9], ddy[9], ddx[10], ddy[10]));
+  int32_t sizes[2][2];
+  SetSizes(state, sizes);
+  SpanValues span{};
+  span.mColorVaries = colorVaries;
+  for (int i = 0; i < 7; ++i) span.mColorStep[i] = ddx[i];
+  for (int set = 0; set < 2; ++set)
+    for (int k = 0; k < 2; ++k) span.mTexStep[set][k] = TexStep(ddx[7 + set * 2 + k], sizes[set][k]);
 
   const int64_t minY = std::max<int64_t>(CeilDiv(std::min({ay, by, cy}), 256), state.mClipTop);
   const int64_t maxY = std::min<int64_t>(FloorDiv(std::max({ay, by, cy}), 256), int64_t{state.mClipBottom} - 1);
   const int64_t px[3] = {ax, bx, cx}, py[3] = {ay, by, cy};
-  Fragment fragment{};
-  double values[kAttributes];
-  std::copy(va, va + kAttributes, values);
-  ToFragment(values, fragment);
   for (int64_t y = minY; y <= maxY; ++y) {
     const int64_t Y = y * 256;
     int64_t left = state.mClipLeft, right = int64_t{state.mClipRight} - 1;
@@ -368,16 +514,14 @@ void RasterizeTriangle(const RasterState& state, const RasterVertex& a, const Ra
       }
     }
     if (left > right) continue;
-    const double rowY = static_cast<double>(y) - y0;
-    for (int64_t x = left; x <= right; ++x) {
-      const double colX = static_cast<double>(x) - x0;
-      for (int k = 0; k < varyingCount; ++k) {
-        const int i = varying[k];
-        values[i] = va[i] + ddy[i] * rowY + ddx[i] * colX;
+    const double rowY = static_cast<double>(y) - y0, colX = static_cast<double>(left) - x0;
+    for (int i = 0; i < 7; ++i) span.mColor[i] = va[i] + ddy[i] * rowY + ddx[i] * colX;
+    for (int set = 0; set < 2; ++set)
+      for (int k = 0; k < 2; ++k) {
+        const int i = 7 + set * 2 + k;
+        span.mTex[set][k] = TexFixed(va[i] + ddy[i] * rowY + ddx[i] * colX, sizes[set][k]);
       }
-      if (varyingCount > 0) ToFragment(values, fragment);
-      shader.Shade(static_cast<int32_t>(x), static_cast<int32_t>(y), fragment);
-    }
+    shader.ShadeSpan(static_cast<int32_t>(y), static_cast<int32_t>(left), static_cast<int32_t>(right), span);
   }
 }
 
@@ -403,20 +547,26 @@ void RasterizeLine(const RasterState& state, const RasterVertex& a, const Raster
   const int64_t hi = (xMajor ? state.mClipRight : state.mClipBottom) - int64_t{1};
   first = std::max(first, lo);
   last = std::min(last, hi);
-  double va[kAttributes], vb[kAttributes], values[kAttributes];
+  double va[kAttributes], vb[kAttributes];
   Attributes(a, va);
   Attributes(b, vb);
   const Shader shader(state, target, true, true);
-  Fragment fragment{};
+  int32_t sizes[2][2];
+  SetSizes(state, sizes);
   for (int64_t m = first; m <= last; ++m) {
     const double t = std::clamp((static_cast<double>(m) - start) / delta, 0.0, 1.0);
     const double minor = xMajor ? a.mY + t * dy : a.mX + t * dx;
     const int64_t n = SafeFloor(minor + 0.5);
     const int64_t x = xMajor ? m : n, y = xMajor ? n : m;
     if (x < state.mClipLeft || x >= state.mClipRight || y < state.mClipTop || y >= state.mClipBottom) continue;
-    for (int i = 0; i < kAttributes; ++i) values[i] = va[i] + t * (vb[i] - va[i]);
-    ToFragment(values, fragment);
-    shader.Shade(static_cast<int32_t>(x), static_cast<int32_t>(y), fragment);
+    SpanValues span{};
+    for (int i = 0; i < 7; ++i) span.mColor[i] = va[i] + t * (vb[i] - va[i]);
+    for (int set = 0; set < 2; ++set)
+      for (int k = 0; k < 2; ++k) {
+        const int i = 7 + set * 2 + k;
+        span.mTex[set][k] = TexFixed(va[i] + t * (vb[i] - va[i]), sizes[set][k]);
+      }
+    shader.ShadeSpan(static_cast<int32_t>(y), static_cast<int32_t>(x), static_cast<int32_t>(x), span);
   }
 }
 

@@ -38,6 +38,13 @@ Soft3DTexture::Soft3DTexture(int32_t width, int32_t height, const TexturePixelFo
     : mWidth(width), mHeight(height), mFormat(format), mLayout(layout), mFaults(std::move(faults)) {
   mPitch = mWidth * BytesPerTexel(layout);
   mPixels.assign(static_cast<size_t>(mPitch) * static_cast<size_t>(mHeight), 0);
+  mArgb.assign(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight), 0);
+  Expand();
+}
+
+void Soft3DTexture::SetPalette(std::shared_ptr<Soft3DPalette> palette) {
+  mPalette = std::move(palette);
+  if (mLayout == TexelLayout::kPalette8) Expand();
 }
 
 int32_t Soft3DTexture::Lock(TextureLock& out) {
@@ -57,12 +64,15 @@ int32_t Soft3DTexture::Unlock() {
   if (const int32_t r = mFaults->Check(Soft3DCall::kUnlockTexture); r != 0) return r;
   if (!mLocked) return kDisplayInvalidParams;
   mLocked = false;
+  Expand();
   return 0;
 }
 
-uint32_t Soft3DTexture::Texel(int32_t x, int32_t y) const {
-  const uint8_t* p = mPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(mPitch);
-  switch (mLayout) {
+namespace {
+
+uint32_t StoredTexel(const uint8_t* row, int32_t x, TexelLayout layout, const Soft3DPalette* palette) {
+  const uint8_t* p = row;
+  switch (layout) {
     case TexelLayout::kArgb8888: {
       uint32_t v;
       std::memcpy(&v, p + static_cast<size_t>(x) * 4, 4);
@@ -81,12 +91,22 @@ uint32_t Soft3DTexture::Texel(int32_t x, int32_t y) const {
       return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
     }
     case TexelLayout::kPalette8: {
-      if (mPalette == nullptr) return 0xFF000000u;
-      const PaletteEntry& e = mPalette->mEntries[p[x]];
+      if (palette == nullptr) return 0xFF000000u;
+      const PaletteEntry& e = palette->mEntries[p[x]];
       return (uint32_t{e.mFlags} << 24) | (uint32_t{e.mRed} << 16) | (uint32_t{e.mGreen} << 8) | e.mBlue;
     }
   }
   return 0;
+}
+
+}  // namespace
+
+void Soft3DTexture::Expand() {
+  for (int32_t y = 0; y < mHeight; ++y) {
+    const uint8_t* row = mPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(mPitch);
+    uint32_t* out = mArgb.data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth);
+    for (int32_t x = 0; x < mWidth; ++x) out[x] = StoredTexel(row, x, mLayout, mPalette.get());
+  }
 }
 
 }  // namespace platform

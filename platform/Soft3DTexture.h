@@ -53,13 +53,16 @@ class Soft3DTexture {
   int32_t Lock(TextureLock& out);
   int32_t Unlock();
 
-  void SetPalette(std::shared_ptr<Soft3DPalette> palette) { mPalette = std::move(palette); }
+  void SetPalette(std::shared_ptr<Soft3DPalette> palette);
   const Soft3DPalette* GetPalette() const { return mPalette.get(); }
 
   // The texel as 0xAARRGGBB: narrow channels widened by repeating their top
   // bits, formats without alpha opaque, palette indices through the palette
-  // (opaque black without one).
-  uint32_t Texel(int32_t x, int32_t y) const;
+  // (opaque black without one). Kept up to date at every unlock.
+  uint32_t Texel(int32_t x, int32_t y) const {
+    return mArgb[static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)];
+  }
+  const uint32_t* GetArgbRow(int32_t y) const { return mArgb.data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth); }
 
  private:
   int32_t mWidth;
@@ -68,7 +71,10 @@ class Soft3DTexture {
   TexturePixelFormat mFormat;
   TexelLayout mLayout;
   Soft3DFaultsPtr mFaults;
+  void Expand();
+
   std::vector<uint8_t> mPixels;
+  std::vector<uint32_t> mArgb;  // the texels expanded, for sampling
   std::shared_ptr<Soft3DPalette> mPalette;
   bool mLocked = false;
 };
