@@ -276,6 +276,15 @@ class OrvoAppBase : public ButtonListener,
   std::string FormatRunStatistics(uint32_t runMs) const;
 
   // ---- Main window and screen modes (owner: window) ----
+  // The main window object (not yet open), made on first use unless one was
+  // put into mMainWindow; also the window parts of mWindowParts.
+  platform::Window* EnsureMainWindow();
+  class AppWindowParts& GetWindowParts();
+  // The desktop size, asked of the window system when none is known.
+  void UpdateDesktopSize();
+  void HandleDeferredMessage(const platform::Message& message);
+  void HandleTimerMessage();
+  void UpdateMouseInWindow(bool inside);
   bool ProcessDeferredMessage();
   // What the platform window gives for each message; queued or handled.
   int64_t HandleWindowMessage(const platform::Message& message);
@@ -548,6 +557,9 @@ class OrvoAppBase : public ButtonListener,
   uint32_t mDemoTimeTick = 0;
 
   // ---- Fields of the window (owner: window) ----
+  // Owned window, display device and window procedure (app/AppWindowParts.h);
+  // shared so that this header needs no more than the class's name.
+  std::shared_ptr<class AppWindowParts> mWindowParts;
 
   // ---- Fields of the settings, command line and popups (owner: settings) ----
   std::map<std::string, std::wstring> mUiStrings;

@@ -1,35 +1,254 @@
 // The main window, the display start and the screen modes.
 
-#include "app/AppBase.h"
+#include <algorithm>
 
+#include "app/AppBase.h"
+#include "app/AppWindowParts.h"
 #include "app/MainWindowLogic.h"
+#include "app/WidgetManager.h"
+#include "app/core/StringUtils.h"
+#include "app/core/UnicodeText.h"
+#include "app/sound/SoundManager.h"
+#include "platform/WindowSdl.h"
+#include "render/DDImage.h"
+#include "render/DDInterface.h"
 
 namespace Orvo {
 
-void OrvoAppBase::CreateMainWindow() {}
+namespace {
 
-int32_t OrvoAppBase::InitDisplay() { return 0; }
+// The demo stream's display-state command: kind bit 0 (a command), 5-bit
+// code 23, the windowed flag and the refresh rate's low byte.
+constexpr uint32_t kDemoCommandDisplayState = 23;
 
-void OrvoAppBase::RecordDisplayState() {}
+// The screen the display draws on is the widget manager's screen image.
+void GiveScreenImageToWidgets(WidgetManager* manager, DDInterface* display) {
+  if (manager == nullptr) return;
+  manager->mImage = display != nullptr ? display->GetScreenImage() : nullptr;
+  manager->MarkAllDirty();
+}
+
+}  // namespace
+
+AppWindowParts& OrvoAppBase::GetWindowParts() {
+  if (mWindowParts == nullptr) mWindowParts = std::make_shared<AppWindowParts>(*this);
+  return *mWindowParts;
+}
+
+platform::Window* OrvoAppBase::EnsureMainWindow() {
+  AppWindowParts& parts = GetWindowParts();
+  if (mMainWindow == nullptr) {
+    if (parts.mOwnedWindow == nullptr) parts.mOwnedWindow = std::make_unique<platform::WindowSdl>();
+    mMainWindow = parts.mOwnedWindow.get();
+  }
+  return mMainWindow;
+}
+
+void OrvoAppBase::UpdateDesktopSize() {
+  if (mDesktopWidth > 0 && mDesktopHeight > 0) return;
+  int32_t w = 0, h = 0;
+  EnsureMainWindow()->GetDesktopSize(&w, &h);
+  if (w > 0 && h > 0) {
+    mDesktopWidth = w;
+    mDesktopHeight = h;
+  }
+}
+
+void OrvoAppBase::CreateMainWindow() {
+  platform::Window* window = EnsureMainWindow();
+  AppWindowParts& parts = GetWindowParts();
+  UpdateDesktopSize();
+
+  // The window keeps its messages away from the application while it is
+  // rebuilt; the screen image goes with the old display.
+  window->SetProcedure(nullptr);
+  if (mWidgetManager != nullptr) mWidgetManager->mImage = nullptr;
+
+  platform::WindowStyle style;
+  style.mTitle = WideToUtf8(mWindowTitle);
+  if (mPlayingDemo || (mWindowed && !mDesktopModeChange)) {
+    const platform::FrameExtents frame = window->GetFrameExtents();
+    const int32_t outerWidth = mWidth + frame.mLeft + frame.mRight;
+    const int32_t outerHeight = mHeight + frame.mTop + frame.mBottom;
+    const platform::ScreenRect work = window->GetWorkArea();
+    const IntPoint outer = PlaceMainWindow(outerWidth, outerHeight, IntRect(work.mX, work.mY, work.mWidth, work.mHeight),
+                                           mPreferredX, mPreferredY);
+    style.mFullScreen = false;
+    style.mMaximizeBox = mHasMaximizeBox;
+    style.mClientX = outer.mX + frame.mLeft;
+    style.mClientY = outer.mY + frame.mTop;
+    style.mClientWidth = mWidth;
+    style.mClientHeight = mHeight;
+    style.mVisible = false;
+    mPhysWindowed = true;
+  } else {
+    style.mFullScreen = true;
+    style.mClientX = 0;
+    style.mClientY = 0;
+    style.mClientWidth = mWidth;
+    style.mClientHeight = mHeight;
+    style.mVisible = true;
+    mPhysWindowed = false;
+  }
+  if (!window->Open(style)) {
+    ShowErrorWide(GetUiString("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ") +
+                  StringToWide(window->GetError()));
+    ExitApplication(1);
+    return;
+  }
+  window->SetProcedure(&parts.mProcedure);
+
+  if (mDisplay == nullptr) {
+    if (parts.mDevice == nullptr) {
+      platform::DisplayDeviceSettings settings;
+      if (mDesktopWidth > 0 && mDesktopHeight > 0) {
+        settings.mDesktopWidth = mDesktopWidth;
+        settings.mDesktopHeight = mDesktopHeight;
+      }
+      parts.mDevice = std::make_unique<platform::DisplayDevice>(settings);
+    }
+    mDisplay = std::make_unique<DDInterface>(this, parts.mDevice.get());
+    SetDisplay(mDisplay.get());
+    SetCursorDisplay(mDisplay.get());
+    bool is3D = false;
+    if (ReadRegistryBool("Is3D", &is3D)) {
+      if (mAutoEnable3D) {
+        mAutoEnable3D = false;
+        mTest3D = true;
+      }
+      if (is3D) mTest3D = true;
+      mDisplay->Set3DPath(is3D);
+    }
+  }
+  if (window->GetPresenter() != nullptr) parts.mDevice->SetPresenter(window->GetPresenter());
+
+  const int32_t result = InitDisplay();
+
+  ScreenModeRefusals refusals{mWindowedRefused, mFullScreenRefused};
+  const DisplayReaction reaction = ReactToDisplayResult(result, mPhysWindowed, mDisplay->Is3DPath(), &refusals);
+  mWindowedRefused = refusals.mWindowedRefused;
+  mFullScreenRefused = refusals.mFullScreenRefused;
+  switch (reaction) {
+    case DisplayReaction::ExitColorDepth:
+      ShowErrorWide(GetUiString("PLEASE_SET_COLOR_DEPTH", L"Please set your desktop color depth to 16 bit."));
+      ExitApplication(1);
+      return;
+    case DisplayReaction::SwitchToFullScreen:
+      SwitchScreenModeTo(false);
+      return;
+    case DisplayReaction::SwitchToWindowedThenSuccess:
+      SwitchScreenModeTo(true);
+      break;
+    case DisplayReaction::Leave3D:
+      Set3DAcceleration(false, true);
+      return;
+    case DisplayReaction::ExitDisplayFailed:
+      ShowErrorWide(GetUiString("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ") +
+                    StringToWide(DDInterface::GetResultName(result)) + L" " + StringToWide(mDisplay->GetLastError()));
+      ExitApplication(1);
+      return;
+    case DisplayReaction::Success:
+      break;
+  }
+
+  const bool wasActive = mActive;
+  mActive = window->IsActive();
+  mMinimizedNow = false;
+  if (mMinimized) {
+    if (mMuteOnFocusLoss) Unmute(true);
+    mMinimized = false;
+    OnActivate();
+  }
+  if (mActive != wasActive) OnActivate();
+  ReInitImages();
+  GiveScreenImageToWidgets(mWidgetManager.get(), mDisplay.get());
+  window->SetTimer(100, static_cast<uint32_t>(std::max(mFrameTime, 1)));
+}
+
+int32_t OrvoAppBase::InitDisplay() {
+  PreDisplayInit();
+  DeleteImagesNativeData();
+  const int32_t result = mDisplay->StartDisplay(mMainWindow, mPhysWindowed);
+  RecordDisplayState();
+  if (result != RESULT_OK) return result;
+  mScreenRect = CenteredScreenRect(mWidth, mHeight, mDisplay->GetDisplayWidth(), mDisplay->GetDisplayHeight());
+  if (mWidgetManager != nullptr) mWidgetManager->Resize(mDisplay->GetPresentationRect(), mScreenRect);
+  PostDisplayInit();
+  return RESULT_OK;
+}
+
+void OrvoAppBase::RecordDisplayState() {
+  if (mDisplay != nullptr) mRefreshRate = static_cast<int32_t>(mDisplay->GetRefreshRate());
+  if (!mRecordingDemo) return;
+  WriteDemoEventTime();
+  mDemoBuffer.WriteBits(0, 1);
+  mDemoBuffer.WriteBits(kDemoCommandDisplayState, 5);
+  mDemoBuffer.WriteByte(mWindowed ? 1 : 0);
+  mDemoBuffer.WriteByte(static_cast<uint8_t>(static_cast<uint32_t>(mRefreshRate) & 0xFFu));
+}
 
 void OrvoAppBase::Set3DAcceleration(bool on, bool restart) {
-  (void)on;
-  (void)restart;
+  if (mDisplay == nullptr || on == mDisplay->Is3DPath()) return;
+  mAccelChanged = true;
+  mDisplay->Set3DPath(on);
+  if (!restart) return;
+  const int32_t result = InitDisplay();
+  switch (ReactTo3DSwitchResult(on, result)) {
+    case Accel3DReaction::ShowErrorAndSwitchOff:
+      ShowError("aResult != DDInterface::RESULT_OK");
+      Set3DAcceleration(false, restart);
+      return;
+    case Accel3DReaction::ExitDisplayFailed:
+      ShowErrorWide(GetUiString("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ") +
+                    StringToWide(DDInterface::GetResultName(result)) + L" " + StringToWide(mDisplay->GetLastError()));
+      ExitApplication(1);
+      return;
+    case Accel3DReaction::Done:
+      break;
+  }
+  ReInitImages();
+  GiveScreenImageToWidgets(mWidgetManager.get(), mDisplay.get());
 }
 
 void OrvoAppBase::SwitchScreenMode(bool windowed, bool use3D, bool force) {
-  (void)use3D;
-  (void)force;
-  mWindowed = windowed;
+  UpdateDesktopSize();
+  const ScreenModeChoice choice =
+      ChooseScreenMode(windowed, ScreenModeRefusals{mWindowedRefused, mFullScreenRefused}, mDesktopWidth, mDesktopHeight);
+  mWidth = choice.mWidth;
+  mHeight = choice.mHeight;
+  if (choice.mWindowed == mWindowed && !force) {
+    Set3DAcceleration(use3D, true);
+    return;
+  }
+  Set3DAcceleration(use3D, false);
+  mWindowed = choice.mWindowed;
+  CreateMainWindow();
+  if (mMainWindow == nullptr) return;
+  if (mUrlOpenPending) {
+    mMainWindow->Show(platform::SW_SHOWNOACTIVATE);
+  } else {
+    mMainWindow->Show(platform::SW_SHOWNORMAL);
+    mMainWindow->Raise();
+  }
+  if (GetSoundManager() != nullptr) GetSoundManager()->SetCooperativeWindow(mMainWindow, mWindowed);
 }
 
-void OrvoAppBase::SwitchScreenModeTo(bool windowed) { SwitchScreenMode(windowed, false, false); }
+void OrvoAppBase::SwitchScreenModeTo(bool windowed) {
+  SwitchScreenMode(windowed, mDisplay != nullptr && mDisplay->Is3DPath(), false);
+}
 
-void OrvoAppBase::ReapplyScreenMode() { SwitchScreenMode(mWindowed, false, true); }
+void OrvoAppBase::ReapplyScreenMode() { SwitchScreenMode(mWindowed, mDisplay != nullptr && mDisplay->Is3DPath(), true); }
 
-void OrvoAppBase::SetDrawToVideoMemory(bool on) { mDrawToVideoMemory = on; }
+void OrvoAppBase::SetDrawToVideoMemory(bool on) {
+  if (on == mDrawToVideoMemory) return;
+  mDrawToVideoMemory = on;
+  if (mDisplay == nullptr) return;
+  mDisplay->SetDrawToVideoMemory(on);
+  GiveScreenImageToWidgets(mWidgetManager.get(), mDisplay.get());
+}
 
 bool OrvoAppBase::IsDesktopWiderThan4By3() const {
+  if (mDesktopWidth <= 0 || mDesktopHeight <= 0) const_cast<OrvoAppBase*>(this)->UpdateDesktopSize();
   return Orvo::IsDesktopWiderThan4By3(mDesktopWidth, mDesktopHeight);
 }
 
@@ -37,13 +256,37 @@ bool OrvoAppBase::Is3DSupported() const { return false; }
 
 bool OrvoAppBase::Is3DRecommended() const { return false; }
 
-void OrvoAppBase::KillAllDialogs() {}
+void OrvoAppBase::KillAllDialogs() {
+  while (!mDialogList.empty()) {
+    Dialog* first = mDialogList.front();
+    int32_t id = 0;
+    bool found = false;
+    for (const auto& [dialogId, dialog] : mDialogMap) {
+      if (dialog == first) {
+        id = dialogId;
+        found = true;
+        break;
+      }
+    }
+    const size_t before = mDialogList.size();
+    if (found) KillDialogEx(id, true, true);
+    // A dialog the table cannot remove would keep this loop going forever.
+    if (mDialogList.size() >= before) mDialogList.remove(first);
+  }
+}
 
-void OrvoAppBase::CopyToClipboard(const std::string& text) { (void)text; }
+void OrvoAppBase::CopyToClipboard(const std::string& text) {
+  if (mPlayingDemo || mMainWindow == nullptr) return;
+  // The text ends at its first zero, like the block the clipboard takes.
+  const std::string terminated = text.substr(0, text.find('\0'));
+  mMainWindow->SetClipboardText(WideToUtf8(StringToWide(terminated)));
+}
 
 void OrvoAppBase::HandleNotifyMessage(uint64_t wParam, int64_t lParam) {
-  (void)wParam;
   (void)lParam;
+  if (wParam != 0 || mMainWindow == nullptr) return;
+  if (mMainWindow->GetPlacement().mShowCmd == platform::SW_SHOWMINIMIZED) mMainWindow->Show(platform::SW_RESTORE);
+  mMainWindow->Raise();
 }
 
 bool OrvoAppBase::AllowRestore() { return !mDisabled; }

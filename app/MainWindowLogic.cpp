@@ -55,22 +55,22 @@ ScreenModeChoice ChooseScreenMode(bool windowed, const ScreenModeRefusals& refus
 }
 
 DisplayReaction ReactToDisplayResult(int32_t result, bool windowed, bool accelerated3D, ScreenModeRefusals* refusals) {
-  if (windowed && result == DISPLAY_RESULT_WINDOWED_FAILED) {
+  if (windowed && result == RESULT_INVALID_COLORDEPTH) {
     if (refusals->mFullScreenRefused) return DisplayReaction::ExitColorDepth;
     refusals->mWindowedRefused = true;
     return DisplayReaction::SwitchToFullScreen;
   }
-  if (!windowed && (result == DISPLAY_RESULT_FULLSCREEN_FAILED_A || result == DISPLAY_RESULT_FULLSCREEN_FAILED_B)) {
+  if (!windowed && (result == RESULT_EXCLUSIVE_FAIL || result == RESULT_DISPCHANGE_FAIL)) {
     refusals->mFullScreenRefused = true;
     return DisplayReaction::SwitchToWindowedThenSuccess;
   }
-  if (result == DISPLAY_RESULT_LEAVE_3D) return DisplayReaction::Leave3D;
-  if (result == DISPLAY_RESULT_OK) return DisplayReaction::Success;
+  if (result == RESULT_3D_FAIL) return DisplayReaction::Leave3D;
+  if (result == RESULT_OK) return DisplayReaction::Success;
   return accelerated3D ? DisplayReaction::Leave3D : DisplayReaction::ExitDisplayFailed;
 }
 
 Accel3DReaction ReactTo3DSwitchResult(bool switchingOn, int32_t result) {
-  if (result == DISPLAY_RESULT_OK) return Accel3DReaction::Done;
+  if (result == RESULT_OK) return Accel3DReaction::Done;
   return switchingOn ? Accel3DReaction::ShowErrorAndSwitchOff : Accel3DReaction::ExitDisplayFailed;
 }
 
@@ -92,7 +92,7 @@ bool DefaultHandlingCloses(const Message& message) {
 }
 
 InputDispatch DispatchInputMessage(WidgetManager* manager, const Message& message, bool mouseInWindow,
-                                   const ScreenModeRefusals& refusals) {
+                                   const ScreenModeRefusals& refusals, const std::function<void()>& onMouseEntered) {
   InputDispatch out;
   const int32_t key = static_cast<int32_t>(message.mWParam & 0xFFFFu);
   switch (message.mMessage) {
@@ -127,6 +127,7 @@ InputDispatch DispatchInputMessage(WidgetManager* manager, const Message& messag
   const int32_t y = GetYLParam(message.mLParam);
   manager->MousePosition(x, y);
   out.mMouseEntered = !mouseInWindow;
+  if (out.mMouseEntered && onMouseEntered) onMouseEntered();
   int32_t downCount = 0;
   int32_t upCount = 0;
   uint32_t upBit = 0;

@@ -4,7 +4,9 @@
 // modifier tracking and the handling of input messages for the widget tree.
 // The application object calls these and carries out what they decide.
 #include <cstdint>
+#include <functional>
 #include "platform/Messages.h"
+#include "render/DDInterface.h"
 #include "render/Rect.h"
 
 namespace Orvo {
@@ -37,15 +39,6 @@ struct ScreenModeChoice {
 // The mode a switch really goes to, with the logical screen size.
 ScreenModeChoice ChooseScreenMode(bool windowed, const ScreenModeRefusals& refusals, int32_t desktopWidth,
                                   int32_t desktopHeight);
-
-// Display start results.
-enum DisplayResult : int32_t {
-  DISPLAY_RESULT_OK = 0,
-  DISPLAY_RESULT_FULLSCREEN_FAILED_A = 4,
-  DISPLAY_RESULT_FULLSCREEN_FAILED_B = 5,
-  DISPLAY_RESULT_WINDOWED_FAILED = 6,
-  DISPLAY_RESULT_LEAVE_3D = 7,
-};
 
 enum class DisplayReaction {
   Success,
@@ -108,9 +101,12 @@ struct InputDispatch {
 };
 
 // Hands one queued input message to the widget manager. Alt+Enter asks for a
-// mode toggle instead unless either mode was refused.
+// mode toggle instead unless either mode was refused. The first pointer
+// message after the pointer left calls onMouseEntered once the position is
+// given and before any button.
 InputDispatch DispatchInputMessage(WidgetManager* manager, const platform::Message& message, bool mouseInWindow,
-                                   const ScreenModeRefusals& refusals);
+                                   const ScreenModeRefusals& refusals,
+                                   const std::function<void()>& onMouseEntered = {});
 
 // Clears the manager's key table and the modifier state.
 void ClearKeyStates(WidgetManager* manager, KeyModifierState* modifiers);

@@ -45,6 +45,8 @@ enum MessageId : uint32_t {
   WM_MOUSEWHEEL = 0x020A,
   // First number free for messages of the program's own.
   WM_USER = 0x0400,
+  // A second instance of the program asks this one to come to the front.
+  WM_INSTANCE_NOTIFY = 0xC000,
 };
 
 // WM_SYSCOMMAND wParam values.

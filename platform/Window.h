@@ -106,6 +106,9 @@ class Window {
   virtual std::string GetClipboardText() const = 0;
   // Where frames for this window go; null without a screen.
   virtual Presenter* GetPresenter() = 0;
+  // Whether the desktop's screen saver and power saving may start while the
+  // program runs.
+  virtual void SetScreenSaverAllowed(bool allowed) = 0;
   const std::string& GetError() const { return mError; }
 
   // Sends WM_ENABLE; a disabled window is what a modal box leaves behind.

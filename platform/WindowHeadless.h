@@ -41,6 +41,7 @@ class WindowHeadless : public Window {
   void SetClipboardText(const std::string& utf8Text) override { mClipboard = utf8Text; }
   std::string GetClipboardText() const override { return mClipboard; }
   Presenter* GetPresenter() override { return nullptr; }
+  void SetScreenSaverAllowed(bool allowed) override { mScreenSaverAllowed = allowed; }
 
   const WindowStyle& GetStyle() const { return mStyle; }
   int32_t GetOpenCount() const { return mOpenCount; }
@@ -60,6 +61,7 @@ class WindowHeadless : public Window {
   int32_t mDesktopWidth = 1920;
   int32_t mDesktopHeight = 1080;
   std::string mClipboard;
+  bool mScreenSaverAllowed = false;
 
  protected:
   void CollectEvents(std::vector<Message>* /*out*/) override {}

@@ -209,6 +209,12 @@ std::string WindowSdl::GetClipboardText() const {
   return out;
 }
 
+void WindowSdl::SetScreenSaverAllowed(bool allowed) {
+  if (!EnsureVideo()) return;
+  if (allowed) SDL_EnableScreenSaver();
+  else SDL_DisableScreenSaver();
+}
+
 void WindowSdl::RememberNormalPosition() {
   const Uint32 flags = SDL_GetWindowFlags(mWindow);
   if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0 || mStyle.mFullScreen) {

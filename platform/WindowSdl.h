@@ -39,6 +39,7 @@ class WindowSdl : public Window {
   void SetClipboardText(const std::string& utf8Text) override;
   std::string GetClipboardText() const override;
   PresenterSdl* GetPresenter() override { return mWindow != nullptr ? &mPresenter : nullptr; }
+  void SetScreenSaverAllowed(bool allowed) override;
 
   SDL_Window* GetSdlWindow() const { return mWindow; }
   uint32_t GetSdlWindowId() const;

@@ -1,0 +1,40 @@
+#pragma once
+
+// What the application object keeps for its main window: the platform
+// window it made (unless one was installed), the display device the display
+// driver draws on, and the window procedure that hands the window's messages
+// to the application.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/DisplayDevice.h"
+#include "platform/Window.h"
+
+namespace Orvo {
+
+class OrvoAppBase;
+
+class AppWindowProcedure : public platform::WindowProcedure {
+ public:
+  explicit AppWindowProcedure(OrvoAppBase& app) : mApp(app) {}
+  int64_t HandleWindowMessage(const platform::Message& message) override;
+
+ private:
+  OrvoAppBase& mApp;
+};
+
+class AppWindowParts {
+ public:
+  explicit AppWindowParts(OrvoAppBase& app) : mProcedure(app) {}
+
+  // Made on first use when the application was given no window.
+  std::unique_ptr<platform::Window> mOwnedWindow;
+  // Made with the display unless installed before (tests inject faults).
+  std::unique_ptr<platform::DisplayDevice> mDevice;
+  AppWindowProcedure mProcedure;
+  bool mScreenSaverAllowed = false;
+  bool mScreenSaverKnown = false;
+};
+
+}  // namespace Orvo

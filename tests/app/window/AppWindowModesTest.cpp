@@ -1,0 +1,145 @@
+#include "tests/app/window/AppWindowFixture.h"
+
+namespace Orvo::test {
+namespace {
+
+using namespace platform;
+
+TEST_F(AppWindowFixture, WindowedScreenSizeFollowsTheDesktop) {
+  struct Case {
+    int32_t desktopW, desktopH, width, height;
+  };
+  const Case cases[] = {{1280, 1024, 1024, 768}, {1920, 1080, 1280, 768}, {1024, 768, 1024, 768}, {1280, 800, 1280, 768}};
+  for (const Case& c : cases) {
+    app.mDesktopWidth = c.desktopW;
+    app.mDesktopHeight = c.desktopH;
+    app.SwitchScreenMode(true, false, true);
+    EXPECT_EQ(app.mWidth, c.width) << c.desktopW << "x" << c.desktopH;
+    EXPECT_EQ(app.mHeight, c.height);
+    EXPECT_EQ(window.GetStyle().mClientWidth, c.width);
+    EXPECT_EQ(app.IsDesktopWiderThan4By3(), c.width == 1280);
+  }
+}
+
+TEST_F(AppWindowFixture, WindowIsCentredAndSetAtTheGoldenCut) {
+  app.SwitchScreenMode(true, false, true);
+  const WindowStyle& s = window.GetStyle();
+  // Outer size 1288 x 796 on a 1920 x 1040 work area.
+  EXPECT_EQ(s.mClientX, (1920 - 1288) / 2 + 4);
+  EXPECT_EQ(s.mClientY, static_cast<int32_t>((1040 - 796) * 0.382) + 24);
+  EXPECT_FALSE(s.mFullScreen);
+  EXPECT_EQ(window.mShowCommands, (std::vector<ShowCommand>{SW_SHOWNORMAL}));
+  EXPECT_GT(window.mRaiseCount, 0);
+}
+
+TEST_F(AppWindowFixture, PreferredPositionIsKeptInsideTheWorkArea) {
+  window.mWorkArea = ScreenRect{0, 30, 1920, 1010};
+  struct Case {
+    int32_t px, py, clientX, clientY;
+  };
+  const Case cases[] = {
+      {100, 100, 104, 124},
+      {-40, 0, 4 + 4, 34 + 24},
+      {5000, 5000, 1920 - 4 - 1288 + 4, 1040 - 4 - 796 + 24},
+  };
+  for (const Case& c : cases) {
+    app.mPreferredX = c.px;
+    app.mPreferredY = c.py;
+    app.SwitchScreenMode(true, false, true);
+    EXPECT_EQ(window.GetStyle().mClientX, c.clientX) << c.px;
+    EXPECT_EQ(window.GetStyle().mClientY, c.clientY) << c.py;
+  }
+}
+
+TEST_F(AppWindowFixture, UrlOpeningShowsTheWindowWithoutTakingTheFocus) {
+  app.mUrlOpenPending = true;
+  const int32_t raises = window.mRaiseCount;
+  app.SwitchScreenMode(true, false, true);
+  EXPECT_EQ(window.mShowCommands, (std::vector<ShowCommand>{SW_SHOWNOACTIVATE}));
+  EXPECT_EQ(window.mRaiseCount, raises);
+}
+
+TEST_F(AppWindowFixture, DisplayStartGivesTheWidgetsTheScreen) {
+  app.SwitchScreenMode(true, false, true);
+  ASSERT_NE(app.mDisplay, nullptr);
+  EXPECT_EQ(app.mWidgetManager->mImage, static_cast<MemoryImage*>(app.mDisplay->GetScreenImage()));
+  EXPECT_EQ(app.mScreenRect, IntRect(0, 0, 1280, 768));
+  EXPECT_EQ(app.mWidgetManager->mScreenRect, IntRect(0, 0, 1280, 768));
+  EXPECT_EQ(app.mRefreshRate, 60);
+  app.SetDrawToVideoMemory(true);
+  EXPECT_TRUE(app.mDrawToVideoMemory);
+  EXPECT_TRUE(app.mDisplay->IsDrawToVideoMemory());
+  EXPECT_EQ(app.mWidgetManager->mImage, static_cast<MemoryImage*>(app.mDisplay->GetScreenImage()));
+}
+
+TEST_F(AppWindowFixture, FailedFullScreenFallsBackToAWindowForGood) {
+  app.SwitchScreenMode(true, false, true);
+  // Releasing the old surfaces gives up the cooperative level first.
+  Device().InjectFault(DisplayCall::kSetCooperativeLevel, platform::kDisplayGenericError, 1, 1);
+  app.SwitchScreenModeTo(false);
+  EXPECT_TRUE(app.mFullScreenRefused);
+  EXPECT_TRUE(app.mWindowed);
+  EXPECT_TRUE(app.mPhysWindowed);
+  EXPECT_FALSE(window.GetStyle().mFullScreen);
+  EXPECT_TRUE(app.mDisplay->IsReady());
+  EXPECT_TRUE(app.mErrors.empty());
+  // From now on every switch stays windowed.
+  const int32_t opens = window.GetOpenCount();
+  app.SwitchScreenModeTo(false);
+  EXPECT_TRUE(app.mWindowed);
+  EXPECT_EQ(window.GetOpenCount(), opens);
+}
+
+TEST_F(AppWindowFixture, FailedWindowGoesFullScreen) {
+  app.SwitchScreenMode(true, false, true);
+  // A desktop depth a window cannot draw on.
+  Device().InjectFault(DisplayCall::kCreatePrimary, platform::kDisplayInvalidPixelFormat);
+  app.ReapplyScreenMode();
+  EXPECT_TRUE(app.mWindowedRefused);
+  EXPECT_FALSE(app.mWindowed);
+  EXPECT_TRUE(window.GetStyle().mFullScreen);
+  EXPECT_TRUE(app.mErrors.empty());
+}
+
+TEST_F(AppWindowFixture, BothModesRefusedEndsWithTheColourDepthMessage) {
+  app.SwitchScreenMode(true, false, true);
+  Device().InjectFault(DisplayCall::kCreatePrimary, platform::kDisplayInvalidPixelFormat, 100);
+  Device().InjectFault(DisplayCall::kSetCooperativeLevel, platform::kDisplayGenericError, 100);
+  EXPECT_EXIT(
+      {
+        app.ReapplyScreenMode();
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(1), "error: Please set your desktop color depth to 16 bit.");
+}
+
+TEST_F(AppWindowFixture, ThreeDFailureFallsBackToTheFlatPath) {
+  app.SwitchScreenMode(true, false, true);
+  // No 3D device is installed: switching on fails and switches back off.
+  app.Set3DAcceleration(true, true);
+  EXPECT_FALSE(app.mDisplay->Is3DPath());
+  EXPECT_TRUE(app.mAccelChanged);
+  EXPECT_EQ(app.mErrors, (std::vector<std::wstring>{L"aResult != DDInterface::RESULT_OK"}));
+  EXPECT_TRUE(app.mDisplay->IsReady());
+  // A window made on the 3D path leaves it without a message.
+  app.mErrors.clear();
+  app.mDisplay->Set3DPath(true);
+  app.ReapplyScreenMode();
+  EXPECT_FALSE(app.mDisplay->Is3DPath());
+  EXPECT_TRUE(app.mErrors.empty());
+  EXPECT_TRUE(app.mDisplay->IsReady());
+}
+
+TEST_F(AppWindowFixture, DirectDrawFailureExits) {
+  app.SwitchScreenMode(true, false, true);
+  Device().InjectFault(DisplayCall::kCreate, platform::kDisplayGenericError);
+  EXPECT_EXIT(
+      {
+        app.ReapplyScreenMode();
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(1), "error: Failed to initialize DirectDraw: RESULT_DD_CREATE_FAIL DirectDrawCreateEx: ");
+}
+
+}  // namespace
+}  // namespace Orvo::test
