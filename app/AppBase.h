@@ -276,8 +276,8 @@ class OrvoAppBase : public ButtonListener,
   std::string FormatRunStatistics(uint32_t runMs) const;
 
   // ---- Main window and screen modes (owner: window) ----
-  // The main window object (not yet open), made on first use unless one was
-  // put into mMainWindow; also the window parts of mWindowParts.
+  // The main window object (made by MakeMainWindowObject when there is
+  // none yet) and the window parts of mWindowParts.
   platform::Window* EnsureMainWindow();
   class AppWindowParts& GetWindowParts();
   // The desktop size, asked of the window system when none is known.
@@ -557,8 +557,8 @@ class OrvoAppBase : public ButtonListener,
   uint32_t mDemoTimeTick = 0;
 
   // ---- Fields of the window (owner: window) ----
-  // Owned window, display device and window procedure (app/AppWindowParts.h);
-  // shared so that this header needs no more than the class's name.
+  // Display device and window procedure (app/AppWindowParts.h); shared so
+  // that this header needs no more than the class's name.
   std::shared_ptr<class AppWindowParts> mWindowParts;
 
   // ---- Fields of the settings, command line and popups (owner: settings) ----

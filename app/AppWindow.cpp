@@ -9,7 +9,6 @@
 #include "app/core/StringUtils.h"
 #include "app/core/UnicodeText.h"
 #include "app/sound/SoundManager.h"
-#include "platform/WindowSdl.h"
 #include "render/DDImage.h"
 #include "render/DDInterface.h"
 
@@ -36,11 +35,7 @@ AppWindowParts& OrvoAppBase::GetWindowParts() {
 }
 
 platform::Window* OrvoAppBase::EnsureMainWindow() {
-  AppWindowParts& parts = GetWindowParts();
-  if (mMainWindow == nullptr) {
-    if (parts.mOwnedWindow == nullptr) parts.mOwnedWindow = std::make_unique<platform::WindowSdl>();
-    mMainWindow = parts.mOwnedWindow.get();
-  }
+  if (mMainWindow == nullptr) mMainWindow = MakeMainWindowObject();
   return mMainWindow;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-// What the application object keeps for its main window: the platform
-// window it made (unless one was installed), the display device the display
-// driver draws on, and the window procedure that hands the window's messages
-// to the application.
+// What the application object keeps for its main window beside the window
+// itself: the display device the display driver draws on, and the window
+// procedure that hands the window's messages to the application.
 
 #include <cstdint>
 #include <memory>
@@ -28,8 +27,6 @@ class AppWindowParts {
  public:
   explicit AppWindowParts(OrvoAppBase& app) : mProcedure(app) {}
 
-  // Made on first use when the application was given no window.
-  std::unique_ptr<platform::Window> mOwnedWindow;
   // Made with the display unless installed before (tests inject faults).
   std::unique_ptr<platform::DisplayDevice> mDevice;
   AppWindowProcedure mProcedure;

@@ -52,16 +52,19 @@ inline platform::Message Msg(uint32_t id, uint64_t wParam = 0, int64_t lParam = 
   return m;
 }
 
+inline platform::Window* MakeHeadlessWindow() { return new platform::WindowHeadless(); }
+
 struct AppWindowFixture : ::testing::Test {
   std::vector<std::string> log;
-  platform::WindowHeadless window;
+  ScopedMainWindowFactory headless{&MakeHeadlessWindow};
   WindowTestApp app;
+  // Owned by the application.
+  platform::WindowHeadless& window = *static_cast<platform::WindowHeadless*>(app.EnsureMainWindow());
   RecordingWidget screen{"screen", &log};
 
   AppWindowFixture() {
     window.mExtents = platform::FrameExtents{4, 24, 4, 4};
     window.mActive = true;
-    app.mMainWindow = &window;
     app.mDesktopWidth = 1920;
     app.mDesktopHeight = 1080;
   }
