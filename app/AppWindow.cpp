@@ -4,21 +4,19 @@
 
 #include "app/AppBase.h"
 #include "app/AppWindowParts.h"
+#include "app/DemoEvents.h"
 #include "app/MainWindowLogic.h"
 #include "app/WidgetManager.h"
 #include "app/core/StringUtils.h"
 #include "app/core/UnicodeText.h"
 #include "app/sound/SoundManager.h"
 #include "render/DDImage.h"
+#include "render/D3DTester.h"
 #include "render/DDInterface.h"
 
 namespace Orvo {
 
 namespace {
-
-// The demo stream's display-state command: kind bit 0 (a command), 5-bit
-// code 23, the windowed flag and the refresh rate's low byte.
-constexpr uint32_t kDemoCommandDisplayState = 23;
 
 // The screen the display draws on is the widget manager's screen image.
 void GiveScreenImageToWidgets(WidgetManager* manager, DDInterface* display) {
@@ -118,6 +116,8 @@ void OrvoAppBase::CreateMainWindow() {
   if (window->GetPresenter() != nullptr) parts.mDevice->SetPresenter(window->GetPresenter());
 
   const int32_t result = InitDisplay();
+  const D3DTester* test = mDisplay->GetHardwareTester();
+  if (test != nullptr && test->IsNewResult()) DeleteRegistryValue(L"Is3D");
 
   ScreenModeRefusals refusals{mWindowedRefused, mFullScreenRefused};
   const DisplayReaction reaction = ReactToDisplayResult(result, mPhysWindowed, mDisplay->Is3DPath(), &refusals);
@@ -175,11 +175,10 @@ int32_t OrvoAppBase::InitDisplay() {
 void OrvoAppBase::RecordDisplayState() {
   if (mDisplay != nullptr) mRefreshRate = static_cast<int32_t>(mDisplay->GetRefreshRate());
   if (!mRecordingDemo) return;
-  WriteDemoEventTime();
-  mDemoBuffer.WriteBits(0, 1);
-  mDemoBuffer.WriteBits(kDemoCommandDisplayState, 5);
-  mDemoBuffer.WriteByte(mWindowed ? 1 : 0);
-  mDemoBuffer.WriteByte(static_cast<uint8_t>(static_cast<uint32_t>(mRefreshRate) & 0xFFu));
+  DemoEvent event = DemoEvent::Command(DemoCommand::DisplayState);
+  event.mFlag = mWindowed;
+  event.mValue = mRefreshRate & 0xFF;
+  RecordDemoEvent(event);
 }
 
 void OrvoAppBase::Set3DAcceleration(bool on, bool restart) {
@@ -247,9 +246,15 @@ bool OrvoAppBase::IsDesktopWiderThan4By3() const {
   return Orvo::IsDesktopWiderThan4By3(mDesktopWidth, mDesktopHeight);
 }
 
-bool OrvoAppBase::Is3DSupported() const { return false; }
+bool OrvoAppBase::Is3DSupported() const {
+  const D3DTester* test = mDisplay != nullptr ? mDisplay->GetHardwareTester() : nullptr;
+  return test != nullptr && test->GetFailureReason().empty();
+}
 
-bool OrvoAppBase::Is3DRecommended() const { return false; }
+bool OrvoAppBase::Is3DRecommended() const {
+  const D3DTester* test = mDisplay != nullptr ? mDisplay->GetHardwareTester() : nullptr;
+  return test != nullptr && test->GetFailureReason().empty() && test->GetWarning().empty();
+}
 
 void OrvoAppBase::KillAllDialogs() {
   while (!mDialogList.empty()) {

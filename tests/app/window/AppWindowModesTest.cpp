@@ -115,12 +115,18 @@ TEST_F(AppWindowFixture, BothModesRefusedEndsWithTheColourDepthMessage) {
 
 TEST_F(AppWindowFixture, ThreeDFailureFallsBackToTheFlatPath) {
   app.SwitchScreenMode(true, false, true);
-  // No 3D device is installed: switching on fails and switches back off.
+  app.Set3DAcceleration(true, true);
+  EXPECT_TRUE(app.mDisplay->Is3DPath());
+  EXPECT_TRUE(app.mAccelChanged);
+  EXPECT_TRUE(app.mErrors.empty());
+  app.Set3DAcceleration(false, true);
+  // A 3D device that cannot be made: switching on fails and switches back off.
+  app.mDisplay->Get3DSystem()->GetFaults().Inject(platform::Soft3DCall::kCreateDevice, -1, 100);
   app.Set3DAcceleration(true, true);
   EXPECT_FALSE(app.mDisplay->Is3DPath());
-  EXPECT_TRUE(app.mAccelChanged);
   EXPECT_EQ(app.mErrors, (std::vector<std::wstring>{L"aResult != DDInterface::RESULT_OK"}));
   EXPECT_TRUE(app.mDisplay->IsReady());
+  EXPECT_EQ(app.mWidgetManager->mImage, static_cast<MemoryImage*>(app.mDisplay->GetScreenImage()));
   // A window made on the 3D path leaves it without a message.
   app.mErrors.clear();
   app.mDisplay->Set3DPath(true);
