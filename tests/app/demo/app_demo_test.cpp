@@ -295,7 +295,8 @@ TEST(AppDemo, EveryCommandHasItsEffectInPlayback) {
       {2, [](ScriptApp& a) {
          EXPECT_TRUE(a.mMinimized);
          EXPECT_TRUE(a.IsMuted());
-         EXPECT_EQ(a.GetAutoMuteCount(), 1);
+         // Minimising mutes, and so does the focus it takes away.
+         EXPECT_EQ(a.GetAutoMuteCount(), 2);
        }},
       {3, [](ScriptApp& a) {
          EXPECT_FALSE(a.mMinimized);
