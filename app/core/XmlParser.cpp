@@ -272,7 +272,7 @@ bool XMLParser::NextElement(XMLElement* element) {
             bool selfClosing = false;
             if (attributeName == L"/") {
               selfClosing = true;
-            } else if (!afterEquals && attributeName.back() == L'/') {
+            } else if (!afterEquals && !attributeName.empty() && attributeName.back() == L'/') {
               // A bare attribute written against the "/>": the slash closes
               // the tag and is no part of the name.
               selfClosing = true;
