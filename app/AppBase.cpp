@@ -10,11 +10,13 @@
 #include "app/core/StringUtils.h"
 #include "app/sound/MusicInterface.h"
 #include "platform/Clock.h"
+#include "platform/Cursor.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Window.h"
 #include "platform/WindowSdl.h"
 #include "raster/Raster.h"
+#include "render/D3DInterface.h"
 #include "render/DDImage.h"
 #include "render/DDInterface.h"
 #include "render/ImageHost.h"
@@ -29,9 +31,6 @@ namespace {
 platform::Window* MakeSdlWindow() { return new platform::WindowSdl(); }
 
 MainWindowFactory gMainWindowFactory = &MakeSdlWindow;
-
-// The 3D path's last attempt to set its render target failed.
-bool RenderTargetFailed() { return false; }
 
 // Beyond this the display cannot go full screen.
 constexpr int32_t kMaxFullScreenSize = 2048;
@@ -128,6 +127,8 @@ OrvoAppBase::~OrvoAppBase() {
   mDisplay.reset();
   StopSound();
 
+  SetCursorDevice(nullptr);
+  mCursorDevice.reset();
   if (mMainWindow != nullptr) {
     mMainWindow->SetProcedure(nullptr);
     mMainWindow->Close();
@@ -167,7 +168,7 @@ void OrvoAppBase::AskAboutAcceleration() {
       askSecond = false;
     }
   }
-  if (askSecond && RenderTargetFailed() && !mScreenSaverMode) {
+  if (askSecond && gD3DRenderTargetFailed && !mScreenSaverMode) {
     const int32_t answer =
         MessageBoxWide(GetUiString("HARDWARE_ACCEL_NOT_WORKING",
                                    L"Hardware Acceleration may not have been working correctly during this "

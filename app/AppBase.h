@@ -528,6 +528,8 @@ class OrvoAppBase : public ButtonListener,
   platform::SingleInstance mInstanceLock;
   uint32_t mNotifyMessageId = 0;
   std::atomic<bool> mCursorThreadStop{false};
+  // The system cursors of the real window; none for a headless one.
+  std::unique_ptr<platform::CursorDevice> mCursorDevice;
   // Idle detection.
   bool mIdle = false;
   bool mScreenSaverActive = false;

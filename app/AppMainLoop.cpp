@@ -20,6 +20,7 @@
 #include "platform/ScreenSaver.h"
 #include "platform/ThreadPriority.h"
 #include "platform/Window.h"
+#include "render/D3DInterface.h"
 #include "render/DDImage.h"
 #include "render/DDInterface.h"
 #include "render/Graphics.h"
@@ -422,6 +423,7 @@ void OrvoAppBase::PresentScreen(const IntRect* rect) {
     return;
   }
 
+  gD3DRenderTargetFailed = false;
   mDisplayLost = true;
   if (mMinimized || IsMainWindowMinimized()) return;
   const uint32_t now = platform::TickMs();

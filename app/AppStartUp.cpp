@@ -9,7 +9,9 @@
 #include "app/core/MersenneTwister.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/Cursor.h"
 #include "platform/Window.h"
+#include "platform/WindowSdl.h"
 #include "render/DDInterface.h"
 
 namespace Orvo {
@@ -66,6 +68,12 @@ void OrvoAppBase::StartUp(bool fullScreen) {
     }
   }
   std::srand(platform::TickMs());
+
+  // The program's cursors come with the real window.
+  if (dynamic_cast<platform::WindowSdl*>(mMainWindow) != nullptr && !mCursorDevice) {
+    mCursorDevice = std::make_unique<platform::CursorDeviceSdl>();
+    SetCursorDevice(mCursorDevice.get());
+  }
 
   PreCreateWindow();
   if (mWidgetManager) {

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -100,7 +99,10 @@ TEST_F(StartUpTest, StepsRunInOrder) {
   EXPECT_EQ(app.mLog, "PreStartUp ReadSettings ParseCommandLine PreCreateWindow CreateMainWindow PostStartUp");
   EXPECT_TRUE(app.mStartUpDone);
   EXPECT_EQ(app.mMainThreadId, std::this_thread::get_id());
-  EXPECT_TRUE(std::regex_match(app.mDemoFileName, std::regex("[0-9]{14}\\.dmo"))) << app.mDemoFileName;
+  // Fourteen digits of the UTC time, then ".dmo".
+  ASSERT_EQ(app.mDemoFileName.size(), 18u) << app.mDemoFileName;
+  EXPECT_EQ(app.mDemoFileName.find_first_not_of("0123456789"), 14u) << app.mDemoFileName;
+  EXPECT_EQ(app.mDemoFileName.substr(14), ".dmo");
   // A 1920 x 1080 desktop is wider than 4:3.
   EXPECT_EQ(app.mWidth, 1280);
   EXPECT_EQ(app.mHeight, 768);
