@@ -124,10 +124,11 @@ int64_t TexFixed(double u, int32_t size) {
   return static_cast<int64_t>(std::floor(std::clamp(v, -1e15, 1e15)));
 }
 
+// Pinned so that stepping across the widest span cannot overflow.
 int64_t TexStep(double dudx, int32_t size) {
   const double v = dudx * size * kTexScale;
   if (!(v == v)) return 0;
-  return static_cast<int64_t>(std::floor(std::clamp(v, -1e15, 1e15) + 0.5));
+  return static_cast<int64_t>(std::floor(std::clamp(v, -1e12, 1e12) + 0.5));
 }
 
 // The texel colour (a, r, g, b) at fixed-point texture coordinates.
@@ -203,7 +204,10 @@ void Attributes(const RasterVertex& v, double out[kAttributes]) {
   out[10] = v.mV[1];
 }
 
-int32_t ToChannel(double v) { return Clamp255(static_cast<int32_t>(SafeFloor(v + 0.5))); }
+int32_t ToChannel(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<int32_t>(std::floor(std::clamp(v + 0.5, 0.0, 255.0)));
+}
 
 // One span's interpolation: colours by double steps, texture coordinates by
 // fixed-point steps.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "app/core/Transform2D.h"
@@ -343,6 +344,62 @@ TEST(D3DErrors, SetUpAndSceneFailures) {
   f.system.GetFaults().Inject(platform::Soft3DCall::kSetTexture, platform::kSoft3DInvalidCall);
   f.Screen()->DrawLine(0, 0, 3, 3, gColorWhite, 0);
   EXPECT_EQ(gLast3DError, "SetTexture NULL: D3DERR_INVALIDCALL");
+}
+
+TEST(D3DErrors, EveryDrawingStepHasItsText) {
+  struct Case {
+    const char* text;
+    platform::Soft3DCall call;
+    int32_t skip;
+    std::function<void(D3DFixture&, DDImage*, DDImage*)> draw;
+  };
+  const IntRect all(0, 0, 64, 48);
+  const TexVertex tri[3] = {{0, 0, 0.1f, 0.1f, 0xFFFFFFFFu}, {20, 0, 0.9f, 0.1f, 0xFFFFFFFFu},
+                            {0, 20, 0.1f, 0.9f, 0xFFFFFFFFu}};
+  const IntPoint square[4] = {{1, 1}, {9, 1}, {9, 9}, {1, 9}};
+  using platform::Soft3DCall;
+  const Case cases[] = {
+      {"DrawPrimitive (Tri) 1", Soft3DCall::kDrawPrimitive, 0,
+       [](D3DFixture& f, DDImage* small, DDImage*) { f.Screen()->Blit(small, 0, 0, IntRect(0, 0, 8, 8), gColorWhite, 0); }},
+      {"DrawPrimitive (Tri) 2", Soft3DCall::kDrawPrimitive, 0,
+       [](D3DFixture& f, DDImage* small, DDImage*) {
+         f.Screen()->BlitFloat(small, 0.5f, 0.5f, IntRect(0, 0, 8, 8), IntRect(0, 0, 4, 4), gColorWhite, 0);
+       }},
+      {"DrawPrimitive (Tri) 3", Soft3DCall::kDrawPrimitive, 0,
+       [&](D3DFixture& f, DDImage* small, DDImage*) {
+         f.Screen()->BlitRotated(small, 10, 10, IntRect(0, 0, 8, 8), all, gColorWhite, 0, 0.2, 4, 4);
+       }},
+      {"DrawPrimitive (Tri) 4", Soft3DCall::kDrawPrimitive, 0,
+       [&](D3DFixture& f, DDImage*, DDImage* wide) { f.D3D()->DrawTriangles(wide, tri, 1, 0, 0, 0); }},
+      {"DrawPrimitive (TriList)", Soft3DCall::kDrawPrimitive, 0,
+       [&](D3DFixture& f, DDImage* small, DDImage*) { f.D3D()->DrawTriangles(small, tri, 1, 0, 0, 0); }},
+      {"DrawPrimitive (Line)", Soft3DCall::kDrawPrimitive, 0,
+       [](D3DFixture& f, DDImage*, DDImage*) { f.Screen()->DrawLine(1, 1, 5, 7, gColorWhite, 0); }},
+      {"DrawPrimitive (Rect)", Soft3DCall::kDrawPrimitive, 0,
+       [](D3DFixture& f, DDImage*, DDImage*) { f.Screen()->FillRect(IntRect(1, 1, 5, 5), gColorWhite, 0); }},
+      {"DrawPrimitive (FillPoly)", Soft3DCall::kDrawPrimitive, 0,
+       [&](D3DFixture& f, DDImage*, DDImage*) { f.D3D()->FillPolygon(nullptr, square, 4, gColorWhite, 0, 0, 0); }},
+      {"SetTexture gTexture", Soft3DCall::kSetTexture, 0,
+       [](D3DFixture& f, DDImage* small, DDImage*) { f.Screen()->Blit(small, 0, 0, IntRect(0, 0, 8, 8), gColorWhite, 0); }},
+      {"SetTexture2 0", Soft3DCall::kSetTexture, 1,
+       [](D3DFixture& f, DDImage* small, DDImage*) { f.Screen()->Blit(small, 0, 0, IntRect(0, 0, 8, 8), gColorWhite, 0); }},
+      {"Texture Unlock", Soft3DCall::kUnlockTexture, 0,
+       [](D3DFixture& f, DDImage* small, DDImage*) { small->BitsChanged(); f.Screen()->Blit(small, 0, 0, IntRect(0, 0, 8, 8), gColorWhite, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    D3DFixture f;
+    BigTextures(f);
+    ASSERT_EQ(f.Start3D(), RESULT_OK);
+    auto small = MakeImage(f, 8, 8, 0xFFFFFFFFu);
+    auto wide = MakeImage(f, 640, 20, 0xFFFFFFFFu);
+    f.D3D()->EnsureTextures(small.get());
+    f.D3D()->EnsureTextures(wide.get());
+    ASSERT_TRUE(f.D3D()->BeginScene());
+    f.system.GetFaults().Inject(c.call, platform::kSoft3DInvalidCall, 1, c.skip);
+    c.draw(f, small.get(), wide.get());
+    EXPECT_EQ(gLast3DError, std::string(c.text) + ": D3DERR_INVALIDCALL");
+  }
 }
 
 TEST(D3DMatrices, SetAndResetReachTheDevice) {
