@@ -1,10 +1,9 @@
 // The program's entry point.
-#include <cstdio>
 #include <cstring>
 
 #include "app/CrashHandler.h"
 #include "app/CrashWindowProcess.h"
-#include "app/core/ProductInfo.h"
+#include "app/TitleScreenApp.h"
 
 int main(int argc, char** argv) {
   // A crashed run starts the program again to show its crash window.
@@ -15,6 +14,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-crash") == 0) Orvo::ForceCrash();
   }
-  std::printf("%s %s\n", Orvo::kProductName, Orvo::kProductVersion);
+  // Until the game's own application class exists, the framework's
+  // application object runs with the title screen.
+  auto* app = new Orvo::TitleScreenApp();
+  app->InitGame(false);
+  app->Run();
+  delete app;
   return 0;
 }

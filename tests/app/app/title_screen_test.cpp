@@ -1,0 +1,112 @@
+// The program's stand-in for the game: the title picture and a line of text
+// from the demo content, on one widget that fills the window.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/ResourceManager.h"
+#include "app/TitleScreenApp.h"
+#include "app/WidgetManager.h"
+#include "platform/WindowHeadless.h"
+#include "render/Graphics.h"
+#include "render/MemoryImage.h"
+
+namespace Orvo {
+namespace {
+
+platform::Window* MakeHeadlessWindow() { return new platform::WindowHeadless(); }
+
+// Runs a test inside the demo content folder, as the program runs, with a
+// private runtime folder for the single-instance lock.
+class TitleScreenTest : public ::testing::Test {
+ protected:
+  TitleScreenTest() : mOldFolder(std::filesystem::current_path()) {
+    std::filesystem::current_path(std::string(SILVA_SOURCE_DIR) + "/demo");
+    std::string pattern = (std::filesystem::temp_directory_path() / "silva-title-XXXXXX").string();
+    mRuntime = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+    setenv("XDG_RUNTIME_DIR", mRuntime.c_str(), 1);
+  }
+  ~TitleScreenTest() override {
+    std::filesystem::current_path(mOldFolder);
+    std::error_code ec;
+    std::filesystem::remove_all(mRuntime, ec);
+  }
+
+  std::filesystem::path mOldFolder;
+  std::string mRuntime;
+  ScopedMainWindowFactory mWindowFactory{&MakeHeadlessWindow};
+};
+
+TEST_F(TitleScreenTest, ShowsTheTitlePictureAndALineOfText) {
+  TitleScreenApp app;
+  app.mSoundDisabled = true;
+  app.InitGame(false);
+  ASSERT_FALSE(app.mShutdown.load());
+  ASSERT_NE(app.GetTitleWidget(), nullptr);
+  EXPECT_EQ(app.GetTitleWidget()->mWidth, app.mWidth);
+  EXPECT_EQ(app.GetTitleWidget()->mHeight, app.mHeight);
+  EXPECT_TRUE(app.mWidgetManager->HasChild(app.GetTitleWidget()));
+
+  // Drawn into a picture of the screen's size: the picture fills the
+  // middle; the line of text changes pixels near the bottom only.
+  auto draw = [&](Widget* widget) {
+    auto screen = std::make_unique<MemoryImage>();
+    screen->Create(app.mWidth, app.mHeight);
+    Graphics g(screen.get());
+    widget->Draw(&g);
+    return screen;
+  };
+  const auto withText = draw(app.GetTitleWidget());
+  TitleWidget noText(app.GetTitleWidget()->GetTitle(), nullptr, L"");
+  noText.Resize(0, 0, app.mWidth, app.mHeight);
+  const auto withoutText = draw(&noText);
+  const uint32_t* a = withText->GetBits();
+  const uint32_t* b = withoutText->GetBits();
+  EXPECT_NE(a[static_cast<size_t>(app.mHeight / 3) * app.mWidth + app.mWidth / 2] & 0xFFFFFFu, 0u)
+      << "the picture is drawn";
+  int changedTop = 0;
+  int changedBottom = 0;
+  for (int32_t y = 0; y < app.mHeight; ++y) {
+    for (int32_t x = 0; x < app.mWidth; ++x) {
+      const size_t i = static_cast<size_t>(y) * app.mWidth + x;
+      if (a[i] != b[i]) ++(y < app.mHeight - 60 ? changedTop : changedBottom);
+    }
+  }
+  EXPECT_EQ(changedTop, 0);
+  EXPECT_GT(changedBottom, 100) << "the line of text is drawn";
+}
+
+// Closes its window, as a user would, after a few updates.
+class ClosingTitleApp : public TitleScreenApp {
+ public:
+  void UpdateFrames() override {
+    TitleScreenApp::UpdateFrames();
+    if (mUpdateCount == 30) {
+      platform::Message close;
+      close.mWindow = platform::kMainWindowId;
+      close.mMessage = platform::WM_CLOSE;
+      mMainWindow->PostMessage(close);
+    }
+  }
+};
+
+TEST_F(TitleScreenTest, RealWindowRunsUntilItIsClosed) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ScopedMainWindowFactory realWindow(nullptr);
+  ClosingTitleApp app;
+  app.InitGame(false);
+  ASSERT_FALSE(app.mShutdown.load());
+  app.Run();
+  EXPECT_TRUE(app.mShutdown.load());
+  EXPECT_TRUE(app.mDemoClosed) << "the close came through the window";
+  EXPECT_GE(app.mUpdateCount, 30);
+  EXPECT_GE(app.mDrawCount.load(), 1);
+}
+
+}  // namespace
+}  // namespace Orvo
