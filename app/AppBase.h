@@ -581,10 +581,6 @@ class OrvoAppBase : public ButtonListener,
   DemoDialogSlot mDemoDialog;
 
   // ---- Fields of the developer aids (owner: devaids) ----
-  // Set by the key that switches the statistics overlay on: the frames-per-
-  // second overlay, on its next frame, starts again from frame count 0 and
-  // figure 0 and redraws at once, then clears the flag.
-  bool mFpsOverlayReset = false;
   // Confirms a reload of the tweakable constants.
   TweakClickSound mTweakClick;
 };

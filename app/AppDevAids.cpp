@@ -15,6 +15,7 @@
 #include "app/core/StringUtils.h"
 #include "app/core/Timing.h"
 #include "app/sound/DSoundManager.h"
+#include "render/D3DTextureGrid.h"
 #include "render/DDInterface.h"
 #include "render/MemoryImage.h"
 
@@ -28,6 +29,11 @@ constexpr int32_t kKeyF3 = platform::VK_F1 + 2;
 constexpr int32_t kKeyF8 = platform::VK_F1 + 7;
 constexpr int32_t kKeyF10 = platform::VK_F10;
 constexpr int32_t kKeyF11 = platform::VK_F10 + 1;
+
+TextureFigures ReadTextureFigures(const MemoryImage& image) {
+  const TextureGrid* grid = image.GetTextureData();
+  return grid != nullptr ? TextureFigures{grid->mFormat, grid->mTextureMemory} : TextureFigures{};
+}
 
 // The message box's icon flags.
 constexpr uint32_t kIconError = 0x10;
@@ -59,7 +65,7 @@ void OrvoAppBase::DumpImages() {
   platform::ScopedLock lock(GetImageLock());
   const std::set<MemoryImage*>& registered = GetMemoryImages();
   const std::vector<MemoryImage*> images(registered.begin(), registered.end());
-  WriteImageDump(dataFolder, images, nullptr, timeText);
+  WriteImageDump(dataFolder, images, ReadTextureFigures, timeText);
 }
 
 void OrvoAppBase::ShowVideoStats() {
@@ -76,7 +82,7 @@ void OrvoAppBase::ShowVideoStats() {
     platform::ScopedLock lock(GetImageLock());
     in.mImageCount = static_cast<int32_t>(GetMemoryImages().size());
     for (MemoryImage* image : GetMemoryImages()) {
-      const ImageMemoryFigures figures = MeasureImageMemory(*image, nullptr);
+      const ImageMemoryFigures figures = MeasureImageMemory(*image, ReadTextureFigures);
       if (figures.mHasTexture) in.mTextures.push_back(figures.mTexture);
     }
   }
@@ -142,7 +148,7 @@ bool OrvoAppBase::HandleDebugKey(int32_t key) {
       if (mWidgetManager) mWidgetManager->MarkAllDirty();
       if (mShowStatistics) {
         StopwatchStart();
-        mFpsOverlayReset = true;
+        ResetFpsOverlay();
       }
       return false;
     case kKeyF8:

@@ -10,6 +10,7 @@
 #include "app/WidgetManager.h"
 #include "app/core/Profiler.h"
 #include "app/core/StringUtils.h"
+#include "render/D3DTextureGrid.h"
 #include "render/ImageLib.h"
 #include "render/MemoryImage.h"
 #include "tests/app/devaids/DevAidsTestSupport.h"
@@ -143,20 +144,28 @@ TEST(DebugKeys, F10ChangesSpeedAndStepMode) {
 
 TEST(DebugKeys, F3SwitchesTheStatisticsOverlayAndItsMode) {
   DevApp app;
+  // The overlay's figure starts anew each time the overlay is (still) on.
+  auto overlayCounting = [&app] {
+    app.mFpsFrames = 17;
+    app.mFpsShown = 60;
+    app.mFpsRedrawNow = false;
+  };
+  auto overlayReset = [&app] { return app.mFpsFrames == 0 && app.mFpsShown == 0 && app.mFpsRedrawNow; };
+  overlayCounting();
   app.Press(kF3, {kShift});
   EXPECT_EQ(app.mStatisticsMode, 1);
   EXPECT_TRUE(app.mShowStatistics);
-  EXPECT_TRUE(app.mFpsOverlayReset);
-  app.mFpsOverlayReset = false;
+  EXPECT_TRUE(overlayReset());
+  overlayCounting();
   app.Press(kF3, {kShift});
   EXPECT_EQ(app.mStatisticsMode, 0);
   EXPECT_TRUE(app.mShowStatistics);
-  EXPECT_TRUE(app.mFpsOverlayReset);
+  EXPECT_TRUE(overlayReset());
 
-  app.mFpsOverlayReset = false;
+  overlayCounting();
   app.Press(kF3);
   EXPECT_FALSE(app.mShowStatistics);
-  EXPECT_FALSE(app.mFpsOverlayReset) << "switching off resets nothing";
+  EXPECT_FALSE(overlayReset()) << "switching off resets nothing";
   app.Press(kF3);
   EXPECT_TRUE(app.mShowStatistics);
   EXPECT_EQ(app.mStatisticsMode, 0);
@@ -183,11 +192,24 @@ TEST(DebugKeys, F8ShowsVideoStatsOrSwitches3D) {
   EXPECT_EQ(app.mBoxes[0].mCaption, "Video Stats");
   const std::string start = "3D-Mode is Off (3D is Unsupported on this system)\r\n\r\nNum Images: 1\r\nNum Sounds: 0\r\n";
   EXPECT_EQ(app.mBoxes[0].mText.substr(0, start.size()), start);
+  EXPECT_NE(app.mBoxes[0].mText.find("A8R8G8B8: 0 - 0 KB\r\n"), std::string::npos);
+
+  // The figures of an image's texture grid.
+  TextureGrid grid;
+  grid.mFormat = kTextureA8R8G8B8;
+  grid.mTextureMemory = 8192;
+  image.SetTextureData(&grid);
+  app.Press(kF8);
+  image.SetTextureData(nullptr);
+  ASSERT_EQ(app.mBoxes.size(), 2u);
+  EXPECT_NE(app.mBoxes[1].mText.find("Texture Memory: 8 KB\r\nA8R8G8B8: 1 - 8 KB\r\n"), std::string::npos)
+      << app.mBoxes[1].mText;
+  app.mBoxes.clear();
 
   app.Press(kF8, {kShift});
-  ASSERT_EQ(app.mBoxes.size(), 2u);
-  EXPECT_EQ(app.mBoxes[1].mCaption, "Mode Switch");
-  EXPECT_EQ(app.mBoxes[1].mText, app.Is3DAccelerated() ? "3D-Mode: ON" : "3D-Mode: OFF");
+  ASSERT_EQ(app.mBoxes.size(), 1u);
+  EXPECT_EQ(app.mBoxes[0].mCaption, "Mode Switch");
+  EXPECT_EQ(app.mBoxes[0].mText, app.Is3DAccelerated() ? "3D-Mode: ON" : "3D-Mode: OFF");
 }
 
 TEST(DebugKeys, AltRReloadsTweakableConstantsAndClearsKeysAfterABox) {
@@ -238,7 +260,10 @@ TEST(DebugKeys, F11WritesTheScreenAndShiftF11DumpsTheImages) {
   EXPECT_TRUE(app.HasMemoryImage(&image));
   EXPECT_EQ(app.GetMemoryImages().size(), registered) << "the dump's copies are gone again";
 
+  // The display goes before the device and host it uses.
   app.mDisplay->ReleaseSurfaces();
+  app.SetDisplay(nullptr);
+  app.mDisplay.reset();
 }
 
 }  // namespace
