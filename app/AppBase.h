@@ -44,12 +44,14 @@
 #include "app/MessageQueue.h"
 #include "app/ResourceHost.h"
 #include "app/TweakClickSound.h"
+#include "app/UiStrings.h"
 #include "app/WidgetHost.h"
 #include "app/core/BitBuffer.h"
 #include "app/core/Ratio.h"
 #include "app/sound/AppSoundServices.h"
 #include "platform/CriticalSection.h"
 #include "platform/Messages.h"
+#include "platform/Process.h"
 #include "platform/ScreenSaver.h"
 #include "platform/SingleInstance.h"
 #include "render/DisplayHost.h"
@@ -564,7 +566,13 @@ class OrvoAppBase : public ButtonListener,
   std::shared_ptr<class AppWindowParts> mWindowParts;
 
   // ---- Fields of the settings, command line and popups (owner: settings) ----
-  std::map<std::string, std::wstring> mUiStrings;
+  // Holds the registered English defaults from construction on.
+  UiStringTable mUiStrings = UiStringTable::WithDefaults();
+  // False when the previous run left "InProgress" set (it did not end cleanly).
+  bool mLastRunEndedCleanly = true;
+  // The kernel's id of the thread that built the application object (the
+  // main thread), for crash reports.
+  uint64_t mMainThreadNumber = platform::CurrentThreadId();
 
   // ---- Fields of the demo (owner: demo) ----
   uint32_t mDemoGameSeed = 0;

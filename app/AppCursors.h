@@ -28,6 +28,7 @@ class AppCursors {
 
   void SetCursorKind(CursorKind kind);
   void SetCustomCursors(bool on);
+  bool GetCustomCursors() const { return mCustomCursors; }
   virtual void RefreshCursor();
 
   CursorKind GetCursorKind() const { return mCursorKind; }

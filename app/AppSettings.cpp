@@ -1,67 +1,142 @@
 // Registry settings: typed values under the application's key, passed
 // through the demo stream.
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include "app/AppBase.h"
+#include "app/Registry.h"
+#include "app/core/StringUtils.h"
 
 namespace Orvo {
 
+namespace {
+
+// Stored volumes are whole percent.
+int32_t VolumeToPercent(double volume) { return static_cast<int32_t>(std::lround(volume * 100.0)); }
+
+}  // namespace
+
 bool OrvoAppBase::WriteRegistryValue(const std::string& name, uint32_t type, const uint8_t* data,
                                      uint32_t length) {
-  (void)name;
-  (void)type;
-  (void)data;
-  (void)length;
-  return false;
+  if (mRegistryKey.empty()) return false;
+  const bool written = RegistryWrite(GetRegistryStore(), mRegistryKey, name, type, data, length);
+  return written;
 }
 
 bool OrvoAppBase::WriteRegistryString(const std::string& name, const std::string& value) {
-  (void)name;
-  (void)value;
-  return false;
+  if (gApp == nullptr) return false;
+  return gApp->WriteRegistryValue(name, REG_SZ, reinterpret_cast<const uint8_t*>(value.data()),
+                                  static_cast<uint32_t>(value.size()));
 }
 
 bool OrvoAppBase::WriteRegistryInt(const std::string& name, int32_t value) {
-  (void)name;
-  (void)value;
-  return false;
+  const auto bits = static_cast<uint32_t>(value);
+  const uint8_t bytes[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                            static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+  return WriteRegistryValue(name, REG_DWORD, bytes, 4);
 }
 
-bool OrvoAppBase::WriteRegistryBool(const std::string& name, bool value) {
-  (void)name;
-  (void)value;
-  return false;
-}
+bool OrvoAppBase::WriteRegistryBool(const std::string& name, bool value) { return WriteRegistryInt(name, value ? 1 : 0); }
 
 bool OrvoAppBase::ReadRegistryValue(const std::string& name, uint32_t* type, uint8_t* data, uint32_t* length) {
-  (void)name;
-  (void)type;
-  (void)data;
-  (void)length;
-  return false;
+  if (mRegistryKey.empty()) return false;
+  if (!mRecordingDemo) return RegistryRead(GetRegistryStore(), mRegistryKey, name, type, data, length);
+  // The recording keeps the whole value, whatever the caller's buffer holds.
+  uint32_t valueType = REG_NONE;
+  uint32_t size = 0;
+  std::vector<uint8_t> value;
+  bool found = RegistryRead(GetRegistryStore(), mRegistryKey, name, &valueType, nullptr, &size);
+  if (found) {
+    value.resize(size);
+    found = RegistryRead(GetRegistryStore(), mRegistryKey, name, &valueType, value.data(), &size);
+  }
+  bool result = found;
+  if (found) {
+    if (type != nullptr) *type = valueType;
+    if (length != nullptr) {
+      const uint32_t room = *length;
+      *length = size;
+      if (data != nullptr) {
+        if (room < size) {
+          result = false;
+        } else if (size > 0) {
+          std::memcpy(data, value.data(), size);
+        }
+      }
+    } else {
+      result = false;
+    }
+  }
+  return result;
 }
 
 bool OrvoAppBase::ReadRegistryString(const std::string& name, std::string* value) {
-  (void)name;
-  (void)value;
-  return false;
+  char buffer[4096];
+  uint32_t type = REG_NONE;
+  uint32_t length = sizeof buffer;
+  if (!ReadRegistryValue(name, &type, reinterpret_cast<uint8_t*>(buffer), &length) || type != REG_SZ) return false;
+  if (length > sizeof buffer) return false;
+  // A terminating zero, when one was stored, is not part of the text.
+  size_t size = length;
+  while (size > 0 && buffer[size - 1] == '\0') --size;
+  value->assign(buffer, size);
+  return true;
 }
 
 bool OrvoAppBase::ReadRegistryInt(const std::string& name, int32_t* value) {
-  (void)name;
-  (void)value;
-  return false;
+  uint8_t bytes[4] = {};
+  uint32_t type = REG_NONE;
+  uint32_t length = sizeof bytes;
+  if (!ReadRegistryValue(name, &type, bytes, &length) || type != REG_DWORD || length != 4) return false;
+  *value = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+                                (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
+  return true;
 }
 
 bool OrvoAppBase::ReadRegistryBool(const std::string& name, bool* value) {
-  (void)name;
-  (void)value;
-  return false;
+  int32_t number = 0;
+  if (!ReadRegistryInt(name, &number)) return false;
+  *value = number != 0;
+  return true;
 }
 
-void OrvoAppBase::DeleteRegistryValue(const std::wstring& name) { (void)name; }
+void OrvoAppBase::DeleteRegistryValue(const std::wstring& name) {
+  if (mRegistryKey.empty()) return;
+  RegistryDelete(GetRegistryStore(), mRegistryKey, WideToString(name));
+}
 
-void OrvoAppBase::ReadSettings() { mSettingsRead = true; }
+void OrvoAppBase::ReadSettings() {
+  mSettingsRead = true;
+  mRegistryKey = WideToString(GetUiString(kUiRegistryKeyId, StringToWide(mRegistryKey)));
+  if (mRegistryKey.empty()) return;
+  int32_t number = 0;
+  if (ReadRegistryInt("MusicVolume", &number)) musicVolume = number / 100.0;
+  if (ReadRegistryInt("SfxVolume", &number)) sfxVolume = number / 100.0;
+  if (ReadRegistryInt("AmbientVolume", &number)) ambientVolume = number / 100.0;
+  if (ReadRegistryInt("Muted", &number)) muteCount = number;
+  if (ReadRegistryInt("ScreenMode", &number)) mWindowed = number == 0;
+  if (ReadRegistryInt("PreferredX", &number)) mPreferredX = number;
+  if (ReadRegistryInt("PreferredY", &number)) mPreferredY = number;
+  if (ReadRegistryInt("CustomCursors", &number)) SetCustomCursors(number != 0);
+  bool flag = false;
+  if (ReadRegistryBool("WaitForVSync", &flag)) mWaitForVSync = flag;
+  if (ReadRegistryInt("InProgress", &number)) mLastRunEndedCleanly = number == 0;
+  if (!mScreenSaverMode) WriteRegistryInt("InProgress", 1);
+}
 
-void OrvoAppBase::WriteSettings() {}
+void OrvoAppBase::WriteSettings() {
+  WriteRegistryInt("MusicVolume", VolumeToPercent(musicVolume));
+  WriteRegistryInt("SfxVolume", VolumeToPercent(sfxVolume));
+  WriteRegistryInt("AmbientVolume", VolumeToPercent(ambientVolume));
+  WriteRegistryInt("Muted", muteCount - autoMuteCount > 0 ? 1 : 0);
+  WriteRegistryInt("ScreenMode", mWindowed ? 0 : 1);
+  WriteRegistryInt("PreferredX", mPreferredX);
+  WriteRegistryInt("PreferredY", mPreferredY);
+  WriteRegistryInt("CustomCursors", GetCustomCursors() ? 1 : 0);
+  WriteRegistryInt("InProgress", 0);
+  WriteRegistryBool("WaitForVSync", mWaitForVSync);
+}
 
 }  // namespace Orvo

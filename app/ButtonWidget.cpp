@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/AppBase.h"
 #include "app/ButtonListener.h"
 #include "app/WidgetManager.h"
 #include "render/Font.h"
@@ -39,6 +40,8 @@ void ButtonWidget::SetFont(Font* font) {
   MarkDirty();
 }
 
+FontHost* ButtonWidget::DefaultFontHost() { return gApp != nullptr ? &gApp->mFontHost : nullptr; }
+
 bool ButtonWidget::IsButtonDown() { return mIsDown && mIsOver && !mDisabled; }
 
 void ButtonWidget::Update() {
@@ -60,7 +63,7 @@ void ButtonWidget::Update() {
 
 void ButtonWidget::Draw(Graphics* g) {
   if (mBtnNoDraw) return;
-  if (!mFont && !mLabel.empty()) mFont = std::make_unique<SysFont>(nullptr, "Arial Unicode MS", 10, 0);
+  if (!mFont && !mLabel.empty()) mFont = std::make_unique<SysFont>(DefaultFontHost(), "Arial Unicode MS", 10, 0);
   bool down = IsButtonDown();
   if (mInverted) down = !down;
   int32_t labelX = 0;

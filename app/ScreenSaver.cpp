@@ -8,14 +8,10 @@ namespace Orvo {
 namespace {
 
 // Messages and system commands the window layer does not name.
-constexpr uint32_t kWmCreate = 0x0001;
 constexpr uint32_t kWmActivate = 0x0006;
 constexpr uint32_t kWmNcActivate = 0x0086;
-constexpr uint32_t kWmSysCommand = 0x0112;
 constexpr uint64_t kScNextWindow = 0xF040;
 constexpr uint64_t kScPrevWindow = 0xF050;
-constexpr uint64_t kScClose = 0xF060;
-constexpr uint64_t kScScreenSave = 0xF140;
 
 bool IsActivation(uint32_t message) {
   return message == kWmActivate || message == platform::WM_ACTIVATEAPP || message == kWmNcActivate;
@@ -27,7 +23,7 @@ ScreenSaverVerdict ScreenSaverInput::OnMessage(const platform::Message& message,
                                                int64_t msSinceMonitorPower, int32_t pointerX, int32_t pointerY) {
   if (mBusy) return {};
   const uint32_t id = message.mMessage;
-  if (id == kWmCreate) {
+  if (id == kCreateMessage) {
     if (!mCreateSeen) {
       mCreateSeen = true;
       mLastX = pointerX;
@@ -39,10 +35,11 @@ ScreenSaverVerdict ScreenSaverInput::OnMessage(const platform::Message& message,
     if (message.mWParam != 0) return {};
     return ClosingTest(id, mainWindow, msSinceMonitorPower);
   }
-  if (id == kWmSysCommand) {
+  if (id == platform::WM_SYSCOMMAND) {
     // The low four bits of a system command are the system's own.
     const uint64_t command = message.mWParam & 0xFFF0u;
-    if (command == kScNextWindow || command == kScPrevWindow || command == kScClose || command == kScScreenSave) {
+    if (command == kScNextWindow || command == kScPrevWindow || command == platform::SC_CLOSE ||
+        command == platform::SC_SCREENSAVE) {
       return {true, 0, false};
     }
     return {};

@@ -38,6 +38,10 @@ class ScreenSaverInput {
   ScreenSaverVerdict OnMessage(const platform::Message& message, bool mainWindow, int64_t msSinceMonitorPower,
                                int32_t pointerX, int32_t pointerY);
 
+  // The creation message of the window; the pointer position it brings is
+  // where moves are counted from.
+  static constexpr uint32_t kCreateMessage = 0x0001;
+  bool HasSeenCreate() const { return mCreateSeen; }
   bool IsBusy() const { return mBusy; }
   int32_t GetMoveCount() const { return mMoveCount; }
 

@@ -65,6 +65,11 @@ class UiStringTable {
   bool Has(const std::string& id) const { return mTexts.count(id) != 0; }
   // Stores every entry of kRegisteredUiStrings.
   void RegisterDefaults();
+  static UiStringTable WithDefaults() {
+    UiStringTable table;
+    table.RegisterDefaults();
+    return table;
+  }
 
  private:
   std::map<std::string, std::wstring> mTexts;

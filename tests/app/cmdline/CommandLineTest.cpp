@@ -18,7 +18,8 @@ using Params = std::vector<std::pair<std::string, std::string>>;
 
 Params Split(const std::string& text) {
   Params params;
-  SplitCommandLineText(text, [&](const std::string& key, const std::string& value) { params.emplace_back(key, value); });
+  SplitCommandLineText(text,
+                       [&](const std::string& key, const std::string& value) { params.emplace_back(key, value); });
   return params;
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+// An application object whose registry lives in a file of a fresh folder,
+// with the sound fields the settings touch made visible.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/AppBase.h"
+#include "app/Registry.h"
+#include "platform/SettingsStore.h"
+#include "tests/platform/util/TempFolder.h"
+
+namespace Orvo::test {
+
+class SettingsApp : public OrvoAppBase {
+ public:
+  using AppSoundServices::ambientVolume;
+  using AppSoundServices::autoMuteCount;
+  using AppSoundServices::musicVolume;
+  using AppSoundServices::muteCount;
+  using AppSoundServices::sfxVolume;
+};
+
+class SettingsAppTest : public ::testing::Test {
+ protected:
+  SettingsAppTest() { UseRegistryFile(FilePath()); }
+
+  std::string FilePath() const { return mFolder / "settings.ini"; }
+  // A store of its own on the same file, to look behind the application.
+  platform::SettingsStore& Disk() {
+    mDisk = std::make_unique<platform::SettingsStore>(FilePath());
+    return *mDisk;
+  }
+  std::unique_ptr<SettingsApp> NewApp(const std::string& registryKey = "Silvaquen") {
+    auto app = std::make_unique<SettingsApp>();
+    app->mRegistryKey = registryKey;
+    return app;
+  }
+
+  platform_test::TempFolder mFolder;
+  std::unique_ptr<platform::SettingsStore> mDisk;
+};
+
+}  // namespace Orvo::test
