@@ -58,7 +58,7 @@ OrvoAppBase::OrvoAppBase() {
   mSingleInstance = true;
 
   mChangeDirTarget = platform::ExecutableFolder();
-  mProductVersion = GetProductVersion(mChangeDirTarget);
+  mProductVersion = GetProductVersion(platform::ExecutablePath());
 
   mTimeLoaded = platform::TickMs();
   mNextDrawTick = mTimeLoaded;

@@ -566,8 +566,7 @@ class OrvoAppBase : public ButtonListener,
   std::shared_ptr<class AppWindowParts> mWindowParts;
 
   // ---- Fields of the settings, command line and popups (owner: settings) ----
-  // Holds the registered English defaults from construction on.
-  UiStringTable mUiStrings = UiStringTable::WithDefaults();
+  UiStringTable mUiStrings;
   // False when the previous run left "InProgress" set (it did not end cleanly).
   bool mLastRunEndedCleanly = true;
   // The kernel's id of the thread that built the application object (the

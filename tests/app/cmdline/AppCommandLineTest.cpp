@@ -144,6 +144,7 @@ TEST_F(AppCommandLine, TheProcessCommandLineIsRead) {
 
 TEST_F(AppCommandLine, ProductVersionIsTheProgramsOwn) {
   EXPECT_EQ(mApp.GetProductVersion(platform::ExecutablePath()), "1.0");
+  EXPECT_EQ(mApp.mProductVersion, "1.0");  // asked for at construction
   Touch("other.exe");
   EXPECT_EQ(mApp.GetProductVersion("other.exe"), "");
   EXPECT_EQ(mApp.GetProductVersion("missing.exe"), "");

@@ -105,8 +105,10 @@ TEST_F(SettingsAppTest, InProgressTellsWhetherTheLastRunEndedCleanly) {
   first->ReadSettings();
   EXPECT_TRUE(first->mLastRunEndedCleanly);
   EXPECT_EQ(StoredDword(Disk(), "InProgress"), 1u);
-  first.reset();  // ends without writing its settings
+  first.reset();  // shutting down writes the settings
+  EXPECT_EQ(StoredDword(Disk(), "InProgress"), 0u);
 
+  ASSERT_TRUE(Disk().WriteDword(kKey, "InProgress", 1));  // a run that never got there
   auto second = NewApp();
   second->ReadSettings();
   EXPECT_FALSE(second->mLastRunEndedCleanly);
@@ -171,8 +173,7 @@ TEST_F(SettingsAppTest, SettingsOfOneRunAreReadByTheNext) {
     app->mPreferredY = 64;
     app->SetCustomCursors(true);
     app->mWaitForVSync = true;
-    app->WriteSettings();
-  }
+  }  // shutting down writes them
   auto next = NewApp();
   next->ReadSettings();
   EXPECT_DOUBLE_EQ(next->musicVolume, 0.5);
