@@ -21,7 +21,9 @@ int32_t VolumeToPercent(double volume) { return static_cast<int32_t>(std::lround
 bool OrvoAppBase::WriteRegistryValue(const std::string& name, uint32_t type, const uint8_t* data,
                                      uint32_t length) {
   if (mRegistryKey.empty()) return false;
+  if (mPlayingDemo) return ReplayRegistryWrite();
   const bool written = RegistryWrite(GetRegistryStore(), mRegistryKey, name, type, data, length);
+  if (mRecordingDemo) RecordRegistryWrite(written);
   return written;
 }
 
@@ -42,6 +44,7 @@ bool OrvoAppBase::WriteRegistryBool(const std::string& name, bool value) { retur
 
 bool OrvoAppBase::ReadRegistryValue(const std::string& name, uint32_t* type, uint8_t* data, uint32_t* length) {
   if (mRegistryKey.empty()) return false;
+  if (mPlayingDemo) return ReplayRegistryRead(type, data, length);
   if (!mRecordingDemo) return RegistryRead(GetRegistryStore(), mRegistryKey, name, type, data, length);
   // The recording keeps the whole value, whatever the caller's buffer holds.
   uint32_t valueType = REG_NONE;
@@ -69,6 +72,7 @@ bool OrvoAppBase::ReadRegistryValue(const std::string& name, uint32_t* type, uin
       result = false;
     }
   }
+  RecordRegistryRead(result, valueType, value.data(), result ? size : 0);
   return result;
 }
 
