@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "render/D3DInterface.h"
 #include "render/DDImage.h"
 #include "render/DDInterface.h"
 #include "render/ImageLib.h"
@@ -44,8 +45,10 @@ void AppImageRegistry::UnregisterMemoryImage(MemoryImage* image) {
   ReleaseImageTextures(image);
 }
 
-void AppImageRegistry::ReleaseImageTextures(MemoryImage* /*image*/) {
-  // Textures exist only on the 3D path, which this display does not run.
+void AppImageRegistry::ReleaseImageTextures(MemoryImage* image) {
+  // Any memory image can have become a texture (font layers, say); the
+  // display must forget it before the image goes away.
+  if (mDisplay != nullptr) mDisplay->ReleaseImageTextures(image);
 }
 
 bool AppImageRegistry::Is3DAccelerated() const { return mDisplay != nullptr && mDisplay->Is3DPath(); }
@@ -56,7 +59,10 @@ const DisplayPixelFormat* AppImageRegistry::GetDisplayPixelFormat() const {
   return &mFormat;
 }
 
-bool AppImageRegistry::CopyTexturesToBits(MemoryImage* /*image*/) { return false; }
+bool AppImageRegistry::CopyTexturesToBits(MemoryImage* image) {
+  if (mDisplay == nullptr || mDisplay->GetD3D() == nullptr) return false;
+  return mDisplay->GetD3D()->ReadBackTextures(image);
+}
 
 void AppImageRegistry::SetSharedImagesChanged() {
   platform::ScopedLock lock(Lock());

@@ -5,7 +5,10 @@
 #include "platform/DisplayDevice.h"
 #include "platform/Presenter.h"
 #include "render/DDImage.h"
+#include "render/D3DInterface.h"
 #include "render/DDInterface.h"
+#include "render/Graphics.h"
+#include "render/MemoryImage.h"
 
 namespace Orvo {
 namespace {
@@ -44,6 +47,35 @@ struct AppFixture {
   DDInterface driver;
   std::unique_ptr<AppImageRegistry> registry;
 };
+
+// A plain memory image drawn on the 3D path becomes a texture; once it is
+// gone the display must not keep it among its textured images, or the next
+// display restart would touch freed memory.
+TEST(AppImageRegistry, DeletedMemoryImageLeavesNoTextureBehind) {
+  platform::PresenterHeadless presenter;
+  Host host;
+  platform::DisplayDevice device(platform::DisplayDeviceSettings{}, &presenter);
+  DDInterface driver(&host, &device);
+  auto registry = std::make_unique<AppImageRegistry>();
+  registry->SetDisplay(&driver);
+  SetImageHost(registry.get());
+  driver.Set3DPath(true);
+  ASSERT_EQ(driver.StartDisplay(nullptr, true), RESULT_OK);
+  ASSERT_NE(driver.GetD3D(), nullptr);
+  {
+    MemoryImage layer;
+    std::vector<uint32_t> bits(8 * 8, 0xFF00FF00u);
+    layer.SetBits(bits.data(), 8, 8, true);
+    Graphics g(driver.GetScreenImage());
+    g.DrawImage(&layer, 1, 1);
+    driver.GetD3D()->EndScene();
+    EXPECT_EQ(driver.GetD3D()->GetTexturedImages().count(&layer), 1u);
+  }
+  EXPECT_TRUE(driver.GetD3D()->GetTexturedImages().empty());
+  driver.ReleaseSurfaces();
+  registry.reset();
+  SetImageHost(nullptr);
+}
 
 TEST(AppImageRegistry, ImagesRegisterForTheirLifetime) {
   AppFixture f;
