@@ -87,6 +87,20 @@ TEST_F(LoopTest, MessagePassNeverRunsTiming) {
   EXPECT_TRUE(updated) << "the next call runs the timing pass";
 }
 
+TEST_F(LoopTest, StepKeyRunsOneUpdateAndOneDrawThenWaits) {
+  mApp->mLoadingCompleted = true;
+  mApp->ResetElapsedTime();
+  mApp->mStepMode = 1;
+  mApp->mStepState = 1;
+  mApp->PumpAndStep(nullptr);
+  EXPECT_EQ(mApp->mLog, "UD");
+  EXPECT_EQ(mApp->mStepMode, 2);
+  const uint64_t slept = mClock.SleptMs();
+  for (int i = 0; i < 10; ++i) mApp->PumpAndStep(nullptr);
+  EXPECT_EQ(mApp->mLog, "UD") << "stepped: nothing more runs";
+  EXPECT_EQ(mClock.SleptMs() - slept, 50u) << "every timing pass sleeps one frame time";
+}
+
 class DeleteWatch : public Widget {
  public:
   explicit DeleteWatch(int* deletions) : mDeletions(deletions) {}
