@@ -191,6 +191,36 @@ TEST_F(StartUpTest, ShutDownObjectOnlyRecordsTheThread) {
   EXPECT_FALSE(app.mStartUpDone);
 }
 
+platform::Window* MakeWideDesktopWindow() {
+  auto* window = new platform::WindowHeadless();
+  window->mDesktopWidth = 2560;
+  window->mDesktopHeight = 1440;
+  return window;
+}
+
+TEST(AppConstruction, DesktopBeyond2048RefusesFullScreenFromTheStart) {
+  {
+    ScopedMainWindowFactory factory(&MakeWideDesktopWindow);
+    OrvoAppBase app;
+    EXPECT_EQ(app.mDesktopWidth, 2560);
+    EXPECT_TRUE(app.mFullScreenRefused);
+  }
+  ScopedMainWindowFactory factory(&MakeHeadlessWindow);
+  OrvoAppBase app;
+  EXPECT_EQ(app.mDesktopWidth, 1920);
+  EXPECT_FALSE(app.mFullScreenRefused);
+}
+
+TEST(AppConstruction, DefaultTextsAndTimesAreSet) {
+  ScopedMainWindowFactory factory(&MakeHeadlessWindow);
+  OrvoAppBase app;
+  EXPECT_EQ(app.GetUiString("DIALOG_BUTTON_CANCEL", L"x"), L"CANCEL");
+  EXPECT_EQ(app.GetUiString("UP_TO_DATE_TITLE", L"x"), L"Up to Date");
+  EXPECT_EQ(app.mDemoFileName, "orvoapp.dmo");
+  EXPECT_EQ(app.mNextDrawTick.load(), app.mTimeLoaded);
+  EXPECT_EQ(gCrashApp, &app);
+}
+
 // ---- Threads ----
 
 std::atomic<bool> gLoadingEntered{false};
