@@ -158,12 +158,17 @@ bool OrvoAppBase::StepFrame(bool allowSleep) {
     ResetElapsedTime();
     const int32_t before = mUpdateCount;
     if (TryUpdateFrames()) RunExtraUpdates(updatesPerStep);
-    if (mUpdateCount == before) return true;
+    if (mUpdateCount == before) {
+      // Waiting for the demo events of this update: the next pass pumps and feeds them.
+      mStepState = 3;
+      return true;
+    }
     const uint32_t now = platform::TickMs();
     if (now - mJumpDrawTick >= 1000u || mDemoStepDraw) {
       mDemoStepDraw = false;
       mJumpDrawTick = now;
       DrawFrame();
+      mStepState = 3;
       return true;
     }
   }

@@ -91,8 +91,4 @@ std::string DemoMarkerLine(const std::string& name, int32_t markerUpdate, int32_
   return name + " (" + ClockText(ms) + ")";
 }
 
-std::string DemoTimeLeftText(int32_t demoLength, int32_t updateCount, int32_t frameTime) {
-  return ClockText((int64_t{demoLength} - updateCount) * frameTime);
-}
-
 }  // namespace Orvo

@@ -37,7 +37,4 @@ int32_t DemoJumpTargetForSeconds(int64_t seconds, int32_t demoLength, int32_t fr
 // "name (hh:mm:ss)": the marker's time before the end of the recording.
 std::string DemoMarkerLine(const std::string& name, int32_t markerUpdate, int32_t demoLength, int32_t frameTime);
 
-// "hh:mm:ss" of the time left, (demoLength - updateCount) x frameTime ms.
-std::string DemoTimeLeftText(int32_t demoLength, int32_t updateCount, int32_t frameTime);
-
 }  // namespace Orvo

@@ -53,12 +53,12 @@ TEST(DemoPlayerKeys, LettersInEitherCase) {
   for (const auto& c : cases) EXPECT_EQ(DemoKeyActionFor(c.c), c.action) << static_cast<char>(c.c);
 }
 
-TEST(DemoPlayerKeys, MarkerLinesAndTimeLeft) {
+TEST(DemoPlayerKeys, MarkerLines) {
   // 3725 s before the end at 10 ms per update.
   EXPECT_EQ(DemoMarkerLine("boss", 1000, 1000 + 372500, 10), "boss (01:02:05)");
   EXPECT_EQ(DemoMarkerLine("end", 500, 500, 10), "end (00:00:00)");
-  EXPECT_EQ(DemoTimeLeftText(6100, 100, 10), "00:01:00");
-  EXPECT_EQ(DemoTimeLeftText(INT32_MAX, INT32_MIN, 10), "11930:27:52");
+  // Far apart updates do not wrap.
+  EXPECT_EQ(DemoMarkerLine("x", INT32_MIN, INT32_MAX, 10), "x (11930:27:52)");
 }
 
 }  // namespace
