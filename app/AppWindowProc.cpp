@@ -128,6 +128,8 @@ int64_t OrvoAppBase::HandleWindowMessage(const Message& message) {
     if (mPlayingDemo) {
       if (id == WM_CHAR) HandleDemoPlayerKey(key);
       if (id == WM_KEYDOWN) HandleDebugKey(key);
+      // The player's dialogs take the real pointer; the widgets get the demo's.
+      if (IsPointerMessage(id)) HandleDemoDialogPointer(message);
     }
     mDeferredMessages.Queue(message);
     if (id == WM_SIZE) mMinimizedNow = message.mWParam == SIZE_MINIMIZED;
