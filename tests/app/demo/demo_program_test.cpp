@@ -92,7 +92,10 @@ TEST(DemoProgram, RecordThenPlayEndsInTheSameState) {
   fs::current_path(std::string(SILVA_SOURCE_DIR) + "/demo");
   std::string pattern = (fs::temp_directory_path() / "silva-demo-e2e-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  // Settings and data of these runs stay in the test's own folder.
   setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
+  setenv("XDG_DATA_HOME", pattern.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::string demoFile = (fs::path(pattern) / "session.dmo").string();
