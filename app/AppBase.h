@@ -218,6 +218,11 @@ class OrvoAppBase : public ButtonListener,
   void SetVSyncBroken(bool broken) override { mVsyncBroken = broken; }
   void SetScreenRect(const IntRect& rect) override { mScreenRect = rect; }
   void OnNewHardwareTestResult() override { HardwareTestCompleted(); }
+  bool IsMinimized() const override { return mMinimizedNow; }
+  uint32_t GetMinVideoMemory() const override { return static_cast<uint32_t>(mMinVideoMemory); }
+  uint32_t GetRecommendedVideoMemory() const override { return static_cast<uint32_t>(mRecommendedVideoMemory); }
+  // Null while the registry key is empty.
+  std::unique_ptr<HardwareTestRecord> OpenHardwareTestRecord() override;
 
   // ---- WidgetHost ----
   void SetCursorKind(int32_t kind) override;
