@@ -6,6 +6,7 @@
 #include "app/AppWindowParts.h"
 #include "app/DemoEvents.h"
 #include "app/MainWindowLogic.h"
+#include "app/SceneHooks.h"
 #include "app/WidgetManager.h"
 #include "app/core/StringUtils.h"
 #include "app/core/UnicodeText.h"
@@ -225,6 +226,7 @@ void OrvoAppBase::SwitchScreenMode(bool windowed, bool use3D, bool force) {
     mMainWindow->Raise();
   }
   if (GetSoundManager() != nullptr) GetSoundManager()->SetCooperativeWindow(mMainWindow, mWindowed);
+  RefitLoadedScenes();
 }
 
 void OrvoAppBase::SwitchScreenModeTo(bool windowed) {

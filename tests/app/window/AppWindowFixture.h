@@ -27,6 +27,15 @@ class WindowTestApp : public OrvoAppBase {
   void CloseRequested() override { ++mCloseRequests; }
   void GotFocus() override { mHooks.push_back("gotfocus"); }
   void LostFocus() override { mHooks.push_back("lostfocus"); }
+  // The dialog table's removal, as far as the window needs it.
+  bool KillDialogEx(int32_t id, bool removeWidget, bool deleteDialog) override {
+    mKilled.push_back({id, removeWidget && deleteDialog});
+    auto it = mDialogMap.find(id);
+    if (it == mDialogMap.end()) return false;
+    mDialogList.remove(it->second);
+    mDialogMap.erase(it);
+    return true;
+  }
   bool PreviewKey(int32_t key, bool ctrl, bool alt) override {
     mPreviewed.push_back(key);
     (void)ctrl;
@@ -37,6 +46,7 @@ class WindowTestApp : public OrvoAppBase {
   std::vector<std::wstring> mErrors;
   std::vector<std::string> mHooks;
   std::vector<int32_t> mPreviewed;
+  std::vector<std::pair<int32_t, bool>> mKilled;
   int32_t mSwallowKey = -1;
   int32_t mPresents = 0;
   int32_t mCloseRequests = 0;

@@ -1,3 +1,4 @@
+#include "app/SceneHooks.h"
 #include "tests/app/window/AppWindowFixture.h"
 
 namespace Orvo::test {
@@ -49,6 +50,39 @@ TEST_F(AppWindowFixture, PreferredPositionIsKeptInsideTheWorkArea) {
     EXPECT_EQ(window.GetStyle().mClientX, c.clientX) << c.px;
     EXPECT_EQ(window.GetStyle().mClientY, c.clientY) << c.py;
   }
+}
+
+class CountingSceneHooks : public SceneHooks {
+ public:
+  void RefitLoadedScenes() override { ++mRefits; }
+  int32_t mRefits = 0;
+};
+
+TEST_F(AppWindowFixture, ModeChangesRefitTheScenes) {
+  CountingSceneHooks hooks;
+  SetSceneHooks(&hooks);
+  app.SwitchScreenMode(true, false, true);
+  app.SwitchScreenModeTo(false);
+  app.SwitchScreenModeTo(false);  // no change: nothing to refit
+  SetSceneHooks(nullptr);
+  EXPECT_EQ(hooks.mRefits, 2);
+}
+
+TEST_F(AppWindowFixture, KillAllDialogsGoesThroughTheListInOrder) {
+  // Dialogs are only compared, never used, by the table's bookkeeping here.
+  static char first, second, third;
+  auto* a = reinterpret_cast<Dialog*>(&first);
+  auto* b = reinterpret_cast<Dialog*>(&second);
+  auto* c = reinterpret_cast<Dialog*>(&third);
+  app.mDialogMap = {{5, a}, {2, b}, {9, c}};
+  app.mDialogList = {c, a, b};
+  app.KillAllDialogs();
+  EXPECT_EQ(app.mKilled, (std::vector<std::pair<int32_t, bool>>{{9, true}, {5, true}, {2, true}}));
+  EXPECT_TRUE(app.mDialogList.empty());
+  // A dialog the table does not know cannot hold the loop.
+  app.mDialogList = {a};
+  app.KillAllDialogs();
+  EXPECT_TRUE(app.mDialogList.empty());
 }
 
 TEST_F(AppWindowFixture, UrlOpeningShowsTheWindowWithoutTakingTheFocus) {
