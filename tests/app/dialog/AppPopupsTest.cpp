@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "platform/FakeClock.h"
 #include "platform/MessageBox.h"
 #include "tests/app/dialog/DialogFakes.h"
+#include "tests/app/dialog/ScrErrorLines.h"
 #include "tests/platform/util/TempFolder.h"
 
 namespace Orvo::test {
@@ -58,6 +58,13 @@ TEST(AppPopups, MessageBoxesPassTheirAnswerAndNarrowTextIsWindows1252) {
   EXPECT_EQ(app.MessageBoxWide(L"x", L"y", platform::MB_YESNO), platform::IDNO);
 }
 
+TEST(AppPopups, AManifestThatCannotBeReadEndsTheProgramWithItsError) {
+  platform_test::ScopedEnv headless("SDL_VIDEODRIVER", "dummy");
+  OrvoAppBase app;
+  EXPECT_EXIT(app.LoadResourceManifest("no/such/manifest.xml"), testing::ExitedWithCode(0),
+              "FATAL ERROR: .*manifest");
+}
+
 TEST(AppPopups, UiStringsStartWithTheEnglishDefaults) {
   OrvoAppBase app;
   EXPECT_EQ(app.GetUiString("DIALOG_BUTTON_OK", L"?"), L"OK");
@@ -93,11 +100,11 @@ TEST_F(ScreensaverApp, ErrorsBecomeLinesOfScrErrorTxt) {
   EXPECT_EQ(mApp.MessageBoxNarrow("second", "caption", platform::MB_YESNO), platform::IDOK);
   mApp.ShowErrorWide(L"third \u00e9");
   EXPECT_TRUE(boxes.mBoxes.empty());
-  const std::regex expected(
-      "first \\d\\d:\\d\\d:\\d\\d \\d+\n"
-      "second \\d\\d:\\d\\d:\\d\\d \\d+\n"
-      "third \xc3\xa9 \\d\\d:\\d\\d:\\d\\d \\d+\n");
-  EXPECT_TRUE(std::regex_match(Log(), expected)) << Log();
+  const std::vector<std::string> lines = Lines(Log());
+  ASSERT_EQ(lines.size(), 3u) << Log();
+  EXPECT_TRUE(IsScrErrorLine(lines[0], "first")) << lines[0];
+  EXPECT_TRUE(IsScrErrorLine(lines[1], "second")) << lines[1];
+  EXPECT_TRUE(IsScrErrorLine(lines[2], "third \xc3\xa9")) << lines[2];
 }
 
 platform::Message Msg(uint32_t id, uint64_t w = 0, int64_t l = 0) {

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
 #include "app/ScreenSaver.h"
 #include "app/UiStrings.h"
 #include "platform/MessageBox.h"
+#include "tests/app/dialog/ScrErrorLines.h"
 #include "tests/platform/util/TempFolder.h"
 
 namespace Orvo {
@@ -192,10 +192,10 @@ TEST(ScreenSaverLog, FirstLineOfARunReplacesTheFileLaterOnesAppend) {
   ScreenSaverErrorLog log(path);
   log.Append("first error", 100);
   log.Append("second error", 4000000000u);
-  const std::regex expected(
-      "first error [0-2][0-9]:[0-5][0-9]:[0-6][0-9] 100\n"
-      "second error [0-2][0-9]:[0-5][0-9]:[0-6][0-9] 4000000000\n");
-  EXPECT_TRUE(std::regex_match(ReadText(path), expected)) << ReadText(path);
+  const std::vector<std::string> lines = test::Lines(ReadText(path));
+  ASSERT_EQ(lines.size(), 2u) << ReadText(path);
+  EXPECT_TRUE(test::IsScrErrorLine(lines[0], "first error", "100")) << lines[0];
+  EXPECT_TRUE(test::IsScrErrorLine(lines[1], "second error", "4000000000")) << lines[1];
 }
 
 TEST(ScreenSaverLog, UnwritableFileIsIgnored) {
