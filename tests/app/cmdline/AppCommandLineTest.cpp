@@ -79,7 +79,7 @@ TEST_F(AppCommandLine, ScreensaverChangedirAndCrashAreKnown) {
   mApp.SplitCommandLine("-screensaver -changedir=\"/srv/my game\"");
   EXPECT_TRUE(mApp.mScreenSaverMode);
   EXPECT_EQ(mApp.mChangeDirTarget, "/srv/my game");
-  EXPECT_EXIT(mApp.SplitCommandLine("-crash"), testing::KilledBySignal(SIGSEGV), "");
+  EXPECT_DEATH(mApp.SplitCommandLine("-crash"), "");  // a fault (the sanitizer build reports it and exits)
 }
 
 TEST_F(AppCommandLine, RecordingRingDeletesTheOldestAndRecordsIntoTheNext) {
