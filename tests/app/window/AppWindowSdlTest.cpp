@@ -59,6 +59,14 @@ struct AppWindowSdlFixture : ::testing::Test {
     while (app->ProcessDeferredMessage()) {
     }
   }
+  // The log without the pointer entering: on a real display the pointer
+  // may have entered the new window already.
+  std::vector<std::string> InputLog() const {
+    std::vector<std::string> out;
+    for (const std::string& line : log)
+      if (line.find(":enter") == std::string::npos) out.push_back(line);
+    return out;
+  }
   void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
   void PushMotion(int32_t x, int32_t y) {
     SDL_Event e{};
@@ -98,8 +106,9 @@ TEST_F(AppWindowSdlFixture, ClicksReachTheScreenOnTop) {
   PushButton(true, SDL_BUTTON_LEFT, 2, 700, 40);
   PushButton(false, SDL_BUTTON_LEFT, 2, 700, 40);
   Pass();
-  EXPECT_EQ(log, (std::vector<std::string>{"dialog:enter", "dialog:move 700,40", "dialog:down 0x1", "dialog:drag 700,40",
-                                           "dialog:up 0x1", "dialog:down 0x2", "dialog:drag 700,40", "dialog:up 0x1"}));
+  EXPECT_EQ(InputLog(), (std::vector<std::string>{"dialog:move 700,40", "dialog:down 0x1", "dialog:drag 700,40",
+                                                  "dialog:up 0x1", "dialog:down 0x2", "dialog:drag 700,40",
+                                                  "dialog:up 0x1"}));
   EXPECT_TRUE(app->mMouseInWindow);
   // With the dialog gone the menu below gets the pointer.
   app->mWidgetManager->RemoveChild(&dialog);
@@ -107,7 +116,7 @@ TEST_F(AppWindowSdlFixture, ClicksReachTheScreenOnTop) {
   PushMotion(10, 10);
   PushButton(true, SDL_BUTTON_RIGHT, 1, 10, 10);
   Pass();
-  EXPECT_EQ(log, (std::vector<std::string>{"menu:enter", "menu:move 10,10", "menu:down 1x1"}));
+  EXPECT_EQ(InputLog(), (std::vector<std::string>{"menu:move 10,10", "menu:down 1x1"}));
   EXPECT_TRUE(app->mMainWindow->HasCapture());
   PushButton(false, SDL_BUTTON_RIGHT, 1, 10, 10);
   Pass();
