@@ -21,6 +21,7 @@
 #include "render/DDInterface.h"
 #include "render/ImageHost.h"
 #include "render/SysFont.h"
+#include "render/ImageLib.h"
 
 namespace Orvo {
 
@@ -52,6 +53,8 @@ OrvoAppBase::OrvoAppBase() {
   SetFontHost(&mFontHost);
   // The software triangle fillers are ready before any image draws.
   InitTriangleFillers();
+  // JPEG 2000 pictures read only while the codec is loaded; Shutdown frees it.
+  ImageLib::LoadJpeg2000Codec();
 
   mInstanceLock.Release();
   mNotifyMessageId = 0;
@@ -223,6 +226,11 @@ SharedImageHandle AppResourceHost::GetSharedImage(const std::string& path, const
 }
 
 bool AppResourceHost::Is3DAccelerated() { return mApp.Is3DAccelerated(); }
+
+Image* AppResourceHost::LoadResourceImage(const std::string& path, bool commitBits) {
+  if (mApp.GetDisplay() == nullptr) return ResourceHost::LoadResourceImage(path, commitBits);
+  return mApp.LoadDisplayImage(path, commitBits);
+}
 
 SoundManager* AppResourceHost::GetSoundManager() { return mApp.GetSoundManager(); }
 

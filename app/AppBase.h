@@ -96,6 +96,8 @@ class AppResourceHost : public ResourceHost {
   SharedImageHandle GetSharedImage(const std::string& path, const std::string& variant, bool* isNew) override;
   bool Is3DAccelerated() override;
   SoundManager* GetSoundManager() override;
+  // A display image once the display exists, a memory image before.
+  Image* LoadResourceImage(const std::string& path, bool commitBits) override;
 
  private:
   OrvoAppBase& mApp;

@@ -13,6 +13,7 @@
 #include "platform/Window.h"
 #include "platform/WindowSdl.h"
 #include "render/DDInterface.h"
+#include "render/ImageLib.h"
 
 namespace Orvo {
 namespace {
@@ -150,6 +151,7 @@ void OrvoAppBase::Shutdown() {
   if (mMainWindow != nullptr) mMainWindow->Show(platform::SW_HIDE);
   RestoreDesktopResolution();
   if (mSettingsRead) WriteSettings();
+  ImageLib::FreeJpeg2000Codec();
 }
 
 void OrvoAppBase::RestoreDesktopResolution() {

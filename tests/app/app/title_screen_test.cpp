@@ -12,6 +12,7 @@
 #include "app/TitleScreenApp.h"
 #include "app/WidgetManager.h"
 #include "platform/WindowHeadless.h"
+#include "render/DDImage.h"
 #include "render/Graphics.h"
 #include "render/MemoryImage.h"
 
@@ -19,6 +20,10 @@ namespace Orvo {
 namespace {
 
 platform::Window* MakeHeadlessWindow() { return new platform::WindowHeadless(); }
+
+// An exit would end the test process with success before the test checks
+// anything.
+void FailOnExit(int32_t exitCode) { ADD_FAILURE() << "the program exited with code " << exitCode; }
 
 // Runs a test inside the demo content folder, as the program runs, with a
 // private runtime folder for the single-instance lock.
@@ -31,6 +36,7 @@ class TitleScreenTest : public ::testing::Test {
     setenv("XDG_RUNTIME_DIR", mRuntime.c_str(), 1);
   }
   ~TitleScreenTest() override {
+    SetExitHook(mOldExitHook);
     std::filesystem::current_path(mOldFolder);
     std::error_code ec;
     std::filesystem::remove_all(mRuntime, ec);
@@ -39,17 +45,25 @@ class TitleScreenTest : public ::testing::Test {
   std::filesystem::path mOldFolder;
   std::string mRuntime;
   ScopedMainWindowFactory mWindowFactory{&MakeHeadlessWindow};
+  ExitHook mOldExitHook = SetExitHook(&FailOnExit);
 };
 
 TEST_F(TitleScreenTest, ShowsTheTitlePictureAndALineOfText) {
   TitleScreenApp app;
   app.mSoundDisabled = true;
+  app.mCommandLineParsed = true;  // the test runner's switches are not the program's
   app.InitGame(false);
   ASSERT_FALSE(app.mShutdown.load());
   ASSERT_NE(app.GetTitleWidget(), nullptr);
   EXPECT_EQ(app.GetTitleWidget()->mWidth, app.mWidth);
   EXPECT_EQ(app.GetTitleWidget()->mHeight, app.mHeight);
   EXPECT_TRUE(app.mWidgetManager->HasChild(app.GetTitleWidget()));
+  // Pictures, and the strip of a strip font, load as display images of the
+  // running display, not as bare memory images.
+  EXPECT_NE(dynamic_cast<DDImage*>(app.GetTitleWidget()->GetTitle()), nullptr);
+  ASSERT_TRUE(app.mResourceManager->LoadResources("Game")) << app.mResourceManager->GetErrorText();
+  ASSERT_NE(app.mResourceManager->FindFont("FONT_GOLD"), nullptr);
+  EXPECT_NE(dynamic_cast<DDImage*>(app.mResourceManager->FindFont("FONT_GOLD")->mImage.get()), nullptr);
 
   // Drawn into a picture of the screen's size: the picture fills the
   // middle; the line of text changes pixels near the bottom only.
@@ -99,6 +113,7 @@ TEST_F(TitleScreenTest, RealWindowRunsUntilItIsClosed) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ScopedMainWindowFactory realWindow(nullptr);
   ClosingTitleApp app;
+  app.mCommandLineParsed = true;
   app.InitGame(false);
   ASSERT_FALSE(app.mShutdown.load());
   app.Run();
