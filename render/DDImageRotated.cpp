@@ -11,6 +11,7 @@
 #include "render/MemoryImagePixels.h"
 #include "render/MemoryImageTransforms.h"
 #include "render/SurfacePixels.h"
+#include "render/RotatedSpan.h"
 
 namespace Orvo {
 
@@ -18,47 +19,11 @@ namespace {
 
 uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
 
-int64_t FloorDiv(int64_t a, int64_t b) {
-  int64_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
-int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
-
 // Float to 16.16 by truncation; NaN and huge values (from data) are pinned.
 int64_t ToFixed(float v) {
   const double f = static_cast<double>(v) * 65536.0;
   if (!(f == f)) return 0;
   return static_cast<int64_t>(std::clamp(f, -1e15, 1e15));
-}
-
-// Narrows the columns [first, last] of a row so that the 2 x 2 sample at
-// f + t x step stays inside a source extent of n pixels: the blitter's own
-// limits (which keep a margin on the leading side), then the exact bound so
-// that no rounding can reach past the source. False skips the row.
-bool NarrowSpan(int64_t f, int64_t step, int64_t n, bool isV, int64_t& first, int64_t& last) {
-  const int64_t full = n * 65536;
-  if (step <= -1) {
-    if (f < 0) return false;
-    first = std::max(first, (full - f - 0x27FFF) / step);
-    last = std::min(last, isV ? -(f / step) : (0x7FFF - f) / step);
-  } else if (step >= 1) {
-    if ((f >> 16) >= n - 1) return false;
-    first = std::max(first, (0x10000 - f) / step);
-    last = std::min(last, (full - f - 0x17FFF) / step);
-  } else if (f < 0 || f >= (n - 1) * 65536) {
-    return false;
-  }
-  const int64_t hi = (n - 1) * 65536 - 1;
-  if (hi < 0) return false;
-  if (step > 0) {
-    first = std::max(first, CeilDiv(-f, step));
-    last = std::min(last, FloorDiv(hi - f, step));
-  } else if (step < 0) {
-    first = std::max(first, CeilDiv(hi - f, step));
-    last = std::min(last, FloorDiv(-f, step));
-  }
-  return first <= last;
 }
 
 uint32_t Spread(uint32_t p, uint32_t mask) { return (p | p << 16) & mask; }

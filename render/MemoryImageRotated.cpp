@@ -4,6 +4,7 @@
 
 #include "render/MemoryImagePixels.h"
 #include "render/MemoryImageTransforms.h"
+#include "render/RotatedSpan.h"
 
 namespace Orvo {
 
@@ -36,43 +37,6 @@ bool GetRotatedBlitRect(RealRect& out, float x, float y, const IntRect& sourceRe
 }
 
 namespace {
-
-int64_t FloorDiv(int64_t a, int64_t b) {
-  int64_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
-int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
-
-// Narrows [first, last] so that the 2 x 2 sample at f + k * step stays inside
-// a source extent of n pixels, first as the blit has always done (it keeps a
-// pixel's margin on the leading side), then exactly, so that no rounding of
-// the old formulas can reach past the source. False when nothing is left.
-bool NarrowSpan(int64_t f, int64_t step, int64_t n, bool isY, int64_t& first, int64_t& last) {
-  const int64_t full = n * 65536;
-  if (step < 0) {
-    if ((f >> 16) < 0) return false;
-    first = std::max(first, (full - f - 0x27FFF) / step);
-    last = std::min(last, isY ? -(f / step) : (0x7FFF - f) / step);
-  } else if (step > 0) {
-    if ((f >> 16) >= n - 1) return false;
-    first = std::max(first, (0x10000 - f) / step);
-    last = std::min(last, (full - f - 0x17FFF) / step);
-  } else if (f < 0 || f >= (n - 1) * 65536) {
-    return false;
-  }
-  // Exact bounds: 0 <= f + k * step <= (n - 1) * 65536 - 1.
-  const int64_t hi = (n - 1) * 65536 - 1;
-  if (hi < 0) return false;
-  if (step > 0) {
-    first = std::max(first, CeilDiv(-f, step));
-    last = std::min(last, FloorDiv(hi - f, step));
-  } else if (step < 0) {
-    first = std::max(first, CeilDiv(hi - f, step));
-    last = std::min(last, FloorDiv(-f, step));
-  }
-  return first <= last;
-}
 
 int64_t ToFixed(double v) {
   v *= 65536.0;
