@@ -7,6 +7,12 @@ cd "$(dirname "$0")"
 source tools/deps.sh
 silva_install_missing
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# Tests that run the whole application read and write its settings and data;
+# they get a home of their own, so the user's settings are never touched.
+test_home="$PWD/build/test-home"
+rm -rf "$test_home"
+mkdir -p "$test_home/config" "$test_home/data" "$test_home/cache"
+export XDG_CONFIG_HOME="$test_home/config" XDG_DATA_HOME="$test_home/data" XDG_CACHE_HOME="$test_home/cache"
 jobs="$(nproc)"
 
 echo "== Release build"
