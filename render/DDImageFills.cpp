@@ -139,6 +139,27 @@ void DDImage::AdditiveFillRectOnSurface(const IntRect& rect, const RgbaColor& co
   UnlockSurface();
 }
 
+namespace {
+
+// A horizontal or vertical line on the surface is a one-pixel-wide fill;
+// false for any other line.
+bool FillStraightLine(DDImage& image, double x0, double y0, double x1, double y1, const RgbaColor& color,
+                      int32_t drawMode) {
+  if (y0 == y1) {
+    const int32_t left = Trunc(std::min(x0, x1));
+    image.FillRect(IntRect(left, Trunc(y0), Trunc(std::max(x0, x1)) - left + 1, 1), color, drawMode);
+    return true;
+  }
+  if (x0 == x1) {
+    const int32_t top = Trunc(std::min(y0, y1));
+    image.FillRect(IntRect(Trunc(x0), top, 1, Trunc(std::max(y0, y1)) - top + 1), color, drawMode);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void DDImage::DrawLine(double x0, double y0, double x1, double y1, const RgbaColor& color, int32_t drawMode) {
   if (IsOn3DPath()) {
     D3D()->DrawLine(color, drawMode, x0, y0, x1, y1);
@@ -148,16 +169,7 @@ void DDImage::DrawLine(double x0, double y0, double x1, double y1, const RgbaCol
     MemoryImage::DrawLine(x0, y0, x1, y1, color, drawMode);
     return;
   }
-  if (y0 == y1) {
-    const int32_t left = Trunc(std::min(x0, x1));
-    FillRect(IntRect(left, Trunc(y0), Trunc(std::max(x0, x1)) - left + 1, 1), color, drawMode);
-    return;
-  }
-  if (x0 == x1) {
-    const int32_t top = Trunc(std::min(y0, y1));
-    FillRect(IntRect(Trunc(x0), top, 1, Trunc(std::max(y0, y1)) - top + 1), color, drawMode);
-    return;
-  }
+  if (FillStraightLine(*this, x0, y0, x1, y1, color, drawMode)) return;
   CommitBits();
   if (drawMode == 0) DrawLineOnSurface(x0, y0, x1, y1, color);
   else if (drawMode == 1) AdditiveDrawLineOnSurface(x0, y0, x1, y1, color);
@@ -173,16 +185,7 @@ void DDImage::DrawLineAA(double x0, double y0, double x1, double y1, const RgbaC
     MemoryImage::DrawLineAA(x0, y0, x1, y1, color, drawMode);
     return;
   }
-  if (y0 == y1) {
-    const int32_t left = Trunc(std::min(x0, x1));
-    FillRect(IntRect(left, Trunc(y0), Trunc(std::max(x0, x1)) - left + 1, 1), color, drawMode);
-    return;
-  }
-  if (x0 == x1) {
-    const int32_t top = Trunc(std::min(y0, y1));
-    FillRect(IntRect(Trunc(x0), top, 1, Trunc(std::max(y0, y1)) - top + 1), color, drawMode);
-    return;
-  }
+  if (FillStraightLine(*this, x0, y0, x1, y1, color, drawMode)) return;
   CommitBits();
   if (drawMode == 0) DrawLineAAOnSurface(x0, y0, x1, y1, color);
   else if (drawMode == 1) AdditiveDrawLineAAOnSurface(x0, y0, x1, y1, color);
