@@ -15,11 +15,20 @@ mkdir -p "$test_home/config" "$test_home/data" "$test_home/cache"
 export XDG_CONFIG_HOME="$test_home/config" XDG_DATA_HOME="$test_home/data" XDG_CACHE_HOME="$test_home/cache"
 jobs="$(nproc)"
 
+# Runs the tests of one build; on a failure the failed tests run once more,
+# alone, so their output stands at the end of the log.
+run_tests() {
+  local dir="$1"; shift
+  if (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@"); then return 0; fi
+  echo "== Failed tests of $dir, run again alone"
+  (cd "$dir" && ctest --rerun-failed --output-on-failure) || true
+  return 8
+}
+
 echo "== Release build"
 silva_build build/release -DCMAKE_BUILD_TYPE=Release
-(cd build/release && ctest --output-on-failure -j "$jobs" "$@")
+run_tests build/release "$@"
 
 echo "== Sanitizer build (address, undefined)"
 silva_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSILVA_SANITIZE=ON -DSILVA_BUILD_BENCH=OFF
-(cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs" "$@")
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/asan "$@"

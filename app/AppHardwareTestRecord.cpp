@@ -1,6 +1,6 @@
 #include "app/AppHardwareTestRecord.h"
 
-#include <cstring>
+#include <algorithm>
 #include <limits>
 
 #include "app/AppBase.h"
@@ -50,10 +50,7 @@ bool AppHardwareTestRecord::ReadString(const std::string& name, std::string& val
   std::vector<uint8_t> bytes;
   if (!Read(name, REG_SZ, bytes)) return false;
   // Stored without a terminating zero; one that is there ends the text.
-  size_t size = bytes.size();
-  if (const void* zero = std::memchr(bytes.data(), 0, size)) {
-    size = static_cast<size_t>(static_cast<const uint8_t*>(zero) - bytes.data());
-  }
+  const size_t size = static_cast<size_t>(std::find(bytes.begin(), bytes.end(), uint8_t{0}) - bytes.begin());
   if (size + 1 > maxBytes) return false;
   value.assign(reinterpret_cast<const char*>(bytes.data()), size);
   return true;

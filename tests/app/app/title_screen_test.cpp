@@ -26,7 +26,8 @@ platform::Window* MakeHeadlessWindow() { return new platform::WindowHeadless(); 
 void FailOnExit(int32_t exitCode) { ADD_FAILURE() << "the program exited with code " << exitCode; }
 
 // Runs a test inside the demo content folder, as the program runs, with a
-// private runtime folder for the single-instance lock.
+// private runtime folder for the single-instance lock and a home of its own:
+// what one test stores (the hardware test's record) never reaches another.
 class TitleScreenTest : public ::testing::Test {
  protected:
   TitleScreenTest() : mOldFolder(std::filesystem::current_path()) {
@@ -34,6 +35,11 @@ class TitleScreenTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "silva-title-XXXXXX").string();
     mRuntime = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
     setenv("XDG_RUNTIME_DIR", mRuntime.c_str(), 1);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+      const std::string folder = mRuntime + "/" + name;
+      std::filesystem::create_directory(folder);
+      setenv(name, folder.c_str(), 1);
+    }
   }
   ~TitleScreenTest() override {
     SetExitHook(mOldExitHook);
@@ -92,6 +98,22 @@ TEST_F(TitleScreenTest, ShowsTheTitlePictureAndALineOfText) {
   }
   EXPECT_EQ(changedTop, 0);
   EXPECT_GT(changedBottom, 100) << "the line of text is drawn";
+}
+
+// The first start runs the hardware test and stores its result; the next
+// start reads that record, with its empty failure text, and still takes the
+// 3D path.
+TEST_F(TitleScreenTest, SecondStartReadsTheStoredHardwareTest) {
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first start" : "second start");
+    TitleScreenApp app;
+    app.mSoundDisabled = true;
+    app.mCommandLineParsed = true;
+    app.InitGame(false);
+    ASSERT_FALSE(app.mShutdown.load());
+    EXPECT_TRUE(app.Is3DSupported());
+    EXPECT_TRUE(app.Is3DAccelerated());
+  }
 }
 
 // Closes its window, as a user would, after a few updates.

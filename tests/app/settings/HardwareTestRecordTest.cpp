@@ -25,6 +25,10 @@ TEST_F(HardwareTestRecordTest, ValuesLiveUnderTheTest3DSubKey) {
   EXPECT_EQ(binary, (std::vector<uint8_t>{1, 0, 255}));
   EXPECT_TRUE(record->ReadString("Driver", text, 64));
   EXPECT_EQ(text, "soft3d");
+  // A test that passed stores an empty failure text; it reads back empty.
+  record->WriteString("FailureReason", "");
+  EXPECT_TRUE(record->ReadString("FailureReason", text, 64));
+  EXPECT_EQ(text, "");
 
   // The same values as the registry sees them, below "Test3D".
   int32_t viaRegistry = 0;
