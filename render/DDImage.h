@@ -127,6 +127,10 @@ class DDImage : public MemoryImage {
                           const RgbaColor& color, bool mirror);
   void AdditiveRunsOnSurface(Image* source, int32_t x, int32_t y, const IntRect& sourceRect, const RgbaColor& color,
                              bool mirror);
+  // Both line kinds: the 3D path, the memory copy of a translucent image, a
+  // straight-line fill, or the surface routine of the draw mode.
+  void DrawLineOfKind(bool antiAliased, double x0, double y0, double x1, double y1, const RgbaColor& color,
+                      int32_t drawMode);
   void StretchBlitAnyWay(Image* source, const IntRect& destRect, const IntRect& sourceRect, const IntRect& clip,
                          const RgbaColor& color, int32_t drawMode, bool fastStretch, bool mirror);
   // Nearest-pixel stretch of the source area into the clipped destination

@@ -66,6 +66,30 @@ bool ClipSource(const MemoryImage* source, IntRect& r, int32_t& x, int32_t& y) {
   return r.mWidth > 0 && r.mHeight > 0;
 }
 
+// Walks the clipped source rectangle row by row through the runs the source
+// stores for it (1 without them). A run whose first native pixel `skip`
+// rejects is passed over whole; the others reach `draw` pixel by pixel as
+// (column, row, native pixel, the run's first native pixel).
+template <typename Skip, typename Draw>
+void WalkSourceRuns(const SourceReader& src, const uint8_t* runs, int32_t sourceWidth, const IntRect& rect, Skip skip,
+                    Draw draw) {
+  for (int32_t row = 0; row < rect.mHeight; ++row) {
+    const int32_t sy = rect.mY + row;
+    int32_t col = 0;
+    while (col < rect.mWidth) {
+      const int32_t sx = rect.mX + col;
+      int32_t run = runs != nullptr ? runs[static_cast<size_t>(sy) * static_cast<size_t>(sourceWidth) + sx] : 1;
+      run = std::max(1, std::min(run, rect.mWidth - col));
+      const uint32_t first = src.Native(sx, sy);
+      if (skip(first)) {
+        col += run;
+        continue;
+      }
+      for (int32_t i = 0; i < run; ++i, ++col) draw(col, row, src.Native(rect.mX + col, sy), first);
+    }
+  }
+}
+
 }  // namespace
 
 void DDImage::Blit(Image* source, int32_t x, int32_t y, const IntRect& sourceRect, const RgbaColor& color,
@@ -202,28 +226,16 @@ void DDImage::BlendRunsOnSurface(MemoryImage* source, int32_t x, int32_t y, cons
     const uint32_t A = U(color.mAlpha);
     const uint32_t m[3] = {A * U(color.mRed) / 255u, A * U(color.mGreen) / 255u, A * U(color.mBlue) / 255u};
     const bool equal = m[0] == m[1] && m[1] == m[2];
-    const int32_t w = source->GetWidth();
-    for (int32_t row = 0; row < rect.mHeight; ++row) {
-      const int32_t sy = rect.mY + row;
-      int32_t col = 0;
-      while (col < rect.mWidth) {
-        const int32_t sx = rect.mX + col;
-        int32_t run = runs != nullptr ? runs[static_cast<size_t>(sy) * static_cast<size_t>(w) + sx] : 1;
-        run = std::max(1, std::min(run, rect.mWidth - col));
-        const uint32_t firstAlpha = src.Native(sx, sy) >> 24;
-        if (firstAlpha == 0) {
-          col += run;
-          continue;
-        }
-        const bool opaqueRun = firstAlpha == 255;
-        for (int32_t i = 0; i < run; ++i, ++col) {
-          const uint32_t nat = src.Native(rect.mX + col, sy);
+    auto transparent = [](uint32_t first) { return first >> 24 == 0; };
+    WalkSourceRuns(src, runs, source->GetWidth(), rect, transparent,
+                   [&](int32_t col, int32_t row, uint32_t nat, uint32_t first) {
+          const bool opaqueRun = first >> 24 == 255;
           const uint32_t a = nat >> 24;
           const int32_t dx = mirror ? dx0 - col : dx0 + col;
           const int32_t dy = dy0 + row;
           if (white && opaqueRun) {
             px.Put(dx, dy, nat);
-            continue;
+            return;
           }
           const uint32_t old = px.Get(dx, dy);
           uint32_t v = 0;
@@ -260,9 +272,7 @@ void DDImage::BlendRunsOnSurface(MemoryImage* source, int32_t x, int32_t y, cons
             }
           }
           px.Put(dx, dy, v);
-        }
-      }
-    }
+        });
   }
   UnlockSurface();
 }
@@ -301,20 +311,9 @@ void DDImage::AdditiveRunsOnSurface(Image* sourceImage, int32_t x, int32_t y, co
       const std::vector<int32_t>& t = *tables[c];
       return t.empty() ? 0u : U(t[std::min<size_t>(i, t.size() - 1)]);
     };
-    const int32_t w = source->GetWidth();
-    for (int32_t row = 0; row < rect.mHeight; ++row) {
-      const int32_t sy = rect.mY + row;
-      int32_t col = 0;
-      while (col < rect.mWidth) {
-        const int32_t sx = rect.mX + col;
-        int32_t run = runs != nullptr ? runs[static_cast<size_t>(sy) * static_cast<size_t>(w) + sx] : 1;
-        run = std::max(1, std::min(run, rect.mWidth - col));
-        if ((src.Native(sx, sy) & 0xFFFFFFu) == 0) {
-          col += run;
-          continue;
-        }
-        for (int32_t i = 0; i < run; ++i, ++col) {
-          const uint32_t nat = src.Native(rect.mX + col, sy);
+    auto black = [](uint32_t first) { return (first & 0xFFFFFFu) == 0; };
+    WalkSourceRuns(src, runs, source->GetWidth(), rect, black,
+                   [&](int32_t col, int32_t row, uint32_t nat, uint32_t /*first*/) {
           const int32_t dx = mirror ? dx0 - col : dx0 + col, dy = dy0 + row;
           const uint32_t old = px.Get(dx, dy);
           uint32_t v = 0;
@@ -324,9 +323,7 @@ void DDImage::AdditiveRunsOnSurface(Image* sourceImage, int32_t x, int32_t y, co
             v |= lookup(c, idx) << shifts[c];
           }
           px.Put(dx, dy, v);
-        }
-      }
-    }
+        });
   }
   UnlockSurface();
   UnlockSurface();

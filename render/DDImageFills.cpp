@@ -161,34 +161,33 @@ bool FillStraightLine(DDImage& image, double x0, double y0, double x1, double y1
 }  // namespace
 
 void DDImage::DrawLine(double x0, double y0, double x1, double y1, const RgbaColor& color, int32_t drawMode) {
-  if (IsOn3DPath()) {
-    D3D()->DrawLine(color, drawMode, x0, y0, x1, y1);
-    return;
-  }
-  if (mHasTransparency || mHasAlpha || mDriver->Is3DPath()) {
-    MemoryImage::DrawLine(x0, y0, x1, y1, color, drawMode);
-    return;
-  }
-  if (FillStraightLine(*this, x0, y0, x1, y1, color, drawMode)) return;
-  CommitBits();
-  if (drawMode == 0) DrawLineOnSurface(x0, y0, x1, y1, color);
-  else if (drawMode == 1) AdditiveDrawLineOnSurface(x0, y0, x1, y1, color);
-  DropMemoryCopies();
+  DrawLineOfKind(false, x0, y0, x1, y1, color, drawMode);
 }
 
 void DDImage::DrawLineAA(double x0, double y0, double x1, double y1, const RgbaColor& color, int32_t drawMode) {
+  DrawLineOfKind(true, x0, y0, x1, y1, color, drawMode);
+}
+
+void DDImage::DrawLineOfKind(bool antiAliased, double x0, double y0, double x1, double y1, const RgbaColor& color,
+                             int32_t drawMode) {
   if (IsOn3DPath()) {
     D3D()->DrawLine(color, drawMode, x0, y0, x1, y1);
     return;
   }
   if (mHasTransparency || mHasAlpha || mDriver->Is3DPath()) {
-    MemoryImage::DrawLineAA(x0, y0, x1, y1, color, drawMode);
+    if (antiAliased) MemoryImage::DrawLineAA(x0, y0, x1, y1, color, drawMode);
+    else MemoryImage::DrawLine(x0, y0, x1, y1, color, drawMode);
     return;
   }
   if (FillStraightLine(*this, x0, y0, x1, y1, color, drawMode)) return;
   CommitBits();
-  if (drawMode == 0) DrawLineAAOnSurface(x0, y0, x1, y1, color);
-  else if (drawMode == 1) AdditiveDrawLineAAOnSurface(x0, y0, x1, y1, color);
+  if (drawMode == 0) {
+    if (antiAliased) DrawLineAAOnSurface(x0, y0, x1, y1, color);
+    else DrawLineOnSurface(x0, y0, x1, y1, color);
+  } else if (drawMode == 1) {
+    if (antiAliased) AdditiveDrawLineAAOnSurface(x0, y0, x1, y1, color);
+    else AdditiveDrawLineOnSurface(x0, y0, x1, y1, color);
+  }
   DropMemoryCopies();
 }
 
