@@ -20,19 +20,6 @@ using platform::StageState;
 
 constexpr int32_t kBatchTriangles = 100;
 
-TLVertex MakeVertex(float x, float y, uint32_t diffuse, float u, float v) {
-  TLVertex t;
-  t.x = x;
-  t.y = y;
-  t.z = 0.0f;
-  t.rhw = 1.0f;
-  t.diffuse = diffuse;
-  t.specular = 0;
-  t.u = u;
-  t.v = v;
-  return t;
-}
-
 // The source rectangle inside the image; the position moves along.
 bool ClipSource(const Image* image, IntRect& r, float& x, float& y) {
   const IntRect c = r.Intersection(IntRect(0, 0, image->GetWidth(), image->GetHeight()));
@@ -127,9 +114,10 @@ void D3DInterface::Blit(Image* image, int32_t drawMode, float x, float y, const 
     const float dx = x + static_cast<float>(p.mLocalX) - 0.5f;
     const float dy = y + static_cast<float>(p.mLocalY) - 0.5f;
     const float w = static_cast<float>(p.mWidth), h = static_cast<float>(p.mHeight);
-    const TLVertex quad[4] = {MakeVertex(dx, dy, diffuse, p.mU0, p.mV0), MakeVertex(dx, dy + h, diffuse, p.mU0, p.mV1),
-                              MakeVertex(dx + w, dy, diffuse, p.mU1, p.mV0),
-                              MakeVertex(dx + w, dy + h, diffuse, p.mU1, p.mV1)};
+    const TLVertex quad[4] = {MakeTLVertex(dx, dy, diffuse, p.mU0, p.mV0),
+                              MakeTLVertex(dx, dy + h, diffuse, p.mU0, p.mV1),
+                              MakeTLVertex(dx + w, dy, diffuse, p.mU1, p.mV0),
+                              MakeTLVertex(dx + w, dy + h, diffuse, p.mU1, p.mV1)};
     BindPiece(p.mTexture);
     Draw(Primitive::kTriangleStrip, platform::kFvfTLVertex, quad, 4, "DrawPrimitive (Tri) 1");
   });
@@ -200,7 +188,7 @@ void D3DInterface::BlitMatrix(Image* image, const IntRect* clip, const RgbaColor
     bool outside = false;
     for (int i = 0; i < 4; ++i) {
       const FloatPoint q = matrix.TransformPoint(local[i]);
-      quad[i] = MakeVertex(q.mX + offsetX - half, q.mY + offsetY - half, diffuse, us[i], vs[i]);
+      quad[i] = MakeTLVertex(q.mX + offsetX - half, q.mY + offsetY - half, diffuse, us[i], vs[i]);
       if (clip != nullptr)
         outside = outside || quad[i].x < static_cast<float>(clip->mX) ||
                   quad[i].x >= static_cast<float>(clip->mX) + static_cast<float>(clip->mWidth) ||
@@ -240,8 +228,8 @@ void D3DInterface::DrawLine(const RgbaColor& color, int32_t drawMode, double x1,
   UnbindStages();
   const uint32_t diffuse = color.ToArgb();
   const float ex = static_cast<float>(x2), ey = static_cast<float>(y2);
-  const TLVertex line[3] = {MakeVertex(static_cast<float>(x1), static_cast<float>(y1), diffuse, 0, 0),
-                            MakeVertex(ex, ey, diffuse, 0, 0), MakeVertex(ex + 0.5f, ey + 0.5f, diffuse, 0, 0)};
+  const TLVertex line[3] = {MakeTLVertex(static_cast<float>(x1), static_cast<float>(y1), diffuse, 0, 0),
+                            MakeTLVertex(ex, ey, diffuse, 0, 0), MakeTLVertex(ex + 0.5f, ey + 0.5f, diffuse, 0, 0)};
   Draw(Primitive::kLineStrip, platform::kFvfTLVertex, line, 3, "DrawPrimitive (Line)");
 }
 
@@ -252,8 +240,8 @@ void D3DInterface::FillRect(const IntRect& rect, const RgbaColor& color, int32_t
   const uint32_t diffuse = color.ToArgb();
   const float x = static_cast<float>(rect.mX) - 0.5f, y = static_cast<float>(rect.mY) - 0.5f;
   const float w = static_cast<float>(rect.mWidth), h = static_cast<float>(rect.mHeight);
-  const TLVertex quad[4] = {MakeVertex(x, y, diffuse, 0, 0), MakeVertex(x, y + h, diffuse, 0, 0),
-                            MakeVertex(x + w, y, diffuse, 0, 0), MakeVertex(x + w, y + h, diffuse, 0, 0)};
+  const TLVertex quad[4] = {MakeTLVertex(x, y, diffuse, 0, 0), MakeTLVertex(x, y + h, diffuse, 0, 0),
+                            MakeTLVertex(x + w, y, diffuse, 0, 0), MakeTLVertex(x + w, y + h, diffuse, 0, 0)};
   Draw(Primitive::kTriangleStrip, platform::kFvfTLVertex, quad, 4, "DrawPrimitive (Rect)");
 }
 
@@ -266,7 +254,7 @@ void D3DInterface::FillPolygon(const IntRect* clip, const IntPoint* points, int3
   const uint32_t diffuse = color.ToArgb();
   mClipIn.Clear();
   for (int32_t i = 0; i < count; ++i)
-    mClipIn.Append(MakeVertex(static_cast<float>(points[i].mX) + offsetX, static_cast<float>(points[i].mY) + offsetY,
+    mClipIn.Append(MakeTLVertex(static_cast<float>(points[i].mX) + offsetX, static_cast<float>(points[i].mY) + offsetY,
                               diffuse, 0, 0));
   if (clip != nullptr) {
     DrawPolygonClipped(mClipIn, *clip);
@@ -282,7 +270,7 @@ void D3DInterface::FillFan(const FloatPoint* points, int32_t count, uint32_t arg
   SetDrawMode(drawMode);
   UnbindStages();
   mClipIn.Clear();
-  for (int32_t i = 0; i < count; ++i) mClipIn.Append(MakeVertex(points[i].mX, points[i].mY, argb, 0, 0));
+  for (int32_t i = 0; i < count; ++i) mClipIn.Append(MakeTLVertex(points[i].mX, points[i].mY, argb, 0, 0));
   Draw(Primitive::kTriangleFan, platform::kFvfTLVertex, mClipIn.Data(), static_cast<uint32_t>(mClipIn.Count()),
        "DrawPrimitive (FillPoly)");
 }
@@ -298,11 +286,11 @@ uint32_t FvfOf(const TLVertex*) { return platform::kFvfTLVertex; }
 uint32_t FvfOf(const TLVertex2*) { return platform::kFvfTLVertex2; }
 
 TLVertex ToDevice(const TexVertex& in, float ox, float oy, float wp, float hp) {
-  TLVertex v = MakeVertex(in.x + ox, in.y + oy, in.color, in.u * wp, in.v * hp);
+  TLVertex v = MakeTLVertex(in.x + ox, in.y + oy, in.color, in.u * wp, in.v * hp);
   return v;
 }
 TLVertex ToDevice(const TwoColorVertex& in, float ox, float oy, float wp, float hp) {
-  TLVertex v = MakeVertex(in.x + ox, in.y + oy, in.color, in.u * wp, in.v * hp);
+  TLVertex v = MakeTLVertex(in.x + ox, in.y + oy, in.color, in.u * wp, in.v * hp);
   v.specular = in.color2;
   return v;
 }
@@ -504,9 +492,9 @@ void D3DInterface::DrawWrappedQuad(Image* image, float x, float y, float width, 
   BindPiece(first->mTexture);
   const uint32_t diffuse = color.ToArgb();
   const float dx = x - 0.5f, dy = y - 0.5f;
-  const TLVertex quad[4] = {MakeVertex(dx, dy, diffuse, u0, v0), MakeVertex(dx, dy + height, diffuse, u0, v1),
-                            MakeVertex(dx + width, dy, diffuse, u1, v0),
-                            MakeVertex(dx + width, dy + height, diffuse, u1, v1)};
+  const TLVertex quad[4] = {MakeTLVertex(dx, dy, diffuse, u0, v0), MakeTLVertex(dx, dy + height, diffuse, u0, v1),
+                            MakeTLVertex(dx + width, dy, diffuse, u1, v0),
+                            MakeTLVertex(dx + width, dy + height, diffuse, u1, v1)};
   Draw(Primitive::kTriangleStrip, platform::kFvfTLVertex, quad, 4, "DrawPrimitive (Tri) 1");
   mDevice->SetTextureStageState(0, StageState::kAddressU, platform::kAddressClamp);
   mDevice->SetTextureStageState(0, StageState::kAddressV, platform::kAddressClamp);

@@ -326,18 +326,7 @@ void D3DTester::DrawImage(const D3DTestImage& image, uint32_t color, int32_t x, 
       CheckDx(mTexture1->Unlock(), "Texture Unlock");
       CheckDx(mDevice->SetTexture(0, mTexture1), "SetTexture theTexture");
       const float X = static_cast<float>(x + tx) - 0.5f, Y = static_cast<float>(y + ty) - 0.5f;
-      auto vertex = [&](float vx, float vy, float u, float v) {
-        TLVertex t;
-        t.x = vx;
-        t.y = vy;
-        t.z = 0.0f;
-        t.rhw = 1.0f;
-        t.diffuse = color;
-        t.specular = 0;
-        t.u = u;
-        t.v = v;
-        return t;
-      };
+      auto vertex = [&](float vx, float vy, float u, float v) { return MakeTLVertex(vx, vy, color, u, v); };
       const TLVertex quad[4] = {vertex(X, Y, 0, 0), vertex(X, Y + 64, 0, 1), vertex(X + 64, Y, 1, 0),
                                 vertex(X + 64, Y + 64, 1, 1)};
       CheckDx(mDevice->DrawPrimitive(platform::Primitive::kTriangleStrip, platform::kFvfTLVertex, quad, 4),

@@ -32,6 +32,18 @@ struct TLVertex2 {
   float v2 = 0;
 };
 
+// A screen-space vertex at depth 0 with rhw 1, no specular colour.
+inline TLVertex MakeTLVertex(float x, float y, uint32_t diffuse, float u, float v) {
+  TLVertex t;
+  t.x = x;
+  t.y = y;
+  t.rhw = 1.0f;
+  t.diffuse = diffuse;
+  t.u = u;
+  t.v = v;
+  return t;
+}
+
 static_assert(sizeof(TLVertex) == 32, "TLVertex is eight 32-bit fields");
 static_assert(sizeof(TLVertex2) == 40, "TLVertex2 is ten 32-bit fields");
 
