@@ -63,18 +63,10 @@ void DDImage::BlitRotated(Image* source, float x, float y, const IntRect& source
   }
 
   auto* src = AsMemoryImage(source);
-  // Only the part of the source rectangle inside the source image is read;
-  // the placement and the centre move by the cut, so every pixel stays put.
   IntRect sr = sourceRect;
   if (src != nullptr) {
-    sr = pixels::ClipToImage(sourceRect, src->GetWidth(), src->GetHeight());
+    sr = pixels::CutRotatedSource(sourceRect, src->GetWidth(), src->GetHeight(), x, y, centerX, centerY);
     if (sr.mWidth <= 0) return;
-    const float cutX = static_cast<float>(int64_t{sr.mX} - sourceRect.mX);
-    const float cutY = static_cast<float>(int64_t{sr.mY} - sourceRect.mY);
-    x += cutX;
-    y += cutY;
-    centerX -= cutX;
-    centerY -= cutY;
   }
   RealRect box;
   const IntRect safeClip = pixels::ClipToImage(clip, mWidth, mHeight);

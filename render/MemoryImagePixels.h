@@ -69,6 +69,22 @@ inline IntRect ClipToImage(const IntRect& r, int32_t w, int32_t h) {
   return c;
 }
 
+// A rotated blit reads only the part of its source rectangle inside the
+// source image; the placement and the rotation centre move by the cut, so
+// every pixel stays where it would have been. Empty when nothing is inside.
+inline IntRect CutRotatedSource(const IntRect& sourceRect, int32_t w, int32_t h, float& x, float& y, float& centerX,
+                                float& centerY) {
+  const IntRect sr = ClipToImage(sourceRect, w, h);
+  if (sr.mWidth <= 0) return sr;
+  const float cutX = static_cast<float>(int64_t{sr.mX} - sourceRect.mX);
+  const float cutY = static_cast<float>(int64_t{sr.mY} - sourceRect.mY);
+  x += cutX;
+  y += cutY;
+  centerX -= cutX;
+  centerY -= cutY;
+  return sr;
+}
+
 // Reads a source image's pixels from its palette form when it has one, else
 // from its bits, without building the bits.
 struct SourcePixels {

@@ -57,17 +57,8 @@ void MemoryImage::BlitRotated(Image* source, float x, float y, const IntRect& so
   MemoryImage* src = AsMemoryImage(source);
   if (!src) return;
 
-  // Only the part of the source rectangle inside the source image is drawn;
-  // moving the placement and the centre by the cut keeps every pixel where
-  // it would have been.
-  const IntRect sr = ClipToImage(sourceRect, src->GetWidth(), src->GetHeight());
+  const IntRect sr = CutRotatedSource(sourceRect, src->GetWidth(), src->GetHeight(), x, y, centerX, centerY);
   if (sr.mWidth <= 0) return;
-  const float cutX = static_cast<float>(int64_t{sr.mX} - sourceRect.mX);
-  const float cutY = static_cast<float>(int64_t{sr.mY} - sourceRect.mY);
-  x += cutX;
-  y += cutY;
-  centerX -= cutX;
-  centerY -= cutY;
 
   RealRect box;
   if (!GetRotatedBlitRect(box, x, y, sr, clip, angle, centerX, centerY)) return;
