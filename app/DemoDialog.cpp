@@ -22,6 +22,17 @@ std::wstring Widen(const std::string& text) {
   return wide;
 }
 
+// A list or entry field: white, framed in grey. `field` is in dialog
+// coordinates; drawing happens below the caption.
+IntRect DrawField(Graphics* g, IntRect field) {
+  field.mY -= DemoDialog::kCaptionHeight;
+  g->SetColor(RgbaColor(255, 255, 255));
+  g->FillRect(field.mX, field.mY, field.mWidth, field.mHeight);
+  g->SetColor(RgbaColor(128, 128, 128));
+  g->DrawRect(field.mX, field.mY, field.mWidth - 1, field.mHeight - 1);
+  return field;
+}
+
 }  // namespace
 
 DemoDialog::DemoDialog(std::wstring caption) : mCaption(std::move(caption)) {}
@@ -112,12 +123,7 @@ void DemoMarkerDialog::KeyChar(wchar_t c) {
 }
 
 void DemoMarkerDialog::DrawContents(Graphics* g) {
-  IntRect list = ListRect();
-  list.mY -= kCaptionHeight;
-  g->SetColor(RgbaColor(255, 255, 255));
-  g->FillRect(list.mX, list.mY, list.mWidth, list.mHeight);
-  g->SetColor(RgbaColor(128, 128, 128));
-  g->DrawRect(list.mX, list.mY, list.mWidth - 1, list.mHeight - 1);
+  const IntRect list = DrawField(g, ListRect());
   g->PushState();
   g->ClipRect(list.mX + 1, list.mY + 1, list.mWidth - 2, list.mHeight - 2);
   g->SetFont(GetFont());
@@ -187,12 +193,7 @@ void DemoJumpDialog::KeyChar(wchar_t c) {
 }
 
 void DemoJumpDialog::DrawContents(Graphics* g) {
-  IntRect edit = EditRect();
-  edit.mY -= kCaptionHeight;
-  g->SetColor(RgbaColor(255, 255, 255));
-  g->FillRect(edit.mX, edit.mY, edit.mWidth, edit.mHeight);
-  g->SetColor(RgbaColor(128, 128, 128));
-  g->DrawRect(edit.mX, edit.mY, edit.mWidth - 1, edit.mHeight - 1);
+  const IntRect edit = DrawField(g, EditRect());
   g->SetFont(GetFont());
   const std::wstring text = Widen(mText);
   const int32_t baseline = edit.mY + (edit.mHeight + GetFont()->GetAscent()) / 2 - 1;
