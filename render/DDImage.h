@@ -127,6 +127,11 @@ class DDImage : public MemoryImage {
                           const RgbaColor& color, bool mirror);
   void AdditiveRunsOnSurface(Image* source, int32_t x, int32_t y, const IntRect& sourceRect, const RgbaColor& color,
                              bool mirror);
+  // Locks the surface and hands its bits and format code to `draw`; nothing
+  // happens on a surface that cannot be locked or has a format the memory
+  // routines do not write.
+  template <typename Draw>
+  void DrawIntoLockedSurface(Draw draw);
   // Both line kinds: the 3D path, the memory copy of a translucent image, a
   // straight-line fill, or the surface routine of the draw mode.
   void DrawLineOfKind(bool antiAliased, double x0, double y0, double x1, double y1, const RgbaColor& color,

@@ -362,17 +362,9 @@ void DDImage::BlitMatrix(Image* source, float x, float y, const Matrix3x3& matri
     D3D()->BlitMatrix(source, &clip, color, drawMode, sourceRect, matrix, x, y, true);
     return;
   }
-  GetSurface();
-  if (!LockSurface()) return;
-  const int32_t code = FormatCode(mLockDesc.mFormat);
-  if (code == 0) {
-    UnlockSurface();
-    return;
-  }
-  MemoryImage::BlitMatrixInto(color, source, x, y, matrix, clip, sourceRect, mLockDesc.mBits, mLockDesc.mPitch, code,
-                              linearBlend);
-  UnlockSurface();
-  DropMemoryCopies();
+  DrawIntoLockedSurface([&](void* bits, int32_t pitch, int32_t code) {
+    MemoryImage::BlitMatrixInto(color, source, x, y, matrix, clip, sourceRect, bits, pitch, code, linearBlend);
+  });
 }
 
 void DDImage::DrawTriangles(Image* texture, const TexVertex* triangles, int32_t triangleCount, const IntRect& clip,
@@ -383,6 +375,14 @@ void DDImage::DrawTriangles(Image* texture, const TexVertex* triangles, int32_t 
     D3D()->DrawTriangles(texture, triangles, triangleCount, drawMode, translateX, translateY);
     return;
   }
+  DrawIntoLockedSurface([&](void* bits, int32_t pitch, int32_t code) {
+    MemoryImage::DrawTrianglesInto(color, clip, texture, triangles, triangleCount, bits, pitch, code, translateX,
+                                   translateY, linearBlend);
+  });
+}
+
+template <typename Draw>
+void DDImage::DrawIntoLockedSurface(Draw draw) {
   GetSurface();
   if (!LockSurface()) return;
   const int32_t code = FormatCode(mLockDesc.mFormat);
@@ -390,8 +390,7 @@ void DDImage::DrawTriangles(Image* texture, const TexVertex* triangles, int32_t 
     UnlockSurface();
     return;
   }
-  MemoryImage::DrawTrianglesInto(color, clip, texture, triangles, triangleCount, mLockDesc.mBits, mLockDesc.mPitch,
-                                 code, translateX, translateY, linearBlend);
+  draw(mLockDesc.mBits, mLockDesc.mPitch, code);
   UnlockSurface();
   DropMemoryCopies();
 }
