@@ -65,6 +65,12 @@ void DDImage::StretchBlitAnyWay(Image* source, const IntRect& destRect, const In
     return;
   }
 
+  // A translucent image never has a surface: it stretches in memory, as the
+  // slow stretch does, instead of drawing nothing.
+  if (mHasAlpha && !mirror) {
+    MemoryImage::StretchBlit(source, destRect, sourceRect, clip, color, drawMode, true);
+    return;
+  }
   auto* ddSource = dynamic_cast<DDImage*>(source);
   if (!mirror && drawMode == 0 && color.IsOpaqueWhite() && ddSource != nullptr && !ddSource->HasAlpha() &&
       ddSource->GetSurface() != nullptr) {

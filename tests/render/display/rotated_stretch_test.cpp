@@ -232,6 +232,21 @@ TEST(StretchBlit, FastDoublingRepeatsEverySourcePixel) {
     EXPECT_EQ(Pixel(*dest, 1, 1), 0u);
     EXPECT_EQ(Pixel(*dest, 22, 22), 0u);
   }
+  // A translucent destination has no surface; the fast stretch still draws,
+  // in memory.
+  DDImage translucent(f.driver.get());
+  std::vector<uint32_t> veiled(24 * 24, 0x80000000u);
+  translucent.SetBits(veiled.data(), 24, 24, true);
+  translucent.StretchBlit(memorySource.get(), IntRect(2, 2, 20, 20), IntRect(0, 0, 10, 10), kAll, gColorWhite, 0,
+                          true);
+  MemoryImage inMemory(nullptr);
+  inMemory.SetBits(veiled.data(), 24, 24, true);
+  inMemory.StretchBlit(memorySource.get(), IntRect(2, 2, 20, 20), IntRect(0, 0, 10, 10), kAll, gColorWhite, 0, true);
+  EXPECT_EQ(translucent.PeekSurface(), nullptr);
+  ASSERT_NE(translucent.PeekBits(), nullptr);
+  EXPECT_NE(translucent.PeekBits()[21 * 24 + 21], 0x80000000u);
+  EXPECT_EQ(translucent.PeekBits()[0], 0x80000000u);
+  for (size_t i = 0; i < veiled.size(); ++i) ASSERT_EQ(translucent.PeekBits()[i], inMemory.GetBits()[i]) << i;
 }
 
 TEST(StretchBlit, NearestMembers) {
