@@ -2,8 +2,10 @@
 // widths beside it.
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
-#include "platform/Paths.h"
+#include "app/core/PakWholeFile.h"
 #include "render/FontData.h"
 #include "render/GraphicsArithmetic.h"
 #include "render/Image.h"
@@ -20,18 +22,27 @@ bool FontData::LoadPlainText(Image* image, const std::string& widthFilePath) {
   layer.mAscent = imageHeight;
   mLayerIndex[std::wstring()] = &layer;
 
-  FILE* file = std::fopen(platform::ToNativePath(widthFilePath).c_str(), "r");
-  if (file == nullptr) return false;
+  // Read through the file layer, so a width file inside an archive is found
+  // like the glyph image beside it.
+  unsigned char* bytes = nullptr;
+  const size_t size = ReadWholeFile(widthFilePath.c_str(), &bytes);
+  if (bytes == nullptr && !FileExists(widthFilePath.c_str())) return false;
+  const std::string text = bytes != nullptr ? std::string(reinterpret_cast<const char*>(bytes), size) : std::string();
+  std::free(bytes);
+  const char* at = text.c_str();
   int spaceWidth = 0;
   int ascent = 0;
-  if (std::fscanf(file, "%d%d", &spaceWidth, &ascent) == 2) {
+  int used = 0;
+  if (std::sscanf(at, "%d%d%n", &spaceWidth, &ascent, &used) == 2) {
+    at += used;
     layer.mAscent = ascent;
     layer.mGlyphs[L' '].mWidth = spaceWidth;
     mCharMap[L' '] = L' ';
     int32_t x = 0;
     char glyph[2] = {};
     int width = 0;
-    while (std::fscanf(file, "%1s%d", glyph, &width) == 2) {
+    while (std::sscanf(at, "%1s%d%n", glyph, &width, &used) == 2) {
+      at += used;
       const wchar_t ch = static_cast<wchar_t>(static_cast<unsigned char>(glyph[0]));
       GlyphRecord& record = layer.mGlyphs[ch];
       record.mImageRect = IntRect(x, 0, width, imageHeight);
@@ -54,7 +65,6 @@ bool FontData::LoadPlainText(Image* image, const std::string& widthFilePath) {
     if (!hasWidth(lower) && hasWidth(upper)) mCharMap[lower] = upper;
   }
   mLoaded = true;
-  std::fclose(file);
   return true;
 }
 

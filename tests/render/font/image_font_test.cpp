@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <vector>
+
 #include "../graphics/recording_image.h"
+#include "app/core/PakArchiveWriter.h"
+#include "app/core/PakInterface.h"
 #include "font_test_support.h"
 #include "render/Graphics.h"
 #include "render/ImageFont.h"
@@ -269,6 +274,34 @@ TEST(ImageFontPlainText, StripWithWidthFile) {
   ImageFont missing(&strip, folder.File("nowhere.txt"));
   EXPECT_FALSE(missing.IsLoaded());
   EXPECT_EQ(missing.StringWidth(L"a"), 0);
+}
+
+// The width file is found through the file layer, like the strip beside it:
+// inside an archive as well as loose. An empty file is a font without glyphs.
+TEST(ImageFontPlainText, WidthFileInsideAnArchive) {
+  ScratchFolder folder;
+  const std::string text = "5 8\na 10\n";
+  std::vector<uint8_t> archive;
+  ASSERT_TRUE(BuildPakArchive({{"fonts\\packed.txt", std::vector<uint8_t>(text.begin(), text.end()), 0},
+                               {"fonts\\empty.txt", {}, 0}},
+                              archive));
+  {
+    std::ofstream out(folder.File("fonts.pak"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+  }
+  PakInterface pak;
+  ASSERT_TRUE(pak.AddArchive(folder.File("fonts.pak").c_str()));
+  MemoryImage strip;
+  strip.Create(10, 10);
+
+  ImageFont packed(&strip, "fonts\\packed.txt");
+  ASSERT_TRUE(packed.IsLoaded());
+  EXPECT_EQ(packed.StringWidth(L"a a"), 25);
+  EXPECT_EQ(packed.GetAscent(), 8);
+
+  ImageFont empty(&strip, "fonts\\empty.txt");
+  EXPECT_TRUE(empty.IsLoaded());
+  EXPECT_EQ(empty.StringWidth(L"a"), 0);
 }
 
 }  // namespace
