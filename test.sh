@@ -26,9 +26,11 @@ run_tests() {
 }
 
 echo "== Release build"
-silva_build build/release -DCMAKE_BUILD_TYPE=Release
+# run.sh configures the same Release folder without tests or benchmarks:
+# switch them on.
+silva_build build/release -DCMAKE_BUILD_TYPE=Release -DSILVA_BUILD_TESTS=ON -DSILVA_BUILD_BENCH=ON
 run_tests build/release "$@"
 
 echo "== Sanitizer build (address, undefined)"
-silva_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSILVA_SANITIZE=ON -DSILVA_BUILD_BENCH=OFF
+silva_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSILVA_SANITIZE=ON -DSILVA_BUILD_TESTS=ON -DSILVA_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/asan "$@"
