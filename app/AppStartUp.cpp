@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/AppBase.h"
+#include "app/CommandLine.h"
 #include "app/WidgetManager.h"
 #include "app/core/MersenneTwister.h"
 #include "platform/Clock.h"
@@ -46,7 +47,8 @@ void OrvoAppBase::StartUp(bool fullScreen) {
   ReadSettings();
   mRecordingDemo = false;
 
-  mDemoFileName = UtcDemoFileName();
+  // A recording is per-user data: it goes to the data folder once there is one.
+  mDemoFileName = PlaceInDataFolder(UtcDemoFileName());
   if (!mCommandLineParsed) ParseCommandLine();
   if (mScreenSaverMode) mSingleInstance = false;
 

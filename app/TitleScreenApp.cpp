@@ -43,6 +43,8 @@ TitleScreenApp::TitleScreenApp() {
   mProductVersion = kProductVersion;
   mWindowTitle = StringToWide(mProductName) + L" - " + StringToWide(mProductVersion);
   mRegistryKey = mProductName;
+  // Screenshots, dumps and demo recordings go to the per-user data folder.
+  SetupAppDataFolder();
   // As the game does: the hardware test decides whether the 3D path is used.
   mAutoEnable3D = true;
   // The game folder's archive; loose files below the folder are read too.

@@ -31,6 +31,11 @@ foreach(dir IN LISTS test_dirs)
     DISCOVERY_TIMEOUT 60)
 endforeach()
 
+# The demo tests launch the program itself.
+if(TARGET test_app_demo AND TARGET silvaquen)
+  add_dependencies(test_app_demo silvaquen)
+endif()
+
 # Fuzz targets: fuzz/<label>_<name>.cpp defines LLVMFuzzerTestOneInput. In every
 # build its saved corpus fuzz/corpus/<label>_<name>/ is replayed as a test, so
 # a crash once found stays found.
