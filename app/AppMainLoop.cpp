@@ -179,9 +179,11 @@ bool OrvoAppBase::StepFrame(bool allowSleep) {
   }
 
   if (mPaused || mSpeed <= 0.0) {
-    // The step is over: the next pass pumps the window again.
+    // The step is over: the next pass pumps the window again, after a step's
+    // wait, so a paused program does not spin on an empty queue.
     mStepState = 3;
     DeleteQueuedWidgets();
+    if (allowSleep) platform::SleepMs(static_cast<uint32_t>(std::max(mFrameTime, 1)));
     return true;
   }
 

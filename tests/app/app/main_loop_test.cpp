@@ -71,6 +71,8 @@ TEST_F(LoopTest, SpeedZeroStopsUpdatesButKeepsPumping) {
   EXPECT_EQ(mApp->mLog, "");
   EXPECT_EQ(mApp->mUpdateCount, 0);
   EXPECT_GE(pumpPasses, 20) << "every other pass pumps the window";
+  // Each timing pass waits a step instead of spinning.
+  EXPECT_GE(mClock.SleptMs(), 20u * static_cast<uint64_t>(mApp->mFrameTime));
 }
 
 TEST_F(LoopTest, MessagePassNeverRunsTiming) {
