@@ -16,16 +16,7 @@ namespace {
 
 using namespace platform;
 
-TLVertex V(float x, float y, uint32_t diffuse, float u = 0, float v = 0) {
-  TLVertex t;
-  t.x = x;
-  t.y = y;
-  t.rhw = 1;
-  t.diffuse = diffuse;
-  t.u = u;
-  t.v = v;
-  return t;
-}
+TLVertex V(float x, float y, uint32_t diffuse, float u = 0, float v = 0) { return MakeTLVertex(x, y, diffuse, u, v); }
 
 struct Device {
   explicit Device(const SurfaceFormat& format = SurfaceFormat::Xrgb8888()) {
