@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../display/display_fixture.h"
 #include "platform/DisplayDevice.h"
 #include "platform/Presenter.h"
 #include "platform/Soft3DSystem.h"
@@ -65,19 +66,12 @@ class FakeRecord : public HardwareTestRecord {
   FakeRecordStore* mStore;
 };
 
-class Fake3DHost : public DisplayHost {
+// The display tests' host, with the 3D path's choices, record and demo
+// exchange.
+class Fake3DHost : public FakeDisplayHost {
  public:
-  int32_t GetAppWidth() const override { return mWidth; }
-  int32_t GetAppHeight() const override { return mHeight; }
-  int32_t GetColorDepth() const override { return mDepth; }
-  Ratio GetAspectRatio() const override { return Ratio::FromPair(mWidth, mHeight); }
-  bool IsWindows8OrLater() const override { return false; }
-  bool IsFlipAllowed() const override { return true; }
-  bool IsInPopup() const override { return false; }
   bool IsTest3D() const override { return mTest3D; }
   bool IsAutoEnable3D() const override { return mAutoEnable3D; }
-  void SetVSyncBroken(bool) override {}
-  void SetScreenRect(const IntRect&) override {}
   void OnNewHardwareTestResult() override { ++mNewResults; }
   bool IsMinimized() const override { return mMinimized; }
   uint32_t GetMinVideoMemory() const override { return mMinVideo; }
@@ -108,9 +102,6 @@ class Fake3DHost : public DisplayHost {
     else mDemoBool = value;
   }
 
-  int32_t mWidth = 64;
-  int32_t mHeight = 48;
-  int32_t mDepth = 32;
   bool mTest3D = false;
   bool mAutoEnable3D = false;
   bool mMinimized = false;
