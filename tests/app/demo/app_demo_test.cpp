@@ -22,6 +22,7 @@
 #include "app/WidgetManager.h"
 #include "render/Graphics.h"
 #include "render/MemoryImage.h"
+#include "tests/app/demo/demo_test_messages.h"
 #include "tests/app/widget/WidgetFakes.h"
 
 namespace Orvo {
@@ -36,21 +37,8 @@ fs::path TempDir() {
   return dir;
 }
 
-Message Pointer(uint32_t id, int32_t x, int32_t y) {
-  Message m;
-  m.mWindow = platform::kMainWindowId;
-  m.mMessage = id;
-  m.mLParam = platform::MakePointLParam(x, y);
-  return m;
-}
-
-Message Plain(uint32_t id, uint64_t wParam) {
-  Message m;
-  m.mWindow = platform::kMainWindowId;
-  m.mMessage = id;
-  m.mWParam = wParam;
-  return m;
-}
+using demo_test::Plain;
+using demo_test::Pointer;
 
 // An application whose shut-down writes one setting, as the real one does.
 class ScriptApp : public OrvoAppBase {

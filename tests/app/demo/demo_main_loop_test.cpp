@@ -13,6 +13,7 @@
 #include "app/MainWindowLogic.h"
 #include "app/WidgetManager.h"
 #include "tests/app/app/AppTestSupport.h"
+#include "tests/app/demo/demo_test_messages.h"
 #include "tests/app/widget/WidgetFakes.h"
 
 namespace Orvo {
@@ -22,21 +23,8 @@ namespace fs = std::filesystem;
 using app_test::LoopApp;
 using platform::Message;
 
-Message Pointer(uint32_t id, int32_t x, int32_t y) {
-  Message m;
-  m.mWindow = platform::kMainWindowId;
-  m.mMessage = id;
-  m.mLParam = platform::MakePointLParam(x, y);
-  return m;
-}
-
-Message Plain(uint32_t id, uint64_t wParam) {
-  Message m;
-  m.mWindow = platform::kMainWindowId;
-  m.mMessage = id;
-  m.mWParam = wParam;
-  return m;
-}
+using demo_test::Plain;
+using demo_test::Pointer;
 
 // Input arriving right after the update it is listed under, handled as the
 // window side handles a queued message while recording.
