@@ -384,18 +384,30 @@ void D3DInterface::DrawTexturedTriangles(Image* image, const Input* triangles, i
   if (grid == nullptr) return;
   SetDrawMode(drawMode);
   if (triangles == nullptr || count <= 0) return;
-  const float wp = grid->mWidthInPieces, hp = grid->mHeightInPieces;
-  if (wp <= 1.0f && hp <= 1.0f) {
+  DrawImageTriangles(*grid, triangles, count, offsetX, offsetY, [&] {
     const TexturePiece* first = grid->PieceAt(0, 0);
-    if (first == nullptr) return;
+    if (first == nullptr) return false;
     BindPiece(first->mTexture);
-    TLVertex batch[kBatchTriangles * 3];
+    return true;
+  });
+}
+
+template <typename Input, typename BindSingle>
+void D3DInterface::DrawImageTriangles(const TextureGrid& grid, const Input* triangles, int32_t count, float offsetX,
+                                      float offsetY, BindSingle bindSingle) {
+  using Vertex = decltype(ToDevice(*triangles, 0.0f, 0.0f, 0.0f, 0.0f));
+  const float wp = grid.mWidthInPieces, hp = grid.mHeightInPieces;
+  auto vertex = [&](int32_t t, int i) {
+    return ToDevice(triangles[static_cast<size_t>(t) * 3 + static_cast<size_t>(i)], offsetX, offsetY, wp, hp);
+  };
+  if (wp <= 1.0f && hp <= 1.0f) {
+    if (!bindSingle()) return;
+    Vertex batch[kBatchTriangles * 3];
     int32_t inBatch = 0;
     for (int32_t t = 0; t < count; ++t) {
-      for (int i = 0; i < 3; ++i)
-        batch[inBatch * 3 + i] = ToDevice(triangles[static_cast<size_t>(t) * 3 + i], offsetX, offsetY, wp, hp);
+      for (int i = 0; i < 3; ++i) batch[inBatch * 3 + i] = vertex(t, i);
       if (++inBatch == kBatchTriangles || t == count - 1) {
-        Draw(Primitive::kTriangleList, platform::kFvfTLVertex, batch, static_cast<uint32_t>(inBatch * 3),
+        Draw(Primitive::kTriangleList, FvfOf(batch), batch, static_cast<uint32_t>(inBatch * 3),
              "DrawPrimitive (TriList)");
         inBatch = 0;
       }
@@ -403,9 +415,9 @@ void D3DInterface::DrawTexturedTriangles(Image* image, const Input* triangles, i
     return;
   }
   for (int32_t t = 0; t < count; ++t) {
-    TLVertex tri[3];
-    for (int i = 0; i < 3; ++i) tri[i] = ToDevice(triangles[static_cast<size_t>(t) * 3 + i], offsetX, offsetY, wp, hp);
-    DrawTrianglesOnGrid(*grid, tri, 1);
+    Vertex tri[3];
+    for (int i = 0; i < 3; ++i) tri[i] = vertex(t, i);
+    DrawTrianglesOnGrid(grid, tri, 1);
   }
 }
 
@@ -523,28 +535,11 @@ void D3DInterface::DrawTrianglesTwoTextures(Image* image, Image* second, const T
   CheckD3DResult(mDevice->SetTexture(1, secondPiece->mTexture), "SetTexture2 0");
   mDevice->SetTextureStageState(1, StageState::kTexCoordIndex, 1);
   if (triangles == nullptr || count <= 0) return;
-  const float wp = grid->mWidthInPieces, hp = grid->mHeightInPieces;
-  if (wp <= 1.0f && hp <= 1.0f) {
+  DrawImageTriangles(*grid, triangles, count, offsetX, offsetY, [&] {
     CheckD3DResult(mDevice->SetTexture(0, first->mTexture), "SetTexture gTexture");
     mDevice->SetTextureStageState(0, StageState::kTexCoordIndex, 0);
-    TLVertex2 batch[kBatchTriangles * 3];
-    int32_t inBatch = 0;
-    for (int32_t t = 0; t < count; ++t) {
-      for (int i = 0; i < 3; ++i)
-        batch[inBatch * 3 + i] = ToDevice(triangles[static_cast<size_t>(t) * 3 + i], offsetX, offsetY, wp, hp);
-      if (++inBatch == kBatchTriangles || t == count - 1) {
-        Draw(Primitive::kTriangleList, platform::kFvfTLVertex2, batch, static_cast<uint32_t>(inBatch * 3),
-             "DrawPrimitive (TriList)");
-        inBatch = 0;
-      }
-    }
-    return;
-  }
-  for (int32_t t = 0; t < count; ++t) {
-    TLVertex2 tri[3];
-    for (int i = 0; i < 3; ++i) tri[i] = ToDevice(triangles[static_cast<size_t>(t) * 3 + i], offsetX, offsetY, wp, hp);
-    DrawTrianglesOnGrid(*grid, tri, 1);
-  }
+    return true;
+  });
 }
 
 void D3DInterface::SetMatrices(const float* world, const float* projection, const float* view) {

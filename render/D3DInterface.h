@@ -136,6 +136,12 @@ class D3DInterface {
   // Triangles of TLVertex (or TLVertex2) in piece units, drawn piece by piece.
   template <typename Vertex>
   void DrawTrianglesOnGrid(const TextureGrid& grid, const Vertex* triangles, int32_t count);
+  // Triangles in image units made device vertices: batched as triangle lists
+  // when the image is one texture piece (once `bindSingle` has bound it; false
+  // draws nothing), else drawn piece by piece.
+  template <typename Input, typename BindSingle>
+  void DrawImageTriangles(const TextureGrid& grid, const Input* triangles, int32_t count, float offsetX,
+                          float offsetY, BindSingle bindSingle);
   template <typename Input>
   void DrawTexturedTriangles(Image* image, const Input* triangles, int32_t count, int32_t drawMode, float offsetX,
                              float offsetY);
