@@ -85,9 +85,7 @@ void OrvoAppBase::CreateMainWindow() {
     mPhysWindowed = false;
   }
   if (!window->Open(style)) {
-    ShowErrorWide(GetUiString("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ") +
-                  StringToWide(window->GetError()));
-    ExitApplication(1);
+    ExitForDisplayFailure(window->GetError());
     return;
   }
   window->SetProcedure(&parts.mProcedure);
@@ -139,9 +137,7 @@ void OrvoAppBase::CreateMainWindow() {
       Set3DAcceleration(false, true);
       return;
     case DisplayReaction::ExitDisplayFailed:
-      ShowErrorWide(GetUiString("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ") +
-                    StringToWide(DDInterface::GetResultName(result)) + L" " + StringToWide(mDisplay->GetLastError()));
-      ExitApplication(1);
+      ExitForDisplayFailure(DDInterface::GetResultName(result) + " " + mDisplay->GetLastError());
       return;
     case DisplayReaction::Success:
       break;
@@ -194,9 +190,7 @@ void OrvoAppBase::Set3DAcceleration(bool on, bool restart) {
       Set3DAcceleration(false, restart);
       return;
     case Accel3DReaction::ExitDisplayFailed:
-      ShowErrorWide(GetUiString("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ") +
-                    StringToWide(DDInterface::GetResultName(result)) + L" " + StringToWide(mDisplay->GetLastError()));
-      ExitApplication(1);
+      ExitForDisplayFailure(DDInterface::GetResultName(result) + " " + mDisplay->GetLastError());
       return;
     case Accel3DReaction::Done:
       break;
@@ -292,5 +286,10 @@ void OrvoAppBase::HandleNotifyMessage(uint64_t wParam, int64_t lParam) {
 }
 
 bool OrvoAppBase::AllowRestore() { return !mDisabled; }
+
+void OrvoAppBase::ExitForDisplayFailure(const std::string& reason) {
+  ShowErrorWide(GetUiString("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ") + StringToWide(reason));
+  ExitApplication(1);
+}
 
 }  // namespace Orvo
