@@ -244,6 +244,8 @@ class OrvoAppBase : public ButtonListener,
   void RestoreDesktopResolution();
   // Restores the desktop and ends the process with the code (see SetExitHook).
   void ExitApplication(int32_t exitCode);
+  // The "Fatal Error" box with an OK button over the main window.
+  void ShowFatalErrorBox(const std::string& utf8Text);
   // "Failed to initialize DirectDraw: " and the reason, then exit code 1.
   void ExitForDisplayFailure(const std::string& reason);
   // The body of the loading thread and of the cursor thread.

@@ -83,13 +83,7 @@ void OrvoAppBase::ShowErrorWide(const std::wstring& text) {
     LogScreenSaverError(WideToUtf8(text));
     return;
   }
-  BeginPopup();
-  if (!mShutdown) {
-    platform::ShowMessageBox({WideToUtf8(text), WideToUtf8(GetUiString(kUiFatalError.id, kUiFatalError.text)),
-                              platform::MB_OK | platform::MB_ICONERROR},
-                             BoxParent(mMainWindow));
-  }
-  EndPopup();
+  ShowFatalErrorBox(WideToUtf8(text));
 }
 
 void OrvoAppBase::ShowError(const std::string& text) {
@@ -97,9 +91,13 @@ void OrvoAppBase::ShowError(const std::string& text) {
     LogScreenSaverError(text);
     return;
   }
+  ShowFatalErrorBox(NarrowToUtf8(text));
+}
+
+void OrvoAppBase::ShowFatalErrorBox(const std::string& utf8Text) {
   BeginPopup();
   if (!mShutdown) {
-    platform::ShowMessageBox({NarrowToUtf8(text), WideToUtf8(GetUiString(kUiFatalError.id, kUiFatalError.text)),
+    platform::ShowMessageBox({utf8Text, WideToUtf8(GetUiString(kUiFatalError.id, kUiFatalError.text)),
                               platform::MB_OK | platform::MB_ICONERROR},
                              BoxParent(mMainWindow));
   }
