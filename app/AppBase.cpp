@@ -5,23 +5,23 @@
 
 #include <vector>
 
-#include "app/ResourceManager.h"
-#include "app/WidgetManager.h"
-#include "app/core/StringUtils.h"
+#include "app/resources/ResourceManager.h"
+#include "app/widgets/WidgetManager.h"
+#include "core/util/StringUtils.h"
 #include "app/sound/MusicInterface.h"
-#include "platform/Clock.h"
-#include "platform/Cursor.h"
-#include "platform/MessageBox.h"
-#include "platform/Paths.h"
-#include "platform/Window.h"
-#include "platform/WindowSdl.h"
+#include "platform/system/Clock.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/MessageBox.h"
+#include "platform/files/Paths.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowSdl.h"
 #include "raster/Raster.h"
-#include "render/D3DInterface.h"
-#include "render/DDImage.h"
-#include "render/DDInterface.h"
-#include "render/ImageHost.h"
-#include "render/SysFont.h"
-#include "render/ImageLib.h"
+#include "render/d3d/D3DInterface.h"
+#include "render/display/DDImage.h"
+#include "render/display/DDInterface.h"
+#include "render/image/ImageHost.h"
+#include "render/font/SysFont.h"
+#include "render/image/files/ImageLib.h"
 
 namespace Orvo {
 

@@ -6,14 +6,14 @@
 #include <system_error>
 
 #include "app/AppBase.h"
-#include "app/CommandLine.h"
-#include "app/CrashHandler.h"
-#include "app/core/ProductInfo.h"
-#include "app/core/StringUtils.h"
-#include "platform/Clock.h"
-#include "platform/OpenUrl.h"
-#include "platform/Paths.h"
-#include "platform/ProcessArguments.h"
+#include "app/settings/CommandLine.h"
+#include "app/crash/CrashHandler.h"
+#include "core/util/ProductInfo.h"
+#include "core/util/StringUtils.h"
+#include "platform/system/Clock.h"
+#include "platform/system/OpenUrl.h"
+#include "platform/files/Paths.h"
+#include "platform/system/ProcessArguments.h"
 
 namespace Orvo {
 

@@ -1,6 +1,6 @@
 #include "app/AppCursors.h"
 
-#include "render/DDInterface.h"
+#include "render/display/DDInterface.h"
 
 namespace Orvo {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Cursor.h"
+#include "platform/window/Cursor.h"
 
 namespace Orvo {
 

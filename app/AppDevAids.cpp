@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "app/AppBase.h"
-#include "app/ImageDump.h"
-#include "app/Screenshot.h"
-#include "app/TweakRegistry.h"
-#include "app/WidgetManager.h"
-#include "app/core/Profiler.h"
-#include "app/core/StringUtils.h"
-#include "app/core/Timing.h"
+#include "app/devaids/ImageDump.h"
+#include "app/devaids/Screenshot.h"
+#include "app/devaids/TweakRegistry.h"
+#include "app/widgets/WidgetManager.h"
+#include "core/debug/Profiler.h"
+#include "core/util/StringUtils.h"
+#include "core/util/Timing.h"
 #include "app/sound/DSoundManager.h"
-#include "render/D3DTextureGrid.h"
-#include "render/DDInterface.h"
-#include "render/MemoryImage.h"
+#include "render/d3d/D3DTextureGrid.h"
+#include "render/display/DDInterface.h"
+#include "render/image/memory/MemoryImage.h"
 
 namespace Orvo {
 namespace {

@@ -1,8 +1,8 @@
 // The application's table of framework dialogs.
 
 #include "app/AppBase.h"
-#include "app/Dialog.h"
-#include "app/WidgetManager.h"
+#include "app/widgets/Dialog.h"
+#include "app/widgets/WidgetManager.h"
 
 namespace Orvo {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "app/AppBase.h"
-#include "app/Registry.h"
+#include "app/settings/Registry.h"
 
 namespace Orvo {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "render/DisplayHost.h"
+#include "render/display/DisplayHost.h"
 
 namespace Orvo {
 

@@ -2,10 +2,10 @@
 
 #include <cctype>
 
-#include "render/D3DInterface.h"
-#include "render/DDImage.h"
-#include "render/DDInterface.h"
-#include "render/ImageLib.h"
+#include "render/d3d/D3DInterface.h"
+#include "render/display/DDImage.h"
+#include "render/display/DDInterface.h"
+#include "render/image/files/ImageLib.h"
 
 namespace Orvo {
 

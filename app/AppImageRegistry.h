@@ -12,10 +12,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/CriticalSection.h"
-#include "render/ImageHost.h"
-#include "render/Rect.h"
-#include "render/SharedImage.h"
+#include "platform/system/CriticalSection.h"
+#include "render/image/ImageHost.h"
+#include "render/image/Rect.h"
+#include "render/image/SharedImage.h"
 
 namespace Orvo {
 

@@ -1,15 +1,15 @@
 // Message boxes, fatal errors, UI strings, the screensaver and crash hooks.
 
 #include "app/AppBase.h"
-#include "app/ResourceManager.h"
-#include "app/ScreenSaver.h"
-#include "app/WidgetManager.h"
-#include "app/core/StringUtils.h"
-#include "app/core/UnicodeText.h"
-#include "platform/Clock.h"
-#include "platform/MessageBox.h"
-#include "platform/Window.h"
-#include "platform/WindowSdl.h"
+#include "app/resources/ResourceManager.h"
+#include "app/settings/ScreenSaver.h"
+#include "app/widgets/WidgetManager.h"
+#include "core/util/StringUtils.h"
+#include "core/util/UnicodeText.h"
+#include "platform/system/Clock.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowSdl.h"
 
 namespace Orvo {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/AppBase.h"
-#include "app/Registry.h"
-#include "app/core/StringUtils.h"
+#include "app/settings/Registry.h"
+#include "core/util/StringUtils.h"
 
 namespace Orvo {
 

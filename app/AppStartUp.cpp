@@ -5,16 +5,16 @@
 #include <ctime>
 
 #include "app/AppBase.h"
-#include "app/CommandLine.h"
-#include "app/WidgetManager.h"
-#include "app/core/MersenneTwister.h"
-#include "platform/Clock.h"
-#include "platform/Paths.h"
-#include "platform/Cursor.h"
-#include "platform/Window.h"
-#include "platform/WindowSdl.h"
-#include "render/DDInterface.h"
-#include "render/ImageLib.h"
+#include "app/settings/CommandLine.h"
+#include "app/widgets/WidgetManager.h"
+#include "core/math/MersenneTwister.h"
+#include "platform/system/Clock.h"
+#include "platform/files/Paths.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowSdl.h"
+#include "render/display/DDInterface.h"
+#include "render/image/files/ImageLib.h"
 
 namespace Orvo {
 namespace {

@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "app/AppBase.h"
-#include "platform/Clock.h"
-#include "platform/DebugOutput.h"
-#include "platform/Process.h"
-#include "platform/ThreadPriority.h"
-#include "platform/Window.h"
-#include "render/DDInterface.h"
+#include "platform/system/Clock.h"
+#include "platform/system/DebugOutput.h"
+#include "platform/system/Process.h"
+#include "platform/system/ThreadPriority.h"
+#include "platform/window/Window.h"
+#include "render/display/DDInterface.h"
 
 namespace Orvo {
 namespace {

@@ -4,16 +4,16 @@
 
 #include "app/AppBase.h"
 #include "app/AppWindowParts.h"
-#include "app/DemoEvents.h"
-#include "app/MainWindowLogic.h"
+#include "app/demo/DemoEvents.h"
+#include "app/window/MainWindowLogic.h"
 #include "app/SceneHooks.h"
-#include "app/WidgetManager.h"
-#include "app/core/StringUtils.h"
-#include "app/core/UnicodeText.h"
+#include "app/widgets/WidgetManager.h"
+#include "core/util/StringUtils.h"
+#include "core/util/UnicodeText.h"
 #include "app/sound/SoundManager.h"
-#include "render/DDImage.h"
-#include "render/D3DTester.h"
-#include "render/DDInterface.h"
+#include "render/display/DDImage.h"
+#include "render/d3d/D3DTester.h"
+#include "render/display/DDInterface.h"
 
 namespace Orvo {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/DisplayDevice.h"
-#include "platform/Window.h"
+#include "platform/window/DisplayDevice.h"
+#include "platform/window/Window.h"
 
 namespace Orvo {
 

@@ -4,11 +4,11 @@
 
 #include "app/AppBase.h"
 #include "app/AppWindowParts.h"
-#include "app/MainWindowLogic.h"
-#include "app/WidgetManager.h"
-#include "platform/Clock.h"
-#include "platform/DebugOutput.h"
-#include "render/DDInterface.h"
+#include "app/window/MainWindowLogic.h"
+#include "app/widgets/WidgetManager.h"
+#include "platform/system/Clock.h"
+#include "platform/system/DebugOutput.h"
+#include "render/display/DDInterface.h"
 
 namespace Orvo {
 

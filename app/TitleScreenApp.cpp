@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "app/ResourceManager.h"
-#include "app/WidgetManager.h"
-#include "app/core/PakInterface.h"
-#include "app/core/ProductInfo.h"
-#include "app/core/StringUtils.h"
-#include "render/Font.h"
-#include "render/Graphics.h"
+#include "app/resources/ResourceManager.h"
+#include "app/widgets/WidgetManager.h"
+#include "core/pak/PakInterface.h"
+#include "core/util/ProductInfo.h"
+#include "core/util/StringUtils.h"
+#include "render/font/Font.h"
+#include "render/graphics/Graphics.h"
 
 namespace Orvo {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/AppBase.h"
-#include "app/Widget.h"
-#include "render/SharedImage.h"
+#include "app/widgets/Widget.h"
+#include "render/image/SharedImage.h"
 
 namespace Orvo {
 

@@ -38,9 +38,7 @@ endfunction()
 
 # The library that a source folder (first path components) builds.
 function(silva_library_for_path relpath out)
-  if(relpath MATCHES "^app/core(/|$)")
-    set(${out} silva_core PARENT_SCOPE)
-  elseif(relpath MATCHES "^app/main(/|$)")
+  if(relpath MATCHES "^app/main(/|$)")
     set(${out} silva_minigames PARENT_SCOPE)
   else()
     string(REGEX MATCH "^[^/]+" top "${relpath}")

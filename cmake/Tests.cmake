@@ -1,7 +1,7 @@
 include(GoogleTest)
 
 # Every folder below tests/ that holds .cpp files is one test program. Its
-# label is the folder's own name (tests/app/core/util -> label "util"); it
+# label is the folder's own name (tests/core/util -> label "util"); it
 # links the library of the source folder it mirrors, plus anything named in
 # an optional link.txt beside the sources.
 file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.cpp)

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/AppBase.h"
-#include "app/DemoFile.h"
+#include "app/demo/DemoFile.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/DescParser.h"
-#include "app/core/StringUtils.h"
+#include "core/descriptor/DescParser.h"
+#include "core/util/StringUtils.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/TweakSourceScanner.h"
+#include "app/devaids/TweakSourceScanner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream source(std::string(reinterpret_cast<const char*>(data), size));

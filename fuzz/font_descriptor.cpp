@@ -10,11 +10,11 @@
 #include <random>
 #include <string>
 
-#include "render/FontHost.h"
-#include "render/Graphics.h"
-#include "render/ImageFont.h"
-#include "render/MemoryImage.h"
-#include "render/SharedImage.h"
+#include "render/font/FontHost.h"
+#include "render/graphics/Graphics.h"
+#include "render/font/ImageFont.h"
+#include "render/image/memory/MemoryImage.h"
+#include "render/image/SharedImage.h"
 
 namespace {
 

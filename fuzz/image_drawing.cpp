@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/Matrix3x3.h"
+#include "core/math/Matrix3x3.h"
 #include "raster/Raster.h"
-#include "render/MemoryImage.h"
+#include "render/image/memory/MemoryImage.h"
 
 namespace {
 

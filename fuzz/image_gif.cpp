@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "render/GifFile.h"
-#include "render/ImageFileLimits.h"
+#include "render/image/files/GifFile.h"
+#include "render/image/files/ImageFileLimits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ImageLib::SetMaxImagePixels(1u << 20);

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "render/ImageFileLimits.h"
-#include "render/Jpeg2000File.h"
+#include "render/image/files/ImageFileLimits.h"
+#include "render/image/files/Jpeg2000File.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ImageLib::SetMaxImagePixels(1u << 20);

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "render/ImageFileLimits.h"
-#include "render/PngFile.h"
+#include "render/image/files/ImageFileLimits.h"
+#include "render/image/files/PngFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ImageLib::SetMaxImagePixels(1u << 20);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/ImageFileLimits.h"
-#include "render/TgaImage.h"
+#include "render/image/files/ImageFileLimits.h"
+#include "render/image/files/TgaImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ImageLib::SetMaxImagePixels(1u << 20);

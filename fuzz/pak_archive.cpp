@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "app/core/PakInterface.h"
+#include "core/pak/PakInterface.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "app/ResourceManager.h"
+#include "app/resources/ResourceManager.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/sound/SoundReaders.h"
-#include "platform/AudioBuffer.h"
+#include "platform/audio/AudioBuffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Orvo::MemoryByteStream in(data, size);

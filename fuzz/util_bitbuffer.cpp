@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/BitBuffer.h"
+#include "core/util/BitBuffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

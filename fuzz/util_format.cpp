@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/StringUtils.h"
-#include "app/core/UnicodeText.h"
+#include "core/util/StringUtils.h"
+#include "core/util/UnicodeText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "app/core/XmlParser.h"
+#include "core/xml/XmlParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path =

@@ -18,9 +18,9 @@
 // Numbers that reach files are formatted and parsed independently of the
 // user's locale.
 
-#include "platform/Clock.h"
-#include "platform/CriticalSection.h"
-#include "platform/DebugOutput.h"
-#include "platform/Paths.h"
-#include "platform/SettingsStore.h"
-#include "platform/ThreadPriority.h"
+#include "platform/system/Clock.h"
+#include "platform/system/CriticalSection.h"
+#include "platform/system/DebugOutput.h"
+#include "platform/files/Paths.h"
+#include "platform/files/SettingsStore.h"
+#include "platform/system/ThreadPriority.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/TexVertex.h"
+#include "render/image/TexVertex.h"
 
 // Cuts a triangle by the four bounds of the clip rectangle, one after the
 // other, interpolating position, texture coordinates and each colour channel

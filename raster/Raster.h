@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "render/Rect.h"
-#include "render/RgbaColor.h"
-#include "render/TexVertex.h"
+#include "render/image/Rect.h"
+#include "render/image/RgbaColor.h"
+#include "render/image/TexVertex.h"
 
 // The software triangle rasteriser. Every transformed blit and textured
 // triangle list that does not go through the 3D path is drawn here: a strip of

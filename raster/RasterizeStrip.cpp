@@ -1,8 +1,8 @@
 #include "raster/FillerTableInit.h"
 #include "raster/Raster.h"
 #include "raster/TriangleStrip.h"
-#include "render/MemoryImage.h"
-#include "render/TriangleRasterizer.h"
+#include "render/image/memory/MemoryImage.h"
+#include "render/image/TriangleRasterizer.h"
 
 namespace Orvo {
 

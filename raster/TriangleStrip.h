@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "raster/RasterTypes.h"
-#include "render/Rect.h"
-#include "render/TexVertex.h"
+#include "render/image/Rect.h"
+#include "render/image/TexVertex.h"
 
 // Cutting a strip into triangles, clipping each, converting it to fixed point
 // and drawing it as a fan through the filler table.

@@ -1,8 +1,8 @@
 // The program's entry point.
 #include <cstring>
 
-#include "app/CrashHandler.h"
-#include "app/CrashWindowProcess.h"
+#include "app/crash/CrashHandler.h"
+#include "app/crash/CrashWindowProcess.h"
 #include "app/TitleScreenApp.h"
 
 int main(int argc, char** argv) {

@@ -13,8 +13,8 @@
 
 #include "app/sound/MusicInterface.h"
 #include "app/sound/SoundManager.h"
-#include "platform/AudioMixer.h"
-#include "platform/AudioOutput.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioOutput.h"
 
 namespace Orvo {
 

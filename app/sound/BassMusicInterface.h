@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/sound/MusicInterface.h"
-#include "platform/AudioMixer.h"
-#include "platform/AudioStream.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioStream.h"
 
 namespace Orvo {
 

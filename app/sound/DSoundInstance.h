@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/sound/SoundManager.h"
-#include "platform/AudioBuffer.h"
+#include "platform/audio/AudioBuffer.h"
 
 namespace Orvo {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/core/StringUtils.h"
+#include "core/util/StringUtils.h"
 #include "app/sound/DSoundInstance.h"
 #include "app/sound/SoundByteStream.h"
 #include "app/sound/SoundCache.h"
 #include "app/sound/SoundReaders.h"
-#include "platform/Clock.h"
+#include "platform/system/Clock.h"
 
 namespace Orvo {
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/sound/SoundManager.h"
-#include "platform/AudioBuffer.h"
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioBuffer.h"
+#include "platform/audio/AudioMixer.h"
 
 namespace Orvo {
 

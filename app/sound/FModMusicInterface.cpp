@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/core/PakWholeFile.h"
-#include "app/core/StringUtils.h"
+#include "core/pak/PakWholeFile.h"
+#include "core/util/StringUtils.h"
 #include "app/sound/LittleEndianBytes.h"
 #include "app/sound/SoundByteStream.h"
 

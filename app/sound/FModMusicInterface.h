@@ -11,8 +11,8 @@
 
 #include "app/sound/MusicInterface.h"
 #include "app/sound/SoundReaders.h"
-#include "platform/AudioBuffer.h"
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioBuffer.h"
+#include "platform/audio/AudioMixer.h"
 
 namespace Orvo {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/AudioStream.h"
+#include "platform/audio/AudioStream.h"
 
 namespace Orvo {
 

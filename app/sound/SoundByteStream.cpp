@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "app/core/PakFileApi.h"
+#include "core/pak/PakFileApi.h"
 
 namespace Orvo {
 

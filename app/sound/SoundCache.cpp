@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/core/PakScramble.h"
-#include "app/core/PakWholeFile.h"
-#include "app/core/StringUtils.h"
+#include "core/pak/PakScramble.h"
+#include "core/pak/PakWholeFile.h"
+#include "core/util/StringUtils.h"
 #include "app/sound/LittleEndianBytes.h"
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 
 namespace Orvo {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 
 namespace Orvo {
 

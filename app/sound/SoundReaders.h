@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/sound/SoundByteStream.h"
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 
 namespace Orvo {
 

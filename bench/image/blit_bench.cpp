@@ -3,7 +3,7 @@
 // opaque screen, the per-pixel path, additive, rotated and stretched.
 #include <benchmark/benchmark.h>
 
-#include "render/MemoryImage.h"
+#include "render/image/memory/MemoryImage.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/AudioBuffer.h"
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioBuffer.h"
+#include "platform/audio/AudioMixer.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "raster/Raster.h"
-#include "render/MemoryImage.h"
+#include "render/image/memory/MemoryImage.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/core/StringUtils.h"
+#include "core/util/StringUtils.h"
 
 namespace {
 

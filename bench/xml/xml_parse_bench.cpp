@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/PakArchiveWriter.h"
-#include "app/core/PakInterface.h"
-#include "app/core/XmlParser.h"
+#include "core/pak/PakArchiveWriter.h"
+#include "core/pak/PakInterface.h"
+#include "core/xml/XmlParser.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "raster/Raster.h"
 #include "raster/RasterTypes.h"
-#include "render/MemoryImage.h"
-#include "render/TriangleRasterizer.h"
+#include "render/image/memory/MemoryImage.h"
+#include "render/image/TriangleRasterizer.h"
 #include "tests/raster/RasterTestUtil.h"
 
 namespace Orvo {

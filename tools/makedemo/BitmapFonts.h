@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "render/ImageLib.h"
+#include "render/image/files/ImageLib.h"
 
 namespace demo {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "render/ImageLib.h"
+#include "render/image/files/ImageLib.h"
 
 namespace demo {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "render/ImageLib.h"
+#include "render/image/files/ImageLib.h"
 
 namespace demo {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "render/ImageLib.h"
+#include "render/image/files/ImageLib.h"
 
 namespace demo {
 

@@ -13,8 +13,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/core/PakArchiveWriter.h"
-#include "app/core/PakWholeFile.h"
+#include "core/pak/PakArchiveWriter.h"
+#include "core/pak/PakWholeFile.h"
 
 namespace fs = std::filesystem;
 

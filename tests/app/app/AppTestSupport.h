@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/AppBase.h"
-#include "platform/FakeClock.h"
-#include "platform/WindowHeadless.h"
+#include "platform/system/FakeClock.h"
+#include "platform/window/WindowHeadless.h"
 
 namespace app_test {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "app/Widget.h"
-#include "app/WidgetManager.h"
+#include "app/widgets/Widget.h"
+#include "app/widgets/WidgetManager.h"
 #include "tests/app/app/AppTestSupport.h"
 
 namespace Orvo {

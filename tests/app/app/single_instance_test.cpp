@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/SingleInstance.h"
+#include "platform/system/SingleInstance.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "app/AppBase.h"
-#include "app/WidgetManager.h"
-#include "platform/SingleInstance.h"
-#include "platform/WindowHeadless.h"
+#include "app/widgets/WidgetManager.h"
+#include "platform/system/SingleInstance.h"
+#include "platform/window/WindowHeadless.h"
 
 namespace Orvo {
 namespace {

@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "app/ResourceManager.h"
+#include "app/resources/ResourceManager.h"
 #include "app/TitleScreenApp.h"
-#include "app/WidgetManager.h"
-#include "platform/WindowHeadless.h"
-#include "render/DDImage.h"
-#include "render/Graphics.h"
-#include "render/MemoryImage.h"
+#include "app/widgets/WidgetManager.h"
+#include "platform/window/WindowHeadless.h"
+#include "render/display/DDImage.h"
+#include "render/graphics/Graphics.h"
+#include "render/image/memory/MemoryImage.h"
 
 namespace Orvo {
 namespace {

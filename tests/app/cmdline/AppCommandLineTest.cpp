@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/AppBase.h"
-#include "app/core/StringUtils.h"
-#include "platform/Paths.h"
+#include "core/util/StringUtils.h"
+#include "platform/files/Paths.h"
 #include "tests/platform/util/TempFolder.h"
 
 namespace Orvo {

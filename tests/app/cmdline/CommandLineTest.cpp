@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/core/StringUtils.h"
+#include "app/settings/CommandLine.h"
+#include "core/util/StringUtils.h"
 #include "tests/platform/util/TempFolder.h"
 
 namespace Orvo {

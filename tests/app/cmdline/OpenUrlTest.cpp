@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/OpenUrl.h"
+#include "platform/system/OpenUrl.h"
 #include "tests/platform/util/TempFolder.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "app/CrashHandler.h"
-#include "app/CrashHooks.h"
+#include "app/crash/CrashHandler.h"
+#include "app/crash/CrashHooks.h"
 
 namespace Orvo {
 namespace {

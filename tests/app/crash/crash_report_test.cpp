@@ -4,8 +4,8 @@
 #include <csignal>
 #include <string>
 
-#include "app/CrashHooks.h"
-#include "app/CrashReport.h"
+#include "app/crash/CrashHooks.h"
+#include "app/crash/CrashReport.h"
 
 namespace Orvo {
 namespace {

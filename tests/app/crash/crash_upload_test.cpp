@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/CrashUpload.h"
+#include "app/crash/CrashUpload.h"
 
 namespace Orvo {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/CrashWindow.h"
-#include "app/CrashWindowProcess.h"
-#include "app/HttpTransfer.h"
-#include "platform/Socket.h"
+#include "app/crash/CrashWindow.h"
+#include "app/crash/CrashWindowProcess.h"
+#include "app/http/HttpTransfer.h"
+#include "platform/system/Socket.h"
 
 #include <filesystem>
 #include <fstream>

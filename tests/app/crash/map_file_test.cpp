@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "app/MapFile.h"
+#include "app/crash/MapFile.h"
 
 namespace Orvo {
 namespace {

@@ -13,17 +13,17 @@
 #include <vector>
 
 #include "app/AppBase.h"
-#include "app/DemoDialog.h"
-#include "app/DemoEvents.h"
-#include "app/DemoFile.h"
-#include "app/HttpTransfer.h"
-#include "app/MainWindowLogic.h"
-#include "app/Registry.h"
-#include "app/WidgetManager.h"
-#include "render/Graphics.h"
-#include "render/MemoryImage.h"
+#include "app/demo/DemoDialog.h"
+#include "app/demo/DemoEvents.h"
+#include "app/demo/DemoFile.h"
+#include "app/http/HttpTransfer.h"
+#include "app/window/MainWindowLogic.h"
+#include "app/settings/Registry.h"
+#include "app/widgets/WidgetManager.h"
+#include "render/graphics/Graphics.h"
+#include "render/image/memory/MemoryImage.h"
 #include "tests/app/demo/demo_test_messages.h"
-#include "tests/app/widget/WidgetFakes.h"
+#include "tests/app/widgets/widget/WidgetFakes.h"
 
 namespace Orvo {
 namespace {

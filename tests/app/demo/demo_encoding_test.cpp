@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DemoEvents.h"
-#include "app/DemoMessageEvents.h"
+#include "app/demo/DemoEvents.h"
+#include "app/demo/DemoMessageEvents.h"
 
 namespace Orvo {
 namespace {

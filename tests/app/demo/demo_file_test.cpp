@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DemoFile.h"
+#include "app/demo/DemoFile.h"
 
 namespace Orvo {
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/DemoEvents.h"
-#include "app/MainWindowLogic.h"
-#include "app/WidgetManager.h"
+#include "app/demo/DemoEvents.h"
+#include "app/window/MainWindowLogic.h"
+#include "app/widgets/WidgetManager.h"
 #include "tests/app/app/AppTestSupport.h"
 #include "tests/app/demo/demo_test_messages.h"
-#include "tests/app/widget/WidgetFakes.h"
+#include "tests/app/widgets/widget/WidgetFakes.h"
 
 namespace Orvo {
 namespace {

@@ -1,7 +1,7 @@
 // The demo player's keys and the time arithmetic of its dialogs.
 #include <gtest/gtest.h>
 
-#include "app/DemoPlayerKeys.h"
+#include "app/demo/DemoPlayerKeys.h"
 
 namespace Orvo {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/TitleScreenApp.h"
-#include "app/WidgetManager.h"
-#include "platform/Window.h"
+#include "app/widgets/WidgetManager.h"
+#include "platform/window/Window.h"
 
 namespace Orvo {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/Messages.h"
+#include "platform/window/Messages.h"
 
 namespace Orvo::demo_test {
 

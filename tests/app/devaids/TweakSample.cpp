@@ -4,7 +4,7 @@
 #define SILVA_TWEAKABLE_CONSTANTS 1
 #include "tests/app/devaids/TweakSample.h"
 
-#include "app/TweakableConstants.h"
+#include "app/devaids/TweakableConstants.h"
 
 #line 1 "devaids_tweak_sample.cpp"
 namespace Orvo::tweak_sample {

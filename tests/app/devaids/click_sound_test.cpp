@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/TweakClickSound.h"
-#include "platform/AudioMixer.h"
+#include "app/devaids/TweakClickSound.h"
+#include "platform/audio/AudioMixer.h"
 
 namespace Orvo {
 namespace {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "app/AppBase.h"
-#include "app/TweakRegistry.h"
-#include "app/WidgetManager.h"
-#include "app/core/Profiler.h"
-#include "app/core/StringUtils.h"
-#include "render/D3DTextureGrid.h"
-#include "render/ImageLib.h"
-#include "render/MemoryImage.h"
+#include "app/devaids/TweakRegistry.h"
+#include "app/widgets/WidgetManager.h"
+#include "core/debug/Profiler.h"
+#include "core/util/StringUtils.h"
+#include "render/d3d/D3DTextureGrid.h"
+#include "render/image/files/ImageLib.h"
+#include "render/image/memory/MemoryImage.h"
 #include "tests/app/devaids/DevAidsTestSupport.h"
 #include "tests/render/display/display_fixture.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ImageDump.h"
-#include "render/ImageLib.h"
-#include "render/MemoryImage.h"
+#include "app/devaids/ImageDump.h"
+#include "render/image/files/ImageLib.h"
+#include "render/image/memory/MemoryImage.h"
 #include "tests/app/devaids/DevAidsTestSupport.h"
 #include "tests/render/display/display_fixture.h"
 

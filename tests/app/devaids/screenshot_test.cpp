@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Screenshot.h"
-#include "render/ImageLib.h"
+#include "app/devaids/Screenshot.h"
+#include "render/image/files/ImageLib.h"
 #include "tests/app/devaids/DevAidsTestSupport.h"
 #include "tests/render/display/display_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TweakRegistry.h"
+#include "app/devaids/TweakRegistry.h"
 #include "tests/app/devaids/DevAidsTestSupport.h"
 #include "tests/app/devaids/TweakSample.h"
 

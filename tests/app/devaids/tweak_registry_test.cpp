@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TweakRegistry.h"
+#include "app/devaids/TweakRegistry.h"
 #include "tests/app/devaids/DevAidsTestSupport.h"
 
 namespace Orvo {

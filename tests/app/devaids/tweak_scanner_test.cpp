@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TweakSourceScanner.h"
+#include "app/devaids/TweakSourceScanner.h"
 
 namespace Orvo {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/ImageDumpFigures.h"
+#include "app/devaids/ImageDumpFigures.h"
 
 namespace Orvo {
 namespace {

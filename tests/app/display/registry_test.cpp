@@ -2,13 +2,13 @@
 
 #include "app/AppCursors.h"
 #include "app/AppImageRegistry.h"
-#include "platform/DisplayDevice.h"
-#include "platform/Presenter.h"
-#include "render/DDImage.h"
-#include "render/D3DInterface.h"
-#include "render/DDInterface.h"
-#include "render/Graphics.h"
-#include "render/MemoryImage.h"
+#include "platform/window/DisplayDevice.h"
+#include "platform/window/Presenter.h"
+#include "render/display/DDImage.h"
+#include "render/d3d/D3DInterface.h"
+#include "render/display/DDInterface.h"
+#include "render/graphics/Graphics.h"
+#include "render/image/memory/MemoryImage.h"
 
 namespace Orvo {
 namespace {

@@ -1,8 +1,8 @@
 // The transfer-result event's bits in the demo stream.
 #include <gtest/gtest.h>
 
-#include "app/HttpDemoEvents.h"
-#include "app/HttpTransfer.h"
+#include "app/http/HttpDemoEvents.h"
+#include "app/http/HttpTransfer.h"
 
 namespace Orvo {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/HttpResponse.h"
+#include "app/http/HttpResponse.h"
 
 namespace Orvo {
 namespace {

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/HttpTransfer.h"
-#include "platform/Socket.h"
+#include "app/http/HttpTransfer.h"
+#include "platform/system/Socket.h"
 
 namespace Orvo {
 namespace {

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/ResourceHost.h"
-#include "app/core/PakFileApi.h"
+#include "app/resources/ResourceHost.h"
+#include "core/pak/PakFileApi.h"
 #include "app/sound/SoundManager.h"
-#include "render/FontHost.h"
-#include "render/ImageLib.h"
-#include "render/MemoryImage.h"
+#include "render/font/FontHost.h"
+#include "render/image/files/ImageLib.h"
+#include "render/image/memory/MemoryImage.h"
 
 namespace Orvo::testing {
 

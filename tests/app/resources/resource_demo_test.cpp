@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/ResourceManager.h"
-#include "app/core/PakInterface.h"
-#include "app/core/StringUtils.h"
-#include "app/core/XmlParser.h"
+#include "app/resources/ResourceManager.h"
+#include "core/pak/PakInterface.h"
+#include "core/util/StringUtils.h"
+#include "core/xml/XmlParser.h"
 #include "app/sound/SoundReaders.h"
-#include "render/Graphics.h"
-#include "render/ImageFont.h"
-#include "render/SysFont.h"
+#include "render/graphics/Graphics.h"
+#include "render/font/ImageFont.h"
+#include "render/font/SysFont.h"
 #include "ResourceTestSupport.h"
 
 namespace Orvo {

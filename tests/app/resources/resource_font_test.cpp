@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ResourceManager.h"
-#include "render/Graphics.h"
-#include "render/ImageFont.h"
-#include "render/SysFont.h"
+#include "app/resources/ResourceManager.h"
+#include "render/graphics/Graphics.h"
+#include "render/font/ImageFont.h"
+#include "render/font/SysFont.h"
 #include "ResourceTestSupport.h"
 
 namespace Orvo {

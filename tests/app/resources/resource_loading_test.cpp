@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/ResourceManager.h"
-#include "app/core/PakArchiveWriter.h"
-#include "app/core/PakInterface.h"
+#include "app/resources/ResourceManager.h"
+#include "core/pak/PakArchiveWriter.h"
+#include "core/pak/PakInterface.h"
 #include "ResourceTestSupport.h"
 
 namespace Orvo {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ResourceManager.h"
+#include "app/resources/ResourceManager.h"
 #include "ResourceTestSupport.h"
 
 namespace Orvo {

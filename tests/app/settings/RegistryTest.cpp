@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/Registry.h"
-#include "platform/SettingsStore.h"
+#include "app/settings/Registry.h"
+#include "platform/files/SettingsStore.h"
 #include "tests/platform/util/TempFolder.h"
 
 namespace Orvo {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/AppBase.h"
-#include "app/Registry.h"
-#include "platform/SettingsStore.h"
+#include "app/settings/Registry.h"
+#include "platform/files/SettingsStore.h"
 #include "tests/platform/util/TempFolder.h"
 
 namespace Orvo::test {

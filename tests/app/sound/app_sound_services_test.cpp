@@ -9,7 +9,7 @@
 #include "app/sound/AppSoundServices.h"
 #include "app/sound/BassMusicInterface.h"
 #include "app/sound/DSoundManager.h"
-#include "platform/AudioBuffer.h"
+#include "platform/audio/AudioBuffer.h"
 #include "tests/app/sound/SoundTestSupport.h"
 
 namespace Orvo {

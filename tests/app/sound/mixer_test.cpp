@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/AudioBuffer.h"
-#include "platform/AudioMixer.h"
-#include "platform/AudioStream.h"
-#include "platform/AudioVolume.h"
+#include "platform/audio/AudioBuffer.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioStream.h"
+#include "platform/audio/AudioVolume.h"
 #include "tests/app/sound/SoundTestSupport.h"
 
 namespace Orvo {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/core/StringUtils.h"
+#include "core/util/StringUtils.h"
 #include "app/sound/AppSoundServices.h"
 #include "app/sound/BassMusicInterface.h"
 #include "app/sound/FModMusicInterface.h"

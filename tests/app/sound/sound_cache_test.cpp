@@ -4,10 +4,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/core/PakArchiveWriter.h"
-#include "app/core/PakInterface.h"
-#include "app/core/PakScramble.h"
-#include "app/core/StringUtils.h"
+#include "core/pak/PakArchiveWriter.h"
+#include "core/pak/PakInterface.h"
+#include "core/pak/PakScramble.h"
+#include "core/util/StringUtils.h"
 #include "app/sound/DSoundManager.h"
 #include "app/sound/SoundCache.h"
 #include "tests/app/sound/SoundTestSupport.h"

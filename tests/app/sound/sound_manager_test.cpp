@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/core/StringUtils.h"
+#include "core/util/StringUtils.h"
 #include "app/sound/DSoundInstance.h"
 #include "app/sound/DSoundManager.h"
-#include "platform/FakeClock.h"
+#include "platform/system/FakeClock.h"
 #include "tests/app/sound/SoundTestSupport.h"
 
 namespace Orvo {

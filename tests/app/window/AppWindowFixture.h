@@ -7,11 +7,11 @@
 #include <vector>
 #include "app/AppBase.h"
 #include "app/AppWindowParts.h"
-#include "app/WidgetManager.h"
-#include "platform/WindowHeadless.h"
-#include "render/DDImage.h"
-#include "render/DDInterface.h"
-#include "tests/app/widget/WidgetFakes.h"
+#include "app/widgets/WidgetManager.h"
+#include "platform/window/WindowHeadless.h"
+#include "render/display/DDImage.h"
+#include "render/display/DDInterface.h"
+#include "tests/app/widgets/widget/WidgetFakes.h"
 
 namespace Orvo::test {
 

@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <cstring>
-#include "platform/WindowSdl.h"
+#include "platform/window/WindowSdl.h"
 #include "tests/app/window/AppWindowFixture.h"
 
 namespace Orvo::test {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "app/MainWindowLogic.h"
-#include "app/MessageQueue.h"
-#include "app/Widget.h"
-#include "app/WidgetManager.h"
+#include "app/window/MainWindowLogic.h"
+#include "app/window/MessageQueue.h"
+#include "app/widgets/Widget.h"
+#include "app/widgets/WidgetManager.h"
 
 namespace Orvo {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/FakeClock.h"
+#include "platform/system/FakeClock.h"
 #include "platform/Platform.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/CriticalSection.h"
-#include "platform/DebugOutput.h"
-#include "platform/ThreadPriority.h"
+#include "platform/system/CriticalSection.h"
+#include "platform/system/DebugOutput.h"
+#include "platform/system/ThreadPriority.h"
 #include "TempFolder.h"
 
 namespace {

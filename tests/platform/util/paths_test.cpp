@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "TempFolder.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/SettingsFileFormat.h"
-#include "platform/SettingsStore.h"
+#include "platform/files/SettingsFileFormat.h"
+#include "platform/files/SettingsStore.h"
 #include "TempFolder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EventTranslation.h"
+#include "platform/window/EventTranslation.h"
 
 namespace platform {
 namespace {

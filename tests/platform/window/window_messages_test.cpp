@@ -3,8 +3,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/FakeClock.h"
-#include "platform/WindowHeadless.h"
+#include "platform/system/FakeClock.h"
+#include "platform/window/WindowHeadless.h"
 
 namespace platform {
 namespace {

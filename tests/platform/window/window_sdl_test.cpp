@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/DisplaySurface.h"
-#include "platform/WindowSdl.h"
+#include "platform/window/DisplaySurface.h"
+#include "platform/window/WindowSdl.h"
 
 namespace platform {
 namespace {

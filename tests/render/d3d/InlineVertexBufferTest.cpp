@@ -1,4 +1,4 @@
-#include "render/InlineVertexBuffer.h"
+#include "render/d3d/InlineVertexBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "render/PlaneClipper.h"
+#include "render/d3d/PlaneClipper.h"
 
 #include <gtest/gtest.h>
 

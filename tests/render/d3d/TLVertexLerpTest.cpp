@@ -1,4 +1,4 @@
-#include "render/TLVertex.h"
+#include "render/d3d/TLVertex.h"
 
 #include <gtest/gtest.h>
 

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "../display/display_fixture.h"
-#include "platform/DisplayDevice.h"
-#include "platform/Presenter.h"
-#include "platform/Soft3DSystem.h"
-#include "render/D3DInterface.h"
-#include "render/D3DTester.h"
-#include "render/DDImage.h"
-#include "render/DDInterface.h"
-#include "render/DisplayHost.h"
-#include "render/ImageHost.h"
+#include "platform/window/DisplayDevice.h"
+#include "platform/window/Presenter.h"
+#include "platform/soft3d/Soft3DSystem.h"
+#include "render/d3d/D3DInterface.h"
+#include "render/d3d/D3DTester.h"
+#include "render/display/DDImage.h"
+#include "render/display/DDInterface.h"
+#include "render/display/DisplayHost.h"
+#include "render/image/ImageHost.h"
 
 namespace Orvo::test {
 

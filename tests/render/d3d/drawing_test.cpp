@@ -4,7 +4,7 @@
 #include <functional>
 #include <numbers>
 
-#include "app/core/Transform2D.h"
+#include "core/math/Transform2D.h"
 #include "d3d_fixture.h"
 
 namespace Orvo::test {

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "app/core/Transform2D.h"
+#include "core/math/Transform2D.h"
 #include "d3d_fixture.h"
-#include "render/Graphics.h"
-#include "render/ImageLib.h"
+#include "render/graphics/Graphics.h"
+#include "render/image/files/ImageLib.h"
 
 namespace Orvo::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/Soft3DDevice.h"
-#include "platform/Soft3DSystem.h"
-#include "render/TLVertex.h"
+#include "platform/soft3d/Soft3DDevice.h"
+#include "platform/soft3d/Soft3DSystem.h"
+#include "render/d3d/TLVertex.h"
 
 namespace Orvo::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "d3d_fixture.h"
-#include "render/D3DTextureGrid.h"
+#include "render/d3d/D3DTextureGrid.h"
 
 namespace Orvo::test {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/DisplayDevice.h"
-#include "platform/Presenter.h"
-#include "render/DDImage.h"
-#include "render/DDInterface.h"
+#include "platform/window/DisplayDevice.h"
+#include "platform/window/Presenter.h"
+#include "render/display/DDImage.h"
+#include "render/display/DDInterface.h"
 
 namespace Orvo::test {
 

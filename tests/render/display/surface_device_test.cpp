@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "platform/DisplayDevice.h"
-#include "platform/Presenter.h"
+#include "platform/window/DisplayDevice.h"
+#include "platform/window/Presenter.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "app/core/Matrix3x3.h"
+#include "core/math/Matrix3x3.h"
 #include "display_fixture.h"
-#include "render/TriangleRasterizer.h"
+#include "render/image/TriangleRasterizer.h"
 
 namespace Orvo::test {
 namespace {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "display_fixture.h"
-#include "platform/PresenterSdl.h"
-#include "render/ImageLib.h"
+#include "platform/window/PresenterSdl.h"
+#include "render/image/files/ImageLib.h"
 
 namespace Orvo::test {
 namespace {

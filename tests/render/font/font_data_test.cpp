@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "font_test_support.h"
-#include "render/FontData.h"
+#include "render/font/FontData.h"
 
 namespace Orvo {
 namespace {

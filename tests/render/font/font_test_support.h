@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "render/FontHost.h"
-#include "render/MemoryImage.h"
-#include "render/SharedImage.h"
+#include "render/font/FontHost.h"
+#include "render/image/memory/MemoryImage.h"
+#include "render/image/SharedImage.h"
 
 namespace Orvo::test {
 

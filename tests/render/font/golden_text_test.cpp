@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "font_test_support.h"
-#include "render/Graphics.h"
-#include "render/ImageFont.h"
-#include "render/SysFont.h"
+#include "render/graphics/Graphics.h"
+#include "render/font/ImageFont.h"
+#include "render/font/SysFont.h"
 
 namespace Orvo {
 namespace {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "../graphics/recording_image.h"
-#include "app/core/PakArchiveWriter.h"
-#include "app/core/PakInterface.h"
+#include "core/pak/PakArchiveWriter.h"
+#include "core/pak/PakInterface.h"
 #include "font_test_support.h"
-#include "render/Graphics.h"
-#include "render/ImageFont.h"
+#include "render/graphics/Graphics.h"
+#include "render/font/ImageFont.h"
 
 namespace Orvo {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "../graphics/recording_image.h"
 #include "font_test_support.h"
-#include "platform/SystemFont.h"
-#include "render/Graphics.h"
-#include "render/SysFont.h"
+#include "platform/text/SystemFont.h"
+#include "render/graphics/Graphics.h"
+#include "render/font/SysFont.h"
 
 namespace Orvo {
 namespace {

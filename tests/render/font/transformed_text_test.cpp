@@ -2,8 +2,8 @@
 
 #include "../graphics/recording_image.h"
 #include "font_test_support.h"
-#include "render/Graphics.h"
-#include "render/ImageFont.h"
+#include "render/graphics/Graphics.h"
+#include "render/font/ImageFont.h"
 
 namespace Orvo {
 namespace {

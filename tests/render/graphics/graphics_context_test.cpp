@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "recording_image.h"
-#include "render/EmptyImage.h"
-#include "render/Graphics.h"
+#include "render/image/EmptyImage.h"
+#include "render/graphics/Graphics.h"
 
 namespace Orvo {
 namespace {

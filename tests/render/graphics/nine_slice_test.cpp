@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_image.h"
-#include "render/Graphics.h"
+#include "render/graphics/Graphics.h"
 
 namespace Orvo {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Matrix3x3.h"
-#include "render/Image.h"
+#include "core/math/Matrix3x3.h"
+#include "render/image/Image.h"
 
 namespace Orvo::test {
 

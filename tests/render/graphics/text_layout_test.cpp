@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "recording_image.h"
-#include "render/Font.h"
-#include "render/Graphics.h"
+#include "render/font/Font.h"
+#include "render/graphics/Graphics.h"
 
 namespace Orvo {
 namespace {

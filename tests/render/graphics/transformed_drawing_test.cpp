@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "recording_image.h"
-#include "render/Graphics.h"
-#include "render/Graphics3DPath.h"
+#include "render/graphics/Graphics.h"
+#include "render/graphics/Graphics3DPath.h"
 
 namespace Orvo {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "memory_image_fake_host.h"
-#include "render/MemoryImage.h"
+#include "render/image/memory/MemoryImage.h"
 
 namespace Orvo {
 namespace {

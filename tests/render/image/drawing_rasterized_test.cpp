@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/core/Matrix3x3.h"
+#include "core/math/Matrix3x3.h"
 #include "memory_image_fake_host.h"
 #include "raster/Raster.h"
-#include "render/MemoryImage.h"
-#include "render/TriangleRasterizer.h"
+#include "render/image/memory/MemoryImage.h"
+#include "render/image/TriangleRasterizer.h"
 
 namespace Orvo {
 namespace {

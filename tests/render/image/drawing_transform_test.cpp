@@ -4,11 +4,11 @@
 #include <random>
 #include <vector>
 
-#include "app/core/Matrix3x3.h"
+#include "core/math/Matrix3x3.h"
 #include "memory_image_fake_host.h"
-#include "render/MemoryImage.h"
-#include "render/MemoryImageTransforms.h"
-#include "render/TriangleRasterizer.h"
+#include "render/image/memory/MemoryImage.h"
+#include "render/image/memory/MemoryImageTransforms.h"
+#include "render/image/TriangleRasterizer.h"
 
 namespace Orvo {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "imagefile_fixtures.h"
-#include "render/GifFile.h"
-#include "render/ImageLib.h"
+#include "render/image/files/GifFile.h"
+#include "render/image/files/ImageLib.h"
 
 namespace imagefile_test {
 namespace {

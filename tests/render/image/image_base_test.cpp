@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "render/EmptyImage.h"
-#include "render/Image.h"
+#include "render/image/EmptyImage.h"
+#include "render/image/Image.h"
 
 namespace Orvo {
 namespace {

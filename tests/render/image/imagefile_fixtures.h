@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "render/ImageLib.h"
+#include "render/image/files/ImageLib.h"
 
 namespace imagefile_test {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/core/PakArchiveWriter.h"
-#include "app/core/PakFileApi.h"
-#include "app/core/PakInterface.h"
+#include "core/pak/PakArchiveWriter.h"
+#include "core/pak/PakFileApi.h"
+#include "core/pak/PakInterface.h"
 #include "imagefile_fixtures.h"
-#include "render/ImageLib.h"
+#include "render/image/files/ImageLib.h"
 
 namespace imagefile_test {
 namespace {

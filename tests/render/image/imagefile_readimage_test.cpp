@@ -3,7 +3,7 @@
 #include <map>
 
 #include "imagefile_fixtures.h"
-#include "render/ImageLib.h"
+#include "render/image/files/ImageLib.h"
 
 namespace imagefile_test {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "imagefile_fixtures.h"
-#include "render/ImageLib.h"
-#include "render/Jpeg2000File.h"
+#include "render/image/files/ImageLib.h"
+#include "render/image/files/Jpeg2000File.h"
 
 namespace imagefile_test {
 namespace {

@@ -6,8 +6,8 @@
 #include <jpeglib.h>
 
 #include "imagefile_fixtures.h"
-#include "render/ImageLib.h"
-#include "render/JpegFile.h"
+#include "render/image/files/ImageLib.h"
+#include "render/image/files/JpegFile.h"
 
 namespace imagefile_test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "render/ImageHost.h"
-#include "render/MemoryImage.h"
+#include "render/image/ImageHost.h"
+#include "render/image/memory/MemoryImage.h"
 
 namespace Orvo::testing {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "render/Palette.h"
+#include "render/image/Palette.h"
 
 namespace Orvo {
 namespace {

@@ -3,8 +3,8 @@
 #include <zlib.h>
 
 #include "imagefile_fixtures.h"
-#include "render/ImageLib.h"
-#include "render/PngFile.h"
+#include "render/image/files/ImageLib.h"
+#include "render/image/files/PngFile.h"
 
 namespace imagefile_test {
 namespace {

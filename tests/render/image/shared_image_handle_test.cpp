@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "memory_image_fake_host.h"
-#include "render/SharedImage.h"
+#include "render/image/SharedImage.h"
 
 namespace Orvo {
 namespace {

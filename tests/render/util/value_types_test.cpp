@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "render/Rect.h"
-#include "render/RgbaColor.h"
-#include "render/TexVertex.h"
+#include "render/image/Rect.h"
+#include "render/image/RgbaColor.h"
+#include "render/image/TexVertex.h"
 
 namespace Orvo {
 namespace {

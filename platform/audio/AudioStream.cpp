@@ -1,0 +1,161 @@
+#include "platform/audio/AudioStream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/audio/AudioMixerCore.h"
+
+namespace platform {
+
+namespace {
+constexpr size_t kChunkFrames = 2048;
+constexpr float kFractionScale = 1.0f / 4294967296.0f;
+}  // namespace
+
+struct AudioStream::State final : MixerVoice {
+  std::unique_ptr<AudioStreamSource> source;
+  uint32_t channels = 2;
+  uint32_t rate = 44100;
+  float gain = 1.0f;
+  bool looping = false;
+  Activity activity = Activity::kStopped;
+  std::vector<int16_t> pending;  // decoded frames not yet played, interleaved
+  size_t pendingFrames = 0;
+  uint64_t position = 0;  // into pending, frames, 32.32 fixed point
+  bool ended = false;     // the source has nothing more
+
+  void Reset() {
+    pendingFrames = 0;
+    position = 0;
+    ended = false;
+  }
+
+  // Makes frames index and index + 1 available when the source still has
+  // them. Returns the index, which moves when played frames are dropped.
+  uint64_t Fill(uint64_t index) {
+    if (index + 1 < pendingFrames || ended) {
+      return index;
+    }
+    const size_t drop = static_cast<size_t>(std::min<uint64_t>(index, pendingFrames));
+    if (drop > 0) {
+      std::copy(pending.begin() + static_cast<std::ptrdiff_t>(drop * channels),
+                pending.begin() + static_cast<std::ptrdiff_t>(pendingFrames * channels), pending.begin());
+      pendingFrames -= drop;
+      position -= static_cast<uint64_t>(drop) << 32;
+      index -= drop;
+    }
+    pending.resize((pendingFrames + kChunkFrames) * channels);
+    bool rewound = false;
+    while (pendingFrames < index + 2) {
+      size_t got = source->Read(pending.data() + pendingFrames * channels, kChunkFrames);
+      got = std::min(got, kChunkFrames);
+      if (got == 0) {
+        // A looping stream starts again; one that gives nothing even from
+        // its start has ended.
+        if (!looping || rewound || !source->SeekFrame(0)) {
+          ended = true;
+          break;
+        }
+        rewound = true;
+        continue;
+      }
+      rewound = false;
+      pendingFrames += got;
+      pending.resize((pendingFrames + kChunkFrames) * channels);
+    }
+    return index;
+  }
+
+  void MixInto(float* acc, size_t frames, uint32_t outputRate) override {
+    if (activity != Activity::kPlaying) {
+      return;
+    }
+    const uint64_t step = (static_cast<uint64_t>(rate) << 32) / outputRate;
+    for (size_t n = 0; n < frames; ++n) {
+      const uint64_t index = Fill(position >> 32);
+      if (index >= pendingFrames) {
+        activity = Activity::kStopped;
+        return;
+      }
+      const uint64_t next = index + 1 < pendingFrames ? index + 1 : index;
+      const int16_t* a = pending.data() + index * channels;
+      const int16_t* b = pending.data() + next * channels;
+      const float t = static_cast<float>(position & 0xFFFFFFFFu) * kFractionScale;
+      const float l = a[0] + (b[0] - a[0]) * t;
+      const float r = channels == 2 ? a[1] + (b[1] - a[1]) * t : l;
+      acc[2 * n] += l * gain;
+      acc[2 * n + 1] += r * gain;
+      position += step;
+    }
+  }
+};
+
+AudioStream::AudioStream(std::shared_ptr<MixerCore> core, std::unique_ptr<State> state)
+    : mCore(std::move(core)), mState(std::move(state)) {}
+
+AudioStream::~AudioStream() { mCore->Unregister(mState.get()); }
+
+void AudioStream::SetGain(double gain) {
+  std::lock_guard<std::mutex> lock(mCore->Mutex());
+  mState->gain = std::isnan(gain) ? 0.0f : static_cast<float>(std::clamp(gain, 0.0, 1.0));
+}
+
+double AudioStream::GetGain() const {
+  std::lock_guard<std::mutex> lock(mCore->Mutex());
+  return mState->gain;
+}
+
+void AudioStream::SetLooping(bool looping) {
+  std::lock_guard<std::mutex> lock(mCore->Mutex());
+  mState->looping = looping;
+}
+
+void AudioStream::Play(bool restart) {
+  std::lock_guard<std::mutex> lock(mCore->Mutex());
+  if (restart) {
+    mState->source->SeekFrame(0);
+    mState->Reset();
+  }
+  mState->activity = Activity::kPlaying;
+}
+
+void AudioStream::Pause() {
+  std::lock_guard<std::mutex> lock(mCore->Mutex());
+  if (mState->activity == Activity::kPlaying) {
+    mState->activity = Activity::kPaused;
+  }
+}
+
+void AudioStream::Stop() {
+  std::lock_guard<std::mutex> lock(mCore->Mutex());
+  mState->activity = Activity::kStopped;
+}
+
+void AudioStream::SetPositionFrame(uint64_t frame) {
+  std::lock_guard<std::mutex> lock(mCore->Mutex());
+  mState->source->SeekFrame(frame);
+  mState->Reset();
+}
+
+AudioStream::Activity AudioStream::GetActivity() const {
+  std::lock_guard<std::mutex> lock(mCore->Mutex());
+  return mState->activity;
+}
+
+std::unique_ptr<AudioStream> AudioMixer::CreateStream(std::unique_ptr<AudioStreamSource> source) {
+  if (!source || (source->Channels() != 1 && source->Channels() != 2) || source->SampleRate() == 0 ||
+      source->SampleRate() > 1000000) {
+    return nullptr;
+  }
+  auto state = std::make_unique<AudioStream::State>();
+  state->channels = source->Channels();
+  state->rate = source->SampleRate();
+  state->source = std::move(source);
+  if (!mCore->Register(state.get())) {
+    return nullptr;
+  }
+  return std::unique_ptr<AudioStream>(new AudioStream(mCore, std::move(state)));
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#include "platform/files/MappedFile.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+MappedFile::~MappedFile() { Close(); }
+
+bool MappedFile::Open(const std::string& nativePath) {
+  Close();
+  int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  size_t size = static_cast<size_t>(info.st_size);
+  void* view = nullptr;
+  if (size > 0) {
+    view = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (view == MAP_FAILED) {
+      ::close(fd);
+      return false;
+    }
+  }
+  // The mapping keeps its own reference to the file.
+  ::close(fd);
+  data_ = static_cast<const uint8_t*>(view);
+  size_ = size;
+  open_ = true;
+  return true;
+}
+
+void MappedFile::Close() {
+  if (data_ != nullptr) ::munmap(const_cast<uint8_t*>(data_), size_);
+  data_ = nullptr;
+  size_ = 0;
+  open_ = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,300 @@
+#include "platform/soft3d/Soft3DDevice.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/soft3d/Soft3DRaster.h"
+
+namespace platform {
+
+namespace {
+
+size_t Index(RenderState s) { return static_cast<size_t>(s); }
+size_t Index(StageState s) { return static_cast<size_t>(s); }
+
+bool IsTargetFormat(const SurfacePtr& target) { return target != nullptr && target->GetFormat().mBitCount >= 8; }
+
+}  // namespace
+
+Soft3DDevice::Soft3DDevice(const Soft3DSettings& settings, Soft3DFaultsPtr faults, SurfacePtr target)
+    : mSettings(settings), mFaults(std::move(faults)), mTarget(std::move(target)) {
+  mRenderStates[Index(RenderState::kZEnable)] = 0;
+  mRenderStates[Index(RenderState::kZWriteEnable)] = 1;
+  mRenderStates[Index(RenderState::kAlphaBlendEnable)] = 0;
+  mRenderStates[Index(RenderState::kSrcBlend)] = kBlendOne;
+  mRenderStates[Index(RenderState::kDestBlend)] = kBlendZero;
+  mRenderStates[Index(RenderState::kCullMode)] = kCullCounterClockwise;
+  mRenderStates[Index(RenderState::kLighting)] = 1;
+  mRenderStates[Index(RenderState::kDitherEnable)] = 0;
+  mRenderStates[Index(RenderState::kSpecularEnable)] = 0;
+  for (uint32_t s = 0; s < kStages; ++s) {
+    auto& st = mStageStates[s];
+    st[Index(StageState::kColorOp)] = s == 0 ? kOpModulate : kOpDisable;
+    st[Index(StageState::kColorArg1)] = kArgTexture;
+    st[Index(StageState::kColorArg2)] = kArgCurrent;
+    st[Index(StageState::kAlphaOp)] = s == 0 ? kOpSelectArg1 : kOpDisable;
+    st[Index(StageState::kAlphaArg1)] = kArgTexture;
+    st[Index(StageState::kAlphaArg2)] = kArgCurrent;
+    st[Index(StageState::kAddressU)] = kAddressWrap;
+    st[Index(StageState::kAddressV)] = kAddressWrap;
+    st[Index(StageState::kMagFilter)] = kFilterPoint;
+    st[Index(StageState::kMinFilter)] = kFilterPoint;
+    st[Index(StageState::kMipFilter)] = kMipNone;
+    st[Index(StageState::kTexCoordIndex)] = s;
+  }
+  for (Matrix4& m : mTransforms) {
+    m.fill(0.0f);
+    m[0] = m[5] = m[10] = m[15] = 1.0f;
+  }
+  if (mTarget != nullptr)
+    mViewport = Viewport{0, 0, static_cast<uint32_t>(mTarget->GetWidth()), static_cast<uint32_t>(mTarget->GetHeight()),
+                         0.0f, 1.0f};
+}
+
+int32_t Soft3DDevice::GetCaps(Soft3DCaps& out) {
+  if (const int32_t r = mFaults->Check(Soft3DCall::kGetCaps); r != 0) return r;
+  out = mSettings.mCaps;
+  return 0;
+}
+
+int32_t Soft3DDevice::EnumTextureFormats(std::vector<TexturePixelFormat>& out) {
+  out.clear();
+  if (const int32_t r = mFaults->Check(Soft3DCall::kEnumTextureFormats); r != 0) return r;
+  out = mSettings.mTextureFormats;
+  return 0;
+}
+
+int32_t Soft3DDevice::SetRenderTarget(const SurfacePtr& target) {
+  if (const int32_t r = mFaults->Check(Soft3DCall::kSetRenderTarget); r != 0) return r;
+  if (!IsTargetFormat(target)) return kDisplayInvalidParams;
+  mTarget = target;
+  return 0;
+}
+
+int32_t Soft3DDevice::SetViewport(const Viewport& viewport) {
+  if (const int32_t r = mFaults->Check(Soft3DCall::kSetViewport); r != 0) return r;
+  mViewport = viewport;
+  return 0;
+}
+
+namespace {
+
+// The viewport inside the target.
+void ClipOf(const Viewport& viewport, const DisplaySurface& target, RasterState& state) {
+  const int64_t left = std::min<int64_t>(viewport.mX, target.GetWidth());
+  const int64_t top = std::min<int64_t>(viewport.mY, target.GetHeight());
+  state.mClipLeft = static_cast<int32_t>(left);
+  state.mClipTop = static_cast<int32_t>(top);
+  state.mClipRight = static_cast<int32_t>(std::min<int64_t>(left + viewport.mWidth, target.GetWidth()));
+  state.mClipBottom = static_cast<int32_t>(std::min<int64_t>(top + viewport.mHeight, target.GetHeight()));
+}
+
+}  // namespace
+
+int32_t Soft3DDevice::Clear(uint32_t argb, float /*z*/, uint32_t /*stencil*/) {
+  if (const int32_t r = mFaults->Check(Soft3DCall::kClear); r != 0) return r;
+  if (mTarget == nullptr) return kSoft3DInvalidCall;
+  RasterState state;
+  if (const int32_t r = mTarget->Lock(state.mTarget); r != 0) return r;
+  ClipOf(mViewport, *mTarget, state);
+  FillTarget(state, argb);
+  mTarget->Unlock();
+  return 0;
+}
+
+int32_t Soft3DDevice::BeginScene() {
+  if (const int32_t r = mFaults->Check(Soft3DCall::kBeginScene); r != 0) return r;
+  if (mInScene) return kSoft3DSceneInScene;
+  mInScene = true;
+  return 0;
+}
+
+int32_t Soft3DDevice::EndScene() {
+  if (const int32_t r = mFaults->Check(Soft3DCall::kEndScene); r != 0) return r;
+  if (!mInScene) return kSoft3DSceneNotInScene;
+  mInScene = false;
+  return 0;
+}
+
+int32_t Soft3DDevice::SetRenderState(RenderState state, uint32_t value) {
+  if (const int32_t r = mFaults->Check(Soft3DCall::kSetRenderState); r != 0) return r;
+  if (Index(state) >= mRenderStates.size()) return kSoft3DInvalidCall;
+  mRenderStates[Index(state)] = value;
+  return 0;
+}
+
+int32_t Soft3DDevice::SetTextureStageState(uint32_t stage, StageState state, uint32_t value) {
+  if (const int32_t r = mFaults->Check(Soft3DCall::kSetTextureStageState); r != 0) return r;
+  if (stage >= kStages || Index(state) >= mStageStates[0].size()) return kSoft3DInvalidCall;
+  mStageStates[stage][Index(state)] = value;
+  return 0;
+}
+
+uint32_t Soft3DDevice::GetTextureStageState(uint32_t stage, StageState state) const {
+  if (stage >= kStages || Index(state) >= mStageStates[0].size()) return 0;
+  return mStageStates[stage][Index(state)];
+}
+
+int32_t Soft3DDevice::SetTexture(uint32_t stage, const Soft3DTexturePtr& texture) {
+  if (const int32_t r = mFaults->Check(Soft3DCall::kSetTexture); r != 0) return r;
+  if (stage >= kStages) return kSoft3DInvalidCall;
+  mTextures[stage] = texture;
+  return 0;
+}
+
+int32_t Soft3DDevice::SetTransform(TransformKind kind, const Matrix4& matrix) {
+  if (const int32_t r = mFaults->Check(Soft3DCall::kSetTransform); r != 0) return r;
+  if (static_cast<size_t>(kind) >= mTransforms.size()) return kSoft3DInvalidCall;
+  mTransforms[static_cast<size_t>(kind)] = matrix;
+  return 0;
+}
+
+int32_t Soft3DDevice::GetTransform(TransformKind kind, Matrix4& out) {
+  if (const int32_t r = mFaults->Check(Soft3DCall::kGetTransform); r != 0) return r;
+  if (static_cast<size_t>(kind) >= mTransforms.size()) return kSoft3DInvalidCall;
+  out = mTransforms[static_cast<size_t>(kind)];
+  return 0;
+}
+
+namespace {
+
+float FloatAt(const uint8_t* p) {
+  float f;
+  std::memcpy(&f, p, 4);
+  return f;
+}
+
+uint32_t WordAt(const uint8_t* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+void ColorOf(uint32_t argb, float out[4]) {
+  out[0] = static_cast<float>(argb >> 24);
+  out[1] = static_cast<float>((argb >> 16) & 255u);
+  out[2] = static_cast<float>((argb >> 8) & 255u);
+  out[3] = static_cast<float>(argb & 255u);
+}
+
+RasterVertex Decode(const uint8_t* p, uint32_t fvf) {
+  RasterVertex v;
+  v.mX = FloatAt(p);
+  v.mY = FloatAt(p + 4);
+  size_t at = 16;
+  ColorOf(WordAt(p + at), v.mDiffuse);
+  at += 4;
+  if ((fvf & kFvfSpecular) != 0) {
+    float s[4];
+    ColorOf(WordAt(p + at), s);
+    v.mSpecular[0] = s[1];
+    v.mSpecular[1] = s[2];
+    v.mSpecular[2] = s[3];
+    at += 4;
+  }
+  v.mU[0] = FloatAt(p + at);
+  v.mV[0] = FloatAt(p + at + 4);
+  at += 8;
+  if ((fvf & kFvfTex2) != 0) {
+    v.mU[1] = FloatAt(p + at);
+    v.mV[1] = FloatAt(p + at + 4);
+  }
+  return v;
+}
+
+// Counter-clockwise on screen (y down) has a negative signed area.
+bool IsCulled(uint32_t cull, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, bool flipped) {
+  if (cull != kCullClockwise && cull != kCullCounterClockwise) return false;
+  const double area = (static_cast<double>(b.mX) - a.mX) * (static_cast<double>(c.mY) - a.mY) -
+                      (static_cast<double>(b.mY) - a.mY) * (static_cast<double>(c.mX) - a.mX);
+  const bool clockwise = flipped ? area < 0 : area > 0;
+  return cull == kCullClockwise ? clockwise : !clockwise;
+}
+
+}  // namespace
+
+int32_t Soft3DDevice::DrawPrimitive(Primitive type, uint32_t fvf, const void* vertices, uint32_t count) {
+  if (const int32_t r = mFaults->Check(Soft3DCall::kDrawPrimitive); r != 0) return r;
+  if (!mInScene) return kSoft3DSceneNotInScene;
+  const uint32_t stride = VertexStride(fvf);
+  if (stride == 0) return kSoft3DInvalidVertexFormat;
+  if (type != Primitive::kLineStrip && type != Primitive::kTriangleList && type != Primitive::kTriangleStrip &&
+      type != Primitive::kTriangleFan)
+    return kSoft3DInvalidPrimitiveType;
+  if (vertices == nullptr && count > 0) return kSoft3DInvalidCall;
+  if (mTarget == nullptr) return kSoft3DInvalidCall;
+  const auto* bytes = static_cast<const uint8_t*>(vertices);
+
+  if (mRecorder) {
+    DrawRecord record;
+    record.mType = type;
+    record.mFvf = fvf;
+    record.mCount = count;
+    record.mWords.resize(static_cast<size_t>(stride / 4) * count);
+    if (count > 0) std::memcpy(record.mWords.data(), bytes, static_cast<size_t>(stride) * count);
+    record.mTextures = {mTextures[0].get(), mTextures[1].get()};
+    record.mSrcBlend = GetRenderState(RenderState::kSrcBlend);
+    record.mDestBlend = GetRenderState(RenderState::kDestBlend);
+    record.mColorArg1 = GetTextureStageState(0, StageState::kColorArg1);
+    record.mAddressU = GetTextureStageState(0, StageState::kAddressU);
+    mRecorder(record);
+  }
+
+  RasterState state;
+  if (const int32_t r = mTarget->Lock(state.mTarget); r != 0) return r;
+  ClipOf(mViewport, *mTarget, state);
+  for (uint32_t s = 0; s < kStages; ++s) {
+    const auto& st = mStageStates[s];
+    RasterStage& out = state.mStages[s];
+    out.mColorOp = st[Index(StageState::kColorOp)];
+    out.mColorArg1 = st[Index(StageState::kColorArg1)];
+    out.mColorArg2 = st[Index(StageState::kColorArg2)];
+    out.mAlphaOp = st[Index(StageState::kAlphaOp)];
+    out.mAlphaArg1 = st[Index(StageState::kAlphaArg1)];
+    out.mAlphaArg2 = st[Index(StageState::kAlphaArg2)];
+    out.mAddressU = st[Index(StageState::kAddressU)];
+    out.mAddressV = st[Index(StageState::kAddressV)];
+    out.mMagFilter = st[Index(StageState::kMagFilter)];
+    out.mMinFilter = st[Index(StageState::kMinFilter)];
+    out.mTexCoordIndex = st[Index(StageState::kTexCoordIndex)];
+    out.mTexture = mTextures[s].get();
+  }
+  state.mBlend = GetRenderState(RenderState::kAlphaBlendEnable) != 0;
+  state.mSrcBlend = GetRenderState(RenderState::kSrcBlend);
+  state.mDestBlend = GetRenderState(RenderState::kDestBlend);
+  state.mSpecular = GetRenderState(RenderState::kSpecularEnable) != 0;
+  state.mFlaws = mSettings.mFlaws;
+
+  std::vector<RasterVertex> decoded(count);
+  bool reachesLeft = false;
+  for (uint32_t i = 0; i < count; ++i) {
+    decoded[i] = Decode(bytes + static_cast<size_t>(i) * stride, fvf);
+    reachesLeft = reachesLeft || decoded[i].mX < -1.0f;
+  }
+  if ((mSettings.mFlaws & kFlawClipping) != 0 && reachesLeft)
+    for (RasterVertex& v : decoded) v.mX += 1.0f;
+
+  const uint32_t cull = GetRenderState(RenderState::kCullMode);
+  auto triangle = [&](uint32_t i, uint32_t j, uint32_t k, bool flipped) {
+    if (!IsCulled(cull, decoded[i], decoded[j], decoded[k], flipped))
+      RasterizeTriangle(state, decoded[i], decoded[j], decoded[k]);
+  };
+  switch (type) {
+    case Primitive::kTriangleList:
+      for (uint32_t i = 0; i + 2 < count; i += 3) triangle(i, i + 1, i + 2, false);
+      break;
+    case Primitive::kTriangleStrip:
+      for (uint32_t i = 0; i + 2 < count; ++i) triangle(i, i + 1, i + 2, (i & 1) != 0);
+      break;
+    case Primitive::kTriangleFan:
+      for (uint32_t i = 1; i + 1 < count; ++i) triangle(0, i, i + 1, false);
+      break;
+    case Primitive::kLineStrip:
+      for (uint32_t i = 0; i + 1 < count; ++i) RasterizeLine(state, decoded[i], decoded[i + 1]);
+      break;
+  }
+  mTarget->Unlock();
+  return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#pragma once
+
+// A 3D device in software, deterministic so that every pixel can be compared
+// exactly. It draws pre-transformed vertices (the three formats of
+// Soft3DTypes.h) as triangle lists, strips and fans and as line strips into
+// a 16- or 32-bit display surface that stays plain memory, so the program can
+// still draw into it in software between scenes. Two texture stages with the
+// usual colour and alpha operations, wrap, mirror and clamp addressing,
+// point and bilinear filtering, and alpha blending by factor pairs.
+//
+// Conventions: pixel centres lie at integer coordinates, triangles cover the
+// pixels whose centres are inside by the top-left rule, and texel centres lie
+// at +0.5, so a quad moved by -0.5 maps texels one to one.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/window/DisplaySurface.h"
+#include "platform/soft3d/Soft3DTexture.h"
+#include "platform/soft3d/Soft3DTypes.h"
+
+namespace platform {
+
+struct Viewport {
+  uint32_t mX = 0;
+  uint32_t mY = 0;
+  uint32_t mWidth = 0;
+  uint32_t mHeight = 0;
+  float mMinZ = 0.0f;
+  float mMaxZ = 1.0f;
+};
+
+// One DrawPrimitive call as the device received it, for tests.
+struct DrawRecord {
+  Primitive mType = Primitive::kTriangleList;
+  uint32_t mFvf = 0;
+  uint32_t mCount = 0;
+  std::vector<uint32_t> mWords;  // the vertices, 32-bit field by field
+  std::array<const Soft3DTexture*, 2> mTextures{};
+  uint32_t mSrcBlend = 0;
+  uint32_t mDestBlend = 0;
+  uint32_t mColorArg1 = 0;
+  uint32_t mAddressU = 0;
+};
+
+class Soft3DDevice {
+ public:
+  static constexpr uint32_t kStages = 2;
+
+  Soft3DDevice(const Soft3DSettings& settings, Soft3DFaultsPtr faults, SurfacePtr target);
+
+  int32_t GetCaps(Soft3DCaps& out);
+  int32_t EnumTextureFormats(std::vector<TexturePixelFormat>& out);
+
+  int32_t SetRenderTarget(const SurfacePtr& target);
+  const SurfacePtr& GetRenderTarget() const { return mTarget; }
+  int32_t SetViewport(const Viewport& viewport);
+  const Viewport& GetViewport() const { return mViewport; }
+  // Fills the viewport of the render target; z and stencil are not kept.
+  int32_t Clear(uint32_t argb, float z, uint32_t stencil);
+
+  int32_t BeginScene();
+  int32_t EndScene();
+  bool IsInScene() const { return mInScene; }
+
+  int32_t SetRenderState(RenderState state, uint32_t value);
+  uint32_t GetRenderState(RenderState state) const { return mRenderStates[static_cast<size_t>(state)]; }
+  int32_t SetTextureStageState(uint32_t stage, StageState state, uint32_t value);
+  uint32_t GetTextureStageState(uint32_t stage, StageState state) const;
+  int32_t SetTexture(uint32_t stage, const Soft3DTexturePtr& texture);
+  const Soft3DTexture* GetTexture(uint32_t stage) const { return stage < kStages ? mTextures[stage].get() : nullptr; }
+
+  // Kept for the caller; pre-transformed vertices do not use them.
+  int32_t SetTransform(TransformKind kind, const Matrix4& matrix);
+  int32_t GetTransform(TransformKind kind, Matrix4& out);
+
+  int32_t DrawPrimitive(Primitive type, uint32_t fvf, const void* vertices, uint32_t count);
+
+  using Recorder = std::function<void(const DrawRecord&)>;
+  void SetRecorder(Recorder recorder) { mRecorder = std::move(recorder); }
+
+ private:
+  Soft3DSettings mSettings;
+  Soft3DFaultsPtr mFaults;
+  SurfacePtr mTarget;
+  Viewport mViewport;
+  bool mInScene = false;
+  std::array<uint32_t, static_cast<size_t>(RenderState::kCount)> mRenderStates{};
+  std::array<std::array<uint32_t, static_cast<size_t>(StageState::kCount)>, kStages> mStageStates{};
+  std::array<Soft3DTexturePtr, kStages> mTextures;
+  std::array<Matrix4, 3> mTransforms{};
+  Recorder mRecorder;
+};
+
+}  // namespace platform

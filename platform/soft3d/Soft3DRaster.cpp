@@ -1,0 +1,587 @@
+#include "platform/soft3d/Soft3DRaster.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "platform/soft3d/Soft3DTypes.h"
+
+namespace platform {
+
+namespace {
+
+// ---- the target ----
+
+struct Channel {
+  uint32_t mMask = 0;
+  int32_t mShift = 0;
+  int32_t mBits = 0;
+};
+
+Channel ChannelOf(uint32_t mask) {
+  Channel c;
+  c.mMask = mask;
+  if (mask == 0) return c;
+  c.mShift = std::countr_zero(mask);
+  c.mBits = 32 - std::countl_zero(mask) - c.mShift;
+  return c;
+}
+
+// An n-bit value widened to 8 bits by repeating its top bits.
+uint32_t Widen(uint32_t v, int32_t bits) {
+  if (bits <= 0) return 0;
+  if (bits >= 8) return v >> (bits - 8);
+  uint32_t out = 0;
+  int32_t filled = 0;
+  while (filled < 8) {
+    out = (out << bits) | v;
+    filled += bits;
+  }
+  return out >> (filled - 8);
+}
+
+struct Target {
+  uint8_t* mBits = nullptr;
+  int32_t mPitch = 0;
+  int32_t mBytes = 0;
+  Channel mChannels[3];
+
+  explicit Target(const SurfaceLock& lock) {
+    mBits = lock.mBits;
+    mPitch = lock.mPitch;
+    mBytes = static_cast<int32_t>(lock.mFormat.mBitCount / 8);
+    if (lock.mFormat.mBitCount != 16 && lock.mFormat.mBitCount != 24 && lock.mFormat.mBitCount != 32) mBits = nullptr;
+    mChannels[0] = ChannelOf(lock.mFormat.mRedMask);
+    mChannels[1] = ChannelOf(lock.mFormat.mGreenMask);
+    mChannels[2] = ChannelOf(lock.mFormat.mBlueMask);
+  }
+  bool Writable() const { return mBits != nullptr; }
+  uint8_t* At(int32_t x, int32_t y) const {
+    return mBits + static_cast<intptr_t>(y) * mPitch + static_cast<intptr_t>(x) * mBytes;
+  }
+  uint32_t Raw(int32_t x, int32_t y) const {
+    uint32_t v = 0;
+    std::memcpy(&v, At(x, y), static_cast<size_t>(mBytes));
+    return v;
+  }
+  // r, g, b as 0..255.
+  void Read(int32_t x, int32_t y, int32_t out[3]) const {
+    const uint32_t p = Raw(x, y);
+    for (int i = 0; i < 3; ++i)
+      out[i] = static_cast<int32_t>(Widen((p & mChannels[i].mMask) >> mChannels[i].mShift, mChannels[i].mBits));
+  }
+  uint32_t Pack(const int32_t rgb[3]) const {
+    uint32_t p = 0;
+    for (int i = 0; i < 3; ++i) {
+      const Channel& c = mChannels[i];
+      if (c.mBits <= 0) continue;
+      const uint32_t v = static_cast<uint32_t>(rgb[i]);
+      const uint32_t n = c.mBits >= 8 ? v << (c.mBits - 8) : v >> (8 - c.mBits);
+      p |= (n << c.mShift) & c.mMask;
+    }
+    return p;
+  }
+  void Write(int32_t x, int32_t y, uint32_t p) const { std::memcpy(At(x, y), &p, static_cast<size_t>(mBytes)); }
+};
+
+int32_t Clamp255(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+// ---- texture stages ----
+
+int64_t SafeFloor(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<int64_t>(std::floor(std::clamp(v, -1e12, 1e12)));
+}
+
+int32_t Address(int64_t i, int32_t n, uint32_t mode) {
+  if (mode == kAddressClamp) return static_cast<int32_t>(std::clamp<int64_t>(i, 0, n - 1));
+  if (mode == kAddressMirror) {
+    const int64_t period = 2 * int64_t{n};
+    int64_t m = i % period;
+    if (m < 0) m += period;
+    return static_cast<int32_t>(m < n ? m : period - 1 - m);
+  }
+  int64_t m = i % n;
+  if (m < 0) m += n;
+  return static_cast<int32_t>(m);
+}
+
+void Unpack(uint32_t argb, int32_t out[4]) {
+  out[0] = static_cast<int32_t>(argb >> 24);
+  out[1] = static_cast<int32_t>((argb >> 16) & 255u);
+  out[2] = static_cast<int32_t>((argb >> 8) & 255u);
+  out[3] = static_cast<int32_t>(argb & 255u);
+}
+
+// Texture coordinates in fixed point: 1/65536 texel, measured from the texel
+// centres, plus half a 1/256 step so that the 1/256 position below rounds.
+constexpr double kTexScale = 65536.0;
+
+int64_t TexFixed(double u, int32_t size) {
+  const double v = (u * size - 0.5) * kTexScale + 128.0;
+  if (!(v == v)) return 0;
+  return static_cast<int64_t>(std::floor(std::clamp(v, -1e15, 1e15)));
+}
+
+// Pinned so that stepping across the widest span cannot overflow.
+int64_t TexStep(double dudx, int32_t size) {
+  const double v = dudx * size * kTexScale;
+  if (!(v == v)) return 0;
+  return static_cast<int64_t>(std::floor(std::clamp(v, -1e12, 1e12) + 0.5));
+}
+
+// The texel colour (a, r, g, b) at fixed-point texture coordinates.
+inline uint32_t SampleArgb(const RasterStage& stage, int64_t su, int64_t sv, bool magnify) {
+  const Soft3DTexture* texture = stage.mTexture;
+  const int32_t w = texture->GetWidth();
+  const int32_t h = texture->GetHeight();
+  const uint32_t filter = magnify ? stage.mMagFilter : stage.mMinFilter;
+  if (filter != kFilterLinear) {
+    const int64_t px = (su - 128 + 32768) >> 16, py = (sv - 128 + 32768) >> 16;
+    const int32_t x = px >= 0 && px < w ? static_cast<int32_t>(px) : Address(px, w, stage.mAddressU);
+    const int32_t y = py >= 0 && py < h ? static_cast<int32_t>(py) : Address(py, h, stage.mAddressV);
+    return texture->Texel(x, y);
+  }
+  const int64_t tu = su >> 8, tv = sv >> 8;
+  const int64_t x0 = tu >> 8, y0 = tv >> 8;
+  const uint32_t fx = static_cast<uint32_t>(tu & 255), fy = static_cast<uint32_t>(tv & 255);
+  const int32_t ax = x0 >= 0 && x0 < w ? static_cast<int32_t>(x0) : Address(x0, w, stage.mAddressU);
+  const int32_t ay = y0 >= 0 && y0 < h ? static_cast<int32_t>(y0) : Address(y0, h, stage.mAddressV);
+  if (fx == 0 && fy == 0) return texture->Texel(ax, ay);
+  const int32_t bx = x0 + 1 < w && x0 >= 0 ? static_cast<int32_t>(x0 + 1) : Address(x0 + 1, w, stage.mAddressU);
+  const int32_t by = y0 + 1 < h && y0 >= 0 ? static_cast<int32_t>(y0 + 1) : Address(y0 + 1, h, stage.mAddressV);
+  const uint32_t t00 = texture->Texel(ax, ay), t10 = texture->Texel(bx, ay);
+  const uint32_t t01 = texture->Texel(ax, by), t11 = texture->Texel(bx, by);
+  const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t c = (((t00 >> shift) & 255u) * w00 + ((t10 >> shift) & 255u) * w10 +
+                        ((t01 >> shift) & 255u) * w01 + ((t11 >> shift) & 255u) * w11 + 32768u) >> 16;
+    out |= c << shift;
+  }
+  return out;
+}
+
+int32_t Operate(uint32_t op, int32_t a, int32_t b) {
+  switch (op) {
+    case kOpSelectArg1: return a;
+    case kOpSelectArg2: return b;
+    case kOpModulate: return (a * b + 127) / 255;
+    case kOpModulate2x: return std::min(255, (2 * a * b + 127) / 255);
+    case kOpModulate4x: return std::min(255, (4 * a * b + 127) / 255);
+    case kOpAdd: return std::min(255, a + b);
+    case kOpAddSigned: return Clamp255(a + b - 128);
+    default: return a;
+  }
+}
+
+int32_t BlendFactor(uint32_t factor, int32_t channel, const int32_t src[4], const int32_t dst[3]) {
+  switch (factor) {
+    case kBlendZero: return 0;
+    case kBlendOne: return 255;
+    case kBlendSrcColor: return src[channel + 1];
+    case kBlendInvSrcColor: return 255 - src[channel + 1];
+    case kBlendSrcAlpha: return src[0];
+    case kBlendInvSrcAlpha: return 255 - src[0];
+    case kBlendDestAlpha: return 255;  // targets keep no alpha
+    case kBlendInvDestAlpha: return 0;
+    case kBlendDestColor: return dst[channel];
+    case kBlendInvDestColor: return 255 - dst[channel];
+    default: return 0;
+  }
+}
+
+// The attributes in one array: diffuse a, r, g, b, specular r, g, b, u0, v0, u1, v1.
+constexpr int kAttributes = 11;
+
+void Attributes(const RasterVertex& v, double out[kAttributes]) {
+  for (int i = 0; i < 4; ++i) out[i] = v.mDiffuse[i];
+  for (int i = 0; i < 3; ++i) out[4 + i] = v.mSpecular[i];
+  out[7] = v.mU[0];
+  out[8] = v.mV[0];
+  out[9] = v.mU[1];
+  out[10] = v.mV[1];
+}
+
+int32_t ToChannel(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<int32_t>(std::floor(std::clamp(v + 0.5, 0.0, 255.0)));
+}
+
+// One span's interpolation: colours by double steps, texture coordinates by
+// fixed-point steps.
+struct SpanValues {
+  double mColor[7];      // diffuse a, r, g, b, specular r, g, b
+  double mColorStep[7];
+  bool mColorVaries = false;
+  int64_t mTex[2][2];    // stage, u or v
+  int64_t mTexStep[2][2];
+};
+
+class Shader {
+ public:
+  Shader(const RasterState& state, const Target& target, bool magnify0, bool magnify1)
+      : mState(state), mTarget(target), mMagnify{magnify0, magnify1} {
+    const uint32_t flawed[3][3] = {{kFlawAlphaBlend, kBlendSrcAlpha, kBlendInvSrcAlpha},
+                                   {kFlawAdditiveBlend, kBlendOne, kBlendOne},
+                                   {kFlawAlphaAddBlend, kBlendSrcAlpha, kBlendOne}};
+    mSrcBlend = state.mSrcBlend;
+    mDestBlend = state.mDestBlend;
+    for (const auto& f : flawed)
+      if ((state.mFlaws & f[0]) != 0 && mSrcBlend == f[1] && mDestBlend == f[2]) {
+        mSrcBlend = kBlendZero;
+        mDestBlend = kBlendOne;
+      }
+    for (uint32_t s = 0; s < 2; ++s) {
+      const RasterStage& st = state.mStages[s];
+      mSamples[s] = st.mTexture != nullptr && (st.mColorArg1 == kArgTexture || st.mColorArg2 == kArgTexture ||
+                                               st.mAlphaArg1 == kArgTexture || st.mAlphaArg2 == kArgTexture);
+      mSet[s] = std::min<uint32_t>(st.mTexCoordIndex, 1);
+    }
+    mAlphaOp0 = state.mStages[0].mAlphaOp;
+    if (mAlphaOp0 == kOpModulate && (state.mFlaws & kFlawAlphaModulate) != 0) mAlphaOp0 = kOpSelectArg1;
+    mAlphaOp1 = state.mStages[1].mAlphaOp;
+    if (mAlphaOp1 == kOpModulate && (state.mFlaws & kFlawAlphaModulate) != 0) mAlphaOp1 = kOpSelectArg1;
+    mXrgb = target.mBytes == 4 && target.mChannels[0].mMask == 0xFF0000u && target.mChannels[1].mMask == 0xFF00u &&
+            target.mChannels[2].mMask == 0xFFu;
+    // The common case: one stage, texture times the vertex colour.
+    const RasterStage& s0 = state.mStages[0];
+    const auto isCurrent = [](uint32_t a) { return a == kArgCurrent || a == kArgDiffuse; };
+    mSimple = state.mStages[1].mColorOp == kOpDisable && !state.mSpecular && (state.mFlaws & kFlawNoise) == 0 &&
+              ((s0.mColorOp == kOpModulate && s0.mColorArg1 == kArgTexture && isCurrent(s0.mColorArg2)) ||
+               (s0.mColorOp == kOpSelectArg1 && s0.mColorArg1 == kArgTexture)) &&
+              ((mAlphaOp0 == kOpModulate && s0.mAlphaArg1 == kArgTexture && isCurrent(s0.mAlphaArg2)) ||
+               (mAlphaOp0 == kOpSelectArg1 && s0.mAlphaArg1 == kArgTexture));
+    mModulateColor = s0.mColorOp == kOpModulate;
+    mModulateAlpha = mAlphaOp0 == kOpModulate;
+    mAlphaBlend = state.mBlend && mSrcBlend == kBlendSrcAlpha && mDestBlend == kBlendInvSrcAlpha;
+  }
+
+  // Pixels x0..x1 of row y.
+  void ShadeSpan(int32_t y, int32_t x0, int32_t x1, SpanValues& v) const {
+    int32_t diffuse[4], specular[3];
+    for (int i = 0; i < 4; ++i) diffuse[i] = ToChannel(v.mColor[i]);
+    for (int i = 0; i < 3; ++i) specular[i] = ToChannel(v.mColor[4 + i]);
+    if (CopySpan(y, x0, x1, v, diffuse)) return;
+    for (int32_t x = x0; x <= x1; ++x) {
+      if (v.mColorVaries && x != x0) {
+        for (int i = 0; i < 7; ++i) v.mColor[i] += v.mColorStep[i];
+        for (int i = 0; i < 4; ++i) diffuse[i] = ToChannel(v.mColor[i]);
+        for (int i = 0; i < 3; ++i) specular[i] = ToChannel(v.mColor[4 + i]);
+      }
+      uint32_t texel[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+      for (int s = 0; s < 2; ++s)
+        if (mSamples[s]) {
+          const int set = static_cast<int>(mSet[s]);
+          texel[s] = SampleArgb(mState.mStages[s], v.mTex[set][0], v.mTex[set][1], mMagnify[s]);
+        }
+      for (int set = 0; set < 2; ++set) {
+        v.mTex[set][0] += v.mTexStep[set][0];
+        v.mTex[set][1] += v.mTexStep[set][1];
+      }
+      int32_t current[4];
+      if (mSimple) {
+        Unpack(texel[0], current);
+        if (mModulateColor)
+          for (int i = 1; i < 4; ++i) current[i] = (current[i] * diffuse[i] + 127) / 255;
+        if (mModulateAlpha) current[0] = (current[0] * diffuse[0] + 127) / 255;
+      } else {
+        Combine(texel, diffuse, specular, current);
+      }
+      Write(x, y, current);
+    }
+  }
+
+ private:
+  // The span of a plain blit: texels one to one along a texture row, each
+  // sampled exactly at its centre, so the row is read straight through. Gives
+  // the same pixels as the general path; false when the span is not one.
+  bool CopySpan(int32_t y, int32_t x0, int32_t x1, const SpanValues& v, const int32_t diffuse[4]) const {
+    if (!mSimple || v.mColorVaries || !mSamples[0] || mSet[0] != 0) return false;
+    const RasterStage& stage = mState.mStages[0];
+    const int64_t su = v.mTex[0][0], sv = v.mTex[0][1];
+    if (v.mTexStep[0][0] != 65536 || v.mTexStep[0][1] != 0) return false;
+    int64_t tx, ty;
+    if ((mMagnify[0] ? stage.mMagFilter : stage.mMinFilter) == kFilterLinear) {
+      if (((su >> 8) & 255) != 0 || ((sv >> 8) & 255) != 0) return false;
+      tx = su >> 16;
+      ty = sv >> 16;
+    } else {
+      tx = (su - 128 + 32768) >> 16;
+      ty = (sv - 128 + 32768) >> 16;
+    }
+    const Soft3DTexture& texture = *stage.mTexture;
+    const int64_t count = int64_t{x1} - x0 + 1;
+    if (tx < 0 || ty < 0 || ty >= texture.GetHeight() || tx + count > texture.GetWidth()) return false;
+    const uint32_t* row = texture.GetArgbRow(static_cast<int32_t>(ty)) + tx;
+    const bool white = diffuse[0] == 255 && diffuse[1] == 255 && diffuse[2] == 255 && diffuse[3] == 255;
+    const bool plainStore = mXrgb && (!mState.mBlend || mAlphaBlend);
+    for (int64_t i = 0; i < count; ++i) {
+      const uint32_t t = row[i];
+      const int32_t x = static_cast<int32_t>(x0 + i);
+      if (white && plainStore) {
+        const uint32_t a = t >> 24;
+        if (!mState.mBlend || a == 255) {
+          const uint32_t p = t & 0xFFFFFFu;
+          std::memcpy(mTarget.At(x, y), &p, 4);
+          continue;
+        }
+        if (a == 0) continue;
+      }
+      int32_t current[4];
+      Unpack(t, current);
+      if (mModulateColor)
+        for (int k = 1; k < 4; ++k) current[k] = (current[k] * diffuse[k] + 127) / 255;
+      if (mModulateAlpha) current[0] = (current[0] * diffuse[0] + 127) / 255;
+      Write(x, y, current);
+    }
+    return true;
+  }
+
+  void Combine(const uint32_t texel[2], const int32_t diffuse[4], const int32_t specular[3], int32_t current[4]) const {
+    std::copy(diffuse, diffuse + 4, current);
+    for (uint32_t s = 0; s < 2; ++s) {
+      const RasterStage& stage = mState.mStages[s];
+      if (stage.mColorOp == kOpDisable) break;
+      int32_t t[4];
+      Unpack(texel[s], t);
+      auto arg = [&](uint32_t which, int i) -> int32_t {
+        switch (which & 0xF) {
+          case kArgDiffuse: return diffuse[i];
+          case kArgTexture: return t[i];
+          case kArgSpecular: return i == 0 ? 255 : specular[i - 1];
+          default: return current[i];
+        }
+      };
+      int32_t next[4];
+      for (int i = 1; i < 4; ++i) next[i] = Operate(stage.mColorOp, arg(stage.mColorArg1, i), arg(stage.mColorArg2, i));
+      const uint32_t alphaOp = s == 0 ? mAlphaOp0 : mAlphaOp1;
+      next[0] = alphaOp == kOpDisable ? current[0] : Operate(alphaOp, arg(stage.mAlphaArg1, 0), arg(stage.mAlphaArg2, 0));
+      std::copy(next, next + 4, current);
+    }
+    if (mState.mSpecular)
+      for (int i = 0; i < 3; ++i) current[i + 1] = std::min(255, current[i + 1] + specular[i]);
+  }
+
+  void Write(int32_t x, int32_t y, const int32_t current[4]) const {
+    int32_t out[3] = {current[1], current[2], current[3]};
+    if (mState.mBlend) {
+      // Exact shortcuts of (s x a + d x (255 - a) + 127) / 255.
+      if (mAlphaBlend && current[0] == 0) return;
+      if (!(mAlphaBlend && current[0] == 255)) {
+        int32_t dst[3];
+        if (mXrgb) {
+          uint32_t p;
+          std::memcpy(&p, mTarget.At(x, y), 4);
+          dst[0] = static_cast<int32_t>((p >> 16) & 255u);
+          dst[1] = static_cast<int32_t>((p >> 8) & 255u);
+          dst[2] = static_cast<int32_t>(p & 255u);
+        } else {
+          mTarget.Read(x, y, dst);
+        }
+        for (int i = 0; i < 3; ++i) {
+          const int32_t fs = BlendFactor(mSrcBlend, i, current, dst);
+          const int32_t fd = BlendFactor(mDestBlend, i, current, dst);
+          out[i] = std::min(255, (current[i + 1] * fs + dst[i] * fd + 127) / 255);
+        }
+      }
+    }
+    if ((mState.mFlaws & kFlawNoise) != 0 && ((x + y) & 1) != 0) out[0] = std::min(255, out[0] + 3);
+    if (mXrgb) {
+      const uint32_t p = static_cast<uint32_t>(out[0]) << 16 | static_cast<uint32_t>(out[1]) << 8 |
+                         static_cast<uint32_t>(out[2]);
+      std::memcpy(mTarget.At(x, y), &p, 4);
+    } else {
+      mTarget.Write(x, y, mTarget.Pack(out));
+    }
+  }
+
+  const RasterState& mState;
+  const Target& mTarget;
+  bool mMagnify[2];
+  uint32_t mSrcBlend;
+  uint32_t mDestBlend;
+  bool mSamples[2];
+  uint32_t mSet[2];
+  uint32_t mAlphaOp0;
+  uint32_t mAlphaOp1;
+  bool mXrgb;
+  bool mSimple;
+  bool mModulateColor;
+  bool mModulateAlpha;
+  bool mAlphaBlend;
+};
+
+// Positions in 1/256 pixel, pinned to +-2^21 pixels so edge products fit.
+constexpr double kFixedLimit = static_cast<double>(int64_t{1} << 29);
+
+bool ToFixed(float v, int64_t& out) {
+  if (!std::isfinite(v)) return false;
+  out = static_cast<int64_t>(std::floor(std::clamp(static_cast<double>(v) * 256.0, -kFixedLimit, kFixedLimit) + 0.5));
+  return true;
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// Whether a stage magnifies: at most one texel per pixel.
+bool Magnifies(const RasterStage& stage, double dudx, double dudy, double dvdx, double dvdy) {
+  if (stage.mTexture == nullptr) return true;
+  const double w = stage.mTexture->GetWidth(), h = stage.mTexture->GetHeight();
+  return std::fabs(dudx * w * dvdy * h - dudy * w * dvdx * h) <= 1.0;
+}
+
+// Texture size of the stage that reads a coordinate set (1 x 1 when none).
+void SetSizes(const RasterState& state, int32_t sizes[2][2]) {
+  for (int set = 0; set < 2; ++set) sizes[set][0] = sizes[set][1] = 1;
+  for (int s = 1; s >= 0; --s) {
+    const RasterStage& st = state.mStages[s];
+    if (st.mTexture == nullptr) continue;
+    const int set = static_cast<int>(std::min<uint32_t>(st.mTexCoordIndex, 1));
+    sizes[set][0] = st.mTexture->GetWidth();
+    sizes[set][1] = st.mTexture->GetHeight();
+  }
+}
+
+}  // namespace
+
+void RasterizeTriangle(const RasterState& state, const RasterVertex& a, const RasterVertex& b0,
+                       const RasterVertex& c0) {
+  const Target target(state.mTarget);
+  if (!target.Writable()) return;
+  int64_t ax, ay, bx, by, cx, cy;
+  if (!ToFixed(a.mX, ax) || !ToFixed(a.mY, ay) || !ToFixed(b0.mX, bx) || !ToFixed(b0.mY, by) ||
+      !ToFixed(c0.mX, cx) || !ToFixed(c0.mY, cy))
+    return;
+  const RasterVertex* b = &b0;
+  const RasterVertex* c = &c0;
+  int64_t area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+  if (area == 0) return;
+  if (area < 0) {
+    std::swap(b, c);
+    std::swap(bx, cx);
+    std::swap(by, cy);
+  }
+
+  // Attribute planes, relative to vertex a.
+  const double x0 = a.mX, y0 = a.mY;
+  const double e1x = static_cast<double>(b->mX) - x0, e1y = static_cast<double>(b->mY) - y0;
+  const double e2x = static_cast<double>(c->mX) - x0, e2y = static_cast<double>(c->mY) - y0;
+  const double det = e1x * e2y - e2x * e1y;
+  if (det == 0 || !std::isfinite(det)) return;
+  double va[kAttributes], vb[kAttributes], vc[kAttributes];
+  Attributes(a, va);
+  Attributes(*b, vb);
+  Attributes(*c, vc);
+  double ddx[kAttributes], ddy[kAttributes];
+  bool colorVaries = false;
+  for (int i = 0; i < kAttributes; ++i) {
+    const double d1 = vb[i] - va[i], d2 = vc[i] - va[i];
+    ddx[i] = (d1 * e2y - d2 * e1y) / det;
+    ddy[i] = (d2 * e1x - d1 * e2x) / det;
+    if (i < 7 && (d1 != 0 || d2 != 0)) colorVaries = true;
+  }
+  const Shader shader(state, target, Magnifies(state.mStages[0], ddx[7], ddy[7], ddx[8], ddy[8]),
+                      Magnifies(state.mStages[1], ddx[9], ddy[9], ddx[10], ddy[10]));
+  int32_t sizes[2][2];
+  SetSizes(state, sizes);
+  SpanValues span{};
+  span.mColorVaries = colorVaries;
+  for (int i = 0; i < 7; ++i) span.mColorStep[i] = ddx[i];
+  for (int set = 0; set < 2; ++set)
+    for (int k = 0; k < 2; ++k) span.mTexStep[set][k] = TexStep(ddx[7 + set * 2 + k], sizes[set][k]);
+
+  const int64_t minY = std::max<int64_t>(CeilDiv(std::min({ay, by, cy}), 256), state.mClipTop);
+  const int64_t maxY = std::min<int64_t>(FloorDiv(std::max({ay, by, cy}), 256), int64_t{state.mClipBottom} - 1);
+  const int64_t px[3] = {ax, bx, cx}, py[3] = {ay, by, cy};
+  for (int64_t y = minY; y <= maxY; ++y) {
+    const int64_t Y = y * 256;
+    int64_t left = state.mClipLeft, right = int64_t{state.mClipRight} - 1;
+    for (int e = 0; e < 3 && left <= right; ++e) {
+      const int64_t sx = px[e], sy = py[e], tx = px[(e + 1) % 3], ty = py[(e + 1) % 3];
+      const int64_t dx = tx - sx, dy = ty - sy;
+      const bool tie = dy < 0 || (dy == 0 && dx > 0);
+      const int64_t row = dx * (Y - sy) + dy * sx;  // edge value at X = 0
+      if (dy == 0) {
+        if (!(row > 0 || (row == 0 && tie))) left = right + 1;
+      } else if (dy > 0) {
+        const int64_t d = dy * 256;
+        right = std::min(right, tie ? FloorDiv(row, d) : CeilDiv(row, d) - 1);
+      } else {
+        const int64_t d = -dy * 256;
+        left = std::max(left, tie ? CeilDiv(-row, d) : FloorDiv(-row, d) + 1);
+      }
+    }
+    if (left > right) continue;
+    const double rowY = static_cast<double>(y) - y0, colX = static_cast<double>(left) - x0;
+    for (int i = 0; i < 7; ++i) span.mColor[i] = va[i] + ddy[i] * rowY + ddx[i] * colX;
+    for (int set = 0; set < 2; ++set)
+      for (int k = 0; k < 2; ++k) {
+        const int i = 7 + set * 2 + k;
+        span.mTex[set][k] = TexFixed(va[i] + ddy[i] * rowY + ddx[i] * colX, sizes[set][k]);
+      }
+    shader.ShadeSpan(static_cast<int32_t>(y), static_cast<int32_t>(left), static_cast<int32_t>(right), span);
+  }
+}
+
+void RasterizeLine(const RasterState& state, const RasterVertex& a, const RasterVertex& b) {
+  const Target target(state.mTarget);
+  if (!target.Writable()) return;
+  if (!std::isfinite(a.mX) || !std::isfinite(a.mY) || !std::isfinite(b.mX) || !std::isfinite(b.mY)) return;
+  const double dx = static_cast<double>(b.mX) - a.mX, dy = static_cast<double>(b.mY) - a.mY;
+  if (dx == 0 && dy == 0) return;
+  const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+  const double start = xMajor ? a.mX : a.mY, end = xMajor ? b.mX : b.mY;
+  const double delta = xMajor ? dx : dy;
+  // A pixel is drawn when the line leaves the diamond around its centre.
+  int64_t first, last;
+  if (delta > 0) {
+    first = SafeFloor(start - 0.5) + 1;
+    last = SafeFloor(end - 0.5);
+  } else {
+    first = SafeFloor(end + 0.5) + (std::floor(end + 0.5) == end + 0.5 ? 0 : 1);
+    last = SafeFloor(start + 0.5) - (std::floor(start + 0.5) == start + 0.5 ? 1 : 0);
+  }
+  const int64_t lo = xMajor ? state.mClipLeft : state.mClipTop;
+  const int64_t hi = (xMajor ? state.mClipRight : state.mClipBottom) - int64_t{1};
+  first = std::max(first, lo);
+  last = std::min(last, hi);
+  double va[kAttributes], vb[kAttributes];
+  Attributes(a, va);
+  Attributes(b, vb);
+  const Shader shader(state, target, true, true);
+  int32_t sizes[2][2];
+  SetSizes(state, sizes);
+  for (int64_t m = first; m <= last; ++m) {
+    const double t = std::clamp((static_cast<double>(m) - start) / delta, 0.0, 1.0);
+    const double minor = xMajor ? a.mY + t * dy : a.mX + t * dx;
+    const int64_t n = SafeFloor(minor + 0.5);
+    const int64_t x = xMajor ? m : n, y = xMajor ? n : m;
+    if (x < state.mClipLeft || x >= state.mClipRight || y < state.mClipTop || y >= state.mClipBottom) continue;
+    SpanValues span{};
+    for (int i = 0; i < 7; ++i) span.mColor[i] = va[i] + t * (vb[i] - va[i]);
+    for (int set = 0; set < 2; ++set)
+      for (int k = 0; k < 2; ++k) {
+        const int i = 7 + set * 2 + k;
+        span.mTex[set][k] = TexFixed(va[i] + t * (vb[i] - va[i]), sizes[set][k]);
+      }
+    shader.ShadeSpan(static_cast<int32_t>(y), static_cast<int32_t>(x), static_cast<int32_t>(x), span);
+  }
+}
+
+void FillTarget(const RasterState& state, uint32_t argb) {
+  const Target target(state.mTarget);
+  if (!target.Writable()) return;
+  const int32_t rgb[3] = {static_cast<int32_t>((argb >> 16) & 255u), static_cast<int32_t>((argb >> 8) & 255u),
+                          static_cast<int32_t>(argb & 255u)};
+  const uint32_t p = target.Pack(rgb);
+  for (int32_t y = state.mClipTop; y < state.mClipBottom; ++y)
+    for (int32_t x = state.mClipLeft; x < state.mClipRight; ++x) target.Write(x, y, p);
+}
+
+}  // namespace platform

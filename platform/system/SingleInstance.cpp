@@ -1,0 +1,184 @@
+#include "platform/system/SingleInstance.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace platform {
+namespace {
+
+// How long a second instance keeps trying while the first is still setting
+// up its socket, and how long the first waits for a peer's bytes.
+constexpr int kConnectAttempts = 20;
+constexpr int kConnectRetryMs = 50;
+constexpr int kReadWaitMs = 100;
+constexpr int kMaxAcceptsPerPoll = 16;
+
+std::string SafeFileName(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_';
+    out += plain ? c : '_';
+    if (out.size() >= 48) break;
+  }
+  if (out.empty()) out = "product";
+  return out;
+}
+
+// The folder exists, is a real folder (no link), belongs to us and lets no
+// one else in; a folder of ours with looser rights is tightened.
+bool MakePrivateFolder(const std::string& path) {
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
+  if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0) return false;
+  return true;
+}
+
+bool FillAddress(const std::string& path, sockaddr_un* address) {
+  std::memset(address, 0, sizeof *address);
+  address->sun_family = AF_UNIX;
+  if (path.size() >= sizeof address->sun_path) return false;
+  std::memcpy(address->sun_path, path.data(), path.size());
+  return true;
+}
+
+bool SendNotification(const std::string& socketPath, const std::string& text) {
+  sockaddr_un address;
+  if (!FillAddress(socketPath, &address)) return false;
+  for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+      timeval timeout{1, 0};
+      setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+      size_t sent = 0;
+      while (sent < text.size()) {
+        const ssize_t n = send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+      }
+      shutdown(fd, SHUT_WR);
+      close(fd);
+      return sent == text.size();
+    }
+    close(fd);
+    // The first instance may hold the lock but not listen yet.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kConnectRetryMs));
+  }
+  return false;
+}
+
+// Reads the peer's whole message, at most `limit` bytes, waiting a short
+// while; false when it sends more, does not finish in time, or fails.
+bool ReadWholeMessage(int fd, size_t limit, std::string* out) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadWaitMs);
+  char buffer[256];
+  for (;;) {
+    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    if (n == 0) return true;  // the peer finished
+    if (n > 0) {
+      out->append(buffer, static_cast<size_t>(n));
+      if (out->size() > limit) return false;
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) return false;
+    pollfd entry{};
+    entry.fd = fd;
+    entry.events = POLLIN;
+    if (poll(&entry, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
+  }
+}
+
+}  // namespace
+
+SingleInstance::~SingleInstance() { Release(); }
+
+std::string SingleInstance::NotificationText(const std::string& name) { return "Notify" + name + "\n"; }
+
+SingleInstance::Outcome SingleInstance::Acquire(const std::string& folder, const std::string& name) {
+  Release();
+  if (folder.empty() || folder[0] != '/') return Outcome::kUnavailable;
+  mFolder = folder + "/" + SafeFileName(name) + ".instance";
+  mNotification = NotificationText(name);
+  if (!MakePrivateFolder(mFolder)) return Outcome::kUnavailable;
+  mSocketPath = mFolder + "/socket";
+
+  const std::string lockPath = mFolder + "/lock";
+  const int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (lockFd < 0) return Outcome::kUnavailable;
+  if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+    const bool taken = errno == EWOULDBLOCK;
+    close(lockFd);
+    return taken ? Outcome::kOtherRunning : Outcome::kUnavailable;
+  }
+  mLockFd = lockFd;
+
+  // We hold the lock, so a socket file here is left over from a run that
+  // ended without cleaning up.
+  unlink(mSocketPath.c_str());
+  sockaddr_un address;
+  if (!FillAddress(mSocketPath, &address)) return Outcome::kFirst;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return Outcome::kFirst;
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
+    close(fd);
+    return Outcome::kFirst;
+  }
+  mListenFd = fd;
+  return Outcome::kFirst;
+}
+
+bool SingleInstance::NotifyOther() {
+  if (mLockFd >= 0 || mSocketPath.empty()) return false;
+  return SendNotification(mSocketPath, mNotification);
+}
+
+int SingleInstance::PollNotifications() {
+  if (mListenFd < 0) return 0;
+  int valid = 0;
+  for (int i = 0; i < kMaxAcceptsPerPoll; ++i) {
+    const int fd = accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) break;
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    const bool sameUser = getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
+                          length == sizeof peer && peer.uid == geteuid();
+    std::string message;
+    if (sameUser && ReadWholeMessage(fd, mNotification.size(), &message) && message == mNotification) ++valid;
+    close(fd);
+  }
+  return valid;
+}
+
+void SingleInstance::Release() {
+  if (mListenFd >= 0) {
+    close(mListenFd);
+    mListenFd = -1;
+    unlink(mSocketPath.c_str());
+  }
+  // The lock file stays: removing it while another process opens it would
+  // let two processes lock two different files.
+  if (mLockFd >= 0) {
+    close(mLockFd);
+    mLockFd = -1;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+#include "platform/window/DisplaySurface.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+const char* DisplayResultText(int32_t result) {
+  switch (result) {
+    case kDisplayOk: return "DD_OK";
+    case kDisplayGenericError: return "DDERR_GENERIC";
+    case kDisplayInvalidParams: return "DDERR_INVALIDPARAMS";
+    case kDisplayOutOfMemory: return "DDERR_OUTOFMEMORY";
+    case kDisplayOutOfVideoMemory: return "DDERR_OUTOFVIDEOMEMORY";
+    case kDisplaySurfaceBusy: return "DDERR_SURFACEBUSY";
+    case kDisplayInvalidPixelFormat: return "DDERR_INVALIDPIXELFORMAT";
+    case kDisplayNoExclusiveMode: return "DDERR_NOEXCLUSIVEMODE";
+    case kDisplayUnsupportedMode: return "DDERR_UNSUPPORTEDMODE";
+    case kDisplayNoHardware: return "DDERR_NODIRECTDRAWHW";
+    case kDisplaySurfaceLost: return "DDERR_SURFACELOST";
+    case kDisplayNoColorKey: return "DDERR_NOCOLORKEY";
+    default: return "Unknown Error";
+  }
+}
+
+DisplaySurface::DisplaySurface(int32_t width, int32_t height, const SurfaceFormat& format, SurfaceMemory memory)
+    : mWidth(std::max(width, 0)), mHeight(std::max(height, 0)), mFormat(format), mMemory(memory) {
+  // Rows padded to 8 bytes, so pitch and width differ as on real hardware.
+  mPitch = static_cast<int32_t>((static_cast<uint32_t>(mWidth) * format.BytesPerPixel() + 7u) & ~7u);
+  mPixels.assign(static_cast<size_t>(mPitch) * static_cast<size_t>(mHeight) + 8, 0);
+}
+
+int32_t DisplaySurface::Lock(SurfaceLock& out) {
+  if (mLocked) return kDisplaySurfaceBusy;
+  mLocked = true;
+  out.mBits = mPixels.data();
+  out.mPitch = mPitch;
+  out.mWidth = mWidth;
+  out.mHeight = mHeight;
+  out.mFormat = mFormat;
+  return kDisplayOk;
+}
+
+int32_t DisplaySurface::Unlock() {
+  mLocked = false;
+  return kDisplayOk;
+}
+
+void DisplaySurface::SetColorKey(uint32_t key) {
+  mHasColorKey = true;
+  mColorKey = key;
+}
+
+int32_t DisplaySurface::GetColorKey(uint32_t& key) const {
+  if (!mHasColorKey) return kDisplayNoColorKey;
+  key = mColorKey;
+  return kDisplayOk;
+}
+
+uint32_t DisplaySurface::ReadPixel(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return 0;
+  const uint8_t* p = mPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(mPitch);
+  if (mFormat.mBitCount == 16) {
+    uint16_t v;
+    std::memcpy(&v, p + static_cast<size_t>(x) * 2, 2);
+    return v;
+  }
+  if (mFormat.mBitCount == 32) {
+    uint32_t v;
+    std::memcpy(&v, p + static_cast<size_t>(x) * 4, 4);
+    return v;
+  }
+  return 0;
+}
+
+namespace {
+
+uint32_t Widen(uint32_t pixel, uint32_t mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1u) == 0) ++shift;
+  uint32_t bits = 0;
+  while (((mask >> (shift + static_cast<int>(bits))) & 1u) != 0 && shift + static_cast<int>(bits) < 32) ++bits;
+  uint32_t v = (pixel & mask) >> shift;
+  if (bits >= 8) return (v >> (bits - 8)) & 0xFFu;
+  uint32_t out = v << (8 - bits);
+  out |= out >> bits;  // repeat the top bits into the low ones
+  if (bits < 4) out |= out >> (2 * bits);
+  return out & 0xFFu;
+}
+
+bool Clip(SurfaceRect& r, int32_t width, int32_t height) {
+  return r.mLeft >= 0 && r.mTop >= 0 && r.mRight <= width && r.mBottom <= height && r.mLeft < r.mRight &&
+         r.mTop < r.mBottom;
+}
+
+}  // namespace
+
+uint32_t DisplaySurface::ReadPixelXrgb(int32_t x, int32_t y) const {
+  const uint32_t p = ReadPixel(x, y);
+  return 0xFF000000u | (Widen(p, mFormat.mRedMask) << 16) | (Widen(p, mFormat.mGreenMask) << 8) |
+         Widen(p, mFormat.mBlueMask);
+}
+
+int32_t DisplaySurface::Blt(const SurfaceRect* destRect, const DisplaySurface& source, const SurfaceRect* sourceRect,
+                            bool useSourceKey) {
+  if (mLocked || source.mLocked) return kDisplaySurfaceBusy;
+  if (!(source.mFormat == mFormat)) return kDisplayInvalidPixelFormat;
+  SurfaceRect d = destRect ? *destRect : SurfaceRect{0, 0, mWidth, mHeight};
+  SurfaceRect s = sourceRect ? *sourceRect : SurfaceRect{0, 0, source.mWidth, source.mHeight};
+  if (!Clip(d, mWidth, mHeight) || !Clip(s, source.mWidth, source.mHeight)) return kDisplayInvalidParams;
+  const bool keyed = useSourceKey && source.mHasColorKey;
+  const uint32_t bpp = mFormat.BytesPerPixel();
+  const uint32_t dw = static_cast<uint32_t>(d.mRight - d.mLeft), dh = static_cast<uint32_t>(d.mBottom - d.mTop);
+  const uint32_t sw = static_cast<uint32_t>(s.mRight - s.mLeft), sh = static_cast<uint32_t>(s.mBottom - s.mTop);
+  const uint32_t stepX = (sw << 16) / dw, stepY = (sh << 16) / dh;
+  // Overlapping copies within one surface read from a snapshot.
+  std::vector<uint8_t> copy;
+  const uint8_t* srcBase = source.mPixels.data();
+  if (&source == this) {
+    copy = mPixels;
+    srcBase = copy.data();
+  }
+  uint32_t fy = 0;
+  for (uint32_t row = 0; row < dh; ++row, fy += stepY) {
+    const uint8_t* srow = srcBase + static_cast<size_t>(s.mTop + static_cast<int32_t>(fy >> 16)) * source.mPitch;
+    uint8_t* drow = mPixels.data() + static_cast<size_t>(d.mTop + static_cast<int32_t>(row)) * mPitch;
+    uint32_t fx = 0;
+    for (uint32_t col = 0; col < dw; ++col, fx += stepX) {
+      const uint8_t* sp = srow + (static_cast<size_t>(s.mLeft) + (fx >> 16)) * bpp;
+      uint8_t* dp = drow + (static_cast<size_t>(d.mLeft) + col) * bpp;
+      if (keyed) {
+        uint32_t v = 0;
+        std::memcpy(&v, sp, bpp);
+        if (v == (source.mColorKey & (bpp == 2 ? 0xFFFFu : 0xFFFFFFFFu))) continue;
+      }
+      std::memcpy(dp, sp, bpp);
+    }
+  }
+  return kDisplayOk;
+}
+
+int32_t DisplaySurface::FillRaw(const SurfaceRect* rect, uint32_t value) {
+  if (mLocked) return kDisplaySurfaceBusy;
+  SurfaceRect d = rect ? *rect : SurfaceRect{0, 0, mWidth, mHeight};
+  if (!Clip(d, mWidth, mHeight)) return kDisplayInvalidParams;
+  const uint32_t bpp = mFormat.BytesPerPixel();
+  for (int32_t y = d.mTop; y < d.mBottom; ++y)
+    for (int32_t x = d.mLeft; x < d.mRight; ++x)
+      std::memcpy(mPixels.data() + static_cast<size_t>(y) * mPitch + static_cast<size_t>(x) * bpp, &value, bpp);
+  return kDisplayOk;
+}
+
+}  // namespace platform

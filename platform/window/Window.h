@@ -1,0 +1,156 @@
+#pragma once
+
+// The program's main window and the messages it receives.
+//
+// Input, activation, sizing and closing arrive as message records
+// (platform/window/Messages.h) with the numbers and parameter layouts the program
+// was written for. Each PumpMessages hands every pending message, one at a
+// time, to the installed WindowProcedure, which decides what to handle at
+// once and what to queue. A procedure that does not handle a message passes
+// it to DefaultHandling, the platform's own reaction (Alt+F4 closes).
+//
+// WindowSdl (platform/window/WindowSdl.h) is the real window; WindowHeadless
+// (platform/window/WindowHeadless.h) has no screen and records what it is asked,
+// for tests. Main thread only, except PostMessage.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/window/Messages.h"
+
+namespace platform {
+
+class Presenter;
+
+// Receives the window's messages.
+class WindowProcedure {
+ public:
+  virtual ~WindowProcedure() = default;
+  virtual int64_t HandleWindowMessage(const Message& message) = 0;
+};
+
+struct ScreenRect {
+  int32_t mX = 0;
+  int32_t mY = 0;
+  int32_t mWidth = 0;
+  int32_t mHeight = 0;
+  bool operator==(const ScreenRect&) const = default;
+};
+
+// How the window looks. Windowed: the client area (where the program draws)
+// of the given size with its top-left corner at the given screen point.
+// Full screen: covers the whole desktop; position and size are ignored.
+struct WindowStyle {
+  std::string mTitle;  // UTF-8
+  bool mFullScreen = false;
+  bool mMaximizeBox = false;
+  int32_t mClientX = 0;
+  int32_t mClientY = 0;
+  int32_t mClientWidth = 640;
+  int32_t mClientHeight = 480;
+  bool mVisible = false;
+};
+
+// The frame the window manager draws around the client area; zero where the
+// platform does not tell (or no window was shown yet).
+struct FrameExtents {
+  int32_t mLeft = 0;
+  int32_t mTop = 0;
+  int32_t mRight = 0;
+  int32_t mBottom = 0;
+};
+
+struct WindowPlacement {
+  ShowCommand mShowCmd = SW_HIDE;
+  // Outer top-left corner while the window is neither minimised, maximised
+  // nor full screen.
+  int32_t mNormalX = 0;
+  int32_t mNormalY = 0;
+};
+
+class Window {
+ public:
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  virtual ~Window() = default;
+
+  // Not owned; null drops every message.
+  void SetProcedure(WindowProcedure* procedure) { mProcedure = procedure; }
+  WindowId GetId() const { return kMainWindowId; }
+
+  // Creates the window, or gives the open window the new style. False with
+  // GetError when there is no display.
+  virtual bool Open(const WindowStyle& style) = 0;
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+  virtual void SetTitle(const std::string& utf8Title) = 0;
+  virtual void Show(ShowCommand command) = 0;
+  // Brings the window to the front and gives it the input focus.
+  virtual void Raise() = 0;
+  virtual WindowPlacement GetPlacement() const = 0;
+  virtual FrameExtents GetFrameExtents() const = 0;
+  // The desktop without panels and docks.
+  virtual ScreenRect GetWorkArea() const = 0;
+  virtual void GetDesktopSize(int32_t* width, int32_t* height) const = 0;
+  // The window has the input focus.
+  virtual bool IsActive() const = 0;
+  // The pointer in client coordinates; true while it is over the window.
+  virtual bool GetPointer(int32_t* x, int32_t* y) const = 0;
+  // Pointer input keeps coming while the pointer is outside the window.
+  virtual void SetCapture(bool on) = 0;
+  virtual bool HasCapture() const = 0;
+  virtual void SetClipboardText(const std::string& utf8Text) = 0;
+  virtual std::string GetClipboardText() const = 0;
+  // Where frames for this window go; null without a screen.
+  virtual Presenter* GetPresenter() = 0;
+  // Whether the desktop's screen saver and power saving may start while the
+  // program runs.
+  virtual void SetScreenSaverAllowed(bool allowed) = 0;
+  const std::string& GetError() const { return mError; }
+
+  // Sends WM_ENABLE; a disabled window is what a modal box leaves behind.
+  void SetEnabled(bool enabled);
+  bool IsEnabled() const { return mEnabled; }
+
+  // Queues a message for the next pump. Any thread.
+  void PostMessage(const Message& message);
+  // WM_TIMER with wParam = id at the first pump after each interval.
+  void SetTimer(uint32_t id, uint32_t intervalMs);
+  void KillTimer(uint32_t id);
+  // Hands every pending message to the procedure: posted ones first, then
+  // the platform's events, then due timers. Consecutive pointer moves are
+  // reduced to the last. Returns how many were handed on.
+  int32_t PumpMessages();
+  // Straight to the procedure.
+  int64_t SendMessage(const Message& message);
+  // The platform's reaction to a message the procedure does not handle.
+  int64_t DefaultHandling(const Message& message);
+
+ protected:
+  // Appends the platform's pending events as messages.
+  virtual void CollectEvents(std::vector<Message>* out) = 0;
+  Message MakeMessage(uint32_t id, uint64_t wParam, int64_t lParam) const;
+
+  std::string mError;
+
+ private:
+  struct Timer {
+    uint32_t mId = 0;
+    uint32_t mIntervalMs = 0;
+    uint32_t mLastTick = 0;
+  };
+
+  WindowProcedure* mProcedure = nullptr;
+  bool mEnabled = true;
+  std::mutex mPostedLock;
+  std::vector<Message> mPosted;
+  std::vector<Timer> mTimers;
+};
+
+// Drops every pointer move that another pointer move follows at once.
+void CoalescePointerMoves(std::vector<Message>* messages);
+
+}  // namespace platform

@@ -1,0 +1,252 @@
+#include "platform/window/WindowSdl.h"
+
+#include <SDL.h>
+
+#include "platform/system/Clock.h"
+
+namespace platform {
+
+WindowSdl::~WindowSdl() {
+  Close();
+  if (mOwnsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowSdl::EnsureVideo() const {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+  // Closing the window is the window's business; SDL's quit event stays for
+  // signals.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  mOwnsVideo = true;
+  return true;
+}
+
+uint32_t WindowSdl::GetSdlWindowId() const { return mWindow != nullptr ? SDL_GetWindowID(mWindow) : 0; }
+
+bool WindowSdl::Open(const WindowStyle& style) {
+  if (!EnsureVideo()) {
+    mError = SDL_GetError();
+    return false;
+  }
+  mStyle = style;
+  if (mWindow == nullptr) {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (style.mFullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (style.mMaximizeBox) flags |= SDL_WINDOW_RESIZABLE;
+    mWindow = SDL_CreateWindow(style.mTitle.c_str(), style.mClientX, style.mClientY, style.mClientWidth,
+                               style.mClientHeight, flags);
+    if (mWindow == nullptr) {
+      mError = SDL_GetError();
+      return false;
+    }
+    if (!mPresenter.Attach(mWindow)) {
+      mError = mPresenter.GetError();
+      SDL_DestroyWindow(mWindow);
+      mWindow = nullptr;
+      return false;
+    }
+    mTranslator = EventTranslator();
+    mTranslator.SetSdlWindowId(SDL_GetWindowID(mWindow));
+    mHidden = true;
+  } else {
+    SDL_SetWindowTitle(mWindow, style.mTitle.c_str());
+    SDL_SetWindowFullscreen(mWindow, style.mFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!style.mFullScreen) {
+      SDL_SetWindowResizable(mWindow, style.mMaximizeBox ? SDL_TRUE : SDL_FALSE);
+      SDL_SetWindowSize(mWindow, style.mClientWidth, style.mClientHeight);
+      SDL_SetWindowPosition(mWindow, style.mClientX, style.mClientY);
+    }
+  }
+  if (!style.mFullScreen) {
+    mNormalX = style.mClientX - mExtents.mLeft;
+    mNormalY = style.mClientY - mExtents.mTop;
+  }
+  const Uint32 flags = SDL_GetWindowFlags(mWindow);
+  mTranslator.SetActive((flags & SDL_WINDOW_INPUT_FOCUS) != 0);
+  mTranslator.SetMinimized((flags & SDL_WINDOW_MINIMIZED) != 0);
+  mTranslator.SetPointerInside(SDL_GetMouseFocus() == mWindow);
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(mWindow, &x, &y);
+  mTranslator.SetWindowOrigin(x, y);
+  UpdateMapping();
+  if (style.mVisible) Show(SW_SHOW);
+  return true;
+}
+
+void WindowSdl::UpdateMapping() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(mWindow, &w, &h);
+  int32_t clientW = mStyle.mClientWidth;
+  int32_t clientH = mStyle.mClientHeight;
+  // Full screen the program draws at the desktop's size, which is the window's.
+  if (mStyle.mFullScreen) {
+    clientW = w;
+    clientH = h;
+  }
+  mTranslator.SetClientMapping(w, h, clientW, clientH);
+}
+
+void WindowSdl::Close() {
+  if (mWindow == nullptr) return;
+  if (mCaptured) SDL_CaptureMouse(SDL_FALSE);
+  mCaptured = false;
+  mPresenter.Close();
+  SDL_DestroyWindow(mWindow);
+  mWindow = nullptr;
+}
+
+void WindowSdl::SetTitle(const std::string& utf8Title) {
+  mStyle.mTitle = utf8Title;
+  if (mWindow != nullptr) SDL_SetWindowTitle(mWindow, utf8Title.c_str());
+}
+
+void WindowSdl::Show(ShowCommand command) {
+  if (mWindow == nullptr) return;
+  const Uint32 flags = SDL_GetWindowFlags(mWindow);
+  switch (command) {
+    case SW_HIDE:
+      SDL_HideWindow(mWindow);
+      mHidden = true;
+      return;
+    case SW_SHOWNOACTIVATE:
+      SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
+      SDL_ShowWindow(mWindow);
+      SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "0");
+      break;
+    case SW_SHOW: SDL_ShowWindow(mWindow); break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+      SDL_ShowWindow(mWindow);
+      if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) SDL_RestoreWindow(mWindow);
+      break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+      SDL_ShowWindow(mWindow);
+      SDL_MinimizeWindow(mWindow);
+      break;
+    case SW_SHOWMAXIMIZED:
+      SDL_ShowWindow(mWindow);
+      // A full-screen window is as large as it gets: maximising only brings
+      // it back from the task bar.
+      if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP) SDL_RestoreWindow(mWindow);
+      else SDL_MaximizeWindow(mWindow);
+      break;
+  }
+  mHidden = false;
+}
+
+void WindowSdl::Raise() {
+  if (mWindow != nullptr) SDL_RaiseWindow(mWindow);
+}
+
+WindowPlacement WindowSdl::GetPlacement() const {
+  WindowPlacement p;
+  p.mNormalX = mNormalX;
+  p.mNormalY = mNormalY;
+  if (mWindow == nullptr) return p;
+  const Uint32 flags = SDL_GetWindowFlags(mWindow);
+  if (mTranslator.IsMinimized() || (flags & SDL_WINDOW_MINIMIZED) != 0) p.mShowCmd = SW_SHOWMINIMIZED;
+  else if (mHidden) p.mShowCmd = SW_HIDE;
+  else if (mTranslator.IsMaximized() || (flags & SDL_WINDOW_MAXIMIZED) != 0) p.mShowCmd = SW_SHOWMAXIMIZED;
+  else p.mShowCmd = SW_SHOWNORMAL;
+  return p;
+}
+
+FrameExtents WindowSdl::GetFrameExtents() const {
+  if (mWindow != nullptr && !mStyle.mFullScreen) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    // Known only once the window manager framed the window; the last known
+    // frame stands in before that.
+    if (SDL_GetWindowBordersSize(mWindow, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0) {
+      mExtents = FrameExtents{left, top, right, bottom};
+    }
+  }
+  return mExtents;
+}
+
+ScreenRect WindowSdl::GetWorkArea() const {
+  if (!EnsureVideo()) return {};
+  const int display = mWindow != nullptr ? SDL_GetWindowDisplayIndex(mWindow) : 0;
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &r) != 0) return {};
+  return ScreenRect{r.x, r.y, r.w, r.h};
+}
+
+void WindowSdl::GetDesktopSize(int32_t* width, int32_t* height) const {
+  *width = 0;
+  *height = 0;
+  if (!EnsureVideo()) return;
+  const int display = mWindow != nullptr ? SDL_GetWindowDisplayIndex(mWindow) : 0;
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return;
+  *width = mode.w;
+  *height = mode.h;
+}
+
+bool WindowSdl::GetPointer(int32_t* x, int32_t* y) const {
+  *x = mTranslator.GetPointerX();
+  *y = mTranslator.GetPointerY();
+  return mWindow != nullptr && mTranslator.IsPointerInside();
+}
+
+void WindowSdl::SetCapture(bool on) {
+  if (on == mCaptured || mWindow == nullptr) return;
+  mCaptured = on;
+  // Drivers without a pointer of their own cannot capture; the flag stands.
+  SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
+void WindowSdl::SetClipboardText(const std::string& utf8Text) {
+  if (EnsureVideo()) SDL_SetClipboardText(utf8Text.c_str());
+}
+
+std::string WindowSdl::GetClipboardText() const {
+  if (!EnsureVideo() || SDL_HasClipboardText() == SDL_FALSE) return {};
+  char* text = SDL_GetClipboardText();
+  if (text == nullptr) return {};
+  std::string out(text);
+  SDL_free(text);
+  return out;
+}
+
+void WindowSdl::SetScreenSaverAllowed(bool allowed) {
+  if (!EnsureVideo()) return;
+  if (allowed) SDL_EnableScreenSaver();
+  else SDL_DisableScreenSaver();
+}
+
+void WindowSdl::RememberNormalPosition() {
+  const Uint32 flags = SDL_GetWindowFlags(mWindow);
+  if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0 || mStyle.mFullScreen) {
+    return;
+  }
+  const FrameExtents frame = GetFrameExtents();
+  mNormalX = mTranslator.GetWindowX() - frame.mLeft;
+  mNormalY = mTranslator.GetWindowY() - frame.mTop;
+}
+
+void WindowSdl::CollectEvents(std::vector<Message>* out) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_PumpEvents();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    const size_t before = out->size();
+    mTranslator.Translate(event, TickMs(), out);
+    if (mWindow == nullptr) {
+      // Only the program's quit request outlives the window.
+      for (size_t i = before; i < out->size();) {
+        if ((*out)[i].mWindow == kMainWindowId) out->erase(out->begin() + static_cast<std::ptrdiff_t>(i));
+        else ++i;
+      }
+      continue;
+    }
+    if (event.type == SDL_WINDOWEVENT) {
+      if (event.window.event == SDL_WINDOWEVENT_MOVED) RememberNormalPosition();
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateMapping();
+      if (event.window.event == SDL_WINDOWEVENT_SHOWN) mHidden = false;
+      if (event.window.event == SDL_WINDOWEVENT_HIDDEN) mHidden = true;
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+
+// The main window on SDL2: one SDL window for the whole run. A mode change
+// gives the open window its new style (full-screen desktop or a window of
+// the client size) instead of making another, and the presenter keeps
+// drawing into it. Works with any video driver, the dummy one included.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/window/EventTranslation.h"
+#include "platform/window/PresenterSdl.h"
+#include "platform/window/Window.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+class WindowSdl : public Window {
+ public:
+  WindowSdl() = default;
+  ~WindowSdl() override;
+
+  bool Open(const WindowStyle& style) override;
+  void Close() override;
+  bool IsOpen() const override { return mWindow != nullptr; }
+  void SetTitle(const std::string& utf8Title) override;
+  void Show(ShowCommand command) override;
+  void Raise() override;
+  WindowPlacement GetPlacement() const override;
+  FrameExtents GetFrameExtents() const override;
+  ScreenRect GetWorkArea() const override;
+  void GetDesktopSize(int32_t* width, int32_t* height) const override;
+  bool IsActive() const override { return mTranslator.IsActive(); }
+  bool GetPointer(int32_t* x, int32_t* y) const override;
+  void SetCapture(bool on) override;
+  bool HasCapture() const override { return mCaptured; }
+  void SetClipboardText(const std::string& utf8Text) override;
+  std::string GetClipboardText() const override;
+  PresenterSdl* GetPresenter() override { return mWindow != nullptr ? &mPresenter : nullptr; }
+  void SetScreenSaverAllowed(bool allowed) override;
+
+  SDL_Window* GetSdlWindow() const { return mWindow; }
+  uint32_t GetSdlWindowId() const;
+
+ protected:
+  void CollectEvents(std::vector<Message>* out) override;
+
+ private:
+  bool EnsureVideo() const;
+  void UpdateMapping();
+  void RememberNormalPosition();
+
+  SDL_Window* mWindow = nullptr;
+  PresenterSdl mPresenter;
+  EventTranslator mTranslator;
+  WindowStyle mStyle;
+  bool mCaptured = false;
+  bool mHidden = true;
+  mutable bool mOwnsVideo = false;
+  mutable FrameExtents mExtents;
+  int32_t mNormalX = 0;
+  int32_t mNormalY = 0;
+};
+
+}  // namespace platform

@@ -1,7 +1,0 @@
-#include "render/EmptyImage.h"
-
-namespace Orvo {
-
-Image gEmptyImage;
-
-}  // namespace Orvo

@@ -1,8 +1,0 @@
-#include "render/RgbaColor.h"
-
-namespace Orvo {
-
-const RgbaColor gColorWhite(255, 255, 255, 255);
-const RgbaColor gColorBlack(0, 0, 0, 255);
-
-}  // namespace Orvo

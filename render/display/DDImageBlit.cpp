@@ -1,0 +1,398 @@
+// Unscaled blits onto the display image's surface, matrix blits and
+// triangles through the software rasteriser.
+
+#include "render/display/DDImage.h"
+#include "render/d3d/D3DInterface.h"
+#include "render/display/DDInterface.h"
+#include "render/display/SurfacePixels.h"
+
+namespace Orvo {
+
+namespace {
+
+uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
+
+bool IsOpaqueWhite(const RgbaColor& c) {
+  return c.mRed == 255 && c.mGreen == 255 && c.mBlue == 255 && c.mAlpha == 255;
+}
+
+uint32_t Spread(uint32_t p, uint32_t mask) { return (p | p << 16) & mask; }
+uint32_t Fold(uint32_t s) { return (s | s >> 16) & 0xFFFFu; }
+
+// Rasteriser format code of a locked surface; 0 when it has none.
+int32_t FormatCode(const platform::SurfaceFormat& f) {
+  if (f.mBitCount == 32) return 0x888;
+  if (f.mBitCount == 16 && f.mRedMask == 0xF800u && f.mGreenMask == 0x7E0u && f.mBlueMask == 0x1Fu) return 0x565;
+  if (f.mBitCount == 16 && f.mRedMask == 0x7C00u && f.mGreenMask == 0x3E0u && f.mBlueMask == 0x1Fu) return 0x555;
+  return 0;
+}
+
+// Source pixel access through the palette or the bits.
+struct SourceReader {
+  MemoryImage* mImage;
+  const uint32_t* mNative;
+  const uint32_t* mBits;
+  const uint32_t* mPalette;
+  const uint8_t* mIndices;
+
+  size_t Index(int32_t x, int32_t y) const {
+    return static_cast<size_t>(y) * static_cast<size_t>(mImage->GetWidth()) + static_cast<size_t>(x);
+  }
+  uint32_t Native(int32_t x, int32_t y) const {
+    const size_t i = Index(x, y);
+    return mIndices != nullptr ? mNative[mIndices[i]] : mNative[i];
+  }
+  uint32_t Argb(int32_t x, int32_t y) const {
+    const size_t i = Index(x, y);
+    if (mIndices != nullptr && mPalette != nullptr) return mPalette[mIndices[i]];
+    return mBits != nullptr ? mBits[i] : 0;
+  }
+};
+
+SourceReader ReaderOf(MemoryImage* source, const DisplayPixelFormat& format) {
+  const uint32_t* native = source->GetNativeAlphaData(format);
+  const uint32_t* palette = source->GetPalette();
+  const uint8_t* indices = source->GetIndices();
+  const uint32_t* bits = palette != nullptr ? nullptr : source->GetBits();
+  return SourceReader{source, native, bits, palette, indices};
+}
+
+// Clips the source rectangle to the source image; the destination moves along.
+bool ClipSource(const MemoryImage* source, IntRect& r, int32_t& x, int32_t& y) {
+  const IntRect c = r.Intersection(IntRect(0, 0, source->GetWidth(), source->GetHeight()));
+  x += c.mX - r.mX;
+  y += c.mY - r.mY;
+  r = c;
+  return r.mWidth > 0 && r.mHeight > 0;
+}
+
+// Walks the clipped source rectangle row by row through the runs the source
+// stores for it (1 without them). A run whose first native pixel `skip`
+// rejects is passed over whole; the others reach `draw` pixel by pixel as
+// (column, row, native pixel, the run's first native pixel).
+template <typename Skip, typename Draw>
+void WalkSourceRuns(const SourceReader& src, const uint8_t* runs, int32_t sourceWidth, const IntRect& rect, Skip skip,
+                    Draw draw) {
+  for (int32_t row = 0; row < rect.mHeight; ++row) {
+    const int32_t sy = rect.mY + row;
+    int32_t col = 0;
+    while (col < rect.mWidth) {
+      const int32_t sx = rect.mX + col;
+      int32_t run = runs != nullptr ? runs[static_cast<size_t>(sy) * static_cast<size_t>(sourceWidth) + sx] : 1;
+      run = std::max(1, std::min(run, rect.mWidth - col));
+      const uint32_t first = src.Native(sx, sy);
+      if (skip(first)) {
+        col += run;
+        continue;
+      }
+      for (int32_t i = 0; i < run; ++i, ++col) draw(col, row, src.Native(rect.mX + col, sy), first);
+    }
+  }
+}
+
+}  // namespace
+
+void DDImage::Blit(Image* source, int32_t x, int32_t y, const IntRect& sourceRect, const RgbaColor& color,
+                   int32_t drawMode) {
+  if (source != nullptr) source->SetDrawn(true);
+  CommitBits();
+  if (IsOn3DPath()) {
+    auto* ddSource = dynamic_cast<DDImage*>(source);
+    if (ddSource != nullptr && ddSource->PeekSurface() != nullptr && D3D()->AllowsSurfaceBlits() && drawMode == 0 &&
+        color.IsOpaqueWhite() && !ddSource->HasAlpha() && mSurface != nullptr) {
+      const bool wasLocked = mLockCount > 0;
+      if (wasLocked) mSurface->Unlock();
+      const platform::SurfaceRect s{sourceRect.mX, sourceRect.mY, sourceRect.mX + sourceRect.mWidth,
+                                    sourceRect.mY + sourceRect.mHeight};
+      const platform::SurfaceRect d{x, y, x + sourceRect.mWidth, y + sourceRect.mHeight};
+      mSurface->Blt(&d, *ddSource->PeekSurface(), &s, ddSource->HasTransparency());
+      if (wasLocked) mSurface->Lock(mLockDesc);
+      return;
+    }
+    D3D()->Blit(source, drawMode, static_cast<float>(x), static_cast<float>(y), sourceRect, color);
+    return;
+  }
+  if (!mHasTransparency && !mHasAlpha && (!mDriver->Is3DPath() || IsCursorAreaImage())) {
+    if (drawMode == 0) BlitOnSurface(source, x, y, sourceRect, color);
+    else if (drawMode == 1) AdditiveBlitOnSurface(source, x, y, sourceRect, color);
+    DropMemoryCopies();
+    return;
+  }
+  MemoryImage::Blit(source, x, y, sourceRect, color, drawMode);
+}
+
+void DDImage::BlitOnSurface(Image* sourceImage, int32_t x, int32_t y, const IntRect& sourceRect,
+                            const RgbaColor& color) {
+  if (sourceImage != nullptr) sourceImage->SetDrawn(true);
+  auto* source = AsMemoryImage(sourceImage);
+  if (source == nullptr) return;
+  source->CommitBits();
+  auto* ddSource = dynamic_cast<DDImage*>(source);
+  const bool sourceHasSurface = ddSource != nullptr && ddSource->PeekSurface() != nullptr;
+  const bool white = IsOpaqueWhite(color);
+  IntRect rect = sourceRect;
+
+  if (source->IsSurfaceBlitAllowed() && white && !sourceHasSurface && !mDrawsInVideoMemory) {
+    // Route B: blend straight from the ARGB values.
+    GetSurface();
+    if (!LockSurface()) return;
+    const SurfacePixels px{mLockDesc};
+    if (px.Drawable() && ClipSource(source, rect, x, y)) {
+      const DisplayPixelFormat format = mDriver->GetPixelFormat();
+      const SourceReader src = ReaderOf(source, format);
+      const platform::SurfaceFormat& f = mLockDesc.mFormat;
+      const uint32_t masks[3] = {f.mRedMask, f.mGreenMask, f.mBlueMask};
+      for (int32_t row = 0; row < rect.mHeight; ++row)
+        for (int32_t col = 0; col < rect.mWidth; ++col) {
+          const uint32_t argb = src.Argb(rect.mX + col, rect.mY + row);
+          const uint32_t a = argb >> 24;
+          const int32_t dx = x + col, dy = y + row;
+          const uint32_t old = px.Get(dx, dy);
+          uint32_t v = 0;
+          if (px.Depth() == 16 && gDisplayRgbOrder && f.mGreenMask == 0x7E0u) {
+            const uint32_t s = ((argb & 0xFC00u) << 11) | ((argb >> 3) & 0x1Fu) | ((argb >> 8) & 0xF800u);
+            const uint32_t o = Spread(old, 0x07E0F81Fu);
+            v = Fold((o + (((a >> 3) * (s - o)) >> 5)) & 0x07E0F81Fu);
+          } else if (px.Depth() == 16 && gDisplayRgbOrder && f.mGreenMask == 0x3E0u) {
+            const uint32_t s = ((argb >> 3) & 0x1Fu) | ((argb >> 9) & 0x7C00u) | ((argb & 0xF800u) << 10);
+            const uint32_t o = Spread(old, 0x03E07C1Fu);
+            v = Fold((o + (((a >> 3) * (s - o)) >> 5)) & 0x03E07C1Fu);
+          } else if (px.Depth() == 32 && gDisplayRgbOrder) {
+            for (uint32_t m : {0xFF00FFu, 0xFF00u})
+              v |= ((old & m) + ((((argb & m) - (old & m)) * a) >> 8)) & m;
+          } else {
+            const uint32_t c[3] = {(argb >> 16) & 255u, (argb >> 8) & 255u, argb & 255u};
+            for (int i = 0; i < 3; ++i)
+              v += (((old & masks[i]) * (256 - a) + masks[i] * (c[i] * a) / 256 + (masks[i] >> 1)) >> 8) & masks[i];
+          }
+          px.Put(dx, dy, v);
+        }
+    }
+    UnlockSurface();
+    return;
+  }
+  if (source->HasAlpha() || !white) {
+    BlendRunsOnSurface(source, x, y, sourceRect, color, false);
+    return;
+  }
+  if (sourceHasSurface && (mWantsVideoMemory || !ddSource->WantsVideoMemory())) {
+    // Route D: a surface-to-surface copy.
+    if (GetSurface() == nullptr) return;
+    const bool wasLocked = mLockCount > 0;
+    if (wasLocked) mSurface->Unlock();
+    const platform::SurfaceRect s{rect.mX, rect.mY, rect.mX + rect.mWidth, rect.mY + rect.mHeight};
+    const platform::SurfaceRect d{x, y, x + rect.mWidth, y + rect.mHeight};
+    if (mDriver->GetDevice()->Check(platform::DisplayCall::kBlt) >= 0)
+      mSurface->Blt(&d, *ddSource->PeekSurface(), &s, source->HasTransparency());
+    if (wasLocked) mSurface->Lock(mLockDesc);
+    return;
+  }
+  // Route K: keyed copy of the native values.
+  if (mDrawsInVideoMemory) return;
+  GetSurface();
+  if (!LockSurface()) return;
+  const SurfacePixels px{mLockDesc};
+  if (px.Drawable() && ClipSource(source, rect, x, y)) {
+    const SourceReader src = ReaderOf(source, mDriver->GetPixelFormat());
+    const bool transparent = source->HasTransparency();
+    for (int32_t row = 0; row < rect.mHeight; ++row)
+      for (int32_t col = 0; col < rect.mWidth; ++col) {
+        const uint32_t nat = src.Native(rect.mX + col, rect.mY + row);
+        if (transparent && (nat >> 24) == 0) continue;
+        px.Put(x + col, y + row, nat);
+      }
+  }
+  UnlockSurface();
+}
+
+void DDImage::BlendRunsOnSurface(MemoryImage* source, int32_t x, int32_t y, const IntRect& sourceRect,
+                                 const RgbaColor& color, bool mirror) {
+  if (mDrawsInVideoMemory) return;
+  GetSurface();
+  if (!LockSurface()) return;
+  const SurfacePixels px{mLockDesc};
+  IntRect rect = sourceRect;
+  int32_t dx0 = x, dy0 = y;
+  if (px.Drawable() && ClipSource(source, rect, dx0, dy0)) {
+    if (mirror) dx0 = x + sourceRect.mWidth - 1 - (rect.mX - sourceRect.mX);
+    const SourceReader src = ReaderOf(source, mDriver->GetPixelFormat());
+    const uint8_t* runs = source->GetRLAlphaData();
+    const platform::SurfaceFormat& f = mLockDesc.mFormat;
+    const uint32_t masks[3] = {f.mRedMask, f.mGreenMask, f.mBlueMask};
+    const bool is16 = px.Depth() == 16;
+    const bool packed = is16 && (f.mGreenMask == 0x7E0u || f.mGreenMask == 0x3E0u);
+    const uint32_t spreadMask = f.mGreenMask == 0x7E0u ? 0x07E0F81Fu : 0x03E07C1Fu;
+    const bool white = IsOpaqueWhite(color);
+    const uint32_t A = U(color.mAlpha);
+    const uint32_t m[3] = {A * U(color.mRed) / 255u, A * U(color.mGreen) / 255u, A * U(color.mBlue) / 255u};
+    const bool equal = m[0] == m[1] && m[1] == m[2];
+    auto transparent = [](uint32_t first) { return first >> 24 == 0; };
+    WalkSourceRuns(src, runs, source->GetWidth(), rect, transparent,
+                   [&](int32_t col, int32_t row, uint32_t nat, uint32_t first) {
+          const bool opaqueRun = first >> 24 == 255;
+          const uint32_t a = nat >> 24;
+          const int32_t dx = mirror ? dx0 - col : dx0 + col;
+          const int32_t dy = dy0 + row;
+          if (white && opaqueRun) {
+            px.Put(dx, dy, nat);
+            return;
+          }
+          const uint32_t old = px.Get(dx, dy);
+          uint32_t v = 0;
+          if (white) {
+            if (packed) {
+              v = Fold(((Spread(old, spreadMask) * ((256 - a) >> 3)) >> 5) & spreadMask) + nat;
+              v &= 0xFFFFu;
+            } else if (is16) {
+              v = nat;
+              for (int c = 0; c < 3; ++c) v += (((old & masks[c]) * (256 - a)) >> 8) & masks[c];
+            } else {
+              v = ((((old & 0xFF00FFu) * (256 - a)) >> 8) & 0xFF00FFu) + nat +
+                  ((((old & 0xFF00u) * (256 - a)) >> 8) & 0xFF00u);
+            }
+          } else {
+            const bool full = opaqueRun && A == 255;
+            const uint32_t dw = 256 - a * A / 255u;
+            if (equal && packed) {
+              const uint32_t mm = m[0] >> 3;
+              v = full ? Fold(((Spread(nat, spreadMask) * mm) >> 5) & spreadMask)
+                       : Fold(((Spread(nat, spreadMask) * mm + Spread(old, spreadMask) * (dw >> 3)) >> 5) &
+                              spreadMask);
+            } else if (equal && !is16) {
+              const uint32_t mm = m[0];
+              if (full)
+                v = ((((nat & 0xFF00FFu) * mm) >> 8) & 0xFF00FFu) | ((((nat & 0xFF00u) * mm) >> 8) & 0xFF00u);
+              else
+                v = ((((old & 0xFF00FFu) * dw + (nat & 0xFF00FFu) * mm) >> 8) & 0xFF00FFu) |
+                    ((((old & 0xFF00u) * dw + (nat & 0xFF00u) * mm) >> 8) & 0xFF00u);
+            } else {
+              for (int c = 0; c < 3; ++c)
+                v += full ? (((nat & masks[c]) * m[c]) >> 8) & masks[c]
+                          : ((((old & masks[c]) * dw + (nat & masks[c]) * m[c]) >> 8) & masks[c]);
+            }
+          }
+          px.Put(dx, dy, v);
+        });
+  }
+  UnlockSurface();
+}
+
+void DDImage::AdditiveBlitOnSurface(Image* source, int32_t x, int32_t y, const IntRect& sourceRect,
+                                    const RgbaColor& color) {
+  AdditiveRunsOnSurface(source, x, y, sourceRect, color, false);
+}
+
+void DDImage::AdditiveRunsOnSurface(Image* sourceImage, int32_t x, int32_t y, const IntRect& sourceRect,
+                                    const RgbaColor& color, bool mirror) {
+  if (sourceImage != nullptr) sourceImage->SetDrawn(true);
+  auto* source = AsMemoryImage(sourceImage);
+  if (mDrawsInVideoMemory || source == nullptr) return;
+  GetSurface();
+  if (!LockSurface()) return;
+  source->CommitBits();
+  LockSurface();
+  const SurfacePixels px{mLockDesc};
+  IntRect rect = sourceRect;
+  int32_t dx0 = x, dy0 = y;
+  if (px.Drawable() && ClipSource(source, rect, dx0, dy0)) {
+    if (mirror) dx0 = x + sourceRect.mWidth - 1 - (rect.mX - sourceRect.mX);
+    const DisplayPixelFormat format = mDriver->GetPixelFormat();
+    const SourceReader src = ReaderOf(source, format);
+    const uint8_t* runs = source->GetRLAdditiveData(format);
+    const platform::SurfaceFormat& f = mLockDesc.mFormat;
+    const uint32_t masks[3] = {f.mRedMask, f.mGreenMask, f.mBlueMask};
+    const int32_t shifts[3] = {mDriver->mRedShift, mDriver->mGreenShift, mDriver->mBlueShift};
+    const std::vector<int32_t>* tables[3] = {&mDriver->GetRedAddTable(), &mDriver->GetGreenAddTable(),
+                                             &mDriver->GetBlueAddTable()};
+    const bool white = IsOpaqueWhite(color);
+    const uint32_t A = U(color.mAlpha);
+    const uint32_t m[3] = {A * U(color.mRed) / 255u, A * U(color.mGreen) / 255u, A * U(color.mBlue) / 255u};
+    auto lookup = [&](int c, uint32_t i) -> uint32_t {
+      const std::vector<int32_t>& t = *tables[c];
+      return t.empty() ? 0u : U(t[std::min<size_t>(i, t.size() - 1)]);
+    };
+    auto black = [](uint32_t first) { return (first & 0xFFFFFFu) == 0; };
+    WalkSourceRuns(src, runs, source->GetWidth(), rect, black,
+                   [&](int32_t col, int32_t row, uint32_t nat, uint32_t /*first*/) {
+          const int32_t dx = mirror ? dx0 - col : dx0 + col, dy = dy0 + row;
+          const uint32_t old = px.Get(dx, dy);
+          uint32_t v = 0;
+          for (int c = 0; c < 3; ++c) {
+            const uint32_t idx = white ? ((old & masks[c]) + (nat & masks[c])) >> shifts[c]
+                                       : ((old & masks[c]) >> shifts[c]) + (m[c] * ((nat & masks[c]) >> shifts[c])) / 256u;
+            v |= lookup(c, idx) << shifts[c];
+          }
+          px.Put(dx, dy, v);
+        });
+  }
+  UnlockSurface();
+  UnlockSurface();
+}
+
+void DDImage::BlitMirror(Image* source, int32_t x, int32_t y, const IntRect& sourceRect, const RgbaColor& color,
+                         int32_t drawMode) {
+  CommitBits();
+  if (IsOn3DPath()) {
+    D3D()->BlitMirror(sourceRect, source, static_cast<float>(x), static_cast<float>(y), color, drawMode);
+    return;
+  }
+  if (drawMode == 0) BlitMirrorOnSurface(source, x, y, sourceRect, color);
+  else if (drawMode == 1) AdditiveBlitMirrorOnSurface(source, x, y, sourceRect, color);
+  DropMemoryCopies();
+}
+
+void DDImage::BlitMirrorOnSurface(Image* sourceImage, int32_t x, int32_t y, const IntRect& sourceRect,
+                                  const RgbaColor& color) {
+  if (sourceImage != nullptr) sourceImage->SetDrawn(true);
+  auto* source = AsMemoryImage(sourceImage);
+  if (source == nullptr) return;
+  source->CommitBits();
+  BlendRunsOnSurface(source, x, y, sourceRect, color, true);
+}
+
+void DDImage::AdditiveBlitMirrorOnSurface(Image* source, int32_t x, int32_t y, const IntRect& sourceRect,
+                                          const RgbaColor& color) {
+  AdditiveRunsOnSurface(source, x, y, sourceRect, color, true);
+}
+
+void DDImage::BlitMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const IntRect& clip,
+                         const RgbaColor& color, int32_t drawMode, const IntRect& sourceRect, bool linearBlend) {
+  if (source != nullptr) source->SetDrawn(true);
+  if (IsOn3DPath()) {
+    D3D()->BlitMatrix(source, &clip, color, drawMode, sourceRect, matrix, x, y, true);
+    return;
+  }
+  DrawIntoLockedSurface([&](void* bits, int32_t pitch, int32_t code) {
+    MemoryImage::BlitMatrixInto(color, source, x, y, matrix, clip, sourceRect, bits, pitch, code, linearBlend);
+  });
+}
+
+void DDImage::DrawTriangles(Image* texture, const TexVertex* triangles, int32_t triangleCount, const IntRect& clip,
+                            const RgbaColor& color, int32_t drawMode, float translateX, float translateY,
+                            bool linearBlend) {
+  if (texture != nullptr) texture->SetDrawn(true);
+  if (IsOn3DPath()) {
+    D3D()->DrawTriangles(texture, triangles, triangleCount, drawMode, translateX, translateY);
+    return;
+  }
+  DrawIntoLockedSurface([&](void* bits, int32_t pitch, int32_t code) {
+    MemoryImage::DrawTrianglesInto(color, clip, texture, triangles, triangleCount, bits, pitch, code, translateX,
+                                   translateY, linearBlend);
+  });
+}
+
+template <typename Draw>
+void DDImage::DrawIntoLockedSurface(Draw draw) {
+  GetSurface();
+  if (!LockSurface()) return;
+  const int32_t code = FormatCode(mLockDesc.mFormat);
+  if (code == 0) {
+    UnlockSurface();
+    return;
+  }
+  draw(mLockDesc.mBits, mLockDesc.mPitch, code);
+  UnlockSurface();
+  DropMemoryCopies();
+}
+
+}  // namespace Orvo

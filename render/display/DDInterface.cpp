@@ -1,0 +1,401 @@
+#include "render/display/DDInterface.h"
+
+#include <bit>
+
+#include "core/debug/DebugTrace.h"
+#include "render/d3d/D3DInterface.h"
+#include "render/d3d/D3DTester.h"
+#include "render/display/DDImage.h"
+#include "render/d3d/D3DGraphicsPath.h"
+#include "render/graphics/Graphics3DPath.h"
+
+namespace Orvo {
+
+bool gDisplayRgbOrder = false;
+std::string gLast3DError;
+
+namespace {
+
+using platform::DisplayCall;
+using platform::kDisplayOk;
+
+void TraceSize(const wchar_t* format, int32_t width, int32_t height, const Ratio& aspect) {
+  DebugTrace(format, static_cast<unsigned long>(width), static_cast<unsigned long>(height), aspect.mNumerator,
+             aspect.mDenominator);
+}
+
+void MaskBits(uint32_t mask, int32_t& bits, int32_t& shift) {
+  if (mask == 0) return;
+  shift = std::countr_zero(mask);
+  bits = 31 - std::countl_zero(mask) - shift + 1;
+}
+
+std::vector<int32_t> SaturationTable(int32_t bits) {
+  if (bits <= 0 || bits > 16) return {};
+  const int32_t max = (1 << bits) - 1;
+  std::vector<int32_t> table(static_cast<size_t>((1 << (bits + 1)) - 1));
+  for (size_t i = 0; i < table.size(); ++i) table[i] = std::min(static_cast<int32_t>(i), max);
+  return table;
+}
+
+}  // namespace
+
+DisplayPixelFormat NativeDisplay::GetPixelFormat() const {
+  DisplayPixelFormat f;
+  f.mRedMask = mRedMask;
+  f.mGreenMask = mGreenMask;
+  f.mBlueMask = mBlueMask;
+  f.mRedBits = mRedBits;
+  f.mGreenBits = mGreenBits;
+  f.mBlueBits = mBlueBits;
+  f.mRedShift = mRedShift;
+  f.mGreenShift = mGreenShift;
+  f.mBlueShift = mBlueShift;
+  return f;
+}
+
+bool AspectsDiffer(const Ratio& a, const Ratio& b) {
+  if (a.mDenominator == 0 || b.mDenominator == 0) return false;
+  return a.mDenominator * b.mNumerator / b.mDenominator < a.mNumerator ||
+         b.mNumerator < a.mNumerator * b.mDenominator / a.mDenominator;
+}
+
+DDInterface::DDInterface(DisplayHost* host, platform::DisplayDevice* device)
+    : mHost(host),
+      mDevice(device),
+      mOwn3DSystem(std::make_unique<platform::Soft3DSystem>()),
+      m3DSystem(mOwn3DSystem.get()),
+      mD3D(std::make_unique<D3DInterface>()),
+      mGraphicsPath(std::make_unique<D3DGraphicsPath>(this)) {
+  SetGraphics3DPath(mGraphicsPath.get());
+}
+
+DDInterface::~DDInterface() {
+  ReleaseSurfaces();
+  if (GetGraphics3DPath() == mGraphicsPath.get()) SetGraphics3DPath(nullptr);
+  if (GetD3DErrorHost() == mHost) SetD3DErrorHost(nullptr);
+  mD3D.reset();
+  mTester.reset();
+  mImages.clear();
+}
+
+void DDInterface::ReleaseImageTextures(MemoryImage* image) { mD3D->ReleaseImageTextures(image); }
+
+std::string DDInterface::GetResultName(DisplayResult result) {
+  switch (result) {
+    case RESULT_OK: return "RESULT_OK";
+    case RESULT_FAIL: return "RESULT_FAIL";
+    case RESULT_DD_CREATE_FAIL: return "RESULT_DD_CREATE_FAIL";
+    case RESULT_SURFACE_FAIL: return "RESULT_SURFACE_FAIL";
+    case RESULT_EXCLUSIVE_FAIL: return "RESULT_EXCLUSIVE_FAIL";
+    case RESULT_DISPCHANGE_FAIL: return "RESULT_DISPCHANGE_FAIL";
+    case RESULT_INVALID_COLORDEPTH: return "RESULT_INVALID_COLORDEPTH";
+    default: return "RESULT_UNKNOWN";
+  }
+}
+
+bool DDInterface::CheckDxResult(const char* step, int32_t result) {
+  if (result >= 0) return false;
+  mLastError = std::string(step) + ": " + platform::DisplayResultText(result);
+  return true;
+}
+
+int32_t DDInterface::CreateSurface(const SurfaceDesc& desc, platform::SurfacePtr& out) {
+  platform::ScopedLock lock(&mLock);
+  out.reset();
+  if (mDevice == nullptr || !mHaveDevice) return platform::kDisplayGenericError;
+  const int32_t result = mDevice->CreateSurface(desc.mWidth, desc.mHeight, desc.mMemory, out);
+  if (result < 0) return result;
+  const platform::SurfaceFormat primary = mDevice->GetSettings().mPrimaryFormat;
+  gDisplayRgbOrder = primary.mBlueMask < primary.mGreenMask && primary.mGreenMask < primary.mRedMask;
+  if (primary.mBitCount != 16 && primary.mBitCount != 32) {
+    out.reset();
+    return platform::kDisplayInvalidPixelFormat;
+  }
+  return result;
+}
+
+void DDInterface::ClearSurface(platform::DisplaySurface* surface) {
+  if (surface == nullptr) return;
+  platform::SurfaceLock lock;
+  if (surface->Lock(lock) != kDisplayOk) return;
+  const size_t rowBytes = static_cast<size_t>(mRGBBitCount / 8) * static_cast<size_t>(surface->GetWidth());
+  for (int32_t y = 0; y < lock.mHeight; ++y)
+    std::fill_n(lock.mBits + static_cast<size_t>(y) * static_cast<size_t>(lock.mPitch),
+                std::min(rowBytes, static_cast<size_t>(lock.mPitch)), uint8_t{0});
+  surface->Unlock();
+}
+
+void DDInterface::BuildTables() {
+  mRedAddTable = SaturationTable(mRedBits);
+  mGreenAddTable = SaturationTable(mGreenBits);
+  mBlueAddTable = SaturationTable(mBlueBits);
+  mChannelScaleTable.assign(3 * 256, 0);
+  const uint32_t masks[3] = {mRedMask, mGreenMask, mBlueMask};
+  for (size_t c = 0; c < 3; ++c)
+    for (uint32_t v = 0; v < 256; ++v)
+      mChannelScaleTable[c * 256 + v] = static_cast<int32_t>(static_cast<uint32_t>(
+          (static_cast<uint64_t>(v) * masks[c] / 255u) & masks[c]));
+}
+
+DisplayResult DDInterface::StartDisplay(void* window, bool windowed) {
+  platform::ScopedLock lock(&mLock);
+  mReady = false;
+  ReleaseSurfaces();
+
+  if (CheckDxResult("DirectDrawCreateEx", mDevice->Check(DisplayCall::kCreate))) return RESULT_DD_CREATE_FAIL;
+  if (CheckDxResult("QueryrInterface IID_IDirectDraw", mDevice->Check(DisplayCall::kQueryInterface)))
+    return RESULT_DD_CREATE_FAIL;
+  mHaveDevice = true;
+
+  if (RunHardwareTest(window) && mTester->IsNewResult()) mHost->OnNewHardwareTestResult();
+
+  mWindow = window;
+  mWidth = mHost->GetAppWidth();
+  mHeight = mHost->GetAppHeight();
+  mAspect.Set(mWidth, mHeight);
+  mDesktopWidth = mDevice->GetSettings().mDesktopWidth;
+  mDesktopHeight = mDevice->GetSettings().mDesktopHeight;
+  mDesktopAspect.Set(mDesktopWidth, mDesktopHeight);
+  mDisplayWidth = mWidth;
+  mDisplayHeight = mHeight;
+  mDisplayAspect = mAspect;
+  mAspectAdjusted = false;
+  mPresentX = mPresentY = 0;
+  mPresentWidth = mWidth;
+  mPresentHeight = mHeight;
+  mHost->SetScreenRect(IntRect(0, 0, mWidth, mHeight));
+  mColorDepth = mHost->GetColorDepth();
+  mIsWindowed = windowed;
+  TraceSize(L"Application requests %4lu x %4lu [%2d:%2d]\n", mWidth, mHeight, mAspect);
+
+  const platform::SurfaceMemory drawMemory =
+      m3DPath ? platform::SurfaceMemory::kVideo : platform::SurfaceMemory::kSystem;
+  if (!windowed && !mHost->IsWindows8OrLater()) {
+    TraceSize(L"Desktop is           %4lu x %4lu [%2d:%2d]\n", mDesktopWidth, mDesktopHeight, mDesktopAspect);
+    if (m3DPath && AspectsDiffer(mDesktopAspect, mAspect)) {
+      mDisplayWidth = mDesktopWidth;
+      mDisplayHeight = mDesktopHeight;
+      mDisplayAspect = mDesktopAspect;
+      mAspectAdjusted = true;
+      mPresentY = 0;
+      mPresentHeight = mDesktopHeight;
+      mPresentWidth = mHeight > 0 ? mDesktopHeight * mWidth / mHeight : 0;
+      mPresentX = (mDesktopWidth - mPresentWidth) / 2;
+    }
+    TraceSize(L"Display is           %4lu x %4lu [%2d:%2d]\n", mDisplayWidth, mDisplayHeight, mDisplayAspect);
+    if (CheckDxResult("SetCooperativeLevel FullScreen", mDevice->SetCooperativeLevel(true)))
+      return RESULT_EXCLUSIVE_FAIL;
+    if (CheckDxResult("SetDisplayMode FullScreen", mDevice->SetDisplayMode(mDisplayWidth, mDisplayHeight, mColorDepth)))
+      return RESULT_DISPCHANGE_FAIL;
+    if (CheckDxResult("CreateSurface FullScreen Primary",
+                      mDevice->CreatePrimary(mDisplayWidth, mDisplayHeight, mPrimarySurface)))
+      return RESULT_SURFACE_FAIL;
+    if (CheckDxResult("GetAttachedSurface", mDevice->GetAttachedBackBuffer(*mPrimarySurface, mBackSurface)))
+      return RESULT_SURFACE_FAIL;
+    if (mAspectAdjusted) {
+      mPrimarySurface->FillRaw(nullptr, 0);
+      mBackSurface->FillRaw(nullptr, 0);
+    }
+    if (CheckDxResult("CreateSurface FullScreen DrawSurface",
+                      CreateSurface(SurfaceDesc{mWidth, mHeight, drawMemory}, mDrawSurface)))
+      return RESULT_SURFACE_FAIL;
+    if (CheckDxResult("CreateClipper FullScreen", mDevice->Check(DisplayCall::kCreateClipper))) return RESULT_FAIL;
+  } else {
+    DebugTrace(L"Hack aspect is                   [%2d:%2d]\n", mHost->GetAspectRatio().mNumerator,
+               mHost->GetAspectRatio().mDenominator);
+    TraceSize(L"Window is            %4lu x %4lu [%2d:%2d]\n", mDisplayWidth, mDisplayHeight, mDisplayAspect);
+    mDevice->SetCooperativeLevel(false);
+    int32_t primary = mDevice->CreatePrimary(mDisplayWidth, mDisplayHeight, mPrimarySurface);
+    if (primary >= 0) {
+      const uint32_t depth = mDevice->GetSettings().mPrimaryFormat.mBitCount;
+      if (depth != 16 && depth != 32) {
+        mPrimarySurface.reset();
+        return RESULT_INVALID_COLORDEPTH;
+      }
+    }
+    if (primary == platform::kDisplayInvalidPixelFormat) return RESULT_INVALID_COLORDEPTH;
+    if (CheckDxResult("CreateSurface Windowed Primary", primary)) return RESULT_SURFACE_FAIL;
+    if (CheckDxResult("CreateSurface Windowed DrawSurface",
+                      CreateSurface(SurfaceDesc{mWidth, mHeight, drawMemory}, mDrawSurface)))
+      return RESULT_SURFACE_FAIL;
+    if (CheckDxResult("CreateClipper Windowed", mDevice->Check(DisplayCall::kCreateClipper))) return RESULT_FAIL;
+  }
+  TraceSize(L"Draw buffer is       %4lu x %4lu [%2d:%2d]\n", mWidth, mHeight, mAspect);
+
+  uint32_t hz = 0;
+  const int32_t frequency = mDevice->GetMonitorFrequency(hz);
+  if (frequency < 0 || hz < 60) {
+    mHost->SetVSyncBroken(true);
+    hz = 60;
+  } else if (hz > 100) {
+    mHost->SetVSyncBroken(true);
+    hz = 100;
+  }
+  mRefreshRate = hz;
+  mMillisPerRefresh = 1000 / hz;
+
+  if (CheckDxResult("CreateSurface OldCursorArea",
+                    CreateSurface(SurfaceDesc{mCursorWidth, mCursorHeight, platform::SurfaceMemory::kSystem},
+                                  mOldCursorArea)))
+    return RESULT_SURFACE_FAIL;
+  if (CheckDxResult("CreateSurface NewCursorArea",
+                    CreateSurface(SurfaceDesc{mCursorWidth, mCursorHeight, platform::SurfaceMemory::kSystem},
+                                  mNewCursorArea)))
+    return RESULT_SURFACE_FAIL;
+  mOldCursorAreaImage = std::make_unique<DDImage>(this);
+  mOldCursorAreaImage->AdoptSurface(mOldCursorArea);
+  mOldCursorAreaImage->SetAlphaFlags(false, false);
+  mNewCursorAreaImage = std::make_unique<DDImage>(this);
+  mNewCursorAreaImage->AdoptSurface(mNewCursorArea);
+  mNewCursorAreaImage->SetAlphaFlags(false, false);
+
+  const platform::SurfaceFormat format = mPrimarySurface->GetFormat();
+  if (format.mBitCount != 16 && format.mBitCount != 32) return RESULT_INVALID_COLORDEPTH;
+  mRGBBitCount = format.mBitCount;
+  mRedMask = format.mRedMask;
+  mGreenMask = format.mGreenMask;
+  mBlueMask = format.mBlueMask;
+  MaskBits(mRedMask, mRedBits, mRedShift);
+  MaskBits(mGreenMask, mGreenBits, mGreenShift);
+  MaskBits(mBlueMask, mBlueBits, mBlueShift);
+  BuildTables();
+
+  SetDrawToVideoMemory(mDrawToVideoMemory);
+
+  if (m3DPath) {
+    SetD3DErrorHost(mHost);
+    if (!mD3D->Init(this)) {
+      mLastError = "3D init error: " + gLast3DError;
+      return RESULT_3D_FAIL;
+    }
+  }
+  ++mStartCount;
+  mReady = true;
+  return RESULT_OK;
+}
+
+bool DDInterface::RunHardwareTest(void* window) {
+  if (mTester != nullptr) return false;
+  if (!mHost->IsTest3D() && !mHost->IsAutoEnable3D()) return false;
+  mTester = std::make_unique<D3DTester>();
+  mTester->SetVideoMemoryRequirements(mHost->GetMinVideoMemory(), mHost->GetRecommendedVideoMemory());
+  mTester->Run(mDevice, m3DSystem, window, mHost);
+  const bool failed = !mTester->GetFailureReason().empty();
+  const bool warned = !mTester->GetWarning().empty();
+  if (mHost->IsAutoEnable3D() && !failed && !warned) m3DPath = true;
+  if (failed) m3DPath = false;
+  if (mTester->IsNewResult() && (failed || warned)) m3DPath = false;
+  return true;
+}
+
+void DDInterface::SetDrawToVideoMemory(bool on) {
+  platform::ScopedLock lock(&mLock);
+  mDrawToVideoMemory = on;
+  if (!mBackSurface) {
+    if (CreateSurface(SurfaceDesc{mWidth, mHeight, platform::SurfaceMemory::kVideo}, mBackSurface) < 0)
+      mDrawToVideoMemory = false;
+  }
+  mScreenImage.reset();
+  mScreenImage = std::make_unique<DDImage>(this);
+  mScreenImage->AdoptSurface(mDrawToVideoMemory ? mBackSurface : mDrawSurface);
+  mScreenImage->SetVideoMemoryFlags(mDrawToVideoMemory);
+  mScreenImage->SetAlphaFlags(false, false);
+}
+
+void DDInterface::AddImage(DDImage* image) {
+  platform::ScopedLock lock(&mLock);
+  mImages.insert(image);
+}
+
+void DDInterface::RemoveImage(DDImage* image) {
+  platform::ScopedLock lock(&mLock);
+  mImages.erase(image);
+}
+
+void DDInterface::ReleaseSurfaces() {
+  platform::ScopedLock lock(&mLock);
+  mReady = false;
+  mD3D->ReleaseAllTextures();
+  mOldCursorAreaImage.reset();
+  mNewCursorAreaImage.reset();
+  mOldCursorArea.reset();
+  mNewCursorArea.reset();
+  mScreenImage.reset();
+  mDrawSurface.reset();
+  mBackSurface.reset();
+  mPrimarySurface.reset();
+  if (mHaveDevice) mDevice->SetCooperativeLevel(false);
+  mHaveDevice = false;
+}
+
+bool DDInterface::SetCursorImage(Image* image) {
+  platform::ScopedLock lock(&mLock);
+  if (image == mCursorImage) return false;
+  mCursorImage = image;
+  return true;
+}
+
+void DDInterface::SetCursorPos(int32_t x, int32_t y) {
+  mCursorX = x;
+  mCursorY = y;
+  if (!mPresenting) {
+    platform::ScopedLock lock(&mLock);
+    mDrawnCursorX = mCursorX;
+    mDrawnCursorY = mCursorY;
+  }
+}
+
+bool DDInterface::Present(const IntRect* rect) {
+  platform::ScopedLock lock(&mLock);
+  if (!mReady) return false;
+  mPresenting = true;
+  if (m3DPath) {
+    if (!gLast3DError.empty()) {
+      mPresenting = false;
+      m3DPath = false;
+      return false;
+    }
+    mDrawnCursorX = mCursorX;
+    mDrawnCursorY = mCursorY;
+    mD3D->EndScene();
+  }
+  platform::SurfaceRect source{0, 0, mWidth, mHeight};
+  platform::SurfaceRect dest{mPresentX, mPresentY, mPresentX + mPresentWidth, mPresentY + mPresentHeight};
+  if (rect != nullptr && !mAspectAdjusted) {
+    source = platform::SurfaceRect{rect->mX, rect->mY, rect->mX + rect->mWidth, rect->mY + rect->mHeight};
+    dest = source;
+  }
+  // The window's client area is the primary itself: no screen offset.
+  platform::SurfaceLock pending;
+  if (mDrawSurface->Lock(pending) == kDisplayOk) mDrawSurface->Unlock();
+
+  bool failed = false;
+  if (mIsWindowed || mHost->IsWindows8OrLater()) {
+    int32_t result = mDevice->Check(DisplayCall::kBlt);
+    if (result >= 0)
+      result = mPrimarySurface->Blt(&dest, mDrawToVideoMemory ? *mBackSurface : *mDrawSurface, &source, false);
+    if (result >= 0) result = mDevice->PresentPrimary(*mPrimarySurface);
+    failed = CheckDxResult("Redraw Windowed", result);
+  } else if (!mHost->IsInPopup() && mHost->IsFlipAllowed()) {
+    int32_t result = kDisplayOk;
+    if (!mDrawToVideoMemory) {
+      result = mDevice->Check(DisplayCall::kBlt);
+      if (result >= 0) result = mBackSurface->Blt(&dest, *mDrawSurface, &source, false);
+    }
+    // A flip that keeps the back buffer's content: the front gets a copy.
+    if (result >= 0) result = mPrimarySurface->Blt(nullptr, *mBackSurface, nullptr, false);
+    if (result >= 0) result = mDevice->PresentPrimary(*mPrimarySurface);
+    mPresenting = false;
+    failed = CheckDxResult("Redraw FullScreen Flip", result);
+  } else {
+    int32_t result = mDevice->Check(DisplayCall::kBlt);
+    if (result >= 0) result = mPrimarySurface->Blt(&dest, *mDrawSurface, &source, false);
+    if (result >= 0) result = mDevice->PresentPrimary(*mPrimarySurface);
+    failed = CheckDxResult("Redraw FullScreen Blt", result);
+  }
+  mPresenting = false;
+  return !failed;
+}
+
+}  // namespace Orvo

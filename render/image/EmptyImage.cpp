@@ -1,0 +1,7 @@
+#include "render/image/EmptyImage.h"
+
+namespace Orvo {
+
+Image gEmptyImage;
+
+}  // namespace Orvo
