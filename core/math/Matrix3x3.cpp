@@ -1,11 +1,58 @@
 #include "core/math/Matrix3x3.h"
 
+#include <cmath>
+
 namespace Orvo {
 
 void Matrix3x3::SetIdentity() {
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) m[i][j] = i == j ? 1.0f : 0.0f;
   }
+}
+
+void Matrix3x3::SetScale(float sx, float sy) {
+  SetIdentity();
+  m[0][0] = sx;
+  m[1][1] = sy;
+}
+
+void Matrix3x3::SetTranslation(float tx, float ty) {
+  SetIdentity();
+  m[0][2] = tx;
+  m[1][2] = ty;
+}
+
+void Matrix3x3::SetRotation(float angle) {
+  SetIdentity();
+  const float c = std::cos(angle);
+  const float s = std::sin(angle);
+  m[0][0] = c;
+  m[0][1] = s;
+  m[1][0] = -s;
+  m[1][1] = c;
+}
+
+void Matrix3x3::MultiplyBy(Matrix3x3* out, const Matrix3x3& other) const { Multiply(out, other, *this); }
+
+void Matrix3x3::Inverse(Matrix3x3* out) const {
+  const float c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+  const float c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
+  const float c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+  const float det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
+  if (std::fabs(det) < 1e-12f) {
+    out->SetIdentity();
+    return;
+  }
+  const float inv = 1.0f / det;
+  out->m[0][0] = c00 * inv;
+  out->m[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * inv;
+  out->m[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * inv;
+  out->m[1][0] = c01 * inv;
+  out->m[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * inv;
+  out->m[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * inv;
+  out->m[2][0] = c02 * inv;
+  out->m[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * inv;
+  out->m[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * inv;
 }
 
 void Matrix3x3::Multiply(Matrix3x3* out, const Matrix3x3& m, const Matrix3x3& n) {

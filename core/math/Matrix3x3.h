@@ -23,8 +23,18 @@ class Matrix3x3 {
   Matrix3x3() { SetIdentity(); }
 
   void SetIdentity();
+  // Each overwrites the whole matrix.
+  void SetScale(float sx, float sy);
+  void SetTranslation(float tx, float ty);
+  // Radians; rows (c, s, 0), (-s, c, 0), (0, 0, 1).
+  void SetRotation(float angle);
   // out = n x m; out may be neither operand.
   static void Multiply(Matrix3x3* out, const Matrix3x3& m, const Matrix3x3& n);
+  // out = this x other (this applies last); out may be neither operand.
+  void MultiplyBy(Matrix3x3* out, const Matrix3x3& other) const;
+  // Through the adjugate; the identity when |determinant| < 1e-12, so a
+  // collapsed matrix never yields infinities.
+  void Inverse(Matrix3x3* out) const;
   void Assign(const Matrix3x3& other);
   // Uses the top two rows only.
   FloatPoint TransformPoint(const FloatPoint& point) const;

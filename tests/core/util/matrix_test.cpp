@@ -90,6 +90,64 @@ TEST(Matrix3x3Test, VectorsUseTheBottomRowPointsDoNot) {
   EXPECT_EQ(copy.m[2][2], 1);
 }
 
+TEST(Matrix3x3Test, BuildersOverwriteTheWholeMatrix) {
+  Matrix3x3 m;
+  m.m[2][0] = 9;
+  m.m[0][1] = 9;
+  m.SetScale(2, 3);
+  EXPECT_EQ(m.m[0][0], 2);
+  EXPECT_EQ(m.m[1][1], 3);
+  EXPECT_EQ(m.m[2][2], 1);
+  EXPECT_EQ(m.m[0][1], 0);
+  EXPECT_EQ(m.m[2][0], 0);
+  m.SetTranslation(4, 5);
+  EXPECT_EQ(m.m[0][0], 1);
+  EXPECT_EQ(m.m[0][2], 4);
+  EXPECT_EQ(m.m[1][2], 5);
+  m.SetRotation(static_cast<float>(std::numbers::pi / 2));
+  EXPECT_NEAR(m.m[0][1], 1.0f, 1e-6f);
+  EXPECT_NEAR(m.m[1][0], -1.0f, 1e-6f);
+  EXPECT_EQ(m.m[0][2], 0);
+}
+
+TEST(Matrix3x3Test, MultiplyByAppliesTheOtherFirst) {
+  Matrix3x3 t;
+  t.SetTranslation(10, 0);
+  Matrix3x3 s;
+  s.SetScale(2, 2);
+  Matrix3x3 out;
+  t.MultiplyBy(&out, s);  // scale, then translate
+  const FloatPoint p = out.TransformPoint({1, 1});
+  EXPECT_EQ(p.mX, 12);
+  EXPECT_EQ(p.mY, 2);
+}
+
+TEST(Matrix3x3Test, InverseUndoesAndACollapsedMatrixGivesTheIdentity) {
+  Matrix3x3 r;
+  r.SetRotation(0.7f);
+  Matrix3x3 s;
+  s.SetScale(2, 0.5f);
+  Matrix3x3 t;
+  t.SetTranslation(3, -4);
+  Matrix3x3 rs;
+  Matrix3x3 m;
+  r.MultiplyBy(&rs, s);
+  t.MultiplyBy(&m, rs);
+  Matrix3x3 inv;
+  m.Inverse(&inv);
+  const FloatPoint p = inv.TransformPoint(m.TransformPoint({5, 6}));
+  EXPECT_NEAR(p.mX, 5, 1e-4f);
+  EXPECT_NEAR(p.mY, 6, 1e-4f);
+
+  Matrix3x3 tiny;
+  tiny.SetScale(1e-7f, 1e-7f);  // determinant 1e-14
+  tiny.m[0][2] = 7;
+  tiny.Inverse(&inv);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(inv.m[i][j], i == j ? 1.0f : 0.0f) << i << "," << j;
+  }
+}
+
 TEST(RatioTest, LowestTerms) {
   const struct {
     int32_t n, d, rn, rd;

@@ -1,0 +1,46 @@
+#pragma once
+
+// Named interface events of scene objects (buttons, check boxes, sliders,
+// lists, flying items) for the screen that shows the scene. Every operation
+// does nothing by default, so a screen overrides only what it handles.
+
+#include <string>
+
+namespace Orvo {
+
+class SceneObject;
+class SceneFlyItem;
+
+class InterListener {
+ public:
+  virtual ~InterListener() = default;
+  virtual void OnButtonClick(const std::string& name) { (void)name; }
+  virtual void OnControlUsed(SceneObject* control) { (void)control; }
+  virtual void OnCloseRequest() {}
+  virtual void OnCheckBoxChange(const std::string& name, bool checked) {
+    (void)name;
+    (void)checked;
+  }
+  virtual void OnSliderChange(const std::string& name, float value) {
+    (void)name;
+    (void)value;
+  }
+  virtual void OnListSelect(const std::string& name, const std::wstring& text) {
+    (void)name;
+    (void)text;
+  }
+  virtual void OnStringEvent(const std::string& name, const std::wstring& text, int value) {
+    (void)name;
+    (void)text;
+    (void)value;
+  }
+  virtual void OnStringEvent(const std::string& name, const std::wstring& text) {
+    (void)name;
+    (void)text;
+  }
+  virtual void OnNamedEvent(const std::string& name) { (void)name; }
+  virtual void OnNamedNotice(const std::string& name) { (void)name; }
+  virtual void OnFlyItemArrived(SceneFlyItem* item) { (void)item; }
+};
+
+}  // namespace Orvo

@@ -1,0 +1,302 @@
+// The child list of a scene object, the searches, and the recursive walks
+// for update, drawing, input, notifications, loading and saving, colour and
+// matrices. Walks go depth first and visit an object before its children
+// unless they say otherwise; list order is draw order, so input goes from
+// the last (topmost) child down.
+
+#include "scene/model/SceneObject.h"
+
+namespace Orvo {
+namespace {
+
+// Each child in list order. The next child is taken before the visit, so a
+// child that leaves the list during its own visit does not end the walk.
+template <typename F>
+void ForEachChild(const SceneObject& object, F&& visit) {
+  for (SceneObject* c = object.FirstChild(); c != nullptr;) {
+    SceneObject* next = c->NextSibling();
+    visit(c);
+    c = next;
+  }
+}
+
+// Last to first; stops at the first visit that returns true.
+template <typename F>
+bool AnyChildReversed(const SceneObject& object, F&& visit) {
+  for (SceneObject* c = object.LastChild(); c != nullptr;) {
+    SceneObject* prev = c->PrevSibling();
+    if (visit(c)) return true;
+    c = prev;
+  }
+  return false;
+}
+
+// First to last; stops at the first visit that returns true.
+template <typename F>
+bool AnyChild(const SceneObject& object, F&& visit) {
+  for (SceneObject* c = object.FirstChild(); c != nullptr;) {
+    SceneObject* next = c->NextSibling();
+    if (visit(c)) return true;
+    c = next;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- Child list and searches -------------------------------------------------
+
+SceneObject* SceneObject::FindChild(const std::string& id) const {
+  for (SceneObject* c = FirstChild(); c != nullptr; c = c->NextSibling()) {
+    if (c->mId == id) return c;
+  }
+  return nullptr;
+}
+
+SceneObject* SceneObject::AddChildLast(SceneObject* child) {
+  if (child == nullptr) return nullptr;
+  if (SceneObject* existing = FindChild(child->mId)) return existing;
+  mChildren.PushBack(child);
+  child->mParent = this;
+  return child;
+}
+
+SceneObject* SceneObject::AddChildFirst(SceneObject* child) {
+  if (child == nullptr) return nullptr;
+  if (SceneObject* existing = FindChild(child->mId)) return existing;
+  mChildren.PushFront(child);
+  child->mParent = this;
+  return child;
+}
+
+void SceneObject::InsertChildBefore(SceneObject* child, const SceneObject* sibling) {
+  if (child == nullptr) return;
+  mChildren.InsertBefore(child, sibling != nullptr ? FindChild(sibling->mId) : nullptr);
+  child->mParent = this;
+}
+
+SceneObject* SceneObject::DetachChild(const SceneObject* object) {
+  if (object == nullptr) return nullptr;
+  SceneObject* child = FindChild(object->mId);
+  if (child == nullptr) return nullptr;
+  if (mHoverChild == child) mHoverChild = nullptr;
+  mChildren.Remove(child);
+  child->mParent = nullptr;
+  return child;
+}
+
+void SceneObject::DeleteChildren() {
+  while (SceneObject* child = FirstChild()) {
+    mChildren.Remove(child);
+    child->mParent = nullptr;
+    delete child;
+  }
+  mHoverChild = nullptr;
+}
+
+SceneObject* SceneObject::FindObject(const std::string& id) {
+  if (mId == id) return this;
+  for (SceneObject* c = FirstChild(); c != nullptr; c = c->NextSibling()) {
+    if (SceneObject* found = c->FindObject(id)) return found;
+  }
+  return nullptr;
+}
+
+SceneObject* SceneObject::FindByType(int32_t type) {
+  if (mTypeId == type) return this;
+  for (SceneObject* c = FirstChild(); c != nullptr; c = c->NextSibling()) {
+    if (SceneObject* found = c->FindByType(type)) return found;
+  }
+  return nullptr;
+}
+
+// ---- Update and draw ---------------------------------------------------------
+
+void SceneObject::UpdateTree(float dt) {
+  // A hidden mini-game rests with its subtree; anything else hidden keeps
+  // running (a hidden sprite's animation goes on).
+  if (IsMiniGame() && !mEffectiveVisible) return;
+  Update(dt);
+  ForEachChild(*this, [dt](SceneObject* c) { c->UpdateTree(dt); });
+}
+
+void SceneObject::DrawTree(Graphics& g) {
+  if (!mEffectiveVisible) return;
+  Draw(g);
+  ForEachChild(*this, [&g](SceneObject* c) { c->DrawTree(g); });
+}
+
+// ---- Input -------------------------------------------------------------------
+
+bool SceneObject::DispatchMouseDown(int32_t x, int32_t y, int32_t clickCount) {
+  if (IsSkippedForInput()) return false;
+  if (MouseDown(x, y, clickCount)) return true;
+  return AnyChildReversed(*this, [=](SceneObject* c) { return c->DispatchMouseDown(x, y, clickCount); });
+}
+
+bool SceneObject::MouseDownCaptureTree(int32_t x, int32_t y, int32_t clickCount) {
+  if (IsSkippedForInput()) return false;
+  if (MouseDownCapture(x, y, clickCount)) return true;
+  return AnyChildReversed(*this, [=](SceneObject* c) { return c->MouseDownCaptureTree(x, y, clickCount); });
+}
+
+bool SceneObject::MouseDownFallbackTree(int32_t x, int32_t y, int32_t clickCount) {
+  if (IsSkippedForInput()) return false;
+  if (AnyChildReversed(*this, [=](SceneObject* c) { return c->MouseDownFallbackTree(x, y, clickCount); })) {
+    return true;
+  }
+  return MouseDownFallback(x, y, clickCount);
+}
+
+bool SceneObject::MouseUpTree(int32_t x, int32_t y, int32_t clickCount) {
+  if (IsSkippedForInput()) return false;
+  if (MouseUp(x, y, clickCount)) return true;
+  return AnyChildReversed(*this, [=](SceneObject* c) { return c->MouseUpTree(x, y, clickCount); });
+}
+
+bool SceneObject::MouseUpBroadcastTree(int32_t x, int32_t y, int32_t clickCount) {
+  if (IsSkippedForInput()) return false;
+  bool any = MouseUpBroadcast(x, y, clickCount);
+  ForEachChild(*this, [&](SceneObject* c) { any = c->MouseUpBroadcastTree(x, y, clickCount) || any; });
+  return any;
+}
+
+bool SceneObject::MouseUpBroadcastTreeChildrenFirst(int32_t x, int32_t y, int32_t clickCount) {
+  if (IsSkippedForInput()) return false;
+  if (AnyChild(*this, [=](SceneObject* c) { return c->MouseUpBroadcastTreeChildrenFirst(x, y, clickCount); })) {
+    return true;
+  }
+  return MouseUpBroadcast(x, y, clickCount);
+}
+
+void SceneObject::MouseMoveTree(int32_t x, int32_t y) {
+  if (IsSkippedForInput()) return;
+  MouseMove(x, y);
+  ForEachChild(*this, [=](SceneObject* c) { c->MouseMoveTree(x, y); });
+}
+
+void SceneObject::KeyUpTree(int32_t keyCode) {
+  if (IsSkippedForInput()) return;
+  KeyUp(keyCode);
+  ForEachChild(*this, [=](SceneObject* c) { c->KeyUpTree(keyCode); });
+}
+
+void SceneObject::KeyDownTree(int32_t keyCode) {
+  if (IsSkippedForInput()) return;
+  KeyDown(keyCode);
+  ForEachChild(*this, [=](SceneObject* c) { c->KeyDownTree(keyCode); });
+}
+
+void SceneObject::KeyCharTree(wchar_t character) {
+  if (IsSkippedForInput()) return;
+  KeyChar(character);
+  ForEachChild(*this, [=](SceneObject* c) { c->KeyCharTree(character); });
+}
+
+void SceneObject::MouseWheelTree(int32_t delta) {
+  if (IsSkippedForInput()) return;
+  MouseWheel(delta);
+  ForEachChild(*this, [=](SceneObject* c) { c->MouseWheelTree(delta); });
+}
+
+// ---- Notifications, set-up and saving ---------------------------------------------
+
+void SceneObject::ButtonClickedTree(const std::string& name) {
+  OnButtonClicked(name);
+  ForEachChild(*this, [&](SceneObject* c) { c->ButtonClickedTree(name); });
+}
+
+void SceneObject::MouseItemTakenTree(const std::string& name) {
+  OnMouseItemTaken(name);
+  ForEachChild(*this, [&](SceneObject* c) { c->MouseItemTakenTree(name); });
+}
+
+void SceneObject::MouseItemDroppedTree() {
+  OnMouseItemDropped();
+  ForEachChild(*this, [](SceneObject* c) { c->MouseItemDroppedTree(); });
+}
+
+void SceneObject::PauseTree() {
+  OnPause();
+  ForEachChild(*this, [](SceneObject* c) { c->PauseTree(); });
+}
+
+void SceneObject::ResumeTree() {
+  OnResume();
+  ForEachChild(*this, [](SceneObject* c) { c->ResumeTree(); });
+}
+
+void SceneObject::InitTree() {
+  OnInit();
+  ForEachChild(*this, [](SceneObject* c) { c->InitTree(); });
+}
+
+void SceneObject::LoadStateTree() {
+  LoadState();
+  ForEachChild(*this, [](SceneObject* c) { c->LoadStateTree(); });
+}
+
+void SceneObject::SaveStateTree() {
+  SaveState();
+  ForEachChild(*this, [](SceneObject* c) { c->SaveStateTree(); });
+}
+
+void SceneObject::GameLoadedTree() {
+  if (!mEffectiveVisible) return;
+  OnGameLoaded();
+  ForEachChild(*this, [](SceneObject* c) { c->GameLoadedTree(); });
+}
+
+void SceneObject::GameSavingTree() {
+  if (!mEffectiveVisible) return;
+  OnGameSaving();
+  ForEachChild(*this, [](SceneObject* c) { c->GameSavingTree(); });
+}
+
+void SceneObject::ResolveResources() {
+  ForEachChild(*this, [](SceneObject* c) { c->ResolveResources(); });
+}
+
+void SceneObject::AccumulateBoundsTree(ScenePoint* min, ScenePoint* max) const {
+  AccumulateBounds(min, max);
+  for (const SceneObject* c = FirstChild(); c != nullptr; c = c->NextSibling()) c->AccumulateBoundsTree(min, max);
+}
+
+void SceneObject::SetListenerTree(SceneObjectListener* listener) {
+  mObjectListener = listener;
+  ForEachChild(*this, [listener](SceneObject* c) { c->SetListenerTree(listener); });
+}
+
+void SceneObject::SetInterListenerTree(InterListener* listener) {
+  mInterListener = listener;
+  ForEachChild(*this, [listener](SceneObject* c) { c->SetInterListenerTree(listener); });
+}
+
+void SceneObject::SetContainerTree(AnimationContainer* container) {
+  mContainer = container;
+  ForEachChild(*this, [container](SceneObject* c) { c->SetContainerTree(container); });
+}
+
+void SceneObject::MarkTransformDirtyTree() {
+  mTransformDirty = true;
+  ForEachChild(*this, [](SceneObject* c) { c->MarkTransformDirtyTree(); });
+}
+
+void SceneObject::UpdateColorTree() {
+  UpdateColor();
+  ForEachChild(*this, [](SceneObject* c) { c->UpdateColorTree(); });
+}
+
+void SceneObject::UpdateTransformTree() {
+  UpdateWorldMatrix();
+  ForEachChild(*this, [](SceneObject* c) { c->UpdateTransformTree(); });
+}
+
+void SceneObject::PostLoadTree() {
+  mSavedBaseColor = mBaseTransform.mColor;
+  if (GetProperty(*this, "_bDebug") == "1") SetVisible(false);
+  OnLoaded();
+  ForEachChild(*this, [](SceneObject* c) { c->PostLoadTree(); });
+}
+
+}  // namespace Orvo
