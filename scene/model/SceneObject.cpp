@@ -4,6 +4,8 @@
 
 #include "scene/model/SceneObject.h"
 
+#include <cmath>
+
 #include "core/util/StringUtils.h"
 #include "scene/files/AnimationContainer.h"
 
@@ -177,20 +179,26 @@ void SceneObject::SetFloatProperty(const std::string& name, float value) {
 
 void SceneObject::ComputeLocalTransform() {
   mCombinedTransform.Compose(mAnimatedTransform, mBaseTransform);
-  const SceneTransform& c = mCombinedTransform;
-  Matrix3x3 translate;
-  translate.SetTranslation(c.mPosition.mX, c.mPosition.mY);
-  Matrix3x3 scale;
-  scale.SetScale(c.mScale.mX, c.mScale.mY);
-  Matrix3x3 rotate;
-  rotate.SetRotation(c.mAngle);
-  Matrix3x3 uncenter;
-  uncenter.SetTranslation(-c.mCenter.mX, -c.mCenter.mY);
-  Matrix3x3 ts;
-  translate.MultiplyBy(&ts, scale);
-  Matrix3x3 tsr;
-  ts.MultiplyBy(&tsr, rotate);
-  tsr.MultiplyBy(&mWorldMatrix, uncenter);
+  // T(position) x S(scale) x R(angle) x T(-centre), written out: the terms
+  // and their order are those of the three products, so the result is the
+  // same, without the work on the constant entries.
+  const SceneTransform& t = mCombinedTransform;
+  const float c = std::cos(t.mAngle);
+  const float s = std::sin(t.mAngle);
+  const float m00 = t.mScale.mX * c;
+  const float m01 = t.mScale.mX * s;
+  const float m10 = t.mScale.mY * -s;
+  const float m11 = t.mScale.mY * c;
+  float (&m)[3][3] = mWorldMatrix.m;
+  m[0][0] = m00;
+  m[0][1] = m01;
+  m[0][2] = m00 * -t.mCenter.mX + m01 * -t.mCenter.mY + t.mPosition.mX;
+  m[1][0] = m10;
+  m[1][1] = m11;
+  m[1][2] = m10 * -t.mCenter.mX + m11 * -t.mCenter.mY + t.mPosition.mY;
+  m[2][0] = 0.0f;
+  m[2][1] = 0.0f;
+  m[2][2] = 1.0f;
 }
 
 void SceneObject::NotifyTransformChanged() {
@@ -201,8 +209,16 @@ void SceneObject::UpdateWorldMatrix() {
   mWorldMatrix.SetIdentity();
   ComputeLocalTransform();
   if (mParent != nullptr) {
-    Matrix3x3 local = mWorldMatrix;
-    mParent->mWorldMatrix.MultiplyBy(&mWorldMatrix, local);
+    // parent x local for two affine matrices (bottom rows 0, 0, 1): the
+    // terms of the full product that are not multiplied by those zeros.
+    const float (&p)[3][3] = mParent->mWorldMatrix.m;
+    const Matrix3x3 local = mWorldMatrix;
+    const float (&l)[3][3] = local.m;
+    for (int i = 0; i < 2; ++i) {
+      mWorldMatrix.m[i][0] = p[i][0] * l[0][0] + p[i][1] * l[1][0];
+      mWorldMatrix.m[i][1] = p[i][0] * l[0][1] + p[i][1] * l[1][1];
+      mWorldMatrix.m[i][2] = p[i][0] * l[0][2] + p[i][1] * l[1][2] + p[i][2];
+    }
   }
   NotifyTransformChanged();
 }

@@ -100,6 +100,54 @@ TEST(SceneObjectTransformTest, WorldMatricesScaleRotateAndFollowTheParent) {
   ExpectPoint(child->mCombinedTransform.mPosition, 1, 1);
 }
 
+// The world matrix written out against the plain matrix products it stands
+// for: T(position) x S(scale) x R(angle) x T(-centre), then parent x local.
+TEST(SceneObjectTransformTest, WorldMatrixMatchesThePlainProducts) {
+  uint32_t seed = 99;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::unique_ptr<SceneObject> parent(MakeObject("p"));
+    SceneObject* child = parent->AddChildLast(MakeObject("c"));
+    for (SceneObject* o : {parent.get(), child}) {
+      o->mBaseTransform.mPosition = {next(-500, 500), next(-500, 500)};
+      o->mBaseTransform.mCenter = {next(-50, 50), next(-50, 50)};
+      o->mBaseTransform.mScale = {next(-3, 3), next(-3, 3)};
+      o->mBaseTransform.mAngle = next(0, 6.28f);
+      o->mAnimatedTransform.mPosition = {next(-10, 10), 0};
+    }
+    parent->UpdateTransformTree();
+    Matrix3x3 expected[2];
+    int k = 0;
+    for (SceneObject* o : {parent.get(), child}) {
+      const SceneTransform& t = o->mCombinedTransform;
+      Matrix3x3 translate, scale, rotate, uncenter, ts, tsr, local;
+      translate.SetTranslation(t.mPosition.mX, t.mPosition.mY);
+      scale.SetScale(t.mScale.mX, t.mScale.mY);
+      rotate.SetRotation(t.mAngle);
+      uncenter.SetTranslation(-t.mCenter.mX, -t.mCenter.mY);
+      translate.MultiplyBy(&ts, scale);
+      ts.MultiplyBy(&tsr, rotate);
+      tsr.MultiplyBy(&local, uncenter);
+      if (k == 0) {
+        expected[0] = local;
+      } else {
+        expected[0].MultiplyBy(&expected[1], local);
+      }
+      ++k;
+    }
+    k = 0;
+    for (SceneObject* o : {parent.get(), child}) {
+      for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) ASSERT_EQ(o->mWorldMatrix.m[i][j], expected[k].m[i][j]) << round << " " << i << j;
+      }
+      ++k;
+    }
+  }
+}
+
 TEST(SceneObjectTransformTest, UpdateRecomputesOnlyDirtyObjectsAndNotifies) {
   RecordingListener listener;
   std::unique_ptr<SceneObject> o(MakeObject("o"));
