@@ -5,6 +5,7 @@
 
 #include "core/util/StringUtils.h"
 #include "scene/model/SceneObject.h"
+#include "scene/model/SceneTextHelpers.h"
 
 namespace Orvo {
 
@@ -28,7 +29,7 @@ bool SceneAnimation::SetAttribute(const std::string& name, const std::string& va
   if (name == "frame_time_length" || name == "ftl") {
     double seconds = 0.0;
     ParseDouble(value, &seconds);
-    mFrameTime = static_cast<float>(seconds);
+    mFrameTime = NarrowToFloat(seconds);
     return true;
   }
   if (name == "loop") {

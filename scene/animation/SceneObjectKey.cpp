@@ -16,9 +16,8 @@ int64_t TruncateWide(double v) {
 }
 
 int32_t LerpChannel(int32_t a, int32_t b, float t) {
-  const double d = (static_cast<double>(b) - a) * static_cast<double>(t);
-  // The channel is narrowed through float, as the blend always was.
-  return static_cast<int32_t>(static_cast<int64_t>(a) + TruncateWide(static_cast<float>(d)));
+  const float d = static_cast<float>(static_cast<int64_t>(b) - a) * t;
+  return static_cast<int32_t>(static_cast<int64_t>(a) + TruncateWide(d));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/util/StringUtils.h"
 #include "scene/files/AnimationContainer.h"
+#include "scene/model/SceneTextHelpers.h"
 
 namespace Orvo {
 
@@ -162,7 +163,7 @@ bool SceneObject::GetBoolProperty(const std::string& name, bool fallback) const 
 float SceneObject::GetFloatProperty(const std::string& name, float fallback) const {
   const auto it = mProperties.find(name);
   double value = 0.0;
-  return it != mProperties.end() && ParseDouble(it->second, &value) ? static_cast<float>(value) : fallback;
+  return it != mProperties.end() && ParseDouble(it->second, &value) ? NarrowToFloat(value) : fallback;
 }
 
 void SceneObject::SetIntProperty(const std::string& name, int32_t value) {

@@ -3,6 +3,7 @@
 #include "scene/model/SceneTextHelpers.h"
 
 #include <climits>
+#include <limits>
 
 #include "app/AppBase.h"
 #include "core/util/StringUtils.h"
@@ -44,6 +45,12 @@ int ParseLeadingInt(const std::string& text) {
   if (negative) value = -value;
   if (value > INT_MAX) value = INT_MAX;
   return static_cast<int>(value);
+}
+
+float NarrowToFloat(double value) {
+  if (value > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (value < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);
 }
 
 void PlaySoundByName(const std::string& name) {

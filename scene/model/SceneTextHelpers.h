@@ -24,6 +24,10 @@ int ParseTrailingNumber(const std::string& text);
 // that follow, 0 when there are none ("7x" gives 7, "-3" gives -3).
 int ParseLeadingInt(const std::string& text);
 
+// A parsed number narrowed to float; values beyond the float range become
+// the infinity of their sign instead of undefined behaviour.
+float NarrowToFloat(double value);
+
 // Plays the sound resource "SOUND_" + name once through the application;
 // nothing without an application or such a sound.
 void PlaySoundByName(const std::string& name);

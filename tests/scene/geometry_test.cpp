@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "scene/model/SceneCamera.h"
@@ -111,6 +112,13 @@ TEST(NumberTextTest, TrailingAndLeadingNumbers) {
     EXPECT_EQ(ParseTrailingNumber(c.text), c.trailing) << c.text;
     EXPECT_EQ(ParseLeadingInt(c.text), c.leading) << c.text;
   }
+}
+
+TEST(NumberTextTest, NarrowingSaturatesToInfinity) {
+  EXPECT_EQ(NarrowToFloat(1e50), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(NarrowToFloat(-1e50), -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(NarrowToFloat(0.25), 0.25f);
+  EXPECT_EQ(NarrowToFloat(3.0e38), 3.0e38f);
 }
 
 TEST(CameraTest, PerspectiveAndLookAt) {
