@@ -42,6 +42,19 @@ bool AnyChild(const SceneObject& object, F&& visit) {
   return false;
 }
 
+bool Everything(const SceneObject&) { return true; }
+bool TakesInput(const SceneObject& o) { return !o.IsSkippedForInput(); }
+bool IsShown(const SceneObject& o) { return o.mEffectiveVisible; }
+
+// The object, then its children's subtrees in list order; an object that
+// `enter` refuses is passed by with its subtree.
+template <typename F>
+void PreOrder(SceneObject& object, bool (*enter)(const SceneObject&), const F& visit) {
+  if (!enter(object)) return;
+  visit(object);
+  ForEachChild(object, [&](SceneObject* c) { PreOrder(*c, enter, visit); });
+}
+
 }  // namespace
 
 // ---- Child list and searches -------------------------------------------------
@@ -170,87 +183,65 @@ bool SceneObject::MouseUpBroadcastTreeChildrenFirst(int32_t x, int32_t y, int32_
 }
 
 void SceneObject::MouseMoveTree(int32_t x, int32_t y) {
-  if (IsSkippedForInput()) return;
-  MouseMove(x, y);
-  ForEachChild(*this, [=](SceneObject* c) { c->MouseMoveTree(x, y); });
+  PreOrder(*this, TakesInput, [=](SceneObject& o) { o.MouseMove(x, y); });
 }
 
 void SceneObject::KeyUpTree(int32_t keyCode) {
-  if (IsSkippedForInput()) return;
-  KeyUp(keyCode);
-  ForEachChild(*this, [=](SceneObject* c) { c->KeyUpTree(keyCode); });
+  PreOrder(*this, TakesInput, [=](SceneObject& o) { o.KeyUp(keyCode); });
 }
 
 void SceneObject::KeyDownTree(int32_t keyCode) {
-  if (IsSkippedForInput()) return;
-  KeyDown(keyCode);
-  ForEachChild(*this, [=](SceneObject* c) { c->KeyDownTree(keyCode); });
+  PreOrder(*this, TakesInput, [=](SceneObject& o) { o.KeyDown(keyCode); });
 }
 
 void SceneObject::KeyCharTree(wchar_t character) {
-  if (IsSkippedForInput()) return;
-  KeyChar(character);
-  ForEachChild(*this, [=](SceneObject* c) { c->KeyCharTree(character); });
+  PreOrder(*this, TakesInput, [=](SceneObject& o) { o.KeyChar(character); });
 }
 
 void SceneObject::MouseWheelTree(int32_t delta) {
-  if (IsSkippedForInput()) return;
-  MouseWheel(delta);
-  ForEachChild(*this, [=](SceneObject* c) { c->MouseWheelTree(delta); });
+  PreOrder(*this, TakesInput, [=](SceneObject& o) { o.MouseWheel(delta); });
 }
 
 // ---- Notifications, set-up and saving ---------------------------------------------
 
 void SceneObject::ButtonClickedTree(const std::string& name) {
-  OnButtonClicked(name);
-  ForEachChild(*this, [&](SceneObject* c) { c->ButtonClickedTree(name); });
+  PreOrder(*this, Everything, [&](SceneObject& o) { o.OnButtonClicked(name); });
 }
 
 void SceneObject::MouseItemTakenTree(const std::string& name) {
-  OnMouseItemTaken(name);
-  ForEachChild(*this, [&](SceneObject* c) { c->MouseItemTakenTree(name); });
+  PreOrder(*this, Everything, [&](SceneObject& o) { o.OnMouseItemTaken(name); });
 }
 
 void SceneObject::MouseItemDroppedTree() {
-  OnMouseItemDropped();
-  ForEachChild(*this, [](SceneObject* c) { c->MouseItemDroppedTree(); });
+  PreOrder(*this, Everything, [](SceneObject& o) { o.OnMouseItemDropped(); });
 }
 
 void SceneObject::PauseTree() {
-  OnPause();
-  ForEachChild(*this, [](SceneObject* c) { c->PauseTree(); });
+  PreOrder(*this, Everything, [](SceneObject& o) { o.OnPause(); });
 }
 
 void SceneObject::ResumeTree() {
-  OnResume();
-  ForEachChild(*this, [](SceneObject* c) { c->ResumeTree(); });
+  PreOrder(*this, Everything, [](SceneObject& o) { o.OnResume(); });
 }
 
 void SceneObject::InitTree() {
-  OnInit();
-  ForEachChild(*this, [](SceneObject* c) { c->InitTree(); });
+  PreOrder(*this, Everything, [](SceneObject& o) { o.OnInit(); });
 }
 
 void SceneObject::LoadStateTree() {
-  LoadState();
-  ForEachChild(*this, [](SceneObject* c) { c->LoadStateTree(); });
+  PreOrder(*this, Everything, [](SceneObject& o) { o.LoadState(); });
 }
 
 void SceneObject::SaveStateTree() {
-  SaveState();
-  ForEachChild(*this, [](SceneObject* c) { c->SaveStateTree(); });
+  PreOrder(*this, Everything, [](SceneObject& o) { o.SaveState(); });
 }
 
 void SceneObject::GameLoadedTree() {
-  if (!mEffectiveVisible) return;
-  OnGameLoaded();
-  ForEachChild(*this, [](SceneObject* c) { c->GameLoadedTree(); });
+  PreOrder(*this, IsShown, [](SceneObject& o) { o.OnGameLoaded(); });
 }
 
 void SceneObject::GameSavingTree() {
-  if (!mEffectiveVisible) return;
-  OnGameSaving();
-  ForEachChild(*this, [](SceneObject* c) { c->GameSavingTree(); });
+  PreOrder(*this, IsShown, [](SceneObject& o) { o.OnGameSaving(); });
 }
 
 void SceneObject::ResolveResources() {
@@ -263,33 +254,27 @@ void SceneObject::AccumulateBoundsTree(ScenePoint* min, ScenePoint* max) const {
 }
 
 void SceneObject::SetListenerTree(SceneObjectListener* listener) {
-  mObjectListener = listener;
-  ForEachChild(*this, [listener](SceneObject* c) { c->SetListenerTree(listener); });
+  PreOrder(*this, Everything, [listener](SceneObject& o) { o.mObjectListener = listener; });
 }
 
 void SceneObject::SetInterListenerTree(InterListener* listener) {
-  mInterListener = listener;
-  ForEachChild(*this, [listener](SceneObject* c) { c->SetInterListenerTree(listener); });
+  PreOrder(*this, Everything, [listener](SceneObject& o) { o.mInterListener = listener; });
 }
 
 void SceneObject::SetContainerTree(AnimationContainer* container) {
-  mContainer = container;
-  ForEachChild(*this, [container](SceneObject* c) { c->SetContainerTree(container); });
+  PreOrder(*this, Everything, [container](SceneObject& o) { o.mContainer = container; });
 }
 
 void SceneObject::MarkTransformDirtyTree() {
-  mTransformDirty = true;
-  ForEachChild(*this, [](SceneObject* c) { c->MarkTransformDirtyTree(); });
+  PreOrder(*this, Everything, [](SceneObject& o) { o.mTransformDirty = true; });
 }
 
 void SceneObject::UpdateColorTree() {
-  UpdateColor();
-  ForEachChild(*this, [](SceneObject* c) { c->UpdateColorTree(); });
+  PreOrder(*this, Everything, [](SceneObject& o) { o.UpdateColor(); });
 }
 
 void SceneObject::UpdateTransformTree() {
-  UpdateWorldMatrix();
-  ForEachChild(*this, [](SceneObject* c) { c->UpdateTransformTree(); });
+  PreOrder(*this, Everything, [](SceneObject& o) { o.UpdateWorldMatrix(); });
 }
 
 void SceneObject::PostLoadTree() {
