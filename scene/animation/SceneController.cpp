@@ -5,6 +5,19 @@
 #include "core/util/StringUtils.h"
 
 namespace Orvo {
+namespace {
+
+// Whether the object is still in the subtree: the target may have been
+// deleted since a key found it, and its pointer must then not be used.
+bool InSubtree(const SceneObject& root, const SceneObject* object) {
+  if (&root == object) return true;
+  for (const SceneObject* c = root.FirstChild(); c != nullptr; c = c->NextSibling()) {
+    if (InSubtree(*c, object)) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 SceneControllerKey::SceneControllerKey(bool init) : SceneObjectKey(false) {
   if (init) SceneControllerKey::Reset();
@@ -53,6 +66,10 @@ SceneController::SceneController(AnimationCore* owner, bool init) : SceneObject(
 void SceneController::OnPlayerEvent(SceneObjectPlayer* player, int code) {
   SceneObject::OnPlayerEvent(player, code);
   if (player != &mPlayer || code != SceneObjectPlayer::kKeyReached || mTarget == nullptr) return;
+  if (!InSubtree(*this, mTarget)) {
+    mTarget = nullptr;
+    return;
+  }
   if (mCommand == SceneControllerKey::kPlay) {
     mTarget->PlayAnimationTree(true);
   } else if (mCommand == SceneControllerKey::kStop) {

@@ -96,6 +96,18 @@ TEST(SceneControllerTest, SlaveChildrenStartOnlyWhenACommandNamesThem) {
   EXPECT_TRUE(t.lamp->mDerivedActive);
 }
 
+TEST(SceneControllerTest, ATargetDeletedSinceItsKeyIsNotUsed) {
+  Timeline t;
+  t.Key(0, 0, "door");
+  t.Key(10, SceneControllerKey::kPlay, "door");  // same id: no new search
+  ASSERT_TRUE(t.controller->mPlayer.Play(false));
+  EXPECT_EQ(t.controller->GetTarget(), t.door);
+  delete t.door;
+  t.Run(101);
+  EXPECT_EQ(t.controller->GetTarget(), nullptr);
+  EXPECT_FALSE(t.controller->mPlayer.IsRunning());
+}
+
 TEST(SceneControllerTest, KeysCopyBlendAndResetTheirCommand) {
   SceneControllerKey a;
   a.mCommand = 2;
