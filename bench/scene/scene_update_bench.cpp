@@ -1,10 +1,12 @@
 // One scene tick of a busy scene: 1000 objects under one root, each looping
 // a 10-key animation, advanced by 0.01 s as the host does 100 times a
 // second. "step_share" is the cost of one tick as a fraction of the 10 ms
-// step it must fit in; the engine aims to stay below 0.05.
+// step it must fit in ("step_share_cpu" the same by processor time); the
+// engine aims to stay below 0.05.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -54,14 +56,20 @@ std::unique_ptr<SceneObject> BuildScene() {
 void BM_SceneTick(benchmark::State& state) {
   std::unique_ptr<SceneObject> root = BuildScene();
   const auto start = std::chrono::steady_clock::now();
+  const std::clock_t cpuStart = std::clock();
   for (auto _ : state) {
     root->UpdateTree(kStep);
     benchmark::ClobberMemory();
   }
+  const std::clock_t cpuEnd = std::clock();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  // Wall-clock seconds per tick divided by the 10 ms step.
-  const double perTick = elapsed.count() / static_cast<double>(state.iterations());
-  state.counters["step_share"] = perTick / kStep;
+  // Seconds per tick divided by the 10 ms step: by the wall clock, and by
+  // the processor time the tick used (the figure that holds on a busy
+  // machine, where the wall clock also counts other programs' turns).
+  const auto ticks = static_cast<double>(state.iterations());
+  state.counters["step_share"] = elapsed.count() / ticks / kStep;
+  state.counters["step_share_cpu"] =
+      static_cast<double>(cpuEnd - cpuStart) / CLOCKS_PER_SEC / ticks / kStep;
 }
 BENCHMARK(BM_SceneTick)->Unit(benchmark::kMicrosecond);
 
