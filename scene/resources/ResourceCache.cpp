@@ -1,0 +1,209 @@
+// Loading, sharing, looking up and releasing the game's images and fonts.
+#include "scene/resources/ResourceCache.h"
+
+#include "app/AppBase.h"
+#include "app/resources/ResourceManager.h"
+#include "render/d3d/D3DTextureGrid.h"
+#include "render/display/DDImage.h"
+#include "render/font/FontHost.h"
+#include "render/font/ImageFont.h"
+#include "render/image/memory/MemoryImage.h"
+#include "scene/resources/ResourceList.h"
+#include "scene/services/LanguageFolder.h"
+#include "scene/util/DebugConsole.h"
+
+namespace Orvo {
+
+ResourceCache* gResourceCache = nullptr;
+
+MemoryImage* ResourceCacheHost::LoadImageFile(const std::string& path) {
+  return gApp != nullptr ? gApp->LoadDisplayImage(path, false) : nullptr;
+}
+
+ImageFont* ResourceCacheHost::LoadFontFile(const std::string& path) { return new ImageFont(static_cast<FontHost*>(nullptr), path); }
+
+bool ResourceCacheHost::HasFrameworkFont(const std::string& id) {
+  return gApp != nullptr && gApp->mResourceManager != nullptr && gApp->mResourceManager->GetFont(id) != nullptr;
+}
+
+void ResourceCacheHost::CountLoadingStep() {
+  if (gApp != nullptr) ++gApp->mLoadingTasksDone;
+}
+
+MemoryImage* LoadCacheImage(const std::string& path, ResourceCacheHost* host) {
+  if (path.empty()) return nullptr;
+  ResourceCacheHost fallback;
+  MemoryImage* image = (host != nullptr ? host : &fallback)->LoadImageFile(RedirectLanguagePath(path));
+  if (image == nullptr) return nullptr;
+  image->SetTextureOptions(image->GetTextureOptions() | kTextureNever565);
+  image->SetCelRows(1);
+  image->ConvertToPalette();
+  return image;
+}
+
+ImageFont* CreateImageFont(const std::string& path, ResourceCacheHost* host) {
+  ResourceCacheHost fallback;
+  return (host != nullptr ? host : &fallback)->LoadFontFile(path);
+}
+
+void DeleteImage(MemoryImage* image) { delete image; }
+
+ResourceCache::ResourceCache(ResourceCacheHost* host) {
+  if (host == nullptr) mDefaultHost = std::make_unique<ResourceCacheHost>();
+  mHost = host != nullptr ? host : mDefaultHost.get();
+}
+
+ResourceCache::~ResourceCache() = default;
+
+void ResourceCache::Init() {
+  std::lock_guard<std::mutex> lock(mLock);
+  mImages.Clear();
+  mFonts.Clear();
+  mImages.Reserve(1000);
+  mFonts.Reserve(10);
+}
+
+void ResourceCache::LoadGroup(const std::string& listPath, const std::string& group, bool preloadOnly) {
+  const ResourceListFile list = ReadResourceList(listPath);
+  if (!list.error.empty()) DebugLog("%s", list.error);
+  if (preloadOnly) {
+    for (const ResourceListGroup& g : list.groups) LoadGroupElement(g, g.id, true);
+  } else if (const ResourceListGroup* g = list.FindGroup(group)) {
+    LoadGroupElement(*g, group, false);
+  }
+}
+
+int32_t ResourceCache::CountResources(const std::string& listPath, const std::string& group, bool preloadOnly) {
+  const ResourceListFile list = ReadResourceList(listPath);
+  int32_t count = 0;
+  if (preloadOnly) {
+    for (const ResourceListGroup& g : list.groups) count += CountGroupElement(g, true);
+  } else if (const ResourceListGroup* g = list.FindGroup(group)) {
+    count = CountGroupElement(*g, false);
+  }
+  return count;
+}
+
+int32_t ResourceCache::CountGroupElement(const ResourceListGroup& group, bool preloadOnly) {
+  int32_t count = 0;
+  for (const ResourceListItem& item : group.items)
+    if (!preloadOnly || item.preload) ++count;
+  return count;
+}
+
+void ResourceCache::LoadGroupElement(const ResourceListGroup& group, const std::string& groupName,
+                                     bool preloadOnly) {
+  for (const ResourceListItem& item : group.items) {
+    if (preloadOnly && !item.preload) continue;
+    if (item.kind == ResourceListItem::Kind::kImage) {
+      AcquireImage(item.path, item.preload, item.id, groupName, item.cols, item.rows);
+      mHost->CountLoadingStep();
+    } else if (!mHost->HasFrameworkFont(item.id)) {
+      AcquireFont(item.path, item.preload, item.id, groupName);
+      mHost->CountLoadingStep();
+    }
+  }
+}
+
+MemoryImage* ResourceCache::AcquireImage(const std::string& path, bool permanent, const std::string& id,
+                                         const std::string& group, int32_t cols, int32_t rows) {
+  std::unique_ptr<MemoryImage> loaded;
+  std::unique_lock<std::mutex> lock(mLock);
+  if (mImages.FindByPath(path) == nullptr) {
+    // The file is read without the lock; when another thread lists the path
+    // meanwhile, its entry wins and this copy goes.
+    lock.unlock();
+    loaded.reset(LoadCacheImage(path, mHost));
+    lock.lock();
+  }
+  MemoryImage* image = mImages.Acquire(path, permanent, id, group, loaded)->object.get();
+  if (image != nullptr && cols > 0 && rows > 0) {
+    image->SetCelRows(rows);
+    image->SetCelColumns(cols);
+  }
+  return image;
+}
+
+void ResourceCache::AcquireFont(const std::string& path, bool permanent, const std::string& id,
+                                const std::string& group) {
+  std::unique_ptr<ImageFont> loaded;
+  std::unique_lock<std::mutex> lock(mLock);
+  if (mFonts.FindByPath(path) == nullptr) {
+    lock.unlock();
+    loaded.reset(CreateImageFont(path, mHost));
+    lock.lock();
+  }
+  mFonts.Acquire(path, permanent, id, group, loaded);
+}
+
+MemoryImage* ResourceCache::GetImage(const std::string& id) {
+  std::lock_guard<std::mutex> lock(mLock);
+  auto* entry = mImages.FindById(id);
+  return entry != nullptr ? entry->object.get() : nullptr;
+}
+
+ImageFont* ResourceCache::GetFont(const std::string& id) {
+  std::lock_guard<std::mutex> lock(mLock);
+  auto* entry = mFonts.FindById(id);
+  return entry != nullptr ? entry->object.get() : nullptr;
+}
+
+void ResourceCache::ReleaseGroup(const std::string& group) {
+  std::lock_guard<std::mutex> lock(mLock);
+  mImages.ReleaseGroup(group);
+  mFonts.ReleaseGroup(group);
+}
+
+MemoryImage* ResourceCache::GetImageByPath(const std::string& path, bool permanent) {
+  return AcquireImage(path, permanent, "_", "_", 0, 0);
+}
+
+void ResourceCache::ReleaseImage(MemoryImage* image) {
+  std::lock_guard<std::mutex> lock(mLock);
+  mImages.ReleaseObject(image);
+}
+
+void ResourceCache::FreeAll() {
+  std::lock_guard<std::mutex> lock(mLock);
+  mImages.Clear();
+  mFonts.Clear();
+}
+
+namespace {
+
+template <typename T>
+ResourceEntryView View(const ResourceEntryList<T>& list, const std::string& path) {
+  ResourceEntryView view;
+  if (const auto* entry = list.FindByPath(path)) {
+    view.found = true;
+    view.refCount = entry->refCount;
+    view.permanent = entry->permanent;
+    view.loaded = entry->object != nullptr;
+    view.owners = entry->owners;
+  }
+  return view;
+}
+
+}  // namespace
+
+ResourceEntryView ResourceCache::ViewImageEntry(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mLock);
+  return View(mImages, path);
+}
+
+ResourceEntryView ResourceCache::ViewFontEntry(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mLock);
+  return View(mFonts, path);
+}
+
+size_t ResourceCache::GetImageEntryCount() {
+  std::lock_guard<std::mutex> lock(mLock);
+  return mImages.Entries().size();
+}
+
+size_t ResourceCache::GetFontEntryCount() {
+  std::lock_guard<std::mutex> lock(mLock);
+  return mFonts.Entries().size();
+}
+
+}  // namespace Orvo

@@ -1,0 +1,53 @@
+#pragma once
+
+// What the scene engine asks of the front end, which lives in a library
+// above it: the localized text table, the current player's profile flags,
+// screen fades and music. The front end installs its implementation once
+// it exists; until then (and in tests) the defaults below answer: no texts,
+// no player, nothing happens.
+
+#include <cstdint>
+#include <string>
+
+namespace Orvo {
+
+class FrontEndServices {
+ public:
+  virtual ~FrontEndServices() = default;
+
+  // The localized text of exactly that key; empty when the table lacks it.
+  virtual std::wstring GetText(const std::string& key) {
+    (void)key;
+    return {};
+  }
+
+  // The current player profile; the setters do nothing without one.
+  virtual bool HasPlayer() { return false; }
+  // Off blocks the objects that require a tutorial.
+  virtual bool GetShowTutorials() { return true; }
+  virtual void SetShowTutorials(bool on) { (void)on; }
+  // 0 normal, 1 hard.
+  virtual int32_t GetDifficulty() { return 0; }
+  virtual void SetGameInProgress() {}
+  virtual void SetGameCompleted() {}
+  // Writes every profile.
+  virtual void SaveProfiles() {}
+
+  // Fades to black and switches to the screen of the index (4: main menu).
+  virtual void StartScreenFade(int32_t screen, int32_t parameter) {
+    (void)screen;
+    (void)parameter;
+  }
+  // Unless the track already plays: fades the music out and the track in.
+  virtual void SwitchMusic(int32_t track) { (void)track; }
+};
+
+// Not owned; null puts the defaults back.
+void SetFrontEndServices(FrontEndServices* services);
+// The installed services, or the defaults.
+FrontEndServices& GetFrontEndServices();
+
+// The player's choice of the drawn custom cursors (set by the front end).
+extern bool gUseCustomCursors;
+
+}  // namespace Orvo
