@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "core/util/StringUtils.h"
+#include "scene/util/ValueParsers.h"
 
 namespace Orvo {
 namespace {
@@ -74,6 +76,55 @@ bool SceneObjectKey::Interpolate(const SceneObjectKey& a, const SceneObjectKey& 
 
 void SceneObjectKey::InterpolateEased(const SceneObjectKey& a, const SceneObjectKey& b, float t, float acc) {
   Interpolate(a, b, EaseParameter(t, acc));
+}
+
+}  // namespace Orvo
+
+namespace Orvo {
+
+bool SceneObjectKey::SetAttribute(const std::string& name, const std::string& value) {
+  const auto pair = [&](ScenePoint* point) {
+    float v[2] = {point->mX, point->mY};
+    const bool ok = ParseFloatPair(value, "; ", v);
+    point->mX = v[0];
+    point->mY = v[1];
+    return ok;
+  };
+  const auto flag = [&](bool* field) {
+    int number = 0;
+    if (!ParseInt(value, &number)) return false;
+    *field = number != 0;
+    return true;
+  };
+  if (name == "frame") {
+    int frame = 0;
+    const bool ok = ParseInt(value, &frame);
+    mFrame = static_cast<uint32_t>(frame);
+    return ok;
+  }
+  if (name == "position") return pair(&mPosition);
+  if (name == "center") return pair(&mCenter);
+  if (name == "scale") return pair(&mScale);
+  if (name == "angle") return ParseFloat(value, &mAngle);
+  if (name == "color") {
+    int32_t c[4] = {mColor.mRed, mColor.mGreen, mColor.mBlue, mColor.mAlpha};
+    const bool ok = ParseIntQuad(value, ", ", c);
+    mColor.mRed = c[0];
+    mColor.mGreen = c[1];
+    mColor.mBlue = c[2];
+    mColor.mAlpha = c[3];
+    return ok;
+  }
+  if (name == "inherit_color" || name == "inherit_prop" || name == "inherit") return flag(&mInherit);
+  if (name == "visible") return flag(&mVisible);
+  if (name == "interpolation" || name == "interp") {
+    int interpolation = 0;
+    const bool ok = ParseInt(value, &interpolation);
+    mInterpolation = interpolation;
+    return ok;
+  }
+  if (name == "acc") return ParseFloat(value, &mAcc);
+  return false;
 }
 
 }  // namespace Orvo

@@ -1,8 +1,9 @@
 #pragma once
 
 // Helpers of the scene-file tests: a private folder for the files a test
-// writes, and a resource-cache host that makes small images instead of
-// reading image files and records what it was asked to load.
+// writes, a resource-cache host that makes small images instead of reading
+// image files and records what it was asked to load, and a captured debug
+// console.
 
 #include <atomic>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "render/font/ImageFont.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/resources/ResourceCache.h"
+#include "scene/util/DebugConsole.h"
 
 namespace Orvo::testing {
 
@@ -80,6 +82,51 @@ class FakeCacheHost : public ResourceCacheHost {
   }
   std::mutex mutex;
   std::vector<std::string> loaded;
+};
+
+// Makes this test's console the global one for its scope.
+class CapturedLog {
+ public:
+  CapturedLog() : mSaved(gDebugConsole) { gDebugConsole = &mConsole; }
+  ~CapturedLog() { gDebugConsole = mSaved; }
+  CapturedLog(const CapturedLog&) = delete;
+  CapturedLog& operator=(const CapturedLog&) = delete;
+
+  // True when some line after the session line holds the text.
+  bool Contains(const std::string& text) const {
+    const std::wstring wide(text.begin(), text.end());
+    for (size_t i = 1; i < mConsole.GetLines().size(); ++i)
+      if (mConsole.GetLines()[i].text.find(wide) != std::wstring::npos) return true;
+    return false;
+  }
+  size_t LineCount() const { return mConsole.GetLines().size() - 1; }
+  // Every line, one per text line, for failure messages.
+  std::string All() const {
+    std::string all;
+    for (const DebugConsoleLine& line : mConsole.GetLines()) {
+      for (wchar_t c : line.text) all.push_back(static_cast<char>(c));
+      all.push_back('\n');
+    }
+    return all;
+  }
+
+ private:
+  DebugConsole mConsole;
+  DebugConsole* mSaved;
+};
+
+// Runs a scope in another current folder, where scene files are looked for.
+class ScopedCurrentFolder {
+ public:
+  explicit ScopedCurrentFolder(const std::filesystem::path& folder) : mSaved(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~ScopedCurrentFolder() { std::filesystem::current_path(mSaved); }
+  ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+  ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+ private:
+  std::filesystem::path mSaved;
 };
 
 }  // namespace Orvo::testing
