@@ -105,18 +105,30 @@ void ResourceCache::LoadGroupElement(const ResourceListGroup& group, const std::
   }
 }
 
-MemoryImage* ResourceCache::AcquireImage(const std::string& path, bool permanent, const std::string& id,
-                                         const std::string& group, int32_t cols, int32_t rows) {
-  std::unique_ptr<MemoryImage> loaded;
-  std::unique_lock<std::mutex> lock(mLock);
-  if (mImages.FindByPath(path) == nullptr) {
-    // The file is read without the lock; when another thread lists the path
-    // meanwhile, its entry wins and this copy goes.
+namespace {
+
+// One more reference to the path's entry under (id, group). The file is read
+// without the lock; when another thread lists the path meanwhile, its entry
+// wins and this copy goes.
+template <typename T, typename Load>
+T* AcquireEntry(std::unique_lock<std::mutex>& lock, ResourceEntryList<T>& list, const std::string& path,
+                bool permanent, const std::string& id, const std::string& group, Load load) {
+  std::unique_ptr<T> loaded;
+  if (list.FindByPath(path) == nullptr) {
     lock.unlock();
-    loaded.reset(LoadCacheImage(path, mHost));
+    loaded.reset(load(path));
     lock.lock();
   }
-  MemoryImage* image = mImages.Acquire(path, permanent, id, group, loaded)->object.get();
+  return list.Acquire(path, permanent, id, group, loaded)->object.get();
+}
+
+}  // namespace
+
+MemoryImage* ResourceCache::AcquireImage(const std::string& path, bool permanent, const std::string& id,
+                                         const std::string& group, int32_t cols, int32_t rows) {
+  std::unique_lock<std::mutex> lock(mLock);
+  MemoryImage* image = AcquireEntry(lock, mImages, path, permanent, id, group,
+                                    [this](const std::string& p) { return LoadCacheImage(p, mHost); });
   if (image != nullptr && cols > 0 && rows > 0) {
     image->SetCelRows(rows);
     image->SetCelColumns(cols);
@@ -126,14 +138,9 @@ MemoryImage* ResourceCache::AcquireImage(const std::string& path, bool permanent
 
 void ResourceCache::AcquireFont(const std::string& path, bool permanent, const std::string& id,
                                 const std::string& group) {
-  std::unique_ptr<ImageFont> loaded;
   std::unique_lock<std::mutex> lock(mLock);
-  if (mFonts.FindByPath(path) == nullptr) {
-    lock.unlock();
-    loaded.reset(CreateImageFont(path, mHost));
-    lock.lock();
-  }
-  mFonts.Acquire(path, permanent, id, group, loaded);
+  AcquireEntry(lock, mFonts, path, permanent, id, group,
+               [this](const std::string& p) { return CreateImageFont(p, mHost); });
 }
 
 MemoryImage* ResourceCache::GetImage(const std::string& id) {
