@@ -15,6 +15,7 @@
 
 #include "core/pak/PakArchiveWriter.h"
 #include "core/pak/PakInterface.h"
+#include "core/xml/XmlParser.h"
 #include "scene/files/AnimationContainer.h"
 
 namespace {
@@ -111,6 +112,20 @@ void BM_LoadSceneFromPak(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Scene().bytes.size()));
 }
 
+// The XML pull parser alone on the same entry: the share of the load that
+// is reading the file.
+void BM_PullParserSameEntry(benchmark::State& state) {
+  if (!Scene().ok) state.SkipWithError("cannot register the archive");
+  for (auto _ : state) {
+    Orvo::XMLParser parser;
+    parser.SetEncoding(Orvo::XMLParser::kSingleByte);
+    if (!parser.OpenFile("data\\bench_scene.xml")) state.SkipWithError("cannot open");
+    Orvo::XMLElement element;
+    while (parser.NextElement(&element)) benchmark::DoNotOptimize(element.type);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Scene().bytes.size()));
+}
+
 void BM_TinyXmlParseSameBytes(benchmark::State& state) {
   for (auto _ : state) ParseOnce();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Scene().bytes.size()));
@@ -138,5 +153,6 @@ void BM_LoadToParseRatio(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LoadSceneFromPak)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PullParserSameEntry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TinyXmlParseSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadToParseRatio)->Unit(benchmark::kMillisecond);

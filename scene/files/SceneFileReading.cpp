@@ -137,8 +137,8 @@ bool AnimationContainer::ApplyAnimationAttributes(const XMLElement& element, Sce
 bool AnimationContainer::ReadAnimation(XMLParser& parser, const XMLElement& element, SceneObject* object) {
   if (parser.HasFailed() || element.value != L"animation") return false;
   // Without attributes the new animation stays empty and its keys go unread.
-  if (!ApplyAnimationAttributes(element, object->AddAnimation(""))) return false;
-  SceneAnimation* animation = object->mAnimations.back().get();
+  SceneAnimation* animation = object->AddAnimation("");
+  if (!ApplyAnimationAttributes(element, animation)) return false;
   XMLElement item;
   while (parser.NextElement(&item) && item.type != TYPE_END) {
     if (item.type != TYPE_START) continue;
