@@ -18,69 +18,47 @@
 #include <memory>
 #include <vector>
 
+#include "platform/device3d/Device3D.h"
 #include "platform/window/DisplaySurface.h"
 #include "platform/soft3d/Soft3DTexture.h"
 #include "platform/soft3d/Soft3DTypes.h"
 
 namespace platform {
 
-struct Viewport {
-  uint32_t mX = 0;
-  uint32_t mY = 0;
-  uint32_t mWidth = 0;
-  uint32_t mHeight = 0;
-  float mMinZ = 0.0f;
-  float mMaxZ = 1.0f;
-};
-
-// One DrawPrimitive call as the device received it, for tests.
-struct DrawRecord {
-  Primitive mType = Primitive::kTriangleList;
-  uint32_t mFvf = 0;
-  uint32_t mCount = 0;
-  std::vector<uint32_t> mWords;  // the vertices, 32-bit field by field
-  std::array<const Soft3DTexture*, 2> mTextures{};
-  uint32_t mSrcBlend = 0;
-  uint32_t mDestBlend = 0;
-  uint32_t mColorArg1 = 0;
-  uint32_t mAddressU = 0;
-};
-
-class Soft3DDevice {
+class Soft3DDevice : public Device3D {
  public:
-  static constexpr uint32_t kStages = 2;
-
   Soft3DDevice(const Soft3DSettings& settings, Soft3DFaultsPtr faults, SurfacePtr target);
 
-  int32_t GetCaps(Soft3DCaps& out);
-  int32_t EnumTextureFormats(std::vector<TexturePixelFormat>& out);
+  int32_t GetCaps(Soft3DCaps& out) override;
+  int32_t EnumTextureFormats(std::vector<TexturePixelFormat>& out) override;
 
-  int32_t SetRenderTarget(const SurfacePtr& target);
-  const SurfacePtr& GetRenderTarget() const { return mTarget; }
-  int32_t SetViewport(const Viewport& viewport);
-  const Viewport& GetViewport() const { return mViewport; }
+  int32_t SetRenderTarget(const SurfacePtr& target) override;
+  const SurfacePtr& GetRenderTarget() const override { return mTarget; }
+  int32_t SetViewport(const Viewport& viewport) override;
+  const Viewport& GetViewport() const override { return mViewport; }
   // Fills the viewport of the render target; z and stencil are not kept.
-  int32_t Clear(uint32_t argb, float z, uint32_t stencil);
+  int32_t Clear(uint32_t argb, float z, uint32_t stencil) override;
 
-  int32_t BeginScene();
-  int32_t EndScene();
-  bool IsInScene() const { return mInScene; }
+  int32_t BeginScene() override;
+  int32_t EndScene() override;
+  bool IsInScene() const override { return mInScene; }
 
-  int32_t SetRenderState(RenderState state, uint32_t value);
-  uint32_t GetRenderState(RenderState state) const { return mRenderStates[static_cast<size_t>(state)]; }
-  int32_t SetTextureStageState(uint32_t stage, StageState state, uint32_t value);
-  uint32_t GetTextureStageState(uint32_t stage, StageState state) const;
-  int32_t SetTexture(uint32_t stage, const Soft3DTexturePtr& texture);
-  const Soft3DTexture* GetTexture(uint32_t stage) const { return stage < kStages ? mTextures[stage].get() : nullptr; }
+  int32_t SetRenderState(RenderState state, uint32_t value) override;
+  uint32_t GetRenderState(RenderState state) const override { return mRenderStates[static_cast<size_t>(state)]; }
+  int32_t SetTextureStageState(uint32_t stage, StageState state, uint32_t value) override;
+  uint32_t GetTextureStageState(uint32_t stage, StageState state) const override;
+  int32_t SetTexture(uint32_t stage, const Soft3DTexturePtr& texture) override;
+  const Soft3DTexture* GetTexture(uint32_t stage) const override {
+    return stage < kStages ? mTextures[stage].get() : nullptr;
+  }
 
   // Kept for the caller; pre-transformed vertices do not use them.
-  int32_t SetTransform(TransformKind kind, const Matrix4& matrix);
-  int32_t GetTransform(TransformKind kind, Matrix4& out);
+  int32_t SetTransform(TransformKind kind, const Matrix4& matrix) override;
+  int32_t GetTransform(TransformKind kind, Matrix4& out) override;
 
-  int32_t DrawPrimitive(Primitive type, uint32_t fvf, const void* vertices, uint32_t count);
+  int32_t DrawPrimitive(Primitive type, uint32_t fvf, const void* vertices, uint32_t count) override;
 
-  using Recorder = std::function<void(const DrawRecord&)>;
-  void SetRecorder(Recorder recorder) { mRecorder = std::move(recorder); }
+  void SetRecorder(Recorder recorder) override { mRecorder = std::move(recorder); }
 
  private:
   Soft3DSettings mSettings;

@@ -37,6 +37,13 @@ int32_t Soft3DSystem::CreateDevice(const SurfacePtr& target, std::unique_ptr<Sof
   return 0;
 }
 
+int32_t Soft3DSystem::CreateDevice(const SurfacePtr& target, std::unique_ptr<Device3D>& out) {
+  std::unique_ptr<Soft3DDevice> device;
+  const int32_t result = CreateDevice(target, device);
+  out = std::move(device);
+  return result;
+}
+
 int32_t Soft3DSystem::CreateTexture(int32_t width, int32_t height, const TexturePixelFormat& format,
                                     Soft3DTexturePtr& out) {
   out.reset();

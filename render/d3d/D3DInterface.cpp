@@ -24,7 +24,7 @@ using platform::StageState;
 // Texture creation for the grids, through the interface's device.
 class DeviceTextureFactory : public TextureFactory {
  public:
-  DeviceTextureFactory(platform::Soft3DSystem* system, platform::Soft3DDevice* device)
+  DeviceTextureFactory(platform::System3D* system, platform::Device3D* device)
       : mSystem(system), mDevice(device) {}
 
   platform::Soft3DTexturePtr CreateTextureSurface(int32_t width, int32_t height, TextureFormat format) override {
@@ -41,8 +41,8 @@ class DeviceTextureFactory : public TextureFactory {
   }
 
  private:
-  platform::Soft3DSystem* mSystem;
-  platform::Soft3DDevice* mDevice;
+  platform::System3D* mSystem;
+  platform::Device3D* mDevice;
 };
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "core/math/Matrix3x3.h"
-#include "platform/soft3d/Soft3DDevice.h"
-#include "platform/soft3d/Soft3DSystem.h"
+#include "platform/device3d/Device3D.h"
+#include "platform/device3d/System3D.h"
 #include "render/d3d/D3DTextureGrid.h"
 #include "render/d3d/InlineVertexBuffer.h"
 #include "render/image/Rect.h"
@@ -121,7 +121,7 @@ class D3DInterface {
   // DirectDraw blits may write into the draw surface while the scene is open.
   bool AllowsSurfaceBlits() const { return true; }
 
-  platform::Soft3DDevice* GetDevice() const { return mDevice.get(); }
+  platform::Device3D* GetDevice() const { return mDevice.get(); }
   int32_t GetDrawWidth() const { return mDrawWidth; }
   int32_t GetDrawHeight() const { return mDrawHeight; }
 
@@ -149,12 +149,12 @@ class D3DInterface {
                        const IntRect& sourceRect, const Matrix3x3& matrix);
 
   DDInterface* mDriver = nullptr;
-  platform::Soft3DSystem* mSystem = nullptr;
+  platform::System3D* mSystem = nullptr;
   void* mWindow = nullptr;
   int32_t mDrawWidth = 640;
   int32_t mDrawHeight = 480;
   platform::SurfacePtr mDrawSurface;
-  std::unique_ptr<platform::Soft3DDevice> mDevice;
+  std::unique_ptr<platform::Device3D> mDevice;
   platform::Viewport mViewport;
   bool mInScene = false;
   std::set<MemoryImage*> mTexturedImages;

@@ -92,7 +92,7 @@ uint32_t D3DTester::VideoMemoryMegabytes(const platform::DisplayDevice& display)
   return static_cast<uint32_t>(std::min<uint64_t>(total >> 20, std::numeric_limits<uint32_t>::max()));
 }
 
-void D3DTester::Run(platform::DisplayDevice* display, platform::Soft3DSystem* system, void* window,
+void D3DTester::Run(platform::DisplayDevice* display, platform::System3D* system, void* window,
                     DisplayHost* host) {
   mHost = host;
   const bool playing = host != nullptr && host->IsPlayingDemo();
@@ -130,7 +130,7 @@ bool D3DTester::Warn(const std::string& text) {
   return true;
 }
 
-bool D3DTester::Init(platform::DisplayDevice* display, platform::Soft3DSystem* system, void* /*window*/) {
+bool D3DTester::Init(platform::DisplayDevice* display, platform::System3D* system, void* /*window*/) {
   try {
     Release();
     mDriverYear = 0;

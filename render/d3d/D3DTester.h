@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/window/DisplayDevice.h"
-#include "platform/soft3d/Soft3DSystem.h"
+#include "platform/device3d/System3D.h"
 
 namespace Orvo {
 
@@ -66,7 +66,7 @@ class D3DTester {
   void SetVideoMemoryRequirements(uint32_t minimum, uint32_t recommended);
   // The display device (null: there is none to test) and the 3D system of
   // the adapter; the host keeps the cached record and the demo stream.
-  void Run(platform::DisplayDevice* display, platform::Soft3DSystem* system, void* window, DisplayHost* host);
+  void Run(platform::DisplayDevice* display, platform::System3D* system, void* window, DisplayHost* host);
 
   const std::string& GetFailureReason() const { return mFailure; }
   const std::string& GetWarning() const { return mWarning; }
@@ -83,7 +83,7 @@ class D3DTester {
   static uint32_t VideoMemoryMegabytes(const platform::DisplayDevice& display);
 
  private:
-  bool Init(platform::DisplayDevice* display, platform::Soft3DSystem* system, void* window);
+  bool Init(platform::DisplayDevice* display, platform::System3D* system, void* window);
   void RunTests();
   bool ReadCachedRecord();
   void WriteCachedRecord();
@@ -100,11 +100,11 @@ class D3DTester {
   bool CheckStripes();
 
   platform::DisplayDevice* mDisplay = nullptr;
-  platform::Soft3DSystem* mSystem = nullptr;
+  platform::System3D* mSystem = nullptr;
   platform::SurfacePtr mRenderSurface;
   platform::Soft3DTexturePtr mTexture1;
   platform::Soft3DTexturePtr mTexture2;
-  std::unique_ptr<platform::Soft3DDevice> mDevice;
+  std::unique_ptr<platform::Device3D> mDevice;
   std::unique_ptr<HardwareTestRecord> mRecord;
   DisplayHost* mHost = nullptr;
   std::array<uint8_t, 16> mDisplayGuid{};

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/soft3d/Soft3DSystem.h"
+#include "platform/device3d/System3D.h"
 #include "platform/soft3d/Soft3DTexture.h"
 
 namespace Orvo {

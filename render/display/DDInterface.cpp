@@ -5,6 +5,7 @@
 #include "core/debug/DebugTrace.h"
 #include "render/d3d/D3DInterface.h"
 #include "render/d3d/D3DTester.h"
+#include "platform/soft3d/Soft3DSystem.h"
 #include "render/display/DDImage.h"
 #include "render/d3d/D3DGraphicsPath.h"
 #include "render/graphics/Graphics3DPath.h"

@@ -15,7 +15,7 @@
 #include "core/math/Ratio.h"
 #include "platform/system/CriticalSection.h"
 #include "platform/window/DisplayDevice.h"
-#include "platform/soft3d/Soft3DSystem.h"
+#include "platform/device3d/System3D.h"
 #include "render/display/DisplayHost.h"
 #include "render/display/DisplayPixelFormat.h"
 #include "render/image/Rect.h"
@@ -104,8 +104,8 @@ class DDInterface : public NativeDisplay {
   D3DInterface* GetD3D() const { return mD3D.get(); }
   // The 3D system of the adapter; tests may put their own in place before
   // the display starts.
-  platform::Soft3DSystem* Get3DSystem() const { return m3DSystem; }
-  void Set3DSystem(platform::Soft3DSystem* system) { m3DSystem = system != nullptr ? system : mOwn3DSystem.get(); }
+  platform::System3D* Get3DSystem() const { return m3DSystem; }
+  void Set3DSystem(platform::System3D* system) { m3DSystem = system != nullptr ? system : mOwn3DSystem.get(); }
   void ReleaseImageTextures(MemoryImage* image);
   void* GetWindow() const { return mWindow; }
   const platform::SurfacePtr& GetDrawSurfacePtr() const { return mDrawSurface; }
@@ -153,8 +153,8 @@ class DDInterface : public NativeDisplay {
 
   DisplayHost* mHost;
   platform::DisplayDevice* mDevice;
-  std::unique_ptr<platform::Soft3DSystem> mOwn3DSystem;
-  platform::Soft3DSystem* m3DSystem = nullptr;
+  std::unique_ptr<platform::System3D> mOwn3DSystem;
+  platform::System3D* m3DSystem = nullptr;
   std::unique_ptr<D3DInterface> mD3D;
   std::unique_ptr<D3DTester> mTester;
   std::unique_ptr<D3DGraphicsPath> mGraphicsPath;
