@@ -202,18 +202,13 @@ RasterVertex Decode(const uint8_t* p, uint32_t fvf) {
   return v;
 }
 
-// Counter-clockwise on screen (y down) has a negative signed area.
 bool IsCulled(uint32_t cull, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, bool flipped) {
-  if (cull != kCullClockwise && cull != kCullCounterClockwise) return false;
-  const double area = (static_cast<double>(b.mX) - a.mX) * (static_cast<double>(c.mY) - a.mY) -
-                      (static_cast<double>(b.mY) - a.mY) * (static_cast<double>(c.mX) - a.mX);
-  const bool clockwise = flipped ? area < 0 : area > 0;
-  return cull == kCullClockwise ? clockwise : !clockwise;
+  return IsCulledTriangle(cull, a.mX, a.mY, b.mX, b.mY, c.mX, c.mY, flipped);
 }
 
 }  // namespace
 
-int32_t Soft3DDevice::DrawPrimitive(Primitive type, uint32_t fvf, const void* vertices, uint32_t count) {
+int32_t Soft3DDevice::BeginDraw(Primitive type, uint32_t fvf, const void* vertices, uint32_t count) {
   if (const int32_t r = mFaults->Check(Soft3DCall::kDrawPrimitive); r != 0) return r;
   if (!mInScene) return kSoft3DSceneNotInScene;
   const uint32_t stride = VertexStride(fvf);
@@ -223,9 +218,9 @@ int32_t Soft3DDevice::DrawPrimitive(Primitive type, uint32_t fvf, const void* ve
     return kSoft3DInvalidPrimitiveType;
   if (vertices == nullptr && count > 0) return kSoft3DInvalidCall;
   if (mTarget == nullptr) return kSoft3DInvalidCall;
-  const auto* bytes = static_cast<const uint8_t*>(vertices);
 
   if (mRecorder) {
+    const auto* bytes = static_cast<const uint8_t*>(vertices);
     DrawRecord record;
     record.mType = type;
     record.mFvf = fvf;
@@ -239,6 +234,13 @@ int32_t Soft3DDevice::DrawPrimitive(Primitive type, uint32_t fvf, const void* ve
     record.mAddressU = GetTextureStageState(0, StageState::kAddressU);
     mRecorder(record);
   }
+  return 0;
+}
+
+int32_t Soft3DDevice::DrawPrimitive(Primitive type, uint32_t fvf, const void* vertices, uint32_t count) {
+  if (const int32_t r = BeginDraw(type, fvf, vertices, count); r != 0) return r;
+  const uint32_t stride = VertexStride(fvf);
+  const auto* bytes = static_cast<const uint8_t*>(vertices);
 
   RasterState state;
   if (const int32_t r = mTarget->Lock(state.mTarget); r != 0) return r;

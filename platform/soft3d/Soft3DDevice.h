@@ -60,6 +60,13 @@ class Soft3DDevice : public Device3D {
 
   void SetRecorder(Recorder recorder) override { mRecorder = std::move(recorder); }
 
+ protected:
+  // The checks and the recording every DrawPrimitive starts with; 0 when
+  // the primitive is to be drawn.
+  int32_t BeginDraw(Primitive type, uint32_t fvf, const void* vertices, uint32_t count);
+  const Soft3DTexturePtr& TextureAt(uint32_t stage) const { return mTextures[stage]; }
+  Soft3DFaults& Faults() const { return *mFaults; }
+
  private:
   Soft3DSettings mSettings;
   Soft3DFaultsPtr mFaults;

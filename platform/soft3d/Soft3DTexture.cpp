@@ -102,6 +102,7 @@ uint32_t StoredTexel(const uint8_t* row, int32_t x, TexelLayout layout, const So
 }  // namespace
 
 void Soft3DTexture::Expand() {
+  ++mVersion;
   for (int32_t y = 0; y < mHeight; ++y) {
     const uint8_t* row = mPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(mPitch);
     uint32_t* out = mArgb.data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth);

@@ -62,6 +62,9 @@ class Soft3DTexture {
   uint32_t Texel(int32_t x, int32_t y) const {
     return mArgb[static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)];
   }
+  // Counts the changes of the texels, so a copy elsewhere (on the graphics
+  // card) knows when it is stale.
+  uint64_t GetVersion() const { return mVersion; }
   const uint32_t* GetArgbRow(int32_t y) const { return mArgb.data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth); }
 
  private:
@@ -77,6 +80,7 @@ class Soft3DTexture {
   std::vector<uint32_t> mArgb;  // the texels expanded, for sampling
   std::shared_ptr<Soft3DPalette> mPalette;
   bool mLocked = false;
+  uint64_t mVersion = 0;
 };
 
 using Soft3DTexturePtr = std::shared_ptr<Soft3DTexture>;

@@ -55,4 +55,13 @@ int32_t Soft3DFaults::Check(Soft3DCall call) {
   return fault.mResult;
 }
 
+// Counter-clockwise on screen (y down) has a negative signed area.
+bool IsCulledTriangle(uint32_t cull, float ax, float ay, float bx, float by, float cx, float cy, bool flipped) {
+  if (cull != kCullClockwise && cull != kCullCounterClockwise) return false;
+  const double area = (static_cast<double>(bx) - ax) * (static_cast<double>(cy) - ay) -
+                      (static_cast<double>(by) - ay) * (static_cast<double>(cx) - ax);
+  const bool clockwise = flipped ? area < 0 : area > 0;
+  return cull == kCullClockwise ? clockwise : !clockwise;
+}
+
 }  // namespace platform

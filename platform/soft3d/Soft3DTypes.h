@@ -73,6 +73,10 @@ enum Blend : uint32_t {
 
 enum Cull : uint32_t { kCullNone = 1, kCullClockwise, kCullCounterClockwise };
 
+// Whether the cull mode drops the triangle (a, b, c); `flipped` for the odd
+// triangles of a strip, whose winding is reversed.
+bool IsCulledTriangle(uint32_t cull, float ax, float ay, float bx, float by, float cx, float cy, bool flipped);
+
 enum class StageState : uint32_t {
   kColorOp,
   kColorArg1,

@@ -32,6 +32,7 @@ DisplaySurface::DisplaySurface(int32_t width, int32_t height, const SurfaceForma
 
 int32_t DisplaySurface::Lock(SurfaceLock& out) {
   if (mLocked) return kDisplaySurfaceBusy;
+  FetchSync();
   mLocked = true;
   out.mBits = mPixels.data();
   out.mPitch = mPitch;
@@ -42,6 +43,7 @@ int32_t DisplaySurface::Lock(SurfaceLock& out) {
 }
 
 int32_t DisplaySurface::Unlock() {
+  if (mLocked && mSync != nullptr) mSync->Written(*this);
   mLocked = false;
   return kDisplayOk;
 }
@@ -59,6 +61,7 @@ int32_t DisplaySurface::GetColorKey(uint32_t& key) const {
 
 uint32_t DisplaySurface::ReadPixel(int32_t x, int32_t y) const {
   if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return 0;
+  FetchSync();
   const uint8_t* p = mPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(mPitch);
   if (mFormat.mBitCount == 16) {
     uint16_t v;
@@ -109,6 +112,8 @@ int32_t DisplaySurface::Blt(const SurfaceRect* destRect, const DisplaySurface& s
   SurfaceRect d = destRect ? *destRect : SurfaceRect{0, 0, mWidth, mHeight};
   SurfaceRect s = sourceRect ? *sourceRect : SurfaceRect{0, 0, source.mWidth, source.mHeight};
   if (!Clip(d, mWidth, mHeight) || !Clip(s, source.mWidth, source.mHeight)) return kDisplayInvalidParams;
+  source.FetchSync();
+  FetchSync();
   const bool keyed = useSourceKey && source.mHasColorKey;
   const uint32_t bpp = mFormat.BytesPerPixel();
   const uint32_t dw = static_cast<uint32_t>(d.mRight - d.mLeft), dh = static_cast<uint32_t>(d.mBottom - d.mTop);
@@ -137,6 +142,7 @@ int32_t DisplaySurface::Blt(const SurfaceRect* destRect, const DisplaySurface& s
       std::memcpy(dp, sp, bpp);
     }
   }
+  if (mSync != nullptr) mSync->Written(*this);
   return kDisplayOk;
 }
 
@@ -144,10 +150,12 @@ int32_t DisplaySurface::FillRaw(const SurfaceRect* rect, uint32_t value) {
   if (mLocked) return kDisplaySurfaceBusy;
   SurfaceRect d = rect ? *rect : SurfaceRect{0, 0, mWidth, mHeight};
   if (!Clip(d, mWidth, mHeight)) return kDisplayInvalidParams;
+  FetchSync();
   const uint32_t bpp = mFormat.BytesPerPixel();
   for (int32_t y = d.mTop; y < d.mBottom; ++y)
     for (int32_t x = d.mLeft; x < d.mRight; ++x)
       std::memcpy(mPixels.data() + static_cast<size_t>(y) * mPitch + static_cast<size_t>(x) * bpp, &value, bpp);
+  if (mSync != nullptr) mSync->Written(*this);
   return kDisplayOk;
 }
 

@@ -60,6 +60,18 @@ struct SurfaceRect {
   int32_t mBottom = 0;
 };
 
+class DisplaySurface;
+
+// A second owner of a surface's pixels (the OpenGL device keeps its render
+// targets on the graphics card): asked to bring the memory up to date before
+// it is read, and told when the memory was written.
+class SurfaceSync {
+ public:
+  virtual ~SurfaceSync() = default;
+  virtual void Fetch(DisplaySurface& surface) = 0;
+  virtual void Written(DisplaySurface& surface) = 0;
+};
+
 class DisplaySurface {
  public:
   DisplaySurface(int32_t width, int32_t height, const SurfaceFormat& format, SurfaceMemory memory);
@@ -92,6 +104,12 @@ class DisplaySurface {
   // Fills the rectangle (or everything) with a raw pixel value.
   int32_t FillRaw(const SurfaceRect* rect, uint32_t value);
 
+  // Null, or the second owner of the pixels (not owned).
+  void SetSync(SurfaceSync* sync) { mSync = sync; }
+  SurfaceSync* GetSync() const { return mSync; }
+  // The memory as it is, without lock or sync: for the sync itself.
+  uint8_t* GetRawBits() { return mPixels.data(); }
+
   // Raw pixel access for presenters and tests (no lock needed to read).
   uint32_t ReadPixel(int32_t x, int32_t y) const;
   // The pixel as 0xFFRRGGBB, channels widened by repeating their top bits.
@@ -107,6 +125,10 @@ class DisplaySurface {
   bool mLocked = false;
   bool mHasColorKey = false;
   uint32_t mColorKey = 0;
+  SurfaceSync* mSync = nullptr;
+  void FetchSync() const {
+    if (mSync != nullptr) mSync->Fetch(const_cast<DisplaySurface&>(*this));
+  }
 };
 
 using SurfacePtr = std::shared_ptr<DisplaySurface>;

@@ -1,0 +1,165 @@
+#include "platform/gl/GlDevice.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+float FloatAt(const uint8_t* p) {
+  float f;
+  std::memcpy(&f, p, 4);
+  return f;
+}
+
+uint32_t WordAt(const uint8_t* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+// 0xAARRGGBB to the bytes r, g, b, a in memory order.
+uint32_t RgbaBytes(uint32_t argb) {
+  const uint8_t bytes[4] = {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                            static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24)};
+  uint32_t out;
+  std::memcpy(&out, bytes, 4);
+  return out;
+}
+
+GlVertex Decode(const uint8_t* p, uint32_t fvf) {
+  GlVertex v;
+  v.mX = FloatAt(p);
+  v.mY = FloatAt(p + 4);
+  size_t at = 16;
+  v.mDiffuse = RgbaBytes(WordAt(p + at));
+  at += 4;
+  if ((fvf & kFvfSpecular) != 0) {
+    v.mSpecular = RgbaBytes(WordAt(p + at));
+    at += 4;
+  }
+  v.mU0 = FloatAt(p + at);
+  v.mV0 = FloatAt(p + at + 4);
+  at += 8;
+  if ((fvf & kFvfTex2) != 0) {
+    v.mU1 = FloatAt(p + at);
+    v.mV1 = FloatAt(p + at + 4);
+  }
+  return v;
+}
+
+bool ReadsTexture(uint32_t arg1, uint32_t arg2) { return (arg1 & 0xFu) == kArgTexture || (arg2 & 0xFu) == kArgTexture; }
+
+}  // namespace
+
+GlDevice::GlDevice(const Soft3DSettings& settings, Soft3DFaultsPtr faults, SurfacePtr target, GlRenderer& renderer)
+    : Soft3DDevice(settings, std::move(faults), std::move(target)), mRenderer(renderer) {}
+
+int32_t GlDevice::SetRenderTarget(const SurfacePtr& target) {
+  if (target != nullptr && target->GetFormat().mBitCount >= 8 && !mRenderer.AddTarget(target))
+    return kDisplayInvalidPixelFormat;
+  return Soft3DDevice::SetRenderTarget(target);
+}
+
+SurfaceRect GlDevice::Clip() const {
+  const Viewport& v = GetViewport();
+  const DisplaySurface& t = *GetRenderTarget();
+  const int64_t left = std::min<int64_t>(v.mX, t.GetWidth());
+  const int64_t top = std::min<int64_t>(v.mY, t.GetHeight());
+  return SurfaceRect{static_cast<int32_t>(left), static_cast<int32_t>(top),
+                     static_cast<int32_t>(std::min<int64_t>(left + v.mWidth, t.GetWidth())),
+                     static_cast<int32_t>(std::min<int64_t>(top + v.mHeight, t.GetHeight()))};
+}
+
+int32_t GlDevice::Clear(uint32_t argb, float /*z*/, uint32_t /*stencil*/) {
+  if (const int32_t r = Faults().Check(Soft3DCall::kClear); r != 0) return r;
+  if (GetRenderTarget() == nullptr) return kSoft3DInvalidCall;
+  if (GetRenderTarget()->IsLocked()) return kDisplaySurfaceBusy;
+  mRenderer.Clear(*GetRenderTarget(), Clip(), argb);
+  return 0;
+}
+
+int32_t GlDevice::EndScene() {
+  const int32_t r = Soft3DDevice::EndScene();
+  if (r == 0) mRenderer.Flush();
+  return r;
+}
+
+GlDrawState GlDevice::StateForDraw(bool lines) const {
+  GlDrawState state;
+  bool reachable = true;
+  for (uint32_t s = 0; s < kStages; ++s) {
+    GlStageKey& k = state.mShader.mStages[s];
+    const auto get = [&](StageState which) { return GetTextureStageState(s, which); };
+    k.mColorOp = static_cast<uint8_t>(reachable ? get(StageState::kColorOp) : kOpDisable);
+    if (k.mColorOp == kOpDisable) {
+      reachable = false;
+      k = GlStageKey{};
+      k.mColorOp = kOpDisable;
+      continue;
+    }
+    k.mColorArg1 = static_cast<uint8_t>(get(StageState::kColorArg1));
+    k.mColorArg2 = static_cast<uint8_t>(get(StageState::kColorArg2));
+    k.mAlphaOp = static_cast<uint8_t>(get(StageState::kAlphaOp));
+    k.mAlphaArg1 = static_cast<uint8_t>(get(StageState::kAlphaArg1));
+    k.mAlphaArg2 = static_cast<uint8_t>(get(StageState::kAlphaArg2));
+    k.mCoordSet = static_cast<uint8_t>(std::min<uint32_t>(get(StageState::kTexCoordIndex), 1));
+    const bool reads = ReadsTexture(k.mColorArg1, k.mColorArg2) ||
+                       (k.mAlphaOp != kOpDisable && ReadsTexture(k.mAlphaArg1, k.mAlphaArg2));
+    k.mSamples = TextureAt(s) != nullptr && reads ? 1 : 0;
+    if (k.mSamples != 0) {
+      state.mTextures[s] = TextureAt(s);
+      state.mSamplers[s] = GlSampler{get(StageState::kAddressU), get(StageState::kAddressV),
+                                     get(StageState::kMagFilter), get(StageState::kMinFilter)};
+    }
+  }
+  state.mShader.mSpecular = GetRenderState(RenderState::kSpecularEnable) != 0 ? 1 : 0;
+  state.mBlend = GetRenderState(RenderState::kAlphaBlendEnable) != 0;
+  state.mSrcBlend = GetRenderState(RenderState::kSrcBlend);
+  state.mDestBlend = GetRenderState(RenderState::kDestBlend);
+  state.mClip = Clip();
+  state.mLines = lines;
+  return state;
+}
+
+int32_t GlDevice::DrawPrimitive(Primitive type, uint32_t fvf, const void* vertices, uint32_t count) {
+  if (const int32_t r = BeginDraw(type, fvf, vertices, count); r != 0) return r;
+  if (GetRenderTarget()->IsLocked()) return kDisplaySurfaceBusy;
+  const uint32_t stride = VertexStride(fvf);
+  const auto* bytes = static_cast<const uint8_t*>(vertices);
+  mDecoded.resize(count);
+  for (uint32_t i = 0; i < count; ++i) mDecoded[i] = Decode(bytes + static_cast<size_t>(i) * stride, fvf);
+
+  mOut.clear();
+  const uint32_t cull = GetRenderState(RenderState::kCullMode);
+  const auto triangle = [&](uint32_t i, uint32_t j, uint32_t k, bool flipped) {
+    const GlVertex &a = mDecoded[i], &b = mDecoded[j], &c = mDecoded[k];
+    if (IsCulledTriangle(cull, a.mX, a.mY, b.mX, b.mY, c.mX, c.mY, flipped)) return;
+    mOut.push_back(a);
+    mOut.push_back(b);
+    mOut.push_back(c);
+  };
+  switch (type) {
+    case Primitive::kTriangleList:
+      for (uint32_t i = 0; i + 2 < count; i += 3) triangle(i, i + 1, i + 2, false);
+      break;
+    case Primitive::kTriangleStrip:
+      for (uint32_t i = 0; i + 2 < count; ++i) triangle(i, i + 1, i + 2, (i & 1) != 0);
+      break;
+    case Primitive::kTriangleFan:
+      for (uint32_t i = 1; i + 1 < count; ++i) triangle(0, i, i + 1, false);
+      break;
+    case Primitive::kLineStrip:
+      for (uint32_t i = 0; i + 1 < count; ++i) {
+        mOut.push_back(mDecoded[i]);
+        mOut.push_back(mDecoded[i + 1]);
+      }
+      break;
+  }
+  if (!mOut.empty()) mRenderer.Draw(*GetRenderTarget(), StateForDraw(type == Primitive::kLineStrip), mOut.data(),
+                                    mOut.size());
+  return 0;
+}
+
+}  // namespace platform
