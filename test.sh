@@ -15,14 +15,28 @@ mkdir -p "$test_home/config" "$test_home/data" "$test_home/cache"
 export XDG_CONFIG_HOME="$test_home/config" XDG_DATA_HOME="$test_home/data" XDG_CACHE_HOME="$test_home/cache"
 jobs="$(nproc)"
 
-# Runs the tests of one build; on a failure the failed tests run once more,
-# alone, so their output stands at the end of the log.
+# Runs one part of a build's tests; on a failure the failed tests run once
+# more, alone, so their output stands at the end of the log.
+# The second argument is a command to run ctest under, or "-" for none.
+run_part() {
+  local dir="$1"; shift
+  local wrap=()
+  [ "$1" != "-" ] && read -r -a wrap <<< "$1"
+  shift
+  if (cd "$dir" && "${wrap[@]}" ctest --output-on-failure -j "$jobs" "$@"); then return 0; fi
+  echo "== Failed tests of $dir, run again alone"
+  (cd "$dir" && "${wrap[@]}" ctest --rerun-failed --output-on-failure) || true
+  return 8
+}
+
+# The gl tests draw with OpenGL: they run on a virtual X display (Mesa's
+# llvmpipe), every other test with SDL's dummy video driver.
 run_tests() {
   local dir="$1"; shift
-  if (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@"); then return 0; fi
-  echo "== Failed tests of $dir, run again alone"
-  (cd "$dir" && ctest --rerun-failed --output-on-failure) || true
-  return 8
+  local result=0
+  run_part "$dir" - -LE gl "$@" || result=$?
+  run_part "$dir" "env -u SDL_VIDEODRIVER xvfb-run -a" -L gl "$@" || result=$?
+  return $result
 }
 
 echo "== Release build"

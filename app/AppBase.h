@@ -223,6 +223,11 @@ class OrvoAppBase : public ButtonListener,
   bool IsMinimized() const override { return mMinimizedNow; }
   uint32_t GetMinVideoMemory() const override { return static_cast<uint32_t>(mMinVideoMemory); }
   uint32_t GetRecommendedVideoMemory() const override { return static_cast<uint32_t>(mRecommendedVideoMemory); }
+  // The command line's choice before the setting "Device3D".
+  Device3DChoice GetDevice3DChoice() const override {
+    return mDevice3DForced ? mDevice3DCommandLine : mDevice3DSetting;
+  }
+  bool WantsVSync() const override { return mWaitForVSync; }
   // Null while the registry key is empty.
   std::unique_ptr<HardwareTestRecord> OpenHardwareTestRecord() override;
 
@@ -530,6 +535,11 @@ class OrvoAppBase : public ButtonListener,
   bool mAccelChanged = false;
   bool mAutoEnable3D = false;
   bool mTest3D = false;
+  // Which 3D system the display asks for: the setting, and the developer's
+  // command-line switch -device3d that overrides it.
+  Device3DChoice mDevice3DSetting = Device3DChoice::kAuto;
+  Device3DChoice mDevice3DCommandLine = Device3DChoice::kAuto;
+  bool mDevice3DForced = false;
   int32_t mMinVideoMemory = 6;
   int32_t mRecommendedVideoMemory = 14;
 

@@ -80,6 +80,8 @@ void OrvoAppBase::HandleCommandLineParam(const std::string& key, const std::stri
     mScreenSaverMode = true;
   } else if (key == "-changedir") {
     mChangeDirTarget = value;
+  } else if (key == "-device3d" && ParseDevice3DChoice(value, mDevice3DCommandLine)) {
+    mDevice3DForced = true;
   } else {
     ShowErrorWide(GetUiString(kUiInvalidCommandLineParam.id, kUiInvalidCommandLineParam.text) + StringToWide(key));
     ExitApplication(0);

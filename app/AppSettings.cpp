@@ -126,6 +126,10 @@ void OrvoAppBase::ReadSettings() {
   if (ReadRegistryInt("CustomCursors", &number)) SetCustomCursors(number != 0);
   bool flag = false;
   if (ReadRegistryBool("WaitForVSync", &flag)) mWaitForVSync = flag;
+  std::string device3D;
+  // An unknown value leaves the choice to the display.
+  if (ReadRegistryString("Device3D", &device3D) && !ParseDevice3DChoice(device3D, mDevice3DSetting))
+    mDevice3DSetting = Device3DChoice::kAuto;
   if (ReadRegistryInt("InProgress", &number)) mLastRunEndedCleanly = number == 0;
   if (!mScreenSaverMode) WriteRegistryInt("InProgress", 1);
 }

@@ -12,6 +12,7 @@ SILVA_PACKAGES=(
   libpixman-1-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth
+  libgl1 libglx-mesa0 libgl1-mesa-dri
 )
 
 silva_install_missing() {

@@ -48,7 +48,7 @@ class System3D {
   // Shows the frame's source rectangle letterboxed in the window, waiting
   // for the vertical blank when asked. kDisplaySurfaceLost when the adapter
   // lost its context: the display then starts again.
-  virtual int32_t Present(const DisplaySurface& /*frame*/, const SurfaceRect& /*source*/, bool /*vsync*/) {
+  virtual int32_t Present(const SurfacePtr& /*frame*/, const SurfaceRect& /*source*/, bool /*vsync*/) {
     return kSoft3DInvalidCall;
   }
   // The adapter cannot draw any more (its context was lost, or its window

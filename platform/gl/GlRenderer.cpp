@@ -304,8 +304,9 @@ bool GlRenderer::UseTarget(Target& target) {
 
 void GlRenderer::Fetch(DisplaySurface& surface) {
   Target* target = TargetOf(surface);
-  if (target == nullptr || !target->mCardNewer || !Ready()) return;
+  if (target == nullptr || !Ready()) return;
   if (mBatchTarget == &surface) Flush();
+  if (!target->mCardNewer) return;
   mScratch.resize(static_cast<size_t>(target->mWidth) * static_cast<size_t>(target->mHeight) * 4);
   mGl.BindFramebuffer(GL_FRAMEBUFFER, target->mFramebuffer);
   mGl.ReadPixels(0, 0, target->mWidth, target->mHeight, GL_RGBA, GL_UNSIGNED_BYTE, mScratch.data());

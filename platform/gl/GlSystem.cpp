@@ -1,6 +1,7 @@
 #include "platform/gl/GlSystem.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <bit>
@@ -91,7 +92,11 @@ bool GlSystem::Start(SDL_Window* window, Window* owner, std::string& error) {
     mContext = nullptr;
     return false;
   }
-  mSettings.mIdentity.mDriver = "libGL.so.1";
+  // The driver file is the library that serves the context's calls; its
+  // date tells the hardware test how old the driver is.
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(mGl.GetString), &info) != 0 && info.dli_fname != nullptr)
+    mSettings.mIdentity.mDriver = info.dli_fname;
   mSettings.mIdentity.mDescription = text(GL_VENDOR) + " " + mRendererName + " " + text(GL_VERSION);
   // The adapter is known by its name: a record of an earlier test stays
   // valid as long as the same driver draws.
@@ -180,7 +185,7 @@ int32_t GlSystem::CreatePalette(const std::array<PaletteEntry, 256>& entries, st
   return 0;
 }
 
-int32_t GlSystem::Present(const DisplaySurface& frame, const SurfaceRect& source, bool vsync) {
+int32_t GlSystem::Present(const SurfacePtr& frame, const SurfaceRect& source, bool vsync) {
   if (IsLost() || !Use()) return kDisplaySurfaceLost;
   const int32_t interval = vsync ? 1 : 0;
   if (interval != mSwapInterval) {
@@ -189,7 +194,8 @@ int32_t GlSystem::Present(const DisplaySurface& frame, const SurfaceRect& source
   }
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(mWindow, &w, &h);
-  if (!mRenderer->Present(frame, source, w, h)) return kDisplayInvalidParams;
+  if (frame == nullptr || !mRenderer->AddTarget(frame) || !mRenderer->Present(*frame, source, w, h))
+    return kDisplayInvalidParams;
   SDL_GL_SwapWindow(mWindow);
   mRenderer->Sweep();
   return IsLost() ? kDisplaySurfaceLost : kDisplayOk;

@@ -45,13 +45,14 @@ class GlSystem : public System3D {
   int32_t CreatePalette(const std::array<PaletteEntry, 256>& entries, std::shared_ptr<Soft3DPalette>& out) override;
 
   bool PresentsFrames() const override { return true; }
-  int32_t Present(const DisplaySurface& frame, const SurfaceRect& source, bool vsync) override;
+  int32_t Present(const SurfacePtr& frame, const SurfaceRect& source, bool vsync) override;
   bool IsLost() const override;
 
   // What the driver calls itself ("llvmpipe ...").
   const std::string& GetRendererName() const { return mRendererName; }
   bool IsEs() const { return mEs; }
   GlRenderer& GetRenderer() { return *mRenderer; }
+  const GlFunctions& GetFunctions() const { return mGl; }
   // Tests: behave as after a driver reset.
   void SimulateLoss();
 

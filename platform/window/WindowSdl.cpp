@@ -33,8 +33,13 @@ bool WindowSdl::Open(const WindowStyle& style) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (style.mFullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (style.mMaximizeBox) flags |= SDL_WINDOW_RESIZABLE;
+    // With an OpenGL surface where the video driver has one, so the 3D path
+    // can draw on the graphics card (platform/gl/GlSystem.h).
     mWindow = SDL_CreateWindow(style.mTitle.c_str(), style.mClientX, style.mClientY, style.mClientWidth,
-                               style.mClientHeight, flags);
+                               style.mClientHeight, flags | SDL_WINDOW_OPENGL);
+    if (mWindow == nullptr)
+      mWindow = SDL_CreateWindow(style.mTitle.c_str(), style.mClientX, style.mClientY, style.mClientWidth,
+                                 style.mClientHeight, flags);
     if (mWindow == nullptr) {
       mError = SDL_GetError();
       return false;

@@ -71,7 +71,7 @@ bool D3DInterface::Init(DDInterface* driver) {
   mDrawWidth = driver->GetDrawWidth();
   mDrawHeight = driver->GetDrawHeight();
   if (mSystem == nullptr) {
-    gLast3DError = "no 3D system";
+    gLast3DError = driver->Get3DSystemError().empty() ? "no 3D system" : driver->Get3DSystemError();
     return false;
   }
   if (CheckD3DResult(mSystem->GetFaults().Check(platform::Soft3DCall::kQuerySurface), "Query DrawSurface"))

@@ -5,6 +5,7 @@
 #include "core/debug/DebugTrace.h"
 #include "render/d3d/D3DInterface.h"
 #include "render/d3d/D3DTester.h"
+#include "platform/gl/GlSystem.h"
 #include "platform/soft3d/Soft3DSystem.h"
 #include "render/display/DDImage.h"
 #include "render/d3d/D3DGraphicsPath.h"
@@ -55,6 +56,16 @@ DisplayPixelFormat NativeDisplay::GetPixelFormat() const {
   return f;
 }
 
+bool ParseDevice3DChoice(const std::string& text, Device3DChoice& out) {
+  std::string lower;
+  for (char c : text) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (lower == "auto") out = Device3DChoice::kAuto;
+  else if (lower == "software") out = Device3DChoice::kSoftware;
+  else if (lower == "opengl") out = Device3DChoice::kOpenGl;
+  else return false;
+  return true;
+}
+
 bool AspectsDiffer(const Ratio& a, const Ratio& b) {
   if (a.mDenominator == 0 || b.mDenominator == 0) return false;
   return a.mDenominator * b.mNumerator / b.mDenominator < a.mNumerator ||
@@ -73,6 +84,8 @@ DDInterface::DDInterface(DisplayHost* host, platform::DisplayDevice* device)
 
 DDInterface::~DDInterface() {
   ReleaseSurfaces();
+  if (m3DSystem == mGlSystem.get()) m3DSystem = nullptr;
+  mGlSystem.reset();
   if (GetGraphics3DPath() == mGraphicsPath.get()) SetGraphics3DPath(nullptr);
   if (GetD3DErrorHost() == mHost) SetD3DErrorHost(nullptr);
   mD3D.reset();
@@ -149,6 +162,7 @@ DisplayResult DDInterface::StartDisplay(void* window, bool windowed) {
     return RESULT_DD_CREATE_FAIL;
   mHaveDevice = true;
 
+  Choose3DSystem(window);
   if (RunHardwareTest(window) && mTester->IsNewResult()) mHost->OnNewHardwareTestResult();
 
   mWindow = window;
@@ -276,6 +290,38 @@ DisplayResult DDInterface::StartDisplay(void* window, bool windowed) {
   return RESULT_OK;
 }
 
+void DDInterface::Choose3DSystem(void* window) {
+  // A system a test put in place stays.
+  if (m3DSystem != nullptr && m3DSystem != mOwn3DSystem.get() && m3DSystem != mGlSystem.get()) return;
+  // A lost context (a driver reset, a window made anew) is replaced.
+  if (mGlSystem != nullptr && mGlSystem->IsLost()) mGlSystem.reset();
+  const Device3DChoice choice = mHost->GetDevice3DChoice();
+  m3DSystem = mOwn3DSystem.get();
+  m3DSystemError.clear();
+  if (choice == Device3DChoice::kSoftware) {
+    mGlSystem.reset();
+    return;
+  }
+  if (mGlSystem == nullptr && window != nullptr) {
+    std::unique_ptr<platform::GlSystem> gl = platform::GlSystem::Create(static_cast<platform::Window*>(window),
+                                                                        m3DSystemError);
+    if (gl != nullptr) {
+      DebugTrace(L"3D system: OpenGL, %hs\n", gl->GetRendererName().c_str());
+      mGlSystem = std::move(gl);
+    }
+  } else if (mGlSystem == nullptr) {
+    m3DSystemError = "no window";
+  }
+  if (mGlSystem != nullptr) {
+    m3DSystem = mGlSystem.get();
+    return;
+  }
+  if (choice == Device3DChoice::kOpenGl) {
+    m3DSystem = nullptr;
+    m3DSystemError = "no OpenGL: " + m3DSystemError;
+  }
+}
+
 bool DDInterface::RunHardwareTest(void* window) {
   if (mTester != nullptr) return false;
   if (!mHost->IsTest3D() && !mHost->IsAutoEnable3D()) return false;
@@ -360,6 +406,7 @@ bool DDInterface::Present(const IntRect* rect) {
     mDrawnCursorX = mCursorX;
     mDrawnCursorY = mCursorY;
     mD3D->EndScene();
+    if (m3DSystem != nullptr && m3DSystem->PresentsFrames()) return PresentBy3DSystem();
   }
   platform::SurfaceRect source{0, 0, mWidth, mHeight};
   platform::SurfaceRect dest{mPresentX, mPresentY, mPresentX + mPresentWidth, mPresentY + mPresentHeight};
@@ -397,6 +444,17 @@ bool DDInterface::Present(const IntRect* rect) {
   }
   mPresenting = false;
   return !failed;
+}
+
+// The card shows the whole frame letterboxed in the window and swaps; the
+// window's pointer mapping uses the same letterbox.
+bool DDInterface::PresentBy3DSystem() {
+  const platform::SurfacePtr& frame = mDrawToVideoMemory ? mBackSurface : mDrawSurface;
+  int32_t result = mDevice->Check(DisplayCall::kFlip);
+  if (result >= 0) result = m3DSystem->Present(frame, platform::SurfaceRect{0, 0, mWidth, mHeight}, mHost->WantsVSync());
+  mPresenting = false;
+  return !CheckDxResult(mIsWindowed || mHost->IsWindows8OrLater() ? "Redraw Windowed" : "Redraw FullScreen Flip",
+                        result);
 }
 
 }  // namespace Orvo

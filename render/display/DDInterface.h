@@ -104,8 +104,12 @@ class DDInterface : public NativeDisplay {
   D3DInterface* GetD3D() const { return mD3D.get(); }
   // The 3D system of the adapter; tests may put their own in place before
   // the display starts.
+  // Null when the OpenGL system was asked for and none could be made.
   platform::System3D* Get3DSystem() const { return m3DSystem; }
   void Set3DSystem(platform::System3D* system) { m3DSystem = system != nullptr ? system : mOwn3DSystem.get(); }
+  // Why the graphics card's system is not used (empty when it is, or when
+  // it was not asked for).
+  const std::string& Get3DSystemError() const { return m3DSystemError; }
   void ReleaseImageTextures(MemoryImage* image);
   void* GetWindow() const { return mWindow; }
   const platform::SurfacePtr& GetDrawSurfacePtr() const { return mDrawSurface; }
@@ -150,11 +154,16 @@ class DDInterface : public NativeDisplay {
 
  private:
   void BuildTables();
+  // Picks the 3D system for this start: the card's when it can be had.
+  void Choose3DSystem(void* window);
+  bool PresentBy3DSystem();
 
   DisplayHost* mHost;
   platform::DisplayDevice* mDevice;
   std::unique_ptr<platform::System3D> mOwn3DSystem;
   platform::System3D* m3DSystem = nullptr;
+  std::unique_ptr<platform::System3D> mGlSystem;
+  std::string m3DSystemError;
   std::unique_ptr<D3DInterface> mD3D;
   std::unique_ptr<D3DTester> mTester;
   std::unique_ptr<D3DGraphicsPath> mGraphicsPath;

@@ -29,6 +29,14 @@ class HardwareTestRecord {
   virtual void WriteString(const std::string& name, const std::string& value) = 0;
 };
 
+// Which 3D system the display asks for: the graphics card's, falling back to
+// the software one when no OpenGL context can be made (kAuto), or one of
+// them only.
+enum class Device3DChoice { kAuto, kSoftware, kOpenGl };
+
+// "auto", "software" or "opengl" (any case); false for anything else.
+bool ParseDevice3DChoice(const std::string& text, Device3DChoice& out);
+
 class DisplayHost {
  public:
   virtual ~DisplayHost() = default;
@@ -63,6 +71,9 @@ class DisplayHost {
   }
   // Null when the record's key cannot be opened or created.
   virtual std::unique_ptr<HardwareTestRecord> OpenHardwareTestRecord() { return nullptr; }
+  virtual Device3DChoice GetDevice3DChoice() const { return Device3DChoice::kAuto; }
+  // Presents wait for the vertical blank (where the 3D system presents).
+  virtual bool WantsVSync() const { return false; }
   // Demo playback: the hardware test's results come from the demo.
   virtual bool IsPlayingDemo() const { return false; }
   // Recording stores the value, playback replaces it with the recorded one.

@@ -1,0 +1,190 @@
+// The display driver on the OpenGL system: it is chosen when a context can
+// be made, the hardware test runs on it, drawing on the card and drawing in
+// software meet on the screen, frames are shown letterboxed by the card,
+// and a lost context takes the display's path for a lost device.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/gl/GlSystem.h"
+#include "platform/window/WindowSdl.h"
+#include "render/d3d/D3DInterface.h"
+#include "render/d3d/D3DTester.h"
+#include "render/display/DDImage.h"
+#include "render/display/DDInterface.h"
+#include "tests/platform/gl/gl_context.h"
+#include "tests/render/d3d/d3d_fixture.h"
+
+namespace Orvo::test {
+namespace {
+
+class GlHost : public Fake3DHost {
+ public:
+  Device3DChoice GetDevice3DChoice() const override { return mChoice; }
+  Device3DChoice mChoice = Device3DChoice::kAuto;
+};
+
+// A hidden main window and a display driver for it.
+struct GlDisplay {
+  GlDisplay() {
+    platform::DisplayDeviceSettings settings;
+    device = std::make_unique<platform::DisplayDevice>(settings, &presenter);
+    host.mWidth = 64;
+    host.mHeight = 48;
+    platform::WindowStyle style;
+    style.mTitle = "gl display test";
+    style.mClientWidth = 320;
+    style.mClientHeight = 240;
+    opened = window.Open(style);
+    driver = std::make_unique<DDInterface>(&host, device.get());
+  }
+  ~GlDisplay() {
+    driver.reset();
+    gLast3DError.clear();
+    ResetTextureLimits();
+    gTextureFormats = 0;
+  }
+  DisplayResult Start3D() {
+    driver->Set3DPath(true);
+    return driver->StartDisplay(&window, true);
+  }
+  platform::GlSystem* Gl() const { return dynamic_cast<platform::GlSystem*>(driver->Get3DSystem()); }
+  uint32_t Pixel(int32_t x, int32_t y) const { return driver->GetDrawSurface()->ReadPixelXrgb(x, y) & 0xFFFFFFu; }
+
+  platform::WindowSdl window;
+  bool opened = false;
+  platform::PresenterHeadless presenter;
+  GlHost host;
+  std::unique_ptr<platform::DisplayDevice> device;
+  std::unique_ptr<DDInterface> driver;
+};
+
+#define REQUIRE_GL(display)                                                                          \
+  ASSERT_TRUE((display).opened) << NoGlMessage((display).window.GetError());                        \
+  ASSERT_EQ((display).Start3D(), RESULT_OK) << (display).driver->GetLastError();                    \
+  ASSERT_NE((display).Gl(), nullptr) << NoGlMessage((display).driver->Get3DSystemError())
+
+TEST(GlDisplay, TheCardIsChosenAndTheHardwareTestPassesOnIt) {
+  GlDisplay d;
+  ASSERT_TRUE(d.opened) << NoGlMessage(d.window.GetError());
+  d.host.mTest3D = true;
+  d.host.mAutoEnable3D = true;
+  ASSERT_EQ(d.driver->StartDisplay(&d.window, true), RESULT_OK) << d.driver->GetLastError();
+  ASSERT_NE(d.Gl(), nullptr) << NoGlMessage(d.driver->Get3DSystemError());
+  EXPECT_STREQ(d.driver->Get3DSystem()->GetKind(), "opengl");
+  const D3DTester* test = d.driver->GetHardwareTester();
+  ASSERT_NE(test, nullptr);
+  EXPECT_EQ(test->GetFailureReason(), "");
+  EXPECT_EQ(test->GetWarning(), "");
+  EXPECT_TRUE(d.driver->Is3DPath());
+}
+
+TEST(GlDisplay, DrawingOnTheCardAndInSoftwareMeetOnTheScreen) {
+  GlDisplay d;
+  REQUIRE_GL(d);
+  D3DInterface* d3d = d.driver->GetD3D();
+  // Card, then software over part of it, then card again over part of that.
+  d3d->FillRect(IntRect(0, 0, 64, 48), RgbaColor(255, 0, 0, 255), 0);
+  platform::SurfaceRect middle{16, 0, 48, 48};
+  ASSERT_EQ(d.driver->GetDrawSurface()->FillRaw(&middle, 0x0000FF00u), 0);
+  d3d->FillRect(IntRect(32, 0, 32, 24), RgbaColor(0, 0, 255, 255), 0);
+  EXPECT_EQ(d.Pixel(4, 30), 0xFF0000u);   // the card's first fill
+  EXPECT_EQ(d.Pixel(20, 10), 0x00FF00u);  // software over it
+  EXPECT_EQ(d.Pixel(40, 10), 0x0000FFu);  // the card over software
+  EXPECT_EQ(d.Pixel(40, 30), 0x00FF00u);
+  EXPECT_EQ(d.Pixel(60, 30), 0xFF0000u);
+  // The screen image reads what the card drew, as a screenshot does.
+  platform::SurfaceLock lock;
+  ASSERT_EQ(d.driver->GetDrawSurface()->Lock(lock), 0);
+  uint32_t pixel = 0;
+  std::memcpy(&pixel, lock.mBits + 10 * lock.mPitch + 40 * 4, 4);
+  d.driver->GetDrawSurface()->Unlock();
+  EXPECT_EQ(pixel & 0xFFFFFFu, 0x0000FFu);
+  EXPECT_TRUE(d.driver->Present(nullptr));
+  EXPECT_EQ(d.driver->GetLastError(), "");
+}
+
+TEST(GlDisplay, TheFrameIsShownLetterboxedByTheCard) {
+  GlDisplay d;
+  d.host.mWidth = 64;
+  d.host.mHeight = 64;
+  REQUIRE_GL(d);
+  d.driver->GetD3D()->FillRect(IntRect(0, 0, 64, 64), RgbaColor(0, 128, 255, 255), 0);
+  d.driver->GetD3D()->FillRect(IntRect(0, 0, 64, 8), RgbaColor(255, 255, 0, 255), 0);
+  d.driver->GetD3D()->EndScene();
+  platform::GlSystem& gl = *d.Gl();
+  // The renderer's half of the present, read back before the swap.
+  ASSERT_TRUE(gl.GetRenderer().Present(*d.driver->GetDrawSurface(), platform::SurfaceRect{0, 0, 64, 64}, 320, 240));
+  std::vector<uint8_t> window(320 * 240 * 4);
+  gl.GetFunctions().ReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+  // OpenGL counts the window's rows from the bottom.
+  const auto at = [&](int32_t x, int32_t y) {
+    const uint8_t* p = window.data() + (static_cast<size_t>(239 - y) * 320 + static_cast<size_t>(x)) * 4;
+    return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+  };
+  const platform::PresentRect box = platform::LetterboxRect(64, 64, 320, 240);
+  EXPECT_EQ(box.mX, 40);
+  EXPECT_EQ(at(box.mX - 5, 120), 0u);                   // the bar on the left
+  EXPECT_EQ(at(box.mX + box.mWidth + 5, 120), 0u);      // and on the right
+  EXPECT_EQ(at(160, 120), 0x0080FFu);                   // the frame
+  EXPECT_EQ(at(160, 5), 0xFFFF00u);                     // its top rows at the top
+  EXPECT_TRUE(d.driver->Present(nullptr));
+}
+
+TEST(GlDisplay, ALostContextTakesTheLostDevicePath) {
+  GlDisplay d;
+  REQUIRE_GL(d);
+  platform::GlSystem* lost = d.Gl();
+  d.driver->GetD3D()->FillRect(IntRect(0, 0, 64, 48), RgbaColor(255, 0, 0, 255), 0);
+  lost->SimulateLoss();
+  // Drawing while lost is no error of the 3D path; the present fails.
+  d.driver->GetD3D()->FillRect(IntRect(0, 0, 64, 48), RgbaColor(0, 255, 0, 255), 0);
+  EXPECT_FALSE(d.driver->Present(nullptr));
+  EXPECT_NE(d.driver->GetLastError().find("DDERR_SURFACELOST"), std::string::npos) << d.driver->GetLastError();
+  EXPECT_TRUE(d.driver->Is3DPath());
+  // Starting again makes a new context and the 3D path draws again.
+  ASSERT_EQ(d.driver->StartDisplay(&d.window, true), RESULT_OK) << d.driver->GetLastError();
+  ASSERT_NE(d.Gl(), nullptr);
+  d.driver->GetD3D()->FillRect(IntRect(0, 0, 64, 48), RgbaColor(0, 0, 255, 255), 0);
+  EXPECT_EQ(d.Pixel(10, 10), 0x0000FFu);
+  EXPECT_TRUE(d.driver->Present(nullptr));
+}
+
+TEST(GlDisplay, TheChoiceOfSystem) {
+  struct Case {
+    const char* name;
+    Device3DChoice choice;
+    bool window;
+    const char* kind;  // null: no system
+    DisplayResult result;
+  };
+  for (const Case& c : {Case{"forced software", Device3DChoice::kSoftware, true, "software", RESULT_OK},
+                        Case{"auto without a window falls back", Device3DChoice::kAuto, false, "software", RESULT_OK},
+                        Case{"forced OpenGL without a window", Device3DChoice::kOpenGl, false, nullptr, RESULT_3D_FAIL},
+                        Case{"auto with a window", Device3DChoice::kAuto, true, "opengl", RESULT_OK}}) {
+    SCOPED_TRACE(c.name);
+    GlDisplay d;
+    ASSERT_TRUE(d.opened) << NoGlMessage(d.window.GetError());
+    d.host.mChoice = c.choice;
+    d.driver->Set3DPath(true);
+    EXPECT_EQ(d.driver->StartDisplay(c.window ? &d.window : nullptr, true), c.result) << d.driver->GetLastError();
+    if (c.kind == nullptr) {
+      EXPECT_EQ(d.driver->Get3DSystem(), nullptr);
+      EXPECT_EQ(d.driver->GetLastError(), "3D init error: no OpenGL: no window");
+    } else {
+      ASSERT_NE(d.driver->Get3DSystem(), nullptr) << d.driver->Get3DSystemError();
+      EXPECT_STREQ(d.driver->Get3DSystem()->GetKind(), c.kind) << d.driver->Get3DSystemError();
+    }
+  }
+  Device3DChoice parsed = Device3DChoice::kAuto;
+  EXPECT_TRUE(ParseDevice3DChoice("OpenGL", parsed));
+  EXPECT_EQ(parsed, Device3DChoice::kOpenGl);
+  EXPECT_TRUE(ParseDevice3DChoice("software", parsed));
+  EXPECT_EQ(parsed, Device3DChoice::kSoftware);
+  EXPECT_FALSE(ParseDevice3DChoice("direct3d", parsed));
+}
+
+}  // namespace
+}  // namespace Orvo::test
