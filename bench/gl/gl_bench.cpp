@@ -4,7 +4,8 @@
 // frame of 2000 particles. Under Xvfb, Mesa's llvmpipe rasterises on threads
 // of its own: the time reported is the main thread's CPU time, and the
 // counter "other_threads_ms" is the rest of the process's CPU time per frame
-// (the card's work, here done by llvmpipe). Run it with a display:
+// (the card's work, here done by llvmpipe); "present_ms" is the part of the
+// main thread's time spent presenting. Run it with a display:
 //   xvfb-run -a build/release/bench_gl
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -193,17 +194,20 @@ void Frame(benchmark::State& state, const Content& content) {
   // Settle textures and shaders before timing.
   d.Draw(content);
   d.driver->Present(nullptr);
-  double others = 0;
+  double others = 0, present = 0;
   for (auto _ : state) {
     const double thread0 = Seconds(CLOCK_THREAD_CPUTIME_ID), process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     d.Draw(content);
+    const double drawn = Seconds(CLOCK_THREAD_CPUTIME_ID);
     if (!d.driver->Present(nullptr)) state.SkipWithError(d.driver->GetLastError().c_str());
     const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID) - thread0;
+    present += thread0 + thread - drawn;
     others += (Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0) - thread;
     state.SetIterationTime(thread);
   }
-  state.counters["other_threads_ms"] =
-      benchmark::Counter(others * 1000.0 / static_cast<double>(state.iterations()));
+  const double n = static_cast<double>(state.iterations());
+  state.counters["present_ms"] = benchmark::Counter(present * 1000.0 / n);
+  state.counters["other_threads_ms"] = benchmark::Counter(others * 1000.0 / n);
 }
 
 void BM_Gl_LightPresent(benchmark::State& s) { Frame(s, kLight); }
