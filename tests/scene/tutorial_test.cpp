@@ -1,0 +1,72 @@
+// The tutorial gate against a fake game screen and front end.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene/model/SceneObject.h"
+#include "scene/services/FrontEndServices.h"
+#include "scene/services/GameScreenServices.h"
+#include "tests/scene/FakeGameScreen.h"
+#include "tests/scene/SceneTestObjects.h"
+
+namespace Orvo {
+namespace {
+
+using testing::FakeGame;
+using testing::MakeObject;
+
+class FakeFrontEnd : public FrontEndServices {
+ public:
+  FakeFrontEnd() { SetFrontEndServices(this); }
+  ~FakeFrontEnd() override { SetFrontEndServices(nullptr); }
+  bool GetShowTutorials() override { return mTips; }
+  bool mTips = true;
+};
+
+TEST(TutorialGateTest, Table) {
+  const struct {
+    const char* tutorial;
+    bool tips;
+    const char* property;
+    const char* value;
+    bool blocked;
+  } cases[] = {
+      {"tut_5", true, "_sTutorialNoneLess", "7", true},
+      {"tut_5", true, "_sTutorialNoneLess", "3", false},
+      {"tut_5", true, "_sTutorialNoneLess", "5", false},
+      {"intro", true, "_sTutorialNoneLess", "0", true},  // no trailing number: -1
+      {"intro", true, "_sTutorialNoneLess", "-2", false},
+      {"intro", true, "_sTutorialNoneLess", "x", true},  // no digits: 0
+      {"tut_5", true, "_sTutorial", "tut_5", false},
+      {"tut_5", true, "_sTutorial", "tut_4", true},
+      {"tut_5", true, "_sTutorial", "", false},  // empty does not count
+      {"tut_5", true, "_sTutorialReq", "tut_5", false},
+      {"tut_5", true, "_sTutorialReq", "tut_6", true},
+      {"tut_5", true, "_sTutorialNone", "tut_5", true},
+      {"tut_5", true, "_sTutorialNone", "tut_6", false},
+      {"tut_5", true, "_sOther", "1", false},
+      // Tips off, or no tutorial running: only a required tutorial blocks.
+      {"tut_5", false, "_sTutorialReq", "tut_5", true},
+      {"tut_5", false, "_sTutorial", "tut_4", false},
+      {"tut_5", false, "_sTutorialNoneLess", "7", false},
+      {"", true, "_sTutorialReq", "x", true},
+      {"", true, "_sTutorialNone", "", false},
+      {"", true, "_sTutorial", "x", false},
+  };
+  FakeFrontEnd frontEnd;
+  for (const auto& c : cases) {
+    std::unique_ptr<SceneObject> o(MakeObject("o"));
+    o->SetProperty(c.property, c.value);
+    EXPECT_FALSE(o->IsTutorialBlocked()) << "no game screen: " << c.property;
+    FakeGame game;
+    game.mTutorial = c.tutorial;
+    frontEnd.mTips = c.tips;
+    EXPECT_EQ(o->IsTutorialBlocked(), c.blocked) << c.tutorial << " " << c.tips << " " << c.property << "=" << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace Orvo
