@@ -1,0 +1,37 @@
+#pragma once
+
+// Scene type "warp": the sprite's texture drawn on a grid of triangles whose
+// points sway on sine waves (cloth, flags, curtains, reflections). The grid
+// is built once after the scene is loaded and stepped by 10 ms at every
+// update while the object is visible, so its time (and the fade-out of its
+// waves) counts visible time only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "sceneobjects/drawables/SceneSprite.h"
+#include "sceneobjects/drawables/WarpGrid.h"
+
+namespace Orvo {
+
+class SceneWarp : public SceneSprite {
+ public:
+  SceneWarp(AnimationCore* owner, bool init);
+  ~SceneWarp() override;
+
+  // The wave attributes ("_iNumX" .. "_iFadeDelay"); the rest go to the
+  // sprite.
+  bool SetAttribute(const std::string& name, const std::string& value) override;
+  void Update(float dt) override;
+  void Draw(Graphics& g) override;
+  // Builds the grid; later attribute changes do not reach it.
+  void OnLoaded() override;
+
+  std::unique_ptr<WarpGrid> mGrid;
+  int32_t mCellsX = 5;
+  int32_t mCellsY = 5;
+  WarpWaves mWaves;
+};
+
+}  // namespace Orvo
