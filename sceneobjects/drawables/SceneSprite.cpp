@@ -10,6 +10,7 @@
 #include "render/image/memory/MemoryImage.h"
 #include "scene/model/SceneRandom.h"
 #include "scene/services/GameLookups.h"
+#include "sceneobjects/particles/SliceEffectMesh.h"
 
 namespace Orvo {
 
@@ -134,7 +135,12 @@ void SceneSprite::Draw(Graphics& g) {
   g.SetColorizeImages(true);
   g.SetDrawMode(mDrawMode);
   g.SetColor(mEffectiveColor);
-  g.DrawImageTransformed(mImage, mClip ? mClipQuad : mQuad, mWorldMatrix, mSourceRect);
+  if (mEffectMesh != nullptr) {
+    // A running dissolve draws its mesh in place of the picture.
+    if (auto* mesh = dynamic_cast<SliceEffectMesh*>(mEffectMesh.get())) mesh->Draw(g);
+  } else {
+    g.DrawImageTransformed(mImage, mClip ? mClipQuad : mQuad, mWorldMatrix, mSourceRect);
+  }
   g.SetColor(oldColor);
   g.SetDrawMode(oldMode);
   g.SetColorizeImages(oldColorize);

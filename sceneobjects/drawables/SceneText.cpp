@@ -10,6 +10,7 @@
 #include "render/font/Font.h"
 #include "render/graphics/Graphics.h"
 #include "scene/services/GameLookups.h"
+#include "sceneobjects/particles/SliceEffectMesh.h"
 #include "sceneobjects/drawables/KeyIntegers.h"
 
 namespace Orvo {
@@ -149,7 +150,9 @@ void SceneText::Draw(Graphics& g) {
   g.SetDrawMode(mDrawMode);
   g.SetColor(mEffectiveColor);
   const std::wstring shown = ShownText();
-  if (!shown.empty()) {
+  if (mEffectMesh != nullptr) {
+    if (auto* mesh = dynamic_cast<SliceEffectMesh*>(mEffectMesh.get())) mesh->Draw(g);
+  } else if (!shown.empty()) {
     const float x = mQuad.mCorners[0].mX;
     const float y = mQuad.mCorners[0].mY + mVerticalOffset + static_cast<float>(mVerticalPos);
     const int32_t wrapWidth = TruncToInt32(mQuad.mCorners[1].mX - mQuad.mCorners[0].mX);
