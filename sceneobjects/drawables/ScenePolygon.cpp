@@ -2,7 +2,7 @@
 
 #include "sceneobjects/drawables/ScenePolygon.h"
 
-#include "render/graphics/Graphics.h"
+#include "sceneobjects/drawables/ObjectDrawState.h"
 
 namespace Orvo {
 
@@ -42,13 +42,8 @@ void ScenePolygon::SetCornerOffsets(float x0, float y0, float x1, float y1, floa
 }
 
 void ScenePolygon::Draw(Graphics& g) {
-  const int32_t oldMode = g.GetDrawMode();
-  const RgbaColor oldColor = g.GetColor();
-  g.SetDrawMode(mDrawMode);
-  g.SetColor(mEffectiveColor);
+  ObjectDrawState state(g, mDrawMode, mEffectiveColor, g.GetColorizeImages());
   g.FillQuadTransformed(mQuad, mWorldMatrix);
-  g.SetColor(oldColor);
-  g.SetDrawMode(oldMode);
 }
 
 SceneQuad ScenePolygon::GetLocalQuad() const { return mQuad; }

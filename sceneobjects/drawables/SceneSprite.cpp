@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "core/util/StringUtils.h"
-#include "render/graphics/Graphics.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/model/SceneRandom.h"
 #include "scene/services/GameLookups.h"
+#include "sceneobjects/drawables/ObjectDrawState.h"
 #include "sceneobjects/particles/SliceEffectMesh.h"
 
 namespace Orvo {
@@ -129,21 +129,13 @@ void SceneSprite::ApplyKey(const SceneObjectKey* key) {
 
 void SceneSprite::Draw(Graphics& g) {
   if (mImage == nullptr || IsEmpty(mSourceRect)) return;
-  const int32_t oldMode = g.GetDrawMode();
-  const RgbaColor oldColor = g.GetColor();
-  const bool oldColorize = g.GetColorizeImages();
-  g.SetColorizeImages(true);
-  g.SetDrawMode(mDrawMode);
-  g.SetColor(mEffectiveColor);
+  ObjectDrawState state(g, mDrawMode, mEffectiveColor, true);
   if (mEffectMesh != nullptr) {
     // A running dissolve draws its mesh in place of the picture.
     if (auto* mesh = dynamic_cast<SliceEffectMesh*>(mEffectMesh.get())) mesh->Draw(g);
   } else {
     g.DrawImageTransformed(mImage, mClip ? mClipQuad : mQuad, mWorldMatrix, mSourceRect);
   }
-  g.SetColor(oldColor);
-  g.SetDrawMode(oldMode);
-  g.SetColorizeImages(oldColorize);
 }
 
 bool SceneSprite::HitTest(int32_t x, int32_t y) { return HitTestRect(x, y, mSourceRect); }

@@ -8,10 +8,10 @@
 
 #include "core/util/StringUtils.h"
 #include "render/font/Font.h"
-#include "render/graphics/Graphics.h"
 #include "scene/services/GameLookups.h"
 #include "sceneobjects/particles/SliceEffectMesh.h"
 #include "sceneobjects/drawables/KeyIntegers.h"
+#include "sceneobjects/drawables/ObjectDrawState.h"
 
 namespace Orvo {
 
@@ -145,10 +145,7 @@ std::wstring SceneText::ShownText() const {
 void SceneText::Draw(Graphics& g) {
   if (mFont == nullptr) return;
   g.SetFont(mFont);
-  const int32_t oldMode = g.GetDrawMode();
-  const RgbaColor oldColor = g.GetColor();
-  g.SetDrawMode(mDrawMode);
-  g.SetColor(mEffectiveColor);
+  ObjectDrawState state(g, mDrawMode, mEffectiveColor, g.GetColorizeImages());
   const std::wstring shown = ShownText();
   if (mEffectMesh != nullptr) {
     if (auto* mesh = dynamic_cast<SliceEffectMesh*>(mEffectMesh.get())) mesh->Draw(g);
@@ -158,8 +155,6 @@ void SceneText::Draw(Graphics& g) {
     const int32_t wrapWidth = TruncToInt32(mQuad.mCorners[1].mX - mQuad.mCorners[0].mX);
     g.DrawWrappedStringTransformed(shown, mWorldMatrix, x, y, wrapWidth, mAlignment, mLineSpacing);
   }
-  g.SetColor(oldColor);
-  g.SetDrawMode(oldMode);
 }
 
 SceneObject* SceneText::Clone(const std::string& newId, SceneObject* newParent) {

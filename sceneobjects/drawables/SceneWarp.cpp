@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/util/StringUtils.h"
-#include "render/graphics/Graphics.h"
+#include "sceneobjects/drawables/ObjectDrawState.h"
 #include "scene/util/ValueParsers.h"
 
 namespace Orvo {
@@ -80,13 +80,8 @@ void SceneWarp::Update(float dt) {
 void SceneWarp::Draw(Graphics& g) {
   if (mImage == nullptr || mGrid == nullptr) return;
   mGrid->mMatrix = mWorldMatrix;
-  const int32_t oldMode = g.GetDrawMode();
-  const RgbaColor oldColor = g.GetColor();
-  const bool oldColorize = g.GetColorizeImages();
+  ObjectDrawState state(g, g.GetDrawMode(), mEffectiveColor, true);
   mGrid->Draw(g, mEffectiveColor);
-  g.SetColor(oldColor);
-  g.SetDrawMode(oldMode);
-  g.SetColorizeImages(oldColorize);
 }
 
 }  // namespace Orvo

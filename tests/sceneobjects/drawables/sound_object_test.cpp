@@ -12,6 +12,7 @@
 #include "app/resources/ResourceManager.h"
 #include "app/sound/SoundManager.h"
 #include "sceneobjects/sound/SceneSound.h"
+#include "tests/app/resources/ResourceTestSupport.h"
 
 namespace Orvo::test {
 namespace {
@@ -43,38 +44,26 @@ struct FakeInstance : SoundInstance {
   std::vector<int32_t> pans;
 };
 
-class FakeSounds : public SoundManager {
+// Every sound loads; instances are recorded until a test ends.
+class FakeSounds : public testing::FakeSoundManager {
  public:
-  bool IsInitialized() override { return true; }
-  int LoadSoundByName(const std::string&) override { return -1; }
-  bool LoadSound(unsigned int, const std::string&) override { return true; }
-  void ReleaseSound(unsigned int) override {}
-  void SetVolume(double, int) override {}
-  bool SetBaseVolume(unsigned int, double) override { return true; }
-  bool SetBasePan(unsigned int, int32_t) override { return true; }
+  bool LoadSound(unsigned int id, const std::string& fileName) override {
+    loaded[id] = fileName;
+    return true;
+  }
   SoundInstance* GetSoundInstance(unsigned int id) override {
     if (!freeSlots) return nullptr;
     instances.push_back(std::make_unique<FakeInstance>());
     instances.back()->id = id;
     return instances.back().get();
   }
-  void ReleaseSounds() override {}
-  void ReleaseChannels() override {}
-  double GetMasterVolume() override { return 1.0; }
-  void SetMasterVolume(double) override {}
-  void Reserved() override {}
-  void SetCooperativeWindow(void*, bool) override {}
-  void StopAllSounds() override {}
-  int GetFreeSoundId() override { return nextId++; }
-  int GetNumSounds() override { return nextId; }
 
   std::vector<std::unique_ptr<FakeInstance>> instances;
   bool freeSlots = true;
-  int nextId = 3;
 };
 
 // An application whose resource manager holds the loaded sound
-// "SOUND_BELL" (id 3) on the fake sound manager.
+// "SOUND_BELL" (id 0) on the fake sound manager.
 struct SoundFixture {
   SoundFixture() {
     auto owned = std::make_unique<FakeSounds>();
@@ -136,12 +125,12 @@ TEST(SoundObject, StartsAtItsKeyFadesAndIsReleasedAtTheStop) {
   SoundFixture f;
   SceneSound sound(nullptr, true);
   EXPECT_TRUE(sound.SetAttribute("sound", "SOUND_BELL"));
-  EXPECT_EQ(sound.mSoundId, 3);
+  EXPECT_EQ(sound.mSoundId, 0);
   f.Keys(sound, {{0, 1, 1.0f, 0.0f}, {10, 0, 0.0f, 0.0f}});
   ASSERT_TRUE(sound.mPlayer.Play(false));
   ASSERT_EQ(f.sounds->instances.size(), 1u);
   FakeInstance& bell = *f.sounds->instances[0];
-  EXPECT_EQ(bell.id, 3u);
+  EXPECT_EQ(bell.id, 0u);
   EXPECT_TRUE(bell.played);
   EXPECT_FALSE(bell.looping);
   EXPECT_FALSE(bell.autoReleased);
@@ -222,7 +211,7 @@ TEST(SoundObject, SoundLoadedAfterTheSceneIsFoundWhenResourcesAreBound) {
   EXPECT_EQ(sound.mSoundId, -1);  // no application yet
   SoundFixture f;
   sound.ResolveResources();
-  EXPECT_EQ(sound.mSoundId, 3);
+  EXPECT_EQ(sound.mSoundId, 0);
 }
 
 }  // namespace
