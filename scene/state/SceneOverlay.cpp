@@ -1,0 +1,70 @@
+// What the scene state manager draws over every finished frame: the side
+// image in the bands of windows taller than the scene, the cursor object at
+// the mouse and the tooltip beside it.
+
+#include <cmath>
+
+#include "app/AppBase.h"
+#include "render/font/Font.h"
+#include "render/graphics/Graphics.h"
+#include "render/image/memory/MemoryImage.h"
+#include "scene/model/SceneObject.h"
+#include "scene/resources/ResourceCache.h"
+#include "scene/services/FrontEndServices.h"
+#include "scene/state/SceneStateManager.h"
+
+namespace Orvo {
+
+namespace {
+
+constexpr float kWideDesktopScale = 0.00078125f;  // 1 / 1280
+constexpr float kDesignScale = 0.0009765625f;      // 1 / 1024
+
+}  // namespace
+
+void SceneStateManager::LoadSideImages() {
+  if (gResourceCache != nullptr) mSideImage = gResourceCache->GetImageByPath("data\\images\\interface\\sides_down.jpg", false);
+}
+
+void SceneStateManager::DrawOverlay(Graphics& g, float mouseX, float mouseY) {
+  const int32_t w = gApp != nullptr ? gApp->GetAppWidth() : 0;
+  const int32_t h = gApp != nullptr ? gApp->GetAppHeight() : 0;
+  if (mSideImage != nullptr) {
+    g.SetDrawMode(0);
+    g.SetColor(RgbaColor(255, 255, 255, 255));
+    // The design height 768 scaled by the window width.
+    const float k = gApp != nullptr && gApp->IsDesktopWiderThan4By3() ? kWideDesktopScale : kDesignScale;
+    const float band = (static_cast<float>(h) - static_cast<float>(w) * 768.0f * k) * 0.5f;
+    if (band < static_cast<float>(w)) {
+      g.DrawImageStretched(mSideImage, 0, 0, w, static_cast<int32_t>(band + 1.0f));
+      g.DrawImageStretched(mSideImage, 0, static_cast<int32_t>(static_cast<float>(h) - band - 1.0f), w,
+                           static_cast<int32_t>(band + 10.0f));
+    }
+  }
+  if (!mCursorShown || mCurrentCursor == nullptr) return;
+  SceneObject& cursor = *mCurrentCursor;
+  cursor.mBaseTransform.mPosition = ScenePoint(mouseX - cursor.mAnimatedTransform.mPosition.mX,
+                                               mouseY - cursor.mAnimatedTransform.mPosition.mY);
+  cursor.UpdateTransformTree();
+  if (gUseCustomCursors) {
+    cursor.UpdateTree(0.01f);
+    cursor.DrawTree(g);
+  }
+  if (mTooltipFont == nullptr || mTooltipText.empty()) return;
+  g.SetFont(mTooltipFont);
+  g.SetColor(RgbaColor(255, 255, 255, 255));
+  ScenePoint min = cursor.GetWorldOrigin();
+  ScenePoint max = min;
+  cursor.AccumulateBoundsTree(&min, &max);
+  const int32_t ascent = mTooltipFont->GetAscent();
+  const int32_t y = static_cast<float>(h) < static_cast<float>(ascent) + max.mY
+                        ? static_cast<int32_t>(std::lround(min.mY))
+                        : static_cast<int32_t>(std::lround(max.mY)) + ascent;
+  int32_t x = static_cast<int32_t>(mouseX);
+  const int32_t width = mTooltipFont->StringWidth(mTooltipText);
+  if (x + width > w) x = w - width;
+  if (x < 0) x = 0;
+  g.DrawColorTaggedString(mTooltipText, x, y, width, -1);
+}
+
+}  // namespace Orvo

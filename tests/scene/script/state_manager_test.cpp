@@ -1,0 +1,253 @@
+// The scene state manager: game variables and their change events, the scene
+// cache and its case rule, saved object states, and the cursor stack.
+
+#include <string>
+#include <vector>
+
+#include "ScriptTestSupport.h"
+#include "scene/files/AnimationContainer.h"
+#include "scene/script/SceneCondition.h"
+
+namespace Orvo::testing {
+namespace {
+
+constexpr int32_t kGameObjectType = 11;
+
+// Counts the variable-change events that reach it.
+class VariableProbe : public SceneCondition {
+ public:
+  explicit VariableProbe(std::vector<std::string>* log) : SceneCondition(nullptr), mLog(log) { mTypeId = 28; }
+  int TestEvent(const SceneEvent& event) override {
+    if (event.type == EVENT_VAR_CHANGED) mLog->push_back(mParent->mId + ":" + event.name);
+    return 0;
+  }
+
+ private:
+  std::vector<std::string>* mLog;
+};
+
+class StateManagerTest : public ScriptTest {
+ protected:
+  // A loaded (empty) scene whose root carries the id and a probe.
+  AnimationContainer* LoadScene(const std::string& name, const std::string& rootId) {
+    AnimationContainer* container = manager->AcquireScene(name, nullptr);
+    container->GetRoot().mId = rootId;
+    container->GetRoot().AddChildLast(new VariableProbe(&events));
+    return container;
+  }
+
+  std::vector<std::string> events;
+};
+
+TEST_F(StateManagerTest, VariablesReadAsUnsetUntilWritten) {
+  int32_t value = 7;
+  EXPECT_FALSE(manager->GetIntVar("lamp_on", &value));
+  EXPECT_EQ(value, 0);
+  manager->SetIntVar("lamp_on", -3);
+  EXPECT_TRUE(manager->GetIntVar("lamp_on", &value));
+  EXPECT_EQ(value, -3);
+
+  EXPECT_EQ(manager->GetStringVar("name"), "");
+  manager->SetStringVar("name", "Ada");
+  EXPECT_EQ(manager->GetStringVar("name"), "Ada");
+  EXPECT_TRUE(events.empty()) << "string variables send no event";
+
+  manager->Clear();
+  EXPECT_FALSE(manager->GetIntVar("lamp_on", &value));
+  EXPECT_EQ(manager->GetStringVar("name"), "");
+}
+
+TEST_F(StateManagerTest, AChangedVariableSendsOneEventPerLoadedScene) {
+  LoadScene("loc_a", "a");
+  LoadScene("loc_b", "b");
+  manager->SetIntVar("door", 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"a:door", "b:door"}));
+
+  // An unchanged value changes no comparison of any condition: no event.
+  events.clear();
+  manager->SetIntVar("door", 1);
+  EXPECT_TRUE(events.empty());
+
+  manager->SetIntVar("door", 2);
+  EXPECT_EQ(events, (std::vector<std::string>{"a:door", "b:door"}));
+}
+
+TEST_F(StateManagerTest, HiddenSceneRootsDoNotHearVariableChanges) {
+  LoadScene("loc_a", "a");
+  AnimationContainer* b = LoadScene("loc_b", "b");
+  b->GetRoot().SetVisible(false);
+  manager->SetIntVar("door", 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"a:door"}));
+}
+
+TEST_F(StateManagerTest, ScenesAreSharedByCaseInsensitiveNameAndCounted) {
+  AnimationContainer* first = manager->AcquireScene("Loc_03", nullptr);
+  AnimationContainer* second = manager->AcquireScene("loc_03", nullptr);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first->GetCacheKey(), "loc_03");
+  EXPECT_EQ(manager->GetReferenceCount(first), 2);
+  EXPECT_EQ(manager->FindLoadedScene("LOC_03"), first);
+  EXPECT_EQ(manager->FindLoadedScene("loc_04"), nullptr);
+
+  manager->ReleaseScene(first);
+  EXPECT_EQ(manager->GetLoadedScenes().size(), 1u);
+  manager->ReleaseScene(first);
+  EXPECT_TRUE(manager->GetLoadedScenes().empty());
+  EXPECT_EQ(manager->FindLoadedScene("loc_03"), nullptr);
+
+  AnimationContainer stranger;
+  manager->ReleaseScene(&stranger);  // not cached: ignored
+}
+
+// ---- Saved object states ----
+
+class SavedStateTest : public StateManagerTest {
+ protected:
+  // A saved object with a ten-second looping animation, in the scene.
+  SceneObject* AnimatedObject(AnimationContainer* container, const std::string& id) {
+    SceneObject* object = Make(kGameObjectType, id, &container->GetRoot());
+    object->SetContainerTree(container);
+    SceneAnimation* animation = object->AddAnimation("");
+    animation->AddKey(0);
+    animation->AddKey(50);
+    animation->SetLoop(true);
+    return object;
+  }
+};
+
+TEST_F(SavedStateTest, AHiddenRunningAnimationAtTwoAndAHalfSecondsIsSavedAndComesBack) {
+  AnimationContainer* scene = manager->AcquireScene("loc_a", nullptr);
+  SceneObject* lamp = AnimatedObject(scene, "lamp");
+  lamp->SeekAnimationTree(2.5f, false);
+  ASSERT_TRUE(lamp->mPlayer.IsRunning());
+  lamp->SetVisible(false);
+
+  manager->SaveObjectStates(scene->GetRoot());
+
+  const SceneStateManager::PropertyMap* state = manager->GetSavedState("loc_a.lamp");
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("_bVisible"), "0");
+  EXPECT_EQ(state->at("_fTime"), "2.5000000000");
+  EXPECT_EQ(state->at("_bPlay"), "1");
+  EXPECT_FALSE(state->contains("_sEffectNm"));
+
+  // The scene comes back as loaded from its file; the state is applied.
+  delete lamp;
+  SceneObject* again = AnimatedObject(scene, "lamp");
+  again->SetProperty("own", "kept");
+  manager->RestoreScene(scene->GetRoot());
+  EXPECT_FALSE(again->IsEffectivelyVisible());
+  EXPECT_TRUE(again->mPlayer.IsRunning());
+  EXPECT_NEAR(again->mPlayer.GetTotalTime(), 2.5f, 1e-4f);
+  EXPECT_EQ(GetProperty(*again, "own"), "kept") << "properties the state does not name stay";
+  EXPECT_FALSE(scene->IsRestoring());
+}
+
+TEST_F(SavedStateTest, AStoppedAnimationAtItsStartSavesNoTimeAndLosesAnEarlierOne) {
+  AnimationContainer* scene = manager->AcquireScene("loc_a", nullptr);
+  SceneObject* lamp = AnimatedObject(scene, "lamp");
+  lamp->SeekAnimationTree(1.0f, false);
+  manager->SaveObjectStates(scene->GetRoot());
+  ASSERT_TRUE(manager->GetSavedState("loc_a.lamp")->contains("_fTime"));
+
+  lamp->StopAnimationTree(false);
+  lamp->RewindAnimationTree(false);
+  manager->SaveObjectStates(scene->GetRoot());
+  const SceneStateManager::PropertyMap* state = manager->GetSavedState("loc_a.lamp");
+  EXPECT_FALSE(state->contains("_fTime"));
+  EXPECT_FALSE(state->contains("_bPlay"));
+  EXPECT_EQ(state->at("_bVisible"), "1");
+}
+
+TEST_F(SavedStateTest, OnlySavedKindsOfObjectsAreSavedAndPathsSeparateScenes) {
+  AnimationContainer* a = manager->AcquireScene("Loc_A", nullptr);
+  AnimationContainer* b = manager->AcquireScene("loc_b", nullptr);
+  Make(kGameObjectType, "vase", &a->GetRoot())->SetContainerTree(a);
+  Make(kGameObjectType, "vase", &b->GetRoot())->SetContainerTree(b);
+  Make(0, "plain", &a->GetRoot())->SetContainerTree(a);
+  SceneObject* runtime = Make(kGameObjectType, "made_later", &a->GetRoot());
+  runtime->SetContainerTree(a);
+  runtime->mCreatedAtRunTime = true;
+
+  manager->SaveObjectStates(a->GetRoot());
+  manager->SaveObjectStates(b->GetRoot());
+  EXPECT_NE(manager->GetSavedState("loc_a.vase"), nullptr);
+  EXPECT_NE(manager->GetSavedState("loc_b.vase"), nullptr);
+  EXPECT_EQ(manager->GetSavedState("loc_a.plain"), nullptr);
+  EXPECT_EQ(manager->GetSavedState("loc_a.made_later"), nullptr);
+}
+
+TEST_F(SavedStateTest, StatesOfScenesNotLoadedAreWrittenWithTheirOwnNumberFormats) {
+  manager->SetSavedPlayState("loc_z.door", 1, 1.5f);
+  manager->SetSavedVisible("loc_z.door", true);
+  const SceneStateManager::PropertyMap* state = manager->GetSavedState("loc_z.door");
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("_fTime"), "1.500000");
+  EXPECT_EQ(state->at("_bPlay"), "1");
+  EXPECT_EQ(state->at("_bVisible"), "1");
+  manager->SetSavedPlay("loc_z.door", false);
+  EXPECT_EQ(state->at("_bPlay"), "0");
+}
+
+// ---- Cursors ----
+
+TEST_F(StateManagerTest, PoppingAnEmptyEntryKeepsTheCursorAndRestoresTheShownFlag) {
+  SceneObject hand(nullptr, true);
+  hand.mId = "cursor_hand";
+  manager->AddCursorObject(hand, nullptr);
+  SceneObject duplicate(nullptr, true);
+  duplicate.mId = "cursor_hand";
+  duplicate.SetProperty("second", "1");
+  manager->AddCursorObject(duplicate, nullptr);  // the first of an id wins
+
+  manager->ShowCursor(false);
+  manager->PushCursor();
+  manager->ShowCursor(true);
+  manager->SetCursor("cursor_hand", false);
+  ASSERT_NE(manager->GetCurrentCursor(), nullptr);
+  EXPECT_NE(manager->GetCurrentCursor(), &hand) << "a clone is kept";
+  EXPECT_FALSE(manager->GetCurrentCursor()->HasProperty("second"));
+
+  manager->PopCursor();
+  EXPECT_EQ(manager->GetCurrentCursor()->mId, "cursor_hand");
+  EXPECT_FALSE(manager->IsCursorShown());
+  EXPECT_EQ(manager->GetCursorStackSize(), 0u);
+  manager->PopCursor();  // empty stack: nothing
+
+  manager->SetCursor("cursor_none", false);
+  EXPECT_EQ(manager->GetCurrentCursor(), nullptr) << "no cursor object of that name";
+}
+
+TEST_F(StateManagerTest, PoppingAPushedCursorSelectsItAgain) {
+  for (const char* id : {"cursor_hand", "cursor_look"}) {
+    SceneObject cursor(nullptr, true);
+    cursor.mId = id;
+    manager->AddCursorObject(cursor, nullptr);
+  }
+  manager->SetCursor("cursor_hand", false);
+  manager->PushCursor();
+  manager->SetCursor("cursor_look", false);
+  manager->PopCursor();
+  ASSERT_NE(manager->GetCurrentCursor(), nullptr);
+  EXPECT_EQ(manager->GetCurrentCursor()->mId, "cursor_hand");
+}
+
+TEST(CursorKindTest, SystemCursorFollowsTheNameUnlessCustomCursorsOrHidden) {
+  struct Row {
+    const char* name;
+    int32_t kind;
+  };
+  const Row rows[] = {
+      {"cursor_go", 6},    {"cursor_exit", 6},     {"cursor_look", 2},    {"cursor_quest", 1},
+      {"cursor_talk", 1},  {"cursor_question", 1}, {"cursor_hand", 3},    {"cursor_regular", 0},
+      {"", 0},             {"Cursor_Hand", 0},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(SceneStateManager::CursorKindFor(row.name, false, true), row.kind) << row.name;
+    EXPECT_EQ(SceneStateManager::CursorKindFor(row.name, true, true), 12) << row.name;
+    EXPECT_EQ(SceneStateManager::CursorKindFor(row.name, false, false), 12) << row.name;
+  }
+}
+
+}  // namespace
+}  // namespace Orvo::testing
