@@ -3,6 +3,7 @@
 
 #include "scene/animation/SceneController.h"
 #include "scene/factory/ObjectTypeTables.h"
+#include "scene/script/ScriptMakers.h"
 
 namespace Orvo {
 
@@ -11,6 +12,7 @@ void RegisterSceneEngineMakers(SceneObjectMaker* table, size_t count) {
     if (typeId >= 0 && static_cast<size_t>(typeId) < count) table[typeId] = maker;
   };
   put(kControllerType, &MakeSceneObject<SceneController>);
+  RegisterScriptMakers(table, count);
 }
 
 }  // namespace Orvo

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "app/AppBase.h"
+#include "scene/model/SceneTextHelpers.h"
 #include "scene/script/SceneEvent.h"
 #include "scene/services/FrontEndServices.h"
 #include "scene/services/GameScreenServices.h"
@@ -47,7 +47,7 @@ void PlaySound(ActionExecuteScript& action, SceneObject* context) {
 }
 
 void SoundImpulse(ActionExecuteScript& action, SceneObject*) {
-  if (gApp != nullptr) gApp->PlaySoundByName(GetProperty(action, "_sound_id"));
+  PlaySoundByName(GetProperty(action, "_sound_id"));
 }
 
 void HintChargeEnable(ActionExecuteScript&, SceneObject*) {

@@ -3,20 +3,12 @@
 
 #include "scene/script/conditions/ConditionClick.h"
 
-#include "app/AppBase.h"
+#include "scene/model/SceneTextHelpers.h"
 #include "scene/script/SceneAction.h"
 #include "scene/script/SceneEvent.h"
 #include "scene/services/GameScreenServices.h"
 
 namespace Orvo {
-
-namespace {
-
-void PlaySoundNamed(const std::string& name) {
-  if (gApp != nullptr) gApp->PlaySoundByName(name);
-}
-
-}  // namespace
 
 bool ConditionClick::SetAttribute(const std::string& name, const std::string& value) {
   if (name == "_sObjName") {
@@ -68,11 +60,11 @@ int ConditionClick::TestItemUse(const std::string& itemName) {
   if (WantsItem()) {
     if (itemName != mObjectName) return 0;
     if (GetProperty(*this, "_bNotUse") == "1") return 10;
-    PlaySoundNamed(sound.empty() ? "ITEMSUSE" : sound);
+    PlaySoundByName(sound.empty() ? "ITEMSUSE" : sound);
     if (game != nullptr) game->UseCarriedItem();
     return 6;
   }
-  if (!sound.empty()) PlaySoundNamed(sound);
+  if (!sound.empty()) PlaySoundByName(sound);
   if (!mExitClick) return kConditionFired;
   if (game != nullptr) game->MarkCarriedItemUsedThisClick();
   return 10;

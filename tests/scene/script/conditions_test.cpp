@@ -189,5 +189,54 @@ TEST_F(ClickConditionTest, InsideTheGameScreenAClickRegistersInsteadOfFiring) {
   delete room;
 }
 
+TEST_F(ClickConditionTest, TheTutorialGateBlocksClicksOutsideTheCurrentStep) {
+  RecordingGameScreen game;
+  RecordingProfile profile;
+  SetGameScreen(&game);
+  SetFrontEndServices(&profile);
+  struct Row {
+    const char* tutorial;
+    bool tips;
+    Attributes properties;
+    bool blocked;
+  };
+  const std::vector<Row> rows = {
+      {"tut_5", true, {{"_sTutorialNoneLess", "7"}}, true},
+      {"tut_5", true, {{"_sTutorialNoneLess", "3"}}, false},
+      {"tut_5", true, {{"_sTutorialNoneLess", "5"}}, false},
+      {"intro", true, {{"_sTutorialNoneLess", "0"}}, true},
+      {"tut_5", true, {{"_sTutorial", "tut_5"}}, false},
+      {"tut_5", true, {{"_sTutorial", "tut_4"}}, true},
+      {"tut_5", true, {{"_sTutorialReq", "tut_4"}}, true},
+      {"tut_5", true, {{"_sTutorialNone", "tut_5"}}, true},
+      {"tut_5", true, {{"_sTutorialNone", "tut_4"}}, false},
+      {"tut_5", true, {{"_sTutorial", ""}}, false},
+      {"tut_5", false, {{"_sTutorial", "tut_4"}}, false},
+      {"tut_5", false, {{"_sTutorialReq", "tut_5"}}, true},
+      {"", true, {{"_sTutorialReq", "x"}}, true},
+      {"", true, {{"_sTutorialNoneLess", "9"}}, false},
+  };
+  for (const Row& row : rows) {
+    game.tutorial = row.tutorial;
+    profile.showTutorials = row.tips;
+    SceneObject* context = Make(0, "vase");
+    ConditionClick* click = Click(context, row.properties);
+    EXPECT_EQ(click->IsTutorialBlocked(), row.blocked) << row.tutorial << " " << row.properties[0].first;
+    // A blocked click neither registers nor fires.
+    game.calls.clear();
+    click->TestEvent(SceneEvent(EVENT_CLICK));
+    EXPECT_EQ(game.calls.empty(), row.blocked);
+    SceneEvent immediate(EVENT_CLICK);
+    immediate.immediate = true;
+    EXPECT_EQ(click->TestEvent(immediate), row.blocked ? 0 : 2);
+    delete context;
+  }
+  SetGameScreen(nullptr);
+  game.tutorial = "tut_5";
+  SceneObject* context = Make(0, "vase");
+  EXPECT_FALSE(Click(context, {{"_sTutorialReq", "tut_4"}})->IsTutorialBlocked()) << "no game screen";
+  delete context;
+}
+
 }  // namespace
 }  // namespace Orvo::testing
