@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ScriptTestSupport.h"
+#include "render/graphics/Graphics.h"
 #include "scene/files/AnimationContainer.h"
 #include "scene/script/SceneCondition.h"
 
@@ -230,6 +231,37 @@ TEST_F(StateManagerTest, PoppingAPushedCursorSelectsItAgain) {
   manager->PopCursor();
   ASSERT_NE(manager->GetCurrentCursor(), nullptr);
   EXPECT_EQ(manager->GetCurrentCursor()->mId, "cursor_hand");
+}
+
+TEST_F(StateManagerTest, TheOverlayPlacesTheCursorAtTheMouseAndRunsItOnlyAsACustomCursor) {
+  SceneObject hand(nullptr, true);
+  hand.mId = "cursor_hand";
+  SceneAnimation* animation = hand.AddAnimation("");
+  animation->AddKey(0);
+  animation->AddKey(10);
+  manager->AddCursorObject(hand, nullptr);
+  manager->SetCursor("cursor_hand", false);
+  SceneObject* cursor = manager->GetCurrentCursor();
+  ASSERT_NE(cursor, nullptr);
+  ASSERT_TRUE(cursor->mPlayer.IsRunning()) << "selecting a cursor plays it";
+  cursor->mAnimatedTransform.mPosition = ScenePoint(5.0f, 5.0f);
+
+  Graphics g;
+  const bool savedCustom = gUseCustomCursors;
+  gUseCustomCursors = false;
+  manager->DrawOverlay(g, 100.0f, 50.0f);
+  EXPECT_FLOAT_EQ(cursor->mBaseTransform.mPosition.mX, 95.0f);
+  EXPECT_FLOAT_EQ(cursor->mBaseTransform.mPosition.mY, 45.0f);
+  EXPECT_FLOAT_EQ(cursor->mPlayer.GetTotalTime(), 0.0f) << "a system cursor's object is placed, not run";
+
+  gUseCustomCursors = true;
+  manager->DrawOverlay(g, 100.0f, 50.0f);
+  EXPECT_NEAR(cursor->mPlayer.GetTotalTime(), 0.01f, 1e-6f);
+
+  manager->ShowCursor(false);
+  manager->DrawOverlay(g, 10.0f, 10.0f);
+  EXPECT_FLOAT_EQ(cursor->mBaseTransform.mPosition.mX, 95.0f) << "a hidden cursor stays";
+  gUseCustomCursors = savedCustom;
 }
 
 TEST(CursorKindTest, SystemCursorFollowsTheNameUnlessCustomCursorsOrHidden) {
