@@ -274,7 +274,7 @@ int SceneObject::TestEvent(const SceneEvent&) { return 0; }
 bool SceneObject::Execute(SceneObject*) { return false; }
 bool SceneObject::IsAction() const { return mTypeId >= kFirstActionType && mTypeId <= kLastActionType; }
 bool SceneObject::IsCondition() const { return mTypeId >= kFirstConditionType && mTypeId <= kLastConditionType; }
-void SceneObject::StartDissolve(const SceneEffect*, bool) {}
+void SceneObject::StartDissolve(const SceneEffect*, cParticleSystem*) {}
 void SceneObject::ApplyControl(const std::string&, SceneObject*) {}
 
 bool SceneObject::GetRandomPoint(ScenePoint* point) {

@@ -130,7 +130,8 @@ class SceneObject : public SceneObjectPlayerListener, public ilist_node_d {
   // A copy of the object and its subtree, made through the object factory,
   // linked under newParent unless it already has a child with newId.
   virtual SceneObject* Clone(const std::string& newId, SceneObject* newParent);
-  virtual void StartDissolve(const SceneEffect* effect, bool flag);
+  // Builds the dissolve or rise mesh; plain objects have none.
+  virtual void StartDissolve(const SceneEffect* effect, cParticleSystem* particles);
   virtual bool IsGameObject() const { return false; }
   virtual void OnButtonClicked(const std::string& name) { (void)name; }
   virtual void OnMouseItemTaken(const std::string& name) { (void)name; }

@@ -99,4 +99,11 @@ inline SceneAnimation* AddMoveAnimation(SceneObject& o, float frameTime, std::ve
   return a;
 }
 
+// A dissolve mesh that does nothing, for tests of who owns the mesh.
+struct NullEffectMesh : EffectMesh {
+  void SetMatrix(const Matrix3x3&) override {}
+  void SetProgress(int) override {}
+  void Draw(Graphics&) override {}
+};
+
 }  // namespace Orvo::testing

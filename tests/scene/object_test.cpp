@@ -209,7 +209,7 @@ TEST(SceneObjectColorTest, BaseColorAlphaAndVisibility) {
   parent->SetVisible(true);
   EXPECT_TRUE(child->mEffectiveVisible);
 
-  child->mEffectMesh = std::make_unique<EffectMesh>();
+  child->mEffectMesh = std::make_unique<testing::NullEffectMesh>();
   child->SetVisible(true);
   EXPECT_NE(child->mEffectMesh, nullptr);
   child->SetVisible(false);
@@ -434,7 +434,7 @@ TEST(SceneObjectCloneTest, CopiesStateNamesChildrenAndSharesNoOwnedPointers) {
   SceneObject* btn = parent->AddChildLast(MakeObject("btn", 8));
   SceneObject* icon = btn->AddChildLast(MakeObject("icon"));
   btn->mHoverChild = icon;
-  btn->mEffectMesh = std::make_unique<EffectMesh>();
+  btn->mEffectMesh = std::make_unique<testing::NullEffectMesh>();
   btn->mBaseTransform.mPosition = {4, 5};
   btn->mDrawMode = 1;
   btn->SetProperty("_sTask", "t1");

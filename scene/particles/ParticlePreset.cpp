@@ -1,6 +1,6 @@
 // Presets, their registry and the wobble's sine table.
 
-#include "sceneobjects/particles/ParticlePreset.h"
+#include "scene/particles/ParticlePreset.h"
 
 #include <cmath>
 #include <memory>

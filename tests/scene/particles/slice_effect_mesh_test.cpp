@@ -8,7 +8,7 @@
 
 #include "render/image/memory/MemoryImage.h"
 #include "scene/model/SceneRandom.h"
-#include "sceneobjects/particles/SliceEffectMesh.h"
+#include "scene/particles/SliceEffectMesh.h"
 
 namespace Orvo {
 namespace {

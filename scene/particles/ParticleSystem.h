@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/math/Matrix3x3.h"
-#include "sceneobjects/particles/ParticlePreset.h"
-#include "sceneobjects/particles/ParticleShape.h"
+#include "scene/particles/ParticlePreset.h"
+#include "scene/particles/ParticleShape.h"
 
 namespace Orvo {
 

@@ -1,7 +1,7 @@
 // The sweeping bands of the dissolve and rise effects and the pieces they
 // throw.
 
-#include "sceneobjects/particles/SliceEffectMesh.h"
+#include "scene/particles/SliceEffectMesh.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 
 #include "render/graphics/Graphics.h"
 #include "scene/model/SceneRandom.h"
-#include "sceneobjects/particles/ParticleSystem.h"
+#include "scene/particles/ParticleSystem.h"
 #include "tests/render/graphics/recording_image.h"
 
 namespace Orvo {

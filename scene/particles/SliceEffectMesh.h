@@ -14,7 +14,8 @@
 #include "render/graphics/GraphicsQuad.h"
 #include "render/image/RgbaColor.h"
 #include "render/image/TexVertex.h"
-#include "sceneobjects/particles/ParticleSystem.h"
+#include "scene/model/EffectMesh.h"
+#include "scene/particles/ParticleSystem.h"
 
 namespace Orvo {
 
@@ -33,7 +34,7 @@ struct PieceEmitter {
 // The quad (x, y), (x + width, y), (x + width, y + height), (x, y + height).
 void SetQuadRect(SceneQuad* quad, float x, float y, float width, float height);
 
-class SliceEffectMesh {
+class SliceEffectMesh : public EffectMesh {
  public:
   enum Layout : int32_t { kRightToLeft = 0, kLeftToRight = 1, kBottomToTop = 2, kTopToBottom = 3 };
 
@@ -41,7 +42,7 @@ class SliceEffectMesh {
   SliceEffectMesh(int duration, const SceneQuad& quad, const std::array<FloatPoint, 4>& texCoords,
                   const Matrix3x3& matrix, const RgbaColor& colorFrom, int layout, const RgbaColor& colorTo,
                   int bandTime, Image* image);
-  ~SliceEffectMesh();
+  ~SliceEffectMesh() override;
   SliceEffectMesh(const SliceEffectMesh&) = delete;
   SliceEffectMesh& operator=(const SliceEffectMesh&) = delete;
 
@@ -57,11 +58,11 @@ class SliceEffectMesh {
   // The mesh deletes an owned image when released.
   void SetOwnsImage(bool owns) { mOwnsImage = owns; }
   // The effect step keeps the mesh on a moving object.
-  void SetMatrix(const Matrix3x3& matrix) { mMatrix = matrix; }
+  void SetMatrix(const Matrix3x3& matrix) override { mMatrix = matrix; }
 
-  void SetProgress(int elapsed);
+  void SetProgress(int elapsed) override;
   void Rebuild();
-  void Draw(Graphics& g);
+  void Draw(Graphics& g) override;
   void ReleaseImage();
 
   // Whether the cell with these texture coordinates is opaque enough to emit;

@@ -1,6 +1,6 @@
 // Emission shapes: setters, random points and movement.
 
-#include "sceneobjects/particles/ParticleShape.h"
+#include "scene/particles/ParticleShape.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Stepping, spawning, attracting and drawing particles.
 
-#include "sceneobjects/particles/ParticleSystem.h"
+#include "scene/particles/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
