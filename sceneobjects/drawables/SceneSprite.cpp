@@ -10,7 +10,6 @@
 #include "scene/model/SceneRandom.h"
 #include "scene/services/GameLookups.h"
 #include "sceneobjects/drawables/ObjectDrawState.h"
-#include "sceneobjects/particles/SliceEffectMesh.h"
 
 namespace Orvo {
 
@@ -132,7 +131,7 @@ void SceneSprite::Draw(Graphics& g) {
   ObjectDrawState state(g, mDrawMode, mEffectiveColor, true);
   if (mEffectMesh != nullptr) {
     // A running dissolve draws its mesh in place of the picture.
-    if (auto* mesh = dynamic_cast<SliceEffectMesh*>(mEffectMesh.get())) mesh->Draw(g);
+    mEffectMesh->Draw(g);
   } else {
     g.DrawImageTransformed(mImage, mClip ? mClipQuad : mQuad, mWorldMatrix, mSourceRect);
   }

@@ -9,7 +9,6 @@
 #include "core/util/StringUtils.h"
 #include "render/font/Font.h"
 #include "scene/services/GameLookups.h"
-#include "sceneobjects/particles/SliceEffectMesh.h"
 #include "sceneobjects/drawables/KeyIntegers.h"
 #include "sceneobjects/drawables/ObjectDrawState.h"
 
@@ -148,7 +147,7 @@ void SceneText::Draw(Graphics& g) {
   ObjectDrawState state(g, mDrawMode, mEffectiveColor, g.GetColorizeImages());
   const std::wstring shown = ShownText();
   if (mEffectMesh != nullptr) {
-    if (auto* mesh = dynamic_cast<SliceEffectMesh*>(mEffectMesh.get())) mesh->Draw(g);
+    mEffectMesh->Draw(g);
   } else if (!shown.empty()) {
     const float x = mQuad.mCorners[0].mX;
     const float y = mQuad.mCorners[0].mY + mVerticalOffset + static_cast<float>(mVerticalPos);
