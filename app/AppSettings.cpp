@@ -13,6 +13,8 @@ namespace Orvo {
 
 namespace {
 
+constexpr int32_t kMaxStoredMuteCount = 1000;
+
 // Stored volumes are whole percent.
 int32_t VolumeToPercent(double volume) { return static_cast<int32_t>(std::lround(volume * 100.0)); }
 
@@ -119,7 +121,9 @@ void OrvoAppBase::ReadSettings() {
   if (ReadRegistryInt("MusicVolume", &number)) musicVolume = number / 100.0;
   if (ReadRegistryInt("SfxVolume", &number)) sfxVolume = number / 100.0;
   if (ReadRegistryInt("AmbientVolume", &number)) ambientVolume = number / 100.0;
-  if (ReadRegistryInt("Muted", &number)) muteCount = number;
+  // A count of mute requests; the program stores 0 or 1, and a stray huge
+  // number would overflow the counting.
+  if (ReadRegistryInt("Muted", &number) && number >= 0 && number <= kMaxStoredMuteCount) muteCount = number;
   if (ReadRegistryInt("ScreenMode", &number)) mWindowed = number == 0;
   if (ReadRegistryInt("PreferredX", &number)) mPreferredX = number;
   if (ReadRegistryInt("PreferredY", &number)) mPreferredY = number;

@@ -6,6 +6,7 @@
 
 #include "app/AppBase.h"
 #include "app/settings/CommandLine.h"
+#include "app/settings/Registry.h"
 #include "app/widgets/WidgetManager.h"
 #include "core/math/MersenneTwister.h"
 #include "platform/system/Clock.h"
@@ -153,6 +154,8 @@ void OrvoAppBase::Shutdown() {
   if (mMainWindow != nullptr) mMainWindow->Show(platform::SW_HIDE);
   RestoreDesktopResolution();
   if (mSettingsRead) WriteSettings();
+  // The store saves in batches: the last one is due now.
+  FlushRegistryStore();
   ImageLib::FreeJpeg2000Codec();
 }
 

@@ -47,6 +47,11 @@ void UseRegistryFile(const std::string& path) {
   gStore = std::make_unique<platform::SettingsStore>(path);
 }
 
+bool FlushRegistryStore() {
+  std::lock_guard<std::mutex> lock(gStoreMutex);
+  return !gStore || gStore->Flush();
+}
+
 std::string RegistryKeyPath(const std::string& registryKey) {
   std::string path = "SOFTWARE\\" + registryKey;
   if (path.back() == '\\' || path.back() == '/') path.pop_back();

@@ -26,6 +26,9 @@ enum RegistryType : uint32_t { REG_NONE = 0, REG_SZ = 1, REG_BINARY = 3, REG_DWO
 platform::SettingsStore& GetRegistryStore();
 // Opens another file instead (tests, or before the first use).
 void UseRegistryFile(const std::string& path);
+// Saves the store's unsaved changes now (it saves them at most once a
+// second by itself); nothing when it was never opened.
+bool FlushRegistryStore();
 
 // "SOFTWARE\" + the registry key, one trailing '\' or '/' removed.
 std::string RegistryKeyPath(const std::string& registryKey);
@@ -38,8 +41,8 @@ struct RegistryLocation {
 RegistryLocation LocateRegistryValue(const std::string& registryKey, const std::string& name);
 
 // Stores length bytes of a string, binary or dword (exactly 4 bytes) value.
-// False when the key is empty, the type is not one of those or the store
-// could not save it.
+// False when the key is empty or the type is not one of those; the store
+// saves the value within a second.
 bool RegistryWrite(platform::SettingsStore& store, const std::string& registryKey, const std::string& name,
                    uint32_t type, const uint8_t* data, uint32_t length);
 

@@ -156,9 +156,12 @@ bool ParseSettingsFile(const std::string& text, std::vector<SettingsSection>* se
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
+    ++lineNo;
+    if (end - pos > kMaxSettingsLineLength + 1) {
+      return fail("line longer than " + std::to_string(kMaxSettingsLineLength) + " bytes");
+    }
     std::string line = text.substr(pos, end - pos);
     pos = end + 1;
-    ++lineNo;
     // Tolerate a file that went through an editor using CR LF.
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
@@ -166,6 +169,7 @@ bool ParseSettingsFile(const std::string& text, std::vector<SettingsSection>* se
     if (line[0] == '[') {
       if (line.back() != ']' || line.size() < 2) return fail("missing ']' after the key");
       SettingsSection s;
+      s.line = lineNo;
       if (!Unescape(line.substr(1, line.size() - 2), &s.key)) return fail("bad %-escape in key");
       if (s.key.empty()) return fail("empty key");
       sections->push_back(std::move(s));

@@ -21,14 +21,18 @@
 
 namespace platform {
 
+// Longer lines are not ours; they make the file unreadable.
+inline constexpr size_t kMaxSettingsLineLength = 1u << 20;
+
 struct SettingsSection {
   std::string key;
   std::vector<std::pair<std::string, SettingValue>> values;
+  int line = 0;  // of the [key] line, from 1
 };
 
 std::string FormatSettingsFile(const std::vector<SettingsSection>& sections);
 
-// False on the first malformed line, with its number (from 1) and the reason.
+// Time and memory are linear in the text. False on the first malformed line, with its number (from 1) and the reason.
 bool ParseSettingsFile(const std::string& text, std::vector<SettingsSection>* sections,
                        int* errorLine, std::string* error);
 

@@ -1,16 +1,20 @@
 #include "platform/files/SettingsStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
 #include "platform/files/Paths.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/SettingsFileFormat.h"
 
 namespace platform {
@@ -39,21 +43,7 @@ std::vector<std::string> SplitKey(const std::string& key) {
   return parts;
 }
 
-std::string JoinKey(const std::vector<std::string>& parts, size_t count) {
-  std::string out;
-  for (size_t i = 0; i < count; ++i) {
-    if (i > 0) out += '\\';
-    out += parts[i];
-  }
-  return out;
-}
-
-std::string FoldedKey(const std::string& key) {
-  const std::vector<std::string> parts = SplitKey(key);
-  return Fold(JoinKey(parts, parts.size()));
-}
-
-void Report(const std::string& path, int line, const std::string& why) {
+void Report(const std::string& path, int line, const std::string& why, const std::string& keptAs) {
   std::string msg = "Silvaquen: settings file ";
   msg += path;
   if (line > 0) {
@@ -62,8 +52,30 @@ void Report(const std::string& path, int line, const std::string& why) {
   }
   msg += ": ";
   msg += why;
+  if (!keptAs.empty()) msg += "; kept as " + keptAs;
   msg += "; using default settings\n";
   std::fputs(msg.c_str(), stderr);
+}
+
+// Moves a file the store cannot read out of the way of the next save, under
+// a name that says when. Empty when it could not be moved.
+std::string KeepAside(const std::string& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = path + ".unreadable-" + stamp;
+  for (int n = 0; n < 100; ++n) {
+    const std::string aside = n == 0 ? base : base + "-" + std::to_string(n);
+    // link fails rather than replace a file kept aside earlier.
+    if (::link(path.c_str(), aside.c_str()) == 0) {
+      ::unlink(path.c_str());
+      return aside;
+    }
+    if (errno != EEXIST) break;
+  }
+  return std::string();
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -79,15 +91,48 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
+// The sections of the file: keys that hold values, and empty leaves; the
+// other keys come back as the parents of these.
+template <typename KeyT>
+void CollectSections(const KeyT& key, std::string& path, std::vector<SettingsSection>& out) {
+  if (!path.empty() && (!key.values.empty() || key.children.empty())) {
+    SettingsSection s;
+    s.key = path;
+    for (const auto& [folded, v] : key.values) s.values.emplace_back(v.name, v.value);
+    out.push_back(std::move(s));
+  }
+  for (const auto& [folded, child] : key.children) {
+    const size_t mark = path.size();
+    if (!path.empty()) path += '\\';
+    path += child->name;
+    CollectSections(*child, path, out);
+    path.resize(mark);
+  }
+}
+
+const char kTempInfix[] = ".tmp-";
+
 }  // namespace
 
 std::string SettingsStore::DefaultPath(const std::string& company, const std::string& product) {
   return XdgConfigHome() + "/" + company + "/" + product + "/settings.ini";
 }
 
-SettingsStore::SettingsStore(std::string filePath) : path_(std::move(filePath)) {
+SettingsStore::SettingsStore(std::string filePath, std::chrono::milliseconds saveDelay)
+    : path_(std::move(filePath)), saveDelay_(saveDelay) {
   std::lock_guard<std::mutex> guard(mutex_);
+  RemoveStaleTemporaryFiles();
   Load();
+}
+
+SettingsStore::~SettingsStore() {
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (saver_.joinable()) saver_.join();
+  Flush();
 }
 
 SettingsStore::FileStamp SettingsStore::StampOf(const std::string& path) {
@@ -103,111 +148,164 @@ SettingsStore::FileStamp SettingsStore::StampOf(const std::string& path) {
   return stamp;
 }
 
-void SettingsStore::Refresh() const {
-  if (!(StampOf(path_) == stamp_)) Load();
+void SettingsStore::RemoveStaleTemporaryFiles() const {
+  const std::filesystem::path target(path_);
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+  const std::string prefix = target.filename().string() + kTempInfix;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    // "<file>.tmp-<pid>-XXXXXX": a save of a live process is left alone.
+    const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    if (pid > 0 && (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+    ::unlink((folder + "/" + name).c_str());
+  }
+  ::closedir(dir);
 }
 
-void SettingsStore::AddKey(Tree& tree, const std::vector<std::string>& components) {
-  for (size_t n = 1; n <= components.size(); ++n) {
-    const std::string path = JoinKey(components, n);
-    auto [it, added] = tree.try_emplace(Fold(path));
-    if (added) it->second.path = path;
+void SettingsStore::Refresh() const {
+  if (StampOf(path_) == stamp_) return;
+  Load();
+  // Unsaved changes stay on top of what another writer saved.
+  for (const Change& change : pending_) Apply(root_, change);
+}
+
+const SettingsStore::Key* SettingsStore::FindKey(const Key& root, const std::vector<std::string>& parts) {
+  const Key* key = &root;
+  for (const std::string& part : parts) {
+    auto it = key->children.find(Fold(part));
+    if (it == key->children.end()) return nullptr;
+    key = it->second.get();
   }
+  return key;
+}
+
+SettingsStore::Key& SettingsStore::MakeKey(Key& root, const std::vector<std::string>& parts) {
+  Key* key = &root;
+  for (const std::string& part : parts) {
+    auto [it, added] = key->children.try_emplace(Fold(part));
+    if (added) {
+      it->second = std::make_unique<Key>();
+      it->second->name = part;
+    }
+    key = it->second.get();
+  }
+  return *key;
+}
+
+bool SettingsStore::Apply(Key& root, const Change& change) {
+  if (change.kind == Change::Kind::kWrite) {
+    Key& key = MakeKey(root, change.parts);
+    auto [it, added] = key.values.try_emplace(Fold(change.name));
+    if (added) it->second.name = change.name;
+    it->second.value = change.value;
+    return true;
+  }
+  if (change.parts.empty()) return false;
+  Key* parent = &root;
+  for (size_t i = 0; i + 1 < change.parts.size(); ++i) {
+    auto it = parent->children.find(Fold(change.parts[i]));
+    if (it == parent->children.end()) return false;
+    parent = it->second.get();
+  }
+  auto it = parent->children.find(Fold(change.parts.back()));
+  if (it == parent->children.end()) return false;
+  if (change.kind == Change::Kind::kDeleteKey) {
+    parent->children.erase(it);
+    return true;
+  }
+  return it->second->values.erase(Fold(change.name)) != 0;
 }
 
 void SettingsStore::Load() const {
   // Stamp first: a change made while reading shows up at the next refresh.
   stamp_ = StampOf(path_);
-  tree_.clear();
-  std::FILE* f = std::fopen(path_.c_str(), "rb");
-  if (f == nullptr) {
-    const int err = errno;
-    if (err != ENOENT) Report(path_, 0, std::string("cannot be read (") + std::strerror(err) + ")");
-    return;
-  }
+  root_ = Key();
   std::string text;
-  char buf[65536];
-  size_t n;
-  bool tooLarge = false;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    text.append(buf, n);
-    if (text.size() > kMaxFileSize) {
-      tooLarge = true;
-      break;
-    }
-  }
-  const bool readError = std::ferror(f) != 0;
-  std::fclose(f);
-  if (readError || tooLarge) {
-    Report(path_, 0, readError ? "cannot be read" : "is too large");
-    return;
-  }
-
-  std::vector<SettingsSection> sections;
+  int err = 0;
+  const ReadResult read = ReadRegularFile(path_, kMaxFileSize, &text, &err);
   int line = 0;
   std::string why;
-  if (!ParseSettingsFile(text, &sections, &line, &why)) {
-    Report(path_, line, why);
-    return;
+  std::vector<SettingsSection> sections;
+  switch (read) {
+    case ReadResult::kMissing:
+      return;
+    case ReadResult::kNotRegular:
+      Report(path_, 0, "is not a regular file", std::string());
+      return;
+    case ReadResult::kTooLarge:
+      why = "is too large";
+      break;
+    case ReadResult::kError:
+      why = std::string("cannot be read (") + std::strerror(err) + ")";
+      break;
+    case ReadResult::kOk:
+      if (!ParseSettingsFile(text, &sections, &line, &why)) break;
+      for (const SettingsSection& s : sections) {
+        const std::vector<std::string> parts = SplitKey(s.key);
+        if (parts.size() > kMaxKeyDepth) {
+          line = s.line;
+          why = "key nested more than " + std::to_string(kMaxKeyDepth) + " levels deep";
+          break;
+        }
+        if (parts.empty()) continue;
+        Key& key = MakeKey(root_, parts);
+        for (const auto& [name, value] : s.values) {
+          auto [it, added] = key.values.try_emplace(Fold(name));
+          if (added) it->second.name = name;
+          it->second.value = value;
+        }
+      }
+      if (why.empty()) return;
+      root_ = Key();
+      break;
   }
-  Tree tree;
-  for (const SettingsSection& s : sections) {
-    const std::vector<std::string> parts = SplitKey(s.key);
-    if (parts.empty()) continue;
-    AddKey(tree, parts);
-    Key& key = tree[Fold(JoinKey(parts, parts.size()))];
-    for (const auto& [name, value] : s.values) {
-      auto [it, added] = key.values.try_emplace(Fold(name));
-      if (added) it->second.name = name;
-      it->second.value = value;
-    }
-  }
-  tree_ = std::move(tree);
+  const std::string keptAs = KeepAside(path_);
+  if (!keptAs.empty()) stamp_ = StampOf(path_);
+  Report(path_, line, why, keptAs);
 }
 
-bool SettingsStore::Save(const Tree& tree, FileStamp* written) const {
-  // Keys that hold values, and empty leaves; the other keys come back as the
-  // parents of these.
+bool SettingsStore::SaveLocked() {
+  if (pending_.empty()) return true;
+  // Values another writer saved meanwhile go into this save too.
+  Refresh();
   std::vector<SettingsSection> sections;
-  for (auto it = tree.begin(); it != tree.end(); ++it) {
-    const std::string childPrefix = it->first + "\\";
-    auto next = std::next(it);
-    bool hasChildren = false;
-    for (auto c = next; c != tree.end(); ++c) {
-      if (c->first.compare(0, childPrefix.size(), childPrefix) == 0) {
-        hasChildren = true;
-        break;
-      }
-    }
-    if (it->second.values.empty() && hasChildren) continue;
-    SettingsSection s;
-    s.key = it->second.path;
-    for (const auto& [folded, v] : it->second.values) s.values.emplace_back(v.name, v.value);
-    sections.push_back(std::move(s));
-  }
+  std::string keyPath;
+  CollectSections(root_, keyPath, sections);
   const std::string text = FormatSettingsFile(sections);
 
   const std::filesystem::path target(path_);
   std::error_code ec;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
 
-  std::string tmp = path_ + ".tmp-XXXXXX";
+  std::string tmp = path_ + kTempInfix + std::to_string(::getpid()) + "-XXXXXX";
   const int fd = mkstemp(tmp.data());
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, text) && fsync(fd) == 0;
-  struct stat st;
-  if (ok && fstat(fd, &st) == 0) {
-    written->exists = true;
-    written->device = static_cast<uint64_t>(st.st_dev);
-    written->inode = static_cast<uint64_t>(st.st_ino);
-    written->size = static_cast<int64_t>(st.st_size);
-    written->mtimeSec = static_cast<int64_t>(st.st_mtim.tv_sec);
-    written->mtimeNsec = static_cast<int64_t>(st.st_mtim.tv_nsec);
+  bool ok = fd >= 0;
+  FileStamp written;
+  if (ok) {
+    ok = WriteAll(fd, text) && fsync(fd) == 0;
+    struct stat st;
+    if (ok && fstat(fd, &st) == 0) {
+      written.exists = true;
+      written.device = static_cast<uint64_t>(st.st_dev);
+      written.inode = static_cast<uint64_t>(st.st_ino);
+      written.size = static_cast<int64_t>(st.st_size);
+      written.mtimeSec = static_cast<int64_t>(st.st_mtim.tv_sec);
+      written.mtimeNsec = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    }
+    ok = (close(fd) == 0) && ok;
+    if (ok) ok = std::rename(tmp.c_str(), path_.c_str()) == 0;
+    if (!ok) unlink(tmp.c_str());
   }
-  ok = (close(fd) == 0) && ok;
-  if (ok) ok = std::rename(tmp.c_str(), path_.c_str()) == 0;
   if (!ok) {
-    unlink(tmp.c_str());
+    if (!saveFailed_) {
+      std::fputs(("Silvaquen: settings file " + path_ + ": cannot be saved (" + std::strerror(errno) +
+                  "); trying again later\n").c_str(),
+                 stderr);
+    }
+    saveFailed_ = true;
     return false;
   }
   // Make the rename itself durable.
@@ -217,33 +315,69 @@ bool SettingsStore::Save(const Tree& tree, FileStamp* written) const {
     fsync(dirFd);
     close(dirFd);
   }
+  stamp_ = written;
+  pending_.clear();
+  saveFailed_ = false;
   return true;
 }
 
-bool SettingsStore::Commit(Tree next) {
-  FileStamp written;
-  if (!Save(next, &written)) return false;
-  tree_ = std::move(next);
-  stamp_ = written;
-  return true;
+bool SettingsStore::Flush() {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return SaveLocked();
+}
+
+void SettingsStore::SaverLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!stopping_) {
+    if (pending_.empty()) {
+      wake_.wait(lock);
+      continue;
+    }
+    const auto due = firstPending_ + saveDelay_;
+    if (std::chrono::steady_clock::now() < due) {
+      wake_.wait_until(lock, due);
+      continue;
+    }
+    // A failed save waits another delay before it tries again.
+    if (!SaveLocked()) firstPending_ = std::chrono::steady_clock::now();
+  }
+}
+
+void SettingsStore::Record(Change change) {
+  // A later change to a value, or to a key holding it, makes earlier ones moot.
+  auto covers = [&change](const Change& old) {
+    if (old.parts.size() < change.parts.size()) return false;
+    for (size_t i = 0; i < change.parts.size(); ++i) {
+      if (Fold(old.parts[i]) != Fold(change.parts[i])) return false;
+    }
+    if (change.kind == Change::Kind::kDeleteKey) return true;
+    return old.kind != Change::Kind::kDeleteKey && old.parts.size() == change.parts.size() &&
+           Fold(old.name) == Fold(change.name);
+  };
+  std::erase_if(pending_, covers);
+  if (pending_.empty()) firstPending_ = std::chrono::steady_clock::now();
+  pending_.push_back(std::move(change));
+  if (saveDelay_.count() <= 0) {
+    SaveLocked();
+    return;
+  }
+  if (!saver_.joinable() && !stopping_) saver_ = std::thread([this] { SaverLoop(); });
+  wake_.notify_all();
 }
 
 bool SettingsStore::WriteValue(const std::string& key, const std::string& name, const SettingValue& value) {
-  const std::vector<std::string> parts = SplitKey(key);
-  if (parts.empty()) return false;
+  std::vector<std::string> parts = SplitKey(key);
+  if (parts.empty() || parts.size() > kMaxKeyDepth) return false;
   if (value.type != SettingType::String && value.type != SettingType::Binary && value.type != SettingType::Dword) {
     return false;
   }
   if (value.type == SettingType::Dword && value.bytes.size() != 4) return false;
   std::lock_guard<std::mutex> guard(mutex_);
   Refresh();
-  Tree next = tree_;
-  AddKey(next, parts);
-  Key& k = next[Fold(JoinKey(parts, parts.size()))];
-  auto [it, added] = k.values.try_emplace(Fold(name));
-  if (added) it->second.name = name;
-  it->second.value = value;
-  return Commit(std::move(next));
+  Change change{Change::Kind::kWrite, std::move(parts), name, value};
+  Apply(root_, change);
+  Record(std::move(change));
+  return true;
 }
 
 bool SettingsStore::WriteString(const std::string& key, const std::string& name, const std::string& text) {
@@ -263,10 +397,10 @@ bool SettingsStore::WriteBinary(const std::string& key, const std::string& name,
 std::optional<SettingValue> SettingsStore::ReadValue(const std::string& key, const std::string& name) const {
   std::lock_guard<std::mutex> guard(mutex_);
   Refresh();
-  auto k = tree_.find(FoldedKey(key));
-  if (k == tree_.end()) return std::nullopt;
-  auto v = k->second.values.find(Fold(name));
-  if (v == k->second.values.end()) return std::nullopt;
+  const Key* k = FindKey(root_, SplitKey(key));
+  if (k == nullptr || k == &root_) return std::nullopt;
+  auto v = k->values.find(Fold(name));
+  if (v == k->values.end()) return std::nullopt;
   return v->second.value;
 }
 
@@ -295,45 +429,35 @@ bool SettingsStore::ReadBinary(const std::string& key, const std::string& name, 
 bool SettingsStore::DeleteValue(const std::string& key, const std::string& name) {
   std::lock_guard<std::mutex> guard(mutex_);
   Refresh();
-  const std::string folded = FoldedKey(key);
-  auto k = tree_.find(folded);
-  if (k == tree_.end() || k->second.values.count(Fold(name)) == 0) return false;
-  Tree next = tree_;
-  next[folded].values.erase(Fold(name));
-  return Commit(std::move(next));
+  Change change{Change::Kind::kDeleteValue, SplitKey(key), name, {}};
+  if (!Apply(root_, change)) return false;
+  Record(std::move(change));
+  return true;
 }
 
 bool SettingsStore::DeleteKey(const std::string& key) {
   std::lock_guard<std::mutex> guard(mutex_);
   Refresh();
-  const std::string folded = FoldedKey(key);
-  if (folded.empty() || tree_.count(folded) == 0) return false;
-  Tree next = tree_;
-  const std::string childPrefix = folded + "\\";
-  for (auto it = next.begin(); it != next.end();) {
-    if (it->first == folded || it->first.compare(0, childPrefix.size(), childPrefix) == 0) {
-      it = next.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  return Commit(std::move(next));
+  Change change{Change::Kind::kDeleteKey, SplitKey(key), std::string(), {}};
+  if (!Apply(root_, change)) return false;
+  Record(std::move(change));
+  return true;
 }
 
 bool SettingsStore::KeyExists(const std::string& key) const {
   std::lock_guard<std::mutex> guard(mutex_);
   Refresh();
-  const std::string folded = FoldedKey(key);
-  return !folded.empty() && tree_.count(folded) != 0;
+  const std::vector<std::string> parts = SplitKey(key);
+  return !parts.empty() && FindKey(root_, parts) != nullptr;
 }
 
 std::vector<std::string> SettingsStore::ValueNames(const std::string& key) const {
   std::lock_guard<std::mutex> guard(mutex_);
   Refresh();
   std::vector<std::string> names;
-  auto k = tree_.find(FoldedKey(key));
-  if (k == tree_.end()) return names;
-  for (const auto& [folded, v] : k->second.values) names.push_back(v.name);
+  const Key* k = FindKey(root_, SplitKey(key));
+  if (k == nullptr) return names;
+  for (const auto& [folded, v] : k->values) names.push_back(v.name);
   return names;
 }
 
@@ -341,13 +465,9 @@ std::vector<std::string> SettingsStore::SubKeyNames(const std::string& key) cons
   std::lock_guard<std::mutex> guard(mutex_);
   Refresh();
   std::vector<std::string> names;
-  const std::string folded = FoldedKey(key);
-  const std::string prefix = folded.empty() ? std::string() : folded + "\\";
-  for (const auto& [path, k] : tree_) {
-    if (path.compare(0, prefix.size(), prefix) != 0) continue;
-    if (path.find('\\', prefix.size()) != std::string::npos) continue;
-    names.push_back(k.path.substr(prefix.size()));
-  }
+  const Key* k = FindKey(root_, SplitKey(key));
+  if (k == nullptr) return names;
+  for (const auto& [folded, child] : k->children) names.push_back(child->name);
   return names;
 }
 

@@ -13,21 +13,33 @@
 //   Language=string:English
 //   Blob=binary:00ff10
 //
-// Every change is written at once and atomically (temporary file in the same
-// folder, fsync, rename), so the file is always either the old or the new
-// tree. A file that cannot be read or parsed is reported on stderr with its
-// name and line, and the store starts empty; it is replaced at the next write.
+// Changes take effect in memory at once and reach the file in batches: one
+// save at most every saveDelay (a second by default), one at Flush and one
+// when the store is destroyed. Each save is atomic (temporary file in the
+// same folder, fsync, rename), so the file is always either the old or the
+// new tree; a save that fails keeps its changes for the next attempt.
+//
+// A file that cannot be read or parsed (too large, a line too long, keys
+// nested too deeply) is reported on stderr with its name and line, kept aside
+// under a dated name so that no save writes over the user's values, and the
+// store starts empty. Anything but a regular file counts as unreadable.
+// Temporary files of a save that was killed are removed when a store opens.
 //
 // Each operation first re-reads the file when it changed on disk since this
-// store last read or wrote it, so two stores (or two processes) on one file
-// see each other's values and never write them away. All operations may be
-// called from any thread.
+// store last read or wrote it (its own unsaved changes are applied again on
+// top), so two stores (or two processes) on one file see each other's saved
+// values and never write them away. All operations may be called from any
+// thread.
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -46,18 +58,29 @@ struct SettingValue {
 
 class SettingsStore {
  public:
+  // Deeper keys are refused in writes and make a file unreadable.
+  static constexpr size_t kMaxKeyDepth = 512;
+
   static std::string DefaultPath(const std::string& company, const std::string& product);
 
-  // Loads the file; a missing file is an empty store.
-  explicit SettingsStore(std::string filePath);
+  // Loads the file; a missing file is an empty store. A saveDelay of 0
+  // saves every change before the call that made it returns.
+  explicit SettingsStore(std::string filePath,
+                         std::chrono::milliseconds saveDelay = std::chrono::milliseconds(1000));
+  // Saves what is still unsaved.
+  ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
   const std::string& FilePath() const { return path_; }
 
-  // Writes create the key and its parents. They return true when the new tree
-  // is on disk; on false nothing changed, in memory or on disk. A dword value
-  // must hold exactly 4 bytes, and a value needs a key.
+  // Saves the unsaved changes now. True when the file holds them all (also
+  // when there were none).
+  bool Flush();
+
+  // Writes create the key and its parents. False, with nothing changed, for
+  // a dword value that does not hold exactly 4 bytes, a missing key or one
+  // nested deeper than kMaxKeyDepth.
   bool WriteValue(const std::string& key, const std::string& name, const SettingValue& value);
   bool WriteString(const std::string& key, const std::string& name, const std::string& text);
   bool WriteDword(const std::string& key, const std::string& name, uint32_t number);
@@ -69,7 +92,7 @@ class SettingsStore {
   bool ReadDword(const std::string& key, const std::string& name, uint32_t* out) const;
   bool ReadBinary(const std::string& key, const std::string& name, std::vector<uint8_t>* out) const;
 
-  // False when there was nothing to delete or the change could not be saved.
+  // False when there was nothing to delete.
   bool DeleteValue(const std::string& key, const std::string& name);
   // Deletes the key with all its values and sub-keys.
   bool DeleteKey(const std::string& key);
@@ -81,14 +104,23 @@ class SettingsStore {
 
  private:
   struct Value {
+    std::string name;  // first-written case
+    SettingValue value;
+  };
+  // Each key holds only its own name, so memory stays linear in the file
+  // however deep the keys nest.
+  struct Key {
+    std::string name;                                     // first-written case
+    std::map<std::string, Value> values;                  // by folded name
+    std::map<std::string, std::unique_ptr<Key>> children;  // by folded name
+  };
+  // One unsaved change, applied again after the file is re-read.
+  struct Change {
+    enum class Kind { kWrite, kDeleteValue, kDeleteKey } kind;
+    std::vector<std::string> parts;
     std::string name;
     SettingValue value;
   };
-  struct Key {
-    std::string path;                     // components joined by '\\', first-written case
-    std::map<std::string, Value> values;  // by folded name
-  };
-  using Tree = std::map<std::string, Key>;  // by folded path
 
   // Identifies one version of the file: a save makes a new inode.
   struct FileStamp {
@@ -98,19 +130,31 @@ class SettingsStore {
     bool operator==(const FileStamp&) const = default;
   };
 
-  static void AddKey(Tree& tree, const std::vector<std::string>& components);
   static FileStamp StampOf(const std::string& path);
+  static const Key* FindKey(const Key& root, const std::vector<std::string>& parts);
+  static Key& MakeKey(Key& root, const std::vector<std::string>& parts);
+  static bool Apply(Key& root, const Change& change);
   // The callers below hold mutex_.
   void Load() const;
   void Refresh() const;
-  bool Save(const Tree& tree, FileStamp* written) const;
-  bool Commit(Tree next);
+  bool SaveLocked();
+  void Record(Change change);
+  void RemoveStaleTemporaryFiles() const;
+  void SaverLoop();
 
   std::string path_;
+  std::chrono::milliseconds saveDelay_;
   mutable std::mutex mutex_;
-  // The file's contents as last read or written, and which version that was.
-  mutable Tree tree_;
+  // The file's tree as last read or written plus the unsaved changes, and
+  // which version of the file that was.
+  mutable Key root_;
   mutable FileStamp stamp_;
+  std::vector<Change> pending_;
+  std::chrono::steady_clock::time_point firstPending_;
+  bool saveFailed_ = false;  // reported once until a save succeeds
+  std::condition_variable wake_;
+  std::thread saver_;
+  bool stopping_ = false;
 };
 
 }  // namespace platform

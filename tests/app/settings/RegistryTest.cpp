@@ -45,7 +45,7 @@ class RegistryStoreTest : public ::testing::Test {
  protected:
   std::string FilePath() const { return folder_ / "settings.ini"; }
   TempFolder folder_;
-  platform::SettingsStore store_{folder_ / "settings.ini"};
+  platform::SettingsStore store_{folder_ / "settings.ini", std::chrono::milliseconds(0)};
 };
 
 TEST_F(RegistryStoreTest, EmptyKeyNeitherReadsNorWrites) {

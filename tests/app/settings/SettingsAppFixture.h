@@ -27,9 +27,12 @@ class SettingsAppTest : public ::testing::Test {
   SettingsAppTest() { UseRegistryFile(FilePath()); }
 
   std::string FilePath() const { return mFolder / "settings.ini"; }
-  // A store of its own on the same file, to look behind the application.
+  // A store of its own on the same file, to look behind the application:
+  // it sees what the application saved and saves its own changes at once.
   platform::SettingsStore& Disk() {
-    mDisk = std::make_unique<platform::SettingsStore>(FilePath());
+    FlushRegistryStore();
+    mDisk.reset();
+    mDisk = std::make_unique<platform::SettingsStore>(FilePath(), std::chrono::milliseconds(0));
     return *mDisk;
   }
   std::unique_ptr<SettingsApp> NewApp(const std::string& registryKey = "Silvaquen") {

@@ -164,6 +164,7 @@ TEST(SettingsStoreTest, KeysEnumerateAndDeleteWithTheirSubKeys) {
 
   // An emptied key stays until it is deleted, across a reopen too.
   EXPECT_TRUE(store.DeleteValue(kKey, "b"));
+  ASSERT_TRUE(store.Flush());
   SettingsStore reopened(path);
   EXPECT_TRUE(reopened.KeyExists(kKey));
   EXPECT_TRUE(reopened.ValueNames(kKey).empty());
@@ -205,8 +206,9 @@ TEST(SettingsStoreTest, DamagedFileGivesDefaultsAndNamesFileAndLine) {
     EXPECT_NE(err.find(path + ":" + std::to_string(c.line) + ": "), std::string::npos) << c.text << err;
     EXPECT_NE(err.find(c.reason), std::string::npos) << c.text << err;
     EXPECT_TRUE(store.SubKeyNames("").empty()) << c.text;
-    // The store works on, and its next write replaces the damaged file.
+    // The store works on; the damaged file was kept aside, out of the way.
     EXPECT_TRUE(store.WriteDword("K", "A", 3));
+    EXPECT_TRUE(store.Flush());
     SettingsStore reopened(path);
     uint32_t n = 0;
     EXPECT_TRUE(reopened.ReadDword("K", "A", &n));
@@ -222,8 +224,10 @@ TEST(SettingsStoreTest, UnreadableFileGivesDefaultsAndAMessage) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find(tmp / "settings.ini"), std::string::npos) << err;
   EXPECT_TRUE(store.SubKeyNames("").empty());
-  EXPECT_FALSE(store.WriteDword("K", "A", 1));  // cannot replace a folder
-  EXPECT_FALSE(store.KeyExists("K"));
+  EXPECT_TRUE(store.WriteDword("K", "A", 1));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.Flush());  // cannot replace a folder
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be saved"), std::string::npos);
   EXPECT_EQ(FolderEntries(tmp.Path()), std::vector<std::string>{"settings.ini"});
 }
 
@@ -282,20 +286,25 @@ TEST(SettingsStoreTest, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile) {
   const std::string path = tmp / "settings.ini";
   SettingsStore store(path);
   ASSERT_TRUE(store.WriteDword(kKey, "MusicVolume", 85));
+  ASSERT_TRUE(store.Flush());
   const std::string before = ReadFile(path);
   ASSERT_FALSE(before.empty());
   {
     ScopedFileSizeLimit limit(before.size() + 16);
-    EXPECT_FALSE(store.WriteString(kKey, "Big", std::string(4096, 'x')));
+    EXPECT_TRUE(store.WriteString(kKey, "Big", std::string(4096, 'x')));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.Flush());
+    testing::internal::GetCapturedStderr();
   }
   EXPECT_EQ(ReadFile(path), before);
   EXPECT_EQ(FolderEntries(tmp.Path()), std::vector<std::string>{"settings.ini"});
-  // The failed write did not stick in memory either.
-  EXPECT_FALSE(store.ReadValue(kKey, "Big").has_value());
+  // The failed save kept its change for the next one.
+  EXPECT_TRUE(store.ReadValue(kKey, "Big").has_value());
   EXPECT_TRUE(store.WriteDword(kKey, "SfxVolume", 50));
+  EXPECT_TRUE(store.Flush());
   EXPECT_EQ(FolderEntries(tmp.Path()), std::vector<std::string>{"settings.ini"});
   SettingsStore reopened(path);
-  EXPECT_EQ(reopened.ValueNames(kKey), (std::vector<std::string>{"MusicVolume", "SfxVolume"}));
+  EXPECT_EQ(reopened.ValueNames(kKey), (std::vector<std::string>{"Big", "MusicVolume", "SfxVolume"}));
 }
 
 TEST(SettingsStoreTest, TwoStoresOnOneFileKeepEachOthersValues) {
@@ -305,8 +314,11 @@ TEST(SettingsStoreTest, TwoStoresOnOneFileKeepEachOthersValues) {
   SettingsStore app(path);
   SettingsStore test3d(path);
   ASSERT_TRUE(app.WriteDword(kKey, "MusicVolume", 85));
+  ASSERT_TRUE(app.Flush());
   ASSERT_TRUE(test3d.WriteString("SOFTWARE\\Silvaquen\\Test3D", "RuntimeError", "lost"));
+  ASSERT_TRUE(test3d.Flush());
   ASSERT_TRUE(app.WriteDword(kKey, "InProgress", 0));
+  ASSERT_TRUE(app.Flush());
   uint32_t n = 0;
   EXPECT_TRUE(test3d.ReadDword(kKey, "InProgress", &n));
   EXPECT_TRUE(test3d.ReadDword(kKey, "MusicVolume", &n));
@@ -315,6 +327,7 @@ TEST(SettingsStoreTest, TwoStoresOnOneFileKeepEachOthersValues) {
   EXPECT_TRUE(app.ReadString("SOFTWARE\\Silvaquen\\Test3D", "RuntimeError", &s));
   EXPECT_EQ(s, "lost");
   ASSERT_TRUE(test3d.DeleteKey("SOFTWARE\\Silvaquen\\Test3D"));
+  ASSERT_TRUE(test3d.Flush());
   EXPECT_FALSE(app.KeyExists("SOFTWARE\\Silvaquen\\Test3D"));
   SettingsStore reopened(path);
   EXPECT_EQ(reopened.ValueNames(kKey), (std::vector<std::string>{"InProgress", "MusicVolume"}));
@@ -342,6 +355,7 @@ TEST(SettingsStoreTest, ThreadsMayWriteAtOnce) {
     });
   }
   for (auto& th : threads) th.join();
+  ASSERT_TRUE(store.Flush());
   SettingsStore reopened(path);
   for (int t = 0; t < 4; ++t) {
     uint32_t n = 0;
