@@ -19,6 +19,7 @@
 #include "core/pak/PakWholeFile.h"
 #include "app/sound/SoundManager.h"
 #include "platform/files/Paths.h"
+#include "platform/files/RegularFile.h"
 #include "platform/system/Process.h"
 #include "render/graphics/Graphics.h"
 
@@ -60,6 +61,32 @@ class FixedBitWriter {
   size_t mCapacityBits;
   size_t mBits;
 };
+
+enum class DemoRead { kOk, kMissing, kInvalid };
+
+// A whole demo file, from an archive or the disk. Anything but a regular file
+// (a FIFO would stall the start, a device never end) and anything larger than
+// a demo can be is invalid.
+DemoRead ReadDemoBytes(const std::string& name, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  PakFile* file = PakFileOpen(name.c_str(), "rb");
+  if (file == nullptr) {
+    return platform::KindOfFile(platform::ToNativePath(name)) == platform::FileKind::kOther ? DemoRead::kInvalid
+                                                                                            : DemoRead::kMissing;
+  }
+  uint8_t chunk[65536];
+  size_t n = 0;
+  while ((n = PakFileRead(chunk, 1, sizeof chunk, file)) > 0) {
+    if (bytes.size() + n > kMaxDemoFileSize) {
+      PakFileClose(file);
+      bytes.clear();
+      return DemoRead::kInvalid;
+    }
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  PakFileClose(file);
+  return DemoRead::kOk;
+}
 
 }  // namespace
 
@@ -213,15 +240,13 @@ void OrvoAppBase::ReadDemoDisplayState() {
 
 bool OrvoAppBase::ReadDemoHeader(std::string* errorText) {
   std::string error;
-  PakFile* file = PakFileOpen(mDemoFileName.c_str(), "rb");
-  if (file == nullptr) {
+  std::vector<uint8_t> bytes;
+  const DemoRead read = ReadDemoBytes(mDemoFileName, bytes);
+  if (read == DemoRead::kMissing) {
     error = "Demo file not found: " + mDemoFileName;
+  } else if (read == DemoRead::kInvalid) {
+    error = kInvalidDemoFile;
   } else {
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t n = 0;
-    while ((n = PakFileRead(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    PakFileClose(file);
     DemoFileHeader header;
     if (ParseDemoFile(bytes.data(), bytes.size(), mProductVersion, header, mDemoBuffer, error)) {
       mRandomSeed = header.mRandomSeed;
@@ -252,13 +277,8 @@ void OrvoAppBase::WriteDemoFile() {
 }
 
 bool OrvoAppBase::ReadCrashDemoFile(Buffer& buffer) {
-  PakFile* file = PakFileOpen(mDemoFileName.c_str(), "rb");
-  if (file == nullptr) return false;
   std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t n = 0;
-  while ((n = PakFileRead(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  PakFileClose(file);
+  if (ReadDemoBytes(mDemoFileName, bytes) != DemoRead::kOk) return false;
   buffer.Clear();
   buffer.SetData(bytes.data(), bytes.size());
   return true;

@@ -35,6 +35,9 @@ struct DemoFileHeader {
 
 inline constexpr const char* kInvalidDemoFile = "Invalid demo file.";
 
+// Hours of play take a few megabytes; anything far larger is not a demo.
+inline constexpr size_t kMaxDemoFileSize = 64u << 20;
+
 // Parses a whole file. On success the header is filled and the stream holds
 // the event bytes with its read position at the start. On failure error is
 // "Invalid demo file." or "This demo file appears to be for '<text>'".

@@ -90,6 +90,19 @@ uint64_t FileTimeOf(const std::filesystem::directory_entry& entry) {
   return 116444736000000000ull + static_cast<uint64_t>(ticks.count());
 }
 
+// Archive entries match a simpler pattern than files on disk: the text
+// before the first '*' starts the key and the text after it ends the key
+// (empty or ".*" ends any key). Without a '*' nothing matches; later '*'
+// and every '?' are ordinary characters.
+bool MatchesArchivePattern(const std::string& pattern, const std::string& key) {
+  const size_t star = pattern.find('*');
+  if (star == std::string::npos) return false;
+  if (key.size() < star || key.compare(0, star, pattern, 0, star) != 0) return false;
+  const std::string_view suffix = std::string_view(pattern).substr(star + 1);
+  if (suffix.empty() || suffix == ".*") return true;
+  return key.size() >= star + suffix.size() && std::string_view(key).substr(key.size() - suffix.size()) == suffix;
+}
+
 // The files on disk that a normalised pattern matches, sorted by name.
 std::vector<PakFoundFile> ListDiskMatches(const std::string& pattern) {
   std::vector<PakFoundFile> matches;
@@ -329,7 +342,7 @@ int PakInterface::AtEnd(PakFile* file) {
 bool PakInterface::FindNextInArchives(PakFindData* search, PakFoundFile* found) {
   auto it = search->archiveStarted ? records_.upper_bound(search->lastName) : records_.begin();
   for (; it != records_.end(); ++it) {
-    if (!MatchesWildcard(search->pattern, it->first, false)) continue;
+    if (!MatchesArchivePattern(search->pattern, it->first)) continue;
     const PakRecord& record = it->second;
     size_t slash = record.name.find_last_of('\\');
     found->fileName = slash == std::string::npos ? record.name : record.name.substr(slash + 1);

@@ -7,6 +7,7 @@
 
 #include "core/pak/PakInterface.h"
 #include "platform/files/Paths.h"
+#include "platform/files/RegularFile.h"
 
 namespace {
 
@@ -52,7 +53,10 @@ PakFile* PlainFileOpen(const char* name, const char* mode) {
     // "R" and "RB" are read modes too; the C library wants lower case.
     stdioMode = text ? "r" : "rb";
   }
-  FILE* stream = std::fopen(platform::ToNativePath(name).c_str(), stdioMode.c_str());
+  // Reads refuse a FIFO or device in a file's place instead of waiting on it.
+  const bool readOnly = stdioMode[0] == 'r' && stdioMode.find('+') == std::string::npos;
+  FILE* stream = readOnly ? platform::OpenRegularFileStream(platform::ToNativePath(name))
+                          : std::fopen(platform::ToNativePath(name).c_str(), stdioMode.c_str());
   if (stream == nullptr) return nullptr;
   PakFile* file = new PakFile;
   file->file = stream;

@@ -16,9 +16,10 @@ bool FileExists(const char* name) {
 
 size_t ReadWholeFile(const char* name, unsigned char** buffer) {
   if (buffer == nullptr) return 0;
-  *buffer = nullptr;
   PakFile* file = PakFileOpen(name, "rb");
+  // A file that cannot be opened leaves the caller's pointer alone.
   if (file == nullptr) return 0;
+  *buffer = nullptr;
   PakFileSeek(file, 0, 2);
   long size = PakFileTell(file);
   PakFileSeek(file, 0, 0);

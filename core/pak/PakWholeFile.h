@@ -9,7 +9,8 @@
 bool FileExists(const char* name);
 
 // Reads a whole file into a malloc'ed block that the caller frees with free.
-// Returns the size; a missing or empty file gives 0 and a null buffer.
+// Returns the size; an empty file gives 0 and a null buffer, a file that
+// cannot be opened gives 0 and leaves buffer as it was.
 size_t ReadWholeFile(const char* name, unsigned char** buffer);
 
 // Replaces the plain file (never an archive entry) so that it holds either

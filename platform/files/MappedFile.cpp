@@ -1,9 +1,9 @@
 #include "platform/files/MappedFile.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/files/RegularFile.h"
 
 namespace platform {
 
@@ -11,14 +11,11 @@ MappedFile::~MappedFile() { Close(); }
 
 bool MappedFile::Open(const std::string& nativePath) {
   Close();
-  int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  // A FIFO or device in the file's place is refused without waiting.
+  int64_t fileSize = 0;
+  int fd = OpenRegularFile(nativePath, &fileSize);
   if (fd < 0) return false;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  size_t size = static_cast<size_t>(info.st_size);
+  size_t size = static_cast<size_t>(fileSize);
   void* view = nullptr;
   if (size > 0) {
     view = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);

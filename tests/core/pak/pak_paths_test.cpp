@@ -96,7 +96,7 @@ TEST_F(PakPathsTest, SearchListsArchiveEntriesInKeyOrderThenLooseFiles) {
             (std::vector<std::string>{"A.TXT", "b.txt", "deep.png", "Loose1.png", "loose2.txt"}));
   EXPECT_EQ(ListAll(pak, "DATA/*.txt"), (std::vector<std::string>{"A.TXT", "b.txt", "loose2.txt"}));
   EXPECT_EQ(ListAll(pak, "data\\loose1.png"), (std::vector<std::string>{"Loose1.png"}));
-  EXPECT_EQ(ListAll(pak, "data\\a.txt"), (std::vector<std::string>{"A.TXT"}));
+  EXPECT_TRUE(ListAll(pak, "data\\a.txt").empty());  // no '*': loose files only
   EXPECT_TRUE(ListAll(pak, "data\\*.bmp").empty());
   EXPECT_TRUE(ListAll(pak, "nowhere\\*.*").empty());
 

@@ -99,7 +99,7 @@ TEST_F(PakPlainFileTest, ReadWholeFileGivesABufferOrNull) {
   EXPECT_EQ(std::memcmp(buffer, "loose bytes", 11), 0);
   std::free(buffer);
 
-  const char* nothing[] = {"empty.dat", "zero.dat", "missing.dat"};
+  const char* nothing[] = {"empty.dat", "zero.dat"};
   for (const char* name : nothing) {
     buffer = reinterpret_cast<unsigned char*>(1);
     EXPECT_EQ(ReadWholeFile(name, &buffer), 0u) << name;

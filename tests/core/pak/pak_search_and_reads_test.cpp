@@ -1,0 +1,118 @@
+// Archive search patterns, whole-file reads that fail, and FIFOs or devices
+// where the layer expects a file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/pak/PakFileApi.h"
+#include "core/pak/PakInterface.h"
+#include "core/pak/PakWholeFile.h"
+#include "PakTestSupport.h"
+
+namespace {
+
+using PakSearchTest = ScratchFolderTest;
+
+std::vector<std::string> ArchiveMatches(PakInterface& pak, const char* pattern) {
+  std::vector<std::string> names;
+  PakFoundFile found;
+  PakFindData* search = pak.FindFirst(pattern, &found);
+  if (search == nullptr) return names;
+  do {
+    names.push_back(found.fileName);
+  } while (pak.FindNext(search, &found));
+  pak.FindClose(search);
+  return names;
+}
+
+TEST_F(PakSearchTest, ArchivePatternsTakeOnlyTheFirstStar) {
+  WriteArchive("main.pak", {{"DATA\\A.TXT", Bytes("a")},
+                            {"DATA\\AB.TXT", Bytes("ab")},
+                            {"DATA\\Q?.TXT", Bytes("q")},
+                            {"DATA\\NOEXT", Bytes("n")}});
+  PakInterface pak;
+  ASSERT_TRUE(pak.AddArchive("main.pak"));
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"data\\a.txt", {}},               // no star: loose files only
+      {"data\\?.txt", {}},               // '?' is a plain character
+      {"data\\*.t?t", {}},
+      {"data\\*a*", {}},                 // the second star too
+      {"data\\*?.txt", {"Q?.TXT"}},
+      {"data\\*.txt", {"A.TXT", "AB.TXT", "Q?.TXT"}},
+      {"data\\a*.*", {"A.TXT", "AB.TXT"}},
+      {"data\\*", {"A.TXT", "AB.TXT", "NOEXT", "Q?.TXT"}},
+      {"data\\*.*", {"A.TXT", "AB.TXT", "NOEXT", "Q?.TXT"}},
+      {"data\\ab*ab.txt", {}},           // prefix and suffix may not overlap
+  };
+  for (const Case& c : cases) EXPECT_EQ(ArchiveMatches(pak, c.pattern), c.names) << c.pattern;
+}
+
+TEST_F(PakSearchTest, ReadWholeFileLeavesTheBufferWhenNothingOpens) {
+  PakInterface pak;
+  WriteArchive("main.pak", {{"EMPTY.DAT", {}}});
+  ASSERT_TRUE(pak.AddArchive("main.pak"));
+  WriteBytes("zero.dat", {});
+  std::filesystem::create_directory("folder.dat");
+  ASSERT_EQ(mkfifo("fifo.dat", 0600), 0);
+  struct Case {
+    const char* name;
+    bool opens;  // then the buffer is null, else it stays as it was
+  };
+  const Case cases[] = {
+      {"missing.dat", false}, {"folder.dat", false}, {"fifo.dat", false}, {"empty.dat", true}, {"zero.dat", true},
+  };
+  for (const Case& c : cases) {
+    unsigned char marker = 0;
+    unsigned char* buffer = &marker;
+    EXPECT_EQ(ReadWholeFile(c.name, &buffer), 0u) << c.name;
+    EXPECT_EQ(buffer, c.opens ? nullptr : &marker) << c.name;
+  }
+}
+
+TEST_F(PakSearchTest, FifosAndDevicesAreNotFiles) {
+  ASSERT_EQ(mkfifo("main.pak", 0600), 0);
+  ASSERT_EQ(mkfifo("loose.txt", 0600), 0);
+  // Should an open wait for a writer, this lets it go after 10 s.
+  std::atomic<bool> done{false};
+  std::atomic<bool> rescued{false};
+  std::thread rescue([&] {
+    for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (done) return;
+    rescued = true;
+    for (const char* name : {"main.pak", "loose.txt"}) {
+      const int fd = ::open(name, O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+  });
+  struct Case {
+    const char* label;
+    bool result;
+  };
+  PakInterface pak;
+  const Case cases[] = {
+      {"fifo archive", pak.AddArchive("main.pak")},
+      {"device archive", pak.AddArchive("/dev/zero")},
+      {"fifo file", FileExists("loose.txt")},
+      {"device file", FileExists("/dev/zero")},
+  };
+  done = true;
+  rescue.join();
+  EXPECT_FALSE(rescued) << "an open waited for a writer";
+  for (const Case& c : cases) EXPECT_FALSE(c.result) << c.label;
+  // Writing to a device stays possible.
+  PakFile* sink = PakFileOpen("/dev/null", "wb");
+  EXPECT_NE(sink, nullptr);
+  if (sink != nullptr) PakFileClose(sink);
+}
+
+}  // namespace
