@@ -132,6 +132,64 @@ struct Jpeg2000Decode {
 
 constexpr uint32_t kMaxComponents = 4;
 
+// The codec builds its per-tile state while it reads the header, before the
+// size can be checked: a header claiming tens of thousands of tiles costs
+// seconds and hundreds of megabytes. Pictures of the game have a few tiles.
+constexpr uint64_t kMaxTiles = 4096;
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+// Where the code stream starts: at once for a raw stream, in the first
+// top-level "jp2c" box of a JP2 file. size when there is none.
+size_t CodeStreamStart(const uint8_t* data, size_t size, OPJ_CODEC_FORMAT format) {
+  if (format == OPJ_CODEC_J2K) return 0;
+  size_t pos = 0;
+  while (size - pos >= 8) {
+    uint64_t length = BigEndian32(data + pos);
+    size_t header = 8;
+    if (length == 1) {
+      if (size - pos < 16) return size;
+      length = uint64_t{BigEndian32(data + pos + 8)} << 32 | BigEndian32(data + pos + 12);
+      header = 16;
+    } else if (length == 0) {
+      length = size - pos;  // the last box runs to the end
+    }
+    if (std::memcmp(data + pos + 4, "jp2c", 4) == 0) return pos + header;
+    if (length < header || length > size - pos) return size;
+    pos += static_cast<size_t>(length);
+  }
+  return size;
+}
+
+// Checks the picture size, the tile count and the components that the SIZ
+// marker segment (right after the stream's start marker) declares.
+bool HeaderWithinLimits(const uint8_t* data, size_t size, OPJ_CODEC_FORMAT format) {
+  const size_t start = CodeStreamStart(data, size, format);
+  // SOC, SIZ, Lsiz, Rsiz, eight 32-bit sizes and offsets, Csiz.
+  constexpr size_t kSizBytes = 2 + 2 + 2 + 2 + 8 * 4 + 2;
+  if (start >= size || size - start < kSizBytes) return false;
+  const uint8_t* p = data + start;
+  if (p[0] != 0xFF || p[1] != 0x4F || p[2] != 0xFF || p[3] != 0x51) return false;
+  const uint32_t xSize = BigEndian32(p + 8);
+  const uint32_t ySize = BigEndian32(p + 12);
+  const uint32_t xOffset = BigEndian32(p + 16);
+  const uint32_t yOffset = BigEndian32(p + 20);
+  const uint32_t xTile = BigEndian32(p + 24);
+  const uint32_t yTile = BigEndian32(p + 28);
+  const uint32_t xTileOffset = BigEndian32(p + 32);
+  const uint32_t yTileOffset = BigEndian32(p + 36);
+  const uint32_t components = uint32_t{p[40]} << 8 | p[41];
+  if (xSize <= xOffset || ySize <= yOffset || xTile == 0 || yTile == 0) return false;
+  if (xTileOffset > xOffset || yTileOffset > yOffset) return false;
+  if (!ImageSizeAllowed(int64_t{xSize} - xOffset, int64_t{ySize} - yOffset)) return false;
+  if (components < 1 || components > kMaxComponents) return false;
+  const uint64_t across = (uint64_t{xSize} - xTileOffset + xTile - 1) / xTile;
+  const uint64_t down = (uint64_t{ySize} - yTileOffset + yTile - 1) / yTile;
+  return across * down <= kMaxTiles;
+}
+
 }  // namespace
 
 bool LoadJpeg2000Codec() {
@@ -151,6 +209,7 @@ std::unique_ptr<Image> DecodeJpeg2000(const uint8_t* data, size_t size) {
   if (!IsJpeg2000CodecLoaded() || data == nullptr) return nullptr;
   OPJ_CODEC_FORMAT format;
   if (!DetectFormat(data, size, format)) return nullptr;
+  if (!HeaderWithinLimits(data, size, format)) return nullptr;
 
   MemoryStream memory{data, size, 0};
   Jpeg2000Decode d;

@@ -52,13 +52,12 @@ Image* DecodePngRaw(ImageFileSource& source) {
   }
 
   png_set_user_limits(png, static_cast<png_uint_32>(kMaxImageSide), static_cast<png_uint_32>(kMaxImageSide));
-  // Text, profiles and other side chunks are of no use here: skip them
-  // unread, so that a forged length cannot make libpng allocate (or inflate
-  // into) hundreds of megabytes.
+  // Of the side chunks only tRNS matters here. Every other ancillary chunk,
+  // known or not, is skipped unread, so that a forged length (a 1 GiB pCAL
+  // or sCAL in a 57-byte file) cannot make libpng allocate and clear it; a
+  // length past the end of the file then fails as a short read.
   png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
-  static const png_byte kIgnored[] = {'t', 'E', 'X', 't', 0, 'z', 'T', 'X', 't', 0, 'i', 'T', 'X', 't', 0,
-                                      'i', 'C', 'C', 'P', 0, 's', 'P', 'L', 'T', 0, 'e', 'X', 'I', 'f', 0};
-  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnored, 6);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_set_read_fn(png, &source, PngReadCallback);
   png_read_info(png, info);
 

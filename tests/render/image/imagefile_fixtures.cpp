@@ -1,5 +1,7 @@
 #include "imagefile_fixtures.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,12 @@
 #include <png.h>
 
 namespace imagefile_test {
+
+uint64_t PeakResidentBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<uint64_t>(usage.ru_maxrss) * 1024;  // kilobytes on Linux
+}
 
 ScratchDir::ScratchDir() {
   std::random_device rd;

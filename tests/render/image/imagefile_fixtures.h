@@ -31,6 +31,10 @@ class ScratchDir {
 void WriteBytes(const std::string& path, const Bytes& bytes);
 Bytes ReadBytes(const std::string& path);
 
+// The process's peak resident memory so far. A reader that allocated and
+// cleared a forged size shows as a jump in it.
+uint64_t PeakResidentBytes();
+
 // Pixels of an image as a vector, for comparisons.
 std::vector<uint32_t> Pixels(const ImageLib::Image& image);
 

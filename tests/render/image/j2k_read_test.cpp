@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "imagefile_fixtures.h"
 #include "render/image/files/ImageLib.h"
 #include "render/image/files/Jpeg2000File.h"
@@ -73,6 +76,49 @@ TEST_F(Jpeg2000Test, BrokenDataGivesNull) {
   for (const Case& c : cases) EXPECT_EQ(ImageLib::DecodeJpeg2000(c.bytes.data(), c.bytes.size()), nullptr) << c.name;
   // Garbled tile data may decode to something or nothing, but never crash.
   ImageLib::DecodeJpeg2000(garbled.data(), garbled.size());
+}
+
+// A real file whose SIZ segment is rewritten: picture size, tile size and
+// component count. The rest of the main header stays valid, so the codec
+// would build its state for every tile.
+Bytes WithSize(bool jp2, uint32_t width, uint32_t height, uint32_t tileWidth, uint32_t tileHeight) {
+  Bytes file = MakeJpeg2000(16, 16, 1, Samples(256, 1), jp2);
+  const uint8_t start[] = {0xFF, 0x4F, 0xFF, 0x51};
+  auto siz = std::search(file.begin(), file.end(), std::begin(start), std::end(start));
+  EXPECT_NE(siz, file.end());
+  const size_t at = static_cast<size_t>(siz - file.begin());
+  auto put = [&](size_t offset, uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + offset + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
+  };
+  put(8, width);
+  put(12, height);
+  put(24, tileWidth);
+  put(28, tileHeight);
+  return file;
+}
+
+TEST_F(Jpeg2000Test, HeadersBeyondTheLimitsAreRefusedBeforeTheCodecSeesThem) {
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool loads;
+  };
+  const Case cases[] = {
+      // 8 million rows in 46,864 tiles: seconds and hundreds of megabytes.
+      {"8 million rows", WithSize(false, 16, 8013744, 16, 171), false},
+      {"8 million rows in a JP2 file", WithSize(true, 16, 8013744, 16, 171), false},
+      {"a small picture in 65,536 tiles", WithSize(false, 1024, 1024, 4, 4), false},
+      {"a small picture in 65,536 tiles in a JP2 file", WithSize(true, 1024, 1024, 4, 4), false},
+      {"zero tile width", WithSize(false, 16, 16, 0, 16), false},
+      {"as made", WithSize(false, 16, 16, 16, 16), true},
+      {"as made, JP2", WithSize(true, 16, 16, 16, 16), true},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = PeakResidentBytes();
+    std::unique_ptr<ImageLib::Image> image = ImageLib::DecodeJpeg2000(c.bytes.data(), c.bytes.size());
+    EXPECT_LT(PeakResidentBytes() - before, uint64_t{64} << 20) << c.name;
+    EXPECT_EQ(image != nullptr, c.loads) << c.name;
+  }
 }
 
 }  // namespace

@@ -190,5 +190,50 @@ TEST(PngTest, TextChunksAreSkippedUnread) {
   EXPECT_EQ(Decode(forged), nullptr);
 }
 
+TEST(PngTest, SideChunksWithForgedLengthsCostNothing) {
+  ScratchDir dir;
+  WritePng(dir.Path("good.png"), {2, 1, 8, PNG_COLOR_TYPE_RGB, false, {1, 2, 3, 4, 5, 6}, {}, {}});
+  const Bytes good = ReadBytes(dir.Path("good.png"));
+  const auto afterHeader = good.begin() + 33;  // signature and IHDR
+  // A palette picture whose second pixel names an entry the palette lacks.
+  WritePng(dir.Path("index.png"), {2, 1, 8, PNG_COLOR_TYPE_PALETTE, false, {0, 5}, {9, 8, 7}, {}});
+
+  // The signature, IHDR and the start of a chunk claiming about 1 GiB: 57
+  // bytes that once made the reader allocate and clear a gigabyte.
+  auto forged = [&](const char* type) {
+    Bytes b(good.begin(), afterHeader);
+    const Bytes chunk = Chunk(type, 0x3FFFFFF5, Bytes(16, 0));
+    b.insert(b.end(), chunk.begin(), chunk.begin() + 24);
+    return b;
+  };
+  auto inserted = [&](const Bytes& chunk) {
+    Bytes b(good.begin(), afterHeader);
+    b.insert(b.end(), chunk.begin(), chunk.end());
+    b.insert(b.end(), afterHeader, good.end());
+    return b;
+  };
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"huge pCAL", forged("pCAL"), false},
+      {"huge sCAL", forged("sCAL"), false},
+      {"huge hIST", forged("hIST"), false},
+      {"huge private chunk", forged("prVt"), false},
+      {"pCAL that is read", inserted(Chunk("pCAL", 3, {'a', 0, 0})), true},
+      {"sCAL that is read", inserted(Chunk("sCAL", 4, {1, '1', 0, '1'})), true},
+      {"palette index out of range", ReadBytes(dir.Path("index.png")), true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.bytes.size() == 57, c.name[0] == 'h') << c.name;
+    const uint64_t before = PeakResidentBytes();
+    std::unique_ptr<ImageLib::Image> image = Decode(c.bytes);
+    EXPECT_LT(PeakResidentBytes() - before, uint64_t{64} << 20) << c.name;
+    EXPECT_EQ(image != nullptr, c.loads) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace imagefile_test
