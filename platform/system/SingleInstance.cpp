@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,11 +16,15 @@ namespace platform {
 namespace {
 
 // How long a second instance keeps trying while the first is still setting
-// up its socket, and how long the first waits for a peer's bytes.
+// up its socket, and how long the first keeps a peer that has not finished
+// its message (without ever waiting for it).
 constexpr int kConnectAttempts = 20;
 constexpr int kConnectRetryMs = 50;
-constexpr int kReadWaitMs = 100;
-constexpr int kMaxAcceptsPerPoll = 16;
+constexpr int kReadWaitMs = 1000;
+// Unfinished connections kept at once, and connections taken per poll; more
+// wait in the listen queue, which is long.
+constexpr size_t kMaxPeers = 64;
+constexpr int kMaxAcceptsPerPoll = 256;
 
 std::string SafeFileName(const std::string& name) {
   std::string out;
@@ -80,32 +83,6 @@ bool SendNotification(const std::string& socketPath, const std::string& text) {
   return false;
 }
 
-// Reads the peer's whole message, at most `limit` bytes, waiting a short
-// while; false when it sends more, does not finish in time, or fails.
-bool ReadWholeMessage(int fd, size_t limit, std::string* out) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadWaitMs);
-  char buffer[256];
-  for (;;) {
-    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-    if (n == 0) return true;  // the peer finished
-    if (n > 0) {
-      out->append(buffer, static_cast<size_t>(n));
-      if (out->size() > limit) return false;
-      continue;
-    }
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          deadline - std::chrono::steady_clock::now())
-                          .count();
-    if (left <= 0) return false;
-    pollfd entry{};
-    entry.fd = fd;
-    entry.events = POLLIN;
-    if (poll(&entry, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
-  }
-}
-
 }  // namespace
 
 SingleInstance::~SingleInstance() { Release(); }
@@ -137,7 +114,7 @@ SingleInstance::Outcome SingleInstance::Acquire(const std::string& folder, const
   if (!FillAddress(mSocketPath, &address)) return Outcome::kFirst;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return Outcome::kFirst;
-  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, SOMAXCONN) != 0) {
     close(fd);
     return Outcome::kFirst;
   }
@@ -150,24 +127,72 @@ bool SingleInstance::NotifyOther() {
   return SendNotification(mSocketPath, mNotification);
 }
 
+bool SingleInstance::ReadPeer(Peer& peer, bool* valid) const {
+  *valid = false;
+  char buffer[256];
+  for (;;) {
+    const ssize_t n = recv(peer.fd, buffer, sizeof buffer, 0);
+    if (n == 0) {  // the peer finished
+      *valid = peer.message == mNotification;
+      return true;
+    }
+    if (n > 0) {
+      peer.message.append(buffer, static_cast<size_t>(n));
+      if (peer.message.size() > mNotification.size()) return true;
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return true;
+    return std::chrono::steady_clock::now() >= peer.deadline;
+  }
+}
+
 int SingleInstance::PollNotifications() {
   if (mListenFd < 0) return 0;
   int valid = 0;
-  for (int i = 0; i < kMaxAcceptsPerPoll; ++i) {
+  // Peers of earlier polls first, then the new ones, each read at once:
+  // a notifier has sent its message by the time it is accepted.
+  for (size_t i = 0; i < mPeers.size();) {
+    bool isNotification = false;
+    if (!ReadPeer(mPeers[i], &isNotification)) {
+      ++i;
+      continue;
+    }
+    if (isNotification) ++valid;
+    close(mPeers[i].fd);
+    mPeers.erase(mPeers.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  for (int accepted = 0; accepted < kMaxAcceptsPerPoll; ++accepted) {
     const int fd = accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) break;
-    ucred peer{};
-    socklen_t length = sizeof peer;
-    const bool sameUser = getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
-                          length == sizeof peer && peer.uid == geteuid();
-    std::string message;
-    if (sameUser && ReadWholeMessage(fd, mNotification.size(), &message) && message == mNotification) ++valid;
-    close(fd);
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    const bool sameUser = getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
+                          length == sizeof credentials && credentials.uid == geteuid();
+    if (!sameUser) {
+      close(fd);
+      continue;
+    }
+    Peer peer{fd, std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadWaitMs), {}};
+    bool isNotification = false;
+    if (ReadPeer(peer, &isNotification)) {
+      if (isNotification) ++valid;
+      close(fd);
+      continue;
+    }
+    // Silent peers make room for newer ones rather than keep them out.
+    if (mPeers.size() >= kMaxPeers) {
+      close(mPeers.front().fd);
+      mPeers.erase(mPeers.begin());
+    }
+    mPeers.push_back(std::move(peer));
   }
   return valid;
 }
 
 void SingleInstance::Release() {
+  for (Peer& peer : mPeers) close(peer.fd);
+  mPeers.clear();
   if (mListenFd >= 0) {
     close(mListenFd);
     mListenFd = -1;

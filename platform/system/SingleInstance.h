@@ -12,7 +12,9 @@
 // The lock dies with the process, so a crashed first instance never blocks
 // the next start; a socket file left behind is replaced.
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -38,8 +40,11 @@ class SingleInstance {
   // not be reached.
   bool NotifyOther();
 
-  // Accepts the waiting connections without blocking for long; the number
-  // of valid notifications among them.
+  // Never waits: accepts the connections that arrived, reads what their
+  // peers have sent so far, and returns the number of valid notifications
+  // completed since the last call. A peer that sends nothing is dropped
+  // after a short deadline, so silent peers cannot stall the caller's loop
+  // or keep a later notification out.
   int PollNotifications();
 
   // Gives up the lock and the socket.
@@ -52,6 +57,17 @@ class SingleInstance {
   static std::string NotificationText(const std::string& name);
 
  private:
+  // An accepted connection whose message is not complete yet.
+  struct Peer {
+    int fd = -1;
+    std::chrono::steady_clock::time_point deadline;
+    std::string message;
+  };
+  // Reads what the peer has sent; true when it is done with (finished,
+  // failed or too long), with valid telling whether it was the notification.
+  bool ReadPeer(Peer& peer, bool* valid) const;
+
+  std::vector<Peer> mPeers;
   int mLockFd = -1;
   int mListenFd = -1;
   std::string mFolder;

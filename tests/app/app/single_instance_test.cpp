@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "platform/system/SingleInstance.h"
 
@@ -124,6 +126,57 @@ TEST(SingleInstance, OnlyTheExactNotificationCounts) {
   for (const auto& c : cases) {
     SendRaw(first.GetSocketPath(), c.bytes);
     EXPECT_EQ(first.PollNotifications(), c.expected) << c.name;
+  }
+}
+
+// A connection that says nothing and stays open; -1 when the connect failed.
+int ConnectSilently(const std::string& socketPath) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  if (fd < 0) return -1;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST(SingleInstance, SilentPeersNeitherStallThePollNorKeepANotificationOut) {
+  struct Case {
+    const char* name;
+    int silentBefore;  // connections made before the valid notification
+    int pollsBetween;  // polls while the silent peers wait
+  };
+  const Case cases[] = {
+      {"sixteen silent peers", 16, 0},    // each once held the poll for 100 ms
+      {"more than the old backlog", 20, 0},  // connecting failed after four
+      {"silent peers polled first", 16, 3},
+      {"more than are read at once", 100, 1},
+  };
+  for (const Case& c : cases) {
+    RuntimeFolder folder;
+    SingleInstance first;
+    ASSERT_EQ(first.Acquire(folder.Path(), "Silvaquen"), Outcome::kFirst);
+    std::vector<int> silent;
+    for (int i = 0; i < c.silentBefore; ++i) silent.push_back(ConnectSilently(first.GetSocketPath()));
+    EXPECT_EQ(std::count(silent.begin(), silent.end(), -1), 0) << c.name;
+    int notified = 0;
+    for (int i = 0; i < c.pollsBetween; ++i) notified += first.PollNotifications();
+    SingleInstance second;
+    ASSERT_EQ(second.Acquire(folder.Path(), "Silvaquen"), Outcome::kOtherRunning);
+    // Only when no connect is left waiting for room in the queue.
+    if (std::count(silent.begin(), silent.end(), -1) == 0) {
+      EXPECT_TRUE(second.NotifyOther()) << c.name;
+    }
+    // The silent peers are read without waiting, so the notification counts
+    // in the same poll, however many of them there are.
+    notified += first.PollNotifications();
+    EXPECT_EQ(notified, 1) << c.name;
+    for (int fd : silent) {
+      if (fd >= 0) close(fd);
+    }
   }
 }
 
