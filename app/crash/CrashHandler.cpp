@@ -6,6 +6,8 @@
 #include "app/crash/CrashHooks.h"
 #include "app/crash/CrashReport.h"
 #include "app/crash/CrashUpload.h"
+#include "core/util/ProductInfo.h"
+#include "platform/files/Paths.h"
 #include "platform/system/Process.h"
 #include "platform/system/Signals.h"
 
@@ -20,6 +22,11 @@ char gSystemVersion[512];
 char gMediaVersion[64];
 char gReportHost[260];
 char gReportPath[1024] = "crash.txt";
+// Where the report goes when the working folder takes no file: the per-user
+// data folder.
+char gFallbackReportPath[1024];
+// The report as written, or empty: the crash window names it.
+char gWrittenReportPath[1024];
 bool gShowWindow = true;
 CrashTextBuffer<256 * 1024> gReport;
 CrashTextBuffer<128> gTitle;
@@ -55,7 +62,7 @@ void StartCrashWindow(bool attach, bool playingDemo) {
   std::size_t count = 0;
   AddArgument(count, "silvaquen", "");
   AddArgument(count, kCrashWindowSwitch, "");
-  AddArgument(count, "report=", gReportPath);
+  AddArgument(count, "report=", gWrittenReportPath);
   AddArgument(count, "title=", gTitle.view());
   if (gReportHost[0] != '\0') AddArgument(count, "host=", gReportHost);
   if (gCrashApp != nullptr) {
@@ -91,7 +98,13 @@ void OnFatalSignal(const platform::FatalSignalInfo& info) {
   env.app = app;
   BuildCrashReport(info, env, true, gReport, gTitle);
   gReport.Append("\r\n");
-  platform::WriteWholeFile(gReportPath, gReport.c_str(), gReport.size());
+  gWrittenReportPath[0] = '\0';
+  if (platform::WriteWholeFile(gReportPath, gReport.c_str(), gReport.size())) {
+    CopyText(gWrittenReportPath, sizeof gWrittenReportPath, gReportPath);
+  } else if (gFallbackReportPath[0] != '\0' && platform::MakeParentFolders(gFallbackReportPath) &&
+             platform::WriteWholeFile(gFallbackReportPath, gReport.c_str(), gReport.size())) {
+    CopyText(gWrittenReportPath, sizeof gWrittenReportPath, gFallbackReportPath);
+  }
 
   bool attach = false;
   bool playingDemo = false;
@@ -122,6 +135,10 @@ void InstallCrashHandler(bool showWindow) {
     restoreAtExit = true;
   }
   gShowWindow = showWindow;
+  if (gFallbackReportPath[0] == '\0') {
+    const std::string fallback = platform::AppDataFolder(kCompanyName, kProductName) + "/crash.txt";
+    CopyText(gFallbackReportPath, sizeof gFallbackReportPath, fallback.c_str());
+  }
   platform::SystemVersionText(gSystemVersion, sizeof gSystemVersion);
   CopyText(gMediaVersion, sizeof gMediaVersion, platform::MediaLibraryVersionText().c_str());
   platform::InstallFatalSignalHandlers(OnFatalSignal);
@@ -141,6 +158,10 @@ bool SetCrashReportHost(const std::string& host) {
 std::string GetCrashReportHost() { return gReportHost; }
 
 void SetCrashReportPath(const std::string& path) { CopyText(gReportPath, sizeof gReportPath, path.c_str()); }
+
+void SetCrashReportFallbackPath(const std::string& path) {
+  CopyText(gFallbackReportPath, sizeof gFallbackReportPath, path.c_str());
+}
 
 // Kept from the sanitizers, which would report the store themselves.
 __attribute__((no_sanitize("address", "undefined"))) void ForceCrash() {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The crash reporter's installation and what runs on a fatal signal: the
-// report goes to "crash.txt" in the current folder, a running demo recording
+// report goes to "crash.txt" in the current folder (or, when that folder
+// takes no file, in the per-user data folder), a running demo recording
 // is ended and written, and a fresh process of the program shows the crash
 // window (a window cannot be shown safely from inside the signal handler).
 // When that process has ended, so does this one, with the signal.
@@ -25,6 +26,9 @@ std::string GetCrashReportHost();
 
 // Where "crash.txt" goes ("crash.txt" in the current folder by default).
 void SetCrashReportPath(const std::string& path);
+// Where it goes when that path takes no file (by default "crash.txt" in the
+// per-user data folder); its folders are made when needed.
+void SetCrashReportFallbackPath(const std::string& path);
 
 // Raises a segmentation fault, for the "-crash" switch.
 [[noreturn]] void ForceCrash();

@@ -119,6 +119,11 @@ CrashWindowSetup ReadCrashWindowArguments(const std::vector<std::string>& argume
   return setup;
 }
 
+std::string CrashReportNotice(const std::string& reportPath) {
+  if (reportPath.empty()) return "The program crashed; no report could be written.\n";
+  return "The program crashed; the report is in " + reportPath + "\n";
+}
+
 int RunCrashWindowProcess(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 2; i < argc; ++i) arguments.emplace_back(argv[i]);
@@ -129,7 +134,7 @@ int RunCrashWindowProcess(int argc, char** argv) {
 
   platform::CrashWindowPresenter presenter;
   if (!presenter.Open()) {
-    std::fprintf(stderr, "The program crashed; the report is in %s\n", reportPath.c_str());
+    std::fputs(CrashReportNotice(reportPath).c_str(), stderr);
     return 0;
   }
   if (!playback) presenter.SetClipboardText(setup.report);

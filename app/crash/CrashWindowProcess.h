@@ -18,6 +18,10 @@ namespace Orvo {
 CrashWindowSetup ReadCrashWindowArguments(const std::vector<std::string>& arguments,
                                           std::string& reportPath);
 
+// The line told on the terminal when no window can be shown; an empty path
+// means no report could be written.
+std::string CrashReportNotice(const std::string& reportPath);
+
 // main's branch for "-crashwindow": returns the exit code.
 int RunCrashWindowProcess(int argc, char** argv);
 

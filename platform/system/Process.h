@@ -20,7 +20,9 @@ void SystemVersionText(char* buffer, std::size_t size);
 // "2.26.5": the media library the program runs on.
 std::string MediaLibraryVersionText();
 
-// Creates or replaces a file with the given bytes. Signal-safe.
+// Creates or replaces a file with the given bytes, through a temporary file
+// that is renamed into place: a link planted at the path is replaced, never
+// followed. Signal-safe.
 bool WriteWholeFile(const char* path, const char* data, std::size_t size);
 
 // One block of a file written from several places.
@@ -29,9 +31,13 @@ struct FilePiece {
   std::size_t size;
 };
 
-// Creates or replaces a file with the pieces one after the other.
-// Signal-safe.
+// Creates or replaces a file with the pieces one after the other, as
+// WriteWholeFile does. Signal-safe.
 bool WriteFilePieces(const char* path, const FilePiece* pieces, std::size_t count);
+
+// Creates the folders of a file's path that are missing (mode 0700).
+// Signal-safe.
+bool MakeParentFolders(const char* path);
 
 // Starts this program again with the given arguments (argv[0] included,
 // null-terminated) and waits for it to end; its exit status, or -1 when it

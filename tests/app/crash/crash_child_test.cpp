@@ -63,7 +63,17 @@ TEST(CrashChild, RaisesFault) {
   if (mode == nullptr || folder == nullptr) GTEST_SKIP() << "runs only as the crash tests' child";
   static ChildApp app;
   gCrashApp = &app;
-  SetCrashReportPath(std::string(folder) + "/crash.txt");
+  const std::string here(folder);
+  SetCrashReportPath(here + "/crash.txt");
+  SetCrashReportFallbackPath(here + "/data/Company/Product/crash.txt");
+  if (std::string(mode) == "planted-link") {
+    std::ofstream(here + "/victim.txt") << "precious";
+    std::filesystem::create_symlink(here + "/victim.txt", here + "/crash.txt");
+  }
+  if (std::string(mode) == "unwritable") {
+    std::ofstream(here + "/file") << "not a folder";
+    SetCrashReportPath(here + "/file/crash.txt");
+  }
   InstallCrashHandler(false);
   if (std::string(mode) == "overflow") std::exit(Recurse(0));
   ForceCrash();
@@ -94,6 +104,30 @@ TEST(CrashHandler, StackOverflowIsReportedFromTheAlternateStack) {
   EXPECT_EQ(report.rfind("Exception: Stack Overflow (code 0xc00000fd) at address ", 0), 0u) << report;
   EXPECT_NE(report.find("\r\nProduct: Child\r\n"), std::string::npos);
   std::filesystem::remove_all(folder);
+}
+
+TEST(CrashHandler, TheReportNeverFollowsALinkAndFindsAFolderThatTakesIt) {
+  struct Case {
+    const char* mode;
+    const char* reportFile;  // relative to the child's folder
+  };
+  const Case cases[] = {
+      {"planted-link", "crash.txt"},                      // once written into victim.txt
+      {"unwritable", "data/Company/Product/crash.txt"},  // once written nowhere
+  };
+  for (const Case& c : cases) {
+    const auto folder = RunChild(c.mode);
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / c.reportFile)) << c.mode;
+    const std::string report = ReadAll(folder / c.reportFile);
+    EXPECT_EQ(report.rfind("Exception: Access Violation", 0), 0u) << c.mode << ": " << report;
+    if (std::string(c.mode) == "planted-link") {
+      EXPECT_EQ(ReadAll(folder / "victim.txt"), "precious");
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+    std::filesystem::remove_all(folder);
+  }
 }
 
 }  // namespace
