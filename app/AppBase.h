@@ -159,6 +159,8 @@ class OrvoAppBase : public ButtonListener,
   virtual void ParseCommandLine();
   virtual void SplitCommandLine(const std::string& text);
   virtual void HandleCommandLineParam(const std::string& key, const std::string& value);
+  // The invalid-parameter box naming the key, then a fatal exit.
+  void RefuseCommandLineParam(const std::string& key);
   virtual void HandleNotifyMessage(uint64_t wParam, int64_t lParam);
   virtual void NotifyRunningInstance();
   virtual void Run();
@@ -249,6 +251,12 @@ class OrvoAppBase : public ButtonListener,
   void RestoreDesktopResolution();
   // Restores the desktop and ends the process with the code (see SetExitHook).
   void ExitApplication(int32_t exitCode);
+  // The code of every exit after a fatal error; leaving because another
+  // instance runs is no error and exits with 0.
+  static constexpr int32_t kFatalExitCode = 1;
+  // Registers the game's archive; one that cannot be opened is remembered,
+  // and named when the resources then fail to load.
+  bool AddGameArchive(const std::string& path);
   // The "Fatal Error" box with an OK button over the main window.
   void ShowFatalErrorBox(const std::string& utf8Text);
   // "Failed to initialize DirectDraw: " and the reason, then exit code 1.
@@ -396,6 +404,8 @@ class OrvoAppBase : public ButtonListener,
   std::wstring mWindowTitle = L"OrvoApp";
   std::string mRegistryKey;
   std::string mChangeDirTarget;
+  // Why the game's archive could not be opened; empty when it was.
+  std::string mArchiveProblem;
   std::string mProductVersion;
   std::string mDemoBaseName = "orvoapp";
   std::string mDemoFileName = "orvoapp.dmo";

@@ -1,5 +1,6 @@
 // The command line, the data folder, product information and web addresses.
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,16 +20,20 @@ namespace Orvo {
 
 namespace {
 
-// atoi without its undefined overflow: a leading number, clamped; 0 when
-// the text does not start with one.
-int64_t LeadingNumber(const std::string& text) {
+// The value of a numeric switch as atoi reads it (a leading number; 0 when
+// the text does not start with one), but false for a number that does not
+// fit 32 bits instead of undefined results.
+bool SwitchNumber(const std::string& text, int32_t* number) {
+  errno = 0;
   char* end = nullptr;
   const long long n = std::strtoll(text.c_str(), &end, 10);
-  return end == text.c_str() ? 0 : static_cast<int64_t>(n);
-}
-
-int32_t ToInt32(int64_t n) {
-  return static_cast<int32_t>(n < INT32_MIN ? INT32_MIN : n > INT32_MAX ? INT32_MAX : n);
+  if (end == text.c_str()) {
+    *number = 0;
+    return true;
+  }
+  if (errno == ERANGE || n < INT32_MIN || n > INT32_MAX) return false;
+  *number = static_cast<int32_t>(n);
+  return true;
 }
 
 }  // namespace
@@ -45,26 +50,28 @@ void OrvoAppBase::SplitCommandLine(const std::string& text) {
 }
 
 void OrvoAppBase::HandleCommandLineParam(const std::string& key, const std::string& value) {
+  int32_t number = 0;
   if (key == "-play") {
     if (value.empty()) {
       ShowError("Empty demo filename");
-      ExitApplication(0);
+      ExitApplication(kFatalExitCode);
       return;
     }
     mDemoFileName = value;
     mPlayingDemo = true;
     mRecordingDemo = false;
+  } else if ((key == "-recnum" || key == "-playnum") && !SwitchNumber(value, &number)) {
+    RefuseCommandLineParam(key);
   } else if (key == "-recnum") {
-    int32_t ringSize = ToInt32(LeadingNumber(value));
+    int32_t ringSize = number;
     if (ringSize < 1) ringSize = 5;
     const int64_t last = PruneDemoRing(mDemoBaseName, ringSize, true);
     mDemoFileName = PlaceInDataFolder(mDemoBaseName + std::to_string(last + 1) + ".dmo");
     mRecordingDemo = true;
     mPlayingDemo = false;
   } else if (key == "-playnum") {
-    int64_t back = LeadingNumber(value) - 1;
-    if (back < 0) back = 0;
-    const int64_t last = PruneDemoRing(mDemoBaseName, ToInt32(back), false);
+    const int32_t back = number > 1 ? number - 1 : 0;
+    const int64_t last = PruneDemoRing(mDemoBaseName, back, false);
     mDemoFileName = mDemoBaseName + std::to_string(last - back) + ".dmo";
     mPlayingDemo = true;
     mRecordingDemo = false;
@@ -83,9 +90,13 @@ void OrvoAppBase::HandleCommandLineParam(const std::string& key, const std::stri
   } else if (key == "-device3d" && ParseDevice3DChoice(value, mDevice3DCommandLine)) {
     mDevice3DForced = true;
   } else {
-    ShowErrorWide(GetUiString(kUiInvalidCommandLineParam.id, kUiInvalidCommandLineParam.text) + StringToWide(key));
-    ExitApplication(0);
+    RefuseCommandLineParam(key);
   }
+}
+
+void OrvoAppBase::RefuseCommandLineParam(const std::string& key) {
+  ShowErrorWide(GetUiString(kUiInvalidCommandLineParam.id, kUiInvalidCommandLineParam.text) + StringToWide(key));
+  ExitApplication(kFatalExitCode);
 }
 
 std::string OrvoAppBase::GetProductVersion(const std::string& filePath) {

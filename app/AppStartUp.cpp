@@ -67,7 +67,7 @@ void OrvoAppBase::StartUp(bool fullScreen) {
     if (!ReadDemoHeader(&error)) {
       mPlayingDemo = false;
       ShowError(error);
-      ExitApplication(0);
+      ExitApplication(kFatalExitCode);
       return;
     }
   }

@@ -4,7 +4,6 @@
 
 #include "app/resources/ResourceManager.h"
 #include "app/widgets/WidgetManager.h"
-#include "core/pak/PakInterface.h"
 #include "core/util/ProductInfo.h"
 #include "core/util/StringUtils.h"
 #include "render/font/Font.h"
@@ -47,8 +46,9 @@ TitleScreenApp::TitleScreenApp() {
   SetupAppDataFolder();
   // As the game does: the hardware test decides whether the 3D path is used.
   mAutoEnable3D = true;
-  // The game folder's archive; loose files below the folder are read too.
-  gPakInterface.AddArchive("main.pak");
+  // The game folder's archive; loose files below the folder are read too,
+  // so the game runs without it, and only a failed load names it.
+  AddGameArchive("main.pak");
 }
 
 TitleScreenApp::~TitleScreenApp() {

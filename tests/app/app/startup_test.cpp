@@ -174,7 +174,7 @@ TEST_F(StartUpTest, UnreadableDemoShowsTheErrorAndExits) {
     app.StartUp(false);
     FAIL() << "start-up went on";
   } catch (const ExitCalled& exit) {
-    EXPECT_EQ(exit.code, 0);
+    EXPECT_EQ(exit.code, 1) << "a fatal error";
   }
   EXPECT_FALSE(app.mPlayingDemo);
   EXPECT_EQ(app.mErrors.size(), 1u);

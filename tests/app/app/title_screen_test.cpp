@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/resources/ResourceManager.h"
 #include "app/TitleScreenApp.h"
@@ -53,6 +56,55 @@ class TitleScreenTest : public ::testing::Test {
   ScopedMainWindowFactory mWindowFactory{&MakeHeadlessWindow};
   ExitHook mOldExitHook = SetExitHook(&FailOnExit);
 };
+
+struct ExitCalled {
+  int32_t code;
+};
+void ThrowOnExit(int32_t code) { throw ExitCalled{code}; }
+
+class ErrorTitleApp : public TitleScreenApp {
+ public:
+  void ShowError(const std::string& text) override { mErrors.push_back(text); }
+  std::vector<std::string> mErrors;
+};
+
+TEST_F(TitleScreenTest, AnArchiveThatCannotBeOpenedIsNamedAndTheExitIsAFailure) {
+  struct Case {
+    const char* name;
+    const char* reason;
+    void (*make)();
+  };
+  const Case cases[] = {
+      {"missing", "is missing", [] {}},
+      {"a FIFO", "cannot be read", [] { ASSERT_EQ(mkfifo("main.pak", 0600), 0); }},
+      {"not an archive", "cannot be read", [] { std::ofstream("main.pak") << "not an archive"; }},
+  };
+  SetExitHook(&ThrowOnExit);
+  for (const Case& c : cases) {
+    // A game folder without its content.
+    const std::filesystem::path folder = std::filesystem::path(mRuntime) / "game";
+    std::filesystem::create_directory(folder);
+    std::filesystem::current_path(folder);
+    c.make();
+    int32_t code = -1;
+    {
+      ErrorTitleApp app;
+      app.mSoundDisabled = true;
+      app.mCommandLineParsed = true;
+      try {
+        app.InitGame(false);
+      } catch (const ExitCalled& exit) {
+        code = exit.code;
+      }
+      EXPECT_EQ(code, 1) << c.name;
+      ASSERT_EQ(app.mErrors.size(), 1u) << c.name;
+      EXPECT_NE(app.mErrors[0].find("The game archive main.pak " + std::string(c.reason)), std::string::npos)
+          << c.name << ": " << app.mErrors[0];
+    }
+    std::filesystem::current_path(mOldFolder);
+    std::filesystem::remove_all(folder);
+  }
+}
 
 TEST_F(TitleScreenTest, ShowsTheTitlePictureAndALineOfText) {
   TitleScreenApp app;

@@ -122,16 +122,44 @@ TEST_F(AppCommandLine, PlaybackRingCountsBackFromTheNewest) {
 
 TEST_F(AppCommandLine, EmptyPlayNameEndsTheProgram) {
   ScopedEnv headless("SDL_VIDEODRIVER", "dummy");
-  EXPECT_EXIT(mApp.SplitCommandLine("-play="), testing::ExitedWithCode(0), "FATAL ERROR: Empty demo filename");
+  EXPECT_EXIT(mApp.SplitCommandLine("-play="), testing::ExitedWithCode(1), "FATAL ERROR: Empty demo filename");
 }
 
 TEST_F(AppCommandLine, UnknownKeysEndTheProgramNamingTheKey) {
   ScopedEnv headless("SDL_VIDEODRIVER", "dummy");
-  EXPECT_EXIT(mApp.SplitCommandLine("-record -foo=1"), testing::ExitedWithCode(0),
+  EXPECT_EXIT(mApp.SplitCommandLine("-record -foo=1"), testing::ExitedWithCode(1),
               "Invalid command line parameter: -foo \\[");
-  EXPECT_EXIT(mApp.SplitCommandLine("-Record"), testing::ExitedWithCode(0), "parameter: -Record");
+  EXPECT_EXIT(mApp.SplitCommandLine("-Record"), testing::ExitedWithCode(1), "parameter: -Record");
   mApp.SetUiString("INVALID_COMMANDLINE_PARAM", L"Unbekannt: ");
-  EXPECT_EXIT(mApp.SplitCommandLine("-x"), testing::ExitedWithCode(0), "Unbekannt: -x");
+  EXPECT_EXIT(mApp.SplitCommandLine("-x"), testing::ExitedWithCode(1), "Unbekannt: -x");
+}
+
+TEST_F(AppCommandLine, NumbersBeyond32BitsAreRefusedNamingTheSwitch) {
+  ScopedEnv headless("SDL_VIDEODRIVER", "dummy");
+  struct Case {
+    const char* line;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"-playnum=-9223372036854775808", "-playnum"},  // once overflowed a subtraction
+      {"-playnum=99999999999999999999", "-playnum"},
+      {"-playnum=2147483648", "-playnum"},
+      {"-recnum=-2147483649", "-recnum"},
+      {"-recnum=4294967301", "-recnum"},  // once clamped to a ring of 2147483647
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(mApp.SplitCommandLine(c.line), testing::ExitedWithCode(1),
+                std::string("Invalid command line parameter: ") + c.key)
+        << c.line;
+  }
+  // The extremes that fit, and text that is no number, are taken as before.
+  Touch("orvoapp4.dmo");
+  UrlApp app;
+  app.SplitCommandLine("-playnum=2147483647");
+  EXPECT_EQ(app.mDemoFileName, "orvoapp" + std::to_string(4 - 2147483646LL) + ".dmo");
+  app.SplitCommandLine("-playnum=-2147483648 -recnum=x");
+  EXPECT_TRUE(app.mRecordingDemo);
+  EXPECT_EQ(app.mDemoFileName, Data("orvoapp5.dmo"));
 }
 
 TEST_F(AppCommandLine, TheProcessCommandLineIsRead) {
@@ -139,7 +167,7 @@ TEST_F(AppCommandLine, TheProcessCommandLineIsRead) {
   // switches of its own, which are unknown to the application.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   ScopedEnv headless("SDL_VIDEODRIVER", "dummy");
-  EXPECT_EXIT(mApp.ParseCommandLine(), testing::ExitedWithCode(0), "Invalid command line parameter: --gtest");
+  EXPECT_EXIT(mApp.ParseCommandLine(), testing::ExitedWithCode(1), "Invalid command line parameter: --gtest");
 }
 
 TEST_F(AppCommandLine, ProductVersionIsTheProgramsOwn) {
