@@ -205,6 +205,15 @@ void HTTPTransfer::Worker() {
   while (!stop_) {
     if (!WaitForSocket(&socket, true, false) || stop_) break;
     const long n = socket.Receive(block, sizeof block);
+    if (n == platform::TcpSocket::kWouldBlock) continue;
+    if (n < 0) {
+      // A reset or other receive error is no end of the body: only an
+      // orderly close ends a body of unknown length.
+      std::lock_guard<std::mutex> lock(contentLock_);
+      content_ = parser.content();
+      SetResult(kHttpBadResponse);
+      break;
+    }
     const auto outcome = n > 0 ? parser.Feed(std::string_view(block, static_cast<std::size_t>(n)))
                                : parser.Close();
     if (outcome == HttpResponseParser::Outcome::Pending) continue;

@@ -87,8 +87,12 @@ long TcpSocket::Send(const void* data, std::size_t size) {
 }
 
 long TcpSocket::Receive(void* data, std::size_t size) {
-  const ssize_t n = recv(fd_, data, size, 0);
-  return n < 0 ? -1 : static_cast<long>(n);
+  for (;;) {
+    const ssize_t n = recv(fd_, data, size, 0);
+    if (n >= 0) return static_cast<long>(n);
+    if (errno == EINTR) continue;
+    return errno == EAGAIN || errno == EWOULDBLOCK ? kWouldBlock : -1;
+  }
 }
 
 void TcpSocket::ShutdownSend() {

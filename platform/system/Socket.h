@@ -38,8 +38,10 @@ class TcpSocket {
   // next call reports it; Error means the wait itself failed.
   WaitResult Wait(bool readable, bool writable, int timeoutMs) const;
 
-  // Bytes sent or received; -1 on error (would-block included). Receive
-  // gives 0 when the peer closed the connection. Sending never raises SIGPIPE.
+  // Bytes sent or received; -1 on error (would-block included in Send).
+  // Receive gives 0 when the peer closed the connection in order, and
+  // kWouldBlock when nothing is there yet. Sending never raises SIGPIPE.
+  static constexpr long kWouldBlock = -2;
   long Send(const void* data, std::size_t size);
   long Receive(void* data, std::size_t size);
   // Half-closes the sending side.

@@ -1,6 +1,12 @@
 // HTTPTransfer against a scripted server on the loopback address.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -159,6 +165,78 @@ TEST(HttpTransfer, ResponsesEndWithTheirResultCodes) {
     EXPECT_EQ(WaitForResult(transfer), c.result) << c.name;
     EXPECT_EQ(transfer.content(), c.content) << c.name;
     EXPECT_EQ(server.received(), kRequest) << c.name;
+  }
+}
+
+// Serves one connection: reads the request, sends the response bytes, then
+// ends the connection with a reset (or in order) instead of a close.
+class ResettingServer {
+ public:
+  ResettingServer(std::string response, bool reset) : response_(std::move(response)), reset_(reset) {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd_, 1) == 0 &&
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+      port_ = ntohs(address.sin_port);
+    }
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~ResettingServer() {
+    thread_.join();
+    close(fd_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/report"; }
+
+ private:
+  void Run() {
+    pollfd entry{fd_, POLLIN, 0};
+    if (poll(&entry, 1, 10000) != 1) return;
+    const int peer = accept(fd_, nullptr, nullptr);
+    if (peer < 0) return;
+    std::string request;
+    char buffer[4096];
+    while (request.size() < kRequest.size()) {
+      const ssize_t n = recv(peer, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      request.append(buffer, static_cast<size_t>(n));
+    }
+    send(peer, response_.data(), response_.size(), MSG_NOSIGNAL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (reset_) {
+      const linger abortive{1, 0};
+      setsockopt(peer, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+    }
+    close(peer);
+  }
+
+  std::string response_;
+  bool reset_;
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+  std::thread thread_;
+};
+
+TEST(HttpTransfer, AResetBodyIsAFailureAndACloseItsEnd) {
+  struct Case {
+    const char* name;
+    std::string response;
+    bool reset;
+    std::int32_t result;
+  };
+  const Case cases[] = {
+      // Once "done" with the truncated body.
+      {"reset inside a body of unknown length", "HTTP/1.1 200 OK\r\n\r\npart of the", true, kHttpBadResponse},
+      {"reset inside the headers", "HTTP/1.1 200 OK\r\nServer: x", true, kHttpBadResponse},
+      {"orderly close ends the body", "HTTP/1.1 200 OK\r\n\r\nthe whole body", false, kHttpDone},
+  };
+  for (const Case& c : cases) {
+    ResettingServer server(c.response, c.reset);
+    HTTPTransfer transfer;
+    transfer.SendRequest(server.url(), kRequest);
+    EXPECT_EQ(WaitForResult(transfer), c.result) << c.name;
   }
 }
 
