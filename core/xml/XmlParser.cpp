@@ -18,7 +18,7 @@ bool EndsWith(const std::wstring& text, const wchar_t* suffix, size_t length) {
 void AddAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value) {
   std::wstring decodedName = DecodeXmlEntities(name);
   element->attributes[decodedName] = DecodeXmlEntities(value);
-  if (decodedName != L"/") element->attributeOrder.push_back(decodedName);
+  element->attributeOrder.push_back(decodedName);
 }
 
 void ResetElement(XMLElement* element, const std::wstring& section) {
@@ -271,13 +271,10 @@ bool XMLParser::NextElement(XMLElement* element) {
             quoteClosed = false;
             bool selfClosing = false;
             if (attributeName == L"/") {
+              // A lone slash closes the tag and is no attribute. A bare
+              // attribute written against it ("b/") keeps the slash in its
+              // name and leaves the tag open.
               selfClosing = true;
-            } else if (!afterEquals && !attributeName.empty() && attributeName.back() == L'/') {
-              // A bare attribute written against the "/>": the slash closes
-              // the tag and is no part of the name.
-              selfClosing = true;
-              attributeName.pop_back();
-              AddAttribute(element, attributeName, attributeValue);
               attributeName.clear();
               attributeValue.clear();
             } else if (!attributeName.empty()) {

@@ -11,7 +11,7 @@ std::string ManifestText() {
   <!-- Loaded at start-up; its files are in main.pak. -->
   <Resources id="Loading">
     <SetDefaults path="images\loading\" idprefix=""/>
-    <Image id="IMAGE_TITLE" path="title.jpg" nopal/>
+    <Image id="IMAGE_TITLE" path="title.jpg" nopal />
     <SetDefaults path="fonts\"/>
     <Font id="FONT_DEFAULT" path="default.txt"/>
     <Font id="FONT_SYSTEM" path="!sys:DejaVu Sans" size="14"/>
@@ -21,17 +21,17 @@ std::string ManifestText() {
   <Resources id="Game">
     <SetDefaults path="images\gallery\" idprefix="IMAGE_"/>
     <Image id="GEM" path="gem.png"/>
-    <Image id="SUNSET" path="sunset.jpg" nopal/>
-    <Image id="SHELL" path="shell.tga" nopal/>
+    <Image id="SUNSET" path="sunset.jpg" nopal />
+    <Image id="SHELL" path="shell.tga" nopal />
     <Image id="FLOWER" path="flower.gif"/>
-    <Image id="STONE" path="stone.j2k" nopal/>
-    <Image id="MOSS" path="moss.jp2" nopal/>
+    <Image id="STONE" path="stone.j2k" nopal />
+    <Image id="MOSS" path="moss.jp2" nopal />
     <!-- Without an extension every format is tried; the alpha comes from
          the "_leaf" picture beside it. -->
-    <Image id="LEAF" path="leaf" nopal/>
-    <Image id="MOON" path="moon.jpg" alphaimage="moon_alpha.png" nopal/>
+    <Image id="LEAF" path="leaf" nopal />
+    <Image id="MOON" path="moon.jpg" alphaimage="moon_alpha.png" nopal />
     <Image id="COIN" path="coin.png" cols="8" anim="loop" framedelay="6"/>
-    <Image id="LANTERN" path="lantern.jpg" cols="3" rows="2" alphagrid="lantern_alpha.png" anim="pingpong" framedelay="12" nopal/>
+    <Image id="LANTERN" path="lantern.jpg" cols="3" rows="2" alphagrid="lantern_alpha.png" anim="pingpong" framedelay="12" nopal />
     <SetDefaults path="sounds\" idprefix="SOUND_"/>
     <Sound id="CHIME" path="chime"/>
     <Sound id="CLICK" path="click" volume="0.7"/>

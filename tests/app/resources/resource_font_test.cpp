@@ -55,7 +55,7 @@ struct FontFixture {
 TEST(ResourceFonts, EveryFormLoads) {
   FontFixture f("font_forms");
   WriteText("fonts.xml", Manifest("<Font id=\"MAIN\" path=\"main.txt\"/>\n"
-                                  "<Font id=\"SYS\" path=\"!sys:DejaVu Sans\" size=\"12\" bold shadow/>\n"
+                                  "<Font id=\"SYS\" path=\"!sys:DejaVu Sans\" size=\"12\" bold shadow />\n"
                                   "<Font id=\"STRIP\" path=\"strip.txt\" image=\"fonts\\strip.png\"/>\n"
                                   "<Font id=\"COPY\" path=\"!ref:MAIN\" tags=\"GLOW, other\"/>\n"));
   ASSERT_TRUE(f.manager.ParseManifest("fonts.xml")) << f.manager.GetErrorText();

@@ -20,8 +20,8 @@ TEST_F(XmlItemsTest, ItemsCarryTypeSectionValueAndAttributes) {
       {"self-closing after a quoted value", "<img src=\"p.png\"/>", {"S[]img src=p.png", "E[img]img"}},
       {"self-closing name", "<br/>", {"S[]br", "E[br]br"}},
       {"self-closing after a blank", "<a />", {"S[]a", "E[a]a"}},
-      {"a bare attribute before the slash closes the tag", "<a b/>", {"S[]a b=", "E[a]a"}},
-      {"a bare last attribute after others closes the tag", "<Image id=\"A\" nopal/>",
+      {"a bare attribute against the slash keeps it and the tag open", "<a b/></a>", {"S[]a b/=", "E[a]a"}},
+      {"a bare last attribute before a lone slash", "<Image id=\"A\" nopal />",
        {"S[]Image id=A nopal=", "E[Image]Image"}},
       {"an unquoted value ending in a slash closes the tag", "<a b=c/>", {"S[]a b=c", "E[a]a"}},
       {"a quoted value ending in a slash closes the tag", "<a x=\"v/\">", {"S[]a x=v", "E[a]a"}},
@@ -59,20 +59,31 @@ TEST_F(XmlItemsTest, EmptyOrBlankInputEndsAtOnceWithoutFailing) {
   }
 }
 
-TEST_F(XmlItemsTest, AStartTagAttributeMapHoldsTheSlashOfASelfClosingTag) {
-  Write("<a x=1 />");
-  Orvo::XMLParser parser;
-  ASSERT_TRUE(parser.OpenFile(path_));
-  Orvo::XMLElement element;
-  ASSERT_TRUE(parser.NextElement(&element));
-  EXPECT_EQ(element.attributeOrder, std::vector<std::wstring>{L"x"});
-  EXPECT_EQ(element.attributes.at(L"x"), L"1");
-  EXPECT_EQ(element.attributes.count(L"/"), 1u);  // in the map, never in the order
-  ASSERT_TRUE(parser.NextElement(&element));
-  EXPECT_EQ(element.type, Orvo::TYPE_END);
-  EXPECT_FALSE(parser.NextElement(&element));
-  EXPECT_FALSE(parser.HasFailed());
-  EXPECT_EQ(parser.GetFileName(), path_);
+TEST_F(XmlItemsTest, ALoneSlashClosesTheTagAndIsNoAttribute) {
+  struct Case {
+    const char* xml;
+    std::vector<std::wstring> order;
+  };
+  const Case cases[] = {
+      {"<a x=1 />", {L"x"}},  // the slash was kept in the map
+      {"<a />", {}},
+      {"<img src=\"q.png\" />", {L"src"}},
+  };
+  for (const Case& c : cases) {
+    Write(c.xml);
+    Orvo::XMLParser parser;
+    ASSERT_TRUE(parser.OpenFile(path_));
+    Orvo::XMLElement element;
+    ASSERT_TRUE(parser.NextElement(&element)) << c.xml;
+    EXPECT_EQ(element.attributeOrder, c.order) << c.xml;
+    EXPECT_EQ(element.attributes.size(), c.order.size()) << c.xml;
+    EXPECT_EQ(element.attributes.count(L"/"), 0u) << c.xml;
+    ASSERT_TRUE(parser.NextElement(&element)) << c.xml;
+    EXPECT_EQ(element.type, Orvo::TYPE_END) << c.xml;
+    EXPECT_FALSE(parser.NextElement(&element)) << c.xml;
+    EXPECT_FALSE(parser.HasFailed()) << c.xml;
+    EXPECT_EQ(parser.GetFileName(), path_);
+  }
 }
 
 }  // namespace
