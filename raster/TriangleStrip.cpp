@@ -19,11 +19,19 @@ bool PositionFits(const TexVertex& v) {
 
 bool PositionFinite(const TexVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-int32_t ToFixedPosition(float value) { return static_cast<int32_t>(static_cast<double>(value) * 65536.0); }
+// Coordinates of 32768 pixels and more are beyond the range drawing is made
+// for: cuts computed from them carry rounding errors of whole pixels.
+bool WithinDrawingRange(const TexVertex& v) {
+  return std::fabs(v.x) < 32768.0f && std::fabs(v.y) < 32768.0f;
+}
 
-// A crossing point computed from a far-away vertex can land a rounding error
-// outside the clip; pinning it back keeps every write inside the clip.
+// Brings a cut of such a far triangle back into the clip, which keeps its
+// writes in memory the clip allows. Cuts of other triangles are not moved:
+// one that lands a rounding error past a bound still lies within the pixel
+// the inclusive bound names, and moving it would shift edges and colours.
 float Pin(float value, float low, float high) { return value < low ? low : (value > high ? high : value); }
+
+int32_t ToFixedPosition(float value) { return static_cast<int32_t>(static_cast<double>(value) * 65536.0); }
 
 // Truncation toward zero with saturation: NaN reads as 0.
 int32_t ToFixedSaturated(double value) {
@@ -53,6 +61,7 @@ void DrawTriangleStrip(const TexVertex* vertices, int32_t vertexCount, void* des
     if (!PositionFinite(*v0) || !PositionFinite(*v1) || !PositionFinite(*v2)) continue;
     const int count = ClipPolygonToRect(v0, v1, v2, clipped, bounds);
     if (count == 0) continue;
+    const bool far = !WithinDrawingRange(*v0) || !WithinDrawingRange(*v1) || !WithinDrawingRange(*v2);
 
     bool drawable = true;
     for (int i = 0; i < count; ++i) {
@@ -74,8 +83,9 @@ void DrawTriangleStrip(const TexVertex* vertices, int32_t vertexCount, void* des
     for (int i = 0; i < count; ++i) {
       const TexVertex& in = *clipped[i];
       RasterVertex& out = fixed[i];
-      out = RasterVertex{ToFixedPosition(Pin(in.x, bounds.left, bounds.right)),
-                         ToFixedPosition(Pin(in.y, bounds.top, bounds.bottom)), 0, 0, 0, 0, 0, 0};
+      const float x = far ? Pin(in.x, bounds.left, bounds.right) : in.x;
+      const float y = far ? Pin(in.y, bounds.top, bounds.bottom) : in.y;
+      out = RasterVertex{ToFixedPosition(x), ToFixedPosition(y), 0, 0, 0, 0, 0, 0};
       if (textured) {
         out.u = ToFixedSaturated(static_cast<double>(in.u) * textureWidth * 65536.0);
         out.v = ToFixedSaturated(static_cast<double>(in.v) * textureHeight * 65536.0);

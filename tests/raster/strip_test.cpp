@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "raster/PolygonClipper.h"
 #include "raster/Raster.h"
 #include "raster/RasterTypes.h"
 #include "render/image/memory/MemoryImage.h"
@@ -263,6 +264,63 @@ TEST(StripDrawing, QuadSplitIntoTwoTrianglesWritesEachPixelOnce) {
         }
       }
     }
+  }
+}
+
+// The entry draws the clipper's polygon as it is: the same pixels and
+// colours as the polygon's fan drawn where nothing clips it. Cuts that land a
+// rounding error past a bound were once pinned back onto it, which dropped the
+// clip's last column or row and shifted colours in narrow clips.
+TEST(StripDrawing, ClippedPolygonsAreDrawnWhereTheCutsLand) {
+  InitTriangleFillers();
+  constexpr int kSize = 64;
+  struct Case {
+    const char* name;
+    IntRect clip;
+    uint64_t seed;
+  };
+  const Case cases[] = {
+      {"wide clip", IntRect(8, 8, 40, 40), 5},
+      {"two columns", IntRect(20, 4, 2, 50), 6},
+      {"two rows", IntRect(4, 30, 50, 2), 7},
+      {"narrow corner", IntRect(30, 30, 3, 3), 8},
+  };
+  for (const Case& c : cases) {
+    const ClipBounds bounds{static_cast<float>(c.clip.mX), static_cast<float>(c.clip.mX + c.clip.mWidth - 1),
+                            static_cast<float>(c.clip.mY), static_cast<float>(c.clip.mY + c.clip.mHeight - 1)};
+    uint64_t state = c.seed;
+    auto next = [&] {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      return state >> 33;
+    };
+    auto unit = [&] { return static_cast<float>(next() & 0xFFFFFF) / static_cast<float>(1 << 24); };
+    int overshooting = 0;
+    for (int trial = 0; trial < 20000 && overshooting < 20; ++trial) {
+      TexVertex tri[3];
+      for (TexVertex& v : tri) {
+        v = TexVertex(unit() * (kSize - 1), unit() * (kSize - 1), 0, 0, static_cast<uint32_t>(next()) | 0xFF000000u);
+      }
+      const TexVertex* out[kClipListSize];
+      const int count = ClipPolygonToRect(&tri[0], &tri[1], &tri[2], out, bounds);
+      bool past = false;
+      std::vector<TexVertex> polygon;
+      for (int i = 0; i < count; ++i) {
+        const TexVertex& v = *out[i];
+        past = past || v.x < bounds.left || v.x > bounds.right || v.y < bounds.top || v.y > bounds.bottom;
+        polygon.push_back(v);
+      }
+      if (!past) continue;
+      ++overshooting;
+      std::vector<uint32_t> clipped(kSize * kSize, 0), fan(kSize * kSize, 0);
+      RasterizeTriangleStrip(tri, clipped.data(), 3, nullptr, gColorWhite, c.clip, kSize * 4, 0x8888, false, true);
+      for (size_t j = 2; j < polygon.size(); ++j) {
+        const TexVertex piece[3] = {polygon[0], polygon[j - 1], polygon[j]};
+        RasterizeTriangleStrip(piece, fan.data(), 3, nullptr, gColorWhite, IntRect(0, 0, kSize, kSize), kSize * 4,
+                               0x8888, false, true);
+      }
+      ASSERT_EQ(clipped, fan) << c.name << " trial " << trial;
+    }
+    EXPECT_GT(overshooting, 0) << c.name << ": no cut landed past a bound";
   }
 }
 
