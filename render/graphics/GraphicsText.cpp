@@ -111,14 +111,7 @@ int32_t Graphics::DrawWrappedString(const IntRect& rect, const std::wstring& tex
   while (i < length) {
     wchar_t ch = text[static_cast<size_t>(i)];
     lastExamined = ch;
-    if (ch == L'^' && tagsOn && i + 1 < length) {
-      if (text[static_cast<size_t>(i) + 1] == L'^') {
-        ++i;  // measured as one caret
-      } else {
-        i = static_cast<int32_t>(std::min<int64_t>(int64_t{i} + 8, length));
-        continue;
-      }
-    }
+    if (StepOverColorTag(text, length, tagsOn, i)) continue;
     if (ch == L' ') {
       breakAt = i;
     } else if (ch == L'\n') {

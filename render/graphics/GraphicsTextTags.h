@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,19 @@ uint32_t ReadColorTag(const std::wstring& text, size_t caret, uint32_t previousC
 inline RgbaColor ColorFromTag(uint32_t value, int32_t alpha) {
   return RgbaColor(static_cast<int32_t>((value >> 16) & 0xFF), static_cast<int32_t>((value >> 8) & 0xFF),
                    static_cast<int32_t>(value & 0xFF), alpha);
+}
+
+// The wrapping walks, which measure character by character, at text[i]: a
+// tag is skipped whole (true: go on at the character after it); "^^" is
+// measured as one caret (i moves to the second one, false).
+inline bool StepOverColorTag(const std::wstring& text, int32_t length, bool tagsOn, int32_t& i) {
+  if (!tagsOn || text[static_cast<size_t>(i)] != L'^' || i + 1 >= length) return false;
+  if (text[static_cast<size_t>(i) + 1] == L'^') {
+    ++i;
+    return false;
+  }
+  i = static_cast<int32_t>(std::min<int64_t>(int64_t{i} + 8, length));
+  return true;
 }
 
 // The span [first, end) of text[start, start + length), a negative length

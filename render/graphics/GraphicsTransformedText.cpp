@@ -68,14 +68,7 @@ int32_t Graphics::DrawWrappedStringTransformed(const std::wstring& text, const M
   while (i < length) {
     const wchar_t ch = text[static_cast<size_t>(i)];
     lastExamined = ch;
-    if (ch == L'^' && mState.mWriteColoredString && i + 1 < length) {
-      if (text[static_cast<size_t>(i) + 1] == L'^') {
-        ++i;
-      } else {
-        i = static_cast<int32_t>(std::min<int64_t>(int64_t{i} + 8, length));
-        continue;
-      }
-    }
+    if (StepOverColorTag(text, length, mState.mWriteColoredString, i)) continue;
     bool forced = false;
     if (ch == L' ') {
       breakAt = i;
