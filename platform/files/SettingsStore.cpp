@@ -136,9 +136,13 @@ SettingsStore::~SettingsStore() {
 }
 
 SettingsStore::FileStamp SettingsStore::StampOf(const std::string& path) {
-  FileStamp stamp;
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return stamp;
+  if (stat(path.c_str(), &st) != 0) return FileStamp();
+  return StampOf(st);
+}
+
+SettingsStore::FileStamp SettingsStore::StampOf(const struct stat& st) {
+  FileStamp stamp;
   stamp.exists = true;
   stamp.device = static_cast<uint64_t>(st.st_dev);
   stamp.inode = static_cast<uint64_t>(st.st_ino);
@@ -287,14 +291,7 @@ bool SettingsStore::SaveLocked() {
   if (ok) {
     ok = WriteAll(fd, text) && fsync(fd) == 0;
     struct stat st;
-    if (ok && fstat(fd, &st) == 0) {
-      written.exists = true;
-      written.device = static_cast<uint64_t>(st.st_dev);
-      written.inode = static_cast<uint64_t>(st.st_ino);
-      written.size = static_cast<int64_t>(st.st_size);
-      written.mtimeSec = static_cast<int64_t>(st.st_mtim.tv_sec);
-      written.mtimeNsec = static_cast<int64_t>(st.st_mtim.tv_nsec);
-    }
+    if (ok && fstat(fd, &st) == 0) written = StampOf(st);
     ok = (close(fd) == 0) && ok;
     if (ok) ok = std::rename(tmp.c_str(), path_.c_str()) == 0;
     if (!ok) unlink(tmp.c_str());

@@ -42,6 +42,8 @@
 #include <thread>
 #include <vector>
 
+struct stat;
+
 namespace platform {
 
 // The numbers are the Windows registry type codes, which demo files record.
@@ -131,6 +133,7 @@ class SettingsStore {
   };
 
   static FileStamp StampOf(const std::string& path);
+  static FileStamp StampOf(const struct stat& info);
   static const Key* FindKey(const Key& root, const std::vector<std::string>& parts);
   static Key& MakeKey(Key& root, const std::vector<std::string>& parts);
   static bool Apply(Key& root, const Change& change);

@@ -4,19 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <fstream>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/AppBase.h"
 #include "app/demo/DemoFile.h"
+#include "tests/platform/util/FifoRescue.h"
 #include "tests/platform/util/TempFolder.h"
 
 namespace Orvo {
@@ -55,20 +53,11 @@ TEST(DemoFileLimits, OnlyRegularFilesOfADemosSizeArePlayed) {
     SCOPED_TRACE(c.label);
     TempFolder tmp;
     std::string path = tmp / "play.dmo";
-    std::thread rescue;
-    std::atomic<bool> done{false};
-    std::atomic<bool> rescued{false};
+    std::optional<platform_test::FifoRescue> rescue;
     switch (c.kind) {
       case Case::kFifo:
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-        // Should the open wait for a writer, this one lets it go after 10 s.
-        rescue = std::thread([path, &done, &rescued] {
-          for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-          if (done) return;
-          rescued = true;
-          const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
-          if (fd >= 0) ::close(fd);
-        });
+        rescue.emplace(std::vector<std::string>{path});
         break;
       case Case::kDevice:
         path = "/dev/zero";
@@ -88,9 +77,9 @@ TEST(DemoFileLimits, OnlyRegularFilesOfADemosSizeArePlayed) {
     EXPECT_EQ(error, c.valid ? "" : "Invalid demo file.");
     Buffer copy;
     EXPECT_EQ(app.ReadCrashDemoFile(copy), c.valid);
-    done = true;
-    if (rescue.joinable()) rescue.join();
-    EXPECT_FALSE(rescued) << "the open waited for a writer";
+    if (rescue) {
+      EXPECT_FALSE(rescue->Finish()) << "the open waited for a writer";
+    }
   }
 }
 

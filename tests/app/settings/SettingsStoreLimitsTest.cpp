@@ -12,12 +12,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "platform/files/SettingsStore.h"
 #include "tests/app/settings/SettingsAppFixture.h"
+#include "tests/platform/util/FifoRescue.h"
 #include "tests/platform/util/TempFolder.h"
 
 namespace Orvo::test {
@@ -116,19 +118,8 @@ TEST(SettingsStoreLimits, SomethingOtherThanAFileNeverStallsTheStart) {
     } else {
       fs::create_directory(path);
     }
-    // Should the open wait for a writer, this one lets it go after 10 s.
-    std::thread rescue;
-    std::atomic<bool> done{false};
-    std::atomic<bool> rescued{false};
-    if (c.fifo) {
-      rescue = std::thread([path, &done, &rescued] {
-        for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (done) return;
-        rescued = true;
-        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) ::close(fd);
-      });
-    }
+    std::optional<platform_test::FifoRescue> rescue;
+    if (c.fifo) rescue.emplace(std::vector<std::string>{path});
     testing::internal::CaptureStderr();
     {
       platform::SettingsStore store(path);
@@ -136,9 +127,9 @@ TEST(SettingsStoreLimits, SomethingOtherThanAFileNeverStallsTheStart) {
     }
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("not a regular file"), std::string::npos) << c.label << err;
-    done = true;
-    if (rescue.joinable()) rescue.join();
-    EXPECT_FALSE(rescued) << "the open waited for a writer";
+    if (rescue) {
+      EXPECT_FALSE(rescue->Finish()) << "the open waited for a writer";
+    }
   }
 }
 

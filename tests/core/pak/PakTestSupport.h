@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/pak/PakArchiveWriter.h"
+#include "core/pak/PakInterface.h"
 
 // Scratch names differ per process: other checkouts may run these tests at
 // the same time.
@@ -60,3 +61,16 @@ class ScratchFolderTest : public ::testing::Test {
   std::filesystem::path folder_;
   std::filesystem::path previous_;
 };
+
+// The file names a search lists: archive entries first, then loose files.
+inline std::vector<std::string> ListAll(PakInterface& pak, const char* pattern) {
+  std::vector<std::string> names;
+  PakFoundFile found;
+  PakFindData* search = pak.FindFirst(pattern, &found);
+  if (search == nullptr) return names;
+  do {
+    names.push_back(found.fileName);
+  } while (pak.FindNext(search, &found));
+  EXPECT_TRUE(pak.FindClose(search));
+  return names;
+}

@@ -70,18 +70,6 @@ TEST(PakWildcard, MatchesLikeWindowsFileNames) {
   EXPECT_FALSE(MatchesWildcard("x.png", "X.PNG", false));
 }
 
-std::vector<std::string> ListAll(PakInterface& pak, const char* pattern) {
-  std::vector<std::string> names;
-  PakFoundFile found;
-  PakFindData* search = pak.FindFirst(pattern, &found);
-  if (search == nullptr) return names;
-  do {
-    names.push_back(found.fileName);
-  } while (pak.FindNext(search, &found));
-  EXPECT_TRUE(pak.FindClose(search));
-  return names;
-}
-
 TEST_F(PakPathsTest, SearchListsArchiveEntriesInKeyOrderThenLooseFiles) {
   WriteArchive("main.pak", {{"data\\b.txt", Bytes("b")},
                             {"DATA\\A.TXT", Bytes("a")},

@@ -3,33 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
-#include <fcntl.h>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/pak/PakFileApi.h"
 #include "core/pak/PakInterface.h"
 #include "core/pak/PakWholeFile.h"
 #include "PakTestSupport.h"
+#include "tests/platform/util/FifoRescue.h"
 
 namespace {
 
 using PakSearchTest = ScratchFolderTest;
-
-std::vector<std::string> ArchiveMatches(PakInterface& pak, const char* pattern) {
-  std::vector<std::string> names;
-  PakFoundFile found;
-  PakFindData* search = pak.FindFirst(pattern, &found);
-  if (search == nullptr) return names;
-  do {
-    names.push_back(found.fileName);
-  } while (pak.FindNext(search, &found));
-  pak.FindClose(search);
-  return names;
-}
 
 TEST_F(PakSearchTest, ArchivePatternsTakeOnlyTheFirstStar) {
   WriteArchive("main.pak", {{"DATA\\A.TXT", Bytes("a")},
@@ -54,7 +39,7 @@ TEST_F(PakSearchTest, ArchivePatternsTakeOnlyTheFirstStar) {
       {"data\\*.*", {"A.TXT", "AB.TXT", "NOEXT", "Q?.TXT"}},
       {"data\\ab*ab.txt", {}},           // prefix and suffix may not overlap
   };
-  for (const Case& c : cases) EXPECT_EQ(ArchiveMatches(pak, c.pattern), c.names) << c.pattern;
+  for (const Case& c : cases) EXPECT_EQ(ListAll(pak, c.pattern), c.names) << c.pattern;
 }
 
 TEST_F(PakSearchTest, ReadWholeFileLeavesTheBufferWhenNothingOpens) {
@@ -82,18 +67,7 @@ TEST_F(PakSearchTest, ReadWholeFileLeavesTheBufferWhenNothingOpens) {
 TEST_F(PakSearchTest, FifosAndDevicesAreNotFiles) {
   ASSERT_EQ(mkfifo("main.pak", 0600), 0);
   ASSERT_EQ(mkfifo("loose.txt", 0600), 0);
-  // Should an open wait for a writer, this lets it go after 10 s.
-  std::atomic<bool> done{false};
-  std::atomic<bool> rescued{false};
-  std::thread rescue([&] {
-    for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (done) return;
-    rescued = true;
-    for (const char* name : {"main.pak", "loose.txt"}) {
-      const int fd = ::open(name, O_WRONLY | O_NONBLOCK);
-      if (fd >= 0) ::close(fd);
-    }
-  });
+  platform_test::FifoRescue rescue({"main.pak", "loose.txt"});
   struct Case {
     const char* label;
     bool result;
@@ -105,9 +79,7 @@ TEST_F(PakSearchTest, FifosAndDevicesAreNotFiles) {
       {"fifo file", FileExists("loose.txt")},
       {"device file", FileExists("/dev/zero")},
   };
-  done = true;
-  rescue.join();
-  EXPECT_FALSE(rescued) << "an open waited for a writer";
+  EXPECT_FALSE(rescue.Finish()) << "an open waited for a writer";
   for (const Case& c : cases) EXPECT_FALSE(c.result) << c.label;
   // Writing to a device stays possible.
   PakFile* sink = PakFileOpen("/dev/null", "wb");
