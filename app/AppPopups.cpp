@@ -4,11 +4,8 @@
 #include "app/resources/ResourceManager.h"
 #include "app/settings/ScreenSaver.h"
 #include "app/widgets/WidgetManager.h"
-#include "core/pak/PakInterface.h"
 #include "core/util/StringUtils.h"
 #include "core/util/UnicodeText.h"
-#include "platform/files/Paths.h"
-#include "platform/files/RegularFile.h"
 #include "platform/system/Clock.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
@@ -125,13 +122,6 @@ void OrvoAppBase::ShowResourceError(bool exitProgram) {
   if (!mArchiveProblem.empty()) text += "\n\n" + mArchiveProblem;
   ShowError(text);
   if (exitProgram) ExitApplication(kFatalExitCode);
-}
-
-bool OrvoAppBase::AddGameArchive(const std::string& path) {
-  if (gPakInterface.AddArchive(path.c_str())) return true;
-  const bool missing = platform::KindOfFile(platform::ToNativePath(path)) == platform::FileKind::kMissing;
-  mArchiveProblem = "The game archive " + path + (missing ? " is missing." : " cannot be read or is damaged.");
-  return false;
 }
 
 bool OrvoAppBase::HandleScreenSaverMessage(const platform::Message& message, int64_t* result) {

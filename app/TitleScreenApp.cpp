@@ -4,8 +4,11 @@
 
 #include "app/resources/ResourceManager.h"
 #include "app/widgets/WidgetManager.h"
+#include "core/pak/PakInterface.h"
 #include "core/util/ProductInfo.h"
 #include "core/util/StringUtils.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RegularFile.h"
 #include "render/font/Font.h"
 #include "render/graphics/Graphics.h"
 
@@ -49,6 +52,16 @@ TitleScreenApp::TitleScreenApp() {
   // The game folder's archive; loose files below the folder are read too,
   // so the game runs without it, and only a failed load names it.
   AddGameArchive("main.pak");
+}
+
+// Defined here, beside the one registration of the game's archive, so that
+// programs of the framework that register none do not link the global
+// interface (the first interface made in a process is the one published).
+bool OrvoAppBase::AddGameArchive(const std::string& path) {
+  if (gPakInterface.AddArchive(path.c_str())) return true;
+  const bool missing = platform::KindOfFile(platform::ToNativePath(path)) == platform::FileKind::kMissing;
+  mArchiveProblem = "The game archive " + path + (missing ? " is missing." : " cannot be read or is damaged.");
+  return false;
 }
 
 TitleScreenApp::~TitleScreenApp() {
