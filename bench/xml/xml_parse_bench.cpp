@@ -1,6 +1,8 @@
-// Parse throughput of the XML pull parser on a large scene-like file, beside
-// TinyXML (which the game uses for its resource and task lists) on the same
-// bytes. Both report bytes per second.
+// Parse throughput of the XML pull parser on a small (about 40 KB) and a
+// large (about 4 MB) scene-like file, beside TinyXML (which the game uses for
+// its resource and task lists) on the same bytes. Both report bytes per
+// second; at the end a table gives each parser's speed-up over TinyXML
+// (medians with --benchmark_repetitions=N).
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
@@ -13,15 +15,16 @@
 
 #include "core/pak/PakArchiveWriter.h"
 #include "core/pak/PakInterface.h"
+#include "bench/MedianReporter.h"
 #include "core/xml/XmlParser.h"
 
 namespace {
 
-// About 4 MB of objects with attributes, key frames, text and comments.
-std::string MakeSceneXml() {
+// Objects with attributes, key frames, text and comments: about 680 bytes each.
+std::string MakeSceneXml(int objects) {
   std::string xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<scene name=\"location_12\">\r\n";
   char line[512];
-  for (int i = 0; i < 6000; ++i) {
+  for (int i = 0; i < objects; ++i) {
     std::snprintf(line, sizeof line,
                   "  <object id=\"obj_%d\" type=\"SceneSprite\" x=\"%d.5\" y=\"%d.25\" image=\"data\\images\\loc12\\"
                   "item_%d.png\" visible=\"1\" drawmode=\"0\">\r\n",
@@ -43,11 +46,11 @@ std::string MakeSceneXml() {
 }
 
 struct SceneFile {
-  SceneFile() {
+  explicit SceneFile(int objects) {
     auto folder = std::filesystem::temp_directory_path();
     path = (folder / ("silva_bench_scene_" + std::to_string(std::random_device{}()) + ".xml")).string();
     pakPath = (folder / ("silva_bench_scene_" + std::to_string(std::random_device{}()) + ".pak")).string();
-    bytes = MakeSceneXml();
+    bytes = MakeSceneXml(objects);
     std::ofstream(path, std::ios::binary) << bytes;
     std::vector<uint8_t> archive;
     BuildPakArchive({{"DATA\\BENCHSCENE.XML", {bytes.begin(), bytes.end()}}}, archive);
@@ -63,12 +66,14 @@ struct SceneFile {
   std::string bytes;
 };
 
-SceneFile& Scene() {
-  static SceneFile scene;
-  return scene;
+// Size class 0 is the small file, 1 the large one.
+SceneFile& Scene(int64_t size) {
+  static SceneFile small(60), large(6000);
+  return size == 0 ? small : large;
 }
 
 void ParseWithPullParser(benchmark::State& state, const std::string& name, int encoding) {
+  const SceneFile& scene = Scene(state.range(0));
   size_t items = 0;
   for (auto _ : state) {
     Orvo::XMLParser parser;
@@ -79,35 +84,55 @@ void ParseWithPullParser(benchmark::State& state, const std::string& name, int e
     if (parser.HasFailed()) state.SkipWithError("parse failed");
   }
   benchmark::DoNotOptimize(items);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Scene().bytes.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(scene.bytes.size()));
 }
 
-void BM_PullParserPlainFile(benchmark::State& state) { ParseWithPullParser(state, Scene().path, -1); }
+void BM_PullParserPlainFile(benchmark::State& state) {
+  ParseWithPullParser(state, Scene(state.range(0)).path, -1);
+}
 
 // Scene files are read with the single-byte reader forced, from the archive.
 void BM_PullParserArchiveEntry(benchmark::State& state) {
   PakInterface pak;
-  if (!pak.AddArchive(Scene().pakPath.c_str())) state.SkipWithError("cannot register archive");
+  if (!pak.AddArchive(Scene(state.range(0)).pakPath.c_str())) state.SkipWithError("cannot register archive");
   ParseWithPullParser(state, "data\\benchscene.xml", 0);
 }
 
 // TinyXML reads the whole file into memory first, as the game's lists do.
 void BM_TinyXmlSameBytes(benchmark::State& state) {
+  const SceneFile& scene = Scene(state.range(0));
   for (auto _ : state) {
-    std::ifstream in(Scene().path, std::ios::binary);
+    std::ifstream in(scene.path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     TiXmlDocument document;
     document.Parse(text.c_str());
     if (document.Error()) state.SkipWithError(document.ErrorDesc());
     benchmark::DoNotOptimize(document.RootElement());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Scene().bytes.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(scene.bytes.size()));
 }
 
 }  // namespace
 
-BENCHMARK(BM_PullParserPlainFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PullParserArchiveEntry)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TinyXmlSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PullParserPlainFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PullParserArchiveEntry)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TinyXmlSameBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n%-12s %10s %22s %22s\n", "file", "bytes", "plain file / TinyXML", "archive entry / TinyXML");
+  for (int size = 0; size < 2; ++size) {
+    const std::string arg = "/" + std::to_string(size);
+    const double tiny = reporter.Get("BM_TinyXmlSameBytes" + arg);
+    const auto speedUp = [&](const char* name) {
+      const double t = reporter.Get(std::string(name) + arg);
+      return t > 0 ? tiny / t : 0.0;
+    };
+    std::printf("%-12s %10zu %21.2fx %21.2fx\n", size == 0 ? "small" : "large", Scene(size).bytes.size(),
+                speedUp("BM_PullParserPlainFile"), speedUp("BM_PullParserArchiveEntry"));
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,473 @@
+// Whole game frames at 1024 x 768, drawn through Graphics exactly as the
+// program draws them: onto the display image on the 2D surface path, onto
+// the display image on the 3D path (the software 3D device), and onto a
+// memory image; each with and without the present into an SDL window. Beside
+// them the same frames in pixman and a memcpy of the frame, and at the end a
+// table of ratios (medians with --benchmark_repetitions=N).
+//
+// The light frame is a background, 30 sprites, 50 additive particles and a
+// panel; the busy frame adds up to 100 sprites (20 of them tinted), 10
+// rotated bilinear sprites, 200 particles and a half-screen fade.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/MedianReporter.h"
+#include "core/math/Matrix3x3.h"
+#include "platform/soft3d/Soft3DSystem.h"
+#include "platform/window/DisplayDevice.h"
+#include "platform/window/Presenter.h"
+#include "platform/window/PresenterSdl.h"
+#include "render/d3d/D3DInterface.h"
+#include "render/display/DDImage.h"
+#include "render/display/DDInterface.h"
+#include "render/display/DisplayHost.h"
+#include "render/graphics/Graphics.h"
+#include "render/image/memory/MemoryImage.h"
+
+namespace {
+
+using namespace Orvo;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kSpriteSize = 64;
+constexpr int kParticleSize = 32;
+constexpr int kRotSize = 128;
+constexpr int kPanelHeight = 160;
+
+// ---- the pictures ----------------------------------------------------------
+
+// A soft disc: opaque middle, clear corners and an anti-aliased rim.
+std::vector<uint32_t> Disc(int size, uint32_t rgb) {
+  std::vector<uint32_t> t(static_cast<size_t>(size) * size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double dx = x - size / 2.0 + 0.5, dy = y - size / 2.0 + 0.5;
+      const double d = std::sqrt(dx * dx + dy * dy) / (size / 2.0);
+      const double alpha = std::fmin(1.0, std::fmax(0.0, (1.0 - d) * 4.0));
+      const uint32_t a = static_cast<uint32_t>(alpha * 255.0);
+      t[static_cast<size_t>(y * size + x)] = a << 24 | ((rgb + static_cast<uint32_t>(x * 3 + y)) & 0xFFFFFFu);
+    }
+  return t;
+}
+
+// A particle: a glow whose colour fades to black at the rim, opaque.
+std::vector<uint32_t> Glow(int size) {
+  std::vector<uint32_t> t(static_cast<size_t>(size) * size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double dx = x - size / 2.0 + 0.5, dy = y - size / 2.0 + 0.5;
+      const double k = std::fmax(0.0, 1.0 - std::sqrt(dx * dx + dy * dy) / (size / 2.0));
+      const auto c = [&](double v) { return static_cast<uint32_t>(v * k); };
+      t[static_cast<size_t>(y * size + x)] = 0xFF000000u | c(255) << 16 | c(180) << 8 | c(90);
+    }
+  return t;
+}
+
+std::vector<uint32_t> Background() {
+  std::vector<uint32_t> b(static_cast<size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      b[static_cast<size_t>(y * kWidth + x)] = 0xFF000000u | (x & 0xFF) << 16 | ((x ^ y) & 0xFF) << 8 | (y & 0xFF);
+  return b;
+}
+
+// A translucent panel with an opaque frame.
+std::vector<uint32_t> Panel() {
+  std::vector<uint32_t> p(static_cast<size_t>(kWidth) * kPanelHeight);
+  for (int y = 0; y < kPanelHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const bool edge = x < 4 || y < 4 || x >= kWidth - 4 || y >= kPanelHeight - 4;
+      p[static_cast<size_t>(y * kWidth + x)] = edge ? 0xFF806040u : 0xA0302018u;
+    }
+  return p;
+}
+
+uint32_t Premultiply(uint32_t p) {
+  const uint32_t a = p >> 24;
+  auto ch = [&](int s) { return (((p >> s) & 0xFFu) * a / 255u) << s; };
+  return (a << 24) | ch(16) | ch(8) | ch(0);
+}
+
+std::vector<uint32_t> Premultiplied(std::vector<uint32_t> t) {
+  for (uint32_t& p : t) p = Premultiply(p);
+  return t;
+}
+
+struct Placement {
+  int x, y;
+};
+
+std::vector<Placement> Places(int count, int size, uint32_t seed) {
+  std::vector<Placement> out;
+  for (int i = 0; i < count; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const int x = static_cast<int>((seed >> 8) % (kWidth - size));
+    seed = seed * 1664525u + 1013904223u;
+    const int y = static_cast<int>((seed >> 8) % (kHeight - size));
+    out.push_back({x, y});
+  }
+  return out;
+}
+
+struct FrameContent {
+  int mSprites;
+  int mTinted;
+  int mRotated;
+  int mParticles;
+  bool mFade;
+};
+constexpr FrameContent kLight{30, 0, 0, 50, false};
+constexpr FrameContent kBusy{100, 20, 10, 200, true};
+
+struct Pictures {
+  std::vector<uint32_t> background = Background();
+  std::vector<uint32_t> sprite = Disc(kSpriteSize, 0x4080C0u);
+  std::vector<uint32_t> rot = Disc(kRotSize, 0xC06020u);
+  std::vector<uint32_t> particle = Glow(kParticleSize);
+  std::vector<uint32_t> panel = Panel();
+  std::vector<Placement> sprites = Places(kBusy.mSprites, kSpriteSize, 7);
+  std::vector<Placement> rotated = Places(kBusy.mRotated, kRotSize * 3 / 2, 11);
+  std::vector<Placement> particles = Places(kBusy.mParticles, kParticleSize, 13);
+};
+
+const Pictures& GetPictures() {
+  static const Pictures p;
+  return p;
+}
+
+const RgbaColor kTint(255, 200, 140, 200);
+const RgbaColor kFade(0, 0, 0, 96);
+
+// ---- our frame, through Graphics -------------------------------------------
+
+// The images of one frame, made on a display driver (or in memory).
+struct Images {
+  std::unique_ptr<MemoryImage> background, sprite, rot, particle, panel;
+
+  explicit Images(DDInterface* driver) {
+    const Pictures& p = GetPictures();
+    auto make = [&](const std::vector<uint32_t>& bits, int w, int h) {
+      std::unique_ptr<MemoryImage> image =
+          driver != nullptr ? std::make_unique<DDImage>(driver) : std::make_unique<MemoryImage>(nullptr);
+      image->SetBits(bits.data(), w, h, true);
+      return image;
+    };
+    background = make(p.background, kWidth, kHeight);
+    sprite = make(p.sprite, kSpriteSize, kSpriteSize);
+    rot = make(p.rot, kRotSize, kRotSize);
+    particle = make(p.particle, kParticleSize, kParticleSize);
+    panel = make(p.panel, kWidth, kPanelHeight);
+  }
+};
+
+void DrawFrame(Graphics& g, const Images& images, const FrameContent& content) {
+  const Pictures& p = GetPictures();
+  g.SetDrawMode(0);
+  g.SetColorizeImages(false);
+  g.DrawImage(images.background.get(), 0, 0);
+  for (int i = 0; i < content.mSprites; ++i) {
+    const bool tinted = i < content.mTinted;
+    g.SetColorizeImages(tinted);
+    if (tinted) g.SetColor(kTint);
+    g.DrawImage(images.sprite.get(), p.sprites[i].x, p.sprites[i].y);
+  }
+  g.SetColorizeImages(false);
+  g.SetLinearBlend(true);
+  for (int i = 0; i < content.mRotated; ++i) {
+    const float angle = 0.3f + 0.25f * static_cast<float>(i);
+    Matrix3x3 m;
+    m.m[0][0] = std::cos(angle);
+    m.m[0][1] = -std::sin(angle);
+    m.m[1][0] = std::sin(angle);
+    m.m[1][1] = std::cos(angle);
+    g.DrawImageMatrix(images.rot.get(), m, IntRect(0, 0, kRotSize, kRotSize),
+                      static_cast<float>(p.rotated[i].x + kRotSize * 3 / 4),
+                      static_cast<float>(p.rotated[i].y + kRotSize * 3 / 4));
+  }
+  g.SetLinearBlend(false);
+  g.SetDrawMode(1);
+  for (int i = 0; i < content.mParticles; ++i) g.DrawImage(images.particle.get(), p.particles[i].x, p.particles[i].y);
+  g.SetDrawMode(0);
+  if (content.mFade) {
+    g.SetColor(kFade);
+    g.FillRect(0, 0, kWidth, kHeight / 2);
+  }
+  g.DrawImage(images.panel.get(), 0, kHeight - kPanelHeight);
+}
+
+class BenchHost : public DisplayHost {
+ public:
+  int32_t GetAppWidth() const override { return kWidth; }
+  int32_t GetAppHeight() const override { return kHeight; }
+  int32_t GetColorDepth() const override { return 32; }
+  Ratio GetAspectRatio() const override { return Ratio::FromPair(kWidth, kHeight); }
+  bool IsWindows8OrLater() const override { return false; }
+  bool IsFlipAllowed() const override { return true; }
+  bool IsInPopup() const override { return false; }
+  bool IsTest3D() const override { return false; }
+  bool IsAutoEnable3D() const override { return false; }
+  void SetVSyncBroken(bool) override {}
+  void SetScreenRect(const IntRect&) override {}
+  void OnNewHardwareTestResult() override {}
+};
+
+// The window every present goes to: an SDL window (the dummy video driver
+// when there is no display), or memory when SDL cannot open one.
+platform::Presenter* GetPresenter() {
+  static platform::PresenterHeadless headless;
+  static platform::PresenterSdl* sdl = [] {
+    auto* p = new platform::PresenterSdl();
+    if (!p->Open("frame bench", kWidth, kHeight, false)) {
+      std::fprintf(stderr, "no SDL window (%s): presents go to memory\n", p->GetError().c_str());
+      delete p;
+      return static_cast<platform::PresenterSdl*>(nullptr);
+    }
+    return p;
+  }();
+  return sdl != nullptr ? static_cast<platform::Presenter*>(sdl) : &headless;
+}
+
+// A started windowed display, on the 2D surface path or the 3D path.
+struct Display {
+  explicit Display(bool threeD) {
+    platform::DisplayDeviceSettings settings;
+    device = std::make_unique<platform::DisplayDevice>(settings, GetPresenter());
+    system.GetSettings().mIdentity = platform::DefaultAdapterIdentity();
+    driver = std::make_unique<DDInterface>(&host, device.get());
+    driver->Set3DSystem(&system);
+    driver->Set3DPath(threeD);
+    if (driver->StartDisplay(nullptr, true) != RESULT_OK) std::fprintf(stderr, "display did not start\n");
+    images = std::make_unique<Images>(driver.get());
+  }
+  ~Display() {
+    images.reset();
+    driver.reset();
+  }
+
+  BenchHost host;
+  platform::Soft3DSystem system;
+  std::unique_ptr<platform::DisplayDevice> device;
+  std::unique_ptr<DDInterface> driver;
+  std::unique_ptr<Images> images;
+};
+
+Display& GetDisplay(bool threeD) {
+  static Display* displays[2] = {nullptr, nullptr};
+  Display*& d = displays[threeD ? 1 : 0];
+  if (d == nullptr) d = new Display(threeD);
+  return *d;
+}
+
+void DisplayFrame(benchmark::State& state, bool threeD, const FrameContent& content, bool present) {
+  Display& d = GetDisplay(threeD);
+  for (auto _ : state) {
+    Graphics g(d.driver->GetScreenImage());
+    DrawFrame(g, *d.images, content);
+    if (present) d.driver->Present(nullptr);
+    else if (threeD) d.driver->GetD3D()->EndScene();
+  }
+}
+
+void MemoryFrame(benchmark::State& state, const FrameContent& content) {
+  static Images images(nullptr);
+  MemoryImage screen(nullptr);
+  screen.Create(kWidth, kHeight);
+  screen.SetAlphaFlags(false, false);
+  for (auto _ : state) {
+    Graphics g(&screen);
+    DrawFrame(g, images, content);
+  }
+}
+
+void BM_Surface2D_Light(benchmark::State& s) { DisplayFrame(s, false, kLight, false); }
+void BM_Surface2D_LightPresent(benchmark::State& s) { DisplayFrame(s, false, kLight, true); }
+void BM_Surface2D_Busy(benchmark::State& s) { DisplayFrame(s, false, kBusy, false); }
+void BM_Surface2D_BusyPresent(benchmark::State& s) { DisplayFrame(s, false, kBusy, true); }
+void BM_Soft3D_Light(benchmark::State& s) { DisplayFrame(s, true, kLight, false); }
+void BM_Soft3D_LightPresent(benchmark::State& s) { DisplayFrame(s, true, kLight, true); }
+void BM_Soft3D_Busy(benchmark::State& s) { DisplayFrame(s, true, kBusy, false); }
+void BM_Soft3D_BusyPresent(benchmark::State& s) { DisplayFrame(s, true, kBusy, true); }
+void BM_Memory_Light(benchmark::State& s) { MemoryFrame(s, kLight); }
+void BM_Memory_Busy(benchmark::State& s) { MemoryFrame(s, kBusy); }
+
+// The present alone: a frame that changed, and one with nothing drawn since
+// the last present.
+void BM_Present_Changed(benchmark::State& state) {
+  Display& d = GetDisplay(false);
+  platform::DisplaySurface* surface = d.driver->GetDrawSurface();
+  uint32_t v = 0;
+  for (auto _ : state) {
+    const platform::SurfaceRect dot{0, 0, 1, 1};
+    surface->FillRaw(&dot, ++v);
+    d.driver->Present(nullptr);
+  }
+}
+
+void BM_Present_Unchanged(benchmark::State& state) {
+  Display& d = GetDisplay(false);
+  d.driver->Present(nullptr);
+  for (auto _ : state) d.driver->Present(nullptr);
+}
+
+// The presenter's upload alone, the device's copy onto the primary left out.
+void BM_Presenter_Upload(benchmark::State& state) {
+  Display& d = GetDisplay(false);
+  platform::DisplaySurface* surface = d.driver->GetDrawSurface();
+  uint32_t v = 0;
+  for (auto _ : state) {
+    const platform::SurfaceRect dot{0, 0, 1, 1};
+    surface->FillRaw(&dot, ++v);
+    GetPresenter()->Present(*surface);
+  }
+}
+
+// ---- pixman -----------------------------------------------------------------
+
+struct PixmanScene {
+  std::vector<uint32_t> frame = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight);
+  std::vector<uint32_t> background = GetPictures().background;
+  std::vector<uint32_t> sprite = Premultiplied(GetPictures().sprite);
+  std::vector<uint32_t> rot = Premultiplied(GetPictures().rot);
+  std::vector<uint32_t> particle = GetPictures().particle;
+  std::vector<uint32_t> panel = Premultiplied(GetPictures().panel);
+  pixman_image_t* dst = Wrap(frame, kWidth, kHeight, PIXMAN_x8r8g8b8);
+  pixman_image_t* bg = Wrap(background, kWidth, kHeight, PIXMAN_x8r8g8b8);
+  pixman_image_t* spr = Wrap(sprite, kSpriteSize, kSpriteSize, PIXMAN_a8r8g8b8);
+  pixman_image_t* rotImage = Wrap(rot, kRotSize, kRotSize, PIXMAN_a8r8g8b8);
+  pixman_image_t* part = Wrap(particle, kParticleSize, kParticleSize, PIXMAN_x8r8g8b8);
+  pixman_image_t* pan = Wrap(panel, kWidth, kPanelHeight, PIXMAN_a8r8g8b8);
+  pixman_image_t* tint = nullptr;
+
+  PixmanScene() {
+    const pixman_color_t c{static_cast<uint16_t>(kTint.mRed * 257), static_cast<uint16_t>(kTint.mGreen * 257),
+                           static_cast<uint16_t>(kTint.mBlue * 257), static_cast<uint16_t>(kTint.mAlpha * 257)};
+    tint = pixman_image_create_solid_fill(&c);
+    pixman_image_set_component_alpha(tint, 1);
+    pixman_image_set_filter(rotImage, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  }
+  static pixman_image_t* Wrap(std::vector<uint32_t>& bits, int w, int h, pixman_format_code_t format) {
+    return pixman_image_create_bits(format, w, h, bits.data(), w * 4);
+  }
+
+  void Draw(const FrameContent& content) {
+    const Pictures& p = GetPictures();
+    pixman_image_composite32(PIXMAN_OP_SRC, bg, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+    for (int i = 0; i < content.mSprites; ++i)
+      pixman_image_composite32(PIXMAN_OP_OVER, spr, i < content.mTinted ? tint : nullptr, dst, 0, 0, 0, 0,
+                               p.sprites[i].x, p.sprites[i].y, kSpriteSize, kSpriteSize);
+    for (int i = 0; i < content.mRotated; ++i) {
+      // Destination to source about the sprite's centre.
+      const double angle = 0.3 + 0.25 * i, c = std::cos(angle), s = std::sin(angle);
+      const int size = kRotSize * 3 / 2;
+      const double cx = size / 2.0, cy = size / 2.0;
+      pixman_f_transform ft{};
+      ft.m[0][0] = c;
+      ft.m[0][1] = s;
+      ft.m[0][2] = kRotSize / 2.0 - c * cx - s * cy;
+      ft.m[1][0] = -s;
+      ft.m[1][1] = c;
+      ft.m[1][2] = kRotSize / 2.0 + s * cx - c * cy;
+      ft.m[2][2] = 1;
+      pixman_transform_t t;
+      pixman_transform_from_pixman_f_transform(&t, &ft);
+      pixman_image_set_transform(rotImage, &t);
+      pixman_image_composite32(PIXMAN_OP_OVER, rotImage, nullptr, dst, 0, 0, 0, 0, p.rotated[i].x, p.rotated[i].y,
+                               size, size);
+    }
+    pixman_image_set_transform(rotImage, nullptr);
+    for (int i = 0; i < content.mParticles; ++i)
+      pixman_image_composite32(PIXMAN_OP_ADD, part, nullptr, dst, 0, 0, 0, 0, p.particles[i].x, p.particles[i].y,
+                               kParticleSize, kParticleSize);
+    if (content.mFade) {
+      const pixman_color_t fade{0, 0, 0, static_cast<uint16_t>(kFade.mAlpha * 257)};
+      const pixman_rectangle16_t r{0, 0, kWidth, kHeight / 2};
+      pixman_image_fill_rectangles(PIXMAN_OP_OVER, dst, &fade, 1, &r);
+    }
+    pixman_image_composite32(PIXMAN_OP_OVER, pan, nullptr, dst, 0, 0, 0, 0, 0, kHeight - kPanelHeight, kWidth,
+                             kPanelHeight);
+  }
+};
+
+PixmanScene& GetPixman() {
+  static PixmanScene* s = new PixmanScene();
+  return *s;
+}
+
+void BM_Pixman_Light(benchmark::State& state) {
+  for (auto _ : state) GetPixman().Draw(kLight);
+}
+void BM_Pixman_Busy(benchmark::State& state) {
+  for (auto _ : state) GetPixman().Draw(kBusy);
+}
+
+void BM_Memcpy_Frame(benchmark::State& state) {
+  PixmanScene& s = GetPixman();
+  for (auto _ : state) {
+    std::memcpy(s.frame.data(), s.background.data(), s.frame.size() * 4);
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_Memcpy_Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman_Light)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman_Busy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Presenter_Upload)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Present_Changed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Present_Unchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Surface2D_Light)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Surface2D_LightPresent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Surface2D_Busy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Surface2D_BusyPresent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Soft3D_Light)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Soft3D_LightPresent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Soft3D_Busy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Soft3D_BusyPresent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memory_Light)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memory_Busy)->Unit(benchmark::kMicrosecond);
+
+void PrintRatios(const bench::MedianReporter& r) {
+  const double frame = r.Get("BM_Memcpy_Frame");
+  std::printf("\nmemcpy of the frame: %.1f us\n", frame);
+  std::printf("%-28s %12s %12s %12s\n", "what", "median (us)", "/memcpy", "/pixman");
+  const auto row = [&](const char* name, const char* pixman) {
+    const std::string n = std::string("BM_") + name;
+    const double t = r.Get(n);
+    if (t <= 0) return;
+    std::printf("%-28s %12.1f %12.2f", name, t, frame > 0 ? t / frame : 0.0);
+    if (pixman != nullptr) std::printf(" %12.2f", r.Ratio(n, std::string("BM_") + pixman));
+    std::printf("\n");
+  };
+  row("Pixman_Light", nullptr);
+  row("Pixman_Busy", nullptr);
+  row("Presenter_Upload", nullptr);
+  row("Present_Changed", nullptr);
+  row("Present_Unchanged", nullptr);
+  for (const char* path : {"Surface2D", "Soft3D", "Memory"}) {
+    for (const char* what : {"Light", "LightPresent", "Busy", "BusyPresent"}) {
+      const std::string name = std::string(path) + "_" + what;
+      row(name.c_str(), std::string(what).rfind("Light", 0) == 0 ? "Pixman_Light" : "Pixman_Busy");
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr)
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+  benchmark::Initialize(&argc, argv);
+  bench::MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintRatios(reporter);
+  benchmark::Shutdown();
+  return 0;
+}
