@@ -1,6 +1,7 @@
 #include "platform/window/DisplaySurface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace platform {
@@ -23,16 +24,36 @@ const char* DisplayResultText(int32_t result) {
   }
 }
 
+namespace {
+
+std::atomic<uint64_t> gContentVersions{0};
+
+bool SameRect(const SurfaceRect& a, const SurfaceRect& b) {
+  return a.mLeft == b.mLeft && a.mTop == b.mTop && a.mRight == b.mRight && a.mBottom == b.mBottom;
+}
+
+}  // namespace
+
 DisplaySurface::DisplaySurface(int32_t width, int32_t height, const SurfaceFormat& format, SurfaceMemory memory)
     : mWidth(std::max(width, 0)), mHeight(std::max(height, 0)), mFormat(format), mMemory(memory) {
   // Rows padded to 8 bytes, so pitch and width differ as on real hardware.
   mPitch = static_cast<int32_t>((static_cast<uint32_t>(mWidth) * format.BytesPerPixel() + 7u) & ~7u);
   mPixels.assign(static_cast<size_t>(mPitch) * static_cast<size_t>(mHeight) + 8, 0);
+  Touch();
+}
+
+void DisplaySurface::Touch() { mVersion = ++gContentVersions; }
+
+const uint8_t* DisplaySurface::Row(int32_t y) const {
+  if (y < 0 || y >= mHeight) return nullptr;
+  FetchSync();
+  return mPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(mPitch);
 }
 
 int32_t DisplaySurface::Lock(SurfaceLock& out) {
   if (mLocked) return kDisplaySurfaceBusy;
   FetchSync();
+  Touch();
   mLocked = true;
   out.mBits = mPixels.data();
   out.mPitch = mPitch;
@@ -43,7 +64,11 @@ int32_t DisplaySurface::Lock(SurfaceLock& out) {
 }
 
 int32_t DisplaySurface::Unlock() {
-  if (mLocked && mSync != nullptr) mSync->Written(*this);
+  // What was written under the lock is a change too.
+  if (mLocked) {
+    Touch();
+    if (mSync != nullptr) mSync->Written(*this);
+  }
   mLocked = false;
   return kDisplayOk;
 }
@@ -105,6 +130,23 @@ uint32_t DisplaySurface::ReadPixelXrgb(int32_t x, int32_t y) const {
          Widen(p, mFormat.mBlueMask);
 }
 
+namespace {
+
+// One row of a stretched (or keyed) copy: nearest source pixel per 16.16 step.
+template <typename Pixel>
+void CopyRow(const uint8_t* src, uint8_t* dst, uint32_t count, uint32_t stepX, bool keyed, uint32_t key) {
+  uint32_t fx = 0;
+  const Pixel k = static_cast<Pixel>(key);
+  for (uint32_t col = 0; col < count; ++col, fx += stepX) {
+    Pixel v;
+    std::memcpy(&v, src + static_cast<size_t>(fx >> 16) * sizeof(Pixel), sizeof(Pixel));
+    if (keyed && v == k) continue;
+    std::memcpy(dst + static_cast<size_t>(col) * sizeof(Pixel), &v, sizeof(Pixel));
+  }
+}
+
+}  // namespace
+
 int32_t DisplaySurface::Blt(const SurfaceRect* destRect, const DisplaySurface& source, const SurfaceRect* sourceRect,
                             bool useSourceKey) {
   if (mLocked || source.mLocked) return kDisplaySurfaceBusy;
@@ -115,6 +157,11 @@ int32_t DisplaySurface::Blt(const SurfaceRect* destRect, const DisplaySurface& s
   source.FetchSync();
   FetchSync();
   const bool keyed = useSourceKey && source.mHasColorKey;
+  // Surfaces with a sync change elsewhere too: their copies always happen.
+  const bool tracked = !keyed && &source != this && mSync == nullptr && source.mSync == nullptr;
+  if (tracked && mVersion == mLastCopy.mVersionAfter &&
+      source.mVersion == mLastCopy.mSourceVersion && SameRect(d, mLastCopy.mDest) && SameRect(s, mLastCopy.mSource))
+    return kDisplayOk;
   const uint32_t bpp = mFormat.BytesPerPixel();
   const uint32_t dw = static_cast<uint32_t>(d.mRight - d.mLeft), dh = static_cast<uint32_t>(d.mBottom - d.mTop);
   const uint32_t sw = static_cast<uint32_t>(s.mRight - s.mLeft), sh = static_cast<uint32_t>(s.mBottom - s.mTop);
@@ -126,22 +173,34 @@ int32_t DisplaySurface::Blt(const SurfaceRect* destRect, const DisplaySurface& s
     copy = mPixels;
     srcBase = copy.data();
   }
+  const uint32_t key = source.mColorKey & (bpp == 2 ? 0xFFFFu : 0xFFFFFFFFu);
   uint32_t fy = 0;
   for (uint32_t row = 0; row < dh; ++row, fy += stepY) {
-    const uint8_t* srow = srcBase + static_cast<size_t>(s.mTop + static_cast<int32_t>(fy >> 16)) * source.mPitch;
-    uint8_t* drow = mPixels.data() + static_cast<size_t>(d.mTop + static_cast<int32_t>(row)) * mPitch;
-    uint32_t fx = 0;
-    for (uint32_t col = 0; col < dw; ++col, fx += stepX) {
-      const uint8_t* sp = srow + (static_cast<size_t>(s.mLeft) + (fx >> 16)) * bpp;
-      uint8_t* dp = drow + (static_cast<size_t>(d.mLeft) + col) * bpp;
-      if (keyed) {
-        uint32_t v = 0;
-        std::memcpy(&v, sp, bpp);
-        if (v == (source.mColorKey & (bpp == 2 ? 0xFFFFu : 0xFFFFFFFFu))) continue;
+    const uint8_t* srow = srcBase + static_cast<size_t>(s.mTop + static_cast<int32_t>(fy >> 16)) * source.mPitch +
+                          static_cast<size_t>(s.mLeft) * bpp;
+    uint8_t* drow = mPixels.data() + static_cast<size_t>(d.mTop + static_cast<int32_t>(row)) * mPitch +
+                    static_cast<size_t>(d.mLeft) * bpp;
+    if (!keyed && stepX == 0x10000u) {
+      std::memcpy(drow, srow, static_cast<size_t>(dw) * bpp);
+    } else if (bpp == 2) {
+      CopyRow<uint16_t>(srow, drow, dw, stepX, keyed, key);
+    } else if (bpp == 4) {
+      CopyRow<uint32_t>(srow, drow, dw, stepX, keyed, key);
+    } else {
+      uint32_t fx = 0;
+      for (uint32_t col = 0; col < dw; ++col, fx += stepX) {
+        const uint8_t* sp = srow + static_cast<size_t>(fx >> 16) * bpp;
+        if (keyed) {
+          uint32_t v = 0;
+          std::memcpy(&v, sp, bpp);
+          if (v == key) continue;
+        }
+        std::memcpy(drow + static_cast<size_t>(col) * bpp, sp, bpp);
       }
-      std::memcpy(dp, sp, bpp);
     }
   }
+  Touch();
+  if (tracked) mLastCopy = LastCopy{source.mVersion, mVersion, d, s};
   if (mSync != nullptr) mSync->Written(*this);
   return kDisplayOk;
 }
@@ -152,9 +211,19 @@ int32_t DisplaySurface::FillRaw(const SurfaceRect* rect, uint32_t value) {
   if (!Clip(d, mWidth, mHeight)) return kDisplayInvalidParams;
   FetchSync();
   const uint32_t bpp = mFormat.BytesPerPixel();
-  for (int32_t y = d.mTop; y < d.mBottom; ++y)
-    for (int32_t x = d.mLeft; x < d.mRight; ++x)
-      std::memcpy(mPixels.data() + static_cast<size_t>(y) * mPitch + static_cast<size_t>(x) * bpp, &value, bpp);
+  Touch();
+  for (int32_t y = d.mTop; y < d.mBottom; ++y) {
+    uint8_t* row = mPixels.data() + static_cast<size_t>(y) * mPitch + static_cast<size_t>(d.mLeft) * bpp;
+    const int32_t n = d.mRight - d.mLeft;
+    if (bpp == 4) {
+      for (int32_t x = 0; x < n; ++x) std::memcpy(row + static_cast<size_t>(x) * 4, &value, 4);
+    } else if (bpp == 2) {
+      const uint16_t v = static_cast<uint16_t>(value);
+      for (int32_t x = 0; x < n; ++x) std::memcpy(row + static_cast<size_t>(x) * 2, &v, 2);
+    } else {
+      for (int32_t x = 0; x < n; ++x) std::memcpy(row + static_cast<size_t>(x) * bpp, &value, bpp);
+    }
+  }
   if (mSync != nullptr) mSync->Written(*this);
   return kDisplayOk;
 }

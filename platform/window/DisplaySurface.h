@@ -114,6 +114,14 @@ class DisplaySurface {
   uint32_t ReadPixel(int32_t x, int32_t y) const;
   // The pixel as 0xFFRRGGBB, channels widened by repeating their top bits.
   uint32_t ReadPixelXrgb(int32_t x, int32_t y) const;
+  // Row y's first pixel, for row-wise readers; null outside the surface.
+  const uint8_t* Row(int32_t y) const;
+
+  // Changes whenever the content may have changed (a lock, a copy onto the
+  // surface, a fill); never the same for two surfaces, so a presenter that
+  // kept the last one it showed knows when a frame is the same again. A
+  // surface with a sync may change elsewhere: its version says nothing.
+  uint64_t GetContentVersion() const { return mVersion; }
 
  private:
   int32_t mWidth = 0;
@@ -129,6 +137,16 @@ class DisplaySurface {
   void FetchSync() const {
     if (mSync != nullptr) mSync->Fetch(const_cast<DisplaySurface&>(*this));
   }
+  uint64_t mVersion = 0;
+  // The last plain copy onto this surface: repeating it from an unchanged
+  // source onto an unchanged surface changes nothing and is skipped.
+  struct LastCopy {
+    uint64_t mSourceVersion = 0;
+    uint64_t mVersionAfter = 0;
+    SurfaceRect mDest;
+    SurfaceRect mSource;
+  } mLastCopy;
+  void Touch();
 };
 
 using SurfacePtr = std::shared_ptr<DisplaySurface>;

@@ -1,5 +1,7 @@
 #include "platform/window/Presenter.h"
 
+#include "platform/window/XrgbRows.h"
+
 namespace platform {
 
 PresentRect LetterboxRect(int32_t frameWidth, int32_t frameHeight, int32_t windowWidth, int32_t windowHeight) {
@@ -22,10 +24,9 @@ void PresenterHeadless::Present(const DisplaySurface& frame) {
   mWidth = frame.GetWidth();
   mHeight = frame.GetHeight();
   mPixels.resize(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight));
+  const XrgbRows rows(frame.GetFormat());
   for (int32_t y = 0; y < mHeight; ++y)
-    for (int32_t x = 0; x < mWidth; ++x)
-      mPixels[static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)] =
-          frame.ReadPixelXrgb(x, y);
+    rows.Convert(frame.Row(y), mPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth), mWidth);
   ++mFrames;
 }
 

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <vector>
+
+#include "platform/window/XrgbRows.h"
 
 namespace platform {
 
@@ -54,16 +57,28 @@ void PresenterSdl::Close() {
   mRenderer = nullptr;
   mWindow = nullptr;
   mTextureWidth = mTextureHeight = 0;
+  mShownVersion = 0;
   if (mOwnsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   mOwnsVideo = false;
 }
 
 void PresenterSdl::Present(const DisplaySurface& frame) {
   if (mRenderer == nullptr || frame.GetWidth() <= 0 || frame.GetHeight() <= 0) return;
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetRendererOutputSize(mRenderer, &windowWidth, &windowHeight);
+  // Nothing drawn since the last present, into a window of the same size:
+  // the window already shows it.
+  if (mTexture != nullptr && frame.GetSync() == nullptr && frame.GetContentVersion() == mShownVersion &&
+      windowWidth == mShownWindowWidth && windowHeight == mShownWindowHeight) {
+    SDL_PumpEvents();
+    return;
+  }
   if (mTexture == nullptr || mTextureWidth != frame.GetWidth() || mTextureHeight != frame.GetHeight()) {
     if (mTexture != nullptr) SDL_DestroyTexture(mTexture);
-    mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.GetWidth(),
+    // X8R8G8B8, the display's own format: its rows go up as they are.
+    mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame.GetWidth(),
                                  frame.GetHeight());
+    mShownVersion = 0;
     if (mTexture == nullptr) return;
     mTextureWidth = frame.GetWidth();
     mTextureHeight = frame.GetHeight();
@@ -71,19 +86,25 @@ void PresenterSdl::Present(const DisplaySurface& frame) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(mTexture, nullptr, &pixels, &pitch) != 0) return;
+  const XrgbRows rows(frame.GetFormat());
   for (int32_t y = 0; y < mTextureHeight; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
-    for (int32_t x = 0; x < mTextureWidth; ++x) row[x] = frame.ReadPixelXrgb(x, y);
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
+    if (rows.IsXrgb8888()) std::memcpy(out, frame.Row(y), static_cast<size_t>(mTextureWidth) * 4);
+    else rows.Convert(frame.Row(y), out, mTextureWidth);
   }
   SDL_UnlockTexture(mTexture);
-  int windowWidth = 0, windowHeight = 0;
-  SDL_GetRendererOutputSize(mRenderer, &windowWidth, &windowHeight);
   const PresentRect r = LetterboxRect(mTextureWidth, mTextureHeight, windowWidth, windowHeight);
   const SDL_Rect dest{r.mX, r.mY, r.mWidth, r.mHeight};
-  SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-  SDL_RenderClear(mRenderer);
+  // Black bars only where the frame leaves some of the window uncovered.
+  if (r.mX != 0 || r.mY != 0 || r.mWidth != windowWidth || r.mHeight != windowHeight) {
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(mRenderer);
+  }
   SDL_RenderCopy(mRenderer, mTexture, nullptr, &dest);
   SDL_RenderPresent(mRenderer);
+  mShownVersion = frame.GetContentVersion();
+  mShownWindowWidth = windowWidth;
+  mShownWindowHeight = windowHeight;
   SDL_PumpEvents();
 }
 

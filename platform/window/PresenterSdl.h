@@ -1,7 +1,8 @@
 #pragma once
 
 // Frames shown in an SDL window: one streaming texture scaled to the window
-// with black bars keeping the frame's aspect. The presenter opens a window
+// with black bars keeping the frame's aspect. A frame unchanged since the
+// last present is not sent again. The presenter opens a window
 // of its own, or draws into the main window (platform/window/WindowSdl.h), which
 // stays the window's owner. Main thread only.
 
@@ -42,6 +43,10 @@ class PresenterSdl : public Presenter {
   SDL_Texture* mTexture = nullptr;
   int32_t mTextureWidth = 0;
   int32_t mTextureHeight = 0;
+  // What the window shows: the frame's content version and the window size.
+  uint64_t mShownVersion = 0;
+  int mShownWindowWidth = 0;
+  int mShownWindowHeight = 0;
   bool mOwnsWindow = false;
   bool mOwnsVideo = false;
   std::string mError;

@@ -415,8 +415,6 @@ bool DDInterface::Present(const IntRect* rect) {
     dest = source;
   }
   // The window's client area is the primary itself: no screen offset.
-  platform::SurfaceLock pending;
-  if (mDrawSurface->Lock(pending) == kDisplayOk) mDrawSurface->Unlock();
 
   bool failed = false;
   if (mIsWindowed || mHost->IsWindows8OrLater()) {
