@@ -15,9 +15,14 @@ bool EndsWith(const std::wstring& text, const wchar_t* suffix, size_t length) {
   return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
+// Most names and values hold no entity: they skip the decoder's copy.
+std::wstring Decoded(const std::wstring& text) {
+  return text.find(L'&') == std::wstring::npos ? text : DecodeXmlEntities(text);
+}
+
 void AddAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value) {
-  std::wstring decodedName = DecodeXmlEntities(name);
-  element->attributes[decodedName] = DecodeXmlEntities(value);
+  std::wstring decodedName = Decoded(name);
+  element->attributes[decodedName] = Decoded(value);
   element->attributeOrder.push_back(decodedName);
 }
 
@@ -37,6 +42,7 @@ XMLParser::~XMLParser() { CloseFile(); }
 void XMLParser::CloseFile() {
   if (file_ != nullptr) PakFileClose(file_);
   file_ = nullptr;
+  bufferPos_ = bufferEnd_ = 0;
 }
 
 void XMLParser::SetEncoding(int encoding) {
@@ -68,6 +74,7 @@ bool XMLParser::OpenFile(const std::string& name) {
     // The reader deals with the mark itself.
     PakFileSeek(file_, 0, 0);
   }
+  bufferPos_ = bufferEnd_ = 0;
   fileName_ = name;
   section_.clear();
   errorText_.clear();
@@ -88,17 +95,19 @@ void XMLParser::PushBack(const std::wstring& text) {
   for (size_t i = text.size(); i > 0; --i) pushedBack_.push_back(text[i - 1]);
 }
 
-bool XMLParser::ReadByte(unsigned& byte) {
-  unsigned char b = 0;
-  if (PakFileRead(&b, 1, 1, file_) != 1) return false;
-  byte = b;
-  return true;
+bool XMLParser::FillBuffer() {
+  constexpr size_t kBlock = 64 * 1024;
+  if (file_ == nullptr) return false;
+  if (buffer_.size() != kBlock) buffer_.resize(kBlock);
+  bufferPos_ = 0;
+  bufferEnd_ = PakFileRead(buffer_.data(), 1, kBlock, file_);
+  return bufferEnd_ > 0;
 }
 
 bool XMLParser::ReadUnit(unsigned& unit, bool swap) {
-  unsigned char bytes[2];
-  if (PakFileRead(bytes, 2, 1, file_) != 1) return false;
-  unit = swap ? (bytes[0] << 8 | bytes[1]) : (bytes[1] << 8 | bytes[0]);
+  unsigned first = 0, second = 0;
+  if (!ReadByte(first) || !ReadByte(second)) return false;
+  unit = swap ? (first << 8 | second) : (second << 8 | first);
   return true;
 }
 
@@ -279,7 +288,7 @@ bool XMLParser::NextElement(XMLElement* element) {
               attributeValue.clear();
             } else if (!attributeName.empty()) {
               AddAttribute(element, attributeName, attributeValue);
-              std::wstring& stored = element->attributes[DecodeXmlEntities(attributeName)];
+              std::wstring& stored = element->attributes[Decoded(attributeName)];
               if (!stored.empty() && stored.back() == L'/') {
                 selfClosing = true;
                 stored.pop_back();
@@ -360,7 +369,7 @@ bool XMLParser::NextElement(XMLElement* element) {
     }
 
     if (!attributeName.empty() || !attributeValue.empty()) AddAttribute(element, attributeName, attributeValue);
-    element->value = DecodeXmlEntities(element->value);
+    if (element->value.find(L'&') != std::wstring::npos) element->value = DecodeXmlEntities(element->value);
     if (element->type != TYPE_COMMENT || reportComments_) return true;
   }
 }

@@ -68,7 +68,12 @@ class XMLParser {
   ReadResult ReadUtf8(wchar_t& ch);
   ReadResult ReadUtf16(wchar_t& ch, bool withMark, bool swap);
   bool ReadUnit(unsigned& unit, bool swap);
-  bool ReadByte(unsigned& byte);
+  bool ReadByte(unsigned& byte) {
+    if (bufferPos_ == bufferEnd_ && !FillBuffer()) return false;
+    byte = buffer_[bufferPos_++];
+    return true;
+  }
+  bool FillBuffer();
   void PushBack(const std::wstring& text);
   bool Error(const std::wstring& text);
   void CloseFile();
@@ -77,6 +82,10 @@ class XMLParser {
   std::wstring errorText_;
   int currentLine_ = 0;
   PakFile* file_ = nullptr;
+  // Bytes are pulled from the file a block at a time, not one call each.
+  std::vector<unsigned char> buffer_;
+  size_t bufferPos_ = 0;
+  size_t bufferEnd_ = 0;
   bool failed_ = false;
   bool reportComments_ = false;
   std::vector<wchar_t> pushedBack_;  // a stack: the last one pushed is read first
