@@ -131,18 +131,22 @@ int64_t TexStep(double dudx, int32_t size) {
   return static_cast<int64_t>(std::floor(std::clamp(v, -1e12, 1e12) + 0.5));
 }
 
-// The texel colour (a, r, g, b) at fixed-point texture coordinates.
-inline uint32_t SampleArgb(const RasterStage& stage, int64_t su, int64_t sv, bool magnify) {
+// The nearest texel (a, r, g, b) at fixed-point texture coordinates.
+inline uint32_t NearestTexel(const RasterStage& stage, int64_t su, int64_t sv) {
   const Soft3DTexture* texture = stage.mTexture;
   const int32_t w = texture->GetWidth();
   const int32_t h = texture->GetHeight();
-  const uint32_t filter = magnify ? stage.mMagFilter : stage.mMinFilter;
-  if (filter != kFilterLinear) {
-    const int64_t px = (su - 128 + 32768) >> 16, py = (sv - 128 + 32768) >> 16;
-    const int32_t x = px >= 0 && px < w ? static_cast<int32_t>(px) : Address(px, w, stage.mAddressU);
-    const int32_t y = py >= 0 && py < h ? static_cast<int32_t>(py) : Address(py, h, stage.mAddressV);
-    return texture->Texel(x, y);
-  }
+  const int64_t px = (su - 128 + 32768) >> 16, py = (sv - 128 + 32768) >> 16;
+  const int32_t x = px >= 0 && px < w ? static_cast<int32_t>(px) : Address(px, w, stage.mAddressU);
+  const int32_t y = py >= 0 && py < h ? static_cast<int32_t>(py) : Address(py, h, stage.mAddressV);
+  return texture->Texel(x, y);
+}
+
+// The four texels around the coordinates, weighted in 1/256 steps.
+inline uint32_t LinearTexel(const RasterStage& stage, int64_t su, int64_t sv) {
+  const Soft3DTexture* texture = stage.mTexture;
+  const int32_t w = texture->GetWidth();
+  const int32_t h = texture->GetHeight();
   const int64_t tu = su >> 8, tv = sv >> 8;
   const int64_t x0 = tu >> 8, y0 = tv >> 8;
   const uint32_t fx = static_cast<uint32_t>(tu & 255), fy = static_cast<uint32_t>(tv & 255);
@@ -161,6 +165,12 @@ inline uint32_t SampleArgb(const RasterStage& stage, int64_t su, int64_t sv, boo
     out |= c << shift;
   }
   return out;
+}
+
+// The texel colour (a, r, g, b) at fixed-point texture coordinates.
+inline uint32_t SampleArgb(const RasterStage& stage, int64_t su, int64_t sv, bool magnify) {
+  const uint32_t filter = magnify ? stage.mMagFilter : stage.mMinFilter;
+  return filter == kFilterLinear ? LinearTexel(stage, su, sv) : NearestTexel(stage, su, sv);
 }
 
 int32_t Operate(uint32_t op, int32_t a, int32_t b) {
@@ -219,10 +229,20 @@ struct SpanValues {
   int64_t mTexStep[2][2];
 };
 
+// What a specialised span does with the target pixel.
+enum class SpanBlend {
+  kReplace,   // no blending, or one / zero
+  kAlpha,     // source alpha / inverse source alpha
+  kAlphaAdd,  // source alpha / one
+  kAdd,       // one / one
+  kKeep,      // zero / one: the target stays as it is
+};
+
 class Shader {
  public:
-  Shader(const RasterState& state, const Target& target, bool magnify0, bool magnify1)
-      : mState(state), mTarget(target), mMagnify{magnify0, magnify1} {
+  // colorVaries: the vertex colours differ, so spans step them.
+  Shader(const RasterState& state, const Target& target, bool magnify0, bool magnify1, bool colorVaries)
+      : mState(state), mTarget(target), mMagnify{magnify0, magnify1}, mColorVaries(colorVaries) {
     const uint32_t flawed[3][3] = {{kFlawAlphaBlend, kBlendSrcAlpha, kBlendInvSrcAlpha},
                                    {kFlawAdditiveBlend, kBlendOne, kBlendOne},
                                    {kFlawAlphaAddBlend, kBlendSrcAlpha, kBlendOne}};
@@ -256,14 +276,19 @@ class Shader {
     mModulateColor = s0.mColorOp == kOpModulate;
     mModulateAlpha = mAlphaOp0 == kOpModulate;
     mAlphaBlend = state.mBlend && mSrcBlend == kBlendSrcAlpha && mDestBlend == kBlendInvSrcAlpha;
+    ChooseKernel();
   }
 
   // Pixels x0..x1 of row y.
   void ShadeSpan(int32_t y, int32_t x0, int32_t x1, SpanValues& v) const {
+    if (mKernel != nullptr) {
+      (this->*mKernel)(y, x0, x1, v);
+      return;
+    }
     int32_t diffuse[4], specular[3];
     for (int i = 0; i < 4; ++i) diffuse[i] = ToChannel(v.mColor[i]);
     for (int i = 0; i < 3; ++i) specular[i] = ToChannel(v.mColor[4 + i]);
-    if (CopySpan(y, x0, x1, v, diffuse)) return;
+    if (!mState.mReferenceSpans && CopySpan(y, x0, x1, v, diffuse)) return;
     for (int32_t x = x0; x <= x1; ++x) {
       if (v.mColorVaries && x != x0) {
         for (int i = 0; i < 7; ++i) v.mColor[i] += v.mColorStep[i];
@@ -294,6 +319,170 @@ class Shader {
   }
 
  private:
+  using Kernel = void (Shader::*)(int32_t, int32_t, int32_t, SpanValues&) const;
+
+  // The specialised span for the common state: one textured stage, times
+  // the vertex colour or not, onto an X8R8G8B8 target with one of the usual
+  // blends. Null when the state is any other, or the reference is asked for.
+  void ChooseKernel() {
+    mKernel = nullptr;
+    if (mState.mReferenceSpans || !mSimple || !mXrgb || !mSamples[0]) return;
+    SpanBlend blend;
+    if (!mState.mBlend || (mSrcBlend == kBlendOne && mDestBlend == kBlendZero)) blend = SpanBlend::kReplace;
+    else if (mSrcBlend == kBlendSrcAlpha && mDestBlend == kBlendInvSrcAlpha) blend = SpanBlend::kAlpha;
+    else if (mSrcBlend == kBlendSrcAlpha && mDestBlend == kBlendOne) blend = SpanBlend::kAlphaAdd;
+    else if (mSrcBlend == kBlendOne && mDestBlend == kBlendOne) blend = SpanBlend::kAdd;
+    else if (mSrcBlend == kBlendZero && mDestBlend == kBlendOne) blend = SpanBlend::kKeep;
+    else return;
+    const RasterStage& stage = mState.mStages[0];
+    const bool linear = (mMagnify[0] ? stage.mMagFilter : stage.mMinFilter) == kFilterLinear;
+    mKernel = PickKernel<SpanBlend::kReplace>(blend, linear);
+  }
+
+  // The kernel for the blend, walking the enumeration at compile time.
+  template <SpanBlend kBlend>
+  Kernel PickKernel(SpanBlend blend, bool linear) const {
+    if (blend == kBlend) {
+      if (linear) return mColorVaries ? &Shader::RowKernel<true, true, kBlend> : &Shader::RowKernel<true, false, kBlend>;
+      return mColorVaries ? &Shader::RowKernel<false, true, kBlend> : &Shader::RowKernel<false, false, kBlend>;
+    }
+    if constexpr (kBlend != SpanBlend::kKeep)
+      return PickKernel<static_cast<SpanBlend>(static_cast<int>(kBlend) + 1)>(blend, linear);
+    return nullptr;
+  }
+
+  // Gives exactly the generic path's pixels for its states: the same
+  // sampling, rounding and blending, with the choices made once per span.
+  template <bool kLinear, bool kVarying, SpanBlend kBlend>
+  void RowKernel(int32_t y, int32_t x0, int32_t x1, SpanValues& v) const {
+    if constexpr (kBlend == SpanBlend::kKeep) {
+      // The colour stays; the write clears the unused top byte.
+      uint8_t* out = mTarget.At(x0, y);
+      for (int32_t x = x0; x <= x1; ++x, out += 4) {
+        uint32_t p;
+        std::memcpy(&p, out, 4);
+        p &= 0xFFFFFFu;
+        std::memcpy(out, &p, 4);
+      }
+      return;
+    }
+    const RasterStage& stage = mState.mStages[0];
+    const int set = static_cast<int>(mSet[0]);
+    const int64_t su = v.mTex[set][0], sv = v.mTex[set][1];
+    const int64_t du = v.mTexStep[set][0], dv = v.mTexStep[set][1];
+    // Texels one to one along a texture row, each at its centre (or, for
+    // nearest sampling, anywhere in it): the row is read straight through.
+    if (du == 65536 && dv == 0 && (!kLinear || (((su >> 8) & 255) == 0 && ((sv >> 8) & 255) == 0))) {
+      const int64_t tx = kLinear ? su >> 16 : (su - 128 + 32768) >> 16;
+      const int64_t ty = kLinear ? sv >> 16 : (sv - 128 + 32768) >> 16;
+      const Soft3DTexture& texture = *stage.mTexture;
+      if (tx >= 0 && ty >= 0 && ty < texture.GetHeight() && tx + (int64_t{x1} - x0 + 1) <= texture.GetWidth()) {
+        const uint32_t* row = texture.GetArgbRow(static_cast<int32_t>(ty)) + tx;
+        if (!kVarying && (kBlend == SpanBlend::kReplace || kBlend == SpanBlend::kAlpha) && IsWhite(v) &&
+            CopyOpaqueRuns<kBlend>(y, x0, x1, v, row))
+          return;
+        ShadeRow<kVarying, kBlend>(y, x0, x1, v, [row](int32_t i) { return row[i]; });
+        return;
+      }
+    }
+    int64_t u = su, w = sv;
+    ShadeRow<kVarying, kBlend>(y, x0, x1, v, [&](int32_t) {
+      const uint32_t t = kLinear ? LinearTexel(stage, u, w) : NearestTexel(stage, u, w);
+      u += du;
+      w += dv;
+      return t;
+    });
+  }
+
+  static bool IsWhite(const SpanValues& v) {
+    for (int i = 0; i < 4; ++i)
+      if (ToChannel(v.mColor[i]) != 255) return false;
+    return true;
+  }
+
+  // Unmodulated texels straight from a texture row: runs of opaque texels
+  // are stored as they are, whole; the others go through ShadeRow.
+  template <SpanBlend kBlend>
+  bool CopyOpaqueRuns(int32_t y, int32_t x0, int32_t x1, const SpanValues& v, const uint32_t* row) const {
+    uint8_t* out = mTarget.At(x0, y);
+    const int32_t count = x1 - x0 + 1;
+    int32_t i = 0;
+    while (i < count) {
+      int32_t end = i;
+      if (kBlend == SpanBlend::kReplace) end = count;
+      else
+        while (end < count && (row[end] >> 24) == 255) ++end;
+      for (int32_t k = i; k < end; ++k) {
+        const uint32_t p = row[k] & 0xFFFFFFu;
+        std::memcpy(out + static_cast<size_t>(k) * 4, &p, 4);
+      }
+      if (end == count) break;
+      // A run of translucent or clear texels.
+      int32_t stop = end + 1;
+      while (stop < count && (row[stop] >> 24) != 255) ++stop;
+      ShadeRow<false, kBlend>(y, x0 + end, x0 + stop - 1, v, [row, end](int32_t k) { return row[end + k]; });
+      i = stop;
+    }
+    return true;
+  }
+
+  // One span's pixels from the texels fetch(0), fetch(1), ... in order.
+  template <bool kVarying, SpanBlend kBlend, typename Fetch>
+  void ShadeRow(int32_t y, int32_t x0, int32_t x1, const SpanValues& v, Fetch fetch) const {
+    double color[4];
+    int32_t d[4];
+    for (int i = 0; i < 4; ++i) {
+      color[i] = v.mColor[i];
+      d[i] = ToChannel(color[i]);
+    }
+    bool modulateColor = mModulateColor, modulateAlpha = mModulateAlpha;
+    // (t x 255 + 127) / 255 is t: white modulates nothing.
+    if (!kVarying && d[0] == 255 && d[1] == 255 && d[2] == 255 && d[3] == 255) modulateColor = modulateAlpha = false;
+    uint8_t* out = mTarget.At(x0, y);
+    const int32_t count = x1 - x0 + 1;
+    for (int32_t i = 0; i < count; ++i, out += 4) {
+      if (kVarying && i != 0) {
+        for (int k = 0; k < 4; ++k) {
+          color[k] += v.mColorStep[k];
+          d[k] = ToChannel(color[k]);
+        }
+      }
+      const uint32_t t = fetch(i);
+      uint32_t a = t >> 24, r = (t >> 16) & 255u, g = (t >> 8) & 255u, b = t & 255u;
+      if (modulateColor) {
+        r = (r * static_cast<uint32_t>(d[1]) + 127) / 255;
+        g = (g * static_cast<uint32_t>(d[2]) + 127) / 255;
+        b = (b * static_cast<uint32_t>(d[3]) + 127) / 255;
+      }
+      if (modulateAlpha) a = (a * static_cast<uint32_t>(d[0]) + 127) / 255;
+      if constexpr (kBlend == SpanBlend::kAlpha) {
+        if (a == 0) continue;
+      }
+      if constexpr (kBlend != SpanBlend::kReplace) {
+        if (kBlend != SpanBlend::kAlpha || a != 255) {
+          uint32_t old;
+          std::memcpy(&old, out, 4);
+          const uint32_t dr = (old >> 16) & 255u, dg = (old >> 8) & 255u, db = old & 255u;
+          if constexpr (kBlend == SpanBlend::kAlpha) {
+            r = (r * a + dr * (255 - a) + 127) / 255;
+            g = (g * a + dg * (255 - a) + 127) / 255;
+            b = (b * a + db * (255 - a) + 127) / 255;
+          } else if constexpr (kBlend == SpanBlend::kAlphaAdd) {
+            r = std::min(255u, (r * a + dr * 255 + 127) / 255);
+            g = std::min(255u, (g * a + dg * 255 + 127) / 255);
+            b = std::min(255u, (b * a + db * 255 + 127) / 255);
+          } else {
+            r = std::min(255u, r + dr);
+            g = std::min(255u, g + dg);
+            b = std::min(255u, b + db);
+          }
+        }
+      }
+      const uint32_t p = r << 16 | g << 8 | b;
+      std::memcpy(out, &p, 4);
+    }
+  }
+
   // The span of a plain blit: texels one to one along a texture row, each
   // sampled exactly at its centre, so the row is read straight through. Gives
   // the same pixels as the general path; false when the span is not one.
@@ -411,6 +600,8 @@ class Shader {
   bool mModulateColor;
   bool mModulateAlpha;
   bool mAlphaBlend;
+  bool mColorVaries;
+  Kernel mKernel = nullptr;
 };
 
 // Positions in 1/256 pixel, pinned to +-2^21 pixels so edge products fit.
@@ -487,7 +678,7 @@ void RasterizeTriangle(const RasterState& state, const RasterVertex& a, const Ra
     if (i < 7 && (d1 != 0 || d2 != 0)) colorVaries = true;
   }
   const Shader shader(state, target, Magnifies(state.mStages[0], ddx[7], ddy[7], ddx[8], ddy[8]),
-                      Magnifies(state.mStages[1], ddx[9], ddy[9], ddx[10], ddy[10]));
+                      Magnifies(state.mStages[1], ddx[9], ddy[9], ddx[10], ddy[10]), colorVaries);
   int32_t sizes[2][2];
   SetSizes(state, sizes);
   SpanValues span{};
@@ -554,7 +745,7 @@ void RasterizeLine(const RasterState& state, const RasterVertex& a, const Raster
   double va[kAttributes], vb[kAttributes];
   Attributes(a, va);
   Attributes(b, vb);
-  const Shader shader(state, target, true, true);
+  const Shader shader(state, target, true, true, false);
   int32_t sizes[2][2];
   SetSizes(state, sizes);
   for (int64_t m = first; m <= last; ++m) {

@@ -49,6 +49,9 @@ struct RasterState {
   uint32_t mDestBlend = 0;
   bool mSpecular = false;
   uint32_t mFlaws = 0;
+  // Every span through the generic per-pixel pipeline, none through the
+  // specialised row kernels: the reference that tests compare them with.
+  bool mReferenceSpans = false;
 };
 
 void RasterizeTriangle(const RasterState& state, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
