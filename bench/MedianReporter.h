@@ -1,6 +1,6 @@
 #pragma once
 
-// A console reporter that also keeps each benchmark's time per iteration for
+// A console reporter that also keeps each benchmark's CPU time per iteration for
 // the ratio tables the benchmark programs print at the end. With
 // --benchmark_repetitions=N the median repetition counts: the machine is
 // shared, and the median is the figure least moved by other work.
@@ -21,7 +21,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
       if (r.run_type != Run::RT_Iteration) continue;
       std::string name = r.run_name.function_name;
       if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
-      mSamples[name].push_back(r.GetAdjustedRealTime());
+      mSamples[name].push_back(r.GetAdjustedCPUTime());
     }
     ConsoleReporter::ReportRuns(runs);
   }

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/soft3d/Soft3DTypes.h"
 
 namespace platform {
@@ -326,7 +330,8 @@ class Shader {
   // blends. Null when the state is any other, or the reference is asked for.
   void ChooseKernel() {
     mKernel = nullptr;
-    if (mState.mReferenceSpans || !mSimple || !mXrgb || !mSamples[0]) return;
+    // Without a texture the stage reads white texels: the vertex colour.
+    if (mState.mReferenceSpans || !mSimple || !mXrgb || (!mSamples[0] && mState.mStages[0].mTexture != nullptr)) return;
     SpanBlend blend;
     if (!mState.mBlend || (mSrcBlend == kBlendOne && mDestBlend == kBlendZero)) blend = SpanBlend::kReplace;
     else if (mSrcBlend == kBlendSrcAlpha && mDestBlend == kBlendInvSrcAlpha) blend = SpanBlend::kAlpha;
@@ -366,6 +371,12 @@ class Shader {
       }
       return;
     }
+    if (!mSamples[0]) {
+      static constexpr uint32_t kWhite[8] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+      if (kVarying) ShadeRow<kVarying, kBlend>(y, x0, x1, v, [](int32_t) { return ~0u; });
+      else DirectRow<kBlend>(y, x0, x1, v, kWhite, 0);
+      return;
+    }
     const RasterStage& stage = mState.mStages[0];
     const int set = static_cast<int>(mSet[0]);
     const int64_t su = v.mTex[set][0], sv = v.mTex[set][1];
@@ -378,10 +389,8 @@ class Shader {
       const Soft3DTexture& texture = *stage.mTexture;
       if (tx >= 0 && ty >= 0 && ty < texture.GetHeight() && tx + (int64_t{x1} - x0 + 1) <= texture.GetWidth()) {
         const uint32_t* row = texture.GetArgbRow(static_cast<int32_t>(ty)) + tx;
-        if (!kVarying && (kBlend == SpanBlend::kReplace || kBlend == SpanBlend::kAlpha) && IsWhite(v) &&
-            CopyOpaqueRuns<kBlend>(y, x0, x1, v, row))
-          return;
-        ShadeRow<kVarying, kBlend>(y, x0, x1, v, [row](int32_t i) { return row[i]; });
+        if (kVarying) ShadeRow<kVarying, kBlend>(y, x0, x1, v, [row](int32_t i) { return row[i]; });
+        else DirectRow<kBlend>(y, x0, x1, v, row, 1);
         return;
       }
     }
@@ -394,36 +403,150 @@ class Shader {
     });
   }
 
-  static bool IsWhite(const SpanValues& v) {
-    for (int i = 0; i < 4; ++i)
-      if (ToChannel(v.mColor[i]) != 255) return false;
-    return true;
+  // (x + 127) / 255 without a division, exact for x up to 65663.
+  static uint32_t Div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
   }
 
-  // Unmodulated texels straight from a texture row: runs of opaque texels
-  // are stored as they are, whole; the others go through ShadeRow.
+  // A span of one colour reading a texture row straight through (or, with
+  // step 0, eight texels again and again), eight pixels at a time in loops
+  // the compiler can vectorise: eight opaque unmodulated texels are stored
+  // as they are, eight clear ones skipped.
   template <SpanBlend kBlend>
-  bool CopyOpaqueRuns(int32_t y, int32_t x0, int32_t x1, const SpanValues& v, const uint32_t* row) const {
+  void DirectRow(int32_t y, int32_t x0, int32_t x1, const SpanValues& v, const uint32_t* row, int32_t step) const {
+    uint32_t d[4];
+    for (int i = 0; i < 4; ++i) d[i] = static_cast<uint32_t>(ToChannel(v.mColor[i]));
+    bool modulateColor = mModulateColor, modulateAlpha = mModulateAlpha;
+    if (d[0] == 255 && d[1] == 255 && d[2] == 255 && d[3] == 255) modulateColor = modulateAlpha = false;
     uint8_t* out = mTarget.At(x0, y);
     const int32_t count = x1 - x0 + 1;
     int32_t i = 0;
-    while (i < count) {
-      int32_t end = i;
-      if (kBlend == SpanBlend::kReplace) end = count;
-      else
-        while (end < count && (row[end] >> 24) == 255) ++end;
-      for (int32_t k = i; k < end; ++k) {
-        const uint32_t p = row[k] & 0xFFFFFFu;
-        std::memcpy(out + static_cast<size_t>(k) * 4, &p, 4);
-      }
-      if (end == count) break;
-      // A run of translucent or clear texels.
-      int32_t stop = end + 1;
-      while (stop < count && (row[stop] >> 24) != 255) ++stop;
-      ShadeRow<false, kBlend>(y, x0 + end, x0 + stop - 1, v, [row, end](int32_t k) { return row[end + k]; });
-      i = stop;
+    for (; i + 8 <= count; i += 8)
+      Chunk<kBlend, 8>(row + i * step, out + static_cast<size_t>(i) * 4, d, modulateColor, modulateAlpha);
+    for (; i < count; ++i)
+      Chunk<kBlend, 1>(row + i * step, out + static_cast<size_t>(i) * 4, d, modulateColor, modulateAlpha);
+  }
+
+#if defined(__SSE2__)
+  // (x + 127) / 255 in each 16-bit lane, x up to 65025.
+  static __m128i Div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  }
+
+  // Four pixels at once, with the scalar Chunk's arithmetic in 16-bit lanes.
+  template <SpanBlend kBlend>
+  static void Chunk4(const uint32_t* t, uint8_t* out, __m128i tint, bool modulate) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    __m128i lo = _mm_unpacklo_epi8(src, zero), hi = _mm_unpackhi_epi8(src, zero);
+    if (modulate) {
+      lo = Div255x8(_mm_mullo_epi16(lo, tint));
+      hi = Div255x8(_mm_mullo_epi16(hi, tint));
     }
-    return true;
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    __m128i result;
+    if constexpr (kBlend == SpanBlend::kReplace) {
+      result = _mm_and_si128(_mm_packus_epi16(lo, hi), rgb);
+    } else if constexpr (kBlend == SpanBlend::kAlpha) {
+      const __m128i alphaLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
+      const __m128i alphaHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
+      const __m128i n255 = _mm_set1_epi16(255);
+      const __m128i dLo = _mm_unpacklo_epi8(old, zero), dHi = _mm_unpackhi_epi8(old, zero);
+      const __m128i mixLo = Div255x8(_mm_add_epi16(_mm_mullo_epi16(lo, alphaLo),
+                                                   _mm_mullo_epi16(dLo, _mm_sub_epi16(n255, alphaLo))));
+      const __m128i mixHi = Div255x8(_mm_add_epi16(_mm_mullo_epi16(hi, alphaHi),
+                                                   _mm_mullo_epi16(dHi, _mm_sub_epi16(n255, alphaHi))));
+      const __m128i mixed = _mm_and_si128(_mm_packus_epi16(mixLo, mixHi), rgb);
+      // A clear pixel is not written at all: its unused top byte stays.
+      const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(_mm_packus_epi16(lo, hi), 24), zero);
+      result = _mm_or_si128(_mm_and_si128(clear, old), _mm_andnot_si128(clear, mixed));
+    } else if constexpr (kBlend == SpanBlend::kAlphaAdd) {
+      const __m128i alphaLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
+      const __m128i alphaHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
+      const __m128i add = _mm_packus_epi16(Div255x8(_mm_mullo_epi16(lo, alphaLo)), Div255x8(_mm_mullo_epi16(hi, alphaHi)));
+      result = _mm_and_si128(_mm_adds_epu8(old, add), rgb);
+    } else {
+      result = _mm_and_si128(_mm_adds_epu8(old, _mm_packus_epi16(lo, hi)), rgb);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
+  }
+#endif
+
+  template <SpanBlend kBlend, int kCount>
+  static void Chunk(const uint32_t* t, uint8_t* out, const uint32_t d[4], bool modulateColor, bool modulateAlpha) {
+#if defined(__SSE2__)
+    if constexpr (kCount == 8) {
+      const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+      const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + 4));
+      const __m128i top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      const bool opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(t0, t1), top), top)) == 0xFFFF;
+      if (!modulateColor && !modulateAlpha && (kBlend == SpanBlend::kReplace || (kBlend == SpanBlend::kAlpha && opaque))) {
+        const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_and_si128(t0, rgb));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_and_si128(t1, rgb));
+        return;
+      }
+      const bool clear = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(t0, t1), top),
+                                                           _mm_setzero_si128())) == 0xFFFF;
+      if (kBlend == SpanBlend::kAlpha && clear) return;
+    }
+#endif
+    uint32_t all = 0xFFFFFFFFu, any = 0;
+    for (int k = 0; k < kCount; ++k) {
+      all &= t[k];
+      any |= t[k];
+    }
+    if (!modulateColor && !modulateAlpha &&
+        (kBlend == SpanBlend::kReplace || (kBlend == SpanBlend::kAlpha && all >= 0xFF000000u))) {
+      for (int k = 0; k < kCount; ++k) {
+        const uint32_t p = t[k] & 0xFFFFFFu;
+        std::memcpy(out + k * 4, &p, 4);
+      }
+      return;
+    }
+    if (kBlend == SpanBlend::kAlpha && any < 0x01000000u) return;
+#if defined(__SSE2__)
+    if constexpr (kCount % 4 == 0) {
+      // Lanes b, g, r, a of two pixels; 255 leaves a channel as it is.
+      const auto m = [](bool on, uint32_t v) { return static_cast<short>(on ? v : 255u); };
+      const __m128i tint = _mm_setr_epi16(m(modulateColor, d[3]), m(modulateColor, d[2]), m(modulateColor, d[1]),
+                                          m(modulateAlpha, d[0]), m(modulateColor, d[3]), m(modulateColor, d[2]),
+                                          m(modulateColor, d[1]), m(modulateAlpha, d[0]));
+      for (int k = 0; k < kCount; k += 4) Chunk4<kBlend>(t + k, out + k * 4, tint, modulateColor || modulateAlpha);
+      return;
+    }
+#endif
+    uint32_t result[kCount];
+    for (int k = 0; k < kCount; ++k) {
+      uint32_t old;
+      std::memcpy(&old, out + k * 4, 4);
+      uint32_t a = t[k] >> 24, r = (t[k] >> 16) & 255u, g = (t[k] >> 8) & 255u, b = t[k] & 255u;
+      if (modulateColor) {
+        r = Div255(r * d[1]);
+        g = Div255(g * d[2]);
+        b = Div255(b * d[3]);
+      }
+      if (modulateAlpha) a = Div255(a * d[0]);
+      const uint32_t dr = (old >> 16) & 255u, dg = (old >> 8) & 255u, db = old & 255u;
+      if constexpr (kBlend == SpanBlend::kAlpha) {
+        // A clear pixel is not written at all: its unused top byte stays.
+        const uint32_t ia = 255 - a;
+        const uint32_t p = Div255(r * a + dr * ia) << 16 | Div255(g * a + dg * ia) << 8 | Div255(b * a + db * ia);
+        result[k] = a == 0 ? old : p;
+      } else if constexpr (kBlend == SpanBlend::kAlphaAdd) {
+        // (s a + d 255 + 127) / 255 is d + (s a + 127) / 255.
+        result[k] = std::min(255u, dr + Div255(r * a)) << 16 | std::min(255u, dg + Div255(g * a)) << 8 |
+                    std::min(255u, db + Div255(b * a));
+      } else if constexpr (kBlend == SpanBlend::kAdd) {
+        result[k] = std::min(255u, dr + r) << 16 | std::min(255u, dg + g) << 8 | std::min(255u, db + b);
+      } else {
+        result[k] = r << 16 | g << 8 | b;
+      }
+    }
+    std::memcpy(out, result, sizeof result);
   }
 
   // One span's pixels from the texels fetch(0), fetch(1), ... in order.

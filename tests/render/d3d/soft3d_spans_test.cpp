@@ -95,6 +95,7 @@ struct StateCase {
   uint32_t mColorOp, mAlphaOp;
   uint32_t mFilter;
   uint32_t mFlaws;
+  bool mUntextured = false;  // the stage reads white texels
 };
 
 TEST(Soft3DSpans, KernelsMatchTheGenericPipeline) {
@@ -113,6 +114,10 @@ TEST(Soft3DSpans, KernelsMatchTheGenericPipeline) {
        kFlawAlphaBlend},
       {"flawed alpha modulate", true, kBlendSrcAlpha, kBlendOne, kOpModulate, kOpModulate, kFilterPoint,
        kFlawAlphaModulate},
+      {"untextured alpha fill", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kOpModulate, kOpModulate, kFilterLinear, 0,
+       true},
+      {"untextured additive fill", true, kBlendSrcAlpha, kBlendOne, kOpModulate, kOpSelectArg1, kFilterPoint, 0,
+       true},
       // States no kernel takes: they must stay as they were.
       {"dest colour", true, kBlendDestColor, kBlendSrcColor, kOpModulate, kOpModulate, kFilterLinear, 0},
       {"noise", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kOpModulate, kOpModulate, kFilterLinear, kFlawNoise},
@@ -149,7 +154,7 @@ TEST(Soft3DSpans, KernelsMatchTheGenericPipeline) {
           s0.mAlphaArg2 = kArgCurrent;
           s0.mAddressU = s0.mAddressV = address;
           s0.mMagFilter = s0.mMinFilter = sc.mFilter;
-          s0.mTexture = texture.get();
+          s0.mTexture = sc.mUntextured ? nullptr : texture.get();
           state.mStages[1].mColorOp = kOpDisable;
           state.mStages[1].mAlphaOp = kOpDisable;
           const uint32_t colour = colours == 0 ? 0xFFFFFFFFu : 0xC080E060u;
