@@ -5,6 +5,7 @@
 #include "render/d3d/D3DInterface.h"
 #include "render/display/DDInterface.h"
 #include "render/display/SurfacePixels.h"
+#include "render/display/SurfaceRows.h"
 
 namespace Orvo {
 
@@ -90,7 +91,102 @@ void WalkSourceRuns(const SourceReader& src, const uint8_t* runs, int32_t source
   }
 }
 
+// WalkSourceRuns row by row: `draw` gets each run's pixels on one typed
+// row of the surface as (destination row, column, native pixel, the run's
+// first native pixel). The source must hold its native pixels as an array.
+template <typename Layout, typename Skip, typename Draw>
+void WalkRunRows(const platform::SurfaceLock& lock, const SourceReader& src, const uint8_t* runs, int32_t sourceWidth,
+                 const IntRect& rect, int32_t dy0, Skip skip, Draw draw) {
+  for (int32_t row = 0; row < rect.mHeight; ++row) {
+    const int32_t sy = rect.mY + row;
+    const uint32_t* native = src.mNative + static_cast<size_t>(sy) * static_cast<size_t>(sourceWidth);
+    const uint8_t* rowRuns = runs != nullptr ? runs + static_cast<size_t>(sy) * static_cast<size_t>(sourceWidth) : nullptr;
+    const SurfaceRow<Layout> out(lock, dy0 + row);
+    int32_t col = 0;
+    while (col < rect.mWidth) {
+      const int32_t sx = rect.mX + col;
+      int32_t run = rowRuns != nullptr ? rowRuns[sx] : 1;
+      run = std::max(1, std::min(run, rect.mWidth - col));
+      const uint32_t first = native[sx];
+      if (skip(first)) {
+        col += run;
+        continue;
+      }
+      for (int32_t i = 0; i < run; ++i, ++col) draw(out, col, native[rect.mX + col], first);
+    }
+  }
+}
+
+// Runs of a source onto the surface, through the rows or (for palette
+// sources and in tests) pixel by pixel; `blend` maps (old, native, first)
+// to the new pixel.
+template <typename Layout, typename Skip, typename Blend>
+void BlendRuns(const platform::SurfaceLock& lock, const SourceReader& src, const uint8_t* runs, int32_t sourceWidth,
+               const IntRect& rect, int32_t dx0, int32_t dy0, bool mirror, Skip skip, Blend blend) {
+  if (gSurfacePerPixelWalk || src.mIndices != nullptr) {
+    const SurfacePixels px{lock};
+    WalkSourceRuns(src, runs, sourceWidth, rect, skip, [&](int32_t col, int32_t row, uint32_t nat, uint32_t first) {
+      const int32_t dx = mirror ? dx0 - col : dx0 + col, dy = dy0 + row;
+      px.Put(dx, dy, blend(px.Get(dx, dy), nat, first));
+    });
+    return;
+  }
+  WalkRunRows<Layout>(lock, src, runs, sourceWidth, rect, dy0, skip,
+                      [&](const SurfaceRow<Layout>& out, int32_t col, uint32_t nat, uint32_t first) {
+                        const int32_t dx = mirror ? dx0 - col : dx0 + col;
+                        out.Put(dx, blend(out.Get(dx), nat, first));
+                      });
+}
+
+// The blend of an alpha source, white or tinted, in the layout's arithmetic.
+template <typename Layout>
+struct RunBlend {
+  uint32_t mMasks[3];
+  bool mWhite;
+  uint32_t mAlpha;
+  uint32_t mTint[3];  // the tint's channels times its alpha, of 255
+  bool mEqual;
+
+  uint32_t operator()(uint32_t old, uint32_t nat, uint32_t first) const {
+    const bool opaqueRun = first >> 24 == 255;
+    const uint32_t a = nat >> 24;
+    if (mWhite && opaqueRun) return nat;
+    uint32_t v = 0;
+    if (mWhite) {
+      if constexpr (Layout::kPacked) {
+        v = Fold(((Spread(old, Layout::kSpread) * ((256 - a) >> 3)) >> 5) & Layout::kSpread) + nat;
+        v &= 0xFFFFu;
+      } else if constexpr (Layout::k16) {
+        v = nat;
+        for (int c = 0; c < 3; ++c) v += (((old & mMasks[c]) * (256 - a)) >> 8) & mMasks[c];
+      } else {
+        v = ((((old & 0xFF00FFu) * (256 - a)) >> 8) & 0xFF00FFu) + nat + ((((old & 0xFF00u) * (256 - a)) >> 8) & 0xFF00u);
+      }
+      return v;
+    }
+    const bool full = opaqueRun && mAlpha == 255;
+    const uint32_t dw = 256 - a * mAlpha / 255u;
+    if (mEqual && Layout::kPacked) {
+      const uint32_t s = Layout::kSpread, mm = mTint[0] >> 3;
+      return full ? Fold(((Spread(nat, s) * mm) >> 5) & s)
+                  : Fold(((Spread(nat, s) * mm + Spread(old, s) * (dw >> 3)) >> 5) & s);
+    }
+    if (mEqual && !Layout::k16) {
+      const uint32_t mm = mTint[0];
+      if (full) return ((((nat & 0xFF00FFu) * mm) >> 8) & 0xFF00FFu) | ((((nat & 0xFF00u) * mm) >> 8) & 0xFF00u);
+      return ((((old & 0xFF00FFu) * dw + (nat & 0xFF00FFu) * mm) >> 8) & 0xFF00FFu) |
+             ((((old & 0xFF00u) * dw + (nat & 0xFF00u) * mm) >> 8) & 0xFF00u);
+    }
+    for (int c = 0; c < 3; ++c)
+      v += full ? (((nat & mMasks[c]) * mTint[c]) >> 8) & mMasks[c]
+                : ((((old & mMasks[c]) * dw + (nat & mMasks[c]) * mTint[c]) >> 8) & mMasks[c]);
+    return v;
+  }
+};
+
 }  // namespace
+
+bool gSurfacePerPixelWalk = false;
 
 void DDImage::Blit(Image* source, int32_t x, int32_t y, const IntRect& sourceRect, const RgbaColor& color,
                    int32_t drawMode) {
@@ -195,12 +291,18 @@ void DDImage::BlitOnSurface(Image* sourceImage, int32_t x, int32_t y, const IntR
   if (px.Drawable() && ClipSource(source, rect, x, y)) {
     const SourceReader src = ReaderOf(source, mDriver->GetPixelFormat());
     const bool transparent = source->HasTransparency();
-    for (int32_t row = 0; row < rect.mHeight; ++row)
-      for (int32_t col = 0; col < rect.mWidth; ++col) {
-        const uint32_t nat = src.Native(rect.mX + col, rect.mY + row);
-        if (transparent && (nat >> 24) == 0) continue;
-        px.Put(x + col, y + row, nat);
+    WithSurfaceLayout(mLockDesc, [&](auto layout) {
+      using Layout = decltype(layout);
+      for (int32_t row = 0; row < rect.mHeight; ++row) {
+        const SurfaceRow<Layout> out(mLockDesc, y + row);
+        for (int32_t col = 0; col < rect.mWidth; ++col) {
+          const uint32_t nat = src.Native(rect.mX + col, rect.mY + row);
+          if (transparent && (nat >> 24) == 0) continue;
+          if (gSurfacePerPixelWalk) px.Put(x + col, y + row, nat);
+          else out.Put(x + col, nat);
+        }
       }
+    });
   }
   UnlockSurface();
 }
@@ -218,61 +320,15 @@ void DDImage::BlendRunsOnSurface(MemoryImage* source, int32_t x, int32_t y, cons
     const SourceReader src = ReaderOf(source, mDriver->GetPixelFormat());
     const uint8_t* runs = source->GetRLAlphaData();
     const platform::SurfaceFormat& f = mLockDesc.mFormat;
-    const uint32_t masks[3] = {f.mRedMask, f.mGreenMask, f.mBlueMask};
-    const bool is16 = px.Depth() == 16;
-    const bool packed = is16 && (f.mGreenMask == 0x7E0u || f.mGreenMask == 0x3E0u);
-    const uint32_t spreadMask = f.mGreenMask == 0x7E0u ? 0x07E0F81Fu : 0x03E07C1Fu;
-    const bool white = IsOpaqueWhite(color);
     const uint32_t A = U(color.mAlpha);
     const uint32_t m[3] = {A * U(color.mRed) / 255u, A * U(color.mGreen) / 255u, A * U(color.mBlue) / 255u};
-    const bool equal = m[0] == m[1] && m[1] == m[2];
     auto transparent = [](uint32_t first) { return first >> 24 == 0; };
-    WalkSourceRuns(src, runs, source->GetWidth(), rect, transparent,
-                   [&](int32_t col, int32_t row, uint32_t nat, uint32_t first) {
-          const bool opaqueRun = first >> 24 == 255;
-          const uint32_t a = nat >> 24;
-          const int32_t dx = mirror ? dx0 - col : dx0 + col;
-          const int32_t dy = dy0 + row;
-          if (white && opaqueRun) {
-            px.Put(dx, dy, nat);
-            return;
-          }
-          const uint32_t old = px.Get(dx, dy);
-          uint32_t v = 0;
-          if (white) {
-            if (packed) {
-              v = Fold(((Spread(old, spreadMask) * ((256 - a) >> 3)) >> 5) & spreadMask) + nat;
-              v &= 0xFFFFu;
-            } else if (is16) {
-              v = nat;
-              for (int c = 0; c < 3; ++c) v += (((old & masks[c]) * (256 - a)) >> 8) & masks[c];
-            } else {
-              v = ((((old & 0xFF00FFu) * (256 - a)) >> 8) & 0xFF00FFu) + nat +
-                  ((((old & 0xFF00u) * (256 - a)) >> 8) & 0xFF00u);
-            }
-          } else {
-            const bool full = opaqueRun && A == 255;
-            const uint32_t dw = 256 - a * A / 255u;
-            if (equal && packed) {
-              const uint32_t mm = m[0] >> 3;
-              v = full ? Fold(((Spread(nat, spreadMask) * mm) >> 5) & spreadMask)
-                       : Fold(((Spread(nat, spreadMask) * mm + Spread(old, spreadMask) * (dw >> 3)) >> 5) &
-                              spreadMask);
-            } else if (equal && !is16) {
-              const uint32_t mm = m[0];
-              if (full)
-                v = ((((nat & 0xFF00FFu) * mm) >> 8) & 0xFF00FFu) | ((((nat & 0xFF00u) * mm) >> 8) & 0xFF00u);
-              else
-                v = ((((old & 0xFF00FFu) * dw + (nat & 0xFF00FFu) * mm) >> 8) & 0xFF00FFu) |
-                    ((((old & 0xFF00u) * dw + (nat & 0xFF00u) * mm) >> 8) & 0xFF00u);
-            } else {
-              for (int c = 0; c < 3; ++c)
-                v += full ? (((nat & masks[c]) * m[c]) >> 8) & masks[c]
-                          : ((((old & masks[c]) * dw + (nat & masks[c]) * m[c]) >> 8) & masks[c]);
-            }
-          }
-          px.Put(dx, dy, v);
-        });
+    WithSurfaceLayout(mLockDesc, [&](auto layout) {
+      using Layout = decltype(layout);
+      const RunBlend<Layout> blend{{f.mRedMask, f.mGreenMask, f.mBlueMask}, IsOpaqueWhite(color), A,
+                                   {m[0], m[1], m[2]}, m[0] == m[1] && m[1] == m[2]};
+      BlendRuns<Layout>(mLockDesc, src, runs, source->GetWidth(), rect, dx0, dy0, mirror, transparent, blend);
+    });
   }
   UnlockSurface();
 }
@@ -312,18 +368,18 @@ void DDImage::AdditiveRunsOnSurface(Image* sourceImage, int32_t x, int32_t y, co
       return t.empty() ? 0u : U(t[std::min<size_t>(i, t.size() - 1)]);
     };
     auto black = [](uint32_t first) { return (first & 0xFFFFFFu) == 0; };
-    WalkSourceRuns(src, runs, source->GetWidth(), rect, black,
-                   [&](int32_t col, int32_t row, uint32_t nat, uint32_t /*first*/) {
-          const int32_t dx = mirror ? dx0 - col : dx0 + col, dy = dy0 + row;
-          const uint32_t old = px.Get(dx, dy);
-          uint32_t v = 0;
-          for (int c = 0; c < 3; ++c) {
-            const uint32_t idx = white ? ((old & masks[c]) + (nat & masks[c])) >> shifts[c]
-                                       : ((old & masks[c]) >> shifts[c]) + (m[c] * ((nat & masks[c]) >> shifts[c])) / 256u;
-            v |= lookup(c, idx) << shifts[c];
-          }
-          px.Put(dx, dy, v);
-        });
+    auto add = [&](uint32_t old, uint32_t nat, uint32_t /*first*/) {
+      uint32_t v = 0;
+      for (int c = 0; c < 3; ++c) {
+        const uint32_t idx = white ? ((old & masks[c]) + (nat & masks[c])) >> shifts[c]
+                                   : ((old & masks[c]) >> shifts[c]) + (m[c] * ((nat & masks[c]) >> shifts[c])) / 256u;
+        v |= lookup(c, idx) << shifts[c];
+      }
+      return v;
+    };
+    WithSurfaceLayout(mLockDesc, [&](auto layout) {
+      BlendRuns<decltype(layout)>(mLockDesc, src, runs, source->GetWidth(), rect, dx0, dy0, mirror, black, add);
+    });
   }
   UnlockSurface();
   UnlockSurface();

@@ -7,6 +7,7 @@
 #include "render/d3d/D3DInterface.h"
 #include "render/display/DDInterface.h"
 #include "render/display/SurfacePixels.h"
+#include "render/display/SurfaceRows.h"
 
 namespace Orvo {
 
@@ -32,6 +33,24 @@ uint32_t PlainColor(const Channels& ch) {
 }
 
 int32_t Trunc(double v) { return static_cast<int32_t>(v); }
+
+// Every pixel of the rectangle through `blend` (old pixel to new), row by
+// row in the surface's layout, or pixel by pixel for the tests' walk.
+template <typename Blend>
+void FillRows(const platform::SurfaceLock& lock, const IntRect& rect, Blend blend) {
+  if (gSurfacePerPixelWalk) {
+    const SurfacePixels px{lock};
+    for (int32_t y = rect.mY; y < rect.mY + rect.mHeight; ++y)
+      for (int32_t x = rect.mX; x < rect.mX + rect.mWidth; ++x) px.Put(x, y, blend(px.Get(x, y)));
+    return;
+  }
+  WithSurfaceLayout(lock, [&](auto layout) {
+    for (int32_t y = rect.mY; y < rect.mY + rect.mHeight; ++y) {
+      const SurfaceRow<decltype(layout)> row(lock, y);
+      for (int32_t x = rect.mX; x < rect.mX + rect.mWidth; ++x) row.Put(x, blend(row.Get(x)));
+    }
+  });
+}
 
 }  // namespace
 
@@ -67,25 +86,19 @@ void DDImage::FillRectOnSurface(const IntRect& rect, const RgbaColor& color) {
     const Channels ch = ChannelsOf(mLockDesc, color);
     const uint32_t a = U(color.mAlpha);
     const bool is16 = px.Depth() == 16;
-    if (a == 255) {
-      uint32_t v = 0;
-      for (int i = 0; i < 3; ++i)
-        v |= (((is16 ? ch.mColor[i] + 1 : ch.mColor[i]) * ch.mMask[i]) >> 8) & ch.mMask[i];
-      for (int32_t y = rect.mY; y < rect.mY + rect.mHeight; ++y)
-        for (int32_t x = rect.mX; x < rect.mX + rect.mWidth; ++x) px.Put(x, y, v);
-    } else {
-      uint32_t src = 0;
-      for (int i = 0; i < 3; ++i)
-        src += (((((a * ch.mColor[i] + (is16 ? 128u : 127u)) >> 8) + 1) * ch.mMask[i]) >> 8) & ch.mMask[i];
-      for (int32_t y = rect.mY; y < rect.mY + rect.mHeight; ++y)
-        for (int32_t x = rect.mX; x < rect.mX + rect.mWidth; ++x) {
-          const uint32_t old = px.Get(x, y);
-          uint32_t v = src;
-          for (int i = 0; i < 3; ++i)
-            v += (((old & ch.mMask[i]) * (256 - a) + (is16 ? ch.mMask[i] : 0u)) >> 8) & ch.mMask[i];
-          px.Put(x, y, v);
-        }
+    uint32_t src = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (a == 255) src |= (((is16 ? ch.mColor[i] + 1 : ch.mColor[i]) * ch.mMask[i]) >> 8) & ch.mMask[i];
+      else src += (((((a * ch.mColor[i] + (is16 ? 128u : 127u)) >> 8) + 1) * ch.mMask[i]) >> 8) & ch.mMask[i];
     }
+    const uint32_t round[3] = {is16 ? ch.mMask[0] : 0u, is16 ? ch.mMask[1] : 0u, is16 ? ch.mMask[2] : 0u};
+    auto blend = [&](uint32_t old) {
+      if (a == 255) return src;
+      uint32_t v = src;
+      for (int i = 0; i < 3; ++i) v += (((old & ch.mMask[i]) * (256 - a) + round[i]) >> 8) & ch.mMask[i];
+      return v;
+    };
+    FillRows(mLockDesc, rect, blend);
   }
   UnlockSurface();
 }
@@ -133,8 +146,7 @@ void DDImage::AdditiveFillRectOnSurface(const IntRect& rect, const RgbaColor& co
   const SurfacePixels px{mLockDesc};
   if (px.Drawable()) {
     const AdditiveSource add(*mDriver, mLockDesc, color);
-    for (int32_t y = rect.mY; y < rect.mY + rect.mHeight; ++y)
-      for (int32_t x = rect.mX; x < rect.mX + rect.mWidth; ++x) px.Put(x, y, add.Apply(px.Get(x, y)));
+    FillRows(mLockDesc, rect, [&](uint32_t old) { return add.Apply(old); });
   }
   UnlockSurface();
 }
