@@ -1,6 +1,12 @@
 // Unscaled blits onto the display image's surface, matrix blits and
 // triangles through the software rasteriser.
 
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "render/display/DDImage.h"
 #include "render/d3d/D3DInterface.h"
 #include "render/display/DDInterface.h"
@@ -93,10 +99,14 @@ void WalkSourceRuns(const SourceReader& src, const uint8_t* runs, int32_t source
 
 // WalkSourceRuns row by row: `draw` gets each run's pixels on one typed
 // row of the surface as (destination row, column, native pixel, the run's
-// first native pixel). The source must hold its native pixels as an array.
-template <typename Layout, typename Skip, typename Draw>
+// first native pixel). A run whose first pixel `copyRun` accepts is stored
+// as it is from column dx0 on; one that `blendRun` (destination, natives,
+// count) takes is drawn by it whole. The source must hold its native
+// pixels as an array.
+template <typename Layout, typename Skip, typename CopyRun, typename BlendRun, typename Draw>
 void WalkRunRows(const platform::SurfaceLock& lock, const SourceReader& src, const uint8_t* runs, int32_t sourceWidth,
-                 const IntRect& rect, int32_t dy0, Skip skip, Draw draw) {
+                 const IntRect& rect, int32_t dx0, int32_t dy0, Skip skip, CopyRun copyRun, BlendRun blendRun,
+                 Draw draw) {
   for (int32_t row = 0; row < rect.mHeight; ++row) {
     const int32_t sy = rect.mY + row;
     const uint32_t* native = src.mNative + static_cast<size_t>(sy) * static_cast<size_t>(sourceWidth);
@@ -109,6 +119,17 @@ void WalkRunRows(const platform::SurfaceLock& lock, const SourceReader& src, con
       run = std::max(1, std::min(run, rect.mWidth - col));
       const uint32_t first = native[sx];
       if (skip(first)) {
+        col += run;
+        continue;
+      }
+      if (copyRun(first)) {
+        // The run's native pixels as they are, in one copy.
+        typename Layout::Pixel* to = reinterpret_cast<typename Layout::Pixel*>(out.mBits) + dx0 + col;
+        for (int32_t i = 0; i < run; ++i) to[i] = static_cast<typename Layout::Pixel>(native[sx + i]);
+        col += run;
+        continue;
+      }
+      if (blendRun(out.mBits + static_cast<size_t>(dx0 + col) * sizeof(typename Layout::Pixel), native + sx, run)) {
         col += run;
         continue;
       }
@@ -131,7 +152,12 @@ void BlendRuns(const platform::SurfaceLock& lock, const SourceReader& src, const
     });
     return;
   }
-  WalkRunRows<Layout>(lock, src, runs, sourceWidth, rect, dy0, skip,
+  // Mirrored runs run backwards: no run is copied whole.
+  const auto copyRun = [&](uint32_t first) { return !mirror && blend.CopiesRun(first); };
+  const auto blendRun = [&](uint8_t* to, const uint32_t* from, int32_t count) {
+    return !mirror && blend.BlendRun(to, from, count);
+  };
+  WalkRunRows<Layout>(lock, src, runs, sourceWidth, rect, dx0, dy0, skip, copyRun, blendRun,
                       [&](const SurfaceRow<Layout>& out, int32_t col, uint32_t nat, uint32_t first) {
                         const int32_t dx = mirror ? dx0 - col : dx0 + col;
                         out.Put(dx, blend(out.Get(dx), nat, first));
@@ -146,6 +172,42 @@ struct RunBlend {
   uint32_t mAlpha;
   uint32_t mTint[3];  // the tint's channels times its alpha, of 255
   bool mEqual;
+
+  // A white blit stores an opaque run's native pixels as they are.
+  bool CopiesRun(uint32_t first) const { return mWhite && first >> 24 == 255; }
+
+  // A white run (from[0] its first pixel) onto 32 bits, four pixels at a time: each channel of the
+  // old pixel times (256 - a) >> 8 (the 16-bit lanes hold the products
+  // whole, as the 32-bit words do), plus the native pixel as one word.
+  bool BlendRun(uint8_t* to, const uint32_t* from, int32_t count) const {
+    if constexpr (!std::is_same_v<Layout, Surface32>) {
+      return false;
+    } else {
+      if (!mWhite) return false;
+      int32_t i = 0;
+#if defined(__SSE2__)
+      const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00FFFFFF), n256 = _mm_set1_epi16(256);
+      for (; i + 4 <= count; i += 4) {
+        const __m128i nat = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i old = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i * 4)), rgb);
+        const __m128i alpha = _mm_srli_epi32(nat, 24);
+        const __m128i alpha16 = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+        const __m128i keepLo = _mm_sub_epi16(n256, _mm_unpacklo_epi32(alpha16, alpha16));
+        const __m128i keepHi = _mm_sub_epi16(n256, _mm_unpackhi_epi32(alpha16, alpha16));
+        const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(old, zero), keepLo), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(old, zero), keepHi), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i * 4), _mm_add_epi32(_mm_packus_epi16(lo, hi), nat));
+      }
+#endif
+      for (; i < count; ++i) {
+        uint32_t old;
+        std::memcpy(&old, to + i * 4, 4);
+        const uint32_t v = (*this)(old, from[i], from[0]);
+        std::memcpy(to + i * 4, &v, 4);
+      }
+      return true;
+    }
+  }
 
   uint32_t operator()(uint32_t old, uint32_t nat, uint32_t first) const {
     const bool opaqueRun = first >> 24 == 255;
@@ -294,12 +356,22 @@ void DDImage::BlitOnSurface(Image* sourceImage, int32_t x, int32_t y, const IntR
     WithSurfaceLayout(mLockDesc, [&](auto layout) {
       using Layout = decltype(layout);
       for (int32_t row = 0; row < rect.mHeight; ++row) {
-        const SurfaceRow<Layout> out(mLockDesc, y + row);
+        if (!gSurfacePerPixelWalk && src.mIndices == nullptr) {
+          // Straight from the native row.
+          const uint32_t* from = src.mNative + src.Index(rect.mX, rect.mY + row);
+          auto* to = reinterpret_cast<typename Layout::Pixel*>(SurfaceRow<Layout>(mLockDesc, y + row).mBits) + x;
+          if (transparent) {
+            for (int32_t col = 0; col < rect.mWidth; ++col)
+              if ((from[col] >> 24) != 0) to[col] = static_cast<typename Layout::Pixel>(from[col]);
+          } else {
+            for (int32_t col = 0; col < rect.mWidth; ++col) to[col] = static_cast<typename Layout::Pixel>(from[col]);
+          }
+          continue;
+        }
         for (int32_t col = 0; col < rect.mWidth; ++col) {
           const uint32_t nat = src.Native(rect.mX + col, rect.mY + row);
           if (transparent && (nat >> 24) == 0) continue;
-          if (gSurfacePerPixelWalk) px.Put(x + col, y + row, nat);
-          else out.Put(x + col, nat);
+          px.Put(x + col, y + row, nat);
         }
       }
     });
@@ -363,20 +435,64 @@ void DDImage::AdditiveRunsOnSurface(Image* sourceImage, int32_t x, int32_t y, co
     const bool white = IsOpaqueWhite(color);
     const uint32_t A = U(color.mAlpha);
     const uint32_t m[3] = {A * U(color.mRed) / 255u, A * U(color.mGreen) / 255u, A * U(color.mBlue) / 255u};
+    const int32_t* table[3];
+    size_t last[3];
+    for (int c = 0; c < 3; ++c) {
+      table[c] = tables[c]->data();
+      last[c] = tables[c]->size() - 1;
+    }
     auto lookup = [&](int c, uint32_t i) -> uint32_t {
-      const std::vector<int32_t>& t = *tables[c];
-      return t.empty() ? 0u : U(t[std::min<size_t>(i, t.size() - 1)]);
+      return table[c] == nullptr || last[c] == static_cast<size_t>(-1) ? 0u : U(table[c][std::min<size_t>(i, last[c])]);
     };
     auto black = [](uint32_t first) { return (first & 0xFFFFFFu) == 0; };
-    auto add = [&](uint32_t old, uint32_t nat, uint32_t /*first*/) {
-      uint32_t v = 0;
-      for (int c = 0; c < 3; ++c) {
-        const uint32_t idx = white ? ((old & masks[c]) + (nat & masks[c])) >> shifts[c]
-                                   : ((old & masks[c]) >> shifts[c]) + (m[c] * ((nat & masks[c]) >> shifts[c])) / 256u;
-        v |= lookup(c, idx) << shifts[c];
+    // The tables saturate each channel at its top value: a white blit onto
+    // 8-bit channels in the low three bytes is a saturating byte add.
+    bool bytes = white && f.mBitCount == 32;
+    uint32_t covered = 0;
+    for (int c = 0; c < 3; ++c) {
+      bytes = bytes && (masks[c] == 0xFFu || masks[c] == 0xFF00u || masks[c] == 0xFF0000u) &&
+              masks[c] == 0xFFu << shifts[c] && last[c] != static_cast<size_t>(-1) && table[c][last[c]] == 255;
+      covered |= masks[c];
+    }
+    bytes = bytes && covered == 0xFFFFFFu;
+    struct Add {
+      decltype(lookup)& mLookup;
+      const uint32_t* mMasks;
+      const int32_t* mShifts;
+      const uint32_t* mTint;
+      bool mWhite;
+      bool mBytes;
+      bool CopiesRun(uint32_t) const { return false; }
+      bool BlendRun(uint8_t* to, const uint32_t* from, int32_t count) const {
+        if (!mBytes) return false;
+        int32_t i = 0;
+#if defined(__SSE2__)
+        const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+        for (; i + 4 <= count; i += 4) {
+          const __m128i nat = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)), rgb);
+          const __m128i old = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i * 4)), rgb);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i * 4), _mm_adds_epu8(old, nat));
+        }
+#endif
+        for (; i < count; ++i) {
+          uint32_t old;
+          std::memcpy(&old, to + i * 4, 4);
+          const uint32_t v = (*this)(old, from[i], from[0]);
+          std::memcpy(to + i * 4, &v, 4);
+        }
+        return true;
       }
-      return v;
+      uint32_t operator()(uint32_t old, uint32_t nat, uint32_t) const {
+        uint32_t v = 0;
+        for (int c = 0; c < 3; ++c) {
+          const uint32_t idx = mWhite ? ((old & mMasks[c]) + (nat & mMasks[c])) >> mShifts[c]
+                                      : ((old & mMasks[c]) >> mShifts[c]) + (mTint[c] * ((nat & mMasks[c]) >> mShifts[c])) / 256u;
+          v |= mLookup(c, idx) << mShifts[c];
+        }
+        return v;
+      }
     };
+    const Add add{lookup, masks, shifts, m, white, bytes};
     WithSurfaceLayout(mLockDesc, [&](auto layout) {
       BlendRuns<decltype(layout)>(mLockDesc, src, runs, source->GetWidth(), rect, dx0, dy0, mirror, black, add);
     });
