@@ -1,5 +1,7 @@
 #include "core/xml/XmlParser.h"
 
+#include <string_view>
+
 #include "core/pak/PakFileApi.h"
 #include "core/util/StringUtils.h"
 
@@ -200,6 +202,13 @@ XMLParser::ReadResult XMLParser::ReadFromFile(wchar_t& ch) {
 }
 
 XMLParser::ReadResult XMLParser::GetCharacter(wchar_t& ch) {
+  // Plain ASCII straight from the block, as every reader but UTF-16 reads it.
+  if (pushedBack_.empty() && bufferPos_ < bufferEnd_ && buffer_[bufferPos_] < 0x80 &&
+      (reader_ == kSingleByte || reader_ == kUtf8)) {
+    ch = static_cast<wchar_t>(buffer_[bufferPos_++]);
+    if (ch == L'\n') ++currentLine_;
+    return ReadResult::kChar;
+  }
   ReadResult result = ReadResult::kChar;
   if (!pushedBack_.empty()) {
     ch = pushedBack_.back();
@@ -307,10 +316,11 @@ bool XMLParser::NextElement(XMLElement* element) {
           }
           if (type == TYPE_END) {
             size_t slash = section_.find_last_of(L'/');
-            std::wstring last = slash == std::wstring::npos ? section_ : section_.substr(slash + 1);
+            const std::wstring_view last =
+                slash == std::wstring::npos ? std::wstring_view(section_) : std::wstring_view(section_).substr(slash + 1);
             if (section_.empty()) return Error(L"Unexpected End");
             if (last != element->value) {
-              return Error(L"End '" + element->value + L"' Doesn't Match Start '" + last + L"'");
+              return Error(L"End '" + element->value + L"' Doesn't Match Start '" + std::wstring(last) + L"'");
             }
             section_.resize(slash == std::wstring::npos ? 0 : slash);
             complete = true;
@@ -328,7 +338,7 @@ bool XMLParser::NextElement(XMLElement* element) {
         }
         if (IsBlank(ch)) {
           if (!element->value.empty()) pendingSpace = true;
-          if (type == TYPE_START && element->value == L"!--") type = TYPE_COMMENT;
+          if (type == TYPE_START && element->value.size() == 3 && element->value == L"!--") type = TYPE_COMMENT;
           continue;
         }
         if (ch <= 32) return Error(L"Illegal Character");
