@@ -2,18 +2,19 @@
 // 1024 x 768 ARGB target: an opaque textured copy, a normal alpha blend, a
 // tinted blend, a rotated bilinear draw and a scene of 1000 64 x 64 sprites.
 // The rasteriser has no additive mode; pixman's ADD is measured alone.
-// After the runs a table of time ratios is printed (lower is faster); with
-// --benchmark_repetitions=N the fastest repetition of each is used.
+// Each runs onto the ARGB target (8888) and onto the X8R8G8B8 target the
+// display uses (888). After the runs a table of time ratios is printed
+// (lower is faster); with --benchmark_repetitions=N the median counts.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/MedianReporter.h"
 #include "raster/Raster.h"
 #include "render/image/memory/MemoryImage.h"
 
@@ -111,7 +112,7 @@ Fixture& GetFixture() {
 // A matrix blit's strip: corners of the source transformed about its centre,
 // placed at (cx, cy) and moved by -0.5.
 void DrawQuad(MemoryImage* texture, float cx, float cy, float w, float h, float angle, float scale,
-              const RgbaColor& color, bool bilinear) {
+              const RgbaColor& color, bool bilinear, int32_t target) {
   Fixture& f = GetFixture();
   const float c = std::cos(angle) * scale, s = std::sin(angle) * scale;
   auto corner = [&](float dx, float dy, float u, float v) {
@@ -119,16 +120,18 @@ void DrawQuad(MemoryImage* texture, float cx, float cy, float w, float h, float 
   };
   const TexVertex strip[4] = {corner(-w / 2, -h / 2, 0, 0), corner(w / 2, -h / 2, 1, 0), corner(-w / 2, h / 2, 0, 1),
                               corner(w / 2, h / 2, 1, 1)};
-  // One more column and row than the frame: the strip never reaches them.
-  RasterizeTriangleStrip(strip, f.frame.data(), 4, texture, color, IntRect(0, 0, kWidth + 1, kHeight + 1), kWidth * 4,
-                         0x8888, bilinear, false);
+  RasterizeTriangleStrip(strip, f.frame.data(), 4, texture, color, IntRect(0, 0, kWidth, kHeight), kWidth * 4,
+                         target, bilinear, false);
 }
+
+int32_t Target(const benchmark::State& state) { return static_cast<int32_t>(state.range(0)); }
 
 void Reset(Fixture& f) { std::memcpy(f.frame.data(), f.background.data(), f.frame.size() * 4); }
 
 void BM_Ours_OpaqueCopy(benchmark::State& state) {
   Fixture& f = GetFixture();
-  for (auto _ : state) DrawQuad(&f.copyImage, kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight, 0, 1, gColorWhite, false);
+  for (auto _ : state)
+    DrawQuad(&f.copyImage, kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight, 0, 1, gColorWhite, false, Target(state));
 }
 
 void BM_Ours_AlphaBlend(benchmark::State& state) {
@@ -137,7 +140,7 @@ void BM_Ours_AlphaBlend(benchmark::State& state) {
     state.PauseTiming();
     Reset(f);
     state.ResumeTiming();
-    DrawQuad(&f.blendImage, kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight, 0, 1, gColorWhite, false);
+    DrawQuad(&f.blendImage, kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight, 0, 1, gColorWhite, false, Target(state));
   }
 }
 
@@ -148,7 +151,7 @@ void BM_Ours_TintedBlend(benchmark::State& state) {
     state.PauseTiming();
     Reset(f);
     state.ResumeTiming();
-    DrawQuad(&f.blendImage, kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight, 0, 1, tint, false);
+    DrawQuad(&f.blendImage, kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight, 0, 1, tint, false, Target(state));
   }
 }
 
@@ -158,7 +161,8 @@ void BM_Ours_RotatedBilinear(benchmark::State& state) {
     state.PauseTiming();
     Reset(f);
     state.ResumeTiming();
-    DrawQuad(&f.rotImage, kWidth / 2.0f, kHeight / 2.0f, 512, 512, 0.5236f, 1.4f, gColorWhite, true);
+    DrawQuad(&f.rotImage, kWidth / 2.0f, kHeight / 2.0f, 512, 512, 0.5236f, 1.4f, gColorWhite, true,
+             Target(state));
   }
 }
 
@@ -170,7 +174,7 @@ void BM_Ours_Sprites(benchmark::State& state) {
     state.ResumeTiming();
     for (const auto& [x, y] : f.spritePositions) {
       DrawQuad(&f.spriteImage, x + kSpriteSize / 2.0f, y + kSpriteSize / 2.0f, kSpriteSize, kSpriteSize, 0, 1,
-               gColorWhite, false);
+               gColorWhite, false, Target(state));
     }
   }
 }
@@ -181,10 +185,15 @@ pixman_image_t* Wrap(std::vector<uint32_t>& bits, int w, int h, pixman_format_co
   return pixman_image_create_bits(format, w, h, bits.data(), w * 4);
 }
 
+// The frame in the benchmark's target format.
+pixman_image_t* WrapFrame(benchmark::State& state) {
+  return Wrap(GetFixture().frame, kWidth, kHeight, state.range(0) == 0x888 ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8);
+}
+
 void BM_Pixman_OpaqueCopy(benchmark::State& state) {
   Fixture& f = GetFixture();
   pixman_image_t* src = Wrap(f.copySource, kWidth, kHeight, PIXMAN_x8r8g8b8);
-  pixman_image_t* dst = Wrap(f.frame, kWidth, kHeight, PIXMAN_a8r8g8b8);
+  pixman_image_t* dst = WrapFrame(state);
   for (auto _ : state) pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
   pixman_image_unref(src);
   pixman_image_unref(dst);
@@ -193,7 +202,7 @@ void BM_Pixman_OpaqueCopy(benchmark::State& state) {
 void PixmanBlend(benchmark::State& state, pixman_op_t op, bool tinted) {
   Fixture& f = GetFixture();
   pixman_image_t* src = Wrap(f.blendSourcePremultiplied, kWidth, kHeight, PIXMAN_a8r8g8b8);
-  pixman_image_t* dst = Wrap(f.frame, kWidth, kHeight, PIXMAN_a8r8g8b8);
+  pixman_image_t* dst = WrapFrame(state);
   pixman_image_t* mask = nullptr;
   if (tinted) {
     // The tint as a per-channel (component alpha) mask.
@@ -220,7 +229,7 @@ void BM_Pixman_AdditiveBlend(benchmark::State& state) { PixmanBlend(state, PIXMA
 void BM_Pixman_RotatedBilinear(benchmark::State& state) {
   Fixture& f = GetFixture();
   pixman_image_t* src = Wrap(f.rotSourcePremultiplied, 512, 512, PIXMAN_a8r8g8b8);
-  pixman_image_t* dst = Wrap(f.frame, kWidth, kHeight, PIXMAN_a8r8g8b8);
+  pixman_image_t* dst = WrapFrame(state);
   // Destination to source: undo the placement, the rotation and the scale.
   const double angle = 0.5236, scale = 1.4;
   const double c = std::cos(angle) / scale, s = std::sin(angle) / scale;
@@ -251,7 +260,7 @@ void BM_Pixman_RotatedBilinear(benchmark::State& state) {
 void BM_Pixman_Sprites(benchmark::State& state) {
   Fixture& f = GetFixture();
   pixman_image_t* src = Wrap(f.spritePremultiplied, kSpriteSize, kSpriteSize, PIXMAN_a8r8g8b8);
-  pixman_image_t* dst = Wrap(f.frame, kWidth, kHeight, PIXMAN_a8r8g8b8);
+  pixman_image_t* dst = WrapFrame(state);
   for (auto _ : state) {
     state.PauseTiming();
     Reset(f);
@@ -273,40 +282,27 @@ void BM_Memcpy_Frame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Memcpy_Frame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Ours_OpaqueCopy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pixman_OpaqueCopy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Ours_AlphaBlend)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pixman_AlphaBlend)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pixman_AdditiveBlend)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Ours_TintedBlend)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pixman_TintedBlend)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Ours_RotatedBilinear)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pixman_RotatedBilinear)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Ours_Sprites)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pixman_Sprites)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ours_OpaqueCopy)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman_OpaqueCopy)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ours_AlphaBlend)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman_AlphaBlend)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman_AdditiveBlend)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ours_TintedBlend)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman_TintedBlend)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ours_RotatedBilinear)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman_RotatedBilinear)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ours_Sprites)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman_Sprites)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
 
-// Keeps every run's time per iteration for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration) continue;
-      // With --benchmark_repetitions the fastest repetition counts: the
-      // least disturbed by other work on the machine.
-      const std::string name = r.run_name.function_name;
-      auto it = mTimes.find(name);
-      const double t = r.GetAdjustedRealTime();
-      if (it == mTimes.end() || t < it->second) mTimes[name] = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    const double frame = Get("BM_Memcpy_Frame");
-    std::printf("\n%-18s %12s %12s %14s %14s\n", "operation", "ours (us)", "pixman (us)", "ours/pixman",
-                "ours/memcpy");
+void PrintRatios(const bench::MedianReporter& r) {
+  const double frame = r.Get("BM_Memcpy_Frame");
+  for (const int target : {0x8888, 0x888}) {
+    const std::string arg = "/" + std::to_string(target);
+    std::printf("\ntarget %x\n%-18s %12s %12s %14s %14s\n", target, "operation", "ours (us)", "pixman (us)",
+                "ours/pixman", "ours/memcpy");
     for (const char* op : {"OpaqueCopy", "AlphaBlend", "AdditiveBlend", "TintedBlend", "RotatedBilinear", "Sprites"}) {
-      const double ours = Get(std::string("BM_Ours_") + op);
-      const double pixman = Get(std::string("BM_Pixman_") + op);
+      const double ours = r.Get(std::string("BM_Ours_") + op + arg);
+      const double pixman = r.Get(std::string("BM_Pixman_") + op + arg);
       if (ours <= 0) {
         std::printf("%-18s %12s %12.1f %14s %14s   (no additive mode in the rasteriser)\n", op, "n/a", pixman, "n/a",
                     "n/a");
@@ -315,24 +311,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%-18s %12.1f %12.1f %14.2f %14.2f\n", op, ours, pixman, pixman > 0 ? ours / pixman : 0.0,
                   frame > 0 ? ours / frame : 0.0);
     }
-    std::printf("memcpy of the frame: %.1f us\n", frame);
   }
-
- private:
-  double Get(const std::string& name) const {
-    auto it = mTimes.find(name);
-    return it == mTimes.end() ? 0.0 : it->second;
-  }
-  std::map<std::string, double> mTimes;
-};
+  std::printf("memcpy of the frame: %.1f us\n", frame);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }
