@@ -28,8 +28,8 @@
 #include "render/d3d/D3DInterface.h"
 #include "render/display/DDImage.h"
 #include "render/display/DDInterface.h"
-#include "render/display/DisplayHost.h"
 #include "render/graphics/Graphics.h"
+#include "tests/render/display/display_fixture.h"
 #include "render/image/memory/MemoryImage.h"
 
 namespace {
@@ -204,22 +204,6 @@ void DrawFrame(Graphics& g, const Images& images, const FrameContent& content) {
   g.DrawImage(images.panel.get(), 0, kHeight - kPanelHeight);
 }
 
-class BenchHost : public DisplayHost {
- public:
-  int32_t GetAppWidth() const override { return kWidth; }
-  int32_t GetAppHeight() const override { return kHeight; }
-  int32_t GetColorDepth() const override { return 32; }
-  Ratio GetAspectRatio() const override { return Ratio::FromPair(kWidth, kHeight); }
-  bool IsWindows8OrLater() const override { return false; }
-  bool IsFlipAllowed() const override { return true; }
-  bool IsInPopup() const override { return false; }
-  bool IsTest3D() const override { return false; }
-  bool IsAutoEnable3D() const override { return false; }
-  void SetVSyncBroken(bool) override {}
-  void SetScreenRect(const IntRect&) override {}
-  void OnNewHardwareTestResult() override {}
-};
-
 // The window every present goes to: an SDL window (the dummy video driver
 // when there is no display), or memory when SDL cannot open one.
 platform::Presenter* GetPresenter() {
@@ -239,6 +223,8 @@ platform::Presenter* GetPresenter() {
 // A started windowed display, on the 2D surface path or the 3D path.
 struct Display {
   explicit Display(bool threeD) {
+    host.mWidth = kWidth;
+    host.mHeight = kHeight;
     platform::DisplayDeviceSettings settings;
     device = std::make_unique<platform::DisplayDevice>(settings, GetPresenter());
     system.GetSettings().mIdentity = platform::DefaultAdapterIdentity();
@@ -253,7 +239,7 @@ struct Display {
     driver.reset();
   }
 
-  BenchHost host;
+  test::FakeDisplayHost host;
   platform::Soft3DSystem system;
   std::unique_ptr<platform::DisplayDevice> device;
   std::unique_ptr<DDInterface> driver;
@@ -299,17 +285,22 @@ void BM_Soft3D_BusyPresent(benchmark::State& s) { DisplayFrame(s, true, kBusy, t
 void BM_Memory_Light(benchmark::State& s) { MemoryFrame(s, kLight); }
 void BM_Memory_Busy(benchmark::State& s) { MemoryFrame(s, kBusy); }
 
-// The present alone: a frame that changed, and one with nothing drawn since
-// the last present.
-void BM_Present_Changed(benchmark::State& state) {
+// The present alone: a frame that changed (one pixel of it), and one with
+// nothing drawn since the last present.
+template <typename Present>
+void PresentChangedFrame(benchmark::State& state, Present present) {
   Display& d = GetDisplay(false);
   platform::DisplaySurface* surface = d.driver->GetDrawSurface();
   uint32_t v = 0;
   for (auto _ : state) {
     const platform::SurfaceRect dot{0, 0, 1, 1};
     surface->FillRaw(&dot, ++v);
-    d.driver->Present(nullptr);
+    present(d, *surface);
   }
+}
+
+void BM_Present_Changed(benchmark::State& state) {
+  PresentChangedFrame(state, [](Display& d, platform::DisplaySurface&) { d.driver->Present(nullptr); });
 }
 
 void BM_Present_Unchanged(benchmark::State& state) {
@@ -320,14 +311,7 @@ void BM_Present_Unchanged(benchmark::State& state) {
 
 // The presenter's upload alone, the device's copy onto the primary left out.
 void BM_Presenter_Upload(benchmark::State& state) {
-  Display& d = GetDisplay(false);
-  platform::DisplaySurface* surface = d.driver->GetDrawSurface();
-  uint32_t v = 0;
-  for (auto _ : state) {
-    const platform::SurfaceRect dot{0, 0, 1, 1};
-    surface->FillRaw(&dot, ++v);
-    GetPresenter()->Present(*surface);
-  }
+  PresentChangedFrame(state, [](Display&, platform::DisplaySurface& frame) { GetPresenter()->Present(frame); });
 }
 
 // ---- pixman -----------------------------------------------------------------

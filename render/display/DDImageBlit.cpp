@@ -164,6 +164,18 @@ void BlendRuns(const platform::SurfaceLock& lock, const SourceReader& src, const
                       });
 }
 
+// Pixels i to count - 1 of a run onto 32 bits through the blend's scalar
+// arithmetic (from[0] is the run's first pixel).
+template <typename Blend>
+void BlendTail(uint8_t* to, const uint32_t* from, int32_t i, int32_t count, const Blend& blend) {
+  for (; i < count; ++i) {
+    uint32_t old;
+    std::memcpy(&old, to + i * 4, 4);
+    const uint32_t v = blend(old, from[i], from[0]);
+    std::memcpy(to + i * 4, &v, 4);
+  }
+}
+
 // The blend of an alpha source, white or tinted, in the layout's arithmetic.
 template <typename Layout>
 struct RunBlend {
@@ -199,12 +211,7 @@ struct RunBlend {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i * 4), _mm_add_epi32(_mm_packus_epi16(lo, hi), nat));
       }
 #endif
-      for (; i < count; ++i) {
-        uint32_t old;
-        std::memcpy(&old, to + i * 4, 4);
-        const uint32_t v = (*this)(old, from[i], from[0]);
-        std::memcpy(to + i * 4, &v, 4);
-      }
+      BlendTail(to, from, i, count, *this);
       return true;
     }
   }
@@ -474,12 +481,7 @@ void DDImage::AdditiveRunsOnSurface(Image* sourceImage, int32_t x, int32_t y, co
           _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i * 4), _mm_adds_epu8(old, nat));
         }
 #endif
-        for (; i < count; ++i) {
-          uint32_t old;
-          std::memcpy(&old, to + i * 4, 4);
-          const uint32_t v = (*this)(old, from[i], from[0]);
-          std::memcpy(to + i * 4, &v, 4);
-        }
+        BlendTail(to, from, i, count, *this);
         return true;
       }
       uint32_t operator()(uint32_t old, uint32_t nat, uint32_t) const {
