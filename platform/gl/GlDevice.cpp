@@ -7,18 +7,6 @@ namespace platform {
 
 namespace {
 
-float FloatAt(const uint8_t* p) {
-  float f;
-  std::memcpy(&f, p, 4);
-  return f;
-}
-
-uint32_t WordAt(const uint8_t* p) {
-  uint32_t w;
-  std::memcpy(&w, p, 4);
-  return w;
-}
-
 // 0xAARRGGBB to the bytes r, g, b, a in memory order.
 uint32_t RgbaBytes(uint32_t argb) {
   const uint8_t bytes[4] = {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
@@ -30,21 +18,21 @@ uint32_t RgbaBytes(uint32_t argb) {
 
 GlVertex Decode(const uint8_t* p, uint32_t fvf) {
   GlVertex v;
-  v.mX = FloatAt(p);
-  v.mY = FloatAt(p + 4);
+  v.mX = VertexFloat(p);
+  v.mY = VertexFloat(p + 4);
   size_t at = 16;
-  v.mDiffuse = RgbaBytes(WordAt(p + at));
+  v.mDiffuse = RgbaBytes(VertexWord(p + at));
   at += 4;
   if ((fvf & kFvfSpecular) != 0) {
-    v.mSpecular = RgbaBytes(WordAt(p + at));
+    v.mSpecular = RgbaBytes(VertexWord(p + at));
     at += 4;
   }
-  v.mU0 = FloatAt(p + at);
-  v.mV0 = FloatAt(p + at + 4);
+  v.mU0 = VertexFloat(p + at);
+  v.mV0 = VertexFloat(p + at + 4);
   at += 8;
   if ((fvf & kFvfTex2) != 0) {
-    v.mU1 = FloatAt(p + at);
-    v.mV1 = FloatAt(p + at + 4);
+    v.mU1 = VertexFloat(p + at);
+    v.mV1 = VertexFloat(p + at + 4);
   }
   return v;
 }

@@ -13,8 +13,6 @@ namespace platform {
 
 namespace {
 
-bool IsPowerOfTwo(int32_t v) { return v > 0 && std::has_single_bit(static_cast<uint32_t>(v)); }
-
 // A context of the given kind; null when the driver has none.
 SDL_GLContext MakeContext(SDL_Window* window, bool es) {
   SDL_GL_ResetAttributes();
@@ -96,16 +94,16 @@ bool GlSystem::Start(SDL_Window* window, Window* owner, std::string& error) {
   // date tells the hardware test how old the driver is.
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(mGl.GetString), &info) != 0 && info.dli_fname != nullptr)
-    mSettings.mIdentity.mDriver = info.dli_fname;
-  mSettings.mIdentity.mDescription = text(GL_VENDOR) + " " + mRendererName + " " + text(GL_VERSION);
+    GetSettings().mIdentity.mDriver = info.dli_fname;
+  GetSettings().mIdentity.mDescription = text(GL_VENDOR) + " " + mRendererName + " " + text(GL_VERSION);
   // The adapter is known by its name: a record of an earlier test stays
   // valid as long as the same driver draws.
   uint64_t hash = 1469598103934665603ull;
-  for (char c : mSettings.mIdentity.mDescription) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-  for (size_t i = 0; i < 16; ++i) mSettings.mIdentity.mGuid[i] = static_cast<uint8_t>(hash >> ((i % 8) * 8)) ^ 0x61;
+  for (char c : GetSettings().mIdentity.mDescription) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  for (size_t i = 0; i < 16; ++i) GetSettings().mIdentity.mGuid[i] = static_cast<uint8_t>(hash >> ((i % 8) * 8)) ^ 0x61;
   const int32_t max = std::min(mRenderer->GetMaxTextureSize(), 2048);
-  mSettings.mCaps.mMaxTextureWidth = max;
-  mSettings.mCaps.mMaxTextureHeight = max;
+  GetSettings().mCaps.mMaxTextureWidth = max;
+  GetSettings().mCaps.mMaxTextureHeight = max;
   return true;
 }
 
@@ -143,45 +141,13 @@ bool GlSystem::Use() const {
   return true;
 }
 
-int32_t GlSystem::QueryInterface() { return mFaults->Check(Soft3DCall::kQueryInterface); }
-
-int32_t GlSystem::GetDeviceIdentifier(AdapterIdentity& out) {
-  if (const int32_t r = mFaults->Check(Soft3DCall::kGetDeviceIdentifier); r != 0) return r;
-  out = mSettings.mIdentity;
-  return 0;
-}
-
 int32_t GlSystem::CreateDevice(const SurfacePtr& target, std::unique_ptr<Device3D>& out) {
   out.reset();
-  if (const int32_t r = mFaults->Check(Soft3DCall::kCreateDevice); r != 0) return r;
+  if (const int32_t r = GetFaults().Check(Soft3DCall::kCreateDevice); r != 0) return r;
   if (target == nullptr || target->GetFormat().mBitCount < 8) return kDisplayInvalidPixelFormat;
   if (IsLost() || !Use()) return kDisplaySurfaceLost;
   if (!mRenderer->AddTarget(target)) return kDisplayInvalidPixelFormat;
-  out = std::make_unique<GlDevice>(mSettings, mFaults, target, *mRenderer);
-  return 0;
-}
-
-int32_t GlSystem::CreateTexture(int32_t width, int32_t height, const TexturePixelFormat& format,
-                                Soft3DTexturePtr& out) {
-  out.reset();
-  if (const int32_t r = mFaults->Check(Soft3DCall::kCreateTexture); r != 0) return r;
-  const Soft3DCaps& caps = mSettings.mCaps;
-  if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height) || width > caps.mMaxTextureWidth ||
-      height > caps.mMaxTextureHeight || width < caps.mMinTextureWidth || height < caps.mMinTextureHeight)
-    return kSoft3DTextureBadSize;
-  const auto& offered = mSettings.mTextureFormats;
-  TexelLayout layout;
-  if (std::find(offered.begin(), offered.end(), format) == offered.end() || !LayoutOfFormat(format, layout))
-    return kDisplayInvalidPixelFormat;
-  out = std::make_shared<Soft3DTexture>(width, height, format, layout, mFaults);
-  return 0;
-}
-
-int32_t GlSystem::CreatePalette(const std::array<PaletteEntry, 256>& entries, std::shared_ptr<Soft3DPalette>& out) {
-  out.reset();
-  if (const int32_t r = mFaults->Check(Soft3DCall::kCreatePalette); r != 0) return r;
-  out = std::make_shared<Soft3DPalette>();
-  out->mEntries = entries;
+  out = std::make_unique<GlDevice>(GetSettings(), FaultsPtr(), target, *mRenderer);
   return 0;
 }
 

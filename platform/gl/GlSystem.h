@@ -3,9 +3,9 @@
 // The 3D system on the graphics card: an OpenGL context (2.1, else ES 2) on
 // the main window's SDL window, the renderer that batches for it, devices
 // that draw into display surfaces through it, and the present of finished
-// frames by a buffer swap. Textures stay the device textures of
-// platform/soft3d (their memory is the copy a lock reads back); the card
-// holds a copy of each.
+// frames by a buffer swap. Textures, palettes, settings and injected faults
+// are those of the software system (a texture's memory is the copy a lock
+// reads back; the card holds a copy of each).
 //
 // A context can be lost: the driver resets it, or the window it was made on
 // is replaced. The system then draws nothing, its present answers
@@ -18,6 +18,7 @@
 #include "platform/device3d/System3D.h"
 #include "platform/gl/GlFunctions.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/soft3d/Soft3DSystem.h"
 
 struct SDL_Window;
 
@@ -25,7 +26,7 @@ namespace platform {
 
 class Window;
 
-class GlSystem : public System3D {
+class GlSystem : public Soft3DSystem {
  public:
   // Null with the reason when no OpenGL context can be made on the window.
   static std::unique_ptr<GlSystem> Create(Window* window, std::string& error);
@@ -34,15 +35,7 @@ class GlSystem : public System3D {
   ~GlSystem() override;
 
   const char* GetKind() const override { return "opengl"; }
-  Soft3DSettings& GetSettings() override { return mSettings; }
-  Soft3DFaults& GetFaults() override { return *mFaults; }
-
-  int32_t QueryInterface() override;
-  int32_t GetDeviceIdentifier(AdapterIdentity& out) override;
   int32_t CreateDevice(const SurfacePtr& target, std::unique_ptr<Device3D>& out) override;
-  int32_t CreateTexture(int32_t width, int32_t height, const TexturePixelFormat& format,
-                        Soft3DTexturePtr& out) override;
-  int32_t CreatePalette(const std::array<PaletteEntry, 256>& entries, std::shared_ptr<Soft3DPalette>& out) override;
 
   bool PresentsFrames() const override { return true; }
   int32_t Present(const SurfacePtr& frame, const SurfaceRect& source, bool vsync) override;
@@ -57,7 +50,7 @@ class GlSystem : public System3D {
   void SimulateLoss();
 
  private:
-  GlSystem() = default;
+  GlSystem() : Soft3DSystem(Soft3DSettings{}) {}
   bool Start(SDL_Window* window, Window* owner, std::string& error);
   // The context is current on this thread; false when it is lost.
   bool Use() const;
@@ -71,8 +64,6 @@ class GlSystem : public System3D {
   GlFunctions mGl;
   std::unique_ptr<GlRenderer> mRenderer;
   std::string mRendererName;
-  Soft3DSettings mSettings;
-  Soft3DFaultsPtr mFaults = std::make_shared<Soft3DFaults>();
 };
 
 }  // namespace platform

@@ -158,18 +158,6 @@ int32_t Soft3DDevice::GetTransform(TransformKind kind, Matrix4& out) {
 
 namespace {
 
-float FloatAt(const uint8_t* p) {
-  float f;
-  std::memcpy(&f, p, 4);
-  return f;
-}
-
-uint32_t WordAt(const uint8_t* p) {
-  uint32_t w;
-  std::memcpy(&w, p, 4);
-  return w;
-}
-
 void ColorOf(uint32_t argb, float out[4]) {
   out[0] = static_cast<float>(argb >> 24);
   out[1] = static_cast<float>((argb >> 16) & 255u);
@@ -179,25 +167,25 @@ void ColorOf(uint32_t argb, float out[4]) {
 
 RasterVertex Decode(const uint8_t* p, uint32_t fvf) {
   RasterVertex v;
-  v.mX = FloatAt(p);
-  v.mY = FloatAt(p + 4);
+  v.mX = VertexFloat(p);
+  v.mY = VertexFloat(p + 4);
   size_t at = 16;
-  ColorOf(WordAt(p + at), v.mDiffuse);
+  ColorOf(VertexWord(p + at), v.mDiffuse);
   at += 4;
   if ((fvf & kFvfSpecular) != 0) {
     float s[4];
-    ColorOf(WordAt(p + at), s);
+    ColorOf(VertexWord(p + at), s);
     v.mSpecular[0] = s[1];
     v.mSpecular[1] = s[2];
     v.mSpecular[2] = s[3];
     at += 4;
   }
-  v.mU[0] = FloatAt(p + at);
-  v.mV[0] = FloatAt(p + at + 4);
+  v.mU[0] = VertexFloat(p + at);
+  v.mV[0] = VertexFloat(p + at + 4);
   at += 8;
   if ((fvf & kFvfTex2) != 0) {
-    v.mU[1] = FloatAt(p + at);
-    v.mV[1] = FloatAt(p + at + 4);
+    v.mU[1] = VertexFloat(p + at);
+    v.mV[1] = VertexFloat(p + at + 4);
   }
   return v;
 }

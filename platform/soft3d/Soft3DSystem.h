@@ -41,6 +41,9 @@ class Soft3DSystem : public System3D {
   int32_t CreateTexture(int32_t width, int32_t height, const TexturePixelFormat& format, Soft3DTexturePtr& out) override;
   int32_t CreatePalette(const std::array<PaletteEntry, 256>& entries, std::shared_ptr<Soft3DPalette>& out) override;
 
+ protected:
+  const Soft3DFaultsPtr& FaultsPtr() const { return mFaults; }
+
  private:
   Soft3DSettings mSettings;
   Soft3DFaultsPtr mFaults = std::make_shared<Soft3DFaults>();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,18 @@ constexpr uint32_t kFvfTLVertex2 = kFvfXyzRhw | kFvfDiffuse | kFvfSpecular | kFv
 
 // Bytes per vertex of one of the three formats above; 0 for any other.
 uint32_t VertexStride(uint32_t fvf);
+
+// A 32-bit field of a vertex, read from unaligned memory.
+inline float VertexFloat(const uint8_t* p) {
+  float f;
+  std::memcpy(&f, p, 4);
+  return f;
+}
+inline uint32_t VertexWord(const uint8_t* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
 
 enum class Primitive : uint32_t { kLineStrip = 3, kTriangleList = 4, kTriangleStrip = 5, kTriangleFan = 6 };
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlSystem.h"
 #include "platform/soft3d/Soft3DSystem.h"
 #include "tests/platform/gl/gl_context.h"
@@ -465,6 +466,46 @@ TEST_F(GlAgainstSoftware, AWrongStageOperationIsCaught) {
     std::string where;
     EXPECT_GT(Compare(soft, wrong, where), c.mFormat.mBitCount == 16 ? kTolerance16 : kTolerance);
   }
+}
+
+TEST_F(GlAgainstSoftware, DrawsOfOneStateGoToTheCardAsOneCall) {
+  SurfacePtr target = std::make_shared<DisplaySurface>(kSize, kSize, SurfaceFormat::Xrgb8888(), SurfaceMemory::kVideo);
+  std::unique_ptr<Device3D> device;
+  ASSERT_EQ(mGl->CreateDevice(target, device), 0);
+  ASSERT_EQ(device->BeginScene(), 0);
+  Background(*device);
+  device->SetTexture(0, mTextures.mArgb);
+  GlRenderer& renderer = mGl->GetRenderer();
+  renderer.Flush();
+  const uint64_t before = renderer.GetDrawCalls();
+  // Strips, fans and lists of one state join one batch.
+  for (int i = 0; i < 10; ++i) {
+    ImageQuad(*device, kFvfTLVertex, i % 2 == 0 ? Primitive::kTriangleStrip : Primitive::kTriangleFan);
+    ImageQuad(*device, kFvfTLVertex, Primitive::kTriangleList);
+  }
+  renderer.Flush();
+  EXPECT_EQ(renderer.GetDrawCalls() - before, 1u);
+  // A change of blend, texture, stage operation or primitive class starts a new one.
+  ImageQuad(*device);
+  device->SetRenderState(RenderState::kDestBlend, kBlendOne);
+  ImageQuad(*device);
+  device->SetTexture(0, mTextures.mSecond);
+  ImageQuad(*device);
+  device->SetTextureStageState(0, StageState::kColorOp, kOpAdd);
+  ImageQuad(*device);
+  const std::vector<Vertex> line = {{5, 5, 0, 1, 0xFFFF0000u, 0, 0, 0, 0, 0}, {50, 5, 0, 1, 0xFF00FF00u, 0, 1, 0, 0, 0}};
+  Draw(*device, Primitive::kLineStrip, kFvfTLVertex, line);
+  renderer.Flush();
+  EXPECT_EQ(renderer.GetDrawCalls() - before, 6u);
+  // A texture changed in memory between two draws is sent again in between.
+  ImageQuad(*device);
+  TextureLock lock;
+  ASSERT_EQ(mTextures.mSecond->Lock(lock), 0);
+  std::memset(lock.mBits, 0xFF, static_cast<size_t>(lock.mPitch) * static_cast<size_t>(lock.mHeight));
+  ASSERT_EQ(mTextures.mSecond->Unlock(), 0);
+  ImageQuad(*device);
+  EXPECT_EQ(device->EndScene(), 0);
+  EXPECT_EQ(renderer.GetDrawCalls() - before, 8u);
 }
 
 }  // namespace
