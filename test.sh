@@ -35,7 +35,10 @@ run_tests() {
   local dir="$1"; shift
   local result=0
   run_part "$dir" - -LE gl "$@" || result=$?
-  run_part "$dir" "env -u SDL_VIDEODRIVER xvfb-run -a" -L gl "$@" || result=$?
+  # The X and D-Bus client libraries keep allocations for the life of the
+  # process, which the leak checker would count against the gl tests.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    run_part "$dir" "env -u SDL_VIDEODRIVER xvfb-run -a" -L gl "$@" || result=$?
   return $result
 }
 
