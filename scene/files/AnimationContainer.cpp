@@ -8,6 +8,7 @@
 #include "core/util/StringUtils.h"
 #include "core/xml/XmlParser.h"
 #include "scene/resources/ResourceCache.h"
+#include "scene/state/SceneStateManager.h"
 #include "scene/util/DebugConsole.h"
 
 namespace Orvo {
@@ -82,6 +83,11 @@ void AnimationContainer::DetachHost(AnimationCore* host) {
 
 std::string AnimationContainer::Where(const XMLParser& parser) const {
   return FormatString("%s(%d)", mPath, parser.GetCurrentLine());
+}
+
+void RefitSceneContainers() {
+  if (gSceneStateManager == nullptr) return;
+  for (AnimationContainer* container : gSceneStateManager->GetLoadedScenes()) container->FitToScreen();
 }
 
 }  // namespace Orvo

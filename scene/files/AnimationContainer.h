@@ -115,4 +115,9 @@ class AnimationContainer {
   std::string mPath;
 };
 
+// FitToScreen on every container the scene state manager holds, in cache
+// order; nothing without a manager. Called after every screen-mode switch
+// (through the framework's scene hooks).
+void RefitSceneContainers();
+
 }  // namespace Orvo

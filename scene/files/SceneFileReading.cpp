@@ -6,6 +6,7 @@
 #include "core/xml/XmlParser.h"
 #include "scene/factory/ObjectFactory.h"
 #include "scene/files/AnimationContainer.h"
+#include "scene/state/SceneStateManager.h"
 #include "scene/util/DebugConsole.h"
 #include "scene/util/ValueParsers.h"
 
@@ -100,6 +101,7 @@ bool AnimationContainer::ReadObject(XMLParser& parser, const XMLElement& element
     SkipElement(parser, item, "does not belong in an object");
   }
   object->SelectAnimation("");
+  if (object->IsCursorObject() && gSceneStateManager != nullptr) gSceneStateManager->AddCursorObject(*object, this);
   if (made != nullptr)
     DebugLog("%s: object \"%s\" repeats the id of a sibling in \"%s\"; dropped", Where(parser), made->mId,
              parent->mId);

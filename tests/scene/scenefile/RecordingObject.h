@@ -9,6 +9,7 @@
 
 #include "scene/factory/ObjectFactory.h"
 #include "scene/model/SceneObject.h"
+#include "scene/script/SceneEvent.h"
 
 namespace Orvo::testing {
 
@@ -41,6 +42,12 @@ class RecordingObject : public SceneObject {
   void KeyDown(int32_t keyCode) override {
     (void)keyCode;
     sLog.order.push_back(mId + ":key");
+  }
+  // As a condition (given a condition's type id) it hears script events.
+  int TestEvent(const SceneEvent& event) override {
+    sLog.order.push_back(mId + ":event " + std::to_string(event.type) + " " + event.name + " " +
+                         std::to_string(event.value));
+    return 0;
   }
   void Update(float dt) override {
     updates.push_back(dt);
