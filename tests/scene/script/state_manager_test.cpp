@@ -6,6 +6,7 @@
 
 #include "ScriptTestSupport.h"
 #include "render/graphics/Graphics.h"
+#include "scene/effects/SceneEffect.h"
 #include "scene/files/AnimationContainer.h"
 #include "scene/script/SceneCondition.h"
 
@@ -176,6 +177,42 @@ TEST_F(SavedStateTest, OnlySavedKindsOfObjectsAreSavedAndPathsSeparateScenes) {
   EXPECT_NE(manager->GetSavedState("loc_b.vase"), nullptr);
   EXPECT_EQ(manager->GetSavedState("loc_a.plain"), nullptr);
   EXPECT_EQ(manager->GetSavedState("loc_a.made_later"), nullptr);
+}
+
+TEST_F(SavedStateTest, ARunningEffectAndAStoppedTimeComeBackWithoutAFinishedNotice) {
+  const SceneEffect fadeOut(SceneEffect::kFadeOut, 500, "test_fade_out");
+  AnimationContainer* scene = manager->AcquireScene("loc_a", nullptr);
+  SceneObject* lamp = AnimatedObject(scene, "lamp");
+  SceneObject* vase = AnimatedObject(scene, "vase");
+  lamp->StartEffect(&fadeOut, 3.5f, -2.0f, nullptr);
+  lamp->mEffectTime = 120;
+  lamp->SeekAnimationTree(1.25f, false);
+  lamp->StopAnimationTree(false);
+  {
+    const SceneEffect gone(SceneEffect::kFadeIn, 500, "gone_by_now");
+    vase->StartEffect(&gone, 0.0f, 0.0f, nullptr);
+    manager->SaveObjectStates(scene->GetRoot());
+    vase->StartEffect(nullptr, 0.0f, 0.0f, nullptr);
+  }
+  const SceneStateManager::PropertyMap* saved = manager->GetSavedState("loc_a.lamp");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->at("_sEffectNm"), "test_fade_out");
+  EXPECT_EQ(saved->at("_iEffectTime"), "120");
+  EXPECT_EQ(saved->at("_vEffectOffset"), "3.500000, -2.000000");
+  EXPECT_FALSE(saved->contains("_bPlay"));
+
+  delete lamp;
+  lamp = AnimatedObject(scene, "lamp");
+  manager->RestoreScene(scene->GetRoot());
+  EXPECT_EQ(lamp->mCurrentEffect, &fadeOut);
+  EXPECT_EQ(lamp->mEffectTime, 120);
+  EXPECT_FLOAT_EQ(lamp->mEffectOffset.mX, 3.5f);
+  EXPECT_FLOAT_EQ(lamp->mEffectOffset.mY, -2.0f);
+  // Shown at its saved time and stopped while the manager says it seeks.
+  EXPECT_FALSE(lamp->mPlayer.IsRunning());
+  EXPECT_NEAR(lamp->mPlayer.GetTotalTime(), 1.25f, 1e-4f);
+  EXPECT_FALSE(manager->IsSeeking());
+  EXPECT_EQ(vase->mCurrentEffect, nullptr) << "an effect no longer registered does nothing";
 }
 
 TEST_F(SavedStateTest, StatesOfScenesNotLoadedAreWrittenWithTheirOwnNumberFormats) {
