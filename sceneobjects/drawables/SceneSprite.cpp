@@ -9,6 +9,7 @@
 #include "render/image/memory/MemoryImage.h"
 #include "scene/model/SceneRandom.h"
 #include "scene/services/GameLookups.h"
+#include "sceneobjects/drawables/DissolveStart.h"
 #include "sceneobjects/drawables/ObjectDrawState.h"
 
 namespace Orvo {
@@ -225,6 +226,20 @@ void SceneSprite::SetImage(Image* image) {
     key->mCellRow = 0;
   }
   ShowFirstKeyNow();
+}
+
+void SceneSprite::StartDissolve(const SceneEffect* effect, cParticleSystem* particles) {
+  if (mImage == nullptr || effect == nullptr) return;
+  const float width = static_cast<float>(mImage->GetWidth());
+  const float height = static_cast<float>(mImage->GetHeight());
+  if (width <= 0.0f || height <= 0.0f) return;
+  const float left = static_cast<float>(mSourceRect.mX) / width;
+  const float top = static_cast<float>(mSourceRect.mY) / height;
+  const float right = left + static_cast<float>(mSourceRect.mWidth) / width;
+  const float bottom = top + static_cast<float>(mSourceRect.mHeight) / height;
+  const CornerTexCoords texCoords = {FloatPoint{left, top}, FloatPoint{right, top}, FloatPoint{right, bottom},
+                                     FloatPoint{left, bottom}};
+  StartDissolveMesh(*this, *effect, particles, mQuad, texCoords, mImage, false);
 }
 
 SceneObject* SceneSprite::Clone(const std::string& newId, SceneObject* newParent) {

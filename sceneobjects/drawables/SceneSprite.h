@@ -39,6 +39,8 @@ class SceneSprite : public ScenePolygon {
   bool HitTest(int32_t x, int32_t y) override;
   bool GetRandomPoint(ScenePoint* point) override;
   SceneObject* Clone(const std::string& newId, SceneObject* newParent) override;
+  // The mesh of a dissolve or rise over the source rectangle.
+  void StartDissolve(const SceneEffect* effect, cParticleSystem* particles) override;
 
   // The pixel under a scene point, within a given source rectangle whose
   // centre is the local origin: a hit when its alpha is not 0.

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "app/AppBase.h"
 #include "core/util/StringUtils.h"
+#include "render/display/DDImage.h"
 #include "render/font/Font.h"
 #include "scene/services/GameLookups.h"
+#include "sceneobjects/drawables/DissolveStart.h"
 #include "sceneobjects/drawables/KeyIntegers.h"
 #include "sceneobjects/drawables/ObjectDrawState.h"
 
@@ -154,6 +158,34 @@ void SceneText::Draw(Graphics& g) {
     const int32_t wrapWidth = TruncToInt32(mQuad.mCorners[1].mX - mQuad.mCorners[0].mX);
     g.DrawWrappedStringTransformed(shown, mWorldMatrix, x, y, wrapWidth, mAlignment, mLineSpacing);
   }
+}
+
+void SceneText::StartDissolve(const SceneEffect* effect, cParticleSystem* particles) {
+  if (mFont == nullptr || effect == nullptr) return;
+  const SceneQuad q = GetLocalQuad();
+  const int32_t width = TruncToInt32(q.mCorners[1].mX - q.mCorners[0].mX);
+  const int32_t height = TruncToInt32(q.mCorners[3].mY - q.mCorners[0].mY);
+  // A box without area has no picture to cut up.
+  if (width <= 0 || height <= 0) return;
+  DDInterface* display = gApp != nullptr ? gApp->GetDisplay() : nullptr;
+  std::unique_ptr<MemoryImage> image;
+  if (display != nullptr) {
+    image = std::make_unique<DDImage>(display);
+  } else {
+    image = std::make_unique<MemoryImage>();
+  }
+  image->Create(width, height);
+  {
+    Graphics g(image.get());
+    g.ClearRect(0, 0, width, height);
+    g.SetFont(mFont);
+    g.SetColor(RgbaColor(255, 255, 255, 255));
+    const int32_t top = TruncToInt32(mVerticalOffset + static_cast<float>(mVerticalPos));
+    g.DrawWrappedString(IntRect(0, top, width, height), mText, mLineSpacing, mAlignment);
+  }
+  const CornerTexCoords texCoords = {FloatPoint{0.0f, 0.0f}, FloatPoint{1.0f, 0.0f}, FloatPoint{1.0f, 1.0f},
+                                     FloatPoint{0.0f, 1.0f}};
+  StartDissolveMesh(*this, *effect, particles, q, texCoords, image.release(), true);
 }
 
 SceneObject* SceneText::Clone(const std::string& newId, SceneObject* newParent) {

@@ -31,6 +31,9 @@ class SceneText : public ScenePolygon {
   // Remembers the first key's quad and places the text vertically.
   void OnInit() override;
   SceneObject* Clone(const std::string& newId, SceneObject* newParent) override;
+  // Renders the whole text into an image of the box that the dissolve or
+  // rise mesh owns and cuts up.
+  void StartDissolve(const SceneEffect* effect, cParticleSystem* particles) override;
 
   // fitQuad shrinks the box to the text, centred on the origin; otherwise
   // the box of the scene file stays. The first key reveals the whole text.

@@ -10,6 +10,8 @@
 #include "DrawablesTestSupport.h"
 #include "render/font/ImageFont.h"
 #include "render/graphics/Graphics.h"
+#include "scene/effects/SceneEffect.h"
+#include "scene/particles/SliceEffectMesh.h"
 #include "scene/services/FrontEndServices.h"
 #include "sceneobjects/drawables/SceneText.h"
 #include "tests/render/font/font_test_support.h"
@@ -208,6 +210,50 @@ TEST(Text, WithoutAFontMeasuresNothingAndDrawsNothing) {
   Graphics g(target.get());
   text.Draw(g);
   EXPECT_EQ(g.GetFont(), nullptr);
+}
+
+TEST(Text, DissolveCutsARenderingOfTheWholeTextInTheBox) {
+  FontFixture fonts;
+  SceneText text(nullptr, true);
+  const SceneEffect* destroy = FindSceneEffect("destroy_text1");
+  ASSERT_NE(destroy, nullptr);
+  // Without a font there is nothing to render.
+  AddKey<SceneTextKey>(text, 0)->mQuad.SetCentered(60, 20);
+  ShowFirstKey(text);
+  text.StartDissolve(destroy, nullptr);
+  EXPECT_EQ(text.mEffectMesh, nullptr);
+
+  text.SetAttribute("font", "FONT_TEST");
+  text.ResolveResources();
+  ASSERT_NE(text.mFont, nullptr);
+  text.OnInit();
+  text.SetText(L"Hello", false);
+  // The key shows none of it; the dissolve still renders the whole text.
+  text.mLength = 0;
+  text.StartDissolve(destroy, nullptr);
+  auto* mesh = dynamic_cast<SliceEffectMesh*>(text.mEffectMesh.get());
+  ASSERT_NE(mesh, nullptr);
+  mesh->SetProgress(0);
+  const TexVertex* v = mesh->GetTriangles();
+  // Corner 0 shows the image's top left, corner 2 its bottom right.
+  EXPECT_FLOAT_EQ(v[0].u, 0.0f);
+  EXPECT_FLOAT_EQ(v[0].v, 0.0f);
+  EXPECT_FLOAT_EQ(v[14].u, 1.0f);
+  EXPECT_FLOAT_EQ(v[14].v, 1.0f);
+  // The text is drawn in white (grey where glyph edges blend) on a clear
+  // image.
+  mesh->SetThresholds(1, 1);
+  RgbaColor mean;
+  const std::array<FloatPoint, 4> whole = {FloatPoint{0, 0}, FloatPoint{1, 0}, FloatPoint{1, 1}, FloatPoint{0, 1}};
+  ASSERT_TRUE(mesh->MeanOpaqueColour(whole, &mean));
+  EXPECT_GT(mean.mRed, 0);
+  EXPECT_EQ(mean.mGreen, mean.mRed);
+  EXPECT_EQ(mean.mBlue, mean.mRed);
+  mesh->SetThresholds(1, 100);
+  EXPECT_FALSE(mesh->MeanOpaqueColour(whole, &mean)) << "around the letters the image stays clear";
+  // The mesh owns the image: releasing it leaves nothing behind (checked by
+  // the sanitizer build).
+  text.mEffectMesh.reset();
 }
 
 }  // namespace
