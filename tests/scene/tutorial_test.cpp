@@ -1,4 +1,5 @@
-// The tutorial gate against a fake game screen and front end.
+// The tutorial gate against a fake game screen and front end, and the
+// tutorial show walk.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "scene/model/SceneObject.h"
+#include "scene/script/SceneEvent.h"
 #include "scene/services/FrontEndServices.h"
 #include "scene/services/GameScreenServices.h"
 #include "tests/scene/FakeGameScreen.h"
@@ -66,6 +68,47 @@ TEST(TutorialGateTest, Table) {
     frontEnd.mTips = c.tips;
     EXPECT_EQ(o->IsTutorialBlocked(), c.blocked) << c.tutorial << " " << c.tips << " " << c.property << "=" << c.value;
   }
+}
+
+// A condition that counts the events it is offered and accepts them.
+class CountingCondition : public SceneObject {
+ public:
+  CountingCondition() : SceneObject(nullptr, true) { mTypeId = 30; }
+  int TestEvent(const SceneEvent& event) override {
+    mSeen.push_back(event.type);
+    return 2;
+  }
+  std::vector<int> mSeen;
+};
+
+TEST(TutorialShowTest, ShowsTheMatchingObjectsAndStartsTheirScripts) {
+  std::unique_ptr<SceneObject> root(MakeObject("root"));
+  SceneObject* arrow = root->AddChildLast(MakeObject("arrow"));
+  arrow->SetProperty("_sShowTut", "tut_1");
+  arrow->SetVisible(false);
+  auto* condition = new CountingCondition();
+  condition->mId = "cond";
+  arrow->AddChildLast(condition);
+  SceneObject* inner = arrow->AddChildLast(MakeObject("inner"));
+  inner->SetProperty("_sShowTut", "tut_1");  // below a match: not searched
+  inner->SetVisible(false);
+  testing::AddMoveAnimation(*inner, 0.1f, {{0, 0}, {1, 1}});
+  testing::AddMoveAnimation(*arrow, 0.1f, {{0, 0}, {1, 1}});
+  SceneObject* other = root->AddChildLast(MakeObject("other"));
+  other->SetProperty("_sShowTut", "tut_2");
+  other->SetVisible(false);
+  root->UpdateColorTree();
+
+  root->ShowTutorialTree("tut_1");
+  EXPECT_TRUE(arrow->mEffectiveVisible);
+  EXPECT_EQ(condition->mSeen, std::vector<int>{EVENT_INIT});
+  EXPECT_FALSE(inner->mBaseTransform.mVisible);
+  EXPECT_TRUE(arrow->mPlayer.IsRunning());
+  EXPECT_TRUE(inner->mPlayer.IsRunning());  // the recursive play reached it
+  EXPECT_FALSE(other->mBaseTransform.mVisible);
+
+  root->HideTutorialTree("tut_3");  // no match: nothing changes
+  EXPECT_TRUE(arrow->mEffectiveVisible);
 }
 
 }  // namespace
