@@ -107,8 +107,17 @@ TEST(TutorialShowTest, ShowsTheMatchingObjectsAndStartsTheirScripts) {
   EXPECT_TRUE(inner->mPlayer.IsRunning());  // the recursive play reached it
   EXPECT_FALSE(other->mBaseTransform.mVisible);
 
+  const SceneEffect* showing = arrow->mCurrentEffect;
+  EXPECT_NE(showing, nullptr);  // the built-in show effect runs
+  EXPECT_EQ(inner->mCurrentEffect, nullptr);
+
   root->HideTutorialTree("tut_3");  // no match: nothing changes
-  EXPECT_TRUE(arrow->mEffectiveVisible);
+  EXPECT_EQ(arrow->mCurrentEffect, showing);
+  root->HideTutorialTree("tut_1");
+  EXPECT_NE(arrow->mCurrentEffect, nullptr);
+  EXPECT_NE(arrow->mCurrentEffect, showing);  // now the hide effect
+  EXPECT_EQ(inner->mCurrentEffect, nullptr);  // below a match: not searched
+  EXPECT_EQ(other->mCurrentEffect, nullptr);
 }
 
 }  // namespace
