@@ -20,10 +20,7 @@ void SceneEngineHooks::DrawSceneOverlay(Graphics& g, float x, float y) {
   if (gSceneStateManager != nullptr) gSceneStateManager->DrawOverlay(g, x, y);
 }
 
-void SceneEngineHooks::RefitLoadedScenes() {
-  if (gSceneStateManager == nullptr) return;
-  for (AnimationContainer* container : gSceneStateManager->GetLoadedScenes()) container->FitToScreen();
-}
+void SceneEngineHooks::RefitLoadedScenes() { RefitSceneContainers(); }
 
 void InstallSceneHooks() { SetSceneHooks(&gSceneEngineHooks); }
 
