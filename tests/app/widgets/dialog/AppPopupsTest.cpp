@@ -61,7 +61,7 @@ TEST(AppPopups, MessageBoxesPassTheirAnswerAndNarrowTextIsWindows1252) {
 TEST(AppPopups, AManifestThatCannotBeReadEndsTheProgramWithItsError) {
   platform_test::ScopedEnv headless("SDL_VIDEODRIVER", "dummy");
   OrvoAppBase app;
-  EXPECT_EXIT(app.LoadResourceManifest("no/such/manifest.xml"), testing::ExitedWithCode(0),
+  EXPECT_EXIT(app.LoadResourceManifest("no/such/manifest.xml"), testing::ExitedWithCode(1),
               "FATAL ERROR: .*manifest");
 }
 
