@@ -141,7 +141,11 @@ class GoldenScene : public ::testing::Test {
   }
 
   std::filesystem::path savedFolder = std::filesystem::current_path();
-  std::filesystem::path folder = std::filesystem::path(SILVA_BINARY_DIR) / "test_scratch" / "drawables_golden";
+  // One folder per test: ctest runs the tests of this fixture side by side,
+  // and one test's clean-up must not take another's scene away.
+  std::filesystem::path folder =
+      std::filesystem::path(SILVA_BINARY_DIR) / "test_scratch" /
+      (std::string("drawables_golden_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   TitleText texts;
   FakeFontHost fontHost;
   ScopedGameCache cache;
