@@ -16,7 +16,6 @@ namespace {
 
 RgbaColor White(int32_t alpha) { return RgbaColor(255, 255, 255, alpha); }
 
-int RoundToEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 
 void SetBaseScaleAndPosition(SceneObject& o, float s, float x, float y) {
   o.mBaseTransform.mScale = ScenePoint(s, s);
@@ -66,7 +65,7 @@ void ApplyRunningState(const SceneEffect& effect, SceneObject& o, int32_t t, cPa
     case SceneEffect::kShrink: {
       const int32_t part = effect.GetType() == SceneEffect::kGrow ? t : d - t;
       const float s = std::sqrt(static_cast<float>(part) / static_cast<float>(d));
-      o.SetBaseColor(White(RoundToEven(s * 255.0f)));
+      o.SetBaseColor(White(RoundHalfToEven(s * 255.0f)));
       SetBaseScaleAndPosition(o, s, (1.0f - s) * o.mEffectOffset.mX, (1.0f - s) * o.mEffectOffset.mY);
       break;
     }

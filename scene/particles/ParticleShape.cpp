@@ -11,6 +11,8 @@ namespace Orvo {
 
 float EffectRandomFraction() { return static_cast<float>(RandomNext15(gEffectRandomSeed)) / 32767.0f; }
 
+int RoundHalfToEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
 void ParticleShape::SetLine(float x0, float y0, float x1, float y1) {
   type = kLine;
   f1 = x0;

@@ -45,4 +45,8 @@ struct ParticleShape {
 // u = r / 32767 from the effects' generator: 0 to 1 inclusive.
 float EffectRandomFraction();
 
+// The nearest integer, halves to the even neighbour: how effects and
+// particles round counts and colours.
+int RoundHalfToEven(double v);
+
 }  // namespace Orvo

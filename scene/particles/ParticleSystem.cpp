@@ -34,10 +34,9 @@ float CycleFraction(const Particle& p, int32_t period, float t) {
   return static_cast<float>(scaled % period) / static_cast<float>(period);
 }
 
-int RoundToEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 int ColorChannel(float key, float factor, float multiplier) {
-  return std::clamp(RoundToEven(static_cast<double>(key * factor * multiplier)), 0, 255);
+  return std::clamp(RoundHalfToEven(static_cast<double>(key * factor * multiplier)), 0, 255);
 }
 
 // M = X x M: X applies after everything already in M.
@@ -106,8 +105,8 @@ void ParticleEmitter::Update() {
   velocity.mX = velocity.mX * velocityDamping + acceleration.mX;
   velocity.mY = velocity.mY * velocityDamping + acceleration.mY;
 
-  const int count = life != 0 ? RoundToEven(static_cast<double>(static_cast<float>(elapsed) * rate) * 0.001) - spawned
-                              : RoundToEven(rate);
+  const int count = life != 0 ? RoundHalfToEven(static_cast<double>(static_cast<float>(elapsed) * rate) * 0.001) - spawned
+                              : RoundHalfToEven(rate);
   int made = 0;
   for (int i = 0; i < count && system; ++i) {
     Particle* p = system->Spawn();

@@ -20,13 +20,12 @@ FloatPoint Lerp(const FloatPoint& a, const FloatPoint& b, float f) {
   return {a.mX + f * (b.mX - a.mX), a.mY + f * (b.mY - a.mY)};
 }
 
-int RoundToEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 RgbaColor LerpColor(const RgbaColor& from, const RgbaColor& to, double f) {
-  return RgbaColor(from.mRed + RoundToEven((to.mRed - from.mRed) * f),
-                   from.mGreen + RoundToEven((to.mGreen - from.mGreen) * f),
-                   from.mBlue + RoundToEven((to.mBlue - from.mBlue) * f),
-                   from.mAlpha + RoundToEven((to.mAlpha - from.mAlpha) * f));
+  return RgbaColor(from.mRed + RoundHalfToEven((to.mRed - from.mRed) * f),
+                   from.mGreen + RoundHalfToEven((to.mGreen - from.mGreen) * f),
+                   from.mBlue + RoundHalfToEven((to.mBlue - from.mBlue) * f),
+                   from.mAlpha + RoundHalfToEven((to.mAlpha - from.mAlpha) * f));
 }
 
 // The start edge (P, Q) and the far edge (S, A) of each layout, as corner
