@@ -25,10 +25,12 @@
 //   AppDevAids.cpp     screenshots, image dump, developer keys
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -266,6 +268,10 @@ class OrvoAppBase : public ButtonListener,
   void CursorThreadMain();
   // Ends the cursor thread and waits for it.
   void StopCursorThread();
+  // Wakes the cursor thread at once, rather than at its next idle check.
+  void WakeCursorThread();
+  // The position the cursor thread reads, as it reads it.
+  void CursorSourcePosition(int32_t* x, int32_t* y) const;
   // The loading thread has finished: normal priority again, then the hook.
   void CompleteLoading();
   // "%4d%02d%02d%02d%02d%02d.dmo" of the current UTC time.
@@ -561,6 +567,13 @@ class OrvoAppBase : public ButtonListener,
   platform::SingleInstance mInstanceLock;
   uint32_t mNotifyMessageId = 0;
   std::atomic<bool> mCursorThreadStop{false};
+  // The cursor thread sleeps until the pointer moves (seen by the main
+  // thread's pump) instead of waking a hundred times a second for nothing.
+  std::mutex mCursorWakeMutex;
+  std::condition_variable mCursorWake;
+  bool mCursorWakePending = false;
+  int32_t mCursorWakeX = 0;
+  int32_t mCursorWakeY = 0;
   // The system cursors of the real window; none for a headless one.
   std::unique_ptr<platform::CursorDevice> mCursorDevice;
   // Idle detection.

@@ -111,6 +111,16 @@ bool OrvoAppBase::PumpAndStep(bool* updated) {
 
 void OrvoAppBase::PumpWindowMessages() {
   if (mMainWindow != nullptr) mMainWindow->PumpMessages();
+  if (mCursorThreadRunning.load()) {
+    int32_t x = 0;
+    int32_t y = 0;
+    CursorSourcePosition(&x, &y);
+    if (x != mCursorWakeX || y != mCursorWakeY) {
+      mCursorWakeX = x;
+      mCursorWakeY = y;
+      WakeCursorThread();
+    }
+  }
   // A second start of the program asked us to come to the front.
   if (mInstanceLock.PollNotifications() > 0) HandleNotifyMessage(0, 0);
 }

@@ -1,6 +1,7 @@
 // Run, and the two worker threads: the loading thread that runs the derived
 // class's loading work beside the main loop, and the cursor thread that keeps
 // the drawn cursor moving while the main thread is late drawing.
+#include <chrono>
 #include <cstdio>
 
 #include "app/AppBase.h"
@@ -15,6 +16,9 @@ namespace Orvo {
 namespace {
 
 constexpr int kCursorThreadPassMs = 10;
+// Without a wake-up the thread still checks this often, for a cursor the
+// display moved by itself.
+constexpr auto kCursorThreadIdleCheck = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -84,6 +88,7 @@ void OrvoAppBase::StartCursorThread() {
 
 void OrvoAppBase::StopCursorThread() {
   mCursorThreadStop = true;
+  WakeCursorThread();
   if (mCursorThread.joinable() && mCursorThread.get_id() != std::this_thread::get_id()) mCursorThread.join();
 }
 
@@ -94,12 +99,7 @@ void OrvoAppBase::CursorThreadMain() {
   while (!mShutdown.load() && !mCursorThreadStop.load()) {
     int32_t x = 0;
     int32_t y = 0;
-    if (mPlayingDemo) {
-      x = mDemoMouseX.load();
-      y = mDemoMouseY.load();
-    } else if (mMainWindow != nullptr) {
-      mMainWindow->GetPointer(&x, &y);
-    }
+    CursorSourcePosition(&x, &y);
     DDInterface* display = mDisplay.get();
     if (display != nullptr) {
       if (mDrawCount.load() > 0) {
@@ -117,8 +117,32 @@ void OrvoAppBase::CursorThreadMain() {
     // Real time, not the program's clock: a test's fake clock must not be
     // moved by this thread.
     platform::SleepMilliseconds(kCursorThreadPassMs);
+    std::unique_lock<std::mutex> lock(mCursorWakeMutex);
+    mCursorWake.wait_for(lock, kCursorThreadIdleCheck, [this] {
+      return mCursorWakePending || mShutdown.load() || mCursorThreadStop.load();
+    });
+    mCursorWakePending = false;
   }
   mCursorThreadRunning = false;
+}
+
+void OrvoAppBase::CursorSourcePosition(int32_t* x, int32_t* y) const {
+  *x = 0;
+  *y = 0;
+  if (mPlayingDemo) {
+    *x = mDemoMouseX.load();
+    *y = mDemoMouseY.load();
+  } else if (mMainWindow != nullptr) {
+    mMainWindow->GetPointer(x, y);
+  }
+}
+
+void OrvoAppBase::WakeCursorThread() {
+  {
+    std::lock_guard<std::mutex> lock(mCursorWakeMutex);
+    mCursorWakePending = true;
+  }
+  mCursorWake.notify_one();
 }
 
 }  // namespace Orvo

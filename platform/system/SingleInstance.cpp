@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -162,6 +163,10 @@ int SingleInstance::PollNotifications() {
     close(mPeers[i].fd);
     mPeers.erase(mPeers.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  // This runs every frame: a failed accept still makes and frees a socket in
+  // the kernel, a look at the queue costs nothing.
+  pollfd waiting{mListenFd, POLLIN, 0};
+  if (poll(&waiting, 1, 0) <= 0) return valid;
   for (int accepted = 0; accepted < kMaxAcceptsPerPoll; ++accepted) {
     const int fd = accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) break;

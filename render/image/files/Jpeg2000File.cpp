@@ -136,6 +136,10 @@ constexpr uint32_t kMaxComponents = 4;
 // size can be checked: a header claiming tens of thousands of tiles costs
 // seconds and hundreds of megabytes. Pictures of the game have a few tiles.
 constexpr uint64_t kMaxTiles = 4096;
+// Every tile costs the codec its own state whatever its size, so a small
+// picture cut into tiny tiles costs as much as a huge one: on average a tile
+// must hold this many of the picture's pixels (a 32x32 square).
+constexpr uint64_t kMinPixelsPerTile = 1024;
 
 uint32_t BigEndian32(const uint8_t* p) {
   return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
@@ -187,7 +191,9 @@ bool HeaderWithinLimits(const uint8_t* data, size_t size, OPJ_CODEC_FORMAT forma
   if (components < 1 || components > kMaxComponents) return false;
   const uint64_t across = (uint64_t{xSize} - xTileOffset + xTile - 1) / xTile;
   const uint64_t down = (uint64_t{ySize} - yTileOffset + yTile - 1) / yTile;
-  return across * down <= kMaxTiles;
+  const uint64_t tiles = across * down;
+  const uint64_t pixels = (uint64_t{xSize} - xOffset) * (ySize - yOffset);
+  return tiles <= kMaxTiles && tiles <= 1 + pixels / kMinPixelsPerTile;
 }
 
 }  // namespace

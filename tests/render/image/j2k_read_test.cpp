@@ -109,6 +109,8 @@ TEST_F(Jpeg2000Test, HeadersBeyondTheLimitsAreRefusedBeforeTheCodecSeesThem) {
       {"8 million rows in a JP2 file", WithSize(true, 16, 8013744, 16, 171), false},
       {"a small picture in 65,536 tiles", WithSize(false, 1024, 1024, 4, 4), false},
       {"a small picture in 65,536 tiles in a JP2 file", WithSize(true, 1024, 1024, 4, 4), false},
+      // 342 tiles of 8x6 for 16,384 pixels: about a second of decoding.
+      {"a narrow picture in tiles of 8x6", WithSize(false, 8, 2048, 8, 6), false},
       {"zero tile width", WithSize(false, 16, 16, 0, 16), false},
       {"as made", WithSize(false, 16, 16, 16, 16), true},
       {"as made, JP2", WithSize(true, 16, 16, 16, 16), true},
