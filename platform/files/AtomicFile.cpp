@@ -13,6 +13,13 @@ namespace platform {
 
 namespace {
 
+std::atomic<AtomicWriteFaultHook> gFaultHook{nullptr};
+
+bool StepAllowed(AtomicWriteStep step) {
+  AtomicWriteFaultHook hook = gFaultHook.load();
+  return hook == nullptr || hook(step);
+}
+
 std::string FolderOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -44,8 +51,11 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
+void SetAtomicWriteFaultHook(AtomicWriteFaultHook hook) { gFaultHook.store(hook); }
+
 bool WriteFileAtomically(const std::string& nativePath, const void* data, size_t size) {
   if (nativePath.empty() || (data == nullptr && size > 0)) return false;
+  if (!StepAllowed(AtomicWriteStep::kOpen)) return false;
   static std::atomic<unsigned> counter{0};
   std::string temp;
   int fd = -1;
@@ -60,8 +70,15 @@ bool WriteFileAtomically(const std::string& nativePath, const void* data, size_t
   if (::stat(nativePath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
     ::fchmod(fd, old.st_mode & 07777);
   }
-  bool ok = WriteAll(fd, data, size) && ::fsync(fd) == 0;
+  bool ok = false;
+  if (StepAllowed(AtomicWriteStep::kWrite)) {
+    ok = WriteAll(fd, data, size);
+  } else {
+    WriteAll(fd, data, size / 2);  // an injected failure part way through
+  }
+  ok = ok && StepAllowed(AtomicWriteStep::kSync) && ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
+  ok = ok && StepAllowed(AtomicWriteStep::kRename);
   if (ok && std::rename(temp.c_str(), nativePath.c_str()) != 0) ok = false;
   if (!ok) {
     ::unlink(temp.c_str());

@@ -13,4 +13,13 @@ namespace platform {
 // bits. False (and the old file untouched) on any failure.
 bool WriteFileAtomically(const std::string& nativePath, const void* data, size_t size);
 
+// Fault injection for tests of what callers keep when a write fails. The
+// hook is asked before each step; false makes that step fail as the system
+// would (a failed write leaves half the bytes in the temporary file). A
+// hook may also end the process there, as a crash would. Null (the default)
+// injects nothing. Not for use outside tests.
+enum class AtomicWriteStep { kOpen, kWrite, kSync, kRename };
+using AtomicWriteFaultHook = bool (*)(AtomicWriteStep step);
+void SetAtomicWriteFaultHook(AtomicWriteFaultHook hook);
+
 }  // namespace platform
