@@ -118,16 +118,22 @@ void TaskList::Save(ByteBuffer& buffer) const {
   buffer.WriteInt32(kSectionMarker);
 }
 
-bool TaskList::LoadState(ByteBuffer& buffer) {
+bool TaskList::ReadSection(ByteBuffer& buffer, std::vector<uint8_t>* entries) {
   int32_t marker = 0;
   int32_t count = 0;
   if (!buffer.ReadInt32(&marker) || !buffer.ReadCount(&count, 2)) return false;
-  std::vector<uint8_t> entries(static_cast<size_t>(count) * 2);
-  if (count > 0 && !buffer.ReadBytes(entries.data(), count * 2)) return false;
+  entries->assign(static_cast<size_t>(count) * 2, 0);
+  if (count > 0 && !buffer.ReadBytes(entries->data(), count * 2)) return false;
   if (!buffer.ReadInt32(&marker)) return false;
-  for (size_t i = 0; i < entries.size(); i += 2) {
-    if (entries[i] > Task::kComplete || entries[i + 1] > 1) return false;
+  for (size_t i = 0; i < entries->size(); i += 2) {
+    if ((*entries)[i] > Task::kComplete || (*entries)[i + 1] > 1) return false;
   }
+  return true;
+}
+
+bool TaskList::LoadState(ByteBuffer& buffer) {
+  std::vector<uint8_t> entries;
+  if (!ReadSection(buffer, &entries)) return false;
   // Entries beyond the tasks are skipped; tasks beyond the entries keep
   // their states.
   size_t at = 0;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gameplay/tasks/Task.h"
 
@@ -44,6 +45,9 @@ class TaskList {
   // False when the section ends early or holds a state or flag no task can
   // have; nothing changes then.
   bool LoadState(ByteBuffer& buffer);
+  // Reads a section into (state, new flag) pairs without touching a list:
+  // the check a whole progress file passes before anything of it is used.
+  static bool ReadSection(ByteBuffer& buffer, std::vector<uint8_t>* entries);
 
   // One line per task, children one tab deeper than their parent.
   std::string Dump() const;

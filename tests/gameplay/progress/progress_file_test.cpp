@@ -1,0 +1,362 @@
+// The progress file: its layout byte for byte for a fixed record, the round
+// trip of every field, files cut short at every length or damaged (rejected
+// whole), other versions, the player-name mapping, and failed or interrupted
+// writes that keep the old save.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gameplay/inventory/InventoryCellList.h"
+#include "gameplay/progress/ProgressFile.h"
+#include "gameplay/progress/ProgressFileName.h"
+#include "gameplay/tasks/TaskList.h"
+#include "platform/files/AtomicFile.h"
+#include "scene/util/ByteBuffer.h"
+#include "tests/gameplay/progress/ProgressTestFolder.h"
+
+namespace Orvo {
+namespace progress_file_test {
+
+const std::string kFixtureFile = std::string(SILVA_TEST_DATA_DIR) + "/progress/fixture_game.dat";
+
+// Little-endian pieces, written independently of the byte buffer.
+struct Bytes {
+  std::vector<uint8_t> data;
+  Bytes& Int(int32_t value) {
+    for (int i = 0; i < 4; ++i) data.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i)));
+    return *this;
+  }
+  Bytes& Byte(uint8_t value) {
+    data.push_back(value);
+    return *this;
+  }
+  Bytes& Str(const std::string& text) {
+    Int(static_cast<int32_t>(text.size()));
+    data.insert(data.end(), text.begin(), text.end());
+    return *this;
+  }
+  Bytes& Zeros(size_t count) {
+    data.insert(data.end(), count, 0);
+    return *this;
+  }
+};
+
+std::vector<uint8_t> SectionOf(void (*write)(ByteBuffer&)) {
+  ByteBuffer buffer;
+  buffer.InitForWriting(0, true);
+  write(buffer);
+  return std::vector<uint8_t>(buffer.GetData(), buffer.GetData() + buffer.GetPosition());
+}
+
+// A game in the middle: every field and list holds something.
+ProgressRecord FixtureRecord() {
+  ProgressRecord record;
+  record.locationName = "loc2_1";
+  record.sceneName = "loc2_1_scene";
+  record.tutorialId = "tut14";
+  record.markedItem = "loc1_1_stick";
+  record.hintButtonShown = true;
+  record.hintChargePaused = false;
+  record.hintBarState = 2;
+  record.hintBarCharge = 12345;
+  record.balloonLocations = {"loc1_1", "loc2_1"};
+  record.showDust = 1;
+  record.objectStates = Bytes().Int(1).Str("door.root.loc2_1").Int(1).Str("_bOpen").Str("1").data;
+  record.variables = Bytes().Int(1).Str("install_btnMap").Int(1).Int(1).Str("hero").Str("anna").data;
+  record.inventory = SectionOf([](ByteBuffer& out) {
+    InventoryCellList cells;
+    InventoryCell* stick = cells.GetOrCreateCell("loc1_1_stick");
+    stick->Set(3, "IMAGE_STICK", "H_STICK", true, false, true, 1.5f, -2.0f, 2, false, 1, "IMAGE_STICK_FULL", "H_PART");
+    stick->collected = 1;
+    stick->inFlight = 1;
+    cells.Save(out);
+  });
+  record.tasks = SectionOf([](ByteBuffer& out) {
+    TaskList tasks;
+    tasks.Save(out);
+  });
+  record.pages = {{"page1", "p1,p2", "extra", 1, 2, 0}};
+  record.visited = {{"loc1_1", 0}, {"loc2_1", 1}};
+  record.sounds = {{"SOUND_RAIN", 0.5f}};
+  return record;
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(ProgressFile, FixtureRecordIsWrittenByteForByte) {
+  const std::vector<uint8_t> encoded = EncodeProgress(FixtureRecord());
+  Bytes expected;
+  expected.Str("ver18").Str("loc2_1").Str("loc2_1_scene").Str("tut14").Str("loc1_1_stick");
+  expected.Byte(1).Byte(0).Byte(2).Int(12345);
+  expected.Int(2).Str("loc1_1").Str("loc2_1").Int(1);
+  expected.Int(83).Zeros(195562).Int(83);
+  expected.Int(1).Str("door.root.loc2_1").Int(1).Str("_bOpen").Str("1");
+  expected.Int(1).Str("install_btnMap").Int(1).Int(1).Str("hero").Str("anna");
+  // Inventory: first visible, one cell; the piece in flight is saved as collected.
+  expected.Int(0).Int(1).Str("loc1_1_stick").Int(2).Int(3).Str("IMAGE_STICK").Str("H_STICK");
+  expected.Byte(1).Byte(0).Byte(1).Int(0x3FC00000).Int(static_cast<int32_t>(0xC0000000u)).Int(0).Int(2);
+  expected.Byte(0).Int(1).Str("IMAGE_STICK_FULL").Byte(0);
+  // Tasks of an empty list: marker, no tasks, marker.
+  expected.Int(112233).Int(0).Int(112233);
+  expected.Int(1).Str("page1").Str("p1,p2").Str("extra").Int(1).Int(2).Int(0);
+  expected.Int(2).Str("loc1_1").Int(0).Str("loc2_1").Int(1);
+  expected.Int(1).Str("SOUND_RAIN").Int(0x3F000000);
+  EXPECT_EQ(encoded, expected.data);
+  // The same bytes are kept as a fixture, so a change of layout shows in review.
+  EXPECT_EQ(encoded, ReadAll(kFixtureFile));
+}
+
+TEST(ProgressFile, EveryFieldComesBack) {
+  const ProgressRecord written = FixtureRecord();
+  const std::vector<uint8_t> bytes = EncodeProgress(written);
+  ProgressRecord read;
+  ASSERT_EQ(DecodeProgress(bytes.data(), bytes.size(), &read), ProgressLoadResult::kLoaded);
+  EXPECT_EQ(read.locationName, written.locationName);
+  EXPECT_EQ(read.sceneName, written.sceneName);
+  EXPECT_EQ(read.tutorialId, written.tutorialId);
+  EXPECT_EQ(read.markedItem, written.markedItem);
+  EXPECT_EQ(read.hintButtonShown, written.hintButtonShown);
+  EXPECT_EQ(read.hintChargePaused, written.hintChargePaused);
+  EXPECT_EQ(read.hintBarState, written.hintBarState);
+  EXPECT_EQ(read.hintBarCharge, written.hintBarCharge);
+  EXPECT_EQ(read.balloonLocations, written.balloonLocations);
+  EXPECT_EQ(read.showDust, written.showDust);
+  EXPECT_EQ(read.reserved, std::vector<uint8_t>(ProgressRecord::kReservedSize, 0));
+  EXPECT_EQ(read.objectStates, written.objectStates);
+  EXPECT_EQ(read.variables, written.variables);
+  EXPECT_EQ(read.inventory, written.inventory);
+  EXPECT_EQ(read.tasks, written.tasks);
+  ASSERT_EQ(read.pages.size(), 1u);
+  EXPECT_EQ(read.pages[0].phases, "p1,p2");
+  EXPECT_EQ(read.pages[0].number, 2);
+  ASSERT_EQ(read.visited.size(), 2u);
+  EXPECT_EQ(read.visited[1].blocked, 1);
+  ASSERT_EQ(read.sounds.size(), 1u);
+  EXPECT_EQ(read.sounds[0].volume, 0.5f);
+
+  // Reserved bytes are kept as they were read.
+  ProgressRecord marked = written;
+  marked.reserved.assign(ProgressRecord::kReservedSize, 0);
+  marked.reserved[0] = 7;
+  marked.reserved.back() = 9;
+  const std::vector<uint8_t> markedBytes = EncodeProgress(marked);
+  ASSERT_EQ(DecodeProgress(markedBytes.data(), markedBytes.size(), &read), ProgressLoadResult::kLoaded);
+  EXPECT_EQ(read.reserved, marked.reserved);
+}
+
+TEST(ProgressFile, ALoadedFlagByteIsTheFlagsValue) {
+  // Both flags as 0 after a record that had them set: loading clears them.
+  for (const bool on : {false, true}) {
+    ProgressRecord written = FixtureRecord();
+    written.hintButtonShown = on;
+    written.hintChargePaused = on;
+    const std::vector<uint8_t> bytes = EncodeProgress(written);
+    ProgressRecord read;
+    read.hintButtonShown = !on;
+    read.hintChargePaused = !on;
+    ASSERT_EQ(DecodeProgress(bytes.data(), bytes.size(), &read), ProgressLoadResult::kLoaded);
+    EXPECT_EQ(read.hintButtonShown, on);
+    EXPECT_EQ(read.hintChargePaused, on);
+  }
+}
+
+TEST(ProgressFile, EveryTruncationIsRejectedWhole) {
+  const std::vector<uint8_t> bytes = EncodeProgress(FixtureRecord());
+  ProgressRecord untouched;
+  untouched.locationName = "before";
+  // Inside the zero block every length is read from a prefix of the whole
+  // file; elsewhere (and at every 4096th length inside) from an exact-size
+  // copy, so reading past the end would show under the sanitizers.
+  const size_t blockStart = 99;
+  const size_t blockEnd = blockStart + ProgressRecord::kReservedSize;
+  ASSERT_EQ(bytes[blockStart - 4], 83);
+  ASSERT_EQ(bytes[blockEnd], 83);
+  for (size_t length = 0; length < bytes.size(); ++length) {
+    const bool inside = length > blockStart + 8 && length + 8 < blockEnd && length % 4096 != 0;
+    std::vector<uint8_t> cut;
+    if (!inside) cut.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+    ProgressRecord read = untouched;
+    const ProgressLoadResult result = DecodeProgress(inside ? bytes.data() : cut.data(), length, &read);
+    ASSERT_EQ(result, ProgressLoadResult::kDamaged) << "length " << length;
+    ASSERT_EQ(read.locationName, "before") << "length " << length;
+  }
+  std::vector<uint8_t> longer = bytes;
+  longer.push_back(0);
+  ProgressRecord read;
+  EXPECT_EQ(DecodeProgress(longer.data(), longer.size(), &read), ProgressLoadResult::kDamaged);
+}
+
+TEST(ProgressFile, DamagedSectionsAreRejected) {
+  struct Case {
+    const char* name;
+    void (*damage)(ProgressRecord&);
+  };
+  const Case cases[] = {
+      {"object states count beyond the data", [](ProgressRecord& r) { r.objectStates = Bytes().Int(1000).data; }},
+      {"variables negative count", [](ProgressRecord& r) { r.variables = Bytes().Int(-1).Int(0).data; }},
+      {"inventory negative pieces",
+       [](ProgressRecord& r) {
+         r.inventory = Bytes().Int(0).Int(1).Str("x").Int(-5).Int(1).Str("").Str("").Byte(0).Byte(0).Byte(0)
+                           .Int(0).Int(0).Int(0).Int(1).Byte(1).Int(1).Str("").Byte(0).data;
+       }},
+      {"inventory first visible past the cells", [](ProgressRecord& r) { r.inventory = Bytes().Int(3).Int(0).data; }},
+      {"task state out of range",
+       [](ProgressRecord& r) { r.tasks = Bytes().Int(112233).Int(1).Byte(9).Byte(0).Int(112233).data; }},
+  };
+  for (const Case& c : cases) {
+    ProgressRecord record = FixtureRecord();
+    c.damage(record);
+    const std::vector<uint8_t> bytes = EncodeProgress(record);
+    ProgressRecord read;
+    EXPECT_EQ(DecodeProgress(bytes.data(), bytes.size(), &read), ProgressLoadResult::kDamaged) << c.name;
+  }
+  // Markers are not checked: different ones still load.
+  std::vector<uint8_t> bytes = EncodeProgress(FixtureRecord());
+  const size_t firstMarker = 4 + 5 + 4 + 6 + 4 + 12 + 4 + 5 + 4 + 12 + 3 + 4 + 4 + 10 + 10 + 4;
+  ASSERT_EQ(bytes[firstMarker], 83);
+  bytes[firstMarker] = 84;
+  ProgressRecord read;
+  EXPECT_EQ(DecodeProgress(bytes.data(), bytes.size(), &read), ProgressLoadResult::kLoaded);
+}
+
+TEST(ProgressFile, OnlyTheExactVersionLoads) {
+  const char* versions[] = {"ver17", "ver1", "ver180", "VER18", " ver18", ""};
+  for (const char* version : versions) {
+    Bytes bytes;
+    bytes.Str(version);
+    std::vector<uint8_t> rest = EncodeProgress(FixtureRecord());
+    bytes.data.insert(bytes.data.end(), rest.begin() + 9, rest.end());
+    ProgressRecord read;
+    read.locationName = "before";
+    EXPECT_EQ(DecodeProgress(bytes.data.data(), bytes.data.size(), &read), ProgressLoadResult::kOtherVersion)
+        << version;
+    EXPECT_EQ(read.locationName, "before");
+  }
+  // Six bytes "ver18\0" with a count of 6.
+  Bytes withNul;
+  withNul.Int(6).Byte('v').Byte('e').Byte('r').Byte('1').Byte('8').Byte(0);
+  ProgressRecord read;
+  EXPECT_EQ(DecodeProgress(withNul.data.data(), withNul.data.size(), &read), ProgressLoadResult::kOtherVersion);
+}
+
+TEST(ProgressFileName, NamesStayInsideTheFolderAndNeverShareAFile) {
+  struct Case {
+    const wchar_t* player;
+    const char* file;
+  };
+  const Case cases[] = {
+      {L"Anna", "Anna.dat"},
+      {L"Big Bob_2-a", "Big Bob_2-a.dat"},
+      {L"", "%.dat"},
+      {L".", "%002E.dat"},
+      {L"..", "%002E%002E.dat"},
+      {L"../../etc/passwd", "%002E%002E%002F%002E%002E%002Fetc%002Fpasswd.dat"},
+      {L"a\\b", "a%005Cb.dat"},
+      {L"tab\there", "tab%0009here.dat"},
+      {L"100%", "100%0025.dat"},
+      {L"J\u00F6rg", "J%00F6rg.dat"},
+      {L"\u4E2D", "%4E2D.dat"},
+      {L"\U0001F600", "%+0001F600.dat"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProgressFileName(c.player), c.file);
+
+  // Names that a looser mapping would join: case, escapes written out,
+  // characters a code page lacks.
+  const std::wstring names[] = {L"anna", L"Anna", L"ANNA", L"%0041", L"A", L"", L"%", L"\u4E2D", L"\u4E8C",
+                                L"?",    L"\U0001F600", L"\xD83D\xDE00", L".", L"%002E", L"a b", L"a_b"};
+  std::set<std::string> files;
+  for (const std::wstring& name : names) {
+    const std::string file = ProgressFileName(name);
+    EXPECT_TRUE(files.insert(file).second) << file;
+    EXPECT_EQ(file.find('/'), std::string::npos);
+    EXPECT_EQ(file.find('\\'), std::string::npos);
+    for (char ch : file) EXPECT_GE(static_cast<unsigned char>(ch), 32) << file;
+  }
+}
+
+class ProgressFileOnDisk : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::SetAtomicWriteFaultHook(nullptr); }
+
+  progress_testing::ProgressTempFolder folder;
+};
+
+TEST_F(ProgressFileOnDisk, WrittenFileReadsBackAndAMissingOneIsMissing) {
+  const std::string path = folder.Path("Anna.dat");
+  ProgressRecord read;
+  EXPECT_EQ(ReadProgressFile(path, &read), ProgressLoadResult::kMissing);
+  ASSERT_TRUE(WriteProgressFile(path, FixtureRecord()));
+  ASSERT_EQ(ReadProgressFile(path, &read), ProgressLoadResult::kLoaded);
+  EXPECT_EQ(read.locationName, "loc2_1");
+  // A folder where the file should be is not a save.
+  std::filesystem::create_directory(folder.Path("Dir.dat"));
+  EXPECT_EQ(ReadProgressFile(folder.Path("Dir.dat"), &read), ProgressLoadResult::kDamaged);
+}
+
+TEST_F(ProgressFileOnDisk, AFailedWriteKeepsTheOldSave) {
+  const std::string path = folder.Path("Anna.dat");
+  ASSERT_TRUE(WriteProgressFile(path, FixtureRecord()));
+  const std::vector<uint8_t> old = ReadAll(path);
+  ProgressRecord newer = FixtureRecord();
+  newer.locationName = "loc9_9";
+
+  const platform::AtomicWriteStep steps[] = {platform::AtomicWriteStep::kOpen, platform::AtomicWriteStep::kWrite,
+                                             platform::AtomicWriteStep::kSync, platform::AtomicWriteStep::kRename};
+  static platform::AtomicWriteStep failing;
+  for (const platform::AtomicWriteStep step : steps) {
+    failing = step;
+    platform::SetAtomicWriteFaultHook([](platform::AtomicWriteStep at) { return at != failing; });
+    EXPECT_FALSE(WriteProgressFile(path, newer)) << static_cast<int>(step);
+    platform::SetAtomicWriteFaultHook(nullptr);
+    EXPECT_EQ(ReadAll(path), old) << static_cast<int>(step);
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("")), {}), 1)
+        << static_cast<int>(step);
+  }
+  ProgressRecord read;
+  ASSERT_EQ(ReadProgressFile(path, &read), ProgressLoadResult::kLoaded);
+  EXPECT_EQ(read.locationName, "loc2_1");
+  // A folder that cannot hold the file reports the failure too.
+  EXPECT_FALSE(WriteProgressFile(folder.Path("no_such_folder/Anna.dat"), newer));
+}
+
+TEST_F(ProgressFileOnDisk, AProcessKilledBeforeTheRenameLeavesTheOldSave) {
+  const std::string path = folder.Path("Anna.dat");
+  ASSERT_TRUE(WriteProgressFile(path, FixtureRecord()));
+  const std::vector<uint8_t> old = ReadAll(path);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Written and flushed, then gone before the rename, as a crash would leave it.
+    platform::SetAtomicWriteFaultHook([](platform::AtomicWriteStep at) {
+      if (at == platform::AtomicWriteStep::kRename) _exit(0);
+      return true;
+    });
+    ProgressRecord newer = FixtureRecord();
+    newer.locationName = "loc9_9";
+    WriteProgressFile(path, newer);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadAll(path), old);
+  ProgressRecord read;
+  ASSERT_EQ(ReadProgressFile(path, &read), ProgressLoadResult::kLoaded);
+  EXPECT_EQ(read.locationName, "loc2_1");
+}
+
+}  // namespace progress_file_test
+}  // namespace Orvo
