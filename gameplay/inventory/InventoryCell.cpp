@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/util/Format.h"
 #include "scene/services/GameLookups.h"
 #include "scene/util/ByteBuffer.h"
 
@@ -52,6 +53,13 @@ void InventoryCell::Set(int32_t neededPieces, const std::string& imageIdText, co
   ResolveImage();
   glow = 0;
   itemMark = false;
+}
+
+std::wstring InventoryCell::PieceCountText() const {
+  const int64_t shown = int64_t{countStart} + collected - 1;
+  if (needed < 0) return FormatWide(L"%d", shown);
+  if (collected < needed) return FormatWide(L"%d / %d", shown, int64_t{countStart} + needed - 1);
+  return std::wstring();
 }
 
 void InventoryCell::ResolveImage() { image = imageId.empty() ? nullptr : GetGameImage(imageId); }

@@ -19,6 +19,9 @@ struct InventoryCell {
   bool IsComplete() const { return collected >= needed && (needed >= 0 || collected != 0); }
   // A stack that holds nothing.
   bool IsEmpty() const { return needed < 0 && collected == 0; }
+  // The count drawn under the cell: the pieces of a stack, or "n / m" while
+  // an item is incomplete; empty for a complete item.
+  std::wstring PieceCountText() const;
 
   // The first piece's description; resolves the image, clears glow and mark.
   void Set(int32_t neededPieces, const std::string& imageIdText, const std::string& helpText, bool mouseReplaceFlag,
