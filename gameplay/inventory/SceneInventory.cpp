@@ -38,6 +38,10 @@ void SceneInventory::OnLoaded() {
   mCellQuad.SetCentered(mCellWidth, PanelHeight());
 }
 
+bool SceneInventory::ContainsPoint(const ScenePoint& screenPoint) const {
+  return mPanelQuad.Contains(WorldToLocal(screenPoint));
+}
+
 InventoryCell* SceneInventory::CellUnder(const ScenePoint& screenPoint) const {
   if (mCells == nullptr || !HasCells()) return nullptr;
   const ScenePoint local = WorldToLocal(screenPoint);

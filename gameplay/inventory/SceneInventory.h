@@ -34,6 +34,8 @@ class SceneInventory : public ScenePolygon {
   void SetOwner(cInventoryInterface* owner, InventoryCellList* cells);
   cInventoryInterface* GetOwner() const { return mInventoryOwner; }
 
+  // The screen point lies inside the panel's quad.
+  bool ContainsPoint(const ScenePoint& screenPoint) const;
   // The complete (CellAt) or non-empty (ItemAt) cell under a screen point;
   // null over a gap, beyond the last cell or outside the panel.
   InventoryCell* CellAt(const ScenePoint& screenPoint) const;
