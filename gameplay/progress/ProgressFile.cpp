@@ -221,6 +221,8 @@ std::string ProgressFilePath(const std::wstring& playerName) {
   return folder + ProgressFileName(playerName);
 }
 
+std::string ProgressFilePath(const std::string& playerName) { return ProgressFilePath(StringToWide(playerName)); }
+
 bool WriteProgressFile(const std::string& nativePath, const ProgressRecord& record) {
   const std::vector<uint8_t> bytes = EncodeProgress(record);
   return platform::WriteFileAtomically(nativePath, bytes.data(), bytes.size());

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/util/StringUtils.h"
 #include "gameplay/inventory/InventoryCellList.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "gameplay/progress/ProgressFileName.h"
@@ -283,6 +284,19 @@ TEST(ProgressFileName, NamesStayInsideTheFolderAndNeverShareAFile) {
     EXPECT_EQ(file.find('\\'), std::string::npos);
     for (char ch : file) EXPECT_GE(static_cast<unsigned char>(ch), 32) << file;
   }
+}
+
+TEST(ProgressFileName, ThePathIsTheDataFolderAndTheMappedName) {
+  progress_testing::ProgressTempFolder folder;
+  const std::string saved = GetAppDataFolder();
+  SetAppDataFolder(folder.Folder());
+  EXPECT_EQ(ProgressFilePath(L"../Anna"), folder.Folder() + "%002E%002E%002FAnna.dat");
+  // Narrow names are the profiles' Windows-1252 text.
+  EXPECT_EQ(ProgressFilePath(std::string("J\xF6rg")), folder.Folder() + "J%00F6rg.dat");
+  // A file of another case already there is not taken for this player's.
+  std::ofstream(folder.Path("anna.dat")) << "x";
+  EXPECT_EQ(ProgressFilePath(L"Anna"), folder.Folder() + "Anna.dat");
+  SetAppDataFolder(saved);
 }
 
 class ProgressFileOnDisk : public ::testing::Test {
