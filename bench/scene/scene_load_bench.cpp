@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -133,22 +134,24 @@ void BM_TinyXmlParseSameBytes(benchmark::State& state) {
 }
 
 // Alternates loads and parses so both see the same machine load; the
-// counter "load_per_parse" is the goal's ratio.
+// counter "load_per_parse" is the goal's ratio, the median of the pairs'
+// ratios so that a pair cut by the scheduler does not move it.
 void BM_LoadToParseRatio(benchmark::State& state) {
   if (!Scene().ok) state.SkipWithError("cannot register the archive");
   using Clock = std::chrono::steady_clock;
-  Clock::duration load{};
-  Clock::duration parse{};
+  std::vector<double> ratios;
   for (auto _ : state) {
     const auto start = Clock::now();
     LoadOnce(nullptr);
     const auto middle = Clock::now();
     ParseOnce();
-    load += middle - start;
-    parse += Clock::now() - middle;
+    const auto end = Clock::now();
+    ratios.push_back(std::chrono::duration<double>(middle - start).count() /
+                     std::chrono::duration<double>(end - middle).count());
   }
-  state.counters["load_per_parse"] = std::chrono::duration<double>(load).count() /
-                                     std::chrono::duration<double>(parse).count();
+  if (ratios.empty()) return;
+  std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+  state.counters["load_per_parse"] = ratios[ratios.size() / 2];
 }
 
 }  // namespace

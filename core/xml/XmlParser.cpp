@@ -17,29 +17,67 @@ bool EndsWith(const std::wstring& text, const wchar_t* suffix, size_t length) {
   return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
-// Most names and values hold no entity: they skip the decoder's copy.
-std::wstring Decoded(const std::wstring& text) {
-  return text.find(L'&') == std::wstring::npos ? text : DecodeXmlEntities(text);
+// Stores the text with its entities decoded, in a string that may already
+// have room for it. Most names and values hold no entity.
+void AssignDecoded(std::wstring& into, const std::wstring& text) {
+  if (text.find(L'&') == std::wstring::npos) {
+    into.assign(text);
+  } else {
+    into = DecodeXmlEntities(text);
+  }
 }
 
-void AddAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value) {
-  std::wstring decodedName = Decoded(name);
-  element->attributes[decodedName] = Decoded(value);
-  element->attributeOrder.push_back(decodedName);
-}
-
-void ResetElement(XMLElement* element, const std::wstring& section) {
-  element->type = TYPE_NONE;
-  element->section = section;
-  element->value.clear();
-  element->instruction.clear();
-  element->attributes.clear();
-  element->attributeOrder.clear();
-}
+// At most this many spare attributes are kept between elements.
+constexpr size_t kMaxSpareAttributes = 256;
 
 }  // namespace
 
 XMLParser::~XMLParser() { CloseFile(); }
+
+std::wstring XMLParser::TakeSpareString() {
+  if (spareStrings_.empty()) return std::wstring();
+  std::wstring spare = std::move(spareStrings_.back());
+  spareStrings_.pop_back();
+  return spare;
+}
+
+void XMLParser::AddAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value) {
+  std::wstring decodedName = TakeSpareString();
+  AssignDecoded(decodedName, name);
+  auto& attributes = element->attributes;
+  auto found = attributes.find(decodedName);
+  if (found != attributes.end()) {
+    AssignDecoded(found->second, value);
+  } else if (!spareAttributes_.empty()) {
+    auto node = std::move(spareAttributes_.back());
+    spareAttributes_.pop_back();
+    node.key().assign(decodedName);
+    AssignDecoded(node.mapped(), value);
+    attributes.insert(std::move(node));
+  } else {
+    std::wstring decodedValue;
+    AssignDecoded(decodedValue, value);
+    attributes.emplace(decodedName, std::move(decodedValue));
+  }
+  element->attributeOrder.push_back(std::move(decodedName));
+}
+
+void XMLParser::ResetElement(XMLElement* element) {
+  element->type = TYPE_NONE;
+  element->section = section_;
+  element->value.clear();
+  element->instruction.clear();
+  auto& attributes = element->attributes;
+  while (!attributes.empty() && spareAttributes_.size() < kMaxSpareAttributes) {
+    spareAttributes_.push_back(attributes.extract(attributes.begin()));
+  }
+  attributes.clear();
+  for (std::wstring& name : element->attributeOrder) {
+    if (spareStrings_.size() >= kMaxSpareAttributes) break;
+    spareStrings_.push_back(std::move(name));
+  }
+  element->attributeOrder.clear();
+}
 
 void XMLParser::CloseFile() {
   if (file_ != nullptr) PakFileClose(file_);
@@ -225,7 +263,7 @@ XMLParser::ReadResult XMLParser::GetCharacter(wchar_t& ch) {
 bool XMLParser::NextElement(XMLElement* element) {
   if (element == nullptr) return false;
   for (;;) {
-    ResetElement(element, section_);
+    ResetElement(element);
     bool inQuotes = false;
     bool quoteClosed = false;
     bool pendingSpace = false;
@@ -297,7 +335,7 @@ bool XMLParser::NextElement(XMLElement* element) {
               attributeValue.clear();
             } else if (!attributeName.empty()) {
               AddAttribute(element, attributeName, attributeValue);
-              std::wstring& stored = element->attributes[Decoded(attributeName)];
+              std::wstring& stored = element->attributes[element->attributeOrder.back()];
               if (!stored.empty() && stored.back() == L'/') {
                 selfClosing = true;
                 stored.pop_back();

@@ -77,6 +77,9 @@ class XMLParser {
   void PushBack(const std::wstring& text);
   bool Error(const std::wstring& text);
   void CloseFile();
+  void ResetElement(XMLElement* element);
+  void AddAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value);
+  std::wstring TakeSpareString();
 
   std::string fileName_;
   std::wstring errorText_;
@@ -94,6 +97,11 @@ class XMLParser {
   bool encodingForced_ = false;
   bool firstCharacter_ = true;
   bool swapBytes_ = false;
+  // The attribute nodes and name strings of the last element, kept for the
+  // next: a scene file has tens of thousands of attributes, and allocating
+  // each anew cost more than reading them.
+  std::vector<std::map<std::wstring, std::wstring>::node_type> spareAttributes_;
+  std::vector<std::wstring> spareStrings_;
 };
 
 }  // namespace Orvo
