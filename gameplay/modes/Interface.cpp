@@ -1,0 +1,34 @@
+// The play-mode base: construction, the stored phase and the binding of
+// interface objects that every mode does in its constructor.
+
+#include "gameplay/modes/Interface.h"
+
+#include <utility>
+
+#include "gameplay/modes/PlayModeHost.h"
+#include "scene/host/AnimationCore.h"
+
+namespace Orvo {
+
+cInterface::cInterface(PlayModeHost* game, int32_t modeIndex, std::string typeName)
+    : mModeIndex(modeIndex), mGame(game), mTypeName(std::move(typeName)) {}
+
+cInterface::~cInterface() = default;
+
+void cInterface::Activate(const std::string& param1, const std::string& param2, const std::string& param3,
+                          const std::string& phase) {
+  (void)param1;
+  (void)param2;
+  (void)param3;
+  mPhase = phase;
+}
+
+SceneObject* cInterface::BindInterfaceObject(const std::string& id) const {
+  AnimationCore* host = mGame != nullptr ? mGame->GetInterfaceHost() : nullptr;
+  if (host == nullptr || host->GetRoot() == nullptr) {
+    return nullptr;
+  }
+  return host->FindObjectUnder(id, nullptr);
+}
+
+}  // namespace Orvo

@@ -1,0 +1,89 @@
+#pragma once
+
+// The play-mode base. A play mode decides what the bottom panel of the game
+// screen shows and what happens to the objects the player finds; the game
+// screen owns one of each of the nine modes and forwards panel clicks, help
+// queries, found items, arrivals, ticks and hint presses to the current one.
+// Every operation here is the do-nothing behaviour a mode keeps unless it
+// overrides it.
+
+#include <cstdint>
+#include <string>
+
+#include "scene/model/SceneGeometry.h"
+#include "scene/services/InventoryItem.h"
+
+namespace Orvo {
+
+class PlayModeHost;
+class SceneObject;
+
+class cInterface {
+ public:
+  // Stores the owner, index and type name with an empty phase. Modes bind
+  // their interface objects by id in their own constructors.
+  cInterface(PlayModeHost* game, int32_t modeIndex, std::string typeName);
+  virtual ~cInterface();
+  cInterface(const cInterface&) = delete;
+  cInterface& operator=(const cInterface&) = delete;
+
+  // ---- Operations the game screen calls, in their table order ----
+
+  // Starts the mode's search for the phase; the three parameters are the
+  // script's and each mode reads them its own way. The base stores the phase.
+  virtual void Activate(const std::string& param1, const std::string& param2, const std::string& param3,
+                        const std::string& phase);
+  virtual void Deactivate() {}
+  // A location change: a carried item goes back.
+  virtual void CancelCarry() {}
+  // A press on the panel, in screen coordinates.
+  virtual void ClickAt(const ScenePoint& point) { (void)point; }
+  // The help text key of the panel cell under the point; *helpTextId stays
+  // as the caller set it when there is none.
+  virtual void GetHelpAt(const ScenePoint& point, std::string* helpTextId) {
+    (void)point;
+    (void)helpTextId;
+  }
+  // A fly item this mode launched reached the panel.
+  virtual void ItemArrived(const std::string& inventoryId) { (void)inventoryId; }
+  // A found item; false when the mode refuses it (nothing changes then).
+  virtual bool AddItem(const InventoryItem& item) {
+    (void)item;
+    return false;
+  }
+  virtual void RemoveItem(const std::string& name) { (void)name; }
+  virtual void ShowItem(const std::string& name, bool show) {
+    (void)name;
+    (void)show;
+  }
+  // The carried item went back to its cell or left it.
+  virtual void Refresh() {}
+  virtual void OnPanelButton(const std::string& buttonName) { (void)buttonName; }
+  // Once per update while the mode is current.
+  virtual void Tick() {}
+  virtual bool IsCompleted() { return false; }
+  virtual void ShowHint() {}
+  // After a saved game was read.
+  virtual void AfterLoad() {}
+
+  // The location is about to be unloaded: forget every pointer into its
+  // scene (lists, selections) so that nothing reads a freed object before
+  // the next activation. Panels stay as they are.
+  virtual void DropLocationObjects() {}
+
+  int32_t GetModeIndex() const { return mModeIndex; }
+  const std::string& GetTypeName() const { return mTypeName; }
+  const std::string& GetPhase() const { return mPhase; }
+  PlayModeHost* GetGame() const { return mGame; }
+
+ protected:
+  // The interface scene object of the id (below its root), or null.
+  SceneObject* BindInterfaceObject(const std::string& id) const;
+
+  int32_t mModeIndex;
+  PlayModeHost* mGame;  // not owned
+  std::string mTypeName;
+  std::string mPhase;
+};
+
+}  // namespace Orvo
