@@ -5,11 +5,19 @@
 // them the same frames in pixman and a memcpy of the frame, and at the end a
 // table of ratios (medians with --benchmark_repetitions=N).
 //
+// With a display (xvfb-run -a build/release/bench_frame) the Gl_ rows draw the
+// frames, and one of 2000 particles, on the 3D path with the OpenGL device,
+// present included. Their time is the main thread's CPU time: under Xvfb,
+// Mesa's llvmpipe rasterises on threads of its own, whose time per frame is
+// the counter "other_threads_ms"; "present_ms" is the main thread's part
+// spent presenting. Without a display they are skipped.
+//
 // The light frame is a background, 30 sprites, 50 additive particles and a
 // panel; the busy frame adds up to 100 sprites (20 of them tinted), 10
 // rotated bilinear sprites, 200 particles and a half-screen fade.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
+#include <time.h>
 
 #include <cmath>
 #include <cstdio>
@@ -21,10 +29,12 @@
 
 #include "bench/MedianReporter.h"
 #include "core/math/Matrix3x3.h"
+#include "platform/gl/GlSystem.h"
 #include "platform/soft3d/Soft3DSystem.h"
 #include "platform/window/DisplayDevice.h"
 #include "platform/window/Presenter.h"
 #include "platform/window/PresenterSdl.h"
+#include "platform/window/WindowSdl.h"
 #include "render/d3d/D3DInterface.h"
 #include "render/display/DDImage.h"
 #include "render/display/DDInterface.h"
@@ -124,9 +134,11 @@ struct FrameContent {
   int mRotated;
   int mParticles;
   bool mFade;
+  bool mPanel;
 };
-constexpr FrameContent kLight{30, 0, 0, 50, false};
-constexpr FrameContent kBusy{100, 20, 10, 200, true};
+constexpr FrameContent kLight{30, 0, 0, 50, false, true};
+constexpr FrameContent kBusy{100, 20, 10, 200, true, true};
+constexpr FrameContent kParticles{0, 0, 0, 2000, false, false};
 
 struct Pictures {
   std::vector<uint32_t> background = Background();
@@ -136,7 +148,7 @@ struct Pictures {
   std::vector<uint32_t> panel = Panel();
   std::vector<Placement> sprites = Places(kBusy.mSprites, kSpriteSize, 7);
   std::vector<Placement> rotated = Places(kBusy.mRotated, kRotSize * 3 / 2, 11);
-  std::vector<Placement> particles = Places(kBusy.mParticles, kParticleSize, 13);
+  std::vector<Placement> particles = Places(kParticles.mParticles, kParticleSize, 13);
 };
 
 const Pictures& GetPictures() {
@@ -201,7 +213,7 @@ void DrawFrame(Graphics& g, const Images& images, const FrameContent& content) {
     g.SetColor(kFade);
     g.FillRect(0, 0, kWidth, kHeight / 2);
   }
-  g.DrawImage(images.panel.get(), 0, kHeight - kPanelHeight);
+  if (content.mPanel) g.DrawImage(images.panel.get(), 0, kHeight - kPanelHeight);
 }
 
 // The window every present goes to: an SDL window (the dummy video driver
@@ -284,6 +296,85 @@ void BM_Soft3D_Busy(benchmark::State& s) { DisplayFrame(s, true, kBusy, false); 
 void BM_Soft3D_BusyPresent(benchmark::State& s) { DisplayFrame(s, true, kBusy, true); }
 void BM_Memory_Light(benchmark::State& s) { MemoryFrame(s, kLight); }
 void BM_Memory_Busy(benchmark::State& s) { MemoryFrame(s, kBusy); }
+
+// ---- the OpenGL device -----------------------------------------------------
+
+// The display host of the OpenGL frames: asks for the OpenGL device.
+class GlBenchHost : public test::FakeDisplayHost {
+ public:
+  Device3DChoice GetDevice3DChoice() const override { return Device3DChoice::kOpenGl; }
+};
+
+// A started display on the OpenGL system, in a window of its own.
+struct GlDisplay {
+  GlDisplay() {
+    host.mWidth = kWidth;
+    host.mHeight = kHeight;
+    platform::WindowStyle style;
+    style.mTitle = "frame bench (OpenGL)";
+    style.mClientWidth = kWidth;
+    style.mClientHeight = kHeight;
+    style.mVisible = true;
+    if (!window.Open(style)) std::fprintf(stderr, "no window: %s\n", window.GetError().c_str());
+    device = std::make_unique<platform::DisplayDevice>(platform::DisplayDeviceSettings{}, &presenter);
+    driver = std::make_unique<DDInterface>(&host, device.get());
+    driver->Set3DPath(true);
+    if (driver->StartDisplay(&window, true) != RESULT_OK)
+      std::fprintf(stderr, "no OpenGL display: %s\n", driver->GetLastError().c_str());
+    images = std::make_unique<Images>(driver.get());
+  }
+
+  platform::WindowSdl window;
+  platform::PresenterHeadless presenter;
+  GlBenchHost host;
+  std::unique_ptr<platform::DisplayDevice> device;
+  std::unique_ptr<DDInterface> driver;
+  std::unique_ptr<Images> images;
+};
+
+double Seconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void GlFrame(benchmark::State& state, const FrameContent& content) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no display (run under xvfb-run)");
+    return;
+  }
+  static GlDisplay* display = new GlDisplay();
+  GlDisplay& d = *display;
+  if (dynamic_cast<platform::GlSystem*>(d.driver->Get3DSystem()) == nullptr) {
+    state.SkipWithError("no OpenGL context");
+    return;
+  }
+  const auto draw = [&] {
+    Graphics g(d.driver->GetScreenImage());
+    DrawFrame(g, *d.images, content);
+  };
+  // Settle textures and shaders before timing.
+  draw();
+  d.driver->Present(nullptr);
+  double others = 0, present = 0;
+  for (auto _ : state) {
+    const double thread0 = Seconds(CLOCK_THREAD_CPUTIME_ID), process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    draw();
+    const double drawn = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    if (!d.driver->Present(nullptr)) state.SkipWithError(d.driver->GetLastError().c_str());
+    const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID) - thread0;
+    present += thread0 + thread - drawn;
+    others += (Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0) - thread;
+    state.SetIterationTime(thread);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["present_ms"] = benchmark::Counter(present * 1000.0 / n);
+  state.counters["other_threads_ms"] = benchmark::Counter(others * 1000.0 / n);
+}
+
+void BM_Gl_LightPresent(benchmark::State& s) { GlFrame(s, kLight); }
+void BM_Gl_BusyPresent(benchmark::State& s) { GlFrame(s, kBusy); }
+void BM_Gl_Particles2000Present(benchmark::State& s) { GlFrame(s, kParticles); }
 
 // The present alone: a frame that changed (one pixel of it), and one with
 // nothing drawn since the last present.
@@ -417,6 +508,9 @@ BENCHMARK(BM_Soft3D_Busy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Soft3D_BusyPresent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memory_Light)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memory_Busy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Gl_LightPresent)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Gl_BusyPresent)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Gl_Particles2000Present)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void PrintRatios(const bench::MedianReporter& r) {
   const double frame = r.Get("BM_Memcpy_Frame");
