@@ -1,6 +1,7 @@
 #pragma once
 
-// A fresh folder for the files a progress test writes, removed afterwards.
+// A fresh folder for the files a progress test writes, removed afterwards,
+// and a change of the current folder for the length of a test.
 
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,21 @@ class ProgressTempFolder {
 
  private:
   std::filesystem::path mPath;
+};
+
+// Runs a test inside a folder (scene files are read from "data\\" below the
+// current folder) and goes back afterwards.
+class ProgressCurrentFolder {
+ public:
+  explicit ProgressCurrentFolder(const std::filesystem::path& folder) : mSaved(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~ProgressCurrentFolder() { std::filesystem::current_path(mSaved); }
+  ProgressCurrentFolder(const ProgressCurrentFolder&) = delete;
+  ProgressCurrentFolder& operator=(const ProgressCurrentFolder&) = delete;
+
+ private:
+  std::filesystem::path mSaved;
 };
 
 }  // namespace Orvo::progress_testing
