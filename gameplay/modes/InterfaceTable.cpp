@@ -4,8 +4,15 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
+#include "gameplay/modes/DoubleInterface.h"
+#include "gameplay/modes/IdentInterface.h"
 #include "gameplay/modes/Interface.h"
+#include "gameplay/modes/KeyItemInterface.h"
+#include "gameplay/modes/MaskInterface.h"
+#include "gameplay/modes/SlideInterface.h"
+#include "gameplay/modes/SpyInterface.h"
 
 namespace Orvo {
 
@@ -63,7 +70,26 @@ std::unique_ptr<cInterface> MakeInterface(int32_t index, PlayModeHost* game) {
   if (!IsInterfaceIndex(index)) {
     return nullptr;
   }
-  return std::make_unique<cInterface>(game, index, std::string(kInterfaceRows[index].typeName));
+  std::string typeName(kInterfaceRows[index].typeName);
+  switch (index) {
+    case kInterfaceSpy:
+      return std::make_unique<cSpyInterface>(game, index, std::move(typeName));
+    case kInterfaceMask:
+      return std::make_unique<cMaskInterface>(game, index, std::move(typeName));
+    case kInterfaceIdent:
+      return std::make_unique<cIdentInterface>(game, index, std::move(typeName));
+    case kInterfaceDouble:
+      return std::make_unique<cDoubleInterface>(game, index, std::move(typeName));
+    case kInterfaceKeyItem:
+      return std::make_unique<cKeyItemInterface>(game, index, std::move(typeName));
+    case kInterfaceAnim:
+      return std::make_unique<cSlideInterface>(game, index, std::move(typeName));
+    case kInterfaceEmpty:
+      return std::make_unique<cEmptyInterface>(game, index, std::move(typeName));
+    default:
+      // The inventory and pair modes until they exist.
+      return std::make_unique<cInterface>(game, index, std::move(typeName));
+  }
 }
 
 std::unique_ptr<cInterface> MakeInterfaceByName(const std::string& typeName, PlayModeHost* game) {

@@ -1,0 +1,56 @@
+// The fly item of a found object: made in the interface scene, labelled for
+// the receiving mode and sent to the panel.
+
+#include "gameplay/modes/ModeFlight.h"
+
+#include "gameplay/modes/PlayModeHost.h"
+#include "scene/host/AnimationCore.h"
+#include "scene/model/SceneObject.h"
+
+#if __has_include("sceneobjects/game/SceneFlyItem.h")
+#include "sceneobjects/game/SceneFlyItem.h"
+#define SILVA_MODES_HAVE_FLY_ITEM 1
+#endif
+
+namespace Orvo {
+
+ScenePoint ToInterfaceRootSpace(PlayModeHost& game, const ScenePoint& world) {
+  AnimationCore* host = game.GetInterfaceHost();
+  if (host == nullptr || host->GetRoot() == nullptr) {
+    return world;
+  }
+  return host->GetRoot()->WorldToLocal(world);
+}
+
+SceneObject* LaunchModeFlight(PlayModeHost& game, const std::string& flyType, const std::string& inventoryId,
+                              const ScenePoint& start, const SceneObject* target) {
+  AnimationCore* host = game.GetInterfaceHost();
+  if (host == nullptr || host->GetRoot() == nullptr) {
+    return nullptr;
+  }
+  SceneObject* root = host->GetRoot();
+  SceneObject* fly = host->CreateObject("fly_item", game.MakeUniqueName("spy_fly_item"), root, false, nullptr);
+  if (fly == nullptr) {
+    return nullptr;
+  }
+  fly->SetListenerTree(host);
+  fly->SetInterListenerTree(game.GetInterListener());
+  fly->SetProperty("type", flyType);
+  fly->SetProperty("inv_id", inventoryId);
+
+  const ScenePoint targetWorld = target != nullptr ? target->GetWorldOrigin() : ScenePoint(0.0f, 0.0f);
+  const ScenePoint to = root->WorldToLocal(targetWorld);
+  const ScenePoint from = root->WorldToLocal(start);
+#ifdef SILVA_MODES_HAVE_FLY_ITEM
+  if (auto* item = dynamic_cast<SceneFlyItem*>(fly)) {
+    item->Launch(from, to);
+  }
+#else
+  (void)from;
+  (void)to;
+#endif
+  fly->PostLoadTree();
+  return fly;
+}
+
+}  // namespace Orvo
