@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "gameplay/inventory/InventoryInterface.h"
 #include "gameplay/modes/DoubleInterface.h"
 #include "gameplay/modes/IdentInterface.h"
 #include "gameplay/modes/Interface.h"
@@ -72,6 +73,8 @@ std::unique_ptr<cInterface> MakeInterface(int32_t index, PlayModeHost* game) {
   }
   std::string typeName(kInterfaceRows[index].typeName);
   switch (index) {
+    case kInterfaceQuest:
+      return std::make_unique<cInventoryInterface>(game, index, std::move(typeName));
     case kInterfaceSpy:
       return std::make_unique<cSpyInterface>(game, index, std::move(typeName));
     case kInterfaceMask:
@@ -87,7 +90,7 @@ std::unique_ptr<cInterface> MakeInterface(int32_t index, PlayModeHost* game) {
     case kInterfaceEmpty:
       return std::make_unique<cEmptyInterface>(game, index, std::move(typeName));
     default:
-      // The inventory and pair modes until they exist.
+      // The pair mode until it exists.
       return std::make_unique<cInterface>(game, index, std::move(typeName));
   }
 }

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "gameplay/inventory/InventoryInterface.h"
 #include "gameplay/modes/InterfaceTable.h"
 #include "gameplay/modes/ModeHints.h"
 #include "gameplay/modes/ModeSearch.h"
@@ -14,10 +15,6 @@
 #include "scene/script/conditions/ConditionClick.h"
 #include "scene/services/GameLookups.h"
 
-#if __has_include("gameplay/inventory/InventoryInterface.h")
-#include "gameplay/inventory/InventoryInterface.h"
-#define SILVA_MODES_HAVE_INVENTORY 1
-#endif
 
 namespace Orvo {
 
@@ -60,11 +57,9 @@ bool cKeyItemInterface::AddItem(const InventoryItem& item) {
     return false;
   }
   mGame->PlayModeSound(kSoundSpyItem);
-#ifdef SILVA_MODES_HAVE_INVENTORY
   if (auto* inventory = dynamic_cast<cInventoryInterface*>(mGame->GetInterface(kInterfaceQuest))) {
     inventory->AddItemFly("fly_key_item", item);
   }
-#endif
   if (item.object != nullptr) {
     MarkFoundAndHide(*item.object);
   }
