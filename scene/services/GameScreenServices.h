@@ -13,6 +13,7 @@
 namespace Orvo {
 
 class ConditionClick;
+class InterListener;
 class SceneObject;
 struct InventoryItem;
 
@@ -133,6 +134,11 @@ class GameScreenServices {
   virtual void SetHintButtonShown(bool shown) { (void)shown; }
   // Save and fade out to the main menu at the next update.
   virtual void RequestSaveAndQuit() {}
+
+  // ---- Controls ----
+  // Where controls made at run time inside the game's scenes report (the
+  // tutorial balloon's check box); null leaves them silent.
+  virtual InterListener* GetInterListener() { return nullptr; }
 };
 
 // Not owned; null while there is no game screen.
