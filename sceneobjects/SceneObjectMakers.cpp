@@ -3,6 +3,15 @@
 #include "sceneobjects/SceneObjectMakers.h"
 
 #include "scene/factory/ObjectFactory.h"
+#include "sceneobjects/balloons/SceneBaloon.h"
+#include "sceneobjects/balloons/SceneBorder.h"
+#include "sceneobjects/balloons/SceneDialogBaloon.h"
+#include "sceneobjects/balloons/SceneTutorialBaloon.h"
+#include "sceneobjects/controls/SceneButton.h"
+#include "sceneobjects/controls/SceneCheckBox.h"
+#include "sceneobjects/controls/SceneEdit.h"
+#include "sceneobjects/controls/SceneProgress.h"
+#include "sceneobjects/controls/SceneTextList.h"
 #include "sceneobjects/drawables/ScenePolygon.h"
 #include "sceneobjects/drawables/SceneSprite.h"
 #include "sceneobjects/drawables/SceneText.h"
@@ -17,6 +26,15 @@ void RegisterSceneObjectClasses() {
   RegisterSceneObjectMaker(4, &MakeSceneObject<ScenePolygon>);
   RegisterSceneObjectMaker(5, &MakeSceneObject<SceneSound>);
   RegisterSceneObjectMaker(26, &MakeSceneObject<SceneWarp>);
+  RegisterSceneObjectMaker(3, &MakeSceneObject<SceneTextList>);
+  RegisterSceneObjectMaker(8, &MakeSceneObject<SceneButton>);
+  RegisterSceneObjectMaker(9, &MakeSceneObject<SceneEdit>);
+  RegisterSceneObjectMaker(10, &MakeSceneObject<SceneCheckBox>);
+  RegisterSceneObjectMaker(13, &MakeSceneObject<SceneProgress>);
+  RegisterSceneObjectMaker(20, &MakeSceneObject<SceneBorder>);
+  RegisterSceneObjectMaker(21, &MakeSceneObject<SceneBaloon>);
+  RegisterSceneObjectMaker(22, &MakeSceneObject<SceneTutorialBaloon>);
+  RegisterSceneObjectMaker(23, &MakeSceneObject<SceneDialogBaloon>);
 }
 
 }  // namespace Orvo
