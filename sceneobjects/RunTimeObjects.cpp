@@ -5,6 +5,7 @@
 #include "render/font/Font.h"
 #include "render/image/Image.h"
 #include "scene/host/AnimationCore.h"
+#include "scene/host/RunTimeCreators.h"
 #include "scene/services/GameLookups.h"
 #include "sceneobjects/balloons/SceneBorder.h"
 #include "sceneobjects/controls/SceneButton.h"
@@ -142,6 +143,42 @@ SceneBorder* CreateBorderObject(AnimationCore& host, const std::string& id, Scen
   key->mLength = 0;
   Show(*border);
   return border;
+}
+
+namespace {
+
+class SceneObjectCreators : public RunTimeCreators {
+ public:
+  SceneObject* CreateSprite(AnimationCore& host, const std::string& id, SceneObject* parent,
+                            const ScenePoint& position, Image* image, bool atFront) override {
+    return CreateSpriteObject(host, id, parent, position, image, atFront);
+  }
+  SceneObject* CreateText(AnimationCore& host, const std::string& id, SceneObject* parent, const ScenePoint& position,
+                          const std::wstring& text, const std::string& fontId, int32_t alignment,
+                          bool atFront) override {
+    return CreateTextObject(host, id, parent, position, text, fontId, alignment, atFront);
+  }
+  SceneObject* CreateButton(AnimationCore& host, const std::string& id, SceneObject* parent,
+                            const ScenePoint& position, const std::wstring& label, const std::string& fontId,
+                            Image* image, bool atFront) override {
+    return CreateButtonObject(host, id, parent, position, label, fontId, image, atFront);
+  }
+  SceneObject* CreateCheckBox(AnimationCore& host, const std::string& id, SceneObject* parent,
+                              const ScenePoint& position, Image* image, bool atFront) override {
+    return CreateCheckBoxObject(host, id, parent, position, image, atFront);
+  }
+  SceneObject* CreateBorder(AnimationCore& host, const std::string& id, SceneObject* parent,
+                            const ScenePoint& position, const SceneQuad& quad, const std::string& imagePrefix,
+                            bool atFront, SceneObject* beforeSibling) override {
+    return CreateBorderObject(host, id, parent, position, quad, imagePrefix, atFront, beforeSibling);
+  }
+};
+
+}  // namespace
+
+RunTimeCreators& GetSceneObjectCreators() {
+  static SceneObjectCreators creators;
+  return creators;
 }
 
 }  // namespace Orvo

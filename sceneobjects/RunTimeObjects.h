@@ -4,7 +4,8 @@
 // button, a check box and a border, each made through the host's
 // CreateObject, its one key at frame 0 filled, and then rewound, coloured,
 // placed and initialised. Null when the parent already has a child of that
-// id. The tutorial balloon builds its check box and label with these.
+// id. The tutorial balloon builds its check box and label with these, and
+// the host's own creators forward to them.
 
 #include <cstdint>
 #include <string>
@@ -15,6 +16,7 @@ namespace Orvo {
 
 class AnimationCore;
 class Image;
+class RunTimeCreators;
 class SceneBorder;
 class SceneButton;
 class SceneCheckBox;
@@ -41,5 +43,9 @@ SceneCheckBox* CreateCheckBoxObject(AnimationCore& host, const std::string& id, 
 SceneBorder* CreateBorderObject(AnimationCore& host, const std::string& id, SceneObject* parent,
                                 const ScenePoint& position, const SceneQuad& quad, const std::string& imagePrefix,
                                 bool atFront, SceneObject* beforeSibling);
+
+// The host's typed creators (AnimationCore::CreateSprite and the others)
+// made by the functions above; installed by RegisterSceneObjectClasses.
+RunTimeCreators& GetSceneObjectCreators();
 
 }  // namespace Orvo

@@ -3,6 +3,8 @@
 #include "sceneobjects/SceneObjectMakers.h"
 
 #include "scene/factory/ObjectFactory.h"
+#include "scene/host/RunTimeCreators.h"
+#include "sceneobjects/RunTimeObjects.h"
 #include "sceneobjects/balloons/SceneBaloon.h"
 #include "sceneobjects/balloons/SceneBorder.h"
 #include "sceneobjects/balloons/SceneDialogBaloon.h"
@@ -35,6 +37,7 @@ void RegisterSceneObjectClasses() {
   RegisterSceneObjectMaker(21, &MakeSceneObject<SceneBaloon>);
   RegisterSceneObjectMaker(22, &MakeSceneObject<SceneTutorialBaloon>);
   RegisterSceneObjectMaker(23, &MakeSceneObject<SceneDialogBaloon>);
+  SetRunTimeCreators(&GetSceneObjectCreators());
 }
 
 }  // namespace Orvo

@@ -6,6 +6,7 @@
 #include "core/util/StringUtils.h"
 #include "scene/factory/ObjectFactory.h"
 #include "scene/files/AnimationContainer.h"
+#include "scene/host/RunTimeCreators.h"
 #include "scene/model/SceneObject.h"
 #include "scene/script/SceneEvent.h"
 #include "scene/state/SceneStateManager.h"
@@ -186,6 +187,35 @@ SceneObject* AnimationCore::CreateObject(const std::string& typeName, const std:
     if (SceneObjectKey* stored = animation->GetKeyAt(0)) stored->CopyFrom(key.get());
   }
   return object;
+}
+
+SceneObject* AnimationCore::CreateSprite(const std::string& id, SceneObject* parent, float x, float y, Image* image,
+                                         bool atFront) {
+  return GetRunTimeCreators().CreateSprite(*this, id, parent, ScenePoint(x, y), image, atFront);
+}
+
+SceneObject* AnimationCore::CreateText(const std::string& id, SceneObject* parent, float x, float y,
+                                       const std::wstring& text, const std::string& fontId, int32_t alignment,
+                                       bool atFront) {
+  return GetRunTimeCreators().CreateText(*this, id, parent, ScenePoint(x, y), text, fontId, alignment, atFront);
+}
+
+SceneObject* AnimationCore::CreateButton(const std::string& id, SceneObject* parent, float x, float y,
+                                         const std::wstring& label, const std::string& fontId, Image* image,
+                                         bool atFront) {
+  return GetRunTimeCreators().CreateButton(*this, id, parent, ScenePoint(x, y), label, fontId, image, atFront);
+}
+
+SceneObject* AnimationCore::CreateCheckBox(const std::string& id, SceneObject* parent, float x, float y, Image* image,
+                                           bool atFront) {
+  return GetRunTimeCreators().CreateCheckBox(*this, id, parent, ScenePoint(x, y), image, atFront);
+}
+
+SceneObject* AnimationCore::CreateBorder(const std::string& id, SceneObject* parent, float x, float y,
+                                         const SceneQuad& quad, const std::string& imagePrefix, bool atFront,
+                                         SceneObject* beforeSibling) {
+  return GetRunTimeCreators().CreateBorder(*this, id, parent, ScenePoint(x, y), quad, imagePrefix, atFront,
+                                           beforeSibling);
 }
 
 }  // namespace Orvo

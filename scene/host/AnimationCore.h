@@ -18,12 +18,14 @@
 #include <vector>
 
 #include "scene/host/AnimationListener.h"
+#include "scene/model/SceneGeometry.h"
 #include "scene/model/SceneObjectListener.h"
 
 namespace Orvo {
 
 class AnimationContainer;
 class Graphics;
+class Image;
 class SceneObject;
 
 class AnimationCore : public SceneObjectListener, public AnimationListener {
@@ -84,6 +86,25 @@ class AnimationCore : public SceneObjectListener, public AnimationListener {
   // when the parent already has a child of that id.
   SceneObject* CreateObject(const std::string& typeName, const std::string& id, SceneObject* parent, bool atFront,
                             SceneObject* beforeSibling);
+
+  // Ready-made objects through CreateObject, their key at frame 0 filled,
+  // then rewound, coloured, placed and initialised; (x, y) is the position.
+  // Their classes live above the engine (see RunTimeCreators.h): null until
+  // that library is registered, and null when the id is taken.
+  // A sprite of the image's cell size.
+  SceneObject* CreateSprite(const std::string& id, SceneObject* parent, float x, float y, Image* image, bool atFront);
+  // The text itself, in a box of its one-line width and the font's height.
+  SceneObject* CreateText(const std::string& id, SceneObject* parent, float x, float y, const std::wstring& text,
+                          const std::string& fontId, int32_t alignment, bool atFront);
+  // A 209 x 39 button with the label itself.
+  SceneObject* CreateButton(const std::string& id, SceneObject* parent, float x, float y, const std::wstring& label,
+                            const std::string& fontId, Image* image, bool atFront);
+  // A check box of the image's cell size.
+  SceneObject* CreateCheckBox(const std::string& id, SceneObject* parent, float x, float y, Image* image,
+                              bool atFront);
+  // An empty text in the quad, framed by the images of the prefix.
+  SceneObject* CreateBorder(const std::string& id, SceneObject* parent, float x, float y, const SceneQuad& quad,
+                            const std::string& imagePrefix, bool atFront, SceneObject* beforeSibling);
 
   SceneObject* GetRoot() const { return mRoot; }
   AnimationContainer* GetContainer() const { return mContainer; }

@@ -100,6 +100,13 @@ TEST(RunTimeObjects, ButtonsBoxesTextsAndBordersMadeInAScene) {
   EXPECT_EQ(border->mFrameImages[SceneBorder::kFill], nullptr);
   EXPECT_EQ(border->mMaxWidth, 60);
   EXPECT_TRUE(border->mText.empty());
+
+  // The host's own creators make the same classes.
+  EXPECT_NE(dynamic_cast<SceneButton*>(host.CreateButton("ok2", root, 0, 0, L"", "", strip, false)), nullptr);
+  EXPECT_NE(dynamic_cast<SceneCheckBox*>(host.CreateCheckBox("box2", root, 0, 0, strip, false)), nullptr);
+  EXPECT_NE(dynamic_cast<SceneBorder*>(host.CreateBorder("frame2", root, 0, 0, quad, "FR", false, nullptr)), nullptr);
+  EXPECT_NE(dynamic_cast<SceneText*>(host.CreateText("label2", root, 0, 0, L"a", "", 0, false)), nullptr);
+  EXPECT_NE(dynamic_cast<SceneSprite*>(host.CreateSprite("pic2", root, 0, 0, strip, false)), nullptr);
 }
 
 }  // namespace registration_test
