@@ -58,18 +58,29 @@ SceneQuad CellQuad(const Image* image) {
 
 }  // namespace
 
-SceneSprite* CreateSpriteObject(AnimationCore& host, const std::string& id, SceneObject* parent,
-                                const ScenePoint& position, Image* image, bool atFront) {
+namespace {
+
+// A sprite or check box showing the image on a quad of its cell size.
+template <typename Object>
+Object* CreateCellSized(AnimationCore& host, const char* typeName, const std::string& id, SceneObject* parent,
+                        const ScenePoint& position, Image* image, bool atFront) {
   SceneSpriteKey* key = nullptr;
-  auto* sprite = Make<SceneSprite>(host, "sprite", id, parent, atFront, nullptr, &key);
-  if (sprite == nullptr) return nullptr;
-  sprite->mImage = image;
+  auto* object = Make<Object>(host, typeName, id, parent, atFront, nullptr, &key);
+  if (object == nullptr) return nullptr;
+  object->mImage = image;
   key->mPosition = position;
   key->mQuad = CellQuad(image);
   key->mCellColumn = 0;
   key->mCellRow = 0;
-  Show(*sprite);
-  return sprite;
+  Show(*object);
+  return object;
+}
+
+}  // namespace
+
+SceneSprite* CreateSpriteObject(AnimationCore& host, const std::string& id, SceneObject* parent,
+                                const ScenePoint& position, Image* image, bool atFront) {
+  return CreateCellSized<SceneSprite>(host, "sprite", id, parent, position, image, atFront);
 }
 
 SceneText* CreateTextObject(AnimationCore& host, const std::string& id, SceneObject* parent,
@@ -113,16 +124,7 @@ SceneButton* CreateButtonObject(AnimationCore& host, const std::string& id, Scen
 
 SceneCheckBox* CreateCheckBoxObject(AnimationCore& host, const std::string& id, SceneObject* parent,
                                     const ScenePoint& position, Image* image, bool atFront) {
-  SceneSpriteKey* key = nullptr;
-  auto* box = Make<SceneCheckBox>(host, "checkbox", id, parent, atFront, nullptr, &key);
-  if (box == nullptr) return nullptr;
-  box->mImage = image;
-  key->mPosition = position;
-  key->mQuad = CellQuad(image);
-  key->mCellColumn = 0;
-  key->mCellRow = 0;
-  Show(*box);
-  return box;
+  return CreateCellSized<SceneCheckBox>(host, "checkbox", id, parent, position, image, atFront);
 }
 
 SceneBorder* CreateBorderObject(AnimationCore& host, const std::string& id, SceneObject* parent,

@@ -2,16 +2,13 @@
 
 #include "sceneobjects/controls/SceneButton.h"
 
-#include "core/util/StringUtils.h"
-#include "render/font/Font.h"
 #include "render/graphics/Graphics.h"
 #include "scene/model/InterListener.h"
 #include "scene/model/SceneTextHelpers.h"
 #include "scene/script/SceneEvent.h"
 #include "scene/services/GameLookups.h"
-#include "scene/util/ValueParsers.h"
 #include "sceneobjects/controls/ControlCells.h"
-#include "sceneobjects/drawables/KeyIntegers.h"
+#include "sceneobjects/controls/ControlText.h"
 #include "sceneobjects/drawables/ObjectDrawState.h"
 
 namespace Orvo {
@@ -29,18 +26,9 @@ bool IsOffWord(const std::string& value) { return value == "0" || value == "fals
 }  // namespace
 
 bool SceneButton::SetAttribute(const std::string& name, const std::string& value) {
-  if (name == "font") {
-    mFontName = value;
-    return true;
-  }
-  if (name == "text") {
-    mLabel = GetGameText(value);
-    return true;
-  }
-  if (name == "text_align") return ParseInt(value, &mAlignment);
-  if (name == "text_line_spacing") return ParseInt(value, &mLineSpacing);
-  if (name == "delta_x") return ParseFloat(value, &mLabelOffset.mX);
-  if (name == "delta_y") return ParseFloat(value, &mLabelOffset.mY);
+  bool result = true;
+  if (SetControlTextAttribute({&mFontName, &mLabel, &mAlignment, &mLineSpacing, &mLabelOffset}, name, value, &result))
+    return result;
   if (name == "bActive") {
     if (IsOffWord(value)) mActive = false;
     return true;
@@ -110,14 +98,11 @@ void SceneButton::Draw(Graphics& g) {
   if (!mEffectiveVisible) return;
   ObjectDrawState state(g, mDrawMode, mEffectiveColor, true);
   DrawStateCells(g, *this, CurrentCell(), mPreviousCell, mFadeAlpha);
-  if (mFont == nullptr) return;
   g.SetColor(mEffectiveColor);
-  g.SetFont(mFont);
+  // The label sinks by a pixel while pressed.
   const float press = mState == kPressed ? 1.0f : 0.0f;
-  const float x = mQuad.mCorners[0].mX + mLabelOffset.mX + press;
-  const float y = mQuad.mCorners[0].mY + mLabelOffset.mY + press;
-  const int32_t wrapWidth = TruncToInt32(mQuad.mCorners[1].mX - mQuad.mCorners[0].mX);
-  g.DrawWrappedStringTransformed(mLabel, mWorldMatrix, x, y, wrapWidth, mAlignment, mLineSpacing);
+  const ScenePoint offset(mLabelOffset.mX + press, mLabelOffset.mY + press);
+  DrawControlText(g, mFont, mLabel, mWorldMatrix, mQuad, offset, mAlignment, mLineSpacing);
 }
 
 void SceneButton::MouseMove(int32_t x, int32_t y) {

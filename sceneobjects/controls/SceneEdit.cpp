@@ -5,13 +5,11 @@
 
 #include <algorithm>
 
-#include "core/util/StringUtils.h"
 #include "render/font/Font.h"
 #include "render/graphics/Graphics.h"
 #include "scene/model/InterListener.h"
-#include "scene/model/SceneTextHelpers.h"
 #include "scene/services/GameLookups.h"
-#include "scene/util/ValueParsers.h"
+#include "sceneobjects/controls/ControlText.h"
 #include "sceneobjects/drawables/KeyIntegers.h"
 #include "sceneobjects/drawables/ObjectDrawState.h"
 
@@ -34,18 +32,9 @@ bool SceneEdit::SetAttribute(const std::string& name, const std::string& value) 
     mMaxCharacters = count;
     return SceneSprite::SetAttribute(name, value);
   }
-  if (name == "font") {
-    mFontName = value;
-    return true;
-  }
-  if (name == "text") {
-    mText = GetGameText(value);
-    return true;
-  }
-  if (name == "text_align") return ParseInt(value, &mAlignment);
-  if (name == "text_line_spacing") return ParseInt(value, &mLineSpacing);
-  if (name == "delta_x") return ParseFloat(value, &mTextOffset.mX);
-  if (name == "delta_y") return ParseFloat(value, &mTextOffset.mY);
+  bool result = true;
+  if (SetControlTextAttribute({&mFontName, &mText, &mAlignment, &mLineSpacing, &mTextOffset}, name, value, &result))
+    return result;
   return SceneSprite::SetAttribute(name, value);
 }
 
@@ -74,7 +63,14 @@ void SceneEdit::CaretToEnd() {
   mCaretIndex = CharacterCount() - 1;
 }
 
+void SceneEdit::KeepCaretInText() {
+  // The owner may replace the text field directly; a caret beyond it
+  // would read past the text's end.
+  if (mCaretIndex >= CharacterCount() || mCaretIndex < -1) CaretToEnd();
+}
+
 void SceneEdit::MoveCaret(bool left) {
+  KeepCaretInText();
   if (left) {
     if (mCaretIndex < 0) return;
     mCaretOffset -= CharacterWidth(mText[static_cast<size_t>(mCaretIndex)]);
@@ -125,6 +121,7 @@ void SceneEdit::FireClick() {
 }
 
 void SceneEdit::KeyDown(int32_t keyCode) {
+  KeepCaretInText();
   switch (keyCode) {
     case kKeyBackspace:
       if (mCaretIndex < 0) return;
@@ -153,6 +150,7 @@ bool SceneEdit::IsAcceptedCharacter(wchar_t character) {
 
 void SceneEdit::KeyChar(wchar_t character) {
   if (CharacterCount() >= mMaxCharacters || !IsAcceptedCharacter(character)) return;
+  KeepCaretInText();
   mText.insert(static_cast<size_t>(mCaretIndex + 1), 1, character);
   MoveCaret(false);
   // The caret stays visible while typing.
@@ -174,12 +172,7 @@ void SceneEdit::Draw(Graphics& g) {
   if (!mEffectiveVisible) return;
   SceneSprite::Draw(g);
   ObjectDrawState state(g, mDrawMode, mEffectiveColor, false);
-  if (mFont != nullptr) {
-    g.SetFont(mFont);
-    const int32_t wrapWidth = TruncToInt32(mQuad.mCorners[1].mX - mQuad.mCorners[0].mX);
-    g.DrawWrappedStringTransformed(mText, mWorldMatrix, mQuad.mCorners[0].mX + mTextOffset.mX,
-                                   mQuad.mCorners[0].mY + mTextOffset.mY, wrapWidth, mAlignment, mLineSpacing);
-  }
+  DrawControlText(g, mFont, mText, mWorldMatrix, mQuad, mTextOffset, mAlignment, mLineSpacing);
   // An upright bar in scene pixels: it neither turns nor scales.
   const FloatPoint p = mWorldMatrix.TransformPoint(
       FloatPoint{mQuad.mCorners[0].mX + static_cast<float>(mCaretOffset), mQuad.mCorners[0].mY});

@@ -79,6 +79,9 @@ class SceneEdit : public SceneSprite {
   float mBlinkPeriod = 0.5f;
   float mBlinkCountdown = 0.5f;
   float mBlinkStep = 0.01f;
+
+ private:
+  void KeepCaretInText();
 };
 
 }  // namespace Orvo

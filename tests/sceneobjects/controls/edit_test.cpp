@@ -139,6 +139,20 @@ TEST(EditKeys, SetTextPutsTheCaretAtTheEnd) {
   EXPECT_EQ(bench.edit->mCaretOffset, 0);
 }
 
+TEST(EditKeys, TextReplacedByItsOwnerKeepsTheCaretInside) {
+  EditBench bench;
+  bench.edit->SetText(L"abcdef");
+  bench.edit->mText = L"ab";
+  bench.edit->KeyDown(SceneEdit::kKeyBackspace);
+  EXPECT_EQ(bench.edit->mText, L"a");
+  EXPECT_EQ(bench.edit->mCaretIndex, 0);
+  bench.edit->mText.clear();
+  bench.edit->KeyDown(SceneEdit::kKeyLeft);
+  bench.edit->KeyChar(L'z');
+  EXPECT_EQ(bench.edit->mText, L"z");
+  EXPECT_EQ(bench.edit->mCaretIndex, 0);
+}
+
 TEST(EditKeys, WithoutAFontTheCaretMovesByIndex) {
   EditBench bench;
   bench.edit->mFont = nullptr;
