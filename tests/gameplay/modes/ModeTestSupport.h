@@ -103,15 +103,17 @@ class ModeTestHost : public PlayModeHost, public InterListener {
     return dynamic_cast<Mode*>(modes[index]);
   }
 
-  // Every object at its first key (quads, positions), as after loading.
+  // Every object told it was loaded and shown at its first key (quads,
+  // positions), as the screens do after loading a scene.
   static void ShowFirstKeys(AnimationCore& sceneHost) {
     SceneObject* root = sceneHost.GetRoot();
+    root->PostLoadTree();
     root->RewindAnimationTree(true);
     root->UpdateColorTree();
     root->UpdateTransformTree();
   }
 
-  SceneObject* Location(const std::string& id) { return locationHost->FindObject(id); }
+  SceneObject* Location(const std::string& id) { return locationHost ? locationHost->FindObject(id) : nullptr; }
   SceneObject* Interface(const std::string& id) { return interfaceHost->FindObject(id); }
 
   // The fly items launched so far, as "type inv_id", in launch order.
