@@ -2,6 +2,8 @@
 #include "scene/host/AnimationCore.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "core/util/StringUtils.h"
 #include "scene/factory/ObjectFactory.h"
@@ -216,6 +218,24 @@ SceneObject* AnimationCore::CreateBorder(const std::string& id, SceneObject* par
                                          SceneObject* beforeSibling) {
   return GetRunTimeCreators().CreateBorder(*this, id, parent, ScenePoint(x, y), quad, imagePrefix, atFront,
                                            beforeSibling);
+}
+
+SceneObject* AnimationCore::CreateParticleSystem(const std::string& id, SceneObject* parent, float x, float y,
+                                                 int32_t particleCount, int32_t emitterCount, bool atFront) {
+  SceneObject* object = CreateObject("particle_system", id, parent, atFront, nullptr);
+  if (object == nullptr) return nullptr;
+  const std::pair<const char*, int32_t> counts[] = {{"_iNumPart", particleCount}, {"_iNumEmitter", emitterCount}};
+  for (const auto& [name, count] : counts) {
+    const std::string value = std::to_string(count);
+    if (!object->SetAttribute(name, value)) object->SetProperty(name, value);
+  }
+  SceneAnimation* animation = object->GetCurrentAnimation();
+  if (SceneObjectKey* key = animation != nullptr ? animation->GetKeyAt(0) : nullptr) key->mPosition = ScenePoint(x, y);
+  object->RewindAnimationTree(true);
+  object->UpdateColorTree();
+  object->UpdateTransformTree();
+  object->InitTree();
+  return object;
 }
 
 }  // namespace Orvo

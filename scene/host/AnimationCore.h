@@ -105,6 +105,11 @@ class AnimationCore : public SceneObjectListener, public AnimationListener {
   // An empty text in the quad, framed by the images of the prefix.
   SceneObject* CreateBorder(const std::string& id, SceneObject* parent, float x, float y, const SceneQuad& quad,
                             const std::string& imagePrefix, bool atFront, SceneObject* beforeSibling);
+  // A "particle_system" with "_iNumPart" and "_iNumEmitter" set from the
+  // counts (kept as properties when its class does not take them). Made
+  // here, through the attributes, whatever library holds the class.
+  SceneObject* CreateParticleSystem(const std::string& id, SceneObject* parent, float x, float y,
+                                    int32_t particleCount, int32_t emitterCount, bool atFront);
 
   SceneObject* GetRoot() const { return mRoot; }
   AnimationContainer* GetContainer() const { return mContainer; }

@@ -1,6 +1,7 @@
 // The host's typed creators: without the library of the object classes they
 // make nothing; with creators installed each call arrives with its
-// position, names and flags.
+// position, names and flags. The particle system is made through its
+// attributes, whatever class the factory holds for it.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "scene/host/AnimationCore.h"
 #include "scene/host/RunTimeCreators.h"
 #include "scene/model/SceneObject.h"
+#include "tests/scene/scenefile/RecordingObject.h"
 
 namespace Orvo {
 namespace host_creators_test {
@@ -90,6 +92,28 @@ TEST(HostCreators, EachCallArrivesWithItsArguments) {
                                                  "button ok 5,6 OK FONT_B 0 1", "checkbox box 7,8 0 0",
                                                  "border frame 9,10 20 BAL 0 pic"}));
   EXPECT_EQ(root->ChildCount(), 5u);
+}
+
+TEST(HostCreators, ParticleSystemTakesItsCountsAndPosition) {
+  AnimationCore host("no_such_scene", "");
+  SceneObject* root = host.GetRoot();
+  {
+    testing::ScopedMaker maker(14, &MakeSceneObject<testing::RecordingObject>);
+    auto* made = dynamic_cast<testing::RecordingObject*>(host.CreateParticleSystem("sparks", root, 30, 40, 500, 4, true));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->mTypeId, 14);
+    EXPECT_EQ(made->applied, (std::vector<std::string>{"_iNumPart", "_iNumEmitter"}));
+    EXPECT_TRUE(made->mCreatedAtRunTime);
+    EXPECT_EQ(root->FirstChild(), made);
+    const ScenePoint origin = made->GetWorldOrigin();
+    EXPECT_FLOAT_EQ(origin.mX, 30.0f);
+    EXPECT_FLOAT_EQ(origin.mY, 40.0f);
+    // A class that does not take the counts keeps them as properties.
+    EXPECT_EQ(GetProperty(*made, "_iNumPart"), "500");
+    EXPECT_EQ(GetProperty(*made, "_iNumEmitter"), "4");
+    EXPECT_EQ(host.CreateParticleSystem("sparks", root, 0, 0, 1, 1, false), nullptr);
+  }
+  root->DeleteChildren();
 }
 
 }  // namespace host_creators_test
