@@ -20,8 +20,8 @@ namespace {
 // The new object as its class with the key at frame 0 as the key class;
 // null (and nothing made) when the id is taken.
 template <typename Object, typename Key>
-Object* Make(AnimationCore& host, const char* typeName, const std::string& id, SceneObject* parent, bool atFront,
-             SceneObject* beforeSibling, Key** key) {
+Object* MakeRunTimeObject(AnimationCore& host, const char* typeName, const std::string& id, SceneObject* parent,
+                          bool atFront, SceneObject* beforeSibling, Key** key) {
   SceneObject* made = host.CreateObject(typeName, id, parent, atFront, beforeSibling);
   auto* object = dynamic_cast<Object*>(made);
   SceneAnimation* animation = object != nullptr ? object->GetCurrentAnimation() : nullptr;
@@ -37,7 +37,7 @@ Object* Make(AnimationCore& host, const char* typeName, const std::string& id, S
   return object;
 }
 
-void Show(SceneObject& object) {
+void ShowRunTimeObject(SceneObject& object) {
   object.RewindAnimationTree(true);
   object.UpdateColorTree();
   object.UpdateTransformTree();
@@ -65,14 +65,14 @@ template <typename Object>
 Object* CreateCellSized(AnimationCore& host, const char* typeName, const std::string& id, SceneObject* parent,
                         const ScenePoint& position, Image* image, bool atFront) {
   SceneSpriteKey* key = nullptr;
-  auto* object = Make<Object>(host, typeName, id, parent, atFront, nullptr, &key);
+  auto* object = MakeRunTimeObject<Object>(host, typeName, id, parent, atFront, nullptr, &key);
   if (object == nullptr) return nullptr;
   object->mImage = image;
   key->mPosition = position;
   key->mQuad = CellQuad(image);
   key->mCellColumn = 0;
   key->mCellRow = 0;
-  Show(*object);
+  ShowRunTimeObject(*object);
   return object;
 }
 
@@ -87,7 +87,7 @@ SceneText* CreateTextObject(AnimationCore& host, const std::string& id, SceneObj
                             const ScenePoint& position, const std::wstring& text, const std::string& fontId,
                             int32_t alignment, bool atFront) {
   SceneTextKey* key = nullptr;
-  auto* object = Make<SceneText>(host, "text", id, parent, atFront, nullptr, &key);
+  auto* object = MakeRunTimeObject<SceneText>(host, "text", id, parent, atFront, nullptr, &key);
   if (object == nullptr) return nullptr;
   object->mText = text;
   object->mFontName = fontId;
@@ -98,7 +98,7 @@ SceneText* CreateTextObject(AnimationCore& host, const std::string& id, SceneObj
     key->mQuad = CenteredQuad(static_cast<float>(object->mFont->StringWidth(text)),
                               static_cast<float>(object->mFont->GetHeight()));
   key->mLength = static_cast<int32_t>(text.size());
-  Show(*object);
+  ShowRunTimeObject(*object);
   return object;
 }
 
@@ -106,7 +106,7 @@ SceneButton* CreateButtonObject(AnimationCore& host, const std::string& id, Scen
                                 const ScenePoint& position, const std::wstring& label, const std::string& fontId,
                                 Image* image, bool atFront) {
   SceneSpriteKey* key = nullptr;
-  auto* button = Make<SceneButton>(host, "button", id, parent, atFront, nullptr, &key);
+  auto* button = MakeRunTimeObject<SceneButton>(host, "button", id, parent, atFront, nullptr, &key);
   if (button == nullptr) return nullptr;
   button->mLabel = label;
   button->mFontName = fontId;
@@ -118,7 +118,7 @@ SceneButton* CreateButtonObject(AnimationCore& host, const std::string& id, Scen
   key->mQuad = CenteredQuad(209.0f, 39.0f);
   key->mCellColumn = 0;
   key->mCellRow = 0;
-  Show(*button);
+  ShowRunTimeObject(*button);
   return button;
 }
 
@@ -131,7 +131,7 @@ SceneBorder* CreateBorderObject(AnimationCore& host, const std::string& id, Scen
                                 const ScenePoint& position, const SceneQuad& quad, const std::string& imagePrefix,
                                 bool atFront, SceneObject* beforeSibling) {
   SceneTextKey* key = nullptr;
-  auto* border = Make<SceneBorder>(host, "scene_border", id, parent, atFront, beforeSibling, &key);
+  auto* border = MakeRunTimeObject<SceneBorder>(host, "scene_border", id, parent, atFront, beforeSibling, &key);
   if (border == nullptr) return nullptr;
   border->mText.clear();
   border->mFontName.clear();
@@ -143,7 +143,7 @@ SceneBorder* CreateBorderObject(AnimationCore& host, const std::string& id, Scen
   key->mPosition = position;
   key->mQuad = quad;
   key->mLength = 0;
-  Show(*border);
+  ShowRunTimeObject(*border);
   return border;
 }
 
