@@ -1,6 +1,7 @@
 #include "core/pak/PakPlainFile.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -83,17 +84,35 @@ size_t PlainFileRead(void* buffer, size_t itemSize, size_t count, PakFile* file)
   if (file->file == nullptr) return 0;
   if (!file->textMode) return std::fread(buffer, itemSize, count, file->file);
   if (itemSize == 0 || count == 0) return 0;
+  if (count > SIZE_MAX / itemSize) count = SIZE_MAX / itemSize;
+  // Read in bulk, then drop each CR that stands right before an LF, as the
+  // byte-by-byte reading does (a CR at the end of a read looks one byte on).
   // Whole items only, as fread; a partial last item is consumed but not counted.
   unsigned char* out = static_cast<unsigned char*>(buffer);
-  size_t items = 0;
-  for (; items < count; ++items) {
-    for (size_t i = 0; i < itemSize; ++i) {
-      int ch = TextGetChar(file->file);
-      if (ch == EOF) return items;
-      *out++ = static_cast<unsigned char>(ch);
+  const size_t wanted = itemSize * count;
+  size_t kept = 0;
+  while (kept < wanted) {
+    const size_t got = std::fread(out + kept, 1, wanted - kept, file->file);
+    if (got == 0) break;
+    const size_t end = kept + got;
+    for (size_t from = kept; from < end; ++from) {
+      unsigned char ch = out[from];
+      if (ch == '\r') {
+        if (from + 1 < end) {
+          if (out[from + 1] == '\n') continue;
+        } else {
+          const int next = std::fgetc(file->file);
+          if (next == '\n') {
+            ch = '\n';
+          } else if (next != EOF) {
+            std::ungetc(next, file->file);
+          }
+        }
+      }
+      out[kept++] = ch;
     }
   }
-  return items;
+  return kept / itemSize;
 }
 
 int PlainFileGetChar(PakFile* file) {

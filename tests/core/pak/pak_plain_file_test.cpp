@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/pak/PakFileApi.h"
 #include "core/pak/PakInterface.h"
@@ -62,6 +63,34 @@ TEST_F(PakPlainFileTest, TextModeReadsCarriageReturnLineFeedAsLineFeed) {
   file = PakFileOpen("t.txt", "r");
   EXPECT_EQ(PakFileRead(buffer, 3, 5, file), 2u);
   PakFileClose(file);
+}
+
+// Text-mode reads take the file in bulk; byte by byte (the reference) they
+// must give the same bytes, for line ends split across reads, lone and
+// doubled carriage returns, and items of several bytes.
+TEST_F(PakPlainFileTest, TextModeBulkReadsMatchReadingByteByByte) {
+  std::string content;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 5000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    static const char kPieces[][3] = {"\r\n", "\r", "\n", "a", "\r\r", "b", "\n\r"};
+    content += kPieces[(seed >> 16) % 7];
+  }
+  WriteBytes("bulk.txt", Bytes(content.c_str()));
+  const std::string expected = ReadThroughApi("bulk.txt", "r");
+  for (size_t itemSize : {1, 2, 3}) {
+    for (size_t chunk : {1, 2, 7, 64, 4096, 100000}) {
+      PakFile* file = PakFileOpen("bulk.txt", "r");
+      ASSERT_NE(file, nullptr);
+      std::string read;
+      std::vector<char> buffer(chunk * itemSize);
+      size_t items;
+      while ((items = PakFileRead(buffer.data(), itemSize, chunk, file)) > 0) read.append(buffer.data(), items * itemSize);
+      PakFileClose(file);
+      // Only whole items come back: the bytes of a partial last item are lost.
+      EXPECT_EQ(read, expected.substr(0, expected.size() / itemSize * itemSize)) << itemSize << " x " << chunk;
+    }
+  }
 }
 
 TEST_F(PakPlainFileTest, GetLineOnPlainFilesTranslatesInTextModeOnly) {
