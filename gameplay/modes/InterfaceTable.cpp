@@ -12,6 +12,7 @@
 #include "gameplay/modes/Interface.h"
 #include "gameplay/modes/KeyItemInterface.h"
 #include "gameplay/modes/MaskInterface.h"
+#include "gameplay/modes/PareInterface.h"
 #include "gameplay/modes/SlideInterface.h"
 #include "gameplay/modes/SpyInterface.h"
 
@@ -77,6 +78,8 @@ std::unique_ptr<cInterface> MakeInterface(int32_t index, PlayModeHost* game) {
       return std::make_unique<cInventoryInterface>(game, index, std::move(typeName));
     case kInterfaceSpy:
       return std::make_unique<cSpyInterface>(game, index, std::move(typeName));
+    case kInterfacePare:
+      return std::make_unique<cPareInterface>(game, index, std::move(typeName));
     case kInterfaceMask:
       return std::make_unique<cMaskInterface>(game, index, std::move(typeName));
     case kInterfaceIdent:
@@ -90,8 +93,7 @@ std::unique_ptr<cInterface> MakeInterface(int32_t index, PlayModeHost* game) {
     case kInterfaceEmpty:
       return std::make_unique<cEmptyInterface>(game, index, std::move(typeName));
     default:
-      // The pair mode until it exists.
-      return std::make_unique<cInterface>(game, index, std::move(typeName));
+      return nullptr;
   }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/inventory/SceneInventory.h"
 #include "gameplay/modes/Interface.h"
 #include "gameplay/modes/PlayModeHost.h"
 #include "scene/factory/ObjectFactory.h"
@@ -57,6 +58,7 @@ class ModeTestHost : public PlayModeHost, public InterListener {
  public:
   ModeTestHost() {
     RegisterSceneObjectClasses();
+    RegisterInventoryObjectClass();
     if (GetSceneObjectMaker(kGameObjectTypeId) == nullptr) {
       mSavedMaker = GetSceneObjectMaker(kGameObjectTypeId);
       RegisterSceneObjectMaker(kGameObjectTypeId, &MakeSceneObject<StandInGameObject>);
