@@ -12,9 +12,12 @@
 #include "gameplay/modes/ModeSearch.h"
 #include "gameplay/modes/ModeTexts.h"
 #include "gameplay/modes/PlayModeHost.h"
+#include "render/image/memory/MemoryImage.h"
 #include "scene/host/AnimationCore.h"
 #include "scene/model/SceneObject.h"
 #include "scene/model/SceneRandom.h"
+#include "scene/services/GameLookups.h"
+#include "sceneobjects/RunTimeObjects.h"
 #include "sceneobjects/drawables/SceneSprite.h"
 
 namespace Orvo {
@@ -29,13 +32,11 @@ cMaskInterface::cMaskInterface(PlayModeHost* game, int32_t modeIndex, std::strin
     return;
   }
   for (Slot& slot : mSlots) {
-    SceneObject* made = host->CreateObject("sprite", game->MakeUniqueName("sprSpyMask"), mArea, false, nullptr);
-    slot.sprite = dynamic_cast<SceneSprite*>(made);
+    slot.sprite = CreateSpriteObject(*host, game->MakeUniqueName("sprSpyMask"), mArea, ScenePoint(0.0f, 0.0f),
+                                     GetGameImage("IMAGE_ARROW_LEFT"), false);
     if (slot.sprite == nullptr) {
       continue;
     }
-    slot.sprite->PlaceAt(ScenePoint(0.0f, 0.0f));
-    slot.sprite->SetTexture("IMAGE_ARROW_LEFT");
     slot.sprite->SetBaseColor(RgbaColor(255, 255, 255, 255));
     slot.sprite->SetVisible(true);
   }

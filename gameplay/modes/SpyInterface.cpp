@@ -16,6 +16,7 @@
 #include "scene/model/SceneObject.h"
 #include "scene/model/SceneRandom.h"
 #include "scene/services/GameLookups.h"
+#include "sceneobjects/RunTimeObjects.h"
 #include "sceneobjects/drawables/SceneText.h"
 
 namespace Orvo {
@@ -42,14 +43,11 @@ cSpyInterface::cSpyInterface(PlayModeHost* game, int32_t modeIndex, std::string 
     return;
   }
   for (Slot& slot : mSlots) {
-    SceneObject* made = host->CreateObject("text", game->MakeUniqueName("iSpyText"), mArea, false, nullptr);
-    slot.text = dynamic_cast<SceneText*>(made);
+    slot.text = CreateTextObject(*host, game->MakeUniqueName("iSpyText"), mArea, ScenePoint(0.0f, 0.0f),
+                                 std::wstring(), "FONT_ISPY_TEXT", -1, false);
     if (slot.text == nullptr) {
       continue;
     }
-    slot.text->PlaceAt(ScenePoint(0.0f, 0.0f));
-    slot.text->SetText(std::wstring(), false);
-    SetSlotFont(*slot.text, "FONT_ISPY_TEXT");
     slot.text->mBaseTransform.mScale = {0.8f, 0.8f};
     slot.text->SetBaseColor(kSpyNameColor);
     slot.text->UpdateTransformTree();
