@@ -23,11 +23,14 @@ class FrontEndServices {
 
   // The current player profile; the setters do nothing without one.
   virtual bool HasPlayer() { return false; }
+  // The player's name in UTF-8; empty without a player.
+  virtual std::string GetPlayerName() { return {}; }
   // Off blocks the objects that require a tutorial.
   virtual bool GetShowTutorials() { return true; }
   virtual void SetShowTutorials(bool on) { (void)on; }
   // 0 normal, 1 hard.
   virtual int32_t GetDifficulty() { return 0; }
+  virtual bool IsGameInProgress() { return false; }
   virtual void SetGameInProgress() {}
   virtual void SetGameCompleted() {}
   // Writes every profile.

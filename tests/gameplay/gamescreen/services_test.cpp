@@ -1,0 +1,217 @@
+// What scripts and dialogs ask of the game screen: the carried item without
+// a cell, where found items go, the phase win, journal pages, tutorial
+// steps, the interface buttons, and save-and-quit.
+
+#include "tests/gameplay/gamescreen/GameScreenTestSupport.h"
+
+#include <algorithm>
+
+#include "sceneobjects/drawables/SceneSprite.h"
+
+namespace Orvo::gamescreen_test {
+namespace {
+
+using ServiceTest = GameScreenTest;
+
+InventoryItem MouseItem(const std::string& name, SceneObject* object) {
+  return InventoryItem(name, object, "ITEM_KEY", 5.0f, 7.0f, false, false, false, false);
+}
+
+TEST_F(ServiceTest, CarryingAnItemHidesItsObjectAndShowsItsPicture) {
+  Enter("loc_a");
+  SceneObject* cup = LocationObject("cup");
+  game->MouseMove(100, 200);
+  game->PutItemOnMouse(MouseItem("cupitem", cup));
+  EXPECT_TRUE(game->mCarried.carrying);
+  EXPECT_FALSE(cup->IsEffectivelyVisible());
+  SceneSprite* sprite = game->mCarried.sprite;
+  EXPECT_TRUE(sprite->IsEffectivelyVisible());
+  EXPECT_EQ(sprite->mTextureName, "ITEM_KEY");
+  EXPECT_FLOAT_EQ(sprite->mCombinedTransform.mPosition.mX, 105.0f);
+  EXPECT_FLOAT_EQ(sprite->mCombinedTransform.mPosition.mY, 207.0f);
+  // A second item hands the first one back.
+  SceneObject* vase = LocationObject("vase");
+  game->PutItemOnMouse(MouseItem("vaseitem", vase));
+  EXPECT_TRUE(cup->IsEffectivelyVisible());
+  EXPECT_FALSE(vase->IsEffectivelyVisible());
+  EXPECT_EQ(game->mCarried.name, "vaseitem");
+  game->DropCarriedItem();
+  EXPECT_TRUE(vase->IsEffectivelyVisible());
+  EXPECT_FALSE(sprite->IsEffectivelyVisible());
+}
+
+TEST_F(ServiceTest, NotDropItemsSurviveUsesAndNotFadeObjectsStayVisible) {
+  Enter("loc_a");
+  SceneObject* cup = LocationObject("cup");
+  game->PutItemOnMouse(InventoryItem("wand", cup, "", 0, 0, true, true, false, false));
+  EXPECT_TRUE(cup->IsEffectivelyVisible());
+  for (int i = 0; i < 5; ++i) game->UseCarriedItem();
+  EXPECT_TRUE(game->mCarried.carrying);
+  EXPECT_TRUE(game->mCarried.usedThisClick);
+  game->Update();
+  EXPECT_FALSE(game->mCarried.usedThisClick);
+  // A location change hands it back.
+  game->ChangeLocation("loc_b", "loc_b", false, 0, 0);
+  EXPECT_FALSE(game->mCarried.carrying);
+}
+
+TEST_F(ServiceTest, CustomShowItemsNoticeTheScenesOnceEach) {
+  Enter("loc_a");
+  game->PutItemOnMouse(InventoryItem("ghost", nullptr, "ITEM_KEY", 0, 0, false, false, false, true));
+  EXPECT_FALSE(game->mCarried.sprite->IsEffectivelyVisible());
+  game->DropCarriedItem();
+  game->DropCarriedItem();
+  EXPECT_FALSE(game->mCarried.carrying);
+}
+
+TEST_F(ServiceTest, DeletingAnotherItemGivesTheCarriedOneBackFirst) {
+  Enter("loc_a");
+  auto modes = InstallRecordingModes();
+  SceneObject* cup = LocationObject("cup");
+  game->PutItemOnMouse(MouseItem("cupitem", cup));
+  game->DeleteInventoryItem("rope");
+  EXPECT_FALSE(game->mCarried.carrying);
+  EXPECT_TRUE(cup->IsEffectivelyVisible());
+  EXPECT_EQ(modes[kInterfaceQuest]->calls.back(), "RemoveItem rope");
+  // The carried item itself is deleted, not handed back.
+  game->PutItemOnMouse(MouseItem("cupitem", cup));
+  game->DeleteInventoryItem("cupitem");
+  EXPECT_FALSE(game->mCarried.carrying);
+  EXPECT_TRUE(game->mCarried.usedThisClick);
+  EXPECT_FALSE(cup->IsEffectivelyVisible());
+}
+
+TEST_F(ServiceTest, FoundItemsGoToTheInventoryOrTheCurrentSearch) {
+  Enter("loc_a");
+  auto modes = InstallRecordingModes();
+  SceneObject* cup = LocationObject("cup");      // chosen hidden object
+  SceneObject* fork = LocationObject("fork");    // hidden object, not chosen
+  SceneObject* door = LocationObject("door");    // no hidden object
+  InventoryItem item;
+  item.name = "thing";
+  const struct {
+    const char* mode;
+    SceneObject* object;
+    int32_t receiver;  // -1: refused
+  } cases[] = {
+      {"INT_QUEST", cup, kInterfaceQuest},  {"INT_ANIM", cup, kInterfaceQuest},
+      {"INT_I_SPY", nullptr, kInterfaceQuest}, {"INT_I_SPY", door, kInterfaceQuest},
+      {"INT_I_SPY", cup, kInterfaceSpy},     {"INT_KEY_ITEM", cup, kInterfaceKeyItem},
+      {"INT_I_SPY_MASK", fork, -1},          {"INT_EMPTY", cup, -1},
+  };
+  for (const auto& c : cases) {
+    game->ChangeInterface(c.mode, "p1", "", "", "", true);
+    for (RecordingMode* mode : modes) mode->calls.clear();
+    item.object = c.object;
+    const bool taken = game->PutToInventory(item);
+    EXPECT_EQ(taken, c.receiver >= 0) << c.mode;
+    for (int32_t i = 0; i < kInterfaceCount; ++i) {
+      const bool received = !modes[i]->calls.empty() && modes[i]->calls.back() == "AddItem thing";
+      EXPECT_EQ(received, i == c.receiver) << c.mode << " mode " << i;
+    }
+  }
+}
+
+TEST_F(ServiceTest, APhaseWinIsDetectedOncePerPhase) {
+  Enter("loc_a");
+  auto modes = InstallRecordingModes();
+  game->ChangeInterface("INT_I_SPY", "p1", "", "", "", false);
+  RecordingMode* spy = modes[kInterfaceSpy];
+  spy->completed = true;
+  game->Update();
+  EXPECT_EQ(Var("loc_a_ISPY_WIN_p1"), 1);
+  EXPECT_EQ(game->mPhaseWon, 1);
+  const int asked = spy->completionQuestions;
+  for (int i = 0; i < 5; ++i) game->Update();
+  EXPECT_EQ(spy->completionQuestions, asked);
+}
+
+TEST_F(ServiceTest, JournalPagesGoInNumberOrder) {
+  Enter("loc_a");
+  game->AddJournalPage("page3", "a", 0, 0, "3", "0");
+  game->AddJournalPage("page7", "b", 0, 0, "7", "1");
+  game->AddJournalPage("page5", "c", 0, 0, "5", "0");
+  game->AddJournalPage("page0", "d", 0, 0, "0", "0");
+  game->AddJournalPage("page3", "e", 0, 0, "3", "0");
+  game->AddJournalPage("page3", "e", 0, 0, "3", "0");
+  std::vector<std::string> names;
+  for (const JournalPage& page : game->mJournalPages) names.push_back(page.pageName);
+  EXPECT_EQ(names, (std::vector<std::string>{"page3", "page5", "page7", "page0"}));
+  EXPECT_EQ(game->mJournalPages[0].phases, "ae");
+  EXPECT_EQ(game->mJournalPages[0].current, 1);
+  EXPECT_EQ(game->mJournalPages[1].current, 0);
+  EXPECT_EQ(game->mJournalPages[2].showDust, 1);
+}
+
+TEST_F(ServiceTest, TutorialStepsMoveOnlyForwardWithoutTips) {
+  game->SetTutorial("tut05", false);
+  frontEnd.tips = false;
+  game->AdvanceTutorial("tut03", "", false);
+  EXPECT_EQ(game->mTutorialId, "tut05");
+  game->AdvanceTutorial("tut07", "tut99", false);
+  EXPECT_EQ(game->mTutorialId, "tut07");
+  frontEnd.tips = true;
+  game->AdvanceTutorial("tut08", "tut06", false);
+  EXPECT_EQ(game->mTutorialId, "tut07");
+  game->AdvanceTutorial("tut08", "tut07", false);
+  EXPECT_EQ(game->mTutorialId, "tut08");
+  game->AdvanceTutorialExcept("tut15", "tut14", "tut12", false);
+  EXPECT_EQ(game->mTutorialId, "tut08");
+  game->SetTutorial("tut12", false);
+  game->AdvanceTutorialExcept("tut15", "tut14", "tut12", false);
+  EXPECT_EQ(game->mTutorialId, "tut15");
+}
+
+TEST_F(ServiceTest, TheTutorialCheckBoxSwitchesTipsOff) {
+  game->SetItemMark("stick");
+  game->OnCheckBoxChange("other_check", true);
+  EXPECT_TRUE(frontEnd.tips);
+  game->ChangeInterface("INT_QUEST", "", "", "", "", false);
+  game->OnCheckBoxChange("tut_check_balloon1", true);
+  EXPECT_FALSE(frontEnd.tips);
+  EXPECT_EQ(game->mMarkedItem, "");
+}
+
+TEST_F(ServiceTest, InterfaceButtonsReachTheModeExceptJournalAndMap) {
+  Enter("loc_a");
+  auto modes = InstallRecordingModes();
+  for (const char* name : {"btnHint", "btnMenu", "arrowLeft", "btnBook", "btnBookNewPage", "btnMap"})
+    game->OnButtonClick(name);
+  std::vector<std::string> panel;
+  for (const std::string& call : modes[kInterfaceQuest]->calls)
+    if (call.starts_with("OnPanelButton")) panel.push_back(call);
+  EXPECT_EQ(panel, (std::vector<std::string>{"OnPanelButton btnHint", "OnPanelButton btnMenu",
+                                             "OnPanelButton arrowLeft"}));
+  EXPECT_TRUE(gPauseMenuOpen);
+  // While the doll is up no button does anything.
+  InterfaceObject("voodoo_doll")->SetVisible(true);
+  modes[kInterfaceQuest]->calls.clear();
+  game->OnButtonClick("arrowLeft");
+  EXPECT_TRUE(modes[kInterfaceQuest]->calls.empty());
+}
+
+TEST_F(ServiceTest, TheJournalButtonSwapsForTheNewPageButton) {
+  Enter("loc_a");
+  SceneObject* book = InterfaceObject("btnBook");
+  SceneObject* fresh = InterfaceObject("btnBookNewPage");
+  game->SetBookNewPage(true);
+  EXPECT_TRUE(fresh->IsEffectivelyVisible());
+  EXPECT_EQ(Var("install_btnBookNewPage"), 1);
+  EXPECT_EQ(Var("install_btnBook"), 0);
+}
+
+TEST_F(ServiceTest, SaveAndQuitWaitsForTheFadeThenFadesToTheMenu) {
+  Enter("loc_a");
+  game->ChangeLocation("loc_b", "loc_b", false, 0, 0);
+  game->RequestSaveAndQuit();
+  game->Update();
+  EXPECT_TRUE(game->mSaveAndQuitRequest);
+  FinishFade();
+  game->Update();
+  EXPECT_FALSE(game->mSaveAndQuitRequest);
+  EXPECT_EQ(std::count(frontEnd.calls.begin(), frontEnd.calls.end(), "completed"), 1);
+  EXPECT_EQ(std::count(frontEnd.calls.begin(), frontEnd.calls.end(), "fade 4"), 1);
+}
+
+}  // namespace
+}  // namespace Orvo::gamescreen_test
