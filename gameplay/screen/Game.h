@@ -42,7 +42,7 @@
 namespace Orvo {
 
 class ConditionClick;
-class InventoryCell;
+struct InventoryCell;
 class MemoryImage;
 class SceneFlyItem;
 class SceneObject;

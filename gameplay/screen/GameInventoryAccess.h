@@ -14,7 +14,7 @@
 
 namespace Orvo {
 
-class InventoryCell;
+struct InventoryCell;
 class cInterface;
 
 // The cell of the name in an inventory mode, or null.
