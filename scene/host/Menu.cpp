@@ -15,7 +15,7 @@ cMenu::cMenu(const std::string& sceneName, const std::string& rootId) : Animatio
   Reset();
   ResolveResources();
   mRoot->SetInterListenerTree(this);
-  mRootWasVisible = mRoot->mVisibility;
+  mRootWasVisible = mRoot->mBaseTransform.mVisible;
   mRoot->SetVisible(true);
 }
 
