@@ -185,3 +185,32 @@ TEST_F(LocationTest, SkipRequestsCloseThePanelAndRaiseTheSkipBlock) {
 
 }  // namespace
 }  // namespace Orvo::gamescreen_test
+
+namespace Orvo::gamescreen_test {
+namespace {
+
+// An interface scene without any of the objects the screen binds: every
+// step that would use one skips it.
+TEST_F(LocationTest, AnInterfaceWithoutItsObjectsRunsWithoutThem) {
+  game.reset();
+  game = std::make_unique<cGame>("loc_b", "loc_b");
+  EXPECT_EQ(game->mInventoryMask, nullptr);
+  EXPECT_EQ(game->mHintButton, nullptr);
+  Enter("loc_a");
+  game->SetHintButtonShown(true);
+  game->MouseMove(512, 720);
+  game->MouseDown(150, 300, 1);
+  game->MouseUp(150, 300, 1);
+  game->PutItemOnMouse(InventoryItem("key", nullptr, "ITEM_KEY", 0, 0, false, false, false, false));
+  game->MouseDown(900, 300, -1);
+  game->ShowMonolog("anything");
+  game->SetBookNewPage(true);
+  game->AddJournalPage("p", "x", 0, 0, "1", "0");
+  game->OnButtonClick("btnBook");
+  game->ChangeInterface("INT_I_SPY", "p1", "", "", "", false);
+  for (int i = 0; i < 60; ++i) game->Update();
+  EXPECT_EQ(Var("door_plain_ran"), 1);
+}
+
+}  // namespace
+}  // namespace Orvo::gamescreen_test
