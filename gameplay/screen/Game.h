@@ -32,6 +32,7 @@
 #include "gameplay/screen/GameRecords.h"
 #include "gameplay/screen/GameScreenHooks.h"
 #include "gameplay/screen/HintRegistry.h"
+#include "gameplay/tasks/TaskList.h"
 #include "render/graphics/GraphicsQuad.h"
 #include "render/image/Rect.h"
 #include "scene/host/Menu.h"
@@ -247,6 +248,7 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost {
   SceneObject* mHoveredObject = nullptr;
   std::string mHoveredCursor;
   bool mExitZoneDebug = false;
+  TaskList mTaskList;
   SceneObject* mHelpBalloon = nullptr;
   HintRegistry mHintRegistry;
   SceneObject* mInventoryRoot = nullptr;

@@ -2,6 +2,8 @@
 
 #include "gameplay/screen/GameInventoryAccess.h"
 
+#include "gameplay/inventory/InventoryCell.h"
+
 namespace Orvo {
 
 InventoryCell* FindInventoryCell(cInterface* inventory, const std::string& name) {
@@ -11,29 +13,21 @@ InventoryCell* FindInventoryCell(cInterface* inventory, const std::string& name)
 }
 
 void SetCellCarried(InventoryCell* cell, bool carried) {
-  (void)cell;
-  (void)carried;
+  if (cell != nullptr) cell->carried = carried;
 }
 
 InventoryItem MouseItemFromCell(const InventoryCell& cell) {
-  (void)cell;
-  return InventoryItem();
+  return InventoryItem(cell.name, nullptr, cell.imageId, cell.mouseOffsetX, cell.mouseOffsetY, cell.notFade,
+                       cell.notDrop, cell.mouseReplace, cell.customShow);
 }
 
 CellUseCounts GetCellUseCounts(const InventoryCell& cell) {
-  (void)cell;
-  return CellUseCounts();
+  return CellUseCounts{cell.collected, cell.needed, cell.uses, cell.useCount};
 }
 
-void SetCellUses(InventoryCell& cell, int32_t uses) {
-  (void)cell;
-  (void)uses;
-}
+void SetCellUses(InventoryCell& cell, int32_t uses) { cell.uses = uses; }
 
-void SetCellCollected(InventoryCell& cell, int32_t collected) {
-  (void)cell;
-  (void)collected;
-}
+void SetCellCollected(InventoryCell& cell, int32_t collected) { cell.collected = collected; }
 
 bool ReplaceInventoryCell(cInterface* inventory, const std::string& name, const std::string& newName,
                           const std::string& imageId, const std::string& helpTextId, ScenePoint* position) {

@@ -5,24 +5,25 @@
 
 namespace Orvo {
 
-void cGame::LoadTaskList() {}
+void cGame::LoadTaskList() { mTaskList.Load("data\\task.xml"); }
 
-void cGame::TickTaskList() {}
+void cGame::TickTaskList() { mTaskList.Tick(); }
 
-void cGame::ActivateTaskLocation(const std::string& location) { (void)location; }
+void cGame::ActivateTaskLocation(const std::string& location) { mTaskList.ActivateLocation(location); }
 
+// The task list finds the task by its id alone.
 void cGame::CompleteTask(const std::string& taskId, const std::string& conditionPath) {
-  (void)taskId;
   (void)conditionPath;
+  mTaskList.CompleteTask(taskId);
 }
 
 void cGame::ReadTask(const std::string& taskId, const std::string& conditionPath) {
-  (void)taskId;
   (void)conditionPath;
+  mTaskList.GetTask(taskId);
 }
 
-void cGame::ReactivateTask(const std::string& taskId) { (void)taskId; }
+void cGame::ReactivateTask(const std::string& taskId) { mTaskList.Reactivate(taskId); }
 
-void cGame::ForceCompleteTask(const std::string& taskId) { (void)taskId; }
+void cGame::ForceCompleteTask(const std::string& taskId) { mTaskList.ForceComplete(taskId); }
 
 }  // namespace Orvo

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "gameplay/inventory/InventoryCell.h"
 #include "sceneobjects/drawables/SceneSprite.h"
 
 namespace Orvo::gamescreen_test {
@@ -53,6 +54,41 @@ TEST_F(ServiceTest, NotDropItemsSurviveUsesAndNotFadeObjectsStayVisible) {
   // A location change hands it back.
   game->ChangeLocation("loc_b", "loc_b", false, 0, 0);
   EXPECT_FALSE(game->mCarried.carrying);
+}
+
+// Uses of an item taken from a cell: a use count hands it back until the
+// last use removes the cell; a stack gives away one piece per use.
+TEST_F(ServiceTest, UsesOfACellItemFollowItsCounts) {
+  Enter("loc_a");
+  auto modes = InstallRecordingModes();
+  const struct {
+    int32_t needed;
+    int32_t collected;
+    int32_t useCount;
+    int uses;           // uses made
+    int handedBack;     // of which the item came back to its cell
+  } cases[] = {
+      {1, 1, 3, 3, 2}, {1, 1, 1, 1, 0}, {1, 1, 0, 5, 5}, {1, 1, -1, 4, 4}, {-1, 2, 1, 2, 1}, {-1, 1, 1, 1, 0},
+  };
+  for (const auto& c : cases) {
+    InventoryCell cell("rope");
+    cell.needed = c.needed;
+    cell.collected = c.collected;
+    cell.useCount = c.useCount;
+    modes[kInterfaceQuest]->calls.clear();
+    int back = 0;
+    for (int i = 0; i < c.uses; ++i) {
+      game->TakeItemFromCell(&cell);
+      ASSERT_TRUE(cell.carried);
+      EXPECT_EQ(game->mCarried.sourceCell, &cell);
+      game->UseCarriedItem();
+      EXPECT_FALSE(game->mCarried.carrying);
+      if (!cell.carried) ++back;
+    }
+    const bool removed = !modes[kInterfaceQuest]->calls.empty() && modes[kInterfaceQuest]->calls.back() == "RemoveItem rope";
+    EXPECT_EQ(back, c.handedBack) << c.needed << " " << c.collected << " " << c.useCount;
+    EXPECT_EQ(removed, c.handedBack < c.uses) << c.needed << " " << c.collected << " " << c.useCount;
+  }
 }
 
 TEST_F(ServiceTest, CustomShowItemsNoticeTheScenesOnceEach) {
@@ -195,6 +231,7 @@ TEST_F(ServiceTest, TheJournalButtonSwapsForTheNewPageButton) {
   SceneObject* book = InterfaceObject("btnBook");
   SceneObject* fresh = InterfaceObject("btnBookNewPage");
   game->SetBookNewPage(true);
+  EXPECT_NE(book->mCurrentEffect, nullptr);
   EXPECT_TRUE(fresh->IsEffectivelyVisible());
   EXPECT_EQ(Var("install_btnBookNewPage"), 1);
   EXPECT_EQ(Var("install_btnBook"), 0);
