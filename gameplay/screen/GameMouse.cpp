@@ -200,11 +200,13 @@ void cGame::MouseUp(int32_t x, int32_t y, int32_t clickCount) {
     RunClickRegistry();
     return;
   }
-  using Stage = bool (SceneObject::*)(int32_t, int32_t, int32_t);
-  for (Stage stage : {&SceneObject::MouseUpBroadcastTree, &SceneObject::MouseUpTree,
-                      &SceneObject::MouseUpBroadcastTreeChildrenFirst}) {
+  for (int stage = 0; stage < 3; ++stage) {
     mClickRegistry.Clear();
-    if ((mRoot->*stage)(x, y, clickCount) || !mClickRegistry.Empty()) {
+    bool taken = false;
+    if (stage == 0) taken = mRoot->MouseUpBroadcastTree(x, y, clickCount);
+    if (stage == 1) taken = mRoot->MouseUpTree(x, y, clickCount);
+    if (stage == 2) taken = mRoot->MouseUpBroadcastTreeChildrenFirst(x, y, clickCount);
+    if (taken || !mClickRegistry.Empty()) {
       RunClickRegistry();
       return;
     }
