@@ -65,7 +65,8 @@ void PlaceBlock(SceneObject* block, int32_t level, float homeX, float homeY) {
 
 }  // namespace
 
-cGame::cGame(const std::string& sceneName, const std::string& rootId) : cMenu(sceneName, rootId) {
+cGame::cGame(const std::string& sceneName, const std::string& rootId)
+    : cMenu(sceneName, rootId), mHintAvatars(&mParticles, mRoot) {
   if (gSceneStateManager != nullptr) gSceneStateManager->Clear();
   gGame = this;
   SetGameScreen(this);
@@ -134,7 +135,7 @@ cGame::cGame(const std::string& sceneName, const std::string& rootId) : cMenu(sc
 }
 
 cGame::~cGame() {
-  if (mHooks != nullptr) mHooks->ClearHintAvatars(*this);
+  ClearHintAvatars();
   SaveGame(GetFrontEndServices().GetPlayerName());
   StopAllSounds();
   if (gApp != nullptr && gApp->GetSoundManager() != nullptr) gApp->GetSoundManager()->StopAllSounds();
@@ -230,10 +231,8 @@ void cGame::Update() {
   TickTaskList();
   UpdateSkipBar();
   UpdateHintButton();
-  if (mHooks != nullptr) {
-    mHooks->TickHintAvatars(*this);
-    mHooks->TickHintBar(*this);
-  }
+  TickHintAvatars();
+  if (mHooks != nullptr) mHooks->TickHintBar(*this);
   mParticles.Update();
 
   if (GetFrontEndServices().GetDifficulty() != kHardDifficulty) {

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/hints/HintAvatarList.h"
+#include "gameplay/inventory/InventoryHost.h"
 #include "gameplay/modes/InterfaceTable.h"
 #include "gameplay/modes/PlayModeHost.h"
 #include "gameplay/screen/ClickRegistry.h"
@@ -50,7 +52,7 @@ class SceneObject;
 class SceneSprite;
 class cInterface;
 
-class cGame : public cMenu, public GameScreenServices, public PlayModeHost {
+class cGame : public cMenu, public GameScreenServices, public PlayModeHost, public InventoryHost {
  public:
   // Bytes of the block the progress file carries unchanged.
   static constexpr size_t kReservedBlockSize = 195562;
@@ -131,7 +133,7 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost {
 
   // ---- Carried item ----
   void PutItemOnMouse(const InventoryItem& item) override;
-  void TakeItemFromCell(InventoryCell* cell);
+  void TakeItemFromCell(InventoryCell* cell) override;
   void UpdateCarriedSprite();
   void DropCarriedItem() override;
   void UseCarriedItem() override;
@@ -210,6 +212,13 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost {
   void AddHintAvatarAtObject(SceneObject* object) override;
   void AddHintMovableAvatar(const std::string& cellName, int32_t kind) override;
 
+  // ---- InventoryHost ----
+  void CountInventoryFlight(int32_t delta) override { mItemsInFlight += delta; }
+
+  // ---- Hint avatars ----
+  void TickHintAvatars() { mHintAvatars.Tick(); }
+  void ClearHintAvatars() { mHintAvatars.Clear(); }
+
   // ---- Progress file (GameProgress.cpp) ----
   // The player's progress file; false when it cannot be written.
   bool SaveGame(const std::string& playerName);
@@ -267,6 +276,7 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost {
   ClickRegistry mClickRegistry;
   int32_t mWrongItemRemark = 0;
   int32_t mHighlightCounter = 0;
+  HintAvatarList mHintAvatars;
   bool mDebugObjects = false;
   bool mDebugButtons = false;
   std::vector<uint8_t> mReservedBlock;

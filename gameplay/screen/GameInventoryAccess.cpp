@@ -3,13 +3,19 @@
 #include "gameplay/screen/GameInventoryAccess.h"
 
 #include "gameplay/inventory/InventoryCell.h"
+#include "gameplay/inventory/InventoryInterface.h"
 
 namespace Orvo {
 
+namespace {
+
+cInventoryInterface* AsInventory(cInterface* mode) { return dynamic_cast<cInventoryInterface*>(mode); }
+
+}  // namespace
+
 InventoryCell* FindInventoryCell(cInterface* inventory, const std::string& name) {
-  (void)inventory;
-  (void)name;
-  return nullptr;
+  cInventoryInterface* cells = AsInventory(inventory);
+  return cells != nullptr ? cells->FindCell(name) : nullptr;
 }
 
 void SetCellCarried(InventoryCell* cell, bool carried) {
@@ -31,20 +37,25 @@ void SetCellCollected(InventoryCell& cell, int32_t collected) { cell.collected =
 
 bool ReplaceInventoryCell(cInterface* inventory, const std::string& name, const std::string& newName,
                           const std::string& imageId, const std::string& helpTextId, ScenePoint* position) {
-  (void)inventory;
-  (void)name;
-  (void)newName;
-  (void)imageId;
-  (void)helpTextId;
-  (void)position;
-  return false;
+  cInventoryInterface* cells = AsInventory(inventory);
+  InventoryCell* cell = cells != nullptr ? cells->FindCell(name) : nullptr;
+  if (cell == nullptr) return false;
+  cell->name = newName;
+  cell->imageId = imageId;
+  cell->ResolveImage();
+  cell->helpTextId = helpTextId;
+  if (!cells->CellPosition(cell, position)) *position = ScenePoint();
+  return true;
 }
 
 void ShowInventoryItemMark(cInterface* inventory, const std::string& name) {
-  (void)inventory;
-  (void)name;
+  cInventoryInterface* cells = AsInventory(inventory);
+  if (cells == nullptr) return;
+  if (InventoryCell* cell = cells->FindCell(name)) cells->ShowItemMark(cell);
 }
 
-void HideInventoryItemMark(cInterface* inventory) { (void)inventory; }
+void HideInventoryItemMark(cInterface* inventory) {
+  if (cInventoryInterface* cells = AsInventory(inventory)) cells->HideItemMark();
+}
 
 }  // namespace Orvo

@@ -45,7 +45,7 @@ void cGame::StepLocationFade() {
       ForgetLocationObjects();
       mPreviousHost.reset();
     }
-    if (mHooks != nullptr) mHooks->ClearHintAvatars(*this);
+    ClearHintAvatars();
     LoadLocation();
     mFadeState = 2;
     mFadeLevel = kFadeMax;

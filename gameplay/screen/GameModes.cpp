@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gameplay/inventory/InventoryInterface.h"
 #include "gameplay/modes/Interface.h"
 #include "gameplay/screen/Game.h"
 #include "gameplay/screen/GameSceneObjects.h"
@@ -158,15 +159,19 @@ SceneObject* cGame::GetHintGroupFirstObject(int32_t group) {
 }
 
 void cGame::AddHintAvatarsForGroup(int32_t group) {
-  if (mHooks != nullptr) mHooks->AddHintAvatarsForGroup(*this, group);
+  HintGroup* found = HintGroupAt(group);
+  if (found == nullptr) return;
+  std::vector<SceneObject*> objects;
+  for (const HintTarget& target : found->targets) objects.push_back(target.object);
+  mHintAvatars.AddAvatarsAtObjects(objects);
 }
 
-void cGame::AddHintAvatarAtObject(SceneObject* object) {
-  if (mHooks != nullptr) mHooks->AddHintAvatarAtObject(*this, object);
-}
+void cGame::AddHintAvatarAtObject(SceneObject* object) { mHintAvatars.AddAvatarAtObject(object); }
 
+// The kind of avatar is the movable one whatever the caller names.
 void cGame::AddHintMovableAvatar(const std::string& cellName, int32_t kind) {
-  if (mHooks != nullptr) mHooks->AddHintMovableAvatar(*this, cellName, kind);
+  (void)kind;
+  mHintAvatars.AddMovableAvatar(cellName, dynamic_cast<cInventoryInterface*>(GetCurrentInventory()));
 }
 
 }  // namespace Orvo

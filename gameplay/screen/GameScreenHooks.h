@@ -1,17 +1,15 @@
 #pragma once
 
 // What the game screen asks of its parts that are built on top of it: the
-// hint bar, the hint button's action and its avatars, the front end's
-// dialogs, and the keyboard with the debug keys. They install themselves
-// with cGame::SetHooks; until then the screen skips the call (no hint is
-// ever ready, no dialog opens, keys reach only the scenes).
+// hint bar, the hint button's action, the front end's dialogs, and the
+// keyboard with the debug keys. They install themselves with
+// cGame::SetHooks; until then the screen skips the call (no hint is ever
+// ready, no dialog opens, keys reach only the scenes).
 
 #include <cstdint>
-#include <string>
 
 namespace Orvo {
 
-class SceneObject;
 class cGame;
 
 // The dialogs the game screen opens over itself, owned by the front end.
@@ -39,23 +37,6 @@ class GameScreenHooks {
 
   // ---- Hints ----
   virtual void ShowHint(cGame& game) { (void)game; }
-  virtual void TickHintAvatars(cGame& game) { (void)game; }
-  virtual void ClearHintAvatars(cGame& game) { (void)game; }
-  // One avatar at every visible object of the hint group of the index.
-  virtual void AddHintAvatarsForGroup(cGame& game, int32_t group) {
-    (void)game;
-    (void)group;
-  }
-  virtual void AddHintAvatarAtObject(cGame& game, SceneObject* object) {
-    (void)game;
-    (void)object;
-  }
-  // A spark that follows the inventory cell of the name.
-  virtual void AddHintMovableAvatar(cGame& game, const std::string& cellName, int32_t kind) {
-    (void)game;
-    (void)cellName;
-    (void)kind;
-  }
 
   // ---- Dialogs ----
   // Shows the dialog with the game screen as its owner.

@@ -22,6 +22,7 @@ std::vector<std::vector<std::string>> GroupIds(const HintRegistry& registry) {
 
 TEST_F(ModeTest, TypeNamesSelectModesAndUnknownNamesSelectTheInventory) {
   GoTo("loc_a");
+  InstallRecordingModes();
   const struct {
     const char* type;
     int32_t index;
@@ -37,6 +38,15 @@ TEST_F(ModeTest, TypeNamesSelectModesAndUnknownNamesSelectTheInventory) {
   }
   EXPECT_EQ(manager.GetStringVar("loc_a_LAST_PHASE"), "ph");
   EXPECT_EQ(manager.GetStringVar("loc_a_LAST_PARAM3"), "c");
+}
+
+TEST_F(ModeTest, SwitchingToTheCurrentModeRestartsIt) {
+  GoTo("loc_a");
+  auto modes = InstallRecordingModes();
+  game->ChangeInterface("INT_I_SPY", "p1", "", "", "", false);
+  modes[kInterfaceSpy]->calls.clear();
+  game->ChangeInterface("INT_I_SPY", "p2", "", "", "", false);
+  EXPECT_EQ(modes[kInterfaceSpy]->calls, (std::vector<std::string>{"Deactivate", "Activate p2"}));
 }
 
 TEST_F(ModeTest, AWonPhaseSendsTheLocationBackToItsLastMode) {
@@ -89,8 +99,11 @@ TEST_F(ModeTest, NoModeBalloonWithTipsOrOnHard) {
   }
 }
 
+// The modes leave the objects' properties alone here, so the registry shows
+// the screen's own grouping.
 TEST_F(ModeTest, HintRegistryPerMode) {
   GoTo("loc_a");
+  InstallRecordingModes();
   // Candidates in tree order: cup, spoon, knife (hidden counts), vase, lamp;
   // plate is complete, fork is not chosen.
   game->ChangeInterface("INT_I_SPY", "p1", "", "", "", false);
@@ -111,6 +124,7 @@ TEST_F(ModeTest, HintRegistryPerMode) {
 
 TEST_F(ModeTest, RegistryLookupsAndRemovals) {
   GoTo("loc_a");
+  InstallRecordingModes();
   game->ChangeInterface("INT_I_SPY", "p1", "", "", "", false);
   SceneObject* fork = LocationObject("fork");
   EXPECT_EQ(game->FindHintGroupByObject(fork), 1);
