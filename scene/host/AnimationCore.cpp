@@ -70,7 +70,44 @@ void AnimationCore::Reset() {
 
 void AnimationCore::ResolveResources() { mRoot->ResolveResources(); }
 
-void AnimationCore::Update() { mRoot->UpdateTree(kUpdateStep); }
+void AnimationCore::Update() {
+  mRoot->UpdateTree(kUpdateStep);
+  DeleteQueuedObjects();
+}
+
+void AnimationCore::DeleteAfterUpdate(SceneObject* object) {
+  if (object == nullptr || object == mRoot) return;
+  if (std::find(mDeletionQueue.begin(), mDeletionQueue.end(), object) == mDeletionQueue.end())
+    mDeletionQueue.push_back(object);
+}
+
+namespace {
+
+bool IsInSubtree(const SceneObject* object, const SceneObject* top) {
+  for (; object != nullptr; object = object->mParent) {
+    if (object == top) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void AnimationCore::DeleteQueuedObjects() {
+  // A deleted subtree takes its queued descendants out of the list before
+  // they dangle; objects queued while deleting wait for the next update.
+  std::vector<SceneObject*> queue;
+  queue.swap(mDeletionQueue);
+  for (size_t i = 0; i < queue.size(); ++i) {
+    SceneObject* object = queue[i];
+    // The bound root and what holds it stay.
+    if (object == nullptr || IsInSubtree(mRoot, object)) continue;
+    for (size_t j = i + 1; j < queue.size(); ++j) {
+      if (IsInSubtree(queue[j], object)) queue[j] = nullptr;
+    }
+    std::erase_if(mLayers, [object](const SceneObject* layer) { return IsInSubtree(layer, object); });
+    delete object;  // unlinks itself from its parent
+  }
+}
 
 void AnimationCore::Draw(Graphics& g) { mRoot->DrawTree(g); }
 

@@ -66,8 +66,15 @@ class AnimationCore : public SceneObjectListener, public AnimationListener {
   // loads the scene's resources and resolves, rewinds and initialises it.
   void Reset();
   void ResolveResources();
-  // One framework update: the tree advances by kUpdateStep.
+  // One framework update: the tree advances by kUpdateStep, then the
+  // objects queued for deletion are detached and deleted.
   void Update();
+  // Queues an object of the tree (a flying item that arrived) to be
+  // detached and deleted after the current update. Queuing it twice, or
+  // queuing it and an ancestor, deletes it once; a queued object is dropped
+  // from the layer stack. Objects still queued when the host ends are left.
+  void DeleteAfterUpdate(SceneObject* object);
+  const std::vector<SceneObject*>& GetDeletionQueue() const { return mDeletionQueue; }
   void Draw(Graphics& g);
 
   SceneObject* FindObject(const std::string& id);
@@ -127,10 +134,12 @@ class AnimationCore : public SceneObjectListener, public AnimationListener {
   int32_t mPausedCount = 0;
   std::vector<SceneObject*> mLayers;  // not owned
   int32_t mEntryCount = 0;
+  std::vector<SceneObject*> mDeletionQueue;  // deleted after the update
 
  private:
   SceneObject* InputTarget() const;
   void Notify(int code, SceneObject* object);
+  void DeleteQueuedObjects();
 
   // The scene when there is no scene state manager to share it.
   std::unique_ptr<AnimationContainer> mOwnContainer;

@@ -36,4 +36,34 @@ bool SegmentsIntersect(float x1, float y1, float x2, float y2, float x3, float y
   return ua >= 0.0f && ua <= 1.0f && ub >= 0.0f && ub <= 1.0f;
 }
 
+ScenePoint QuadCentre(const SceneQuad& quad) {
+  const FloatPoint* c = quad.mCorners;
+  return ScenePoint((c[0].mX + c[1].mX + c[2].mX + c[3].mX) * 0.25f, (c[0].mY + c[1].mY + c[2].mY + c[3].mY) * 0.25f);
+}
+
+namespace {
+
+bool HoldsAllCorners(const SceneQuad& outer, const SceneQuad& inner) {
+  for (const FloatPoint& corner : inner.mCorners) {
+    if (!outer.Contains(corner)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool QuadsOverlap(const SceneQuad& a, const SceneQuad& b) {
+  if (HoldsAllCorners(a, b) || HoldsAllCorners(b, a)) return true;
+  for (int i = 0; i < 4; ++i) {
+    const FloatPoint& a1 = a.mCorners[i];
+    const FloatPoint& a2 = a.mCorners[(i + 1) % 4];
+    for (int j = 0; j < 4; ++j) {
+      const FloatPoint& b1 = b.mCorners[j];
+      const FloatPoint& b2 = b.mCorners[(j + 1) % 4];
+      if (SegmentsIntersect(a1.mX, a1.mY, a2.mX, a2.mY, b1.mX, b1.mY, b2.mX, b2.mY)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace Orvo

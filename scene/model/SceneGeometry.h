@@ -40,4 +40,10 @@ float FastInverseSqrt(float v);
 // collinear segments never do.
 bool SegmentsIntersect(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
 
+// The mean of the four corners.
+ScenePoint QuadCentre(const SceneQuad& quad);
+// One quad holds all four corners of the other (SceneQuad::Contains), or an
+// edge of one crosses an edge of the other.
+bool QuadsOverlap(const SceneQuad& a, const SceneQuad& b);
+
 }  // namespace Orvo

@@ -3,19 +3,25 @@
 // What the scene engine's scripts ask of the in-game screen, which lives in a
 // library above this one (gameplay/): tasks, the click registry, the carried
 // item, sounds, balloons, inventory edits, locations, play modes, the journal,
-// tutorials and hint flags. The game screen installs itself while it exists;
-// without one GetGameScreen() is null and the scripts skip these calls, as
-// they do for any operation left at its do-nothing default here.
+// tutorials and hint flags; and what the clickable objects, flying items and
+// mini-games read and write of it (hover cursor, phase, particle system, skip
+// button and bar, hint and mini-game flags of the current update). The game
+// screen installs itself while it exists; without one GetGameScreen() is null
+// and the callers skip these calls, as they do for any operation left at its
+// do-nothing default here.
 
 #include <cstdint>
 #include <string>
 
 namespace Orvo {
 
+class AnimationCore;
 class ConditionClick;
 class InterListener;
 class SceneObject;
+class cParticleSystem;
 struct InventoryItem;
+struct SceneQuad;
 
 class GameScreenServices {
  public:
@@ -39,6 +45,23 @@ class GameScreenServices {
   virtual void PutItemOnMouse(const InventoryItem& item) { (void)item; }
   virtual void DropCarriedItem() {}
   virtual void DeleteCarriedItem() {}
+  // The name of the item on the mouse; empty when none is carried.
+  virtual std::string GetCarriedItemName() const { return std::string(); }
+  // The carried item's sprite quad in world space; false when none.
+  virtual bool GetCarriedItemWorldQuad(SceneQuad* quad) const {
+    (void)quad;
+    return false;
+  }
+
+  // ---- Hover ----
+  // Whether a context cursor was chosen during the current pointer move
+  // (the screen clears it before each move walk).
+  virtual bool HasContextCursor() const { return false; }
+  // The cursor name (possibly empty) and the object under the pointer.
+  virtual void SetContextCursor(const std::string& cursor, SceneObject* object) {
+    (void)cursor;
+    (void)object;
+  }
 
   // ---- Inventory ----
   virtual bool PutToInventory(const InventoryItem& item) {
@@ -135,9 +158,44 @@ class GameScreenServices {
   // Save and fade out to the main menu at the next update.
   virtual void RequestSaveAndQuit() {}
 
+  // ---- Play mode and effects ----
+  // Index of the current play mode (0: quest) and its phase name.
+  virtual int32_t GetPlayModeIndex() const { return 0; }
+  virtual std::string GetPhaseName() const { return std::string(); }
+  // The screen's own particle system (flight tails, bursts, win sparks).
+  virtual cParticleSystem* GetParticleSystem() { return nullptr; }
+  // The developer debug mode.
+  virtual bool IsDebugMode() const { return false; }
+
+  // ---- Mini-games ----
+  // The running mini-games re-assert these every update: the screen resets
+  // them (requests 0, hint allowed, status 0, skip not ready) before the
+  // location scene updates.
+  virtual void CountSkipRequest() {}
+  virtual void ResetSkipRequests() {}
+  virtual void SetSkipReady(bool ready) { (void)ready; }
+  // 0 .. 1.
+  virtual void SetSkipBar(float value) { (void)value; }
+  // The skip button's state (0 disabled, 1 normal), with or without its
+  // transition, and the alpha of its white base colour.
+  virtual void SetSkipButton(int32_t state, bool transition, int32_t alpha) {
+    (void)state;
+    (void)transition;
+    (void)alpha;
+  }
+  virtual void UpdateSkipHover() {}
+  virtual void SetHintAllowed(bool allowed) { (void)allowed; }
+  // 0 none, 1 active, 2 won, 3 finished: the status of this update.
+  virtual int32_t GetMiniGameStatus() const { return 0; }
+  virtual void SetMiniGameStatus(int32_t status) { (void)status; }
+  // The host of the interface scene (buttons made for mini-games live there);
+  // null when none.
+  virtual AnimationCore* GetInterfaceHost() { return nullptr; }
+
   // ---- Controls ----
   // Where controls made at run time inside the game's scenes report (the
-  // tutorial balloon's check box); null leaves them silent.
+  // tutorial balloon's check box, a mini-game's question button); null
+  // leaves them silent.
   virtual InterListener* GetInterListener() { return nullptr; }
 };
 

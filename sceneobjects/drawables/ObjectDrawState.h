@@ -9,6 +9,10 @@
 
 namespace Orvo {
 
+// The two draw modes of scene objects.
+inline constexpr int32_t kDrawModeNormal = 0;
+inline constexpr int32_t kDrawModeAdditive = 1;
+
 class ObjectDrawState {
  public:
   ObjectDrawState(Graphics& g, int32_t drawMode, const RgbaColor& color, bool colorizeImages)

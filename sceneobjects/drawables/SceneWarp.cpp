@@ -11,7 +11,7 @@
 
 namespace Orvo {
 
-SceneWarp::SceneWarp(AnimationCore* owner, bool init) : SceneSprite(owner, init) {}
+SceneWarp::SceneWarp(AnimationCore* owner, bool init) : SceneGameObject(owner, init) {}
 
 SceneWarp::~SceneWarp() = default;
 
@@ -59,11 +59,11 @@ bool SceneWarp::SetAttribute(const std::string& name, const std::string& value) 
       return true;
     }
   }
-  return SceneSprite::SetAttribute(name, value);
+  return SceneGameObject::SetAttribute(name, value);
 }
 
 void SceneWarp::OnLoaded() {
-  SceneSprite::OnLoaded();
+  SceneGameObject::OnLoaded();
   if (mGrid != nullptr) return;
   mGrid = std::make_unique<WarpGrid>(mWaves);
   mGrid->Build(mImage, mQuad, mWorldMatrix, mCellsX, mCellsY, mEffectiveColor);
@@ -71,7 +71,7 @@ void SceneWarp::OnLoaded() {
 
 void SceneWarp::Update(float dt) {
   if (!IsEffectivelyVisible()) return;
-  SceneSprite::Update(dt);
+  SceneGameObject::Update(dt);
   if (mGrid == nullptr) return;
   mGrid->mMatrix = mWorldMatrix;
   mGrid->Update(mEffectiveColor, false);

@@ -4,24 +4,25 @@
 // points sway on sine waves (cloth, flags, curtains, reflections). The grid
 // is built once after the scene is loaded and stepped by 10 ms at every
 // update while the object is visible, so its time (and the fade-out of its
-// waves) counts visible time only.
+// waves) counts visible time only. It is a clickable game object: clicks,
+// highlight and preset effects stay, only the picture is drawn otherwise.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "sceneobjects/drawables/SceneSprite.h"
+#include "sceneobjects/game/SceneGameObject.h"
 #include "sceneobjects/drawables/WarpGrid.h"
 
 namespace Orvo {
 
-class SceneWarp : public SceneSprite {
+class SceneWarp : public SceneGameObject {
  public:
   SceneWarp(AnimationCore* owner, bool init);
   ~SceneWarp() override;
 
   // The wave attributes ("_iNumX" .. "_iFadeDelay"); the rest go to the
-  // sprite.
+  // game object.
   bool SetAttribute(const std::string& name, const std::string& value) override;
   void Update(float dt) override;
   void Draw(Graphics& g) override;
