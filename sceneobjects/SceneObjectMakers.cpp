@@ -18,6 +18,7 @@
 #include "sceneobjects/drawables/SceneSprite.h"
 #include "sceneobjects/drawables/SceneText.h"
 #include "sceneobjects/drawables/SceneWarp.h"
+#include "sceneobjects/game/SceneFlyItem.h"
 #include "sceneobjects/game/SceneGameObject.h"
 #include "sceneobjects/sound/SceneSound.h"
 
@@ -29,6 +30,7 @@ void RegisterSceneObjectClasses() {
   RegisterSceneObjectMaker(4, &MakeSceneObject<ScenePolygon>);
   RegisterSceneObjectMaker(5, &MakeSceneObject<SceneSound>);
   RegisterSceneObjectMaker(SceneGameObject::kTypeId, &MakeSceneObject<SceneGameObject>);
+  RegisterSceneObjectMaker(SceneFlyItem::kTypeId, &MakeSceneObject<SceneFlyItem>);
   RegisterSceneObjectMaker(26, &MakeSceneObject<SceneWarp>);
   RegisterSceneObjectMaker(3, &MakeSceneObject<SceneTextList>);
   RegisterSceneObjectMaker(8, &MakeSceneObject<SceneButton>);

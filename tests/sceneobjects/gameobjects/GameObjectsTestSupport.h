@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +17,9 @@
 #include "core/util/Format.h"
 #include "scene/animation/SceneObjectKey.h"
 #include "scene/model/SceneObject.h"
+#include "render/image/memory/MemoryImage.h"
 #include "scene/particles/ParticleSystem.h"
+#include "scene/resources/ResourceCache.h"
 #include "scene/script/SceneEvent.h"
 #include "scene/services/GameScreenServices.h"
 #include "sceneobjects/drawables/ScenePolygonKey.h"
@@ -129,6 +133,39 @@ inline void PlaceObject(SceneObject& object, const SceneQuad& quad, ScenePoint p
   object.UpdateColorTree();
   object.UpdateTransformTree();
 }
+
+// A plain image of one colour.
+inline std::unique_ptr<MemoryImage> MakePlainImage(int32_t width, int32_t height, uint32_t argb) {
+  auto image = std::make_unique<MemoryImage>();
+  image->Create(width, height);
+  for (int32_t i = 0; i < width * height; ++i) image->GetBits()[i] = argb;
+  image->BitsChanged();
+  return image;
+}
+
+// The game's resource cache for one test; its image files are the test's
+// own images, by path.
+class ScopedImageCache : public ResourceCacheHost {
+ public:
+  ScopedImageCache() : cache(this) { gResourceCache = &cache; }
+  ~ScopedImageCache() override {
+    cache.FreeAll();
+    gResourceCache = nullptr;
+  }
+  MemoryImage* LoadImageFile(const std::string& path) override {
+    auto found = images.find(path);
+    if (found == images.end()) return nullptr;
+    auto* copy = new MemoryImage();
+    copy->SetBits(found->second->GetBits(), found->second->GetWidth(), found->second->GetHeight(), true);
+    return copy;
+  }
+  ImageFont* LoadFontFile(const std::string&) override { return nullptr; }
+  bool HasFrameworkFont(const std::string&) override { return false; }
+  void CountLoadingStep() override {}
+
+  std::map<std::string, std::unique_ptr<MemoryImage>> images;
+  ResourceCache cache;
+};
 
 // Scene ticks of 0.01 s.
 inline void Tick(SceneObject& object, int count = 1) {
