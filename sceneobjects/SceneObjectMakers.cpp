@@ -20,6 +20,9 @@
 #include "sceneobjects/drawables/SceneWarp.h"
 #include "sceneobjects/game/SceneFlyItem.h"
 #include "sceneobjects/game/SceneGameObject.h"
+#include "sceneobjects/game/SceneGhost.h"
+#include "sceneobjects/game/SceneHorde.h"
+#include "sceneobjects/game/SceneWater.h"
 #include "sceneobjects/sound/SceneSound.h"
 
 namespace Orvo {
@@ -30,6 +33,10 @@ void RegisterSceneObjectClasses() {
   RegisterSceneObjectMaker(4, &MakeSceneObject<ScenePolygon>);
   RegisterSceneObjectMaker(5, &MakeSceneObject<SceneSound>);
   RegisterSceneObjectMaker(SceneGameObject::kTypeId, &MakeSceneObject<SceneGameObject>);
+  RegisterSceneObjectMaker(SceneHorde::kTypeId, &MakeSceneObject<SceneHorde>);
+  RegisterSceneObjectMaker(SceneHordeControl::kTypeId, &MakeSceneObject<SceneHordeControl>);
+  RegisterSceneObjectMaker(SceneWater::kTypeId, &MakeSceneObject<SceneWater>);
+  RegisterSceneObjectMaker(SceneGhost::kTypeId, &MakeSceneObject<SceneGhost>);
   RegisterSceneObjectMaker(SceneFlyItem::kTypeId, &MakeSceneObject<SceneFlyItem>);
   RegisterSceneObjectMaker(26, &MakeSceneObject<SceneWarp>);
   RegisterSceneObjectMaker(3, &MakeSceneObject<SceneTextList>);
