@@ -4,7 +4,9 @@
 
 #include "scene/factory/ObjectFactory.h"
 #include "scene/host/RunTimeCreators.h"
+#include "scene/services/SceneObjectQueries.h"
 #include "sceneobjects/RunTimeObjects.h"
+#include "sceneobjects/SceneObjectAnswers.h"
 #include "sceneobjects/balloons/SceneBaloon.h"
 #include "sceneobjects/balloons/SceneBorder.h"
 #include "sceneobjects/balloons/SceneDialogBaloon.h"
@@ -23,6 +25,9 @@
 #include "sceneobjects/game/SceneGhost.h"
 #include "sceneobjects/game/SceneHorde.h"
 #include "sceneobjects/game/SceneWater.h"
+#include "sceneobjects/particles/SceneParticleEmitter.h"
+#include "sceneobjects/particles/SceneParticleForce.h"
+#include "sceneobjects/particles/SceneParticleSystem.h"
 #include "sceneobjects/sound/SceneSound.h"
 
 namespace Orvo {
@@ -33,6 +38,9 @@ void RegisterSceneObjectClasses() {
   RegisterSceneObjectMaker(4, &MakeSceneObject<ScenePolygon>);
   RegisterSceneObjectMaker(5, &MakeSceneObject<SceneSound>);
   RegisterSceneObjectMaker(SceneGameObject::kTypeId, &MakeSceneObject<SceneGameObject>);
+  RegisterSceneObjectMaker(SceneParticleSystem::kTypeId, &MakeSceneObject<SceneParticleSystem>);
+  RegisterSceneObjectMaker(SceneParticleEmitter::kTypeId, &MakeSceneObject<SceneParticleEmitter>);
+  RegisterSceneObjectMaker(SceneParticleForce::kTypeId, &MakeSceneObject<SceneParticleForce>);
   RegisterSceneObjectMaker(SceneHorde::kTypeId, &MakeSceneObject<SceneHorde>);
   RegisterSceneObjectMaker(SceneHordeControl::kTypeId, &MakeSceneObject<SceneHordeControl>);
   RegisterSceneObjectMaker(SceneWater::kTypeId, &MakeSceneObject<SceneWater>);
@@ -49,6 +57,7 @@ void RegisterSceneObjectClasses() {
   RegisterSceneObjectMaker(22, &MakeSceneObject<SceneTutorialBaloon>);
   RegisterSceneObjectMaker(23, &MakeSceneObject<SceneDialogBaloon>);
   SetRunTimeCreators(&GetSceneObjectCreators());
+  SetSceneObjectQueries(&GetSceneObjectAnswers());
 }
 
 }  // namespace Orvo

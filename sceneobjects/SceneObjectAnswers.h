@@ -1,0 +1,13 @@
+#pragma once
+
+// The answers the scene engine's scripts need about this library's classes
+// (polygons, sprite images, particle systems), installed by
+// RegisterSceneObjectClasses.
+
+namespace Orvo {
+
+class SceneObjectQueries;
+
+SceneObjectQueries& GetSceneObjectAnswers();
+
+}  // namespace Orvo
