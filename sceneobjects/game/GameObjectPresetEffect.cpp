@@ -4,15 +4,11 @@
 #include "scene/model/SceneRandom.h"
 #include "scene/particles/ParticleSystem.h"
 #include "sceneobjects/game/SceneGameObject.h"
+#include "sceneobjects/game/SceneLookup.h"
 
 namespace Orvo {
 
 namespace {
-
-SceneObject* SceneRootOf(SceneObject* object) {
-  while (object->mParent != nullptr) object = object->mParent;
-  return object;
-}
 
 // An endless emitter of the system started with one preset; null when the
 // preset is not registered or the system has no emitter.
@@ -31,7 +27,7 @@ ParticleEmitter* StartEmitter(cParticleSystem& system, const char* presetName, f
 void SceneGameObject::StartPresetEffect() {
   const std::string systemId = GetProperty(*this, "_sObjSystem");
   if (systemId.empty()) return;
-  auto* owner = dynamic_cast<SceneGameObject*>(SceneRootOf(this)->FindObject(systemId));
+  auto* owner = dynamic_cast<SceneGameObject*>(SceneRootOf(*this)->FindObject(systemId));
   cParticleSystem* system = owner != nullptr ? owner->GetOwnParticleSystem() : nullptr;
   if (system == nullptr) return;
   StopPresetEmitters();

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/math/Transform2D.h"
 #include "render/graphics/Graphics.h"
 #include "render/image/Image.h"
 #include "scene/model/SceneRandom.h"
+#include "sceneobjects/game/PlacedMatrix.h"
 
 namespace Orvo {
 
@@ -99,12 +99,8 @@ void HordeFlock::Draw(Graphics& g) {
   SceneQuad quad;
   quad.SetCentered(static_cast<float>(mSourceRect.mWidth), static_cast<float>(mSourceRect.mHeight));
   for (const HordeElement& element : mElements) {
-    Transform2D steps;
-    steps.Rotate(-element.mHeading);
-    steps.Scale(mScaleX, mScaleY);
-    steps.Translate(element.mX, element.mY);
-    Matrix3x3 matrix;
-    mTransform.MultiplyBy(&matrix, steps);
+    const Matrix3x3 matrix =
+        PlacedMatrix(mTransform, FloatPoint{element.mX, element.mY}, mScaleX, mScaleY, -element.mHeading);
     g.DrawImageTransformed(mImage, quad, matrix, mSourceRect);
   }
   g.SetDrawMode(drawMode);

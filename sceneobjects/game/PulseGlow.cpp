@@ -8,10 +8,10 @@
 #include <numbers>
 
 #include "app/sound/AppSoundServices.h"
-#include "core/math/Transform2D.h"
 #include "render/graphics/Graphics.h"
 #include "render/image/Image.h"
 #include "sceneobjects/drawables/ObjectDrawState.h"
+#include "sceneobjects/game/PlacedMatrix.h"
 
 namespace Orvo {
 
@@ -102,12 +102,7 @@ void PulseGlow::Update() {
 void PulseGlow::Draw(Graphics& g, const Matrix3x3& parent) const {
   if (mImage == nullptr) return;
   g.SetColor(RgbaColor(mColor[0], mColor[1], mColor[2], mColor[3]));
-  Transform2D steps;
-  steps.Rotate(mAngle);
-  steps.Scale(mScale, mScale);
-  steps.Translate(mPosition.mX, mPosition.mY);
-  Matrix3x3 matrix;
-  parent.MultiplyBy(&matrix, steps);
+  const Matrix3x3 matrix = PlacedMatrix(parent, mPosition, mScale, mScale, mAngle);
   SceneQuad quad;
   quad.SetCentered(static_cast<float>(mImage->GetCelWidth()), static_cast<float>(mImage->GetCelHeight()));
   g.DrawImageTransformed(mImage, quad, matrix, IntRect(0, 0, mImage->GetCelWidth(), mImage->GetCelHeight()));

@@ -14,6 +14,7 @@
 #include "scene/services/GameScreenServices.h"
 #include "sceneobjects/drawables/ObjectDrawState.h"
 #include "sceneobjects/drawables/SceneSpriteKey.h"
+#include "sceneobjects/game/SceneLookup.h"
 
 namespace Orvo {
 
@@ -105,9 +106,7 @@ void SceneFlyItem::OnLoaded() {
 }
 
 ScenePoint SceneFlyItem::PositionInRootSpace() const {
-  const SceneObject* root = this;
-  while (root->mParent != nullptr) root = root->mParent;
-  return root->WorldToLocal(GetWorldOrigin());
+  return SceneRootOf(static_cast<const SceneObject&>(*this))->WorldToLocal(GetWorldOrigin());
 }
 
 void SceneFlyItem::PrepareLaunch(ScenePoint start, ScenePoint target) {

@@ -9,13 +9,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/math/Transform2D.h"
 #include "render/graphics/Graphics.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/particles/ParticleSystem.h"
 #include "scene/services/GameLookups.h"
 #include "scene/services/GameScreenServices.h"
 #include "sceneobjects/drawables/ObjectDrawState.h"
+#include "sceneobjects/game/PlacedMatrix.h"
 
 namespace Orvo {
 
@@ -124,12 +124,7 @@ void SceneGameObject::DrawSparkFlash(Graphics& g) {
   const float time = static_cast<float>(mFlashTime);
   const float scale = 2.0f * std::sin(time * std::numbers::pi_v<float> * 0.001f);
   const ScenePoint centre = QuadCentre(GetLocalQuad());
-  Transform2D steps;
-  steps.Rotate(time * kTwoPi * 0.001f);
-  steps.Scale(scale, scale);
-  steps.Translate(centre.mX, centre.mY);
-  Matrix3x3 matrix;
-  mWorldMatrix.MultiplyBy(&matrix, steps);
+  const Matrix3x3 matrix = PlacedMatrix(mWorldMatrix, centre, scale, scale, time * kTwoPi * 0.001f);
   SceneQuad quad;
   quad.SetCentered(static_cast<float>(spark->GetCelWidth()), static_cast<float>(spark->GetCelHeight()));
   const IntRect source(0, 0, spark->GetCelWidth(), spark->GetCelHeight());

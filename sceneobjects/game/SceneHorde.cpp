@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "core/util/StringUtils.h"
-#include "scene/host/AnimationCore.h"
+#include "sceneobjects/game/SceneLookup.h"
 #include "scene/util/ValueParsers.h"
 
 namespace Orvo {
@@ -130,16 +130,7 @@ void SceneHordeControl::OnLoaded() {
   mHordeName = GetProperty(*this, "_sObjName");
   mHorde = nullptr;
   mHordeLife.reset();
-  SceneObject* named = nullptr;
-  if (!mHordeName.empty()) {
-    if (AnimationCore* host = GetOwner()) {
-      named = host->FindObject(mHordeName);
-    } else {
-      SceneObject* root = this;
-      while (root->mParent != nullptr) root = root->mParent;
-      named = root->FindObject(mHordeName);
-    }
-  }
+  SceneObject* named = FindInScene(*this, mHordeName);
   if (named == nullptr || !named->IsGameObject()) named = mParent != nullptr && mParent->IsGameObject() ? mParent : nullptr;
   if (auto* horde = dynamic_cast<SceneGameObject*>(named)) {
     mHorde = horde;

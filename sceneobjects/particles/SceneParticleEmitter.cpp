@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "core/util/StringUtils.h"
-#include "scene/host/AnimationCore.h"
+#include "sceneobjects/game/SceneLookup.h"
 #include "scene/model/SceneRandom.h"
 #include "scene/util/ValueParsers.h"
 #include "sceneobjects/drawables/ObjectDrawState.h"
@@ -174,16 +174,7 @@ SceneParticleSystem* SceneParticleEmitter::GetSystemObject() const {
 void SceneParticleEmitter::BindObjects() {
   mSystemObject = BindParticleSystem(*this, mSettings.systemName);
   mSystemLife = mSystemObject != nullptr ? mSystemObject->GetLifeToken() : std::weak_ptr<void>();
-  mMask = nullptr;
-  if (!mSettings.maskName.empty()) {
-    if (AnimationCore* host = GetOwner()) {
-      mMask = host->FindObject(mSettings.maskName);
-    } else {
-      SceneObject* root = this;
-      while (root->mParent != nullptr) root = root->mParent;
-      mMask = root->FindObject(mSettings.maskName);
-    }
-  }
+  mMask = FindInScene(*this, mSettings.maskName);
 }
 
 void SceneParticleEmitter::BuildPreset() {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/util/StringUtils.h"
-#include "scene/host/AnimationCore.h"
+#include "sceneobjects/game/SceneLookup.h"
 
 namespace Orvo {
 
@@ -62,17 +62,7 @@ SceneObject* SceneParticleSystem::Clone(const std::string& newId, SceneObject* n
 }
 
 SceneParticleSystem* BindParticleSystem(SceneObject& user, const std::string& name) {
-  if (!name.empty()) {
-    SceneObject* found = nullptr;
-    if (AnimationCore* host = user.GetOwner()) {
-      found = host->FindObject(name);
-    } else {
-      SceneObject* root = &user;
-      while (root->mParent != nullptr) root = root->mParent;
-      found = root->FindObject(name);
-    }
-    if (auto* system = dynamic_cast<SceneParticleSystem*>(found)) return system;
-  }
+  if (auto* system = dynamic_cast<SceneParticleSystem*>(FindInScene(user, name))) return system;
   return dynamic_cast<SceneParticleSystem*>(user.mParent);
 }
 
