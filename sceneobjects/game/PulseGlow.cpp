@@ -17,7 +17,7 @@ namespace Orvo {
 
 namespace {
 
-constexpr int32_t kStep = 10;
+constexpr int32_t kGlowStep = 10;
 
 void ToRgba(const HslaColor& color, int32_t out[4]) {
   const uint32_t argb = AppSoundServices::HslToArgb(color.hue, color.saturation, color.lightness);
@@ -42,7 +42,7 @@ void PulseGlow::Start(Image* image, FloatPoint position, int32_t duration, float
                       bool ramp) {
   mImage = image;
   mPosition = position;
-  mDuration = std::max(duration, kStep);
+  mDuration = std::max(duration, kGlowStep);
   mTime = 0;
   mAngle = startAngle;
   mAngleStep = (endAngle - startAngle) / (static_cast<float>(mDuration) * 0.1f);
@@ -68,7 +68,7 @@ void PulseGlow::Retarget(const HslaColor& to, int32_t duration, float sizeGrowth
   int32_t toRgba[4];
   ToRgba(to, toRgba);
   SetColorRange(from, toRgba);
-  const int32_t newDuration = std::max(duration, kStep);
+  const int32_t newDuration = std::max(duration, kGlowStep);
   mAngleStep = mAngleStep * static_cast<float>(mDuration) / static_cast<float>(newDuration);
   mSizeBase = GetSize();
   mSizeAmplitude = sizeGrowth;
@@ -78,7 +78,7 @@ void PulseGlow::Retarget(const HslaColor& to, int32_t duration, float sizeGrowth
 }
 
 void PulseGlow::Update() {
-  mTime += kStep;
+  mTime += kGlowStep;
   if ((mFlags & kLoop) == 0 && mTime > mDuration) {
     mActive = 0;
     return;

@@ -20,8 +20,8 @@ namespace Orvo {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kTwoPi = 2.0f * kPi;
+constexpr float kFlyHalfTurn = std::numbers::pi_v<float>;
+constexpr float kFlyTwoPi = 2.0f * kFlyHalfTurn;
 constexpr int32_t kHoverTime = 500;
 constexpr float kDetourSlowRadius = 500.0f;
 
@@ -90,10 +90,10 @@ void SceneFlyItem::OnLoaded() {
     d = 2.0f * std::sqrt(w * w + h * h);
   }
   const Halo halos[2] = {
-      textured ? Halo{"data\\fx\\play1_glow", 1000, kPi / 2, d + 50, -50, 64, 128, 32}
-               : Halo{"data\\fx\\play1_glow", 500, kTwoPi, 150, -50, 32, 127, 128},
-      textured ? Halo{"data\\fx\\play1_glow", 1000, -kPi / 2, d, 50, 32, 127, 64}
-               : Halo{"data\\fx\\play1_glow1", 500, -kTwoPi, 100, 50, 128, 127, 32},
+      textured ? Halo{"data\\fx\\play1_glow", 1000, kFlyHalfTurn / 2, d + 50, -50, 64, 128, 32}
+               : Halo{"data\\fx\\play1_glow", 500, kFlyTwoPi, 150, -50, 32, 127, 128},
+      textured ? Halo{"data\\fx\\play1_glow", 1000, -kFlyHalfTurn / 2, d, 50, 32, 127, 64}
+               : Halo{"data\\fx\\play1_glow1", 500, -kFlyTwoPi, 100, 50, 128, 127, 32},
   };
   for (int i = 0; i < 2; ++i) {
     const Halo& halo = halos[i];
@@ -129,7 +129,7 @@ void SceneFlyItem::PrepareLaunch(ScenePoint start, ScenePoint target) {
 
 void SceneFlyItem::Aim() {
   const ScenePoint at = PositionInRootSpace();
-  mHeading = std::atan2(mLegTarget.mY - at.mY, mLegTarget.mX - at.mX) + kPi / 2;
+  mHeading = std::atan2(mLegTarget.mY - at.mY, mLegTarget.mX - at.mX) + kFlyHalfTurn / 2;
 }
 
 void SceneFlyItem::Launch(ScenePoint start, ScenePoint target) {
@@ -179,15 +179,15 @@ bool SceneFlyItem::StepFlight(float slowRadius) {
   const ScenePoint at = mCombinedTransform.mPosition;
   const ScenePoint offset(mLegTarget.mX - at.mX, mLegTarget.mY - at.mY);
   const float seconds = static_cast<float>(mFlightTime) * 0.001f;
-  const float turnLimit = mFlightTime >= 1000 ? kPi : 3.1101768f * seconds * seconds + 0.03141593f;
+  const float turnLimit = mFlightTime >= 1000 ? kFlyHalfTurn : 3.1101768f * seconds * seconds + 0.03141593f;
   float speed = mFlightTime >= 300 ? 15.0f : static_cast<float>(mFlightTime) * 14.0f * 0.0033333334f + 1.0f;
   const float distance = offset.Length();
   if (distance < speed) return true;
   if (distance < slowRadius) speed = speed * distance / slowRadius;
   float turn = std::atan2(offset.mY, offset.mX) - mHeading;
-  if (std::fabs(turn) >= kPi) turn += turn > 0.0f ? -kTwoPi : kTwoPi;
+  if (std::fabs(turn) >= kFlyHalfTurn) turn += turn > 0.0f ? -kFlyTwoPi : kFlyTwoPi;
   turn = std::clamp(turn, -turnLimit, turnLimit);
-  mHeading = std::fmod(mHeading + turn + kTwoPi, kTwoPi);
+  mHeading = std::fmod(mHeading + turn + kFlyTwoPi, kFlyTwoPi);
   PlaceAt(ScenePoint(at.mX + speed * std::cos(mHeading), at.mY + speed * std::sin(mHeading)));
   return false;
 }
@@ -196,7 +196,7 @@ void SceneFlyItem::Update(float dt) {
   SceneSprite::Update(dt);
   const ScenePoint before = PositionInRootSpace();
   mWobbleTime = (mWobbleTime + 10) % 1000;
-  const float wobble = 1.0f + 0.05f * std::sin(static_cast<float>(mWobbleTime) * kTwoPi * 0.001f);
+  const float wobble = 1.0f + 0.05f * std::sin(static_cast<float>(mWobbleTime) * kFlyTwoPi * 0.001f);
   mBaseTransform.mScale = ScenePoint(wobble, wobble);
   UpdateTransformTree();
   switch (mState) {
