@@ -176,6 +176,7 @@ TEST(Horde, ControlFindsItsParentOrNothingAndOutlivesTheHorde) {
   below->OnLoaded();
   EXPECT_EQ(below->GetHorde(), scene.horde) << "an unnamed control drives its game-object parent";
   auto* lonely = new SceneHordeControl(nullptr, true);
+  lonely->mId = "lonely_control";
   lonely->SetProperty("_sObjName", "nobody");
   scene.root.AddChildLast(lonely);
   lonely->OnLoaded();
@@ -183,6 +184,7 @@ TEST(Horde, ControlFindsItsParentOrNothingAndOutlivesTheHorde) {
   Tick(scene.root, 3);
 
   auto* named = new SceneHordeControl(nullptr, true);
+  named->mId = "named_control";
   named->SetProperty("_sObjName", "birds");
   scene.root.AddChildLast(named);
   named->OnLoaded();
