@@ -25,6 +25,7 @@
 #include "sceneobjects/game/SceneGhost.h"
 #include "sceneobjects/game/SceneHorde.h"
 #include "sceneobjects/game/SceneWater.h"
+#include "sceneobjects/minigame/SceneBaseGame.h"
 #include "sceneobjects/particles/SceneParticleEmitter.h"
 #include "sceneobjects/particles/SceneParticleForce.h"
 #include "sceneobjects/particles/SceneParticleSystem.h"
@@ -45,6 +46,7 @@ void RegisterSceneObjectClasses() {
   RegisterSceneObjectMaker(SceneHordeControl::kTypeId, &MakeSceneObject<SceneHordeControl>);
   RegisterSceneObjectMaker(SceneWater::kTypeId, &MakeSceneObject<SceneWater>);
   RegisterSceneObjectMaker(SceneGhost::kTypeId, &MakeSceneObject<SceneGhost>);
+  RegisterSceneObjectMaker(SceneBaseGame::kTypeId, &MakeSceneObject<SceneBaseGame>);
   RegisterSceneObjectMaker(SceneFlyItem::kTypeId, &MakeSceneObject<SceneFlyItem>);
   RegisterSceneObjectMaker(26, &MakeSceneObject<SceneWarp>);
   RegisterSceneObjectMaker(3, &MakeSceneObject<SceneTextList>);

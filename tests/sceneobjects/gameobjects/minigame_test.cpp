@@ -1,0 +1,496 @@
+// The mini-game base: activation by a game variable, the skip timer and what
+// it shows on the game screen, the win sequence and its timers, closing a
+// modal game, the fallback click, debug keys reaching an active game, saved
+// status restored, the clip of the children, the question panel; and a tiny
+// game written only here, which shows the base is enough to build one.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameObjectsTestSupport.h"
+#include "render/graphics/Graphics.h"
+#include "scene/host/AnimationCore.h"
+#include "scene/particles/ParticlePreset.h"
+#include "scene/state/SceneStateManager.h"
+#include "sceneobjects/game/SceneGameObject.h"
+#include "sceneobjects/minigame/SceneBaseGame.h"
+
+namespace Orvo::gameobjects_test {
+namespace {
+
+// A mini-game of type 56 with a 100 x 100 area node at (50, 50) of a root,
+// a recorder for its events and, when asked, a question panel.
+struct GameScene {
+  explicit GameScene(bool withPanel = true, int32_t typeId = 56) : root(nullptr, true) {
+    game = new SceneBaseGame(nullptr, true);
+    game->mId = "clock";
+    game->mTypeId = typeId;
+    root.AddChildLast(game);
+    area = new SceneGameObject(nullptr, true);
+    area->mId = "clock_back";
+    area->SetProperty("_VklBack", "1");
+    game->AddChildLast(area);
+    auto* recorder = new RecordingCondition(&events, 2);
+    recorder->mId = "on_events";
+    game->AddChildLast(recorder);
+    if (withPanel) {
+      panel = new SceneObject(nullptr, true);
+      panel->mId = "clock_btnQuestion";
+      panel->SetProperty("hintID", "TXT_CLOCK_HINT");
+      game->AddChildLast(panel);
+      PlaceObject(*panel, CenteredQuad(0, 0));
+    }
+    PlaceObject(*area, CenteredQuad(100, 100), {50, 50});
+    PlaceObject(*game, CenteredQuad(0, 0));
+  }
+  void Init() {
+    game->SetProperty("_bAutoBorder", "0");
+    root.UpdateColorTree();
+    root.InitTree();
+    game->OnLoaded();
+  }
+  // Updates the way the game screen does: its per-update flags reset first.
+  void Update(FakeGameScreen* screen, int count = 1) {
+    for (int i = 0; i < count; ++i) {
+      if (screen != nullptr) screen->StartUpdate();
+      root.UpdateTree(0.01f);
+    }
+  }
+  int Count(const std::string& event) const {
+    int n = 0;
+    for (const std::string& e : events) n += e == event;
+    return n;
+  }
+
+  SceneObject root;
+  SceneBaseGame* game;
+  SceneGameObject* area;
+  SceneObject* panel = nullptr;
+  std::vector<std::string> events;
+};
+
+TEST(MiniGameStatus, ActivatesOnItsVariable) {
+  SceneStateManager manager;
+  {
+    GameScene scene;
+    scene.Init();
+    scene.Update(nullptr);
+    EXPECT_EQ(scene.game->GetStatus(), kMiniGameActive) << "no variable named: the first update";
+    EXPECT_EQ(GetProperty(*scene.game, "GameStatus"), "active");
+  }
+  GameScene scene;
+  scene.game->SetAttribute("_sActivateVar", "door");
+  scene.game->SetAttribute("_iActivateValue", "2");
+  scene.Init();
+  scene.Update(nullptr, 3);
+  EXPECT_EQ(scene.game->GetStatus(), kMiniGameIdle);
+  EXPECT_TRUE(GetProperty(*scene.game, "GameStatus").empty()) << "idle is never written";
+  manager.SetIntVar("door", 1);
+  scene.Update(nullptr);
+  EXPECT_EQ(scene.game->GetStatus(), kMiniGameIdle);
+  manager.SetIntVar("door", 2);
+  scene.Update(nullptr);
+  EXPECT_EQ(scene.game->GetStatus(), kMiniGameActive);
+}
+
+TEST(MiniGameStatus, PlainBaseWithoutPanelDoesNothing) {
+  GameScene scene(false, SceneBaseGame::kTypeId);
+  scene.Init();
+  scene.Update(nullptr, 5);
+  EXPECT_EQ(scene.game->GetStatus(), kMiniGameIdle);
+}
+
+TEST(MiniGameSkip, ChargesForSixtySecondsThenStaysReady) {
+  FakeGameScreen screen;
+  GameScene scene;
+  scene.Init();
+  scene.Update(&screen);  // activates
+  EXPECT_EQ(screen.skipButton, "state 0 alpha 128");
+  scene.Update(&screen, 2);
+  EXPECT_EQ(scene.game->mSkipTime, 20);
+  EXPECT_EQ(GetProperty(*scene.game, "_iSkipTime"), "20");
+  EXPECT_EQ(screen.skipRequests, 1);
+  EXPECT_FALSE(screen.hintAllowed);
+  EXPECT_EQ(screen.miniGameStatus, kMiniGameActive);
+  EXPECT_FLOAT_EQ(screen.skipBar, 20 * 0.000016666667f);
+  EXPECT_FALSE(screen.skipReady);
+  scene.game->mSkipTime = 59990;
+  scene.Update(&screen);
+  EXPECT_EQ(GetProperty(*scene.game, "_iSkipTime"), "60000");
+  EXPECT_EQ(screen.skipButton, "state 1 moving alpha 255");
+  EXPECT_FLOAT_EQ(screen.skipBar, 1.0f);
+  EXPECT_TRUE(screen.skipReady);
+  EXPECT_EQ(screen.calls, (std::vector<std::string>{"skip hover"}));
+  screen.skipBar = 0;
+  scene.Update(&screen, 3);
+  EXPECT_EQ(scene.game->mSkipTime, 60000) << "no counting past the charge";
+  EXPECT_FLOAT_EQ(screen.skipBar, 1.0f);
+  EXPECT_TRUE(screen.skipReady);
+}
+
+TEST(MiniGameSkip, HiddenInventoryOffStopsTheTimerExceptForTwoGames) {
+  for (int32_t type : {56, 66, 67}) {
+    FakeGameScreen screen;
+    GameScene scene(true, type);
+    scene.game->SetAttribute("_bHideInventory", "false");
+    scene.Init();
+    scene.Update(&screen, 5);
+    EXPECT_EQ(scene.game->mSkipTime, type == 56 ? 0 : 40) << type;
+  }
+}
+
+TEST(MiniGameWin, EventComesAfterTheWinTimeHasPassed) {
+  if (FindParticlePreset("fall_spark0") == nullptr) CreateParticlePreset("fall_spark0");
+  FakeGameScreen screen;
+  GameScene scene;
+  scene.Init();
+  scene.Update(&screen);
+  scene.game->Win();
+  int bursts = 0;
+  for (int i = 0; i < screen.particles.GetEmitterCount(); ++i) bursts += screen.particles.GetEmitter(i)->IsActive();
+  EXPECT_EQ(bursts, 1) << "the sparks start with the win";
+  EXPECT_TRUE(scene.game->mWinEffectDone);
+  EXPECT_EQ(GetProperty(*scene.game, "GameStatus"), "win");
+  scene.Update(&screen, 300);
+  EXPECT_EQ(scene.Count("2 "), 0) << "the timer must exceed 3000";
+  scene.Update(&screen);
+  EXPECT_EQ(scene.Count("2 "), 1);
+  EXPECT_EQ(scene.Count("4 clock"), 1) << "closed after the win";
+  EXPECT_EQ(scene.game->GetStatus(), kMiniGameFinished);
+  EXPECT_EQ(GetProperty(*scene.game, "GameStatus"), "finish");
+  EXPECT_NE(scene.game->mCurrentEffect, nullptr) << "fading out";
+  scene.Update(&screen, 400);
+  EXPECT_EQ(scene.Count("2 "), 1) << "the win fires once";
+}
+
+TEST(MiniGameWin, DelayedEffectOffStillEndsAfterDelayAndWinTime) {
+  FakeGameScreen screen;
+  GameScene scene;
+  scene.game->SetAttribute("_iEffectTime", "500");
+  scene.game->SetAttribute("_bWinEffect", "false");
+  scene.game->SetAttribute("_bWinClose", "0");
+  scene.Init();
+  scene.Update(&screen);
+  scene.game->Win();
+  scene.Update(&screen, 50);
+  EXPECT_FALSE(scene.game->mWinEffectDone);
+  scene.Update(&screen);
+  EXPECT_TRUE(scene.game->mWinEffectDone);
+  scene.Update(&screen, 300);
+  EXPECT_EQ(scene.Count("2 "), 0);
+  scene.Update(&screen);
+  EXPECT_EQ(scene.Count("2 "), 1);
+  EXPECT_EQ(screen.particles.CountLive(), 0);
+  EXPECT_EQ(scene.game->GetStatus(), kMiniGameFinished);
+  EXPECT_EQ(scene.Count("4 clock"), 0) << "no close without _bWinClose";
+  EXPECT_EQ(scene.game->mCurrentEffect, nullptr) << "and no fade";
+  EXPECT_TRUE(screen.hintAllowed);
+}
+
+TEST(MiniGameInput, OutsideClicksCloseModalGamesUnlessManualOrWon) {
+  struct Case {
+    const char* manual;
+    MiniGameStatus status;
+    bool closes;
+  };
+  const Case cases[] = {{"", kMiniGameIdle, true},     {"", kMiniGameActive, true}, {"", kMiniGameWon, false},
+                        {"", kMiniGameFinished, true}, {"1", kMiniGameActive, false}};
+  for (const Case& c : cases) {
+    GameScene scene;
+    scene.game->SetAttribute("_bModal", "true");
+    scene.game->SetProperty("_bManualClose", c.manual);
+    scene.Init();
+    scene.game->mStatus = c.status;
+    EXPECT_FALSE(scene.game->MouseDown(50, 50, 1)) << "inside the area";
+    EXPECT_EQ(scene.game->MouseDown(150, 50, 1), c.closes) << c.manual << " " << c.status;
+    EXPECT_EQ(scene.Count("4 clock"), c.closes ? 1 : 0);
+    if (c.closes) {
+      EXPECT_FALSE(scene.game->MouseDown(150, 50, 1)) << "not while fading out";
+    }
+  }
+  GameScene modeless;
+  modeless.Init();
+  EXPECT_FALSE(modeless.game->MouseDown(150, 50, 1));
+}
+
+TEST(MiniGameInput, FallbackShowsHelpOnlyForAnIdleGameWithEmptyHands) {
+  FakeGameScreen screen;
+  GameScene scene;
+  scene.game->SetAttribute("_sActivateVar", "never");
+  scene.game->SetProperty("_sActivateHelp", "TXT_LOCKED");
+  scene.Init();
+  EXPECT_TRUE(scene.game->MouseDownFallback(50, 50, 1));
+  EXPECT_EQ(screen.calls, (std::vector<std::string>{"monolog TXT_LOCKED"}));
+  screen.carriedItem = "key";
+  EXPECT_FALSE(scene.game->MouseDownFallback(50, 50, 1));
+  EXPECT_EQ(screen.calls.size(), 1u);
+  screen.carriedItem.clear();
+  EXPECT_FALSE(scene.game->MouseDownFallback(150, 50, 1)) << "outside the area";
+  scene.game->Activate(true);
+  EXPECT_TRUE(scene.game->MouseDownFallback(500, 500, 1)) << "an active game swallows the click";
+}
+
+TEST(MiniGameInput, DebugKeysReachAnActiveGameThroughItsLayer) {
+  FakeGameScreen screen;
+  AnimationCore host("gameobjects_no_such_scene", "");
+  GameScene scene;
+  SceneObject* root = host.GetRoot();
+  auto* game = scene.root.DetachChild(scene.game);
+  root->AddChildLast(game);
+  scene.game->SetAttribute("_bModal", "1");
+  scene.game->SetProperty("_bAutoBorder", "0");
+  root->UpdateColorTree();
+  root->InitTree();
+  ASSERT_FALSE(host.GetLayers().empty()) << "a visible modal game takes the input";
+  EXPECT_EQ(host.GetLayers().back(), scene.game);
+  scene.game->Activate(true);
+  host.KeyUp('S');
+  EXPECT_EQ(scene.game->mSkipTime, 0) << "only in the debug mode";
+  screen.debugMode = true;
+  host.KeyUp('S');
+  EXPECT_EQ(scene.game->mSkipTime, 59999);
+  host.KeyUp('E');
+  EXPECT_EQ(scene.game->GetStatus(), kMiniGameWon);
+  scene.game->SetVisible(false);
+  EXPECT_TRUE(host.GetLayers().empty()) << "hidden, it lets go";
+}
+
+TEST(MiniGameSaved, StatusComesBackWithTheGameScreensControls) {
+  struct Case {
+    const char* saved;
+    const char* skip;
+    MiniGameStatus status;
+    std::string button;
+    float bar;
+  };
+  const Case cases[] = {
+      {"active", "30000", kMiniGameActive, "state 0 alpha 128", 0.5f},
+      {"active", "60000", kMiniGameActive, "state 1 moving alpha 255", 1.0f},
+      {"win", "", kMiniGameWon, "state 0 alpha 0", 0.0f},
+      {"finish", "", kMiniGameFinished, "state 0 alpha 0", 0.0f},
+      {"", "", kMiniGameIdle, "", -1.0f},
+  };
+  for (const Case& c : cases) {
+    FakeGameScreen screen;
+    GameScene scene;
+    scene.game->SetProperty("GameStatus", c.saved);
+    scene.game->SetProperty("_iSkipTime", c.skip);
+    scene.Init();
+    EXPECT_EQ(scene.game->GetStatus(), c.status) << c.saved;
+    EXPECT_EQ(screen.skipButton, c.button) << c.saved;
+    EXPECT_NEAR(screen.skipBar, c.bar, 1e-5f) << c.saved;
+    EXPECT_EQ(scene.panel->mBaseTransform.mVisible, c.status == kMiniGameActive) << c.saved;
+  }
+}
+
+TEST(MiniGameSaved, AWonGameRunsItsWinSequenceAgain) {
+  FakeGameScreen screen;
+  GameScene scene;
+  scene.game->SetProperty("GameStatus", "win");
+  scene.Init();
+  scene.Update(&screen, 301);
+  EXPECT_EQ(scene.Count("2 "), 1);
+  EXPECT_EQ(scene.game->GetStatus(), kMiniGameFinished);
+}
+
+TEST(MiniGameQuestion, PanelFollowsTheGameAndItsButtonsWork) {
+  FakeGameScreen screen;
+  GameScene scene;
+  scene.Init();
+  EXPECT_FLOAT_EQ(scene.panel->mCombinedTransform.mPosition.mX, 30.0f) << "the area's corner plus 30";
+  EXPECT_FLOAT_EQ(scene.panel->mCombinedTransform.mPosition.mY, 30.0f);
+  EXPECT_FALSE(scene.panel->mBaseTransform.mVisible);
+  scene.Update(&screen);
+  EXPECT_TRUE(scene.panel->mBaseTransform.mVisible);
+  scene.game->OnButtonClicked("clock_question_btn");
+  EXPECT_TRUE(screen.calls.empty()) << "no question button without an interface host";
+  scene.game->OnButtonClicked("btn_skip");
+  EXPECT_EQ(scene.game->GetStatus(), kMiniGameWon);
+  EXPECT_EQ(screen.miniGameStatus, kMiniGameWon);
+  EXPECT_NE(scene.panel->mCurrentEffect, nullptr) << "the panel fades out";
+}
+
+TEST(MiniGameQuestion, QuestionButtonIsMadeInTheInterfaceAndShowsTheHint) {
+  FakeGameScreen screen;
+  AnimationCore interface("gameobjects_no_interface", "");
+  screen.interfaceHost = &interface;
+  GameScene scene;
+  scene.Init();
+  ASSERT_NE(scene.game->mQuestionButton, nullptr);
+  EXPECT_EQ(scene.game->mQuestionButton->mId, "clock_question_btn");
+  EXPECT_EQ(scene.game->mQuestionButton->mParent, scene.panel);
+  scene.Update(&screen);
+  scene.game->OnButtonClicked("clock_question_btn");
+  EXPECT_EQ(screen.calls, (std::vector<std::string>{"monolog TXT_CLOCK_HINT"}));
+}
+
+TEST(MiniGameDraw, ClipCutsChildrenSevenPixelsInsideTheArea) {
+  auto white = MakePlainImage(200, 200, 0xFFFFFFFFu);
+  for (bool clip : {false, true}) {
+    GameScene scene(false);
+    if (clip) scene.game->SetAttribute("_bClip", "1");
+    scene.area->SetImage(white.get());
+    PlaceObject(*scene.area, CenteredQuad(100, 100), {50, 50});
+    auto* big = new SceneGameObject(nullptr, true);
+    big->SetImage(white.get());
+    scene.game->AddChildLast(big);
+    PlaceObject(*big, CenteredQuad(200, 200), {50, 50});
+    scene.Init();
+    auto target = MakePlainImage(160, 160, 0xFF000000u);
+    Graphics g(target.get());
+    scene.game->DrawTree(g);
+    const auto lit = [&](int x, int y) { return (target->GetBits()[y * 160 + x] & 0xFFFFFFu) != 0; };
+    // The clip runs from 7 px inside the area's left and top edges to 7 px
+    // inside its right and bottom ones (the renderer's edge rule decides the
+    // last column).
+    EXPECT_EQ(lit(5, 50), !clip);
+    EXPECT_TRUE(lit(8, 50));
+    EXPECT_TRUE(lit(92, 50));
+    EXPECT_EQ(lit(96, 50), !clip);
+    EXPECT_EQ(lit(50, 5), !clip);
+    EXPECT_EQ(lit(120, 120), !clip);
+  }
+}
+
+TEST(MiniGameDraw, AutomaticFrameGoesOnTopOrUnderTheArea) {
+  for (bool onTop : {true, false}) {
+    AnimationCore host("gameobjects_no_such_scene", "");
+    GameScene scene;
+    SceneObject* game = scene.root.DetachChild(scene.game);
+    host.GetRoot()->AddChildLast(game);
+    if (!onTop) scene.game->SetAttribute("_bBorderOnTop", "false");
+    host.GetRoot()->UpdateColorTree();
+    host.GetRoot()->UpdateTransformTree();
+    host.GetRoot()->InitTree();
+    SceneObject* frame = host.FindObject("clock_auto_border");
+    ASSERT_NE(frame, nullptr) << onTop;
+    EXPECT_TRUE(frame->mCreatedAtRunTime) << "never clipped, never saved";
+    EXPECT_EQ(frame->mParent, onTop ? static_cast<SceneObject*>(scene.game) : scene.area);
+    if (onTop) {
+      EXPECT_EQ(frame->NextSibling(), scene.panel) << "the question panel draws over it";
+      EXPECT_FLOAT_EQ(frame->mCombinedTransform.mPosition.mX, 50.0f) << "at the area's position";
+    }
+    const SceneQuad quad = frame->GetLocalQuad();
+    EXPECT_FLOAT_EQ(quad.mCorners[0].mX, -60.0f) << "the area grown by 10";
+    EXPECT_FLOAT_EQ(quad.mCorners[2].mY, 60.0f);
+  }
+}
+
+TEST(MiniGameDraw, ModalGamesDimTheScreenBehindThem) {
+  GameScene scene(false);
+  scene.game->SetAttribute("_bModal", "1");
+  scene.Init();
+  EXPECT_TRUE(scene.game->mDimBackground);
+  auto target = MakePlainImage(1024, 768, 0xFFFFFFFFu);
+  Graphics g(target.get());
+  scene.game->DrawTree(g);
+  const uint32_t corner = target->GetBits()[767 * 1024 + 1023];
+  EXPECT_LT((corner >> 16) & 0xFF, 100u) << "the whole screen darkens";
+  GameScene unfaded(false);
+  unfaded.game->SetAttribute("_bModal", "1");
+  unfaded.game->SetProperty("_bNotFade", "1");
+  unfaded.Init();
+  EXPECT_FALSE(unfaded.game->mDimBackground);
+  GameScene noArea(false);
+  noArea.game->SetAttribute("_bModal", "1");
+  noArea.area->SetProperty("_VklBack", "");
+  noArea.Init();
+  EXPECT_FALSE(noArea.game->mDimBackground);
+  EXPECT_TRUE(noArea.game->mManualClose);
+}
+
+// A whole mini-game on the base alone: pull the lever (a child game object)
+// three times. It binds its child in OnInit, counts clicks in MouseDown,
+// answers IsWon, shows its solved state in OnWin and keeps its count in its
+// saved state.
+class LeverMiniGame : public SceneBaseGame {
+ public:
+  LeverMiniGame() : SceneBaseGame(nullptr, true) {}
+  void OnInit() override {
+    SceneBaseGame::OnInit();
+    mLever = dynamic_cast<SceneGameObject*>(FindObject(mId + "_lever"));
+  }
+  void OnLoaded() override {
+    SceneBaseGame::OnLoaded();
+    LoadState();
+  }
+  void SaveState() override { SetIntProperty("pulls", mPulls); }
+  void LoadState() override { mPulls = GetIntProperty("pulls"); }
+  bool MouseDown(int32_t x, int32_t y, int32_t clicks) override {
+    if (GetStatus() == kMiniGameActive && mLever != nullptr) {
+      const ScenePoint local = mLever->WorldToLocal(ScenePoint(static_cast<float>(x), static_cast<float>(y)));
+      if (mLever->GetLocalQuad().Contains(local)) {
+        ++mPulls;
+        SaveState();
+        return true;
+      }
+    }
+    return SceneBaseGame::MouseDown(x, y, clicks);
+  }
+  bool IsWon() override { return mPulls >= 3; }
+  void OnWin() override { mLever->StartHighlight(true); }
+
+  SceneGameObject* mLever = nullptr;
+  int32_t mPulls = 0;
+};
+
+TEST(MiniGameDerived, ATinyGameNeedsNothingButTheBase) {
+  FakeGameScreen screen;
+  SceneObject root(nullptr, true);
+  auto* game = new LeverMiniGame();
+  game->mId = "lever_game";
+  game->mTypeId = 57;
+  root.AddChildLast(game);
+  auto* back = new SceneObject(nullptr, true);
+  back->mId = "lever_game_back";
+  back->SetProperty("_VklBack", "1");
+  game->AddChildLast(back);
+  auto* lever = new SceneGameObject(nullptr, true);
+  lever->mId = "lever_game_lever";
+  game->AddChildLast(lever);
+  auto* panel = new SceneObject(nullptr, true);
+  panel->mId = "lever_game_btnQuestion";
+  game->AddChildLast(panel);
+  std::vector<std::string> events;
+  auto* recorder = new RecordingCondition(&events, 2);
+  recorder->mId = "lever_game_events";
+  game->AddChildLast(recorder);
+  PlaceObject(*lever, CenteredQuad(10, 10), {20, 20});
+  PlaceObject(*panel, CenteredQuad(0, 0));
+  PlaceObject(*game, CenteredQuad(0, 0));
+  game->SetProperty("_bAutoBorder", "0");
+  root.UpdateColorTree();
+  root.InitTree();
+  game->OnLoaded();
+  ASSERT_EQ(game->mLever, lever);
+
+  screen.StartUpdate();
+  root.UpdateTree(0.01f);
+  ASSERT_EQ(game->GetStatus(), kMiniGameActive);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(game->MouseDown(20, 20, 1));
+  EXPECT_EQ(GetProperty(*game, "pulls"), "3");
+  screen.StartUpdate();
+  root.UpdateTree(0.01f);
+  EXPECT_EQ(game->GetStatus(), kMiniGameWon);
+  EXPECT_TRUE(lever->mHighlight) << "its solved state";
+  for (int i = 0; i < 301; ++i) {
+    screen.StartUpdate();
+    root.UpdateTree(0.01f);
+  }
+  EXPECT_EQ(game->GetStatus(), kMiniGameFinished);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "2 "), 1);
+
+  // Its saved properties bring it back as it was.
+  LeverMiniGame restored;
+  restored.mId = "lever_game";
+  restored.mProperties = game->mProperties;
+  restored.OnLoaded();
+  EXPECT_EQ(restored.GetStatus(), kMiniGameFinished);
+  EXPECT_EQ(restored.mPulls, 3);
+}
+
+}  // namespace
+}  // namespace Orvo::gameobjects_test
