@@ -247,6 +247,23 @@ TEST(ParticleForceObject, PullsOnlyParticlesThatAskForIt) {
   }
 }
 
+TEST(ParticleForceObject, ARadiusOfZeroPullsNothing) {
+  EmitterScene scene({{"part_rate", "100"}, {"part_min_time", "5000"}, {"part_pos_type", "point"},
+                      {"ext_force", "1"}});
+  auto* force = new SceneParticleForce(nullptr, true);
+  force->SetAttribute("_objSystemName", "fx");
+  force->SetAttribute("_fRadius", "0");
+  scene.root.AddChildLast(force);
+  PlaceOnQuad(*force, 0, 0, {300, 900});
+  force->OnInit();
+  Ticks(scene.root, 10);
+  ASSERT_GT(scene.Live(), 0);
+  for (const Particle* p = scene.system->mSystem.GetFirstLive(); p != nullptr; p = p->next) {
+    EXPECT_TRUE(std::isfinite(p->position.mY));
+    EXPECT_FLOAT_EQ(p->position.mY, 200.0f);
+  }
+}
+
 TEST(ParticleSystemObject, FollowsItsObjectAndAnswersTheScripts) {
   SceneParticleSystem system(nullptr, true);
   system.SetAttribute("_iNumPart", "2000000000");
