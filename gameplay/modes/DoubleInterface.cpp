@@ -5,11 +5,11 @@
 
 #include <utility>
 
-#include "gameplay/modes/ModeFlight.h"
-#include "gameplay/modes/ModeHints.h"
-#include "gameplay/modes/ModeSearch.h"
-#include "gameplay/modes/ModeTexts.h"
 #include "gameplay/modes/PlayModeHost.h"
+#include "gameplay/modes/search/ModeFlight.h"
+#include "gameplay/modes/search/ModeHints.h"
+#include "gameplay/modes/search/ModeSearch.h"
+#include "gameplay/modes/search/ModeTexts.h"
 #include "scene/model/SceneObject.h"
 #include "scene/services/GameLookups.h"
 

@@ -23,8 +23,10 @@ void cInterface::Activate(const std::string& param1, const std::string& param2, 
   mPhase = phase;
 }
 
+AnimationCore* cInterface::GetInterfaceHost() const { return mGame != nullptr ? mGame->GetInterfaceHost() : nullptr; }
+
 SceneObject* cInterface::BindInterfaceObject(const std::string& id) const {
-  AnimationCore* host = mGame != nullptr ? mGame->GetInterfaceHost() : nullptr;
+  AnimationCore* host = GetInterfaceHost();
   if (host == nullptr || host->GetRoot() == nullptr) {
     return nullptr;
   }

@@ -15,6 +15,7 @@
 
 namespace Orvo {
 
+class AnimationCore;
 class PlayModeHost;
 class SceneObject;
 
@@ -77,6 +78,8 @@ class cInterface {
   PlayModeHost* GetGame() const { return mGame; }
 
  protected:
+  // The game screen's interface scene host; null without one.
+  AnimationCore* GetInterfaceHost() const;
   // The interface scene object of the id (below its root), or null.
   SceneObject* BindInterfaceObject(const std::string& id) const;
 

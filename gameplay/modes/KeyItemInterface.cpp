@@ -7,10 +7,10 @@
 
 #include "gameplay/inventory/InventoryInterface.h"
 #include "gameplay/modes/InterfaceTable.h"
-#include "gameplay/modes/ModeHints.h"
-#include "gameplay/modes/ModeSearch.h"
-#include "gameplay/modes/ModeTexts.h"
 #include "gameplay/modes/PlayModeHost.h"
+#include "gameplay/modes/search/ModeHints.h"
+#include "gameplay/modes/search/ModeSearch.h"
+#include "gameplay/modes/search/ModeTexts.h"
 #include "scene/model/SceneObject.h"
 #include "scene/script/conditions/ConditionClick.h"
 #include "scene/services/GameLookups.h"

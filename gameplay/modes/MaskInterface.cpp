@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "core/util/Format.h"
-#include "gameplay/modes/ModeFlight.h"
-#include "gameplay/modes/ModeSearch.h"
-#include "gameplay/modes/ModeTexts.h"
 #include "gameplay/modes/PlayModeHost.h"
+#include "gameplay/modes/search/ModeFlight.h"
+#include "gameplay/modes/search/ModeSearch.h"
+#include "gameplay/modes/search/ModeTexts.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/host/AnimationCore.h"
 #include "scene/model/SceneObject.h"
@@ -27,7 +27,7 @@ cMaskInterface::cMaskInterface(PlayModeHost* game, int32_t modeIndex, std::strin
       mArea(BindInterfaceObject("MaskArea")),
       mRightText(BindInterfaceObject("right_text")),
       mCentreText(BindInterfaceObject("center_text")) {
-  AnimationCore* host = game != nullptr ? game->GetInterfaceHost() : nullptr;
+  AnimationCore* host = GetInterfaceHost();
   if (host == nullptr || mArea == nullptr) {
     return;
   }

@@ -8,9 +8,9 @@
 
 #include "core/util/Format.h"
 #include "gameplay/inventory/InventoryCell.h"
-#include "gameplay/modes/ModeSearch.h"
-#include "gameplay/modes/ModeTexts.h"
 #include "gameplay/modes/PlayModeHost.h"
+#include "gameplay/modes/search/ModeSearch.h"
+#include "gameplay/modes/search/ModeTexts.h"
 #include "scene/model/SceneObject.h"
 #include "scene/model/SceneRandom.h"
 

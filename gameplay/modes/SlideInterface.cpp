@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "gameplay/modes/ModeTexts.h"
+#include "gameplay/modes/search/ModeTexts.h"
 #include "scene/model/SceneObject.h"
 
 namespace Orvo {

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <utility>
 
-#include "gameplay/modes/ModeFlight.h"
-#include "gameplay/modes/ModeHints.h"
-#include "gameplay/modes/ModeSearch.h"
-#include "gameplay/modes/ModeTexts.h"
 #include "gameplay/modes/PlayModeHost.h"
+#include "gameplay/modes/search/ModeFlight.h"
+#include "gameplay/modes/search/ModeHints.h"
+#include "gameplay/modes/search/ModeSearch.h"
+#include "gameplay/modes/search/ModeTexts.h"
 #include "scene/host/AnimationCore.h"
 #include "scene/model/SceneObject.h"
 #include "scene/model/SceneRandom.h"
@@ -38,7 +38,7 @@ cSpyInterface::cSpyInterface(PlayModeHost* game, int32_t modeIndex, std::string 
       mArea(BindInterfaceObject("SpyArea")),
       mRightText(BindInterfaceObject("right_text")),
       mCentreText(BindInterfaceObject("center_text")) {
-  AnimationCore* host = game != nullptr ? game->GetInterfaceHost() : nullptr;
+  AnimationCore* host = GetInterfaceHost();
   if (host == nullptr || mArea == nullptr) {
     return;
   }

@@ -1,6 +1,6 @@
 // The random hint group of the hidden-object modes.
 
-#include "gameplay/modes/ModeHints.h"
+#include "gameplay/modes/search/ModeHints.h"
 
 #include "gameplay/modes/PlayModeHost.h"
 #include "scene/model/SceneRandom.h"

@@ -1,7 +1,7 @@
 // The fly item of a found object: made in the interface scene, labelled for
 // the receiving mode and sent to the panel.
 
-#include "gameplay/modes/ModeFlight.h"
+#include "gameplay/modes/search/ModeFlight.h"
 
 #include "gameplay/modes/PlayModeHost.h"
 #include "scene/host/AnimationCore.h"

@@ -1,6 +1,6 @@
 // Counter texts of the play-mode panel.
 
-#include "gameplay/modes/ModeTexts.h"
+#include "gameplay/modes/search/ModeTexts.h"
 
 #include "core/util/Format.h"
 #include "scene/model/SceneObject.h"

@@ -1,7 +1,7 @@
 // The location walk, the search properties and the per-location variables
 // the hidden-object modes share.
 
-#include "gameplay/modes/ModeSearch.h"
+#include "gameplay/modes/search/ModeSearch.h"
 
 #include <algorithm>
 
