@@ -12,11 +12,7 @@
 #include "gameplay/modes/search/ModeTexts.h"
 #include "scene/model/SceneObject.h"
 #include "scene/services/GameLookups.h"
-
-#if __has_include("sceneobjects/game/SceneGameObject.h")
 #include "sceneobjects/game/SceneGameObject.h"
-#define SILVA_MODES_HAVE_GAME_OBJECT 1
-#endif
 
 namespace Orvo {
 
@@ -26,7 +22,6 @@ void SetHighlight(SceneObject* object, bool on) {
   if (object == nullptr) {
     return;
   }
-#ifdef SILVA_MODES_HAVE_GAME_OBJECT
   if (auto* gameObject = dynamic_cast<SceneGameObject*>(object)) {
     if (on) {
       gameObject->StartHighlight(true);
@@ -34,10 +29,6 @@ void SetHighlight(SceneObject* object, bool on) {
       gameObject->StopHighlight();
     }
   }
-#else
-  (void)object;
-  (void)on;
-#endif
 }
 
 }  // namespace

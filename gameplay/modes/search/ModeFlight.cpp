@@ -6,11 +6,7 @@
 #include "gameplay/modes/PlayModeHost.h"
 #include "scene/host/AnimationCore.h"
 #include "scene/model/SceneObject.h"
-
-#if __has_include("sceneobjects/game/SceneFlyItem.h")
 #include "sceneobjects/game/SceneFlyItem.h"
-#define SILVA_MODES_HAVE_FLY_ITEM 1
-#endif
 
 namespace Orvo {
 
@@ -41,14 +37,9 @@ SceneObject* LaunchModeFlight(PlayModeHost& game, const std::string& flyType, co
   const ScenePoint targetWorld = target != nullptr ? target->GetWorldOrigin() : ScenePoint(0.0f, 0.0f);
   const ScenePoint to = root->WorldToLocal(targetWorld);
   const ScenePoint from = root->WorldToLocal(start);
-#ifdef SILVA_MODES_HAVE_FLY_ITEM
   if (auto* item = dynamic_cast<SceneFlyItem*>(fly)) {
     item->Launch(from, to);
   }
-#else
-  (void)from;
-  (void)to;
-#endif
   fly->PostLoadTree();
   return fly;
 }

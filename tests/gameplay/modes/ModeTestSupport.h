@@ -17,6 +17,7 @@
 
 #include "gameplay/inventory/SceneInventory.h"
 #include "gameplay/modes/Interface.h"
+#include "gameplay/modes/InterfaceTable.h"
 #include "gameplay/modes/PlayModeHost.h"
 #include "scene/factory/ObjectFactory.h"
 #include "scene/host/AnimationCore.h"
@@ -26,6 +27,7 @@
 #include "scene/services/FrontEndServices.h"
 #include "scene/state/SceneStateManager.h"
 #include "sceneobjects/SceneObjectMakers.h"
+#include "sceneobjects/game/SceneFlyItem.h"
 #include "tests/scene/scenefile/SceneFileTestSupport.h"
 
 namespace Orvo::modes_test {
@@ -44,26 +46,11 @@ class ModeTexts : public FrontEndServices {
   };
 };
 
-// Clickable game objects until their class registers itself; a test of the
-// pair mode needs only that the object counts as one.
-class StandInGameObject : public SceneObject {
- public:
-  StandInGameObject(AnimationCore* owner, bool init) : SceneObject(owner, init) {}
-  bool IsGameObject() const override { return true; }
-};
-
-inline constexpr int32_t kGameObjectTypeId = 11;
-
 class ModeTestHost : public PlayModeHost, public InterListener {
  public:
   ModeTestHost() {
     RegisterSceneObjectClasses();
     RegisterInventoryObjectClass();
-    if (GetSceneObjectMaker(kGameObjectTypeId) == nullptr) {
-      mSavedMaker = GetSceneObjectMaker(kGameObjectTypeId);
-      RegisterSceneObjectMaker(kGameObjectTypeId, &MakeSceneObject<StandInGameObject>);
-      mRestoreMaker = true;
-    }
     SetFrontEndServices(&texts);
     gGameRandomSeed = 125423;
     interfaceHost = std::make_unique<AnimationCore>("modes_interface", "");
@@ -77,7 +64,6 @@ class ModeTestHost : public PlayModeHost, public InterListener {
     locationHost.reset();
     interfaceHost.reset();
     SetFrontEndServices(nullptr);
-    if (mRestoreMaker) RegisterSceneObjectMaker(kGameObjectTypeId, mSavedMaker);
   }
 
   void LoadLocation(const std::string& name) {
@@ -118,12 +104,16 @@ class ModeTestHost : public PlayModeHost, public InterListener {
   SceneObject* Location(const std::string& id) { return locationHost ? locationHost->FindObject(id) : nullptr; }
   SceneObject* Interface(const std::string& id) { return interfaceHost->FindObject(id); }
 
-  // The fly items launched so far, as "type inv_id", in launch order.
+  // The fly items launched so far, as "type inv_id", in launch order; each
+  // is a flying item on its way.
   std::vector<std::string> Flights() {
     std::vector<std::string> flights;
     for (SceneObject* c = interfaceHost->GetRoot()->FirstChild(); c != nullptr; c = c->NextSibling())
-      if (c->mId.starts_with("spy_fly_item"))
+      if (c->mId.starts_with("spy_fly_item")) {
+        auto* fly = dynamic_cast<SceneFlyItem*>(c);
+        EXPECT_TRUE(fly != nullptr && fly->mInterListener == this) << c->mId;
         flights.push_back(GetProperty(*c, "type") + " " + GetProperty(*c, "inv_id"));
+      }
     return flights;
   }
 
@@ -191,6 +181,13 @@ class ModeTestHost : public PlayModeHost, public InterListener {
   }
   std::string GetTutorial() const override { return tutorial; }
 
+  // ---- InterListener: a landed flight reaches the mode its type names ----
+  void OnFlyItemArrived(SceneFlyItem* item) override {
+    ++arrivals;
+    const int32_t index = InterfaceIndexOfFlyType(GetProperty(*item, "type"));
+    if (index >= 0 && modes[index] != nullptr) modes[index]->ItemArrived(GetProperty(*item, "inv_id"));
+  }
+
   testing::ScopedCurrentFolder folder{SILVA_TEST_DATA_DIR "/gameplay/modes"};
   testing::CapturedLog log;
   SceneStateManager manager;
@@ -201,6 +198,7 @@ class ModeTestHost : public PlayModeHost, public InterListener {
   bool transitionRunning = false;
   int nameCounter = 0;
   int drops = 0;
+  int arrivals = 0;
   std::string carried;
   std::string tutorial;
   std::vector<std::string> sounds;
@@ -210,10 +208,6 @@ class ModeTestHost : public PlayModeHost, public InterListener {
   std::vector<std::string> hinted;
   std::array<cInterface*, 9> modes{};
   std::array<std::unique_ptr<cInterface>, 9> ownedModes;
-
- private:
-  SceneObjectMaker mSavedMaker = nullptr;
-  bool mRestoreMaker = false;
 };
 
 inline std::string Prop(SceneObject* object, const std::string& name) {

@@ -12,6 +12,7 @@
 #include "gameplay/modes/InterfaceTable.h"
 #include "gameplay/modes/KeyItemInterface.h"
 #include "sceneobjects/drawables/SceneText.h"
+#include "sceneobjects/game/SceneGameObject.h"
 #include "tests/gameplay/modes/ModeTestSupport.h"
 
 namespace Orvo {
@@ -86,6 +87,20 @@ TEST_F(CountModesTest, IdentPlayedToTheEnd) {
   EXPECT_FALSE(host.Interface("right_text")->IsEffectivelyVisible());
 }
 
+TEST_F(CountModesTest, AFlightLandsOnThePanelAndIsCountedThen) {
+  auto* ident = host.Make<cIdentInterface>(kInterfaceIdent, MakeInterface(kInterfaceIdent, &host));
+  ident->Activate("one_count", "", "", "ident");
+  ASSERT_TRUE(ident->AddItem(ItemOf("id1")));
+  int updates = 0;
+  while (host.arrivals == 0 && updates < 2000) {
+    host.interfaceHost->Update();
+    ++updates;
+  }
+  EXPECT_EQ(host.arrivals, 1) << "no landing after " << updates << " updates";
+  EXPECT_EQ(ident->mFound, 2);
+  EXPECT_EQ(CentreText(), L"Find 3");
+}
+
 TEST_F(CountModesTest, IdentGroupIndicesOutsideTheTableCountOnlyOverall) {
   auto* ident = host.Make<cIdentInterface>(kInterfaceIdent, MakeInterface(kInterfaceIdent, &host));
   // id6 "40", id7 "-1", id8 "31".
@@ -116,11 +131,15 @@ TEST_F(CountModesTest, DoubleWithAnEvenCountPairsNeighboursAndCompletes) {
   EXPECT_EQ(RightText(), L"left 2");
 
   // A then C of another pair: C is selected instead; its partner flies both.
+  auto glows = [&](const char* id) { return dynamic_cast<SceneGameObject*>(host.Location(id))->mHighlight; };
   EXPECT_TRUE(pairs->AddItem(ItemOf("e1")));
   EXPECT_EQ(pairs->mSelected, host.Location("e1"));
+  EXPECT_TRUE(glows("e1"));
   EXPECT_FALSE(pairs->AddItem(ItemOf("e1")));
   EXPECT_TRUE(pairs->AddItem(ItemOf("e5")));
   EXPECT_EQ(pairs->mSelected, host.Location("e5"));
+  EXPECT_FALSE(glows("e1"));
+  EXPECT_TRUE(glows("e5"));
   EXPECT_TRUE(host.Flights().empty());
   EXPECT_TRUE(pairs->AddItem(ItemOf("e6")));
   EXPECT_EQ(host.Flights(), (std::vector<std::string>{"fly_to_double0 e5", "fly_to_double e6"}));
