@@ -214,6 +214,8 @@ ProgressLoadResult DecodeProgress(const uint8_t* data, size_t size, ProgressReco
 }
 
 std::string ProgressFilePath(const std::wstring& playerName) {
+  // Without a per-user folder there is no place for saves at all.
+  if (GetAppDataFolder().empty()) return std::string();
   std::string folder = platform::ToNativePath(GetAppDataFolder());
   if (!folder.empty() && folder.back() != '/') folder += '/';
   // The mapped name is used exactly: matching it against the folder's files
@@ -229,6 +231,7 @@ bool WriteProgressFile(const std::string& nativePath, const ProgressRecord& reco
 }
 
 ProgressLoadResult ReadProgressFile(const std::string& nativePath, ProgressRecord* record) {
+  if (nativePath.empty()) return ProgressLoadResult::kMissing;
   std::string bytes;
   const platform::ReadResult result = platform::ReadRegularFile(nativePath, kLargestFile, &bytes);
   if (result == platform::ReadResult::kMissing) return ProgressLoadResult::kMissing;

@@ -296,6 +296,12 @@ TEST(ProgressFileName, ThePathIsTheDataFolderAndTheMappedName) {
   // A file of another case already there is not taken for this player's.
   std::ofstream(folder.Path("anna.dat")) << "x";
   EXPECT_EQ(ProgressFilePath(L"Anna"), folder.Folder() + "Anna.dat");
+  // No data folder: no path, so no save lands in the current folder.
+  gAppDataFolder.clear();
+  EXPECT_EQ(ProgressFilePath(L"Anna"), "");
+  EXPECT_FALSE(WriteProgressFile("", ProgressRecord()));
+  ProgressRecord record;
+  EXPECT_EQ(ReadProgressFile("", &record), ProgressLoadResult::kMissing);
   SetAppDataFolder(saved);
 }
 

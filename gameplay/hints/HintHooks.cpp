@@ -1,0 +1,128 @@
+// The hint bar driven by the game screen, and the hint of the hint button:
+// the current task's help balloon in INT_QUEST, the play mode's hint in the
+// other modes.
+#include "gameplay/hints/HintHooks.h"
+
+#include <string>
+
+#include "gameplay/modes/Interface.h"
+#include "gameplay/modes/InterfaceTable.h"
+#include "gameplay/screen/Game.h"
+#include "scene/services/GameLookups.h"
+#include "sceneobjects/balloons/SceneBaloon.h"
+
+namespace Orvo {
+namespace {
+
+constexpr int32_t kDialogBalloonType = 23;
+
+bool HasShownDialogBalloon(SceneObject* object) {
+  if (object == nullptr || !object->IsEffectivelyVisible()) return false;
+  if (object->mTypeId == kDialogBalloonType) return true;
+  for (SceneObject* child = object->FirstChild(); child != nullptr; child = child->NextSibling()) {
+    if (HasShownDialogBalloon(child)) return true;
+  }
+  return false;
+}
+
+// An emitter around the balloon: placed at a point of the balloon's space
+// and stretched along one side.
+void FrameWith(SceneObject& balloon, const char* id, float x, float y, float scaleX, float scaleY) {
+  SceneObject* emitter = balloon.FindObject(id);
+  if (emitter == nullptr) return;
+  emitter->mBaseTransform.mScale = {scaleX, scaleY};
+  emitter->PlaceAt(ScenePoint(x, y));
+}
+
+float Extent(const SceneObject* object, bool horizontal) {
+  const SceneQuad quad = object->GetLocalQuad();
+  return horizontal ? quad.mCorners[1].mX - quad.mCorners[0].mX : quad.mCorners[3].mY - quad.mCorners[0].mY;
+}
+
+}  // namespace
+
+void HintHooks::ResetHintBar(cGame& game, int32_t rechargeMs) {
+  mHintBar.Bind(game.GetRoot(), rechargeMs);
+  mHintBar.Reset();
+}
+
+void HintHooks::TickHintBar(cGame& game) { mHintBar.Tick(game.IsHintChargePaused()); }
+
+bool HintHooks::IsHintReady(cGame& game) {
+  (void)game;
+  return mHintBar.IsReady();
+}
+
+void HintHooks::SpendHint(cGame& game) {
+  (void)game;
+  mHintBar.Spend();
+}
+
+void HintHooks::ChargeHintNow(cGame& game) {
+  (void)game;
+  mHintBar.ChargeNearlyFull();
+}
+
+void HintHooks::ShowHint(cGame& game) {
+  if (game.GetCurrentModeIndex() != kInterfaceQuest) {
+    if (cInterface* mode = game.GetCurrentMode()) mode->ShowHint();
+    return;
+  }
+  ShowTaskHint(game);
+}
+
+void HintHooks::ShowTaskHint(cGame& game) {
+  if (HasShownDialogBalloon(game.GetLocationRoot())) return;
+  Task* task = game.mTaskList.GetCurrentTask();
+  auto* balloon = dynamic_cast<SceneBaloon*>(game.mHelpBalloon);
+  if (task == nullptr || balloon == nullptr) return;
+  const std::string& helpId = task->helpName;
+  const std::wstring text = GetGameText(helpId);
+  balloon->SetVisible(true);
+  balloon->SetAlpha(0);
+  balloon->StartShowEffect();
+  if (!text.empty()) {
+    balloon->SetTextPrefix("");
+    balloon->SetText(text, false);
+  } else {
+    balloon->SetTextPrefix(helpId);
+  }
+
+  const SceneQuad quad = balloon->GetLocalQuad();
+  const float left = quad.mCorners[0].mX;
+  const float top = quad.mCorners[0].mY;
+  const float right = quad.mCorners[1].mX;
+  const float bottom = quad.mCorners[3].mY;
+  const float width = right - left;
+  const float height = bottom - top;
+  const auto mx = static_cast<float>(balloon->mMarginX);
+  const auto my = static_cast<float>(balloon->mMarginY);
+  if (SceneObject* face = balloon->FindObject("help_face")) face->PlaceAt(ScenePoint(0.0f, -height / 2.0f - 180.0f));
+  const struct {
+    const char* id;
+    bool horizontal;  // stretched along the top and bottom edges
+    float x, y;
+  } frames[] = {
+      {"emitter_help_left", false, left, 0.0f},           {"emitter_help_left_s", false, left - mx / 2.0f, 0.0f},
+      {"emitter_help_right", false, right, 0.0f},         {"emitter_help_right_s", false, right + mx / 2.0f, 0.0f},
+      {"emitter_help_up", true, 0.0f, top},               {"emitter_help_up_s", true, 0.0f, top - my / 2.0f},
+      {"emitter_help_down", true, 0.0f, bottom},          {"emitter_help_down_s", true, 0.0f, bottom + my / 2.0f},
+  };
+  for (const auto& frame : frames) {
+    SceneObject* emitter = balloon->FindObject(frame.id);
+    if (emitter == nullptr) continue;
+    const float own = Extent(emitter, frame.horizontal);
+    const float span = frame.horizontal ? 2.0f * mx + width : 2.0f * my + height;
+    const float s = own != 0.0f ? span / own : 1.0f;
+    FrameWith(*balloon, frame.id, frame.x, frame.y, frame.horizontal ? s : 1.0f, frame.horizontal ? 1.0f : s);
+  }
+
+  if (!game.mTutorialId.empty()) {
+    if (SceneObject* location = game.GetLocationRoot()) location->HideTutorialTree(game.mTutorialId);
+    if (game.GetRoot() != nullptr) game.GetRoot()->HideTutorialTree(game.mTutorialId);
+  }
+  if (game.mMonologBalloon != nullptr) game.mMonologBalloon->StartHideEffect();
+  if (game.mMessageBalloon != nullptr) game.mMessageBalloon->StartHideEffect();
+}
+
+}  // namespace Orvo

@@ -1,0 +1,124 @@
+// The progress file as the game screen writes and reads it: a game saved
+// and loaded into a new screen comes back (location, play mode, flags,
+// variables, inventory, journal, visited places), a flag saved as 0 is 0
+// after loading, a damaged or foreign file starts a new game, and a failed
+// write is reported and keeps the old save.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/util/StringUtils.h"
+#include "gameplay/inventory/InventoryInterface.h"
+#include "gameplay/progress/ProgressFile.h"
+#include "platform/files/AtomicFile.h"
+#include "tests/gameplay/gamescreen/GameScreenTestSupport.h"
+#include "tests/gameplay/progress/ProgressTestFolder.h"
+
+namespace Orvo {
+namespace game_progress_test {
+
+class GameProgressTest : public gamescreen_test::GameScreenTest {
+ protected:
+  void SetUp() override {
+    savedDataFolder = GetAppDataFolder();
+    SetAppDataFolder(saves.Folder());
+    GameScreenTest::SetUp();
+  }
+  void TearDown() override {
+    platform::SetAtomicWriteFaultHook(nullptr);
+    GameScreenTest::TearDown();
+    SetAppDataFolder(savedDataFolder);
+  }
+  std::vector<char> SaveBytes() {
+    std::ifstream in(saves.Path("tester.dat"), std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  cInventoryInterface* Inventory() { return dynamic_cast<cInventoryInterface*>(game->GetMode(kInterfaceQuest)); }
+  // A new screen for the same profile, as the front end makes one.
+  void NewScreen() {
+    game.reset();
+    manager.Clear();
+    game = std::make_unique<cGame>("interface", "Root");
+  }
+
+  progress_testing::ProgressTempFolder saves;
+  std::string savedDataFolder;
+};
+
+TEST_F(GameProgressTest, ASavedGameComesBackInANewScreen) {
+  Enter("loc_a");
+  game->mTutorialId = "tut03";
+  game->mMarkedItem = "stick";
+  game->mHintButtonShown = true;
+  game->mHintChargePaused = false;
+  game->mShowDust = 1;
+  game->mBalloonLocations = {"loc_a"};
+  game->mJournalPages.push_back(JournalPage{0, 1, 2, "page1", "p1", "extra"});
+  manager.SetIntVar("answer", 42);
+  ASSERT_NE(Inventory(), nullptr);
+  Inventory()->GetOrCreateCell("stick")->collected = 1;
+  ASSERT_TRUE(game->SaveGame("tester"));
+
+  NewScreen();
+  EXPECT_TRUE(game->mHintChargePaused);  // a new screen's
+  ASSERT_TRUE(game->LoadGame("tester"));
+  EXPECT_EQ(game->mLocationName, "loc_a");
+  EXPECT_NE(game->GetLocationRoot(), nullptr);
+  EXPECT_EQ(game->GetCurrentModeIndex(), kInterfaceQuest);
+  EXPECT_EQ(game->mTutorialId, "tut03");
+  EXPECT_EQ(game->mMarkedItem, "stick");
+  EXPECT_TRUE(game->mHintButtonShown);
+  // Saved as 0, the flag is clear after loading, though a new screen sets it.
+  EXPECT_FALSE(game->mHintChargePaused);
+  EXPECT_EQ(game->mShowDust, 1);
+  ASSERT_EQ(game->mJournalPages.size(), 1u);
+  EXPECT_EQ(game->mJournalPages[0].extraText, "extra");
+  EXPECT_EQ(Var("answer"), 42);
+  ASSERT_NE(Inventory()->FindCell("stick"), nullptr);
+  EXPECT_EQ(Inventory()->FindCell("stick")->collected, 1);
+  EXPECT_FALSE(game->mVisitedLocations.empty());
+  EXPECT_EQ(game->mReservedBlock, std::vector<uint8_t>(ProgressRecord::kReservedSize, 0));
+}
+
+TEST_F(GameProgressTest, ADamagedOrForeignFileStartsANewGame) {
+  Enter("loc_a");
+  ASSERT_TRUE(game->SaveGame("tester"));
+  const std::vector<char> bytes = SaveBytes();
+  ASSERT_GT(bytes.size(), 200u);
+  const std::string cut(bytes.begin(), bytes.end() - 3);
+  std::string foreign(bytes.begin(), bytes.end());
+  foreign[8] = '7';  // "ver17"
+  for (const std::string& damaged : {cut, foreign, std::string()}) {
+    NewScreen();
+    saves.Write("tester.dat", damaged);
+    const std::string before = game->mLocationName;
+    EXPECT_FALSE(game->LoadGame("tester"));
+    EXPECT_EQ(game->mLocationName, before);
+  }
+  std::filesystem::remove(saves.Path("tester.dat"));
+  EXPECT_FALSE(game->LoadGame("tester"));
+}
+
+TEST_F(GameProgressTest, AFailedSaveIsReportedAndKeepsTheOldOne) {
+  Enter("loc_a");
+  ASSERT_TRUE(game->SaveGame("tester"));
+  const std::vector<char> old = SaveBytes();
+  game->mTutorialId = "tut09";
+  platform::SetAtomicWriteFaultHook([](platform::AtomicWriteStep step) {
+    return step != platform::AtomicWriteStep::kWrite;
+  });
+  EXPECT_FALSE(game->SaveGame("tester"));
+  platform::SetAtomicWriteFaultHook(nullptr);
+  EXPECT_EQ(SaveBytes(), old);
+  // The old save still loads (into this screen: a new one would save first).
+  ASSERT_TRUE(game->LoadGame("tester"));
+  EXPECT_EQ(game->mLocationName, "loc_a");
+  EXPECT_EQ(game->mTutorialId, "");
+}
+
+}  // namespace game_progress_test
+}  // namespace Orvo
