@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/util/StringUtils.h"
+#include "gameplay/hints/HintHooks.h"
 #include "gameplay/inventory/InventoryInterface.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "platform/files/AtomicFile.h"
@@ -118,6 +119,29 @@ TEST_F(GameProgressTest, AFailedSaveIsReportedAndKeepsTheOldOne) {
   ASSERT_TRUE(game->LoadGame("tester"));
   EXPECT_EQ(game->mLocationName, "loc_a");
   EXPECT_EQ(game->mTutorialId, "");
+}
+
+TEST_F(GameProgressTest, TheHintBarChargesThroughTheHooksAndIsSavedWithTheGame) {
+  HintHooks hooks;
+  HintHooks fresh;
+  game->SetHooks(&hooks);
+  Enter("loc_a");
+  frontEnd.tips = false;  // with tips off the charge never pauses
+  for (int i = 0; i < 3001 && !hooks.IsHintReady(*game); ++i) game->Update();
+  game->Update();
+  ASSERT_TRUE(hooks.IsHintReady(*game));
+  // No current task: the INT_QUEST hint shows nothing and changes nothing.
+  hooks.ShowHint(*game);
+  ASSERT_TRUE(game->SaveGame("tester"));
+
+  // The closing screen saves once more, through the same hooks.
+  NewScreen();
+  game->SetHooks(&fresh);
+  EXPECT_FALSE(fresh.IsHintReady(*game));
+  ASSERT_TRUE(game->LoadGame("tester"));
+  EXPECT_TRUE(fresh.IsHintReady(*game));
+  EXPECT_EQ(fresh.GetHintBar().GetState(), HintBar::kReady);
+  game.reset();
 }
 
 }  // namespace game_progress_test
