@@ -12,7 +12,7 @@
 #include "scene/host/AnimationCore.h"
 #include "scene/script/SceneEvent.h"
 #include "scene/services/GameLookups.h"
-#include "sceneobjects/drawables/SceneSprite.h"
+#include "sceneobjects/game/SceneFlyItem.h"
 
 namespace Orvo {
 
@@ -195,7 +195,7 @@ bool cInventoryInterface::AddItemFly(const std::string& flyType, const Inventory
   if (root != nullptr) {
     const std::string preview = item.previewImage.empty() ? item.image : item.previewImage;
     GetGameImage(preview);
-    auto* fly = dynamic_cast<SceneSprite*>(
+    auto* fly = dynamic_cast<SceneFlyItem*>(
         interfaceHost->CreateObject("fly_item", game->MakeUniqueName("fly_item" + item.name), root, false, nullptr));
     if (fly != nullptr) {
       fly->SetTexture(!item.flyImage.empty() ? item.flyImage : preview);
@@ -210,8 +210,7 @@ bool cInventoryInterface::AddItemFly(const std::string& flyType, const Inventory
       if (SceneObject* previewArea = interfaceHost->FindObjectUnder("item_preview", nullptr)) {
         area = previewArea->GetQuadInSpaceOf(*root);
       }
-      (void)start;
-      (void)area;
+      fly->LaunchWithRays(start, target, area);
       fly->PostLoadTree();
     }
   }

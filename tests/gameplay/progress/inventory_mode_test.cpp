@@ -18,6 +18,7 @@
 #include "scene/model/SceneObject.h"
 #include "scene/state/SceneStateManager.h"
 #include "scene/util/ByteBuffer.h"
+#include "sceneobjects/game/SceneFlyItem.h"
 #include "tests/gameplay/progress/ProgressTestFolder.h"
 
 namespace Orvo {
@@ -57,6 +58,10 @@ class StandInGame : public PlayModeHost, public InventoryHost, public InterListe
   void AddHintAvatarAtObject(SceneObject*) override {}
   void AddHintMovableAvatar(const std::string&, int32_t) override {}
   std::string GetTutorial() const override { return std::string(); }
+  void OnFlyItemArrived(SceneFlyItem* item) override {
+    arrived.push_back(GetProperty(*item, "type") + " " +
+                      GetProperty(*item, "inv_id"));
+  }
 
   void TakeItemFromCell(InventoryCell* cell) override {
     if (mCarriedCell != nullptr) mCarriedCell->carried = false;
@@ -78,6 +83,7 @@ class StandInGame : public PlayModeHost, public InventoryHost, public InterListe
   void SetItemMark(const std::string& name) override { calls.push_back("mark " + name); }
 
   std::vector<std::string> calls;
+  std::vector<std::string> arrived;
   int32_t flights = 0;
   SceneObject* mLocation = nullptr;
 
@@ -141,6 +147,14 @@ TEST_F(InventoryModeTest, ActivationShowsThePanelAndHidesTheTexts) {
   EXPECT_FALSE(Shown("arrowRight"));
   mode.Deactivate();
   EXPECT_FALSE(Shown("InventoryArea"));
+}
+
+TEST_F(InventoryModeTest, AFoundItemFliesToItsCell) {
+  ASSERT_TRUE(mode.AddItem(Item("stick")));
+  EXPECT_EQ(game.flights, 1);
+  EXPECT_EQ(mode.FindCell("stick")->inFlight, 1);
+  for (int i = 0; i < 2000 && game.arrived.empty(); ++i) host.Update();
+  EXPECT_EQ(game.arrived, (std::vector<std::string>{"fly_to_inv stick"}));
 }
 
 TEST_F(InventoryModeTest, TheEighthItemScrollsTheStripByOneCell) {
