@@ -114,7 +114,8 @@ cGame::cGame(const std::string& sceneName, const std::string& rootId)
 
   LoadTaskList();
   FrontEndServices& frontEnd = GetFrontEndServices();
-  if (mHooks != nullptr) mHooks->ResetHintBar(*this, frontEnd.GetDifficulty() != 0 ? 120000 : 30000);
+  mHintBar.Bind(mRoot, frontEnd.GetDifficulty() != 0 ? 120000 : 30000);
+  mHintBar.Reset();
 
   ChangeInterface("INT_EMPTY", "", "", "", "", false);
 
@@ -232,7 +233,7 @@ void cGame::Update() {
   UpdateSkipBar();
   UpdateHintButton();
   TickHintAvatars();
-  if (mHooks != nullptr) mHooks->TickHintBar(*this);
+  mHintBar.Tick(IsHintChargePaused());
   mParticles.Update();
 
   if (GetFrontEndServices().GetDifficulty() != kHardDifficulty) {

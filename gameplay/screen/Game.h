@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "gameplay/hints/HintAvatarList.h"
+#include "gameplay/hints/HintBar.h"
 #include "gameplay/inventory/InventoryHost.h"
 #include "gameplay/modes/InterfaceTable.h"
 #include "gameplay/modes/PlayModeHost.h"
@@ -238,6 +239,7 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   std::array<std::unique_ptr<cInterface>, kInterfaceCount> mModes;
   std::string mPhase;
   std::vector<std::string> mBalloonLocations;
+  HintBar mHintBar;
   int32_t mShowDust = 0;
   std::vector<JournalPage> mJournalPages;
   std::vector<VisitedLocation> mVisitedLocations;  // in the order of first visit

@@ -128,7 +128,7 @@ void cGame::LoadLocation() {
 
 void cGame::BindLocationBalloons() {
   SceneObject* root = mLocationHost->GetRoot();
-  CreateObject("particle_system", MakeUniqueName("spark_sys"), root, false, nullptr);
+  CreateParticleSystem(MakeUniqueName("spark_sys"), root, 0.0f, 0.0f, 0, 0, false);
 
   mMessageBalloon = root->FindObject("auto_message_baloon");
   if (mMessageBalloon == nullptr && mInterfaceMessage != nullptr)

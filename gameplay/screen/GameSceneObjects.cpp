@@ -4,35 +4,33 @@
 #include "gameplay/screen/GameSceneObjects.h"
 
 #include "scene/model/SceneObject.h"
+#include "sceneobjects/balloons/SceneBaloon.h"
+#include "sceneobjects/controls/SceneButton.h"
+#include "sceneobjects/controls/SceneCheckBox.h"
 #include "sceneobjects/drawables/SceneText.h"
 
 namespace Orvo {
 
 void SetCheckBoxChecked(SceneObject* checkBox, bool checked) {
-  if (checkBox == nullptr || checkBox->mTypeId != kCheckBoxType) return;
-  checkBox->SetBoolProperty("_bChecked", checked);
+  if (auto* box = dynamic_cast<SceneCheckBox*>(checkBox)) box->SetChecked(checked, true);
 }
 
 bool IsCheckBoxChecked(const SceneObject* checkBox) {
-  return checkBox != nullptr && checkBox->mTypeId == kCheckBoxType && checkBox->GetBoolProperty("_bChecked");
+  const auto* box = dynamic_cast<const SceneCheckBox*>(checkBox);
+  return box != nullptr && box->IsChecked();
 }
 
 bool ControlContainsPoint(SceneObject* control, float x, float y) {
-  if (control == nullptr) return false;
-  return control->QuadToWorld(control->GetLocalQuad()).Contains(FloatPoint{x, y});
+  const auto* button = dynamic_cast<const SceneButton*>(control);
+  return button != nullptr && button->ContainsPoint(ScenePoint(x, y));
 }
 
 void BalloonShowAt(SceneObject* balloon, const std::string& prefix, const ScenePoint& point, const SceneQuad& quad) {
-  (void)quad;
-  if (balloon == nullptr) return;
-  const ScenePoint local = balloon->mParent != nullptr ? balloon->mParent->WorldToLocal(point) : point;
-  balloon->PlaceAt(local);
-  BalloonSetTextPrefix(balloon, prefix);
+  if (auto* shown = dynamic_cast<SceneBaloon*>(balloon)) shown->ShowAt(prefix, point, quad);
 }
 
 void BalloonSetTextPrefix(SceneObject* balloon, const std::string& prefix) {
-  if (balloon == nullptr) return;
-  balloon->SetProperty("_sTextPrefix", prefix);
+  if (auto* shown = dynamic_cast<SceneBaloon*>(balloon)) shown->SetTextPrefix(prefix);
 }
 
 void BalloonSetText(SceneObject* balloon, const std::wstring& text) {
@@ -45,7 +43,8 @@ bool BalloonShows(SceneObject* balloon, const std::wstring& text, const std::str
     auto* sceneText = dynamic_cast<SceneText*>(balloon);
     return sceneText != nullptr && sceneText->ShownText() == text;
   }
-  return GetProperty(*balloon, "_sTextPrefix") == prefix;
+  const auto* shown = dynamic_cast<const SceneBaloon*>(balloon);
+  return shown != nullptr && shown->mTextPrefix == prefix;
 }
 
 void LaunchFlyItem(SceneObject* flyItem, const ScenePoint& from, const ScenePoint& to) {

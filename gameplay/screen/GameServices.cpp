@@ -319,7 +319,7 @@ void cGame::OnCheckBoxChange(const std::string& name, bool checked) {
 
 void cGame::EnableHintCharge() {
   mHintChargePaused = false;
-  if (GetFrontEndServices().GetShowTutorials() && mHooks != nullptr) mHooks->ChargeHintNow(*this);
+  if (GetFrontEndServices().GetShowTutorials()) mHintBar.ChargeNearlyFull();
 }
 
 void cGame::RequestSaveAndQuit() {
@@ -329,7 +329,7 @@ void cGame::RequestSaveAndQuit() {
 
 void cGame::SpendHint() {
   if (gApp != nullptr) gApp->PlaySoundByName("BTN_HINT");
-  if (mHooks != nullptr) mHooks->SpendHint(*this);
+  mHintBar.Spend();
 }
 
 void cGame::ShowHint() {
@@ -369,7 +369,7 @@ void cGame::OnButtonClick(const std::string& name) {
   mRoot->ButtonClickedTree(name);
   if (SceneObject* location = GetLocationRoot()) location->ButtonClickedTree(name);
   if (name == "btnHint") {
-    if (mHooks != nullptr && mHooks->IsHintReady(*this) && mCurrentModeIndex != kInterfaceAnim) {
+    if (mHintBar.IsReady() && mCurrentModeIndex != kInterfaceAnim) {
       SpendHint();
       ShowHint();
     }

@@ -5,6 +5,7 @@
 #include "tests/gameplay/gamescreen/GameScreenTestSupport.h"
 
 #include "gameplay/modes/Interface.h"
+#include "sceneobjects/controls/SceneCheckBox.h"
 #include "sceneobjects/drawables/SceneSprite.h"
 
 namespace Orvo::gamescreen_test {
@@ -158,7 +159,11 @@ TEST_F(LocationTest, SkipRequestsCloseThePanelAndRaiseTheSkipBlock) {
   game->MouseMove(10, 10);  // away from the panel
   for (int i = 0; i < 100; ++i) game->Update();
   // Unlocked quest panel, pointer away: closed.
-  game->mLockCheckBox->SetBoolProperty("_bChecked", false);
+  auto* lock = dynamic_cast<SceneCheckBox*>(game->mLockCheckBox);
+  ASSERT_NE(lock, nullptr);
+  EXPECT_TRUE(lock->IsChecked());
+  EXPECT_EQ(game->mPanelMode, 0);
+  lock->SetChecked(false, false);
   for (int i = 0; i < 100; ++i) game->Update();
   EXPECT_EQ(game->mPanelMode, 2);
   EXPECT_FLOAT_EQ(game->mSlideAngle, 0.0f);

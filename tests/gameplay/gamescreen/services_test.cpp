@@ -8,6 +8,7 @@
 
 #include "gameplay/inventory/InventoryCell.h"
 #include "sceneobjects/drawables/SceneSprite.h"
+#include "sceneobjects/drawables/SceneText.h"
 
 namespace Orvo::gamescreen_test {
 namespace {
@@ -248,6 +249,80 @@ TEST_F(ServiceTest, SaveAndQuitWaitsForTheFadeThenFadesToTheMenu) {
   EXPECT_FALSE(game->mSaveAndQuitRequest);
   EXPECT_EQ(std::count(frontEnd.calls.begin(), frontEnd.calls.end(), "completed"), 1);
   EXPECT_EQ(std::count(frontEnd.calls.begin(), frontEnd.calls.end(), "fade 4"), 1);
+}
+
+}  // namespace
+}  // namespace Orvo::gamescreen_test
+
+namespace Orvo::gamescreen_test {
+namespace {
+
+class CountingHooks : public GameScreenHooks {
+ public:
+  void ShowHint(cGame&) override { ++hints; }
+  void OpenDialog(cGame&, GameDialog dialog) override { dialogs.push_back(dialog); }
+  int hints = 0;
+  std::vector<GameDialog> dialogs;
+};
+
+TEST_F(ServiceTest, TheMonologShowsEachTextOnceWhileItIsUp) {
+  Enter("loc_a");
+  frontEnd.texts["hello"] = L"Hello there";
+  SceneObject* balloon = game->mMonologBalloon;
+  ASSERT_TRUE(game->ShowMonolog("hello"));
+  EXPECT_TRUE(balloon->IsEffectivelyVisible());
+  EXPECT_EQ(dynamic_cast<SceneText*>(balloon)->ShownText(), L"Hello there");
+  balloon->mCurrentEffect = nullptr;  // the show effect has ended
+  EXPECT_TRUE(game->ShowMonolog("hello"));
+  EXPECT_EQ(balloon->mCurrentEffect, nullptr);  // not restarted
+  EXPECT_FALSE(game->ShowMonolog(""));
+  // A key without a text: the balloon resolves the key itself.
+  EXPECT_TRUE(game->ShowMonolog("story"));
+  EXPECT_NE(balloon->mCurrentEffect, nullptr);
+}
+
+TEST_F(ServiceTest, TheHintButtonSpendsAReadyHintOutsideSlides) {
+  Enter("loc_a");
+  CountingHooks hooks;
+  game->SetHooks(&hooks);
+  game->OnButtonClick("btnHint");
+  EXPECT_EQ(hooks.hints, 0);
+  // With tips shown, enabling the charge fills the bar at its next tick; the
+  // button takes it one update later.
+  game->EnableHintCharge();
+  EXPECT_FALSE(game->mHintChargePaused);
+  game->Update();
+  EXPECT_EQ(game->mHintBar.GetState(), HintBar::kJustReady);
+  game->Update();
+  ASSERT_TRUE(game->mHintBar.IsReady());
+  game->ChangeInterface("INT_ANIM", "", "", "", "", false);
+  game->OnButtonClick("btnHint");
+  EXPECT_EQ(hooks.hints, 0);
+  game->ChangeInterface("INT_QUEST", "", "", "", "", false);
+  game->OnButtonClick("btnHint");
+  EXPECT_EQ(hooks.hints, 1);
+  EXPECT_FALSE(game->mHintBar.IsReady());
+  game->OnButtonClick("btnBook");
+  game->OnButtonClick("btnMap");
+  EXPECT_EQ(hooks.dialogs, (std::vector<GameDialog>{GameDialog::kJournal, GameDialog::kMap}));
+  game->SetHooks(nullptr);
+}
+
+TEST_F(ServiceTest, ThePauseMenuOpensOnceAndNeverDuringSlides) {
+  Enter("loc_a");
+  CountingHooks hooks;
+  game->SetHooks(&hooks);
+  game->OpenGameMenu(true);
+  EXPECT_FALSE(gPauseMenuOpen);
+  game->ChangeInterface("INT_ANIM", "", "", "", "", false);
+  game->OpenGameMenu(false);
+  EXPECT_FALSE(gPauseMenuOpen);
+  game->ChangeInterface("INT_QUEST", "", "", "", "", false);
+  game->OpenGameMenu(false);
+  game->OpenGameMenu(false);
+  EXPECT_TRUE(gPauseMenuOpen);
+  EXPECT_EQ(hooks.dialogs, (std::vector<GameDialog>{GameDialog::kPauseMenu}));
+  game->SetHooks(nullptr);
 }
 
 }  // namespace
