@@ -2,6 +2,7 @@
 # Sets up what is missing, then builds and runs every test in two
 # configurations: Release, and a build with the address and undefined-behaviour
 # sanitizers. Pass ctest arguments to narrow the run, e.g. ./test.sh -L util
+# SILVA_JOBS limits the build's and ctest's parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
@@ -13,41 +14,76 @@ test_home="$PWD/build/test-home"
 rm -rf "$test_home"
 mkdir -p "$test_home/config" "$test_home/data" "$test_home/cache"
 export XDG_CONFIG_HOME="$test_home/config" XDG_DATA_HOME="$test_home/data" XDG_CACHE_HOME="$test_home/cache"
-jobs="$(nproc)"
+jobs="${SILVA_JOBS:-$(nproc)}"
 
-# Runs one part of a build's tests; on a failure the failed tests run once
-# more, alone, so their output stands at the end of the log.
-# The second argument is a command to run ctest under, or "-" for none.
-run_part() {
+# Tests that need a real window: they run on a virtual X server, the rest on
+# SDL's dummy drivers.
+window_labels="realwindow|gl"
+
+# ctest_step <dir> <ctest args...>: runs tests of one build (through the
+# command in `runner`, if any); on a failure the failed tests run once more,
+# alone, so their output stands at the end of the log.
+runner=()
+ctest_step() {
   local dir="$1"; shift
-  local wrap=()
-  [ "$1" != "-" ] && read -r -a wrap <<< "$1"
-  shift
-  if (cd "$dir" && "${wrap[@]}" ctest --output-on-failure -j "$jobs" "$@"); then return 0; fi
+  if (cd "$dir" && "${runner[@]}" ctest --output-on-failure -j "$jobs" "$@"); then return 0; fi
   echo "== Failed tests of $dir, run again alone"
-  (cd "$dir" && "${wrap[@]}" ctest --rerun-failed --output-on-failure) || true
+  (cd "$dir" && "${runner[@]}" ctest --rerun-failed --output-on-failure) || true
   return 8
 }
 
-# The gl tests draw with OpenGL: they run on a virtual X display (Mesa's
-# llvmpipe), every other test with SDL's dummy video driver.
+# Runs the tests of one build: those needing a window under xvfb-run without
+# the dummy video driver, then all others. ctest excludes a test only when it
+# matches every -LE, so a -LE of the caller joins ours in one expression.
 run_tests() {
   local dir="$1"; shift
-  local result=0
-  run_part "$dir" - -LE gl "$@" || result=$?
-  # The X and D-Bus client libraries keep allocations for the life of the
-  # process, which the leak checker would count against the gl tests.
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    run_part "$dir" "env -u SDL_VIDEODRIVER xvfb-run -a" -L gl "$@" || result=$?
-  return $result
+  local args=() exclude="$window_labels"
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      -LE|--label-exclude) exclude="$exclude|$2"; args+=("$1" "$2"); shift 2 ;;
+      *) args+=("$1"); shift ;;
+    esac
+  done
+  local status=0
+  (
+    unset SDL_VIDEODRIVER
+    runner=(xvfb-run -a)
+    # The X and D-Bus client libraries keep allocations for the life of the
+    # process, which the leak checker would count against these tests.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    ctest_step "$dir" -L "$window_labels" --no-tests=ignore "${args[@]}"
+  ) || status=$?
+  local rest=()
+  set -- "${args[@]}"
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      -LE|--label-exclude) shift 2 ;;
+      *) rest+=("$1"); shift ;;
+    esac
+  done
+  ctest_step "$dir" -LE "$exclude" "${rest[@]}" || status=$?
+  return $status
 }
 
+elapsed() { echo "== $1 took $(( SECONDS - $2 )) s"; }
+
+start=$SECONDS
 echo "== Release build"
 # run.sh configures the same Release folder without tests or benchmarks:
 # switch them on.
 silva_build build/release -DCMAKE_BUILD_TYPE=Release -DSILVA_BUILD_TESTS=ON -DSILVA_BUILD_BENCH=ON
-run_tests build/release "$@"
+elapsed "Release build" $start
+step=$SECONDS
+status=0
+run_tests build/release "$@" || status=$?
+elapsed "Release tests" $step
 
+step=$SECONDS
 echo "== Sanitizer build (address, undefined)"
 silva_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSILVA_SANITIZE=ON -DSILVA_BUILD_TESTS=ON -DSILVA_BUILD_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/asan "$@"
+elapsed "Sanitizer build" $step
+step=$SECONDS
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/asan "$@" || status=$?
+elapsed "Sanitizer tests" $step
+elapsed "All of test.sh" $start
+exit $status

@@ -11,6 +11,7 @@ function(silva_library target)
   endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
+    silva_unity(${target})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   else()
@@ -47,4 +48,45 @@ function(silva_library_for_path relpath out)
     string(REGEX MATCH "^[^/]+" top "${relpath}")
     set(${out} silva_${top} PARENT_SCOPE)
   endif()
+endfunction()
+
+# silva_unity(<target>)
+# Unity (jumbo) build: the target's sources compile together in chunks of at
+# most SILVA_UNITY_CHUNK files of one folder, so the headers they share are
+# parsed and their inline code compiled once per chunk, not once per file.
+# Chunks never span folders: a file can only clash (two helpers of one name in
+# unnamed namespaces) with a neighbour in its own folder, and a file added to
+# one folder changes no other folder's chunks.
+option(SILVA_UNITY "Compile each folder's sources together in chunks" ON)
+set(SILVA_UNITY_CHUNK 8 CACHE STRING "Most sources of one folder in one unity chunk")
+function(silva_unity target)
+  if(NOT SILVA_UNITY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(dirs "")
+  foreach(src IN LISTS sources)
+    get_filename_component(dir ${src} DIRECTORY)
+    list(APPEND dirs ${dir})
+    list(APPEND "files_${dir}" ${src})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(dir IN LISTS dirs)
+    # Balanced chunks: n files in ceil(n / chunk) groups of nearly equal size.
+    list(LENGTH "files_${dir}" n)
+    math(EXPR groups "(${n} + ${SILVA_UNITY_CHUNK} - 1) / ${SILVA_UNITY_CHUNK}")
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+    string(MAKE_C_IDENTIFIER "${rel}" group)
+    set(i 0)
+    foreach(src IN LISTS "files_${dir}")
+      math(EXPR chunk "${i} * ${groups} / ${n}")
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target}
+                                  PROPERTIES UNITY_GROUP "${group}_${chunk}")
+      math(EXPR i "${i} + 1")
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC takes an included source for a header and warns about classes holding
+  # types of its unnamed namespace, which is fine in a source of its own.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()

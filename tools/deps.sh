@@ -5,7 +5,7 @@
 # sources this file by hand and end it at the first failing command.
 
 SILVA_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config mold
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libvorbisidec-dev libtinyxml-dev libbox2d-dev
   libsdl2-dev libopenjp2-7-dev libmpg123-dev libfreetype-dev libfontconfig-dev

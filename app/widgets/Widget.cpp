@@ -7,7 +7,6 @@ namespace Orvo {
 namespace {
 
 const RgbaColor kDefaultColor(0, 0, 0, 255);
-constexpr int32_t kKeyTab = 9;
 constexpr int32_t kKeyShift = 0x10;
 
 // Button and click count of a signed click count.
@@ -112,7 +111,7 @@ void Widget::LostFocus() { mHasFocus = false; }
 void Widget::KeyChar(wchar_t /*c*/) {}
 
 void Widget::KeyDown(int32_t key) {
-  if (key != kKeyTab || mWidgetManager == nullptr) return;
+  if (key != WidgetManager::kKeyTab || mWidgetManager == nullptr) return;
   Widget* next = mWidgetManager->mKeyDown[kKeyShift] != 0 ? mTabPrev : mTabNext;
   if (next != nullptr) mWidgetManager->SetFocus(next);
 }

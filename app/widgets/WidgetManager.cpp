@@ -5,7 +5,6 @@ namespace Orvo {
 
 namespace {
 
-constexpr int32_t kKeyTab = 9;
 constexpr int32_t kKeyControl = 0x11;
 constexpr uint32_t kButtonLeft = 1;
 constexpr uint32_t kButtonRight = 2;

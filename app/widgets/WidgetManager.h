@@ -27,6 +27,7 @@ struct ModalRecord {
 class WidgetManager : public WidgetContainer {
  public:
   static constexpr int32_t kKeyCount = 255;
+  static constexpr int32_t kKeyTab = 9;
   static constexpr int32_t kLowestPriorityNone = INT32_MAX;
 
   explicit WidgetManager(WidgetHost* app);

@@ -1,5 +1,6 @@
 // Replays a saved fuzz corpus through a fuzz target without libFuzzer, so
 // every build (and the sanitizer build) re-checks each input once found.
+//   fuzz_replay <label>_<name> <corpus folder or file>...
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -8,11 +9,11 @@
 #include <iterator>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include "fuzz/replay/replay_table.h"
 
 namespace {
 
-int ReplayFile(const std::filesystem::path& path) {
+int ReplayFile(const FuzzTarget& target, const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "cannot read %s\n", path.c_str());
@@ -22,7 +23,7 @@ int ReplayFile(const std::filesystem::path& path) {
   // Copy into an exact-size heap block so the sanitizers see any overrun.
   auto* exact = new uint8_t[bytes.size() + 1];
   std::copy(bytes.begin(), bytes.end(), exact);
-  LLVMFuzzerTestOneInput(exact, bytes.size());
+  target.run(exact, bytes.size());
   delete[] exact;
   return 0;
 }
@@ -30,24 +31,30 @@ int ReplayFile(const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const FuzzTarget* target = argc > 1 ? FindFuzzTarget(argv[1]) : nullptr;
+  if (target == nullptr) {
+    std::fprintf(stderr, "usage: fuzz_replay <label>_<name> <corpus>...: %s is no fuzz target\n",
+                 argc > 1 ? argv[1] : "(none)");
+    return 2;
+  }
   int replayed = 0;
   int failures = 0;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 2; i < argc; ++i) {
     std::filesystem::path arg(argv[i]);
     if (std::filesystem::is_directory(arg)) {
       for (const auto& entry : std::filesystem::recursive_directory_iterator(arg)) {
         if (entry.is_regular_file()) {
-          failures += ReplayFile(entry.path());
+          failures += ReplayFile(*target, entry.path());
           ++replayed;
         }
       }
     } else if (std::filesystem::exists(arg)) {
-      failures += ReplayFile(arg);
+      failures += ReplayFile(*target, arg);
       ++replayed;
     }
   }
   // The empty input is always worth one run.
-  LLVMFuzzerTestOneInput(nullptr, 0);
+  target->run(nullptr, 0);
   std::printf("replayed %d inputs\n", replayed);
   return failures == 0 ? 0 : 1;
 }

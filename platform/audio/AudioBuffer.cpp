@@ -16,8 +16,6 @@ struct PcmData {
   uint32_t frames = 0;
 };
 
-constexpr float kFractionScale = 1.0f / 4294967296.0f;
-
 template <int kChannels, int kBits>
 inline void ReadFrame(const uint8_t* bytes, uint64_t frame, float& left, float& right) {
   if constexpr (kBits == 16) {

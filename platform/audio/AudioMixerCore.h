@@ -10,6 +10,9 @@
 
 namespace platform {
 
+// Play positions are 32.32 fixed point; this scales the fraction to [0, 1).
+inline constexpr float kFractionScale = 1.0f / 4294967296.0f;
+
 // One voice as the mix loop sees it. MixInto runs with the core's lock held.
 class MixerVoice {
  public:

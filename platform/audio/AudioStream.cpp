@@ -10,7 +10,6 @@ namespace platform {
 
 namespace {
 constexpr size_t kChunkFrames = 2048;
-constexpr float kFractionScale = 1.0f / 4294967296.0f;
 }  // namespace
 
 struct AudioStream::State final : MixerVoice {

@@ -17,14 +17,14 @@ namespace Orvo {
 
 namespace {
 
-uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
+using surface_bits::U;
 
 bool IsOpaqueWhite(const RgbaColor& c) {
   return c.mRed == 255 && c.mGreen == 255 && c.mBlue == 255 && c.mAlpha == 255;
 }
 
-uint32_t Spread(uint32_t p, uint32_t mask) { return (p | p << 16) & mask; }
-uint32_t Fold(uint32_t s) { return (s | s >> 16) & 0xFFFFu; }
+using surface_bits::Fold;
+using surface_bits::Spread;
 
 // Rasteriser format code of a locked surface; 0 when it has none.
 int32_t FormatCode(const platform::SurfaceFormat& f) {

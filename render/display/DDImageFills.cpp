@@ -13,7 +13,7 @@ namespace Orvo {
 
 namespace {
 
-uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
+using surface_bits::U;
 
 struct Channels {
   uint32_t mMask[3];

@@ -17,7 +17,7 @@ namespace Orvo {
 
 namespace {
 
-uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
+using surface_bits::U;
 
 // Float to 16.16 by truncation; NaN and huge values (from data) are pinned.
 int64_t ToFixed(float v) {
@@ -26,8 +26,8 @@ int64_t ToFixed(float v) {
   return static_cast<int64_t>(std::clamp(f, -1e15, 1e15));
 }
 
-uint32_t Spread(uint32_t p, uint32_t mask) { return (p | p << 16) & mask; }
-uint32_t Fold(uint32_t s) { return (s | s >> 16) & 0xFFFFu; }
+using surface_bits::Fold;
+using surface_bits::Spread;
 
 }  // namespace
 

@@ -9,6 +9,15 @@
 
 namespace Orvo {
 
+// Bit helpers that the display image's drawing files share.
+namespace surface_bits {
+inline uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
+// A 16-bit pixel's channels spread apart (and folded back) so that one
+// multiplication blends all three without carries running into each other.
+inline uint32_t Spread(uint32_t p, uint32_t mask) { return (p | p << 16) & mask; }
+inline uint32_t Fold(uint32_t s) { return (s | s >> 16) & 0xFFFFu; }
+}  // namespace surface_bits
+
 struct SurfacePixels {
   const platform::SurfaceLock& mLock;
 

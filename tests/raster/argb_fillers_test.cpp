@@ -3,7 +3,9 @@
 
 #include "tests/raster/RasterTestUtil.h"
 
-namespace Orvo {
+// The cases live in a namespace of their own: each table file names its
+// cases and colours alike.
+namespace Orvo::argb_fillers_test {
 namespace {
 
 using test::DrawOnePixel;
@@ -135,4 +137,4 @@ INSTANTIATE_TEST_SUITE_P(Table, ArgbFillers, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace Orvo
+}  // namespace Orvo::argb_fillers_test

@@ -4,7 +4,9 @@
 
 #include "tests/raster/Fillers16TestUtil.h"
 
-namespace Orvo {
+// The cases live in a namespace of their own: each table file names its
+// cases and colours alike.
+namespace Orvo::rgb555_fillers_test {
 namespace {
 
 using namespace test;
@@ -60,4 +62,4 @@ INSTANTIATE_TEST_SUITE_P(Table, Rgb555Fillers, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace Orvo
+}  // namespace Orvo::rgb555_fillers_test

@@ -3,7 +3,9 @@
 
 #include "tests/raster/Fillers16TestUtil.h"
 
-namespace Orvo {
+// The cases live in a namespace of their own: each table file names its
+// cases and colours alike.
+namespace Orvo::rgb565_fillers_test {
 namespace {
 
 using namespace test;
@@ -57,4 +59,4 @@ INSTANTIATE_TEST_SUITE_P(Table, Rgb565Fillers, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace Orvo
+}  // namespace Orvo::rgb565_fillers_test

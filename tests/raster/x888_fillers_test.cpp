@@ -4,7 +4,9 @@
 
 #include "tests/raster/RasterTestUtil.h"
 
-namespace Orvo {
+// The cases live in a namespace of their own: each table file names its
+// cases and colours alike.
+namespace Orvo::x888_fillers_test {
 namespace {
 
 using test::DrawOnePixel;
@@ -116,4 +118,4 @@ INSTANTIATE_TEST_SUITE_P(Table, X888Fillers, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace Orvo
+}  // namespace Orvo::x888_fillers_test

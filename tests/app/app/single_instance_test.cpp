@@ -226,7 +226,7 @@ TEST(SingleInstanceChild, TriesToStart) {
 }
 
 int RunChild(const std::string& folder) {
-  const std::string self = std::string(SILVA_BINARY_DIR) + "/test_app_app";
+  const std::string self = std::string(SILVA_BINARY_DIR) + "/" SILVA_TEST_PROGRAM;
   const std::string command = std::string(kChildFolderVariable) + "='" + folder + "' '" + self +
                               "' --gtest_filter=SingleInstanceChild.TriesToStart > /dev/null 2>&1";
   const int status = std::system(command.c_str());

@@ -22,7 +22,7 @@
 namespace Orvo {
 namespace {
 
-platform::Window* MakeHeadlessWindow() { return new platform::WindowHeadless(); }
+platform::Window* MakeTitleScreenWindow() { return new platform::WindowHeadless(); }
 
 // An exit would end the test process with success before the test checks
 // anything.
@@ -53,7 +53,7 @@ class TitleScreenTest : public ::testing::Test {
 
   std::filesystem::path mOldFolder;
   std::string mRuntime;
-  ScopedMainWindowFactory mWindowFactory{&MakeHeadlessWindow};
+  ScopedMainWindowFactory mWindowFactory{&MakeTitleScreenWindow};
   ExitHook mOldExitHook = SetExitHook(&FailOnExit);
 };
 

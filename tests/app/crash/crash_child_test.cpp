@@ -47,7 +47,7 @@ std::filesystem::path RunChild(const std::string& mode) {
                       ("silva_crash_child_" + mode + "_" + std::to_string(std::random_device{}()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  const std::string self = std::string(SILVA_BINARY_DIR) + "/test_app_crash";
+  const std::string self = std::string(SILVA_BINARY_DIR) + "/" SILVA_TEST_PROGRAM;
   const std::string command = std::string(kModeVariable) + "=" + mode + " " + kFolderVariable + "='" +
                               folder.string() + "' '" + self +
                               "' --gtest_filter=CrashChild.RaisesFault > /dev/null 2>&1";
@@ -84,7 +84,7 @@ TEST(CrashHandler, ForcedCrashWritesACompleteReport) {
   const std::string report = ReadAll(folder / "crash.txt");
   ASSERT_FALSE(report.empty());
   EXPECT_EQ(report.rfind("Exception: Access Violation (code 0xc0000005) at address ", 0), 0u) << report;
-  EXPECT_NE(report.find("\r\nModule: test_app_crash\r\nLogical Address: "), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\nModule: " SILVA_TEST_PROGRAM "\r\nLogical Address: "), std::string::npos) << report;
   // The unwinder found the faulting frame and walked to the end.
   EXPECT_NE(report.find("StackWalk failed (error 5)\r\n"), std::string::npos) << report;
   EXPECT_NE(report.find("\r\nRIP:"), std::string::npos);

@@ -93,7 +93,7 @@ TEST(CrashReport, FirstLinesNameTheFaultTheModuleAndTheLogicalAddress) {
   const std::string first = std::string("Exception: Access Violation (code 0xc0000005) at address ") + address +
                             " in thread 1F4\r\n";
   ASSERT_EQ(report.substr(0, first.size()), first);
-  EXPECT_NE(report.find("\r\nModule: test_app_crash\r\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\nModule: " SILVA_TEST_PROGRAM "\r\n"), std::string::npos) << report;
   const std::size_t at = report.find("Logical Address: ");
   ASSERT_NE(at, std::string::npos);
   const std::string logical = report.substr(at + 17, 13);

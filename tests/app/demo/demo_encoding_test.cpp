@@ -9,7 +9,8 @@
 #include "app/demo/DemoEvents.h"
 #include "app/demo/DemoMessageEvents.h"
 
-namespace Orvo {
+// Helpers of its own, apart from the shared ones of demo_test_messages.h.
+namespace Orvo::demo_encoding_test {
 namespace {
 
 // The low n bits of v in stream order (least significant first).
@@ -281,4 +282,4 @@ TEST(DemoEncoding, ButtonsWheelKeysAndWindowMessages) {
 }
 
 }  // namespace
-}  // namespace Orvo
+}  // namespace Orvo::demo_encoding_test

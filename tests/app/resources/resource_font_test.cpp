@@ -39,7 +39,7 @@ void WriteFontFiles() {
   WriteText("fonts/strip.txt", "2 4\nA 3\nB 4\n");
 }
 
-std::string Manifest(const std::string& body) {
+std::string FontManifest(const std::string& body) {
   return "<ResourceManifest>\n<Resources id=\"Fonts\">\n<SetDefaults path=\"fonts\\\"/>\n" + body +
          "</Resources>\n</ResourceManifest>\n";
 }
@@ -54,7 +54,7 @@ struct FontFixture {
 
 TEST(ResourceFonts, EveryFormLoads) {
   FontFixture f("font_forms");
-  WriteText("fonts.xml", Manifest("<Font id=\"MAIN\" path=\"main.txt\"/>\n"
+  WriteText("fonts.xml", FontManifest("<Font id=\"MAIN\" path=\"main.txt\"/>\n"
                                   "<Font id=\"SYS\" path=\"!sys:DejaVu Sans\" size=\"12\" bold shadow />\n"
                                   "<Font id=\"STRIP\" path=\"strip.txt\" image=\"fonts\\strip.png\"/>\n"
                                   "<Font id=\"COPY\" path=\"!ref:MAIN\" tags=\"GLOW, other\"/>\n"));
@@ -116,7 +116,7 @@ TEST(ResourceFonts, RefNeedsTheFontLoadedBeforeIt) {
   };
   for (const Case& c : cases) {
     FontFixture f(std::string("ref_") + c.name);
-    WriteText("fonts.xml", Manifest(c.body));
+    WriteText("fonts.xml", FontManifest(c.body));
     ASSERT_TRUE(f.manager.ParseManifest("fonts.xml")) << c.name;
     EXPECT_EQ(f.manager.LoadResources("Fonts"), c.loads) << c.name;
     if (!c.loads) {
@@ -187,7 +187,7 @@ TEST(ResourceFonts, FailuresAreRecorded) {
   for (const Case& c : cases) {
     FontFixture f(std::string("font_fail_") + c.name);
     WriteUtf16("fonts/bad.txt", "LayerSetAscent Nowhere 3;\n");
-    WriteText("fonts.xml", Manifest(c.body));
+    WriteText("fonts.xml", FontManifest(c.body));
     ASSERT_TRUE(f.manager.ParseManifest("fonts.xml")) << c.name;
     EXPECT_FALSE(f.manager.LoadResources("Fonts")) << c.name;
     EXPECT_EQ(f.manager.GetErrorText(), c.error) << c.name;
@@ -198,7 +198,7 @@ TEST(ResourceFonts, FailuresAreRecorded) {
 
 TEST(ResourceFonts, ThrowingGetterAndOneAtATime) {
   FontFixture f("font_getters");
-  WriteText("fonts.xml", Manifest("<Font id=\"MAIN\" path=\"main.txt\"/><Font id=\"SYS\" path=\"!sys:x\" size=\"9\"/>"));
+  WriteText("fonts.xml", FontManifest("<Font id=\"MAIN\" path=\"main.txt\"/><Font id=\"SYS\" path=\"!sys:x\" size=\"9\"/>"));
   ASSERT_TRUE(f.manager.ParseManifest("fonts.xml"));
   try {
     f.manager.GetFontThrow("MAIN");  // declared, not loaded
@@ -228,7 +228,7 @@ TEST(ResourceFonts, ThrowingGetterAndOneAtATime) {
 TEST(ResourceFonts, TagListLimit) {
   FontFixture f("font_tags");
   const std::string fits(1023, 'a');
-  WriteText("fonts.xml", Manifest("<Font id=\"A\" path=\"main.txt\" tags=\"" + fits + "\"/>\n<Font id=\"B\" path=\"main.txt\" tags=\"" +
+  WriteText("fonts.xml", FontManifest("<Font id=\"A\" path=\"main.txt\" tags=\"" + fits + "\"/>\n<Font id=\"B\" path=\"main.txt\" tags=\"" +
                                   fits + "b\"/>\n"));
   EXPECT_FALSE(f.manager.ParseManifest("fonts.xml"));
   EXPECT_EQ(f.manager.GetErrorText(), "Font tag list longer than 1023 characters. on Line 5 in File 'fonts.xml'");

@@ -7,7 +7,7 @@
 namespace Orvo::test {
 namespace {
 
-const char kKey[] = "SOFTWARE\\Silvaquen";
+const char kRegistryKey[] = "SOFTWARE\\Silvaquen";
 
 // Turns what the application recorded into a playback of it.
 void StartPlaybackOfRecording(OrvoAppBase& app) {
@@ -20,7 +20,7 @@ void StartPlaybackOfRecording(OrvoAppBase& app) {
 }
 
 TEST_F(SettingsAppTest, PlaybackAnswersRegistryCallsFromTheRecording) {
-  ASSERT_TRUE(Disk().WriteDword(kKey, "PreferredX", 321));
+  ASSERT_TRUE(Disk().WriteDword(kRegistryKey, "PreferredX", 321));
   auto app = NewApp();
   app->mRecordingDemo = true;
   int32_t n = 0;
@@ -33,8 +33,8 @@ TEST_F(SettingsAppTest, PlaybackAnswersRegistryCallsFromTheRecording) {
   EXPECT_GT(app->mDemoBuffer.GetDataLength(), 0u);
 
   // The disk changes; playback must not see it, nor change it.
-  ASSERT_TRUE(Disk().WriteDword(kKey, "PreferredX", 999));
-  ASSERT_TRUE(Disk().DeleteValue(kKey, "Name"));
+  ASSERT_TRUE(Disk().WriteDword(kRegistryKey, "PreferredX", 999));
+  ASSERT_TRUE(Disk().DeleteValue(kRegistryKey, "Name"));
   StartPlaybackOfRecording(*app);
   n = 0;
   EXPECT_TRUE(app->ReadRegistryInt("PreferredX", &n));
@@ -47,9 +47,9 @@ TEST_F(SettingsAppTest, PlaybackAnswersRegistryCallsFromTheRecording) {
   EXPECT_EQ(replayed, "abcdefgh");
 
   uint32_t stored = 0;
-  EXPECT_TRUE(Disk().ReadDword(kKey, "PreferredY", &stored));
+  EXPECT_TRUE(Disk().ReadDword(kRegistryKey, "PreferredY", &stored));
   EXPECT_EQ(stored, 55u);
-  EXPECT_FALSE(Disk().ReadString(kKey, "Name", &replayed));
+  EXPECT_FALSE(Disk().ReadString(kRegistryKey, "Name", &replayed));
 }
 
 TEST_F(SettingsAppTest, ShutDownWritesDuringPlaybackLeaveTheRegistryAlone) {
@@ -60,7 +60,7 @@ TEST_F(SettingsAppTest, ShutDownWritesDuringPlaybackLeaveTheRegistryAlone) {
   app->WriteSettings();
   const std::string before = [&] {
     uint32_t v = 0;
-    Disk().ReadDword(kKey, "MusicVolume", &v);
+    Disk().ReadDword(kRegistryKey, "MusicVolume", &v);
     return std::to_string(v);
   }();
   StartPlaybackOfRecording(*app);
@@ -68,15 +68,15 @@ TEST_F(SettingsAppTest, ShutDownWritesDuringPlaybackLeaveTheRegistryAlone) {
   app->mWindowed = false;
   app->WriteSettings();
   uint32_t v = 0;
-  EXPECT_TRUE(Disk().ReadDword(kKey, "MusicVolume", &v));
+  EXPECT_TRUE(Disk().ReadDword(kRegistryKey, "MusicVolume", &v));
   EXPECT_EQ(std::to_string(v), before);
-  EXPECT_TRUE(Disk().ReadDword(kKey, "ScreenMode", &v));
+  EXPECT_TRUE(Disk().ReadDword(kRegistryKey, "ScreenMode", &v));
   EXPECT_EQ(v, 0u);
   app->mPlayingDemo = false;
 }
 
 TEST_F(SettingsAppTest, AfterTheWindowClosedPlaybackNeitherReadsTheStreamNorTheRegistry) {
-  ASSERT_TRUE(Disk().WriteDword(kKey, "PreferredX", 5));
+  ASSERT_TRUE(Disk().WriteDword(kRegistryKey, "PreferredX", 5));
   auto app = NewApp();
   app->mPlayingDemo = true;
   app->mDemoClosed = true;
@@ -86,7 +86,7 @@ TEST_F(SettingsAppTest, AfterTheWindowClosedPlaybackNeitherReadsTheStreamNorTheR
   EXPECT_TRUE(app->WriteRegistryInt("PreferredX", 6));
   EXPECT_EQ(app->mDemoBuffer.mReadBitPos, position);
   uint32_t v = 0;
-  EXPECT_TRUE(Disk().ReadDword(kKey, "PreferredX", &v));
+  EXPECT_TRUE(Disk().ReadDword(kRegistryKey, "PreferredX", &v));
   EXPECT_EQ(v, 5u);
   app->mPlayingDemo = false;
 }

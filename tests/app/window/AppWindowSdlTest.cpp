@@ -33,7 +33,7 @@ struct AppWindowSdlFixture : ::testing::Test {
   uint32_t windowId = 0;
 
   void SetUp() override {
-    if (!VideoAvailable()) GTEST_SKIP() << "no video driver";
+    ASSERT_TRUE(VideoAvailable()) << "no video driver could open a window";
     app = std::make_unique<WindowTestApp>();
     app->SwitchScreenMode(true, false, true);
     auto* window = dynamic_cast<WindowSdl*>(app->mMainWindow);

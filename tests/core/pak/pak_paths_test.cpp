@@ -103,7 +103,7 @@ TEST_F(PakPathsTest, SearchListsArchiveEntriesInKeyOrderThenLooseFiles) {
 
 TEST_F(PakPathsTest, MakepakBuildsAnArchiveTheLayerReadsBackByteForByte) {
   std::string tool = std::string(SILVA_BINARY_DIR) + "/tools/makepak";
-  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "makepak not built";
+  ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is missing: build the whole tree";
   std::vector<uint8_t> binary;
   for (int i = 0; i < 70000; ++i) binary.push_back(static_cast<uint8_t>(i * 7 + i / 256));
   struct File {

@@ -140,7 +140,7 @@ TEST(ExecutableFolderTest, HoldsThisTestProgram) {
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.back(), '/');
   EXPECT_EQ(folder[0], '/');
-  EXPECT_TRUE(fs::exists(folder + "test_platform_util"));
+  EXPECT_TRUE(fs::exists(folder + SILVA_TEST_PROGRAM));
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 namespace platform {
 namespace {
 
-class RecordingProcedure : public WindowProcedure {
+class LoggingProcedure : public WindowProcedure {
  public:
-  explicit RecordingProcedure(Window* window) : mWindow(window) {}
+  explicit LoggingProcedure(Window* window) : mWindow(window) {}
   int64_t HandleWindowMessage(const Message& message) override {
     mSeen.push_back(message);
     return mWindow->DefaultHandling(message);
@@ -38,7 +38,7 @@ TEST(WindowMessages, TimerFiresOncePerIntervalAtPumps) {
   FakeClock clock(1000);
   ScopedClockSource useClock(&clock);
   WindowHeadless window;
-  RecordingProcedure proc(&window);
+  LoggingProcedure proc(&window);
   window.SetProcedure(&proc);
   window.SetTimer(100, 10);
   EXPECT_EQ(window.PumpMessages(), 0);
@@ -62,7 +62,7 @@ TEST(WindowMessages, TimerSurvivesTheTickWrap) {
   FakeClock clock(0xFFFFFFF0u);
   ScopedClockSource useClock(&clock);
   WindowHeadless window;
-  RecordingProcedure proc(&window);
+  LoggingProcedure proc(&window);
   window.SetProcedure(&proc);
   window.SetTimer(100, 10);
   clock.Advance(12);  // the tick wrapped past zero
@@ -71,7 +71,7 @@ TEST(WindowMessages, TimerSurvivesTheTickWrap) {
 
 TEST(WindowMessages, PostedMessagesArriveInOrderWithMovesReduced) {
   WindowHeadless window;
-  RecordingProcedure proc(&window);
+  LoggingProcedure proc(&window);
   window.SetProcedure(&proc);
   window.PostMessage(Msg(WM_MOUSEMOVE, 0, MakePointLParam(1, 1)));
   window.PostMessage(Msg(WM_MOUSEMOVE, 0, MakePointLParam(2, 2)));
@@ -89,7 +89,7 @@ TEST(WindowMessages, PostedMessagesArriveInOrderWithMovesReduced) {
 
 TEST(WindowMessages, PostingFromAnotherThread) {
   WindowHeadless window;
-  RecordingProcedure proc(&window);
+  LoggingProcedure proc(&window);
   window.SetProcedure(&proc);
   std::thread poster([&] {
     for (int i = 0; i < 100; ++i) window.PostMessage(Msg(WM_USER + 1, static_cast<uint64_t>(i)));
@@ -104,7 +104,7 @@ TEST(WindowMessages, PostingFromAnotherThread) {
 TEST(WindowMessages, DefaultHandling) {
   WindowHeadless window;
   window.Open(WindowStyle{});
-  RecordingProcedure proc(&window);
+  LoggingProcedure proc(&window);
   window.SetProcedure(&proc);
   // Alt+F4 goes through the close command to a close request, which closes.
   window.SendMessage(Msg(WM_SYSKEYDOWN, VK_F4));
@@ -121,7 +121,7 @@ TEST(WindowMessages, DefaultHandling) {
 
 TEST(WindowMessages, EnablingSendsOnlyChanges) {
   WindowHeadless window;
-  RecordingProcedure proc(&window);
+  LoggingProcedure proc(&window);
   window.SetProcedure(&proc);
   window.SetEnabled(true);
   window.SetEnabled(false);

@@ -54,7 +54,7 @@ class WindowSdlTest : public ::testing::Test {
     mStyle.mClientWidth = 320;
     mStyle.mClientHeight = 240;
     mStyle.mVisible = true;
-    if (!mWindow.Open(mStyle)) GTEST_SKIP() << "no video: " << mWindow.GetError();
+    ASSERT_TRUE(mWindow.Open(mStyle)) << "no video driver could open a window: " << mWindow.GetError();
     mWindow.SetProcedure(&mProc);
     // Let the window settle: a window manager may move and focus it.
     for (int i = 0; i < 5; ++i) {

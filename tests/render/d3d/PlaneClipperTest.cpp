@@ -57,9 +57,13 @@ TEST_P(PlaneClipperEveryComponent, TriangleOutsideGivesNothing) {
   EXPECT_EQ(out.Count(), 0u);
 }
 
-TEST_P(PlaneClipperEveryComponent, CrossingTheMinimumCutsAtTheLimit) {
+// Depth is carried over from a vertex, not interpolated (see
+// CrossingPointInterpolatesFromTheOutsideVertexTowardsTheInside), so the cut
+// lands on the limit for the other four components only.
+class PlaneClipperInterpolatedComponent : public ::testing::TestWithParam<int> {};
+
+TEST_P(PlaneClipperInterpolatedComponent, CrossingTheMinimumCutsAtTheLimit) {
   const int c = GetParam();
-  if (c == PlaneClipper::kZ) GTEST_SKIP() << "depth is carried over, not interpolated";
   // Values 0, 4, 4: clipping at 2 cuts the edges (2,0) and (0,1) half way.
   TLVertexBuffer in = Polygon({Uniform(0, 0), Uniform(4, 1), Uniform(4, 2)});
   TLVertexBuffer out;
@@ -73,9 +77,8 @@ TEST_P(PlaneClipperEveryComponent, CrossingTheMinimumCutsAtTheLimit) {
   for (size_t i = 0; i < out.Count(); ++i) EXPECT_GE(Component(out[i], c), 2.0f);
 }
 
-TEST_P(PlaneClipperEveryComponent, CrossingTheMaximumCutsAtTheLimit) {
+TEST_P(PlaneClipperInterpolatedComponent, CrossingTheMaximumCutsAtTheLimit) {
   const int c = GetParam();
-  if (c == PlaneClipper::kZ) GTEST_SKIP() << "depth is carried over, not interpolated";
   TLVertexBuffer in = Polygon({Uniform(0, 0), Uniform(4, 1), Uniform(4, 2)});
   TLVertexBuffer out;
   PlaneClipper::ClipMax(out, c, 1.0f, in);
@@ -87,6 +90,8 @@ TEST_P(PlaneClipperEveryComponent, CrossingTheMaximumCutsAtTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Components, PlaneClipperEveryComponent, ::testing::Values(0, 1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Components, PlaneClipperInterpolatedComponent,
+                         ::testing::Values(PlaneClipper::kX, PlaneClipper::kY, PlaneClipper::kU, PlaneClipper::kV));
 
 TEST(PlaneClipper, CrossingPointInterpolatesFromTheOutsideVertexTowardsTheInside) {
   TLVertex p{0, 10, 0.25f, 0.5f, 0x00000000u, 0x00000000u, 0, 1};  // outside x >= 1

@@ -52,4 +52,7 @@ struct DisplayFixture {
   std::unique_ptr<DDInterface> driver;
 };
 
+// One pixel of a display image as its surface stores it.
+inline uint32_t Pixel(DDImage& image, int32_t x, int32_t y) { return image.PeekSurface()->ReadPixel(x, y); }
+
 }  // namespace Orvo::test

@@ -32,7 +32,6 @@ std::unique_ptr<MemoryImage> PatternImage(int32_t w, int32_t h) {
   return image;
 }
 
-uint32_t Pixel(DDImage& image, int32_t x, int32_t y) { return image.PeekSurface()->ReadPixel(x, y); }
 
 // Each channel of an opaque source scaled by 254/256: the weight of the one
 // sample an unrotated blit takes.

@@ -19,7 +19,6 @@ std::unique_ptr<DDImage> SurfaceImage(DisplayFixture& f, int32_t w, int32_t h, u
   return image;
 }
 
-uint32_t Pixel(DDImage& image, int32_t x, int32_t y) { return image.PeekSurface()->ReadPixel(x, y); }
 
 TEST(SurfaceImage, LockCountsNestAndUnlockAtZeroDoesNothing) {
   DisplayFixture f;

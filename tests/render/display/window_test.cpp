@@ -1,12 +1,13 @@
-// The display driver presenting into a real window. Runs only where a display
-// is available (for example under xvfb-run); elsewhere it is skipped.
+// The display driver presenting into a real window. It needs a display:
+// ./test.sh runs it under xvfb-run, and without one it fails saying so.
 //
-//   SDL_RENDER_DRIVER=software xvfb-run -a ./test_render_display --gtest_filter='Window*'
+//   SDL_RENDER_DRIVER=software xvfb-run -a ./test_render --gtest_filter='Window*'
 //
 // SILVA_WINDOW_SHOT=<file.png> saves what the window showed; SILVA_WINDOW_HOLD_MS
 // keeps the window up that long after drawing, so an outside tool can take a
 // screenshot of it.
 
+// Test labels: realwindow
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -76,11 +77,12 @@ TEST(Window, TheWindowShowsWhatTheDriverDrew) {
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((display == nullptr || *display == 0) && (wayland == nullptr || *wayland == 0))
-    GTEST_SKIP() << "no display";
+    GTEST_FAIL() << "needs a display (DISPLAY or WAYLAND_DISPLAY is unset): run it under xvfb-run -a";
   for (const platform::SurfaceFormat& format : {platform::SurfaceFormat::Xrgb8888(), platform::SurfaceFormat::Rgb565()}) {
     SCOPED_TRACE(format.mBitCount);
     platform::PresenterSdl window;
-    if (!window.Open("Silvaquen display test", 160, 120, false)) GTEST_SKIP() << window.GetError();
+    ASSERT_TRUE(window.Open("Silvaquen display test", 160, 120, false))
+        << "cannot open a window on the display: " << window.GetError();
     DisplayFixture f(format, 160, 120);
     f.device->SetPresenter(&window);
     ASSERT_EQ(f.Start(), RESULT_OK);

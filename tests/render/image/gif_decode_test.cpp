@@ -9,7 +9,7 @@ namespace {
 
 const std::vector<uint32_t> kTable = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
 
-std::unique_ptr<ImageLib::Image> Decode(const Bytes& bytes) {
+std::unique_ptr<ImageLib::Image> DecodeGifBytes(const Bytes& bytes) {
   ImageLib::ImageMemorySource source(bytes.data(), bytes.size());
   return ImageLib::DecodeGif(source);
 }
@@ -22,7 +22,7 @@ TEST(GifDecodeTest, DecodesIndicesThroughTheColourTable) {
   g.height = 2;
   g.globalTable = kTable;
   g.data = GifLzw({0, 1, 2, 3, 3, 3}, 2);
-  std::unique_ptr<ImageLib::Image> image = Decode(MakeGif(g));
+  std::unique_ptr<ImageLib::Image> image = DecodeGifBytes(MakeGif(g));
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->GetWidth(), 3);
   EXPECT_EQ(image->GetHeight(), 2);
@@ -51,7 +51,7 @@ TEST(GifDecodeTest, LongRunsUseTheGrowingCodeTable) {
       }
     }
     g.data = GifLzw(indices, 8, deferred);
-    std::unique_ptr<ImageLib::Image> image = Decode(MakeGif(g));
+    std::unique_ptr<ImageLib::Image> image = DecodeGifBytes(MakeGif(g));
     ASSERT_NE(image, nullptr);
     std::vector<uint32_t> expected;
     for (uint8_t i : indices) expected.push_back(Opaque(i * 0x010101u));
@@ -65,7 +65,7 @@ TEST(GifDecodeTest, TransparentIndexGivesTransparentBlack) {
   g.globalTable = kTable;
   g.transparent = 3;
   g.data = GifLzw({3, 1, 3, 2}, 2);
-  std::unique_ptr<ImageLib::Image> image = Decode(MakeGif(g));
+  std::unique_ptr<ImageLib::Image> image = DecodeGifBytes(MakeGif(g));
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{0, Opaque(0xFF0000), 0, Opaque(0x00FF00)}));
 }
@@ -76,7 +76,7 @@ TEST(GifDecodeTest, LocalTableWinsOverGlobal) {
   g.globalTable = kTable;
   g.localTable = {0x111111, 0x222222};
   g.data = GifLzw({0, 1}, 2);
-  std::unique_ptr<ImageLib::Image> image = Decode(MakeGif(g));
+  std::unique_ptr<ImageLib::Image> image = DecodeGifBytes(MakeGif(g));
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{Opaque(0x111111), Opaque(0x222222)}));
 }
@@ -102,7 +102,7 @@ TEST(GifDecodeTest, InterlacedRowsFollowTheFourPasses) {
     Bytes stored;
     for (int row : c.fileRowOrder) stored.push_back(static_cast<uint8_t>(row));
     g.data = GifLzw(stored, 4);
-    std::unique_ptr<ImageLib::Image> image = Decode(MakeGif(g));
+    std::unique_ptr<ImageLib::Image> image = DecodeGifBytes(MakeGif(g));
     ASSERT_NE(image, nullptr);
     std::vector<uint32_t> expected;
     for (int y = 0; y < c.height; ++y) expected.push_back(Opaque(static_cast<uint32_t>(y)));
@@ -115,7 +115,7 @@ TEST(GifDecodeTest, MissingOrShortColourTablesGiveZeroPixels) {
   GifSpec none;
   none.width = 3;
   none.data = GifLzw({0, 1, 3}, 2);
-  std::unique_ptr<ImageLib::Image> image = Decode(MakeGif(none));
+  std::unique_ptr<ImageLib::Image> image = DecodeGifBytes(MakeGif(none));
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>(3, 0)));
 
@@ -125,7 +125,7 @@ TEST(GifDecodeTest, MissingOrShortColourTablesGiveZeroPixels) {
   small.globalTable = {0xABCDEF, 0x123456};
   small.minCodeSize = 8;
   small.data = GifLzw({1, 2, 200, 255}, 8);
-  image = Decode(MakeGif(small));
+  image = DecodeGifBytes(MakeGif(small));
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{Opaque(0x123456), 0, 0, 0}));
 }
@@ -153,7 +153,7 @@ TEST(GifDecodeTest, BrokenCodeStreamsStopWithoutHarm) {
     g.width = 3;
     g.globalTable = kTable;
     g.data = GifPackCodes(c.codes);
-    std::unique_ptr<ImageLib::Image> image = Decode(MakeGif(g));
+    std::unique_ptr<ImageLib::Image> image = DecodeGifBytes(MakeGif(g));
     ASSERT_NE(image, nullptr) << c.name;
     EXPECT_EQ(Pixels(*image), c.expected) << c.name;
   }
@@ -165,36 +165,36 @@ TEST(GifDecodeTest, UnreadableFilesGiveNull) {
   good.globalTable = kTable;
   good.data = GifLzw({1, 2}, 2);
   const Bytes file = MakeGif(good);
-  ASSERT_NE(Decode(file), nullptr);
+  ASSERT_NE(DecodeGifBytes(file), nullptr);
 
   Bytes badSignature = file;
   badSignature[4] = '8';
-  EXPECT_EQ(Decode(badSignature), nullptr);
+  EXPECT_EQ(DecodeGifBytes(badSignature), nullptr);
 
   // The trailer before any image.
   Bytes trailerFirst(file.begin(), file.begin() + 13 + 12);
   trailerFirst.push_back(';');
-  EXPECT_EQ(Decode(trailerFirst), nullptr);
+  EXPECT_EQ(DecodeGifBytes(trailerFirst), nullptr);
 
   // Cut inside the colour table.
-  EXPECT_EQ(Decode(Bytes(file.begin(), file.begin() + 16)), nullptr);
-  EXPECT_EQ(Decode(Bytes()), nullptr);
+  EXPECT_EQ(DecodeGifBytes(Bytes(file.begin(), file.begin() + 16)), nullptr);
+  EXPECT_EQ(DecodeGifBytes(Bytes()), nullptr);
 
   GifSpec zero = good;
   zero.width = 0;
-  EXPECT_EQ(Decode(MakeGif(zero)), nullptr);
+  EXPECT_EQ(DecodeGifBytes(MakeGif(zero)), nullptr);
 
   for (int size : {0, 9, 12}) {
     GifSpec wide = good;
     wide.minCodeSize = size;
-    EXPECT_EQ(Decode(MakeGif(wide)), nullptr) << "minimum code size " << size;
+    EXPECT_EQ(DecodeGifBytes(MakeGif(wide)), nullptr) << "minimum code size " << size;
   }
 
   // A header asking for more pixels than any picture may have.
   GifSpec huge = good;
   huge.width = 65535;
   huge.height = 65535;
-  EXPECT_EQ(Decode(MakeGif(huge)), nullptr);
+  EXPECT_EQ(DecodeGifBytes(MakeGif(huge)), nullptr);
 }
 
 TEST(GifDecodeTest, ReadsFromAFile) {

@@ -12,7 +12,7 @@
 namespace imagefile_test {
 namespace {
 
-std::unique_ptr<ImageLib::Image> Decode(const Bytes& bytes) {
+std::unique_ptr<ImageLib::Image> DecodeJpegBytes(const Bytes& bytes) {
   ImageLib::ImageMemorySource source(bytes.data(), bytes.size());
   return ImageLib::DecodeJpeg(source);
 }
@@ -101,7 +101,7 @@ TEST(JpegTest, WriterFailuresAreFalse) {
 TEST(JpegTest, GreyFilesGiveGreyOpaquePixels) {
   Bytes grey;
   for (int i = 0; i < 16 * 8; ++i) grey.push_back(static_cast<uint8_t>(i < 64 ? 40 : 200));
-  std::unique_ptr<ImageLib::Image> image = Decode(MakeJpeg(16, 8, 1, grey, 100));
+  std::unique_ptr<ImageLib::Image> image = DecodeJpegBytes(MakeJpeg(16, 8, 1, grey, 100));
   ASSERT_NE(image, nullptr);
   for (int i = 0; i < 16 * 8; ++i) {
     const uint32_t p = image->mBits[i];
@@ -114,16 +114,16 @@ TEST(JpegTest, GreyFilesGiveGreyOpaquePixels) {
 
 TEST(JpegTest, FourComponentFilesAreRefused) {
   const Bytes cmyk(8 * 8 * 4, 0x40);
-  EXPECT_EQ(Decode(MakeJpeg(8, 8, 4, cmyk)), nullptr);
+  EXPECT_EQ(DecodeJpegBytes(MakeJpeg(8, 8, 4, cmyk)), nullptr);
 }
 
 TEST(JpegTest, AFileThatEndsEarlyStillDecodes) {
   const int w = 64;
   const int h = 64;
   const Bytes file = MakeJpeg(w, h, 3, SmoothRgb(w, h));
-  std::unique_ptr<ImageLib::Image> full = Decode(file);
+  std::unique_ptr<ImageLib::Image> full = DecodeJpegBytes(file);
   ASSERT_NE(full, nullptr);
-  std::unique_ptr<ImageLib::Image> cut = Decode(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() * 2 / 3)));
+  std::unique_ptr<ImageLib::Image> cut = DecodeJpegBytes(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() * 2 / 3)));
   ASSERT_NE(cut, nullptr);
   EXPECT_EQ(cut->GetWidth(), w);
   EXPECT_EQ(cut->GetHeight(), h);
@@ -155,7 +155,7 @@ TEST(JpegTest, UnreadableFilesGiveNull) {
       {"cut inside the header", Bytes(good.begin(), good.begin() + 30)},
       {"zero height", noHeight},
   };
-  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), nullptr) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(DecodeJpegBytes(c.bytes), nullptr) << c.name;
   ScratchDir dir;
   EXPECT_EQ(ImageLib::ReadJpegImage(dir.Path("missing.jpg")), nullptr);
 }

@@ -135,7 +135,7 @@ Bytes Chunk(const char* type, uint32_t declaredLength, const Bytes& data) {
   return b;
 }
 
-std::unique_ptr<ImageLib::Image> Decode(const Bytes& bytes) {
+std::unique_ptr<ImageLib::Image> DecodePngBytes(const Bytes& bytes) {
   ImageLib::ImageMemorySource source(bytes.data(), bytes.size());
   return ImageLib::DecodePng(source);
 }
@@ -144,7 +144,7 @@ TEST(PngTest, LibraryErrorsGiveNullWithoutEndingTheProcess) {
   ScratchDir dir;
   WritePng(dir.Path("good.png"), {8, 8, 8, PNG_COLOR_TYPE_RGB, false, Bytes(8 * 8 * 3, 0x55), {}, {}});
   const Bytes good = ReadBytes(dir.Path("good.png"));
-  ASSERT_NE(Decode(good), nullptr);
+  ASSERT_NE(DecodePngBytes(good), nullptr);
 
   Bytes badCrc = good;
   badCrc[20] ^= 0x01;  // inside IHDR
@@ -164,7 +164,7 @@ TEST(PngTest, LibraryErrorsGiveNullWithoutEndingTheProcess) {
       {"wider than any side limit", HeaderOnly(1000000, 1)},
       {"zero width", HeaderOnly(0, 1)},
   };
-  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), nullptr) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(DecodePngBytes(c.bytes), nullptr) << c.name;
   EXPECT_EQ(ImageLib::ReadPngImage(dir.Path("missing.png")), nullptr);
 }
 
@@ -178,7 +178,7 @@ TEST(PngTest, TextChunksAreSkippedUnread) {
   const Bytes text = Chunk("tEXt", 9, {'T', 'i', 't', 'l', 'e', 0, 'a', 'b', 'c'});
   withText.insert(withText.end(), text.begin(), text.end());
   withText.insert(withText.end(), afterHeader, good.end());
-  std::unique_ptr<ImageLib::Image> image = Decode(withText);
+  std::unique_ptr<ImageLib::Image> image = DecodePngBytes(withText);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{0xFF010203, 0xFF040506}));
 
@@ -187,7 +187,7 @@ TEST(PngTest, TextChunksAreSkippedUnread) {
   Bytes forged(good.begin(), afterHeader);
   const Bytes huge = Chunk("zTXt", 0x20000000, {'x', 0, 0});
   forged.insert(forged.end(), huge.begin(), huge.end());
-  EXPECT_EQ(Decode(forged), nullptr);
+  EXPECT_EQ(DecodePngBytes(forged), nullptr);
 }
 
 TEST(PngTest, SideChunksWithForgedLengthsCostNothing) {

@@ -7,7 +7,7 @@
 namespace imagefile_test {
 namespace {
 
-std::unique_ptr<ImageLib::Image> Decode(const Bytes& bytes) { return ImageLib::DecodeTga(bytes); }
+std::unique_ptr<ImageLib::Image> DecodeTgaBytes(const Bytes& bytes) { return ImageLib::DecodeTga(bytes); }
 
 TEST(TgaReadTest, PixelFormatsAndRowOrder) {
   struct Case {
@@ -35,7 +35,7 @@ TEST(TgaReadTest, PixelFormatsAndRowOrder) {
   };
   for (const Case& c : cases) {
     std::unique_ptr<ImageLib::Image> image =
-        Decode(MakeTga(c.width, c.height, c.depth, c.descriptor, c.pixels, c.colorMap));
+        DecodeTgaBytes(MakeTga(c.width, c.height, c.depth, c.descriptor, c.pixels, c.colorMap));
     ASSERT_NE(image, nullptr) << c.name;
     EXPECT_EQ(image->GetWidth(), c.width) << c.name;
     EXPECT_EQ(image->GetHeight(), c.height) << c.name;
@@ -64,14 +64,14 @@ TEST(TgaReadTest, UnreadableFilesAreRefused) {
       {"colour map announced but missing", mapMissing},
       {"zero width", MakeTga(0, 5, 24, 0x20, {})},
   };
-  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), nullptr) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(DecodeTgaBytes(c.bytes), nullptr) << c.name;
 }
 
 TEST(TgaReadTest, HugeDimensionsWithEnoughDataAreStillCapped) {
   // 16384 x 16384 is within the side limit but over the pixel limit: the
   // size check must refuse it before looking at (or allocating for) the data.
   Bytes header = MakeTga(16384, 16384, 8, 0x20, {});
-  EXPECT_EQ(Decode(header), nullptr);
+  EXPECT_EQ(DecodeTgaBytes(header), nullptr);
 }
 
 TEST(TgaReadTest, FileNamesMustSayTga) {
