@@ -10,8 +10,9 @@ function(silva_library target)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}/")
   endforeach()
   if(sources)
+    # No unity build here: a chunk is linked whole, so a file's global objects
+    # (gPakInterface publishing itself) would come along with its neighbours.
     add_library(${target} STATIC ${sources})
-    silva_unity(${target})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   else()
@@ -50,8 +51,8 @@ function(silva_library_for_path relpath out)
   endif()
 endfunction()
 
-# silva_unity(<target>)
-# Unity (jumbo) build: the target's sources compile together in chunks of at
+# silva_unity(<program>)
+# Unity (jumbo) build of a program: its sources compile together in chunks of at
 # most SILVA_UNITY_CHUNK files of one folder, so the headers they share are
 # parsed and their inline code compiled once per chunk, not once per file.
 # Chunks never span folders: a file can only clash (two helpers of one name in

@@ -34,11 +34,12 @@ file(WRITE ${CMAKE_BINARY_DIR}/test_pch.cpp "// Builds the test programs' precom
 add_library(silva_test_pch OBJECT ${CMAKE_BINARY_DIR}/test_pch.cpp)
 # The platform library brings the flags every test program has (SDL's -D_REENTRANT).
 target_link_libraries(silva_test_pch PRIVATE silva_platform GTest::gtest GTest::gmock)
-target_precompile_headers(silva_test_pch PRIVATE
+set(test_pch_headers
   <gtest/gtest.h> <gmock/gmock.h>
   <algorithm> <array> <chrono> <cmath> <cstdint> <cstdlib> <cstring> <filesystem> <fstream>
   <functional> <map> <memory> <optional> <set> <sstream> <string> <string_view> <thread>
   <unordered_map> <utility> <vector>)
+target_precompile_headers(silva_test_pch PRIVATE ${test_pch_headers})
 
 # ccache caches a compile that uses a precompiled header only when told that
 # macros and __TIME__ inside it may be ignored.
@@ -66,7 +67,12 @@ foreach(dir IN LISTS test_dirs)
   add_executable(${exe} ${sources})
   silva_unity(${exe})
   target_link_libraries(${exe} PRIVATE ${lib} ${extra} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_precompile_headers(${exe} REUSE_FROM silva_test_pch)
+  # A program that links no library lacks the platform's flags: it builds its own.
+  if(lib)
+    target_precompile_headers(${exe} REUSE_FROM silva_test_pch)
+  else()
+    target_precompile_headers(${exe} PRIVATE ${test_pch_headers})
+  endif()
   # Compiled together, the tests' string and vector building inlines deeper and
   # GCC 12 reports false overflows inside libstdc++ (fixed in GCC 13).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

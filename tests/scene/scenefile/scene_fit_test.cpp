@@ -49,7 +49,7 @@ TEST(SceneFit, SceneWithoutAUsableSizeFillsTheWindow) {
   };
   const Case cases[] = {{0, 768, true}, {1024, 0, true}, {0, 0, false}, {-1280, 768, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.sceneW << " x " << c.sceneH);
+    SCOPED_TRACE(::testing::Message() << c.sceneW << " x " << c.sceneH);
     AnimationContainer container;
     container.mSceneWidth = c.sceneW;
     container.mSceneHeight = c.sceneH;
