@@ -19,7 +19,8 @@
 #include "render/graphics/Graphics.h"
 #include "render/image/memory/MemoryImage.h"
 
-namespace Orvo {
+// Helpers of its own, apart from those of the other start-up tests.
+namespace Orvo::title_screen_test {
 namespace {
 
 platform::Window* MakeTitleScreenWindow() { return new platform::WindowHeadless(); }
@@ -198,4 +199,4 @@ TEST_F(TitleScreenTest, RealWindowRunsUntilItIsClosed) {
 }
 
 }  // namespace
-}  // namespace Orvo
+}  // namespace Orvo::title_screen_test
