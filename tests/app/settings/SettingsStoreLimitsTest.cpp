@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform_test::TempFolder;
 
-const char kKey[] = "SOFTWARE\\Silvaquen";
+const char kLimitsKey[] = "SOFTWARE\\Silvaquen";
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -166,11 +166,11 @@ TEST(SettingsStoreLimits, ChangesReachTheFileInBatches) {
     const std::string before = ReadAll(path);
     {
       platform::SettingsStore store(path, std::chrono::milliseconds(300));
-      for (uint32_t i = 0; i < 27; ++i) EXPECT_TRUE(store.WriteDword(kKey, "V" + std::to_string(i % 9), i));
+      for (uint32_t i = 0; i < 27; ++i) EXPECT_TRUE(store.WriteDword(kLimitsKey, "V" + std::to_string(i % 9), i));
       // Each value once rewrote and flushed the whole file.
       EXPECT_EQ(ReadAll(path), before) << c.label;
       uint32_t n = 0;
-      EXPECT_TRUE(store.ReadDword(kKey, "V8", &n));
+      EXPECT_TRUE(store.ReadDword(kLimitsKey, "V8", &n));
       EXPECT_EQ(n, 26u);
       if (c.how == Case::kFlush) {
         EXPECT_TRUE(store.Flush());
@@ -186,9 +186,9 @@ TEST(SettingsStoreLimits, ChangesReachTheFileInBatches) {
     }
     platform::SettingsStore reopened(path);
     uint32_t n = 0;
-    EXPECT_TRUE(reopened.ReadDword(kKey, "V8", &n)) << c.label;
+    EXPECT_TRUE(reopened.ReadDword(kLimitsKey, "V8", &n)) << c.label;
     EXPECT_EQ(n, 26u) << c.label;
-    EXPECT_TRUE(reopened.ReadDword(kKey, "Keep", &n)) << c.label;
+    EXPECT_TRUE(reopened.ReadDword(kLimitsKey, "Keep", &n)) << c.label;
     EXPECT_EQ(Entries(tmp.Path()), std::vector<std::string>{"settings.ini"}) << c.label;
   }
 }
@@ -206,7 +206,7 @@ TEST_F(SettingsAppTest, StoredCountsOutOfRangeAreIgnored) {
       {3, 3},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(Disk().WriteDword(kKey, "Muted", c.stored));
+    ASSERT_TRUE(Disk().WriteDword(kLimitsKey, "Muted", c.stored));
     auto app = NewApp();
     app->ReadSettings();
     EXPECT_EQ(app->muteCount, c.muteCount) << c.stored;

@@ -79,7 +79,7 @@ uint64_t DrawScene(const platform::SurfaceFormat& format) {
   return hash;
 }
 
-const platform::SurfaceFormat kFormats[] = {
+const platform::SurfaceFormat kKernelFormats[] = {
     platform::SurfaceFormat::Xrgb8888(),
     platform::SurfaceFormat::Rgb565(),
     platform::SurfaceFormat::Rgb555(),
@@ -90,18 +90,18 @@ const platform::SurfaceFormat kFormats[] = {
 TEST(SurfaceKernels, PixelsStayAsRecorded) {
   const uint64_t recorded[] = {0x528770880f3d7767ull, 0x5e0ed7269503c5c7ull, 0xbb910deb3a6bed07ull,
                                0x0be20abb44226c1cull, 0x4be47b5ec737bdafull};
-  for (size_t i = 0; i < std::size(kFormats); ++i) {
-    const uint64_t hash = DrawScene(kFormats[i]);
+  for (size_t i = 0; i < std::size(kKernelFormats); ++i) {
+    const uint64_t hash = DrawScene(kKernelFormats[i]);
     EXPECT_EQ(hash, recorded[i]) << "format " << i << ": 0x" << std::hex << hash;
   }
 }
 
 TEST(SurfaceKernels, RowsMatchThePerPixelWalk) {
-  for (size_t i = 0; i < std::size(kFormats); ++i) {
+  for (size_t i = 0; i < std::size(kKernelFormats); ++i) {
     gSurfacePerPixelWalk = true;
-    const uint64_t plain = DrawScene(kFormats[i]);
+    const uint64_t plain = DrawScene(kKernelFormats[i]);
     gSurfacePerPixelWalk = false;
-    EXPECT_EQ(DrawScene(kFormats[i]), plain) << "format " << i;
+    EXPECT_EQ(DrawScene(kKernelFormats[i]), plain) << "format " << i;
   }
 }
 

@@ -229,7 +229,7 @@ TEST(PngTest, SideChunksWithForgedLengthsCostNothing) {
   for (const Case& c : cases) {
     ASSERT_EQ(c.bytes.size() == 57, c.name[0] == 'h') << c.name;
     const uint64_t before = PeakResidentBytes();
-    std::unique_ptr<ImageLib::Image> image = Decode(c.bytes);
+    std::unique_ptr<ImageLib::Image> image = DecodePngBytes(c.bytes);
     EXPECT_LT(PeakResidentBytes() - before, uint64_t{64} << 20) << c.name;
     EXPECT_EQ(image != nullptr, c.loads) << c.name;
   }
