@@ -5,6 +5,12 @@
 # Run after every build of the program (cmake -P, see silva_discover_tests):
 #   TEST_EXECUTABLE  the program          CTEST_FILE   the CTest script to write
 #   TEST_WORKING_DIR where tests run      TIMEOUT      seconds the listing may take
+#   TEST_TIMEOUT     seconds one test may take before it fails (a hung test,
+#                    say one waiting for a message box, ends the run in time)
+
+if(NOT TEST_TIMEOUT)
+  set(TEST_TIMEOUT 1500)
+endif()
 
 set(json "${CTEST_FILE}.json")
 file(REMOVE "${json}")
@@ -64,7 +70,7 @@ if(suite_count GREATER 0)
       bracket("${labels_${source}}" labels)
       string(APPEND script
         "add_test(${name} ${exe} ${filter} --gtest_also_run_disabled_tests)\n"
-        "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${wd} LABELS ${labels}"
+        "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${wd} LABELS ${labels} TIMEOUT ${TEST_TIMEOUT}"
         " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
       if(full MATCHES "(^|[./])DISABLED_")
         string(APPEND script "set_tests_properties(${name} PROPERTIES DISABLED TRUE)\n")

@@ -17,6 +17,7 @@ function(silva_discover_tests target)
             -D TEST_WORKING_DIR=${PROJECT_BINARY_DIR}
             -D CTEST_FILE=${tests_file}
             -D TIMEOUT=60
+            -D TEST_TIMEOUT=300
             -P ${PROJECT_SOURCE_DIR}/cmake/DiscoverTests.cmake
     VERBATIM)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
