@@ -75,9 +75,12 @@ foreach(dir IN LISTS test_dirs)
     target_precompile_headers(${exe} PRIVATE ${test_pch_headers})
   endif()
   # Compiled together, the tests' string and vector building inlines deeper and
-  # GCC 12 reports false overflows inside libstdc++ (fixed in GCC 13).
+  # GCC 12 reports false overflows and overreads inside libstdc++ (fixed in
+  # GCC 13). With the sanitizers' checks inlined it also takes std::regex's
+  # states for uninitialized; the Release build keeps that warning.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${exe} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    target_compile_options(${exe} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread
+                           $<$<BOOL:${SILVA_SANITIZE}>:-Wno-maybe-uninitialized>)
   endif()
   if(test_launcher)
     set_target_properties(${exe} PROPERTIES CXX_COMPILER_LAUNCHER "${test_launcher}")
