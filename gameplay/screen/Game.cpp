@@ -114,8 +114,6 @@ cGame::cGame(const std::string& sceneName, const std::string& rootId)
 
   LoadTaskList();
   FrontEndServices& frontEnd = GetFrontEndServices();
-  mHintBar.Bind(mRoot, frontEnd.GetDifficulty() != 0 ? 120000 : 30000);
-  mHintBar.Reset();
 
   ChangeInterface("INT_EMPTY", "", "", "", "", false);
 
@@ -147,6 +145,11 @@ cGame::~cGame() {
   mLocationHost.reset();
   if (GetGameScreen() == this) SetGameScreen(nullptr);
   if (gGame == this) gGame = nullptr;
+}
+
+void cGame::SetHooks(GameScreenHooks* hooks) {
+  mHooks = hooks;
+  if (mHooks != nullptr) mHooks->ResetHintBar(*this, GetFrontEndServices().GetDifficulty() != 0 ? 120000 : 30000);
 }
 
 SceneObject* cGame::FindInterfaceObject(const std::string& id) { return FindObjectUnder(id, mRoot); }
@@ -233,7 +236,7 @@ void cGame::Update() {
   UpdateSkipBar();
   UpdateHintButton();
   TickHintAvatars();
-  mHintBar.Tick(IsHintChargePaused());
+  if (mHooks != nullptr) mHooks->TickHintBar(*this);
   mParticles.Update();
 
   if (GetFrontEndServices().GetDifficulty() != kHardDifficulty) {

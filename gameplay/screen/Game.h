@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "gameplay/hints/HintAvatarList.h"
-#include "gameplay/hints/HintBar.h"
 #include "gameplay/inventory/InventoryHost.h"
 #include "gameplay/modes/InterfaceTable.h"
 #include "gameplay/modes/PlayModeHost.h"
@@ -114,7 +113,8 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   void UpdateHintButton();
   void UpdateSkipBar();
   // Parts built on top of the screen; not owned, null for none.
-  void SetHooks(GameScreenHooks* hooks) { mHooks = hooks; }
+  // Installing hooks binds their hint bar.
+  void SetHooks(GameScreenHooks* hooks);
   GameScreenHooks* GetHooks() const { return mHooks; }
   cInterface* GetMode(int32_t index) const;
   cInterface* GetCurrentMode() const { return mCurrentMode; }
@@ -239,7 +239,6 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   std::array<std::unique_ptr<cInterface>, kInterfaceCount> mModes;
   std::string mPhase;
   std::vector<std::string> mBalloonLocations;
-  HintBar mHintBar;
   int32_t mShowDust = 0;
   std::vector<JournalPage> mJournalPages;
   std::vector<VisitedLocation> mVisitedLocations;  // in the order of first visit

@@ -1,10 +1,10 @@
 #pragma once
 
 // What the game screen asks of its parts that are built on top of it: the
-// hint button's action, the front end's dialogs, and the keyboard with the
-// debug keys. They install themselves with cGame::SetHooks; until then the
-// screen skips the call (no hint is shown, no dialog opens, keys reach only
-// the scenes).
+// hint bar, the hint button's action, the front end's dialogs, and the
+// keyboard with the debug keys. They install themselves with
+// cGame::SetHooks; until then the screen skips the call (no hint is ever
+// ready, no dialog opens, keys reach only the scenes).
 
 #include <cstdint>
 
@@ -18,6 +18,23 @@ enum class GameDialog { kPauseMenu, kMap, kJournal };
 class GameScreenHooks {
  public:
   virtual ~GameScreenHooks() = default;
+
+  // ---- Hint bar ----
+  // Binds the bar to the interface scene with its recharge time and empties
+  // it; called when the hooks are installed.
+  virtual void ResetHintBar(cGame& game, int32_t rechargeMs) {
+    (void)game;
+    (void)rechargeMs;
+  }
+  // One update of the bar's charge.
+  virtual void TickHintBar(cGame& game) { (void)game; }
+  virtual bool IsHintReady(cGame& game) {
+    (void)game;
+    return false;
+  }
+  virtual void SpendHint(cGame& game) { (void)game; }
+  // The bar turns ready at its next tick.
+  virtual void ChargeHintNow(cGame& game) { (void)game; }
 
   // ---- Hints ----
   virtual void ShowHint(cGame& game) { (void)game; }

@@ -319,7 +319,7 @@ void cGame::OnCheckBoxChange(const std::string& name, bool checked) {
 
 void cGame::EnableHintCharge() {
   mHintChargePaused = false;
-  if (GetFrontEndServices().GetShowTutorials()) mHintBar.ChargeNearlyFull();
+  if (GetFrontEndServices().GetShowTutorials() && mHooks != nullptr) mHooks->ChargeHintNow(*this);
 }
 
 void cGame::RequestSaveAndQuit() {
@@ -329,7 +329,7 @@ void cGame::RequestSaveAndQuit() {
 
 void cGame::SpendHint() {
   if (gApp != nullptr) gApp->PlaySoundByName("BTN_HINT");
-  mHintBar.Spend();
+  if (mHooks != nullptr) mHooks->SpendHint(*this);
 }
 
 void cGame::ShowHint() {
@@ -369,7 +369,7 @@ void cGame::OnButtonClick(const std::string& name) {
   mRoot->ButtonClickedTree(name);
   if (SceneObject* location = GetLocationRoot()) location->ButtonClickedTree(name);
   if (name == "btnHint") {
-    if (mHintBar.IsReady() && mCurrentModeIndex != kInterfaceAnim) {
+    if (mHooks != nullptr && mHooks->IsHintReady(*this) && mCurrentModeIndex != kInterfaceAnim) {
       SpendHint();
       ShowHint();
     }

@@ -260,6 +260,11 @@ namespace {
 class CountingHooks : public GameScreenHooks {
  public:
   void ShowHint(cGame&) override { ++hints; }
+  bool IsHintReady(cGame&) override { return ready; }
+  void SpendHint(cGame&) override { ready = false; }
+  void ChargeHintNow(cGame&) override { ++charges; }
+  bool ready = false;
+  int charges = 0;
   void OpenDialog(cGame&, GameDialog dialog) override { dialogs.push_back(dialog); }
   int hints = 0;
   std::vector<GameDialog> dialogs;
@@ -287,21 +292,18 @@ TEST_F(ServiceTest, TheHintButtonSpendsAReadyHintOutsideSlides) {
   game->SetHooks(&hooks);
   game->OnButtonClick("btnHint");
   EXPECT_EQ(hooks.hints, 0);
-  // With tips shown, enabling the charge fills the bar at its next tick; the
-  // button takes it one update later.
+  // With tips shown, enabling the charge fills the bar.
   game->EnableHintCharge();
   EXPECT_FALSE(game->mHintChargePaused);
-  game->Update();
-  EXPECT_EQ(game->mHintBar.GetState(), HintBar::kJustReady);
-  game->Update();
-  ASSERT_TRUE(game->mHintBar.IsReady());
+  EXPECT_EQ(hooks.charges, 1);
+  hooks.ready = true;
   game->ChangeInterface("INT_ANIM", "", "", "", "", false);
   game->OnButtonClick("btnHint");
   EXPECT_EQ(hooks.hints, 0);
   game->ChangeInterface("INT_QUEST", "", "", "", "", false);
   game->OnButtonClick("btnHint");
   EXPECT_EQ(hooks.hints, 1);
-  EXPECT_FALSE(game->mHintBar.IsReady());
+  EXPECT_FALSE(hooks.ready);
   game->OnButtonClick("btnBook");
   game->OnButtonClick("btnMap");
   EXPECT_EQ(hooks.dialogs, (std::vector<GameDialog>{GameDialog::kJournal, GameDialog::kMap}));
