@@ -42,6 +42,9 @@ endfunction()
 function(silva_library_for_path relpath out)
   if(relpath MATCHES "^app/main(/|$)")
     set(${out} silva_minigames PARENT_SCOPE)
+  elseif(relpath MATCHES "^playthrough(/|$)")
+    # The play-through tests run the whole game's content: the top library.
+    set(${out} silva_minigames PARENT_SCOPE)
   elseif(relpath MATCHES "^layout(/|$)")
     # The layout check reads the source tree as text and links no library.
     set(${out} "" PARENT_SCOPE)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the demo content in demo/ from code: tools/makedemo writes the
-# pictures, fonts, sounds and data/data.xml, and tools/makepak packs the
-# "Loading" group's files into demo/main.pak. The output is the same, byte
+# pictures, fonts, sounds, data/data.xml and the game's data (resource list,
+# task list, scenes), and tools/makepak packs the "Loading" group's files
+# into demo/main.pak. The output is the same, byte
 # for byte, on every run (archive entries get one fixed file time).
 #   tools/make_demo.sh [build folder]     (default build/release)
 set -euo pipefail

@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "tools/makedemo/BitmapFonts.h"
 #include "tools/makedemo/FileWriters.h"
 #include "tools/makedemo/GalleryPictures.h"
+#include "tools/makedemo/GameData.h"
+#include "tools/makedemo/LocationPictures.h"
 #include "tools/makedemo/Manifest.h"
 #include "tools/makedemo/TitlePicture.h"
 #include "tools/makedemo/Tones.h"
@@ -49,7 +52,7 @@ int main(int argc, char** argv) {
   }
   const std::string loose = std::string(argv[1]) + "/";
   const std::string packed = std::string(argv[2]) + "/";
-  for (const char* sub : {"data", "images/gallery", "sounds", "fonts"}) Folder(loose + sub);
+  for (const char* sub : {"data", "images/gallery", "images/interface", "images/items", "images/intro_main", "images/intro_hall", "sounds", "fonts"}) Folder(loose + sub);
   for (const char* sub : {"images/loading", "fonts"}) Folder(packed + sub);
 
   // The "Loading" group, packed.
@@ -83,5 +86,24 @@ int main(int argc, char** argv) {
   Check(demo::WriteText(loose + "fonts/gold.txt", gold.widths), loose + "fonts/gold.txt");
 
   Check(demo::WriteText(loose + "data/data.xml", demo::ManifestText()), loose + "data/data.xml");
+
+  // The game: its resource list, tasks, interface and first two locations.
+  const std::string images = loose + "images/";
+  Jpeg(images + "interface/panel.jpg", demo::PaintPanel(1024, 100));
+  Png(images + "interface/arrow_left.png", demo::PaintArrow(40, true));
+  Png(images + "interface/arrow_right.png", demo::PaintArrow(40, false));
+  Png(images + "interface/hint.png", demo::PaintHintButton(64));
+  Png(images + "interface/spark.png", demo::PaintSpark(16));
+  Png(images + "items/gem.png", demo::PaintGem(48));
+  Jpeg(images + "intro_main/glade.jpg", demo::PaintGlade(1024, 768));
+  Png(images + "intro_main/shell.png", demo::PaintShell(48));
+  Png(images + "intro_main/flower.png", demo::PaintFlower(48));
+  Png(images + "intro_main/mushroom.png", demo::PaintMushroom(48));
+  Jpeg(images + "intro_hall/hall.jpg", demo::PaintHall(1024, 768));
+  const std::pair<const char*, std::string> files[] = {
+      {"resources.xml", demo::ResourceListText()}, {"task.xml", demo::TaskListText()},
+      {"interface.xml", demo::InterfaceSceneText()}, {"intro_main.xml", demo::IntroMainSceneText()},
+      {"intro_hall.xml", demo::IntroHallSceneText()}};
+  for (const auto& [name, text] : files) Check(demo::WriteText(loose + "data/" + name, text), loose + "data/" + name);
   return gOk ? 0 : 1;
 }

@@ -1,0 +1,187 @@
+// Loads the bundled game's content from the real demo folder with the
+// engine's own readers: the game resource list through the resource cache,
+// every scene file through the scene loader, and the task list. Each scene
+// must find its pictures and the objects the game screen and its modes bind.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/pak/PakInterface.h"
+#include "gameplay/inventory/SceneInventory.h"
+#include "gameplay/tasks/TaskList.h"
+#include "render/font/ImageFont.h"
+#include "render/image/files/ImageLib.h"
+#include "render/image/memory/MemoryImage.h"
+#include "scene/files/AnimationContainer.h"
+#include "scene/model/SceneObject.h"
+#include "scene/resources/ResourceCache.h"
+#include "sceneobjects/SceneObjectMakers.h"
+#include "sceneobjects/drawables/SceneSprite.h"
+
+namespace Orvo {
+namespace {
+
+constexpr const char* kDemoResourceList = "data\\resources.xml";
+
+// Reads pictures with the image-file layer (no display needed); a font is
+// made when its descriptor opens. Remembers every path that failed.
+class DemoCacheHost : public ResourceCacheHost {
+ public:
+  MemoryImage* LoadImageFile(const std::string& path) override {
+    std::unique_ptr<ImageLib::Image> read = ImageLib::ReadImage(path, false);
+    if (!read) {
+      failed.push_back(path);
+      return nullptr;
+    }
+    auto* image = new MemoryImage(nullptr);
+    image->SetBits(read->GetBits(), read->GetWidth(), read->GetHeight(), false);
+    return image;
+  }
+  ImageFont* LoadFontFile(const std::string& path) override {
+    PakFile* descriptor = gPakInterface.OpenFile(path.c_str(), "rb");
+    if (descriptor == nullptr) {
+      failed.push_back(path);
+      return nullptr;
+    }
+    gPakInterface.CloseFile(descriptor);
+    return new ImageFont(static_cast<FontHost*>(nullptr), path);
+  }
+  bool HasFrameworkFont(const std::string&) override { return false; }
+  void CountLoadingStep() override {}
+
+  std::vector<std::string> failed;
+};
+
+// The demo folder is the game's folder: loose files below it, main.pak in it.
+class DemoContentTest : public ::testing::Test {
+ protected:
+  DemoContentTest() : mSavedFolder(std::filesystem::current_path()) {
+    std::filesystem::current_path(std::filesystem::path(SILVA_SOURCE_DIR) / "demo");
+  }
+  ~DemoContentTest() override {
+    gResourceCache = nullptr;
+    std::filesystem::current_path(mSavedFolder);
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(gPakInterface.AddArchive("main.pak"));
+    RegisterSceneObjectClasses();
+    RegisterInventoryObjectClass();
+    gResourceCache = &cache;
+  }
+
+  // The preloaded interface entries, then the location groups.
+  void LoadAllGroups() {
+    cache.LoadGroup(kDemoResourceList, "", true);
+    for (const char* group : {"intro_main", "intro_hall"}) cache.LoadGroup(kDemoResourceList, group, false);
+  }
+
+  std::filesystem::path mSavedFolder;
+  DemoCacheHost host;
+  ResourceCache cache{&host};
+};
+
+void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>& visit) {
+  visit(object);
+  for (SceneObject* child = object.FirstChild(); child != nullptr; child = child->NextSibling())
+    ForEachObject(*child, visit);
+}
+
+TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 9);
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 5);
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 2);
+  LoadAllGroups();
+  EXPECT_TRUE(host.failed.empty()) << host.failed.front();
+  for (const char* id : {"IMAGE_PANEL", "IMAGE_ARROW_LEFT", "IMAGE_ARROW_RIGHT", "IMAGE_HINT", "IMAGE_ROCKET_SPARK",
+                         "IMAGE_INV_GEM", "IMAGE_GLADE", "IMAGE_GLADE_SHELL", "IMAGE_GLADE_FLOWER",
+                         "IMAGE_GLADE_MUSHROOM", "IMAGE_GLADE_GEM", "IMAGE_HALL", "IMAGE_HALL_GEM"})
+    EXPECT_NE(cache.GetImage(id), nullptr) << id;
+  for (const char* id : {"FONT_GENERAL", "FONT_ISPY_TEXT", "FONT_ISPY_TEXT_BLUE"})
+    EXPECT_NE(cache.GetFont(id), nullptr) << id;
+  // One gem picture serves the inventory and both locations.
+  EXPECT_EQ(cache.GetImage("IMAGE_INV_GEM"), cache.GetImage("IMAGE_HALL_GEM"));
+  ASSERT_NE(cache.GetImage("IMAGE_GLADE"), nullptr);
+  EXPECT_EQ(cache.GetImage("IMAGE_GLADE")->GetWidth(), 1024);
+  EXPECT_EQ(cache.GetImage("IMAGE_GLADE")->GetHeight(), 768);
+}
+
+struct DemoSceneCase {
+  const char* scene;
+  const char* root;
+  const char* group;
+};
+
+TEST_F(DemoContentTest, EverySceneLoadsWithItsPictures) {
+  LoadAllGroups();
+  const DemoSceneCase cases[] = {
+      {"interface", "Root", "interface"}, {"intro_main", "intro_main", "intro_main"}, {"intro_hall", "intro_hall", "intro_hall"}};
+  for (const DemoSceneCase& c : cases) {
+    SCOPED_TRACE(c.scene);
+    AnimationContainer container;
+    ASSERT_TRUE(container.Load(c.scene, nullptr)) << container.GetLoadError();
+    EXPECT_TRUE(container.GetLoadError().empty()) << container.GetLoadError();
+    EXPECT_EQ(container.GetRoot().mId, c.root);
+    EXPECT_EQ(container.GetResourceGroupId(), c.group);
+    EXPECT_FLOAT_EQ(container.GetSceneWidth(), 1024.0f);
+    EXPECT_FLOAT_EQ(container.GetSceneHeight(), 768.0f);
+    int sprites = 0;
+    ForEachObject(container.GetRoot(), [&](SceneObject& object) {
+      if (auto* sprite = dynamic_cast<SceneSprite*>(&object); sprite != nullptr && !sprite->mTextureName.empty()) {
+        ++sprites;
+        EXPECT_NE(sprite->mImage, nullptr) << object.mId << " " << sprite->mTextureName;
+      }
+    });
+    EXPECT_GT(sprites, 0);
+  }
+}
+
+TEST_F(DemoContentTest, InterfaceHoldsWhatTheGameScreenBinds) {
+  AnimationContainer container;
+  ASSERT_TRUE(container.Load("interface", nullptr)) << container.GetLoadError();
+  for (const char* id : {"inv_fake", "monolog_baloon", "message_baloon", "inventory_root", "chkInvLock", "inv_mask",
+                         "help_baloon", "voodoo_doll", "skip", "bar_skip", "btn_skip", "spr_skip_select", "hint",
+                         "InventoryArea", "arrowLeft", "arrowRight", "right_text", "center_text", "item_mark",
+                         "item_preview", "SpyArea", "MaskArea", "anim_res_menu", "anim_cover_up", "anim_cover_down",
+                         "anim_cover_up_reverse", "anim_cover_down_reverse", "btnHint", "barHint", "emtHintLight0",
+                         "emtHintLight1", "hint_ready"})
+    EXPECT_NE(container.FindObject(id), nullptr) << id;
+  EXPECT_NE(dynamic_cast<SceneInventory*>(container.FindObject("InventoryArea")), nullptr);
+  EXPECT_EQ(GetProperty(*container.FindObject("inventory_root"), "_inventoryMoveDist"), "110");
+}
+
+TEST_F(DemoContentTest, LocationsHoldTheirStory) {
+  AnimationContainer glade;
+  ASSERT_TRUE(glade.Load("intro_main", nullptr)) << glade.GetLoadError();
+  std::vector<std::string> listed;
+  ForEachObject(glade.GetRoot(), [&](SceneObject& object) {
+    if (GetProperty(object, "_bISpy") == "p1") listed.push_back(object.mId);
+  });
+  EXPECT_EQ(listed, (std::vector<std::string>{"ispy_shell", "ispy_flower", "ispy_mushroom"}));
+  for (const char* id : {"gem", "take_gem", "gem_to_inventory", "to_hall", "into_hall", "on_found_all"})
+    EXPECT_NE(glade.FindObject(id), nullptr) << id;
+  EXPECT_EQ(GetProperty(*glade.FindObject("gem_to_inventory"), "_sInvName"), "intro_gem");
+  EXPECT_EQ(GetProperty(*glade.FindObject("into_hall"), "_sLocationName"), "intro_hall.intro_hall");
+
+  AnimationContainer hall;
+  ASSERT_TRUE(hall.Load("intro_hall", nullptr)) << hall.GetLoadError();
+  ASSERT_NE(hall.FindObject("use_gem"), nullptr);
+  EXPECT_EQ(GetProperty(*hall.FindObject("use_gem"), "_sObjName"), "intro_gem");
+  EXPECT_NE(hall.FindObject("gem_placed"), nullptr);
+  EXPECT_NE(hall.FindObject("to_glade"), nullptr);
+}
+
+TEST_F(DemoContentTest, TaskListNamesEveryReportedTask) {
+  TaskList tasks;
+  ASSERT_TRUE(tasks.Load("data\\task.xml")) << tasks.GetLoadError();
+  for (const char* id : {"intro", "intro_find", "intro_take_gem", "intro_pedestal"})
+    EXPECT_NE(tasks.GetTask(id), nullptr) << id;
+}
+
+}  // namespace
+}  // namespace Orvo

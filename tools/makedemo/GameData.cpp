@@ -1,0 +1,192 @@
+// Writes the game's data files as text. Scene objects are placed by one
+// "still" key each (position and quad), so a location reads like a plan.
+#include "tools/makedemo/GameData.h"
+
+#include <cstdio>
+
+namespace demo {
+
+namespace {
+
+// One key at frame 0 placing a w x h quad centred at (x, y).
+std::string Still(int x, int y, int w, int h, const std::string& extra = "") {
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "<animation id=\"still\"><key frame=\"0\" position=\"%d;%d\" quad=\"%d;%d;%d;%d;%d;%d;%d;%d\"%s/>"
+                "</animation>",
+                x, y, -w / 2, -h / 2, w - w / 2, -h / 2, w - w / 2, h - h / 2, -w / 2, h - h / 2, extra.c_str());
+  return text;
+}
+
+}  // namespace
+
+std::string ResourceListText() {
+  return R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- The game's images and fonts by scene, made by tools/makedemo. -->
+<GameResources>
+  <Resources id="interface">
+    <Font id="FONT_GENERAL" path="fonts\default.txt" preload="1"/>
+    <Font id="FONT_ISPY_TEXT" path="fonts\default.txt" preload="1"/>
+    <Font id="FONT_ISPY_TEXT_BLUE" path="fonts\default.txt" preload="1"/>
+    <Image id="IMAGE_PANEL" path="images\interface\panel.jpg" preload="1"/>
+    <Image id="IMAGE_ARROW_LEFT" path="images\interface\arrow_left.png" preload="1"/>
+    <Image id="IMAGE_ARROW_RIGHT" path="images\interface\arrow_right.png" preload="1"/>
+    <Image id="IMAGE_HINT" path="images\interface\hint.png" preload="1"/>
+    <Image id="IMAGE_ROCKET_SPARK" path="images\interface\spark.png" preload="1"/>
+    <Image id="IMAGE_INV_GEM" path="images\items\gem.png" preload="1"/>
+  </Resources>
+  <Resources id="intro_main">
+    <Image id="IMAGE_GLADE" path="images\intro_main\glade.jpg"/>
+    <Image id="IMAGE_GLADE_SHELL" path="images\intro_main\shell.png"/>
+    <Image id="IMAGE_GLADE_FLOWER" path="images\intro_main\flower.png"/>
+    <Image id="IMAGE_GLADE_MUSHROOM" path="images\intro_main\mushroom.png"/>
+    <Image id="IMAGE_GLADE_GEM" path="images\items\gem.png"/>
+  </Resources>
+  <Resources id="intro_hall">
+    <Image id="IMAGE_HALL" path="images\intro_hall\hall.jpg"/>
+    <Image id="IMAGE_HALL_GEM" path="images\items\gem.png"/>
+  </Resources>
+</GameResources>
+)";
+}
+
+std::string TaskListText() {
+  return R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- The story of the first two locations, made by tools/makedemo. -->
+<tasks>
+  <task id="intro" location_name="" task_name="T_INTRO" help_name="" wait_task="" type="sequence">
+    <childs>
+      <task id="intro_find" location_name="intro_main" task_name="T_INTRO_FIND" help_name="H_INTRO_FIND" wait_task="" type="sequence"/>
+      <task id="intro_take_gem" location_name="intro_main" task_name="T_INTRO_GEM" help_name="H_INTRO_GEM" wait_task="" type="sequence"/>
+      <task id="intro_pedestal" location_name="intro_hall" task_name="T_INTRO_PEDESTAL" help_name="H_INTRO_PEDESTAL" wait_task="" type="sequence"/>
+    </childs>
+  </task>
+</tasks>
+)";
+}
+
+std::string InterfaceSceneText() {
+  std::string s = R"(<body resource_group_id="interface" scene_size="1024,768">
+<object id="Root">
+ <childs>
+  <object type="polygon" id="inv_mask">)" + Still(512, 718, 1024, 100) + R"(</object>
+  <object id="inventory_root" _inventoryMoveDist="110">
+   <childs>
+    <object type="sprite" id="panel" texture="IMAGE_PANEL">)" + Still(512, 718, 1024, 100) + R"(</object>
+    <object type="inventory" id="InventoryArea" _iInventoryCellNum="7" _iInventoryGap="10">)" + Still(512, 722, 700, 80) + R"(</object>
+    <object type="sprite" id="arrowLeft" texture="IMAGE_ARROW_LEFT">)" + Still(130, 722, 40, 40) + R"(</object>
+    <object type="sprite" id="arrowRight" texture="IMAGE_ARROW_RIGHT">)" + Still(894, 722, 40, 40) + R"(</object>
+    <object type="polygon" id="SpyArea">)" + Still(512, 722, 700, 80) + R"(</object>
+    <object type="polygon" id="MaskArea">)" + Still(512, 722, 700, 80) + R"(</object>
+    <object id="inv_fake"/>
+    <object type="checkbox" id="chkInvLock">)" + Still(40, 690, 24, 24) + R"(</object>
+   </childs>
+  </object>
+  <object type="text" id="right_text" font="FONT_GENERAL">)" + Still(960, 660, 100, 30) + R"(</object>
+  <object type="text" id="center_text" font="FONT_GENERAL">)" + Still(512, 640, 400, 30) + R"(</object>
+  <object id="item_mark"/>
+  <object type="polygon" id="item_preview">)" + Still(512, 340, 160, 160) + R"(</object>
+  <object id="anim_res_menu"/>
+)";
+  for (const char* cover : {"anim_cover_up", "anim_cover_down"}) {
+    s += std::string("  <object id=\"") + cover + "\"><animation id=\"in\"><key frame=\"0\"/><key frame=\"10\"/></animation></object>\n";
+    s += std::string("  <object id=\"") + cover + "_reverse\"><animation id=\"out\"><key frame=\"0\"/><key frame=\"10\"/></animation></object>\n";
+  }
+  s += R"(  <object id="hint">
+   <childs>
+    <object type="sprite" id="btnHint" texture="IMAGE_HINT">)" + Still(960, 600, 64, 64) + R"(</object>
+    <object type="progress" id="barHint">)" + Still(960, 640, 64, 8) + R"(</object>
+    <object id="emtHintLight0"/>
+    <object id="emtHintLight1"/>
+    <object type="sprite" id="hint_ready" texture="IMAGE_ROCKET_SPARK" _bShow="0">)" + Still(960, 600, 80, 80) + R"(</object>
+   </childs>
+  </object>
+  <object id="skip" _bShow="0">
+   <childs>
+    <object type="progress" id="bar_skip">)" + Still(64, 640, 64, 8) + R"(</object>
+    <object type="button" id="btn_skip">)" + Still(64, 600, 64, 64) + R"(</object>
+    <object type="sprite" id="spr_skip_select" texture="IMAGE_ROCKET_SPARK">)" + Still(64, 600, 80, 80) + R"(</object>
+   </childs>
+  </object>
+  <object type="scene_baloon" id="monolog_baloon" _bShow="0"/>
+  <object type="scene_baloon" id="message_baloon" _bShow="0"/>
+  <object type="scene_baloon" id="help_baloon" _bShow="0"/>
+  <object id="voodoo_doll" _bShow="0"/>
+ </childs>
+</object>
+</body>
+)";
+  return s;
+}
+
+std::string IntroMainSceneText() {
+  return R"(<body resource_group_id="intro_main" scene_size="1024,768">
+<object id="intro_main">
+ <childs>
+  <object type="sprite" id="background" texture="IMAGE_GLADE">)" + Still(512, 384, 1024, 768) + R"(</object>
+  <object type="script" id="start">
+   <childs>
+    <object type="on_init" id="on_enter">
+     <childs><object type="set_interface" id="to_list_mode" _sInterfaceType="INT_I_SPY" _sInterfacePhase="p1"/></childs>
+    </object>
+    <object type="on_win_mini_game" id="on_found_all" _sInterfacePhase="p1" _sTask="intro_find">
+     <childs>
+      <object type="set_interface" id="to_quest_mode" _sInterfaceType="INT_QUEST" _sInterfacePhase=""/>
+      <object type="set_visible" id="show_gem" _sObjName="gem" _bVisible="1"/>
+     </childs>
+    </object>
+   </childs>
+  </object>
+  <object type="gameObject" id="ispy_shell" texture="IMAGE_GLADE_SHELL" _bISpy="p1" _sTextName="ISPY_SHELL">)" + Still(236, 612, 48, 48) + R"(</object>
+  <object type="gameObject" id="ispy_flower" texture="IMAGE_GLADE_FLOWER" _bISpy="p1" _sTextName="ISPY_FLOWER">)" + Still(520, 560, 48, 48) + R"(</object>
+  <object type="gameObject" id="ispy_mushroom" texture="IMAGE_GLADE_MUSHROOM" _bISpy="p1" _sTextName="ISPY_MUSHROOM">)" + Still(700, 560, 48, 48) + R"(</object>
+  <object type="gameObject" id="gem" texture="IMAGE_GLADE_GEM" _bShow="0">)" + Still(380, 600, 48, 48) + R"(
+   <childs>
+    <object type="on_click" id="take_gem" _sTask="intro_take_gem">
+     <childs><object type="put_to_inventar" id="gem_to_inventory" _sInvName="intro_gem" _imgInv="IMAGE_INV_GEM"/></childs>
+    </object>
+   </childs>
+  </object>
+  <object type="gameObject" id="to_hall">)" + Still(860, 420, 160, 200) + R"(
+   <childs>
+    <object type="on_click" id="go_hall">
+     <childs><object type="change_location" id="into_hall" _sLocationName="intro_hall.intro_hall"/></childs>
+    </object>
+   </childs>
+  </object>
+ </childs>
+</object>
+</body>
+)";
+}
+
+std::string IntroHallSceneText() {
+  return R"(<body resource_group_id="intro_hall" scene_size="1024,768">
+<object id="intro_hall">
+ <childs>
+  <object type="sprite" id="background" texture="IMAGE_HALL">)" + Still(512, 384, 1024, 768) + R"(</object>
+  <object type="sprite" id="gem_placed" texture="IMAGE_HALL_GEM" _bShow="0">)" + Still(512, 432, 48, 48) + R"(</object>
+  <object type="gameObject" id="pedestal">)" + Still(512, 540, 140, 200) + R"(
+   <childs>
+    <object type="on_click" id="use_gem" _sObjName="intro_gem" _sTask="intro_pedestal">
+     <childs>
+      <object type="set_visible" id="show_placed_gem" _sObjName="gem_placed" _bVisible="1"/>
+      <object type="set_var" id="gem_placed_var" _sVarName="intro_gem_placed" _sOperation="~" _iValue="1"/>
+     </childs>
+    </object>
+   </childs>
+  </object>
+  <object type="gameObject" id="to_glade">)" + Still(110, 400, 140, 290) + R"(
+   <childs>
+    <object type="on_click" id="go_glade">
+     <childs><object type="change_location" id="back_to_glade" _sLocationName="intro_main.intro_main"/></childs>
+    </object>
+   </childs>
+  </object>
+ </childs>
+</object>
+</body>
+)";
+}
+
+}  // namespace demo

@@ -1,0 +1,247 @@
+// Painting of the location and interface pictures: gradients for light,
+// fractal noise for bark, stone and moss, antialiased shapes for the rest.
+#include "tools/makedemo/LocationPictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/makedemo/Canvas.h"
+#include "tools/makedemo/Noise.h"
+
+namespace demo {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Light falling through the canopy of the glade.
+Color GladeAir(double px, double py) {
+  const Color top{0.16, 0.26, 0.18}, haze{0.72, 0.80, 0.58};
+  const double shaft = std::exp(-std::pow((px - 0.55 * py - 380) / 90, 2));
+  return Mix(Mix(top, haze, SmoothStep(0, 420, py)), Color{0.98, 0.94, 0.72}, 0.45 * shaft * SmoothStep(0, 380, py));
+}
+
+double GroundTop(double px) { return 500 + 40 * Fractal(px / 200, 2.5, 4, 71) - 30 * std::sin(px / 1024 * kPi); }
+
+void PaintTrunk(Canvas& canvas, double sx, double sy, double x, double width, double top, double bottom,
+                const Color& bark, uint32_t seed) {
+  for (int y = static_cast<int>(top * sy); y < static_cast<int>(bottom * sy); ++y) {
+    const double py = y / sy;
+    const double sway = 12 * Fractal(py / 160, x / 50, 3, seed) - 6;
+    const double flare = width * (1 + 0.6 * SmoothStep(bottom - 70, bottom, py));
+    for (int ix = static_cast<int>((x + sway - flare) * sx); ix <= static_cast<int>((x + sway + flare) * sx); ++ix) {
+      const double u = (ix / sx - (x + sway)) / flare;  // -1..1 across the trunk
+      if (std::fabs(u) > 1) continue;
+      const double grain = Fractal(ix / sx / 6, py / 60, 4, seed + 1);
+      // Rounded: lit on the left, shaded on the right.
+      const Color c = Scale(bark, (0.55 + 0.7 * grain) * (1.1 - 0.55 * (u + 1) / 2) * std::sqrt(1 - u * u * 0.8));
+      canvas.Blend(ix, y, c, Clamp01((1 - std::fabs(u)) * flare * sx));
+    }
+  }
+}
+
+}  // namespace
+
+Picture PaintGlade(int width, int height) {
+  Canvas canvas(width, height);
+  const double sx = width / 1024.0, sy = height / 768.0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const double px = x / sx, py = y / sy;
+      Color c = GladeAir(px, py);
+      // Far foliage: dark leafy masses in the upper half.
+      const double leaves = Fractal(px / 60, py / 50, 5, 73);
+      c = Mix(c, Scale(Color{0.10, 0.24, 0.12}, 0.6 + 0.8 * leaves), SmoothStep(0.45, 0.6, leaves) * (1 - SmoothStep(250, 470, py)));
+      canvas.At(x, y) = c;
+    }
+  }
+  // Distant trunks in the haze, then near ones.
+  for (int i = 0; i < 7; ++i) {
+    const double x = 70 + i * 150 + 40 * Fractal(i, 0.5, 2, 79);
+    PaintTrunk(canvas, sx, sy, x, 9 + 3 * (i % 3), 0, GroundTop(x) + 4, Color{0.36, 0.40, 0.30}, 80 + i);
+  }
+  // The ground: moss and earth with a path towards the arch.
+  for (int x = 0; x < width; ++x) {
+    const double px = x / sx;
+    const double top = GroundTop(px);
+    for (int y = std::max(0, static_cast<int>(top * sy) - 1); y < height; ++y) {
+      const double py = y / sy;
+      const double depth = SmoothStep(top, 768, py);
+      const double moss = Fractal(px / 18, py / 12, 4, 83);
+      Color c = Mix(Color{0.38, 0.50, 0.22}, Color{0.12, 0.22, 0.08}, depth);
+      c = Scale(c, 0.75 + 0.5 * moss);
+      const double path = std::exp(-std::pow((px - (820 - (py - 500) * 1.6)) / (30 + (py - 500) * 0.9), 2));
+      c = Mix(c, Scale(Color{0.55, 0.44, 0.30}, 0.8 + 0.4 * moss), 0.8 * path);
+      canvas.Blend(x, y, c, Clamp01(py - top));
+    }
+  }
+  // The stone arch at the right, the way on: blocks around a glowing gap.
+  const double ax = 860, ay = 520, aw = 80, ah = 200;
+  for (int y = static_cast<int>((ay - ah - 40) * sy); y < static_cast<int>(ay * sy); ++y) {
+    for (int x = static_cast<int>((ax - aw - 40) * sx); x < static_cast<int>((ax + aw + 40) * sx); ++x) {
+      const double px = x / sx, py = y / sy;
+      const double dx = (px - ax) / aw, dy = (py - (ay - ah + aw)) / aw;
+      const bool inGap = std::fabs(dx) < 1 && (py > ay - ah + aw || dx * dx + dy * dy < 1);
+      const double outer = std::fabs(dx) < 1.45 && (py > ay - ah + aw || dx * dx + dy * dy < 1.45 * 1.45);
+      if (inGap) {
+        canvas.Blend(x, y, Mix(Color{1.0, 0.93, 0.70}, Color{0.80, 0.85, 0.55}, SmoothStep(ay - ah, ay, py)), 0.9);
+      } else if (outer) {
+        const double stone = Fractal(px / 10, py / 10, 4, 89);
+        const double joint = SmoothStep(0.0, 0.08, std::fabs(std::fmod(py + 1000, 36) / 36 - 0.5) - 0.42);
+        canvas.Blend(x, y, Scale(Color{0.52, 0.52, 0.46}, (0.6 + 0.6 * stone) * (1 - 0.4 * joint)), 1);
+      }
+    }
+  }
+  // Near trunks frame the picture.
+  PaintTrunk(canvas, sx, sy, 40, 42, 0, 790, Color{0.30, 0.22, 0.15}, 91);
+  PaintTrunk(canvas, sx, sy, 640, 26, 0, 560, Color{0.34, 0.26, 0.18}, 93);
+  // Ferns in the foreground.
+  Random random(97);
+  for (int i = 0; i < 60; ++i) {
+    const double bx = random.Range(0, 1024), by = random.Range(640, 790), len = random.Range(40, 90);
+    const double a = random.Range(-2.4, -0.7);
+    const double tipX = bx + std::cos(a) * len, tipY = by + std::sin(a) * len;
+    canvas.FillTriangle(bx * sx - 3, by * sy, bx * sx + 3, by * sy, tipX * sx, tipY * sy,
+                        Scale(Color{0.18, 0.40, 0.14}, random.Range(0.6, 1.2)), 0.9);
+  }
+  return canvas.ToImage();
+}
+
+Picture PaintHall(int width, int height) {
+  Canvas canvas(width, height);
+  const double sx = width / 1024.0, sy = height / 768.0;
+  const double floorTop = 540;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const double px = x / sx, py = y / sy;
+      // Torch light pools around two torches; the rest falls into shadow.
+      const double light = 0.3 + 1.1 * std::exp(-std::hypot(px - 200, py - 260) / 260) +
+                           1.1 * std::exp(-std::hypot(px - 824, py - 260) / 260);
+      const double grain = Fractal(px / 9, py / 9, 4, 101);
+      Color c;
+      if (py < floorTop) {
+        // Brick courses, every other one shifted by half a brick.
+        const double row = std::floor(py / 44);
+        const double bx = std::fmod(px + (static_cast<int>(row) % 2) * 40 + 1000, 80);
+        const double by = std::fmod(py, 44);
+        const double mortar = 1 - SmoothStep(2, 4, std::min({bx, 80 - bx, by, 44 - by}));
+        const double tint = Fractal(std::floor((px + (static_cast<int>(row) % 2) * 40) / 80), row, 1, 103);
+        c = Scale(Mix(Color{0.46, 0.40, 0.34}, Color{0.56, 0.50, 0.42}, tint), 0.7 + 0.5 * grain);
+        c = Mix(c, Color{0.18, 0.15, 0.12}, 0.8 * mortar);
+      } else {
+        const double d = (py - floorTop) / (768 - floorTop);
+        c = Scale(Mix(Color{0.40, 0.32, 0.24}, Color{0.26, 0.20, 0.15}, d), 0.75 + 0.5 * grain);
+        // Planks running away from the viewer towards a vanishing point above the pedestal.
+        const double u = 512 + (px - 512) / (0.35 + 0.65 * d);
+        c = Mix(c, Color{0.12, 0.10, 0.08}, 0.6 * SmoothStep(0.44, 0.5, std::fabs(std::fmod(u + 2048, 96) / 96 - 0.5)));
+      }
+      canvas.At(x, y) = Mix(Scale(c, std::min(1.2, light)), Color{1.0, 0.70, 0.35}, 0.12 * std::min(1.0, light - 0.25));
+    }
+  }
+  // Torches: a bracket and a flame each.
+  for (double tx : {200.0, 824.0}) {
+    canvas.FillRect((tx - 6) * sx, 250 * sy, 12 * sx, 60 * sy, Color{0.18, 0.13, 0.10}, 1);
+    canvas.FillDisc(tx * sx, 236 * sy, 16 * sx, Color{1.0, 0.62, 0.20}, 0.85);
+    canvas.FillDisc(tx * sx, 230 * sy, 9 * sx, Color{1.0, 0.92, 0.60}, 0.95);
+  }
+  // The pedestal in the middle, with a hollow on top where something belongs.
+  const double px0 = 512;
+  canvas.FillRect((px0 - 70) * sx, 610 * sy, 140 * sx, 40 * sy, Color{0.50, 0.47, 0.42}, 1);
+  canvas.FillRect((px0 - 45) * sx, 470 * sy, 90 * sx, 140 * sy, Color{0.58, 0.55, 0.50}, 1);
+  canvas.FillRect((px0 - 45) * sx, 470 * sy, 30 * sx, 140 * sy, Color{0.70, 0.67, 0.61}, 0.6);
+  canvas.FillRect((px0 - 60) * sx, 450 * sy, 120 * sx, 22 * sy, Color{0.62, 0.59, 0.54}, 1);
+  for (int y = static_cast<int>(444 * sy); y < static_cast<int>(462 * sy); ++y) {
+    for (int x = static_cast<int>((px0 - 30) * sx); x < static_cast<int>((px0 + 30) * sx); ++x) {
+      const double dx = (x / sx - px0) / 26, dy = (y / sy - 452) / 7;
+      canvas.Blend(x, y, Color{0.22, 0.19, 0.17}, Clamp01((1 - dx * dx - dy * dy) * 6));
+    }
+  }
+  // The doorway back to the glade in the left wall, green daylight beyond.
+  for (int y = static_cast<int>(250 * sy); y < static_cast<int>(floorTop * sy); ++y) {
+    for (int x = static_cast<int>(40 * sx); x < static_cast<int>(180 * sx); ++x) {
+      const double dx = (x / sx - 110) / 60, dy = (y / sy - 310) / 60;
+      const bool inside = std::fabs(dx) < 1 && (dy > 0 || dx * dx + dy * dy < 1);
+      const bool frame = std::fabs(dx) < 1.18 && (dy > 0 || dx * dx + dy * dy < 1.18 * 1.18);
+      if (inside) {
+        const double leaves = Fractal(x / sx / 25, y / sy / 25, 4, 107);
+        canvas.Blend(x, y, Mix(Color{0.80, 0.90, 0.60}, Color{0.20, 0.42, 0.18}, SmoothStep(0.4, 0.65, leaves)), 1);
+      } else if (frame) {
+        canvas.Blend(x, y, Scale(Color{0.62, 0.58, 0.50}, 0.7 + 0.5 * Fractal(x / sx / 8, y / sy / 8, 3, 109)), 1);
+      }
+    }
+  }
+  return canvas.ToImage();
+}
+
+Picture PaintMushroom(int size) {
+  Canvas canvas(size, size);
+  canvas.ClearTransparent();
+  const double s = size;
+  canvas.FillRect(s * 0.42, s * 0.45, s * 0.16, s * 0.45, Color{0.92, 0.88, 0.78}, 1);
+  // The cap: a half disc built from a disc with its lower half cut by the stem line.
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double dx = (x + 0.5 - s / 2) / (s * 0.44), dy = (y + 0.5 - s * 0.50) / (s * 0.38);
+      const double r = dx * dx + dy * dy;
+      if (dy > 0 || r > 1) continue;
+      const Color cap = Mix(Color{0.95, 0.30, 0.18}, Color{0.55, 0.10, 0.06}, Clamp01(r + dx * 0.3));
+      canvas.Blend(x, y, cap, Clamp01((1 - r) * s * 0.2));
+    }
+  }
+  const double spots[][3] = {{0.35, 0.30, 0.06}, {0.58, 0.22, 0.05}, {0.70, 0.38, 0.04}, {0.46, 0.40, 0.035}};
+  for (const auto& spot : spots) canvas.FillDisc(s * spot[0], s * spot[1], s * spot[2], Color{1, 0.97, 0.90}, 0.95);
+  return canvas.ToImage();
+}
+
+Picture PaintHintButton(int size) {
+  Canvas canvas(size, size);
+  canvas.ClearTransparent();
+  const double c = size / 2.0;
+  canvas.FillDisc(c, c, size * 0.48, Color{0.30, 0.20, 0.10}, 1);
+  canvas.FillDisc(c, c, size * 0.42, Color{0.20, 0.35, 0.60}, 1);
+  canvas.FillDisc(c - size * 0.08, c - size * 0.08, size * 0.30, Color{0.40, 0.60, 0.90}, 0.8);
+  // An eye: the hint looks for you.
+  canvas.FillDisc(c, c, size * 0.16, Color{1, 0.95, 0.75}, 1);
+  canvas.FillDisc(c, c, size * 0.07, Color{0.10, 0.10, 0.20}, 1);
+  return canvas.ToImage();
+}
+
+Picture PaintSpark(int size) {
+  Canvas canvas(size, size);
+  canvas.ClearTransparent();
+  const double c = size / 2.0;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double d = std::hypot(x + 0.5 - c, y + 0.5 - c) / c;
+      canvas.Blend(x, y, Mix(Color{1, 1, 0.9}, Color{1, 0.7, 0.3}, d), Clamp01(1 - d) * Clamp01(1 - d));
+    }
+  }
+  return canvas.ToImage();
+}
+
+Picture PaintArrow(int size, bool left) {
+  Canvas canvas(size, size);
+  canvas.ClearTransparent();
+  const double s = size, tip = left ? s * 0.1 : s * 0.9, back = left ? s * 0.85 : s * 0.15;
+  canvas.FillTriangle(tip, s / 2, back, s * 0.1, back, s * 0.9, Color{0.45, 0.30, 0.14}, 1);
+  const double inset = left ? s * 0.12 : -s * 0.12;
+  canvas.FillTriangle(tip + inset, s / 2, back - inset * 0.4, s * 0.24, back - inset * 0.4, s * 0.76,
+                      Color{0.90, 0.72, 0.38}, 1);
+  return canvas.ToImage();
+}
+
+Picture PaintPanel(int width, int height) {
+  Canvas canvas(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      // Dark carved wood: long grain along the strip, a lighter rim on top.
+      const double grain = Fractal(x / 90.0, y / 4.0, 5, 111);
+      Color c = Scale(Color{0.34, 0.22, 0.12}, 0.6 + 0.7 * grain);
+      c = Mix(c, Color{0.80, 0.62, 0.32}, 0.7 * (1 - SmoothStep(0, 6, y)));
+      canvas.At(x, y) = Mix(c, Color{0.08, 0.05, 0.03}, 0.5 * SmoothStep(height * 0.5, height, y));
+    }
+  }
+  return canvas.ToImage();
+}
+
+}  // namespace demo

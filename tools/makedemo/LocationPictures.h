@@ -1,0 +1,24 @@
+#pragma once
+
+// The pictures of the bundled game's first two locations and of its
+// interface: a forest glade with a stone arch leading on, a vaulted hall
+// with an empty pedestal, a mushroom to find, the inventory panel, the hint
+// button and the spark of flying items. Painted like the title picture.
+
+#include "tools/makedemo/GalleryPictures.h"
+
+namespace demo {
+
+// Opaque backgrounds, laid out on a 1024 x 768 plan.
+Picture PaintGlade(int width, int height);
+Picture PaintHall(int width, int height);
+// Objects with alpha.
+Picture PaintMushroom(int size);
+Picture PaintHintButton(int size);
+Picture PaintSpark(int size);
+// A carved arrow pointing left or right.
+Picture PaintArrow(int size, bool left);
+// The panel strip along the bottom of the screen, opaque.
+Picture PaintPanel(int width, int height);
+
+}  // namespace demo
