@@ -126,7 +126,7 @@ std::string IntroMainSceneText() {
   <object type="sprite" id="background" texture="IMAGE_GLADE">)" + Still(512, 384, 1024, 768) + R"(</object>
   <object type="script" id="start">
    <childs>
-    <object type="on_init" id="on_enter">
+    <object type="on_init" id="on_first_enter" _iEnterCount="1">
      <childs><object type="set_interface" id="to_list_mode" _sInterfaceType="INT_I_SPY" _sInterfacePhase="p1"/></childs>
     </object>
     <object type="on_win_mini_game" id="on_found_all" _sInterfacePhase="p1" _sTask="intro_find">
