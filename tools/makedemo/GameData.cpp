@@ -18,6 +18,15 @@ std::string Still(int x, int y, int w, int h, const std::string& extra = "") {
   return text;
 }
 
+// A clickable zone whose click changes to the location (scene file and root
+// of the same name). Its id starts with "to", which marks an exit.
+std::string Exit(const std::string& id, const std::string& clickId, const std::string& actionId,
+                 const std::string& location, const std::string& still) {
+  return "  <object type=\"gameObject\" id=\"" + id + "\">" + still + "\n   <childs>\n    <object type=\"on_click\" id=\"" +
+         clickId + "\">\n     <childs><object type=\"change_location\" id=\"" + actionId + "\" _sLocationName=\"" +
+         location + "." + location + "\"/></childs>\n    </object>\n   </childs>\n  </object>\n";
+}
+
 }  // namespace
 
 std::string ResourceListText() {
@@ -147,14 +156,7 @@ std::string IntroMainSceneText() {
     </object>
    </childs>
   </object>
-  <object type="gameObject" id="to_hall">)" + Still(860, 420, 160, 200) + R"(
-   <childs>
-    <object type="on_click" id="go_hall">
-     <childs><object type="change_location" id="into_hall" _sLocationName="intro_hall.intro_hall"/></childs>
-    </object>
-   </childs>
-  </object>
- </childs>
+)" + Exit("to_hall", "go_hall", "into_hall", "intro_hall", Still(860, 420, 160, 200)) + R"( </childs>
 </object>
 </body>
 )";
@@ -176,14 +178,7 @@ std::string IntroHallSceneText() {
     </object>
    </childs>
   </object>
-  <object type="gameObject" id="to_glade">)" + Still(110, 400, 140, 290) + R"(
-   <childs>
-    <object type="on_click" id="go_glade">
-     <childs><object type="change_location" id="back_to_glade" _sLocationName="intro_main.intro_main"/></childs>
-    </object>
-   </childs>
-  </object>
- </childs>
+)" + Exit("to_glade", "go_glade", "back_to_glade", "intro_main", Still(110, 400, 140, 290)) + R"( </childs>
 </object>
 </body>
 )";
