@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,7 +15,9 @@
 #include "core/pak/PakInterface.h"
 #include "gameplay/inventory/SceneInventory.h"
 #include "gameplay/tasks/TaskList.h"
+#include "raster/Raster.h"
 #include "render/font/ImageFont.h"
+#include "render/graphics/Graphics.h"
 #include "render/image/files/ImageLib.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/files/AnimationContainer.h"
@@ -39,7 +42,7 @@ class DemoCacheHost : public ResourceCacheHost {
       return nullptr;
     }
     auto* image = new MemoryImage(nullptr);
-    image->SetBits(read->GetBits(), read->GetWidth(), read->GetHeight(), false);
+    image->SetBits(read->GetBits(), read->GetWidth(), read->GetHeight(), true);
     return image;
   }
   ImageFont* LoadFontFile(const std::string& path) override {
@@ -174,6 +177,47 @@ TEST_F(DemoContentTest, LocationsHoldTheirStory) {
   EXPECT_EQ(GetProperty(*hall.FindObject("use_gem"), "_sObjName"), "intro_gem");
   EXPECT_NE(hall.FindObject("gem_placed"), nullptr);
   EXPECT_NE(hall.FindObject("to_glade"), nullptr);
+}
+
+// The location under the interface, drawn as the game screen draws them,
+// after the scenes are set up the way a host sets them up.
+TEST_F(DemoContentTest, FirstLocationDrawsUnderThePanel) {
+  LoadAllGroups();
+  AnimationContainer glade;
+  AnimationContainer screen;
+  ASSERT_TRUE(glade.Load("intro_main", nullptr));
+  ASSERT_TRUE(screen.Load("interface", nullptr));
+  InitTriangleFillers();  // sprites draw through the software rasteriser
+  MemoryImage canvas;
+  canvas.Create(1024, 768);
+  Graphics g(&canvas);
+  g.SetColor(RgbaColor(0, 0, 0));
+  g.FillRect(0, 0, 1024, 768);
+  for (AnimationContainer* scene : {&glade, &screen}) {
+    scene->Reload();
+    SceneObject& root = scene->GetRoot();
+    root.UpdateColorTree();
+    root.UpdateTransformTree();
+    root.PostLoadTree();
+    root.UpdateTree(0.01f);
+    root.DrawTree(g);
+  }
+  const std::filesystem::path shots = std::filesystem::path(SILVA_BINARY_DIR) / "test_scratch";
+  std::filesystem::create_directories(shots);
+  auto shot = ImageLib::Image::Create(1024, 768);
+  ASSERT_NE(shot, nullptr);
+  std::copy_n(canvas.GetBits(), canvas.GetPixelCount(), shot->GetBits());
+  EXPECT_TRUE(ImageLib::WritePngFile((shots / "playthrough_first_location.png").string(), *shot));
+
+  auto at = [&](int x, int y) { return canvas.GetBits()[y * 1024 + x]; };
+  auto channel = [](uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); };
+  // Daylight in the arch: bright and warm.
+  EXPECT_GT(channel(at(860, 420), 16), 200);
+  EXPECT_GT(channel(at(860, 420), 8), 180);
+  // The panel along the bottom: dark brown wood, red above blue.
+  const uint32_t wood = at(300, 740);
+  EXPECT_LT(channel(wood, 16), 140);
+  EXPECT_GT(channel(wood, 16), channel(wood, 0));
 }
 
 TEST_F(DemoContentTest, TaskListNamesEveryReportedTask) {
