@@ -3,7 +3,7 @@
 
 #include "app/crash/CrashHandler.h"
 #include "app/crash/CrashWindowProcess.h"
-#include "app/TitleScreenApp.h"
+#include "app/main/PlayLocationApp.h"
 
 int main(int argc, char** argv) {
   // A crashed run starts the program again to show its crash window.
@@ -15,9 +15,11 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "-crash") == 0) Orvo::ForceCrash();
   }
   // Until the game's own application class exists, the framework's
-  // application object runs with the title screen.
-  auto* app = new Orvo::TitleScreenApp();
+  // application object runs with the title screen, and developers reach the
+  // game screen by a switch.
+  auto* app = new Orvo::PlayLocationApp();
   app->InitGame(false);
+  app->StartPlayLocation();
   app->Run();
   delete app;
   return 0;

@@ -74,19 +74,21 @@ std::string TaskListText() {
 )";
 }
 
+// Areas are sprites without a picture: a quad that draws nothing, so the
+// texts and icons the modes put in them show alone.
 std::string InterfaceSceneText() {
   std::string s = R"(<body resource_group_id="interface" scene_size="1024,768">
 <object id="Root">
  <childs>
-  <object type="polygon" id="inv_mask">)" + Still(512, 718, 1024, 100) + R"(</object>
+  <object type="sprite" id="inv_mask">)" + Still(512, 718, 1024, 100) + R"(</object>
   <object id="inventory_root" _inventoryMoveDist="110">
    <childs>
     <object type="sprite" id="panel" texture="IMAGE_PANEL">)" + Still(512, 718, 1024, 100) + R"(</object>
     <object type="inventory" id="InventoryArea" _iInventoryCellNum="7" _iInventoryGap="10">)" + Still(512, 722, 700, 80) + R"(</object>
     <object type="sprite" id="arrowLeft" texture="IMAGE_ARROW_LEFT">)" + Still(130, 722, 40, 40) + R"(</object>
     <object type="sprite" id="arrowRight" texture="IMAGE_ARROW_RIGHT">)" + Still(894, 722, 40, 40) + R"(</object>
-    <object type="polygon" id="SpyArea">)" + Still(512, 722, 700, 80) + R"(</object>
-    <object type="polygon" id="MaskArea">)" + Still(512, 722, 700, 80) + R"(</object>
+    <object type="sprite" id="SpyArea">)" + Still(512, 722, 700, 80) + R"(</object>
+    <object type="sprite" id="MaskArea">)" + Still(512, 722, 700, 80) + R"(</object>
     <object id="inv_fake"/>
     <object type="checkbox" id="chkInvLock">)" + Still(40, 690, 24, 24) + R"(</object>
    </childs>
@@ -94,7 +96,7 @@ std::string InterfaceSceneText() {
   <object type="text" id="right_text" font="FONT_GENERAL">)" + Still(960, 660, 100, 30) + R"(</object>
   <object type="text" id="center_text" font="FONT_GENERAL">)" + Still(512, 640, 400, 30) + R"(</object>
   <object id="item_mark"/>
-  <object type="polygon" id="item_preview">)" + Still(512, 340, 160, 160) + R"(</object>
+  <object type="sprite" id="item_preview">)" + Still(512, 340, 160, 160) + R"(</object>
   <object id="anim_res_menu"/>
 )";
   for (const char* cover : {"anim_cover_up", "anim_cover_down"}) {
