@@ -27,6 +27,17 @@ std::string Exit(const std::string& id, const std::string& clickId, const std::s
          location + "." + location + "\"/></childs>\n    </object>\n   </childs>\n  </object>\n";
 }
 
+// An object of the list in phase "p1": a click takes it, which the list
+// mode turns into a flight to its name.
+std::string ListedObject(const std::string& name, const std::string& image, const std::string& text,
+                         const std::string& still) {
+  const std::string id = "ispy_" + name;
+  return "  <object type=\"gameObject\" id=\"" + id + "\" texture=\"" + image + "\" _bISpy=\"p1\" _sTextName=\"" + text +
+         "\">" + still + "\n   <childs>\n    <object type=\"on_click\" id=\"find_" + name +
+         "\">\n     <childs><object type=\"put_to_inventar\" id=\"take_" + name + "\" _sInvName=\"" + id +
+         "\"/></childs>\n    </object>\n   </childs>\n  </object>\n";
+}
+
 }  // namespace
 
 std::string ResourceListText() {
@@ -148,10 +159,7 @@ std::string IntroMainSceneText() {
     </object>
    </childs>
   </object>
-  <object type="gameObject" id="ispy_shell" texture="IMAGE_GLADE_SHELL" _bISpy="p1" _sTextName="ISPY_SHELL">)" + Still(236, 612, 48, 48) + R"(</object>
-  <object type="gameObject" id="ispy_flower" texture="IMAGE_GLADE_FLOWER" _bISpy="p1" _sTextName="ISPY_FLOWER">)" + Still(520, 560, 48, 48) + R"(</object>
-  <object type="gameObject" id="ispy_mushroom" texture="IMAGE_GLADE_MUSHROOM" _bISpy="p1" _sTextName="ISPY_MUSHROOM">)" + Still(700, 560, 48, 48) + R"(</object>
-  <object type="gameObject" id="gem" texture="IMAGE_GLADE_GEM" _bShow="0">)" + Still(380, 600, 48, 48) + R"(
+)" + ListedObject("shell", "IMAGE_GLADE_SHELL", "ISPY_SHELL", Still(236, 612, 48, 48)) + R"()" + ListedObject("flower", "IMAGE_GLADE_FLOWER", "ISPY_FLOWER", Still(520, 560, 48, 48)) + R"()" + ListedObject("mushroom", "IMAGE_GLADE_MUSHROOM", "ISPY_MUSHROOM", Still(700, 560, 48, 48)) + R"(  <object type="gameObject" id="gem" texture="IMAGE_GLADE_GEM" _bShow="0">)" + Still(380, 600, 48, 48) + R"(
    <childs>
     <object type="on_click" id="take_gem" _sTask="intro_take_gem">
      <childs><object type="put_to_inventar" id="gem_to_inventory" _sInvName="intro_gem" _imgInv="IMAGE_INV_GEM"/></childs>
