@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/MedianReporter.h"
+#include "bench/BenchDisplay.h"
 #include "core/math/Matrix3x3.h"
 #include "platform/gl/GlSystem.h"
 #include "platform/soft3d/Soft3DSystem.h"
@@ -299,11 +299,6 @@ void BM_Memory_Busy(benchmark::State& s) { MemoryFrame(s, kBusy); }
 
 // ---- the OpenGL device -----------------------------------------------------
 
-// The display host of the OpenGL frames: asks for the OpenGL device.
-class GlBenchHost : public test::FakeDisplayHost {
- public:
-  Device3DChoice GetDevice3DChoice() const override { return Device3DChoice::kOpenGl; }
-};
 
 // A started display on the OpenGL system, in a window of its own.
 struct GlDisplay {
@@ -326,17 +321,11 @@ struct GlDisplay {
 
   platform::WindowSdl window;
   platform::PresenterHeadless presenter;
-  GlBenchHost host;
+  bench::GlBenchHost host;
   std::unique_ptr<platform::DisplayDevice> device;
   std::unique_ptr<DDInterface> driver;
   std::unique_ptr<Images> images;
 };
-
-double Seconds(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void GlFrame(benchmark::State& state, const FrameContent& content) {
   if (std::getenv("DISPLAY") == nullptr) {
@@ -358,13 +347,14 @@ void GlFrame(benchmark::State& state, const FrameContent& content) {
   d.driver->Present(nullptr);
   double others = 0, present = 0;
   for (auto _ : state) {
-    const double thread0 = Seconds(CLOCK_THREAD_CPUTIME_ID), process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double thread0 = bench::Seconds(CLOCK_THREAD_CPUTIME_ID);
+    const double process0 = bench::Seconds(CLOCK_PROCESS_CPUTIME_ID);
     draw();
-    const double drawn = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    const double drawn = bench::Seconds(CLOCK_THREAD_CPUTIME_ID);
     if (!d.driver->Present(nullptr)) state.SkipWithError(d.driver->GetLastError().c_str());
-    const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID) - thread0;
+    const double thread = bench::Seconds(CLOCK_THREAD_CPUTIME_ID) - thread0;
     present += thread0 + thread - drawn;
-    others += (Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0) - thread;
+    others += (bench::Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0) - thread;
     state.SetIterationTime(thread);
   }
   const double n = static_cast<double>(state.iterations());
@@ -539,13 +529,4 @@ void PrintRatios(const bench::MedianReporter& r) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr)
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-  benchmark::Initialize(&argc, argv);
-  bench::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatios(reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithRatios(argc, argv, PrintRatios); }

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/MedianReporter.h"
+#include "bench/BenchDisplay.h"
 #include "platform/gl/GlSystem.h"
 #include "platform/soft3d/Soft3DSystem.h"
 #include "platform/window/DisplayDevice.h"
@@ -90,10 +90,6 @@ ParticleField& GetField() {
   return *field;
 }
 
-class GlBenchHost : public test::FakeDisplayHost {
- public:
-  Device3DChoice GetDevice3DChoice() const override { return Device3DChoice::kOpenGl; }
-};
 
 // A started display: the 2D surface path or the software 3D device
 // presenting to memory, or the OpenGL device in a window of its own.
@@ -128,7 +124,7 @@ struct Display {
 
   bool IsOpenGl() { return dynamic_cast<platform::GlSystem*>(driver->Get3DSystem()) != nullptr; }
 
-  GlBenchHost host;
+  bench::GlBenchHost host;
   platform::PresenterHeadless presenter;
   platform::WindowSdl sdlWindow;
   platform::Soft3DSystem system;
@@ -184,12 +180,6 @@ void BM_Draw_Memory(benchmark::State& state) {
   }
 }
 
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Draw and present: the card's side runs on threads of its own under Mesa,
 // so the main thread's CPU time is what is reported.
 void BM_Draw_OpenGlPresent(benchmark::State& state) {
@@ -204,11 +194,11 @@ void BM_Draw_OpenGlPresent(benchmark::State& state) {
     d.driver->Present(nullptr);
   }
   for (auto _ : state) {
-    const double start = ThreadSeconds();
+    const double start = bench::Seconds(CLOCK_THREAD_CPUTIME_ID);
     Graphics g(d.driver->GetScreenImage());
     DrawParticles(g, d.glow.get());
     if (!d.driver->Present(nullptr)) state.SkipWithError(d.driver->GetLastError().c_str());
-    state.SetIterationTime(ThreadSeconds() - start);
+    state.SetIterationTime(bench::Seconds(CLOCK_THREAD_CPUTIME_ID) - start);
   }
 }
 
@@ -243,13 +233,4 @@ void PrintRatios(const bench::MedianReporter& r) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr)
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-  benchmark::Initialize(&argc, argv);
-  bench::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatios(reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithRatios(argc, argv, PrintRatios); }
