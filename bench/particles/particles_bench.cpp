@@ -6,6 +6,11 @@
 // Beside them a memcpy of the frame, and at the end a table of ratios
 // (medians with --benchmark_repetitions=N). Goals: a step under 5 % of the
 // 10 ms update, a software draw under 10 memcpys of the frame.
+//
+// The draws use a field of their own that is never stepped, so every run
+// draws the same 5000 particles inside the frame, however long the step ran
+// before; the 2D paths draw through the software triangle rasteriser, as the
+// program does once it has started.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -27,6 +32,7 @@
 #include "render/display/DDImage.h"
 #include "render/display/DDInterface.h"
 #include "render/graphics/Graphics.h"
+#include "raster/Raster.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/particles/ParticlePreset.h"
 #include "scene/particles/ParticleSystem.h"
@@ -85,7 +91,12 @@ struct ParticleField {
   cParticleSystem system;
 };
 
-ParticleField& GetField() {
+// The field the step benchmark moves, and the one the draws show.
+ParticleField& GetSteppedField() {
+  static ParticleField* field = new ParticleField();
+  return *field;
+}
+ParticleField& GetDrawnField() {
   static ParticleField* field = new ParticleField();
   return *field;
 }
@@ -140,14 +151,16 @@ Display& GetDisplay(Display::Kind kind) {
 }
 
 void DrawParticles(Graphics& g, Image* glow) {
-  ParticleField& field = GetField();
+  static const bool fillers = (InitTriangleFillers(), true);
+  (void)fillers;
+  ParticleField& field = GetDrawnField();
   field.preset.image = glow;
   field.preset.sourceRect = IntRect(0, 0, kGlowSize, kGlowSize);
   field.system.Draw(g);
 }
 
 void BM_Step(benchmark::State& state) {
-  ParticleField& field = GetField();
+  ParticleField& field = GetSteppedField();
   for (auto _ : state) field.system.Update();
   state.counters["live"] = field.system.CountLive();
 }
