@@ -93,9 +93,16 @@ int32_t Clamp255(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // ---- texture stages ----
 
+// floor(v) for |v| below 2^52, without the library call: the spans take
+// one per attribute and row.
+inline int64_t FloorOf(double v) {
+  const int64_t i = static_cast<int64_t>(v);
+  return i - (static_cast<double>(i) > v ? 1 : 0);
+}
+
 int64_t SafeFloor(double v) {
   if (!(v == v)) return 0;
-  return static_cast<int64_t>(std::floor(std::clamp(v, -1e12, 1e12)));
+  return FloorOf(std::clamp(v, -1e12, 1e12));
 }
 
 int32_t Address(int64_t i, int32_t n, uint32_t mode) {
@@ -125,14 +132,14 @@ constexpr double kTexScale = 65536.0;
 int64_t TexFixed(double u, int32_t size) {
   const double v = (u * size - 0.5) * kTexScale + 128.0;
   if (!(v == v)) return 0;
-  return static_cast<int64_t>(std::floor(std::clamp(v, -1e15, 1e15)));
+  return FloorOf(std::clamp(v, -1e15, 1e15));
 }
 
 // Pinned so that stepping across the widest span cannot overflow.
 int64_t TexStep(double dudx, int32_t size) {
   const double v = dudx * size * kTexScale;
   if (!(v == v)) return 0;
-  return static_cast<int64_t>(std::floor(std::clamp(v, -1e12, 1e12) + 0.5));
+  return FloorOf(std::clamp(v, -1e12, 1e12) + 0.5);
 }
 
 // The nearest texel (a, r, g, b) at fixed-point texture coordinates.
@@ -169,6 +176,62 @@ inline uint32_t LinearTexel(const RasterStage& stage, int64_t su, int64_t sv) {
     out |= c << shift;
   }
   return out;
+}
+
+#if defined(__SSE2__)
+// Lanes 256 - f four times, then f four times.
+inline __m128i FilterWeights(uint32_t f) {
+  const __m128i pair = _mm_shufflelo_epi16(_mm_cvtsi32_si128(static_cast<int>((256 - f) | f << 16)), 0x50);
+  return _mm_unpacklo_epi32(pair, pair);
+}
+
+// LinearTexel for four texels that are all inside the texture, at p and
+// p + 1 on this row and the next (`pitch` texels on). The weighted sum is
+// taken in two 16-bit passes, down and then across, the second on the high
+// and low bytes of the first's results apart, so no lane overflows and the
+// rounding is the one-pass (sum + 32768) >> 16.
+inline uint32_t InsideLinearTexel(const uint32_t* p, int32_t pitch, uint32_t fx, uint32_t fy) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+  const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)), zero);
+  const __m128i wy = FilterWeights(fy);
+  // The left column's four channels, then the right's; each at most 255 x 256.
+  const __m128i down = _mm_add_epi16(_mm_mullo_epi16(top, _mm_shuffle_epi32(wy, 0x00)),
+                                     _mm_mullo_epi16(bottom, _mm_shuffle_epi32(wy, 0xFF)));
+  const __m128i wx = FilterWeights(fx);
+  __m128i high = _mm_mullo_epi16(_mm_srli_epi16(down, 8), wx);
+  __m128i low = _mm_mullo_epi16(_mm_and_si128(down, _mm_set1_epi16(255)), wx);
+  high = _mm_add_epi16(high, _mm_srli_si128(high, 8));
+  low = _mm_add_epi16(low, _mm_srli_si128(low, 8));
+  const __m128i sum =
+      _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(low, 8)), _mm_set1_epi16(128)), 8);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+}
+#endif
+
+// `count` bilinear texels along a span from (su, sv) by (du, dv); su and sv
+// are left past the last. Texels whose four neighbours lie inside the
+// texture take the direct filter, the rest the addressed one.
+inline void LinearTexels(const RasterStage& stage, int64_t& su, int64_t& sv, int64_t du, int64_t dv, int32_t count,
+                         uint32_t* out) {
+  const Soft3DTexture& texture = *stage.mTexture;
+  const int32_t w = texture.GetWidth();
+  const uint64_t lastX = static_cast<uint64_t>(w) - 1, lastY = static_cast<uint64_t>(texture.GetHeight()) - 1;
+  const uint32_t* texels = texture.GetArgbRow(0);
+  int64_t u = su, v = sv;
+  for (int32_t i = 0; i < count; ++i, u += du, v += dv) {
+#if defined(__SSE2__)
+    const int64_t x = u >> 16, y = v >> 16;
+    if (static_cast<uint64_t>(x) < lastX && static_cast<uint64_t>(y) < lastY) {
+      out[i] = InsideLinearTexel(texels + y * w + x, w, static_cast<uint32_t>((u >> 8) & 255),
+                                 static_cast<uint32_t>((v >> 8) & 255));
+      continue;
+    }
+#endif
+    out[i] = LinearTexel(stage, u, v);
+  }
+  su = u;
+  sv = v;
 }
 
 // The texel colour (a, r, g, b) at fixed-point texture coordinates.
@@ -220,7 +283,8 @@ void Attributes(const RasterVertex& v, double out[kAttributes]) {
 
 int32_t ToChannel(double v) {
   if (!(v == v)) return 0;
-  return static_cast<int32_t>(std::floor(std::clamp(v + 0.5, 0.0, 255.0)));
+  // Not negative, so truncation is the floor.
+  return static_cast<int32_t>(std::clamp(v + 0.5, 0.0, 255.0));
 }
 
 // One span's interpolation: colours by double steps, texture coordinates by
@@ -395,8 +459,27 @@ class Shader {
       }
     }
     int64_t u = su, w = sv;
+    if constexpr (kLinear) {
+      // Filtered ahead a piece at a time, then shaded as a row of texels.
+      constexpr int32_t kPiece = 64;
+      uint32_t texels[kPiece];
+      if constexpr (!kVarying) {
+        for (int32_t from = x0; from <= x1; from += kPiece) {
+          const int32_t n = std::min(kPiece, x1 - from + 1);
+          LinearTexels(stage, u, w, du, dv, n, texels);
+          DirectRow<kBlend>(y, from, from + n - 1, v, texels, 1);
+        }
+      } else {
+        const int32_t count = x1 - x0 + 1;
+        ShadeRow<kVarying, kBlend>(y, x0, x1, v, [&](int32_t i) {
+          if (i % kPiece == 0) LinearTexels(stage, u, w, du, dv, std::min(kPiece, count - i), texels);
+          return texels[i % kPiece];
+        });
+      }
+      return;
+    }
     ShadeRow<kVarying, kBlend>(y, x0, x1, v, [&](int32_t) {
-      const uint32_t t = kLinear ? LinearTexel(stage, u, w) : NearestTexel(stage, u, w);
+      const uint32_t t = NearestTexel(stage, u, w);
       u += du;
       w += dv;
       return t;
@@ -424,8 +507,18 @@ class Shader {
     int32_t i = 0;
     for (; i + 8 <= count; i += 8)
       Chunk<kBlend, 8>(row + i * step, out + static_cast<size_t>(i) * 4, d, modulateColor, modulateAlpha);
-    for (; i < count; ++i)
+    const int32_t rest = count - i;
+    if (rest == 1) {
       Chunk<kBlend, 1>(row + i * step, out + static_cast<size_t>(i) * 4, d, modulateColor, modulateAlpha);
+    } else if (rest > 1) {
+      // The last few as a chunk of eight padded with clear texels, whose
+      // pixels are not copied back.
+      uint32_t texels[8] = {0, 0, 0, 0, 0, 0, 0, 0}, pixels[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+      for (int32_t k = 0; k < rest; ++k) texels[k] = row[(i + k) * step];
+      std::memcpy(pixels, out + static_cast<size_t>(i) * 4, static_cast<size_t>(rest) * 4);
+      Chunk<kBlend, 8>(texels, reinterpret_cast<uint8_t*>(pixels), d, modulateColor, modulateAlpha);
+      std::memcpy(out + static_cast<size_t>(i) * 4, pixels, static_cast<size_t>(rest) * 4);
+    }
   }
 
 #if defined(__SSE2__)
@@ -732,7 +825,7 @@ constexpr double kFixedLimit = static_cast<double>(int64_t{1} << 29);
 
 bool ToFixed(float v, int64_t& out) {
   if (!std::isfinite(v)) return false;
-  out = static_cast<int64_t>(std::floor(std::clamp(static_cast<double>(v) * 256.0, -kFixedLimit, kFixedLimit) + 0.5));
+  out = FloorOf(std::clamp(static_cast<double>(v) * 256.0, -kFixedLimit, kFixedLimit) + 0.5);
   return true;
 }
 
@@ -742,6 +835,32 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   return q;
 }
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// floor(n / d), d > 0, for an n that grows by a fixed step each row: kept
+// as quotient and remainder, so a row costs no division.
+struct EdgeWalk {
+  int64_t mQuotient = 0;
+  int64_t mRemainder = 0;
+  int64_t mDivisor = 1;
+  int64_t mStepQuotient = 0;
+  int64_t mStepRemainder = 0;
+
+  void Start(int64_t n, int64_t d, int64_t step) {
+    mDivisor = d;
+    mQuotient = FloorDiv(n, d);
+    mRemainder = n - mQuotient * d;
+    mStepQuotient = FloorDiv(step, d);
+    mStepRemainder = step - mStepQuotient * d;
+  }
+  void Step() {
+    mQuotient += mStepQuotient;
+    mRemainder += mStepRemainder;
+    if (mRemainder >= mDivisor) {
+      mRemainder -= mDivisor;
+      ++mQuotient;
+    }
+  }
+};
 
 // Whether a stage magnifies: at most one texel per pixel.
 bool Magnifies(const RasterStage& stage, double dudx, double dudy, double dvdx, double dvdy) {
@@ -812,24 +931,45 @@ void RasterizeTriangle(const RasterState& state, const RasterVertex& a, const Ra
 
   const int64_t minY = std::max<int64_t>(CeilDiv(std::min({ay, by, cy}), 256), state.mClipTop);
   const int64_t maxY = std::min<int64_t>(FloorDiv(std::max({ay, by, cy}), 256), int64_t{state.mClipBottom} - 1);
+  if (minY > maxY) return;
+  // Each edge as it runs down the rows: an edge going down bounds the span
+  // on the right (top-left rule: a centre exactly on it is out), one going
+  // up on the left (on it is in), a level one keeps all or nothing.
+  enum class EdgeKind { kRight, kLeft, kLevel };
+  EdgeKind kinds[3];
+  EdgeWalk walks[3];
+  int64_t levelRow[3] = {0, 0, 0}, levelStep[3] = {0, 0, 0};
+  bool levelIn[3] = {false, false, false};
   const int64_t px[3] = {ax, bx, cx}, py[3] = {ay, by, cy};
+  for (int e = 0; e < 3; ++e) {
+    const int64_t sx = px[e], sy = py[e], tx = px[(e + 1) % 3], ty = py[(e + 1) % 3];
+    const int64_t dx = tx - sx, dy = ty - sy;
+    const int64_t row = dx * (minY * 256 - sy) + dy * sx;  // edge value at X = 0 on the first row
+    if (dy > 0) {
+      kinds[e] = EdgeKind::kRight;
+      walks[e].Start(row - 1, dy * 256, dx * 256);  // ceil(row / d) - 1
+    } else if (dy < 0) {
+      kinds[e] = EdgeKind::kLeft;
+      walks[e].Start(-row - 1, -dy * 256, -dx * 256);  // ceil(-row / d) - 1
+    } else {
+      kinds[e] = EdgeKind::kLevel;
+      levelRow[e] = row;
+      levelStep[e] = dx * 256;
+      levelIn[e] = dx > 0;
+    }
+  }
   for (int64_t y = minY; y <= maxY; ++y) {
-    const int64_t Y = y * 256;
     int64_t left = state.mClipLeft, right = int64_t{state.mClipRight} - 1;
-    for (int e = 0; e < 3 && left <= right; ++e) {
-      const int64_t sx = px[e], sy = py[e], tx = px[(e + 1) % 3], ty = py[(e + 1) % 3];
-      const int64_t dx = tx - sx, dy = ty - sy;
-      const bool tie = dy < 0 || (dy == 0 && dx > 0);
-      const int64_t row = dx * (Y - sy) + dy * sx;  // edge value at X = 0
-      if (dy == 0) {
-        if (!(row > 0 || (row == 0 && tie))) left = right + 1;
-      } else if (dy > 0) {
-        const int64_t d = dy * 256;
-        right = std::min(right, tie ? FloorDiv(row, d) : CeilDiv(row, d) - 1);
-      } else {
-        const int64_t d = -dy * 256;
-        left = std::max(left, tie ? CeilDiv(-row, d) : FloorDiv(-row, d) + 1);
+    for (int e = 0; e < 3; ++e) {
+      switch (kinds[e]) {
+        case EdgeKind::kRight: right = std::min(right, walks[e].mQuotient); break;
+        case EdgeKind::kLeft: left = std::max(left, walks[e].mQuotient + 1); break;
+        case EdgeKind::kLevel:
+          if (!(levelRow[e] > 0 || (levelRow[e] == 0 && levelIn[e]))) left = right + 1;
+          levelRow[e] += levelStep[e];
+          break;
       }
+      walks[e].Step();
     }
     if (left > right) continue;
     const double rowY = static_cast<double>(y) - y0, colX = static_cast<double>(left) - x0;
@@ -894,8 +1034,12 @@ void FillTarget(const RasterState& state, uint32_t argb) {
   const int32_t rgb[3] = {static_cast<int32_t>((argb >> 16) & 255u), static_cast<int32_t>((argb >> 8) & 255u),
                           static_cast<int32_t>(argb & 255u)};
   const uint32_t p = target.Pack(rgb);
-  for (int32_t y = state.mClipTop; y < state.mClipBottom; ++y)
-    for (int32_t x = state.mClipLeft; x < state.mClipRight; ++x) target.Write(x, y, p);
+  if (state.mClipLeft >= state.mClipRight || state.mClipTop >= state.mClipBottom) return;
+  // The first row pixel by pixel, the others copied from it.
+  for (int32_t x = state.mClipLeft; x < state.mClipRight; ++x) target.Write(x, state.mClipTop, p);
+  const size_t bytes = static_cast<size_t>(state.mClipRight - state.mClipLeft) * static_cast<size_t>(target.mBytes);
+  const uint8_t* first = target.At(state.mClipLeft, state.mClipTop);
+  for (int32_t y = state.mClipTop + 1; y < state.mClipBottom; ++y) std::memcpy(target.At(state.mClipLeft, y), first, bytes);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -183,6 +184,175 @@ TEST(Soft3DSpans, KernelsMatchTheGenericPipeline) {
         }
       }
     }
+  }
+}
+
+// Draws the triangles fast and through the reference, onto two copies of
+// one noisy target, and reports the first byte where they part.
+::testing::AssertionResult SpansMatchReference(RasterState state, const SurfaceFormat& format,
+                                               const std::vector<RasterVertex>& triangles, std::mt19937& rng) {
+  Target fast(format), reference(format);
+  for (uint8_t& b : fast.mBits) b = static_cast<uint8_t>(rng());
+  reference.mBits = fast.mBits;
+  for (Target* target : {&fast, &reference}) {
+    state.mTarget = target->Lock();
+    state.mReferenceSpans = target == &reference;
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+      RasterizeTriangle(state, triangles[t], triangles[t + 1], triangles[t + 2]);
+  }
+  const auto diff = std::mismatch(fast.mBits.begin(), fast.mBits.end(), reference.mBits.begin());
+  if (diff.first == fast.mBits.end()) return ::testing::AssertionSuccess();
+  const ptrdiff_t at = diff.first - fast.mBits.begin();
+  return ::testing::AssertionFailure() << "row " << at / fast.mPitch << ", byte " << at % fast.mPitch << ": "
+                                       << int{*diff.first} << " vs " << int{*diff.second};
+}
+
+// Small turned and scaled quads over the whole texture, as particles are
+// drawn: bilinear texels near the texture's edges are addressed, the rest
+// read directly, and both must give the generic pipeline's pixels, on
+// textures down to one texel wide or high.
+TEST(Soft3DSpans, TurnedQuadsMatchTheGenericPipelineAtTextureEdges) {
+  struct Size {
+    int32_t mWidth, mHeight;
+  };
+  const Size sizes[] = {{1, 1}, {1, 6}, {6, 1}, {2, 2}, {32, 32}, {37, 29}};
+  const uint32_t blends[][2] = {{kBlendSrcAlpha, kBlendOne}, {kBlendSrcAlpha, kBlendInvSrcAlpha},
+                                {kBlendOne, kBlendOne}, {kBlendOne, kBlendZero}};
+  const uint32_t addresses[] = {kAddressClamp, kAddressWrap, kAddressMirror};
+  std::mt19937 rng(777);
+  for (const Size& size : sizes) {
+    const auto texture = RandomTexture(size.mWidth, size.mHeight, rng);
+    for (const auto& blend : blends) {
+      for (uint32_t address : addresses) {
+        for (uint32_t colour : {0xFFFFFFFFu, 0xC8FFDCA0u}) {
+          SCOPED_TRACE(testing::Message() << size.mWidth << " x " << size.mHeight << ", blend " << blend[0] << "/"
+                                          << blend[1] << ", address " << address << ", colour " << std::hex
+                                          << colour);
+          RasterState state;
+          state.mClipRight = kTargetWidth;
+          state.mClipBottom = kTargetHeight;
+          state.mBlend = true;
+          state.mSrcBlend = blend[0];
+          state.mDestBlend = blend[1];
+          RasterStage& s0 = state.mStages[0];
+          s0.mColorOp = kOpModulate;
+          s0.mColorArg1 = kArgTexture;
+          s0.mColorArg2 = kArgDiffuse;
+          s0.mAlphaOp = kOpModulate;
+          s0.mAlphaArg1 = kArgTexture;
+          s0.mAlphaArg2 = kArgDiffuse;
+          s0.mAddressU = s0.mAddressV = address;
+          s0.mMagFilter = s0.mMinFilter = kFilterLinear;
+          s0.mTexture = texture.get();
+          state.mStages[1].mColorOp = state.mStages[1].mAlphaOp = kOpDisable;
+          std::uniform_real_distribution<float> angle(0.0f, 6.2832f), scale(0.3f, 2.5f), place(0.0f, 90.0f);
+          std::vector<RasterVertex> triangles;
+          for (int q = 0; q < 24; ++q) {
+            const float a = angle(rng), k = scale(rng), cx = place(rng), cy = place(rng) * 0.8f;
+            const float half = 16.0f * k, c = std::cos(a), s = std::sin(a);
+            RasterVertex v[4];
+            const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (int i = 0; i < 4; ++i) {
+              v[i].mX = cx + half * (corners[i][0] * c - corners[i][1] * s);
+              v[i].mY = cy + half * (corners[i][0] * s + corners[i][1] * c);
+              v[i].mU[0] = (corners[i][0] + 1) / 2;
+              v[i].mV[0] = (corners[i][1] + 1) / 2;
+              for (int ch = 0; ch < 4; ++ch) v[i].mDiffuse[ch] = static_cast<float>((colour >> (24 - 8 * ch)) & 255u);
+            }
+            triangles.insert(triangles.end(), {v[0], v[1], v[3], v[1], v[2], v[3]});
+          }
+          EXPECT_TRUE(SpansMatchReference(state, SurfaceFormat::Xrgb8888(), triangles, rng));
+        }
+      }
+    }
+  }
+}
+
+// Which pixel centres a triangle covers, found by walking its edges row by
+// row, against each centre tested on its own: inside all three edges, or
+// exactly on a top or left one. Corners on whole, half and sixteenth pixels
+// put many centres exactly on edges.
+TEST(Soft3DSpans, EdgeWalkCoversTheCentresTheTopLeftRuleGives) {
+  std::mt19937 rng(4242);
+  for (int grid : {1, 2, 16}) {
+    std::uniform_int_distribution<int32_t> coordinate(-8 * grid, (kTargetWidth + 8) * grid);
+    for (int t = 0; t < 300; ++t) {
+      int64_t px[3], py[3];
+      RasterVertex v[3];
+      for (int i = 0; i < 3; ++i) {
+        const int32_t x = coordinate(rng), y = coordinate(rng) * kTargetHeight / kTargetWidth;
+        v[i].mX = static_cast<float>(x) / static_cast<float>(grid);
+        v[i].mY = static_cast<float>(y) / static_cast<float>(grid);
+        for (float& c : v[i].mDiffuse) c = 255.0f;
+        px[i] = int64_t{x} * 256 / grid;
+        py[i] = int64_t{y} * 256 / grid;
+      }
+      int64_t area = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
+      if (area < 0) {
+        std::swap(px[1], px[2]);
+        std::swap(py[1], py[2]);
+      }
+      Target target(SurfaceFormat::Xrgb8888());
+      RasterState state;
+      state.mTarget = target.Lock();
+      state.mClipLeft = 3;
+      state.mClipTop = 2;
+      state.mClipRight = kTargetWidth - 4;
+      state.mClipBottom = kTargetHeight - 5;
+      state.mStages[0].mColorOp = kOpSelectArg1;
+      state.mStages[0].mColorArg1 = kArgDiffuse;
+      state.mStages[0].mAlphaOp = kOpSelectArg1;
+      state.mStages[0].mAlphaArg1 = kArgDiffuse;
+      state.mStages[1].mColorOp = state.mStages[1].mAlphaOp = kOpDisable;
+      RasterizeTriangle(state, v[0], v[1], v[2]);
+      for (int32_t y = 0; y < kTargetHeight; ++y)
+        for (int32_t x = 0; x < kTargetWidth; ++x) {
+          bool inside = area != 0 && x >= state.mClipLeft && x < state.mClipRight && y >= state.mClipTop &&
+                        y < state.mClipBottom;
+          for (int e = 0; e < 3 && inside; ++e) {
+            const int64_t dx = px[(e + 1) % 3] - px[e], dy = py[(e + 1) % 3] - py[e];
+            const int64_t value = dx * (y * 256 - py[e]) - dy * (x * 256 - px[e]);
+            const bool topOrLeft = dy < 0 || (dy == 0 && dx > 0);
+            inside = value > 0 || (value == 0 && topOrLeft);
+          }
+          uint32_t pixel;
+          std::memcpy(&pixel, target.mBits.data() + static_cast<size_t>(y) * target.mPitch + x * 4, 4);
+          ASSERT_EQ(pixel != 0, inside) << "grid " << grid << ", triangle " << t << ", pixel " << x << ", " << y;
+        }
+    }
+  }
+}
+
+// A fill writes the packed colour into the clip and nothing around it, in
+// every target depth.
+TEST(Soft3DSpans, FillWritesTheClipOnly) {
+  const SurfaceFormat formats[] = {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565(),
+                                   SurfaceFormat{24, 0xFF0000u, 0xFF00u, 0xFFu}};
+  for (const SurfaceFormat& format : formats) {
+    SCOPED_TRACE(format.mBitCount);
+    Target target(format);
+    std::fill(target.mBits.begin(), target.mBits.end(), uint8_t{0x5A});
+    const std::vector<uint8_t> before = target.mBits;
+    RasterState state;
+    state.mTarget = target.Lock();
+    state.mClipLeft = 5;
+    state.mClipTop = 7;
+    state.mClipRight = 41;
+    state.mClipBottom = 30;
+    FillTarget(state, 0xFF102030u);
+    const size_t bytes = format.BytesPerPixel();
+    uint32_t packed = 0;
+    if (bytes == 2) packed = (0x10u >> 3) << 11 | (0x20u >> 2) << 5 | 0x30u >> 3;
+    else packed = 0x102030u;
+    for (int32_t y = 0; y < kTargetHeight; ++y)
+      for (int32_t x = 0; x < kTargetWidth; ++x) {
+        const size_t at = static_cast<size_t>(y) * target.mPitch + static_cast<size_t>(x) * bytes;
+        const bool inside = x >= 5 && x < 41 && y >= 7 && y < 30;
+        uint32_t pixel = 0, old = 0;
+        std::memcpy(&pixel, target.mBits.data() + at, bytes);
+        std::memcpy(&old, before.data() + at, bytes);
+        ASSERT_EQ(pixel, inside ? packed : old) << x << ", " << y;
+      }
   }
 }
 
