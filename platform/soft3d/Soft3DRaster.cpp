@@ -179,10 +179,38 @@ inline uint32_t LinearTexel(const RasterStage& stage, int64_t su, int64_t sv) {
 }
 
 #if defined(__SSE2__)
-// Lanes 256 - f four times, then f four times.
-inline __m128i FilterWeights(uint32_t f) {
-  const __m128i pair = _mm_shufflelo_epi16(_mm_cvtsi32_si128(static_cast<int>((256 - f) | f << 16)), 0x50);
+// Lanes a four times, then b four times (a, b at most 256).
+inline __m128i FourAndFour(uint32_t a, uint32_t b) {
+  const __m128i pair = _mm_shufflelo_epi16(_mm_cvtsi32_si128(static_cast<int>(a | b << 16)), 0x50);
   return _mm_unpacklo_epi32(pair, pair);
+}
+inline __m128i FilterWeights(uint32_t f) { return FourAndFour(256 - f, f); }
+
+// The first pass of InsideLinearTexel: the left column's four channels,
+// then the right's, each at most 255 x 256.
+inline __m128i FilterDown(const uint32_t* p, int32_t pitch, uint32_t fy) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+  const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)), zero);
+  const __m128i wy = FilterWeights(fy);
+  return _mm_add_epi16(_mm_mullo_epi16(top, _mm_shuffle_epi32(wy, 0x00)),
+                       _mm_mullo_epi16(bottom, _mm_shuffle_epi32(wy, 0xFF)));
+}
+
+// InsideLinearTexel for two pixels at once, into the low eight bytes.
+inline __m128i InsideLinearTexelPair(const uint32_t* p0, const uint32_t* p1, int32_t pitch, uint32_t fx0,
+                                     uint32_t fy0, uint32_t fx1, uint32_t fy1) {
+  const __m128i down0 = FilterDown(p0, pitch, fy0), down1 = FilterDown(p1, pitch, fy1);
+  const __m128i left = _mm_unpacklo_epi64(down0, down1), right = _mm_unpackhi_epi64(down0, down1);
+  const __m128i nearWeight = FourAndFour(256 - fx0, 256 - fx1), farWeight = FourAndFour(fx0, fx1);
+  const __m128i byte = _mm_set1_epi16(255);
+  const __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(left, 8), nearWeight),
+                                     _mm_mullo_epi16(_mm_srli_epi16(right, 8), farWeight));
+  const __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(left, byte), nearWeight),
+                                    _mm_mullo_epi16(_mm_and_si128(right, byte), farWeight));
+  const __m128i sum =
+      _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(low, 8)), _mm_set1_epi16(128)), 8);
+  return _mm_packus_epi16(sum, sum);
 }
 
 // LinearTexel for four texels that are all inside the texture, at p and
@@ -191,13 +219,7 @@ inline __m128i FilterWeights(uint32_t f) {
 // and low bytes of the first's results apart, so no lane overflows and the
 // rounding is the one-pass (sum + 32768) >> 16.
 inline uint32_t InsideLinearTexel(const uint32_t* p, int32_t pitch, uint32_t fx, uint32_t fy) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-  const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)), zero);
-  const __m128i wy = FilterWeights(fy);
-  // The left column's four channels, then the right's; each at most 255 x 256.
-  const __m128i down = _mm_add_epi16(_mm_mullo_epi16(top, _mm_shuffle_epi32(wy, 0x00)),
-                                     _mm_mullo_epi16(bottom, _mm_shuffle_epi32(wy, 0xFF)));
+  const __m128i down = FilterDown(p, pitch, fy);
   const __m128i wx = FilterWeights(fx);
   __m128i high = _mm_mullo_epi16(_mm_srli_epi16(down, 8), wx);
   __m128i low = _mm_mullo_epi16(_mm_and_si128(down, _mm_set1_epi16(255)), wx);
@@ -209,26 +231,54 @@ inline uint32_t InsideLinearTexel(const uint32_t* p, int32_t pitch, uint32_t fx,
 }
 #endif
 
+#if defined(__SSE2__)
+// The addressed filter out of the hot loop, for the few texels it takes.
+[[gnu::noinline]] uint32_t OutsideLinearTexel(const RasterStage& stage, int64_t su, int64_t sv) {
+  return LinearTexel(stage, su, sv);
+}
+#endif
+
 // `count` bilinear texels along a span from (su, sv) by (du, dv); su and sv
 // are left past the last. Texels whose four neighbours lie inside the
 // texture take the direct filter, the rest the addressed one.
 inline void LinearTexels(const RasterStage& stage, int64_t& su, int64_t& sv, int64_t du, int64_t dv, int32_t count,
                          uint32_t* out) {
+  int64_t u = su, v = sv;
+#if defined(__SSE2__)
   const Soft3DTexture& texture = *stage.mTexture;
   const int32_t w = texture.GetWidth();
   const uint64_t lastX = static_cast<uint64_t>(w) - 1, lastY = static_cast<uint64_t>(texture.GetHeight()) - 1;
   const uint32_t* texels = texture.GetArgbRow(0);
-  int64_t u = su, v = sv;
-  for (int32_t i = 0; i < count; ++i, u += du, v += dv) {
-#if defined(__SSE2__)
-    const int64_t x = u >> 16, y = v >> 16;
-    if (static_cast<uint64_t>(x) < lastX && static_cast<uint64_t>(y) < lastY) {
-      out[i] = InsideLinearTexel(texels + y * w + x, w, static_cast<uint32_t>((u >> 8) & 255),
-                                 static_cast<uint32_t>((v >> 8) & 255));
-      continue;
-    }
+  const auto inside = [&](int64_t tu, int64_t tv) {
+    return static_cast<uint64_t>(tu >> 16) < lastX && static_cast<uint64_t>(tv >> 16) < lastY;
+  };
+  const auto at = [&](int64_t tu, int64_t tv) { return texels + (tv >> 16) * w + (tu >> 16); };
+  const auto fraction = [](int64_t t) { return static_cast<uint32_t>((t >> 8) & 255); };
 #endif
+  int32_t i = 0;
+  while (i < count) {
+#if defined(__SSE2__)
+    if (inside(u, v)) {
+      const int64_t u1 = u + du, v1 = v + dv;
+      if (i + 1 < count && inside(u1, v1)) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
+                         InsideLinearTexelPair(at(u, v), at(u1, v1), w, fraction(u), fraction(v), fraction(u1),
+                                               fraction(v1)));
+        i += 2;
+        u = u1 + du;
+        v = v1 + dv;
+        continue;
+      }
+      out[i] = InsideLinearTexel(at(u, v), w, fraction(u), fraction(v));
+    } else {
+      out[i] = OutsideLinearTexel(stage, u, v);
+    }
+#else
     out[i] = LinearTexel(stage, u, v);
+#endif
+    ++i;
+    u += du;
+    v += dv;
   }
   su = u;
   sv = v;
