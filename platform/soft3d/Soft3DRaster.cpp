@@ -381,6 +381,8 @@ class Shader {
     if (mAlphaOp0 == kOpModulate && (state.mFlaws & kFlawAlphaModulate) != 0) mAlphaOp0 = kOpSelectArg1;
     mAlphaOp1 = state.mStages[1].mAlphaOp;
     if (mAlphaOp1 == kOpModulate && (state.mFlaws & kFlawAlphaModulate) != 0) mAlphaOp1 = kOpSelectArg1;
+    mRgb565 = target.mBytes == 2 && target.mChannels[0].mMask == 0xF800u && target.mChannels[1].mMask == 0x07E0u &&
+              target.mChannels[2].mMask == 0x001Fu;
     mXrgb = target.mBytes == 4 && target.mChannels[0].mMask == 0xFF0000u && target.mChannels[1].mMask == 0xFF00u &&
             target.mChannels[2].mMask == 0xFFu;
     // The common case: one stage, texture times the vertex colour.
@@ -403,6 +405,12 @@ class Shader {
       (this->*mKernel)(y, x0, x1, v);
       return;
     }
+    GenericSpan(y, x0, x1, v);
+  }
+
+ private:
+  // The reference pipeline, a pixel at a time.
+  void GenericSpan(int32_t y, int32_t x0, int32_t x1, SpanValues& v) const {
     int32_t diffuse[4], specular[3];
     for (int i = 0; i < 4; ++i) diffuse[i] = ToChannel(v.mColor[i]);
     for (int i = 0; i < 3; ++i) specular[i] = ToChannel(v.mColor[4 + i]);
@@ -436,16 +444,18 @@ class Shader {
     }
   }
 
- private:
   using Kernel = void (Shader::*)(int32_t, int32_t, int32_t, SpanValues&) const;
 
   // The specialised span for the common state: one textured stage, times
-  // the vertex colour or not, onto an X8R8G8B8 target with one of the usual
-  // blends. Null when the state is any other, or the reference is asked for.
+  // the vertex colour or not, onto an X8R8G8B8 or R5G6B5 target with one of
+  // the usual blends. Null when the state is any other, or the reference is
+  // asked for.
   void ChooseKernel() {
     mKernel = nullptr;
     // Without a texture the stage reads white texels: the vertex colour.
-    if (mState.mReferenceSpans || !mSimple || !mXrgb || (!mSamples[0] && mState.mStages[0].mTexture != nullptr)) return;
+    if (mState.mReferenceSpans || !mSimple || !(mXrgb || mRgb565) ||
+        (!mSamples[0] && mState.mStages[0].mTexture != nullptr))
+      return;
     SpanBlend blend;
     if (!mState.mBlend || (mSrcBlend == kBlendOne && mDestBlend == kBlendZero)) blend = SpanBlend::kReplace;
     else if (mSrcBlend == kBlendSrcAlpha && mDestBlend == kBlendInvSrcAlpha) blend = SpanBlend::kAlpha;
@@ -455,29 +465,64 @@ class Shader {
     else return;
     const RasterStage& stage = mState.mStages[0];
     const bool linear = (mMagnify[0] ? stage.mMagFilter : stage.mMinFilter) == kFilterLinear;
-    mKernel = PickKernel<SpanBlend::kReplace>(blend, linear);
+    mKernel = mRgb565 ? PickKernel<SpanBlend::kReplace, true>(blend, linear)
+                      : PickKernel<SpanBlend::kReplace, false>(blend, linear);
   }
 
   // The kernel for the blend, walking the enumeration at compile time.
-  template <SpanBlend kBlend>
+  template <SpanBlend kBlend, bool k565>
   Kernel PickKernel(SpanBlend blend, bool linear) const {
     if (blend == kBlend) {
-      if (linear) return mColorVaries ? &Shader::RowKernel<true, true, kBlend> : &Shader::RowKernel<true, false, kBlend>;
-      return mColorVaries ? &Shader::RowKernel<false, true, kBlend> : &Shader::RowKernel<false, false, kBlend>;
+      if (linear)
+        return mColorVaries ? &Shader::RowKernel<true, true, kBlend, k565> : &Shader::RowKernel<true, false, kBlend, k565>;
+      return mColorVaries ? &Shader::RowKernel<false, true, kBlend, k565> : &Shader::RowKernel<false, false, kBlend, k565>;
     }
     if constexpr (kBlend != SpanBlend::kKeep)
-      return PickKernel<static_cast<SpanBlend>(static_cast<int>(kBlend) + 1)>(blend, linear);
+      return PickKernel<static_cast<SpanBlend>(static_cast<int>(kBlend) + 1), k565>(blend, linear);
     return nullptr;
+  }
+
+  // The widest span a 5-6-5 kernel takes; wider ones go the generic way.
+  static constexpr int32_t kWideSpan = 2048;
+
+  // The span onto the target: X8R8G8B8 pixels in place, or 5-6-5 ones
+  // widened to X8R8G8B8 as the generic pipeline reads them, shaded, and
+  // packed back as it writes them (every bit of a 5-6-5 pixel is a channel
+  // bit, so a pixel left as it was packs back to itself).
+  template <bool kLinear, bool kVarying, SpanBlend kBlend, bool k565>
+  void RowKernel(int32_t y, int32_t x0, int32_t x1, SpanValues& v) const {
+    const int32_t count = x1 - x0 + 1;
+    if constexpr (k565) {
+      if (count > kWideSpan) {
+        GenericSpan(y, x0, x1, v);
+        return;
+      }
+      uint8_t* at = mTarget.At(x0, y);
+      uint32_t wide[kWideSpan];
+      for (int32_t i = 0; i < count; ++i) {
+        uint16_t p;
+        std::memcpy(&p, at + static_cast<size_t>(i) * 2, 2);
+        const uint32_t r = p >> 11, g = (p >> 5) & 63u, b = p & 31u;
+        wide[i] = (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+      }
+      ShadeInto<kLinear, kVarying, kBlend>(reinterpret_cast<uint8_t*>(wide), count, v);
+      for (int32_t i = 0; i < count; ++i) {
+        const auto p = static_cast<uint16_t>((wide[i] >> 19 & 31u) << 11 | (wide[i] >> 10 & 63u) << 5 | (wide[i] >> 3 & 31u));
+        std::memcpy(at + static_cast<size_t>(i) * 2, &p, 2);
+      }
+    } else {
+      ShadeInto<kLinear, kVarying, kBlend>(mTarget.At(x0, y), count, v);
+    }
   }
 
   // Gives exactly the generic path's pixels for its states: the same
   // sampling, rounding and blending, with the choices made once per span.
+  // `out` is the span's first X8R8G8B8 pixel.
   template <bool kLinear, bool kVarying, SpanBlend kBlend>
-  void RowKernel(int32_t y, int32_t x0, int32_t x1, SpanValues& v) const {
+  void ShadeInto(uint8_t* out, int32_t count, SpanValues& v) const {
     if constexpr (kBlend == SpanBlend::kKeep) {
       // The colour stays; the write clears the unused top byte.
-      uint8_t* out = mTarget.At(x0, y);
-      for (int32_t x = x0; x <= x1; ++x, out += 4) {
+      for (int32_t i = 0; i < count; ++i, out += 4) {
         uint32_t p;
         std::memcpy(&p, out, 4);
         p &= 0xFFFFFFu;
@@ -487,8 +532,8 @@ class Shader {
     }
     if (!mSamples[0]) {
       static constexpr uint32_t kWhite[8] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
-      if (kVarying) ShadeRow<kVarying, kBlend>(y, x0, x1, v, [](int32_t) { return ~0u; });
-      else DirectRow<kBlend>(y, x0, x1, v, kWhite, 0);
+      if (kVarying) ShadeRow<kVarying, kBlend>(out, count, v, [](int32_t) { return ~0u; });
+      else DirectRow<kBlend>(out, count, v, kWhite, 0);
       return;
     }
     const RasterStage& stage = mState.mStages[0];
@@ -501,10 +546,10 @@ class Shader {
       const int64_t tx = kLinear ? su >> 16 : (su - 128 + 32768) >> 16;
       const int64_t ty = kLinear ? sv >> 16 : (sv - 128 + 32768) >> 16;
       const Soft3DTexture& texture = *stage.mTexture;
-      if (tx >= 0 && ty >= 0 && ty < texture.GetHeight() && tx + (int64_t{x1} - x0 + 1) <= texture.GetWidth()) {
+      if (tx >= 0 && ty >= 0 && ty < texture.GetHeight() && tx + count <= texture.GetWidth()) {
         const uint32_t* row = texture.GetArgbRow(static_cast<int32_t>(ty)) + tx;
-        if (kVarying) ShadeRow<kVarying, kBlend>(y, x0, x1, v, [row](int32_t i) { return row[i]; });
-        else DirectRow<kBlend>(y, x0, x1, v, row, 1);
+        if (kVarying) ShadeRow<kVarying, kBlend>(out, count, v, [row](int32_t i) { return row[i]; });
+        else DirectRow<kBlend>(out, count, v, row, 1);
         return;
       }
     }
@@ -514,21 +559,20 @@ class Shader {
       constexpr int32_t kPiece = 64;
       uint32_t texels[kPiece];
       if constexpr (!kVarying) {
-        for (int32_t from = x0; from <= x1; from += kPiece) {
-          const int32_t n = std::min(kPiece, x1 - from + 1);
+        for (int32_t from = 0; from < count; from += kPiece) {
+          const int32_t n = std::min(kPiece, count - from);
           LinearTexels(stage, u, w, du, dv, n, texels);
-          DirectRow<kBlend>(y, from, from + n - 1, v, texels, 1);
+          DirectRow<kBlend>(out + static_cast<size_t>(from) * 4, n, v, texels, 1);
         }
       } else {
-        const int32_t count = x1 - x0 + 1;
-        ShadeRow<kVarying, kBlend>(y, x0, x1, v, [&](int32_t i) {
+        ShadeRow<kVarying, kBlend>(out, count, v, [&](int32_t i) {
           if (i % kPiece == 0) LinearTexels(stage, u, w, du, dv, std::min(kPiece, count - i), texels);
           return texels[i % kPiece];
         });
       }
       return;
     }
-    ShadeRow<kVarying, kBlend>(y, x0, x1, v, [&](int32_t) {
+    ShadeRow<kVarying, kBlend>(out, count, v, [&](int32_t) {
       const uint32_t t = NearestTexel(stage, u, w);
       u += du;
       w += dv;
@@ -547,13 +591,11 @@ class Shader {
   // the compiler can vectorise: eight opaque unmodulated texels are stored
   // as they are, eight clear ones skipped.
   template <SpanBlend kBlend>
-  void DirectRow(int32_t y, int32_t x0, int32_t x1, const SpanValues& v, const uint32_t* row, int32_t step) const {
+  void DirectRow(uint8_t* out, int32_t count, const SpanValues& v, const uint32_t* row, int32_t step) const {
     uint32_t d[4];
     for (int i = 0; i < 4; ++i) d[i] = static_cast<uint32_t>(ToChannel(v.mColor[i]));
     bool modulateColor = mModulateColor, modulateAlpha = mModulateAlpha;
     if (d[0] == 255 && d[1] == 255 && d[2] == 255 && d[3] == 255) modulateColor = modulateAlpha = false;
-    uint8_t* out = mTarget.At(x0, y);
-    const int32_t count = x1 - x0 + 1;
     int32_t i = 0;
     for (; i + 8 <= count; i += 8)
       Chunk<kBlend, 8>(row + i * step, out + static_cast<size_t>(i) * 4, d, modulateColor, modulateAlpha);
@@ -694,7 +736,7 @@ class Shader {
 
   // One span's pixels from the texels fetch(0), fetch(1), ... in order.
   template <bool kVarying, SpanBlend kBlend, typename Fetch>
-  void ShadeRow(int32_t y, int32_t x0, int32_t x1, const SpanValues& v, Fetch fetch) const {
+  void ShadeRow(uint8_t* out, int32_t count, const SpanValues& v, Fetch fetch) const {
     double color[4];
     int32_t d[4];
     for (int i = 0; i < 4; ++i) {
@@ -704,8 +746,6 @@ class Shader {
     bool modulateColor = mModulateColor, modulateAlpha = mModulateAlpha;
     // (t x 255 + 127) / 255 is t: white modulates nothing.
     if (!kVarying && d[0] == 255 && d[1] == 255 && d[2] == 255 && d[3] == 255) modulateColor = modulateAlpha = false;
-    uint8_t* out = mTarget.At(x0, y);
-    const int32_t count = x1 - x0 + 1;
     for (int32_t i = 0; i < count; ++i, out += 4) {
       if (kVarying && i != 0) {
         for (int k = 0; k < 4; ++k) {
@@ -862,6 +902,7 @@ class Shader {
   uint32_t mAlphaOp0;
   uint32_t mAlphaOp1;
   bool mXrgb;
+  bool mRgb565;
   bool mSimple;
   bool mModulateColor;
   bool mModulateAlpha;
@@ -982,6 +1023,10 @@ void RasterizeTriangle(const RasterState& state, const RasterVertex& a, const Ra
   const int64_t minY = std::max<int64_t>(CeilDiv(std::min({ay, by, cy}), 256), state.mClipTop);
   const int64_t maxY = std::min<int64_t>(FloorDiv(std::max({ay, by, cy}), 256), int64_t{state.mClipBottom} - 1);
   if (minY > maxY) return;
+  // Coordinate sets no texture reads are left at 0.
+  bool setRead[2] = {false, false};
+  for (const RasterStage& st : state.mStages)
+    if (st.mTexture != nullptr) setRead[std::min<uint32_t>(st.mTexCoordIndex, 1)] = true;
   // Each edge as it runs down the rows: an edge going down bounds the span
   // on the right (top-left rule: a centre exactly on it is out), one going
   // up on the left (on it is in), a level one keeps all or nothing.
@@ -1025,7 +1070,7 @@ void RasterizeTriangle(const RasterState& state, const RasterVertex& a, const Ra
     const double rowY = static_cast<double>(y) - y0, colX = static_cast<double>(left) - x0;
     for (int i = 0; i < 7; ++i) span.mColor[i] = va[i] + ddy[i] * rowY + ddx[i] * colX;
     for (int set = 0; set < 2; ++set)
-      for (int k = 0; k < 2; ++k) {
+      for (int k = 0; k < 2 && setRead[set]; ++k) {
         const int i = 7 + set * 2 + k;
         span.mTex[set][k] = TexFixed(va[i] + ddy[i] * rowY + ddx[i] * colX, sizes[set][k]);
       }

@@ -210,7 +210,7 @@ TEST(Soft3DSpans, KernelsMatchTheGenericPipeline) {
 // Small turned and scaled quads over the whole texture, as particles are
 // drawn: bilinear texels near the texture's edges are addressed, the rest
 // read directly, and both must give the generic pipeline's pixels, on
-// textures down to one texel wide or high.
+// textures down to one texel wide or high and on 32- and 16-bit targets.
 TEST(Soft3DSpans, TurnedQuadsMatchTheGenericPipelineAtTextureEdges) {
   struct Size {
     int32_t mWidth, mHeight;
@@ -261,7 +261,8 @@ TEST(Soft3DSpans, TurnedQuadsMatchTheGenericPipelineAtTextureEdges) {
             }
             triangles.insert(triangles.end(), {v[0], v[1], v[3], v[1], v[2], v[3]});
           }
-          EXPECT_TRUE(SpansMatchReference(state, SurfaceFormat::Xrgb8888(), triangles, rng));
+          for (const SurfaceFormat& format : {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565()})
+            EXPECT_TRUE(SpansMatchReference(state, format, triangles, rng)) << format.mBitCount << " bits";
         }
       }
     }
