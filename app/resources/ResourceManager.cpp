@@ -116,7 +116,7 @@ bool ResourceManager::Fail(const std::string& text) {
 bool ResourceManager::ParseCommonAttributes(const XMLElement& element, BaseRes* res, ResMap& map) {
   std::wstring path = Attribute(element, L"path");
   if (path.empty()) return Fail("No path specified.");
-  res->mXMLAttributes = element.attributes;
+  res->mXMLAttributes = element.attributes.ToMap();
   res->mFromProgram = false;
   if (path[0] == L'!') {
     res->mPath = WideToString(path);

@@ -1,65 +1,108 @@
 #include "core/xml/XmlParser.h"
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "core/pak/PakFileApi.h"
 #include "core/util/StringUtils.h"
+#include "core/xml/XmlEntities.h"
 
 namespace Orvo {
 
 namespace {
 
-// The blanks of the C locale; fixed so that a Latin-1 no-break space in text
-// stays what it is.
-bool IsBlank(wchar_t ch) { return ch == L' ' || (ch >= 9 && ch <= 13); }
+// What a character does outside quotes in text and tags. Characters from 128
+// up are all ordinary; the blanks are those of the C locale, fixed, so that a
+// Latin-1 no-break space in text stays what it is.
+enum CharClass : unsigned char { kOrdinary, kQuote, kOpen, kClose, kSlash, kQuestion, kBlank, kControl };
+
+constexpr std::array<unsigned char, 128> MakeCharClasses() {
+  std::array<unsigned char, 128> classes{};
+  for (int c = 0; c < 128; ++c) {
+    classes[c] = c == ' ' || (c >= 9 && c <= 13) ? kBlank : c < 32 ? kControl : kOrdinary;
+  }
+  classes['"'] = kQuote;
+  classes['<'] = kOpen;
+  classes['>'] = kClose;
+  classes['/'] = kSlash;
+  classes['?'] = kQuestion;
+  return classes;
+}
+constexpr std::array<unsigned char, 128> kCharClasses = MakeCharClasses();
+
+CharClass ClassOf(wchar_t ch) {
+  return static_cast<uint32_t>(ch) < 128 ? static_cast<CharClass>(kCharClasses[ch]) : kOrdinary;
+}
+
+bool IsBlank(wchar_t ch) { return ClassOf(ch) == kBlank; }
+
+// Run flags: which bytes continue a run of characters that all go the same
+// way. A run never holds a line feed, except a blank run (which counts them),
+// nor, for UTF-8, a byte of a multi-byte sequence.
+enum RunFlag : unsigned {
+  kRunText = 1,     // text, an end tag's name, a start tag's name once begun
+  kRunAttribute = 2,  // an attribute's name or unquoted value ('=' ends it)
+  kRunQuoted = 4,   // inside quotes
+  kRunBlank = 8,    // blanks outside quotes
+  kRunComment = 16,  // a comment or an instruction's text, up to a '>'
+};
+
+constexpr std::array<unsigned char, 256> MakeRunFlags(bool singleByte) {
+  std::array<unsigned char, 256> flags{};
+  for (int b = 0; b < 256; ++b) {
+    if (b >= 128) {
+      flags[b] = singleByte ? (kRunText | kRunAttribute | kRunQuoted | kRunComment) : 0;
+      continue;
+    }
+    unsigned f = 0;
+    const CharClass c = static_cast<CharClass>(kCharClasses[b]);
+    if (c == kOrdinary || c == kSlash || c == kQuestion) f |= kRunText | kRunAttribute;
+    if (b == '=') f &= ~unsigned{kRunAttribute};
+    if (b != '"' && b != '\n') f |= kRunQuoted;
+    if (c == kBlank) f |= kRunBlank;
+    if (b != '>' && b != '\n') f |= kRunComment;
+    flags[b] = static_cast<unsigned char>(f);
+  }
+  return flags;
+}
+constexpr std::array<unsigned char, 256> kSingleByteRuns = MakeRunFlags(true);
+constexpr std::array<unsigned char, 256> kUtf8Runs = MakeRunFlags(false);
 
 bool EndsWith(const std::wstring& text, const wchar_t* suffix, size_t length) {
   return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
-// Stores the text with its entities decoded, in a string that may already
-// have room for it. Most names and values hold no entity.
+// Stores the text with its entities decoded. Most names and values hold none.
 void AssignDecoded(std::wstring& into, const std::wstring& text) {
-  if (text.find(L'&') == std::wstring::npos) {
-    into.assign(text);
-  } else {
-    into = DecodeXmlEntities(text);
-  }
+  into.assign(text);
+  if (HasXmlEntity(into)) DecodeXmlEntitiesInPlace(into);
 }
 
-// At most this many spare attributes are kept between elements.
-constexpr size_t kMaxSpareAttributes = 256;
+// At most this many spare attribute names are kept between elements.
+constexpr size_t kMaxSpareNames = 256;
 
 }  // namespace
 
 XMLParser::~XMLParser() { CloseFile(); }
 
-std::wstring XMLParser::TakeSpareString() {
-  if (spareStrings_.empty()) return std::wstring();
-  std::wstring spare = std::move(spareStrings_.back());
-  spareStrings_.pop_back();
-  return spare;
-}
-
-void XMLParser::AddAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value) {
-  std::wstring decodedName = TakeSpareString();
-  AssignDecoded(decodedName, name);
-  auto& attributes = element->attributes;
-  auto found = attributes.find(decodedName);
-  if (found != attributes.end()) {
-    AssignDecoded(found->second, value);
-  } else if (!spareAttributes_.empty()) {
-    auto node = std::move(spareAttributes_.back());
-    spareAttributes_.pop_back();
-    node.key().assign(decodedName);
-    AssignDecoded(node.mapped(), value);
-    attributes.insert(std::move(node));
-  } else {
-    std::wstring decodedValue;
-    AssignDecoded(decodedValue, value);
-    attributes.emplace(decodedName, std::move(decodedValue));
+std::wstring& XMLParser::AddAttribute(XMLElement* element, const std::wstring& name, std::wstring& value) {
+  const std::wstring* decodedName = &name;
+  if (HasXmlEntity(name)) {
+    AssignDecoded(decodedName_, name);
+    decodedName = &decodedName_;
   }
-  element->attributeOrder.push_back(std::move(decodedName));
+  std::wstring& stored = element->attributes.Slot(*decodedName);
+  AssignDecoded(stored, value);
+  auto& order = element->attributeOrder;
+  if (spareNames_.empty()) {
+    order.push_back(*decodedName);
+  } else {
+    order.push_back(std::move(spareNames_.back()));
+    spareNames_.pop_back();
+    order.back().assign(*decodedName);
+  }
+  return stored;
 }
 
 void XMLParser::ResetElement(XMLElement* element) {
@@ -67,14 +110,10 @@ void XMLParser::ResetElement(XMLElement* element) {
   element->section = section_;
   element->value.clear();
   element->instruction.clear();
-  auto& attributes = element->attributes;
-  while (!attributes.empty() && spareAttributes_.size() < kMaxSpareAttributes) {
-    spareAttributes_.push_back(attributes.extract(attributes.begin()));
-  }
-  attributes.clear();
+  element->attributes.clear();
   for (std::wstring& name : element->attributeOrder) {
-    if (spareStrings_.size() >= kMaxSpareAttributes) break;
-    spareStrings_.push_back(std::move(name));
+    if (spareNames_.size() >= kMaxSpareNames) break;
+    spareNames_.push_back(std::move(name));
   }
   element->attributeOrder.clear();
 }
@@ -115,6 +154,10 @@ bool XMLParser::OpenFile(const std::string& name) {
     PakFileSeek(file_, 0, 0);
   }
   bufferPos_ = bufferEnd_ = 0;
+  runFlags_ = !useRuns_                ? nullptr
+              : reader_ == kSingleByte ? kSingleByteRuns.data()
+              : reader_ == kUtf8       ? kUtf8Runs.data()
+                                       : nullptr;
   fileName_ = name;
   section_.clear();
   errorText_.clear();
@@ -131,8 +174,11 @@ bool XMLParser::Error(const std::wstring& text) {
   return false;
 }
 
-void XMLParser::PushBack(const std::wstring& text) {
-  for (size_t i = text.size(); i > 0; --i) pushedBack_.push_back(text[i - 1]);
+void XMLParser::PushBackEndTag(const std::wstring& name) {
+  pushedBack_.push_back(L'>');
+  for (size_t i = name.size(); i > 0; --i) pushedBack_.push_back(name[i - 1]);
+  pushedBack_.push_back(L'/');
+  pushedBack_.push_back(L'<');
 }
 
 bool XMLParser::FillBuffer() {
@@ -260,165 +306,218 @@ XMLParser::ReadResult XMLParser::GetCharacter(wchar_t& ch) {
   return result;
 }
 
+void XMLParser::AppendRun(std::wstring& into, unsigned flags) {
+  if (runFlags_ == nullptr || bufferPos_ == bufferEnd_ || (runFlags_[buffer_[bufferPos_]] & flags) == 0 ||
+      !pushedBack_.empty()) {
+    return;
+  }
+  const unsigned char* first = buffer_.data() + bufferPos_;
+  const unsigned char* const end = buffer_.data() + bufferEnd_;
+  const unsigned char* at = first + 1;
+  while (at != end && (runFlags_[*at] & flags) != 0) ++at;
+  size_t count = static_cast<size_t>(at - first);
+  bufferPos_ += count;
+  // Widened a slice at a time into a string that keeps its capacity.
+  while (count > 0) {
+    constexpr size_t kSlice = 64;
+    wchar_t wide[kSlice];
+    const size_t n = count < kSlice ? count : kSlice;
+    for (size_t i = 0; i < n; ++i) wide[i] = first[i];
+    into.append(wide, n);
+    first += n;
+    count -= n;
+  }
+}
+
+void XMLParser::SkipBlankRun() {
+  if (runFlags_ == nullptr || !pushedBack_.empty()) return;
+  const unsigned char* const first = buffer_.data() + bufferPos_;
+  const unsigned char* const end = buffer_.data() + bufferEnd_;
+  const unsigned char* at = first;
+  int lines = 0;
+  for (; at != end && (runFlags_[*at] & kRunBlank) != 0; ++at) lines += *at == '\n';
+  currentLine_ += lines;
+  bufferPos_ += static_cast<size_t>(at - first);
+}
+
 bool XMLParser::NextElement(XMLElement* element) {
   if (element == nullptr) return false;
   for (;;) {
     ResetElement(element);
-    bool inQuotes = false;
-    bool quoteClosed = false;
-    bool pendingSpace = false;
-    bool inAttributes = false;
-    bool afterEquals = false;
-    std::wstring attributeName;
-    std::wstring attributeValue;
-    bool complete = false;
+    const ItemResult result = ReadItem(*element);
+    if (result != ItemResult::kComplete) return false;
+    if (!attributeName_.empty() || !attributeValue_.empty()) AddAttribute(element, attributeName_, attributeValue_);
+    if (HasXmlEntity(element->value)) DecodeXmlEntitiesInPlace(element->value);
+    if (element->type != TYPE_COMMENT || reportComments_) return true;
+  }
+}
 
-    while (!complete) {
-      wchar_t ch = 0;
-      ReadResult got = GetCharacter(ch);
-      if (got == ReadResult::kEnd) {
-        if (element->type == TYPE_NONE) return false;
-        return Error(L"Unexpected End of File");
-      }
-      if (got == ReadResult::kIllegal) {
-        return Error(element->type == TYPE_NONE ? L"Illegal Character" : L"Unexpected End of File");
-      }
+// Reads one item, character by character; where a character starts a run of
+// bytes that all go the same way (the rest of a name, a value, a word of text,
+// blanks, a comment), the run is taken in one step.
+XMLParser::ItemResult XMLParser::ReadItem(XMLElement& element) {
+  XMLElementType& type = element.type;
+  std::wstring& value = element.value;
+  std::wstring& instruction = element.instruction;
+  bool inQuotes = false;
+  bool quoteClosed = false;
+  bool pendingSpace = false;
+  bool inAttributes = false;
+  bool afterEquals = false;
+  attributeName_.clear();
+  attributeValue_.clear();
+  const auto fail = [this](const std::wstring& text) {
+    Error(text);
+    return ItemResult::kFailed;
+  };
 
-      XMLElementType& type = element->type;
-      if (type == TYPE_COMMENT) {
-        element->instruction += ch;
-        if (ch == L'>' && EndsWith(element->instruction, L"-->", 3)) {
-          element->instruction.resize(element->instruction.size() - 3);
-          complete = true;
-        }
-        continue;
-      }
-      if (type == TYPE_INSTRUCTION) {
-        std::wstring& into =
-            (!element->instruction.empty() || IsBlank(ch)) ? element->instruction : element->value;
-        into += ch;
-        if (ch == L'>' && EndsWith(into, L"?>", 2)) {
-          into.resize(into.size() - 2);
-          complete = true;
-        }
-        continue;
-      }
+  for (;;) {
+    wchar_t ch = 0;
+    const ReadResult got = GetCharacter(ch);
+    if (got != ReadResult::kChar) {
+      if (type == TYPE_NONE) return got == ReadResult::kEnd ? ItemResult::kEnd : fail(L"Illegal Character");
+      return fail(L"Unexpected End of File");
+    }
 
-      if (ch == L'"') {
-        inQuotes = !inQuotes;
-        if (!inQuotes) quoteClosed = true;
-        // In tags the quote only delimits; in text it stays.
-        if (type == TYPE_START || type == TYPE_END) continue;
-      } else if (!inQuotes) {
-        if (ch == L'<') {
+    if (type == TYPE_COMMENT) {
+      instruction += ch;
+      if (ch == L'>' && EndsWith(instruction, L"-->", 3)) {
+        instruction.resize(instruction.size() - 3);
+        return ItemResult::kComplete;
+      }
+      AppendRun(instruction, kRunComment);
+      continue;
+    }
+    if (type == TYPE_INSTRUCTION) {
+      std::wstring& into = (!instruction.empty() || IsBlank(ch)) ? instruction : value;
+      into += ch;
+      if (ch == L'>' && EndsWith(into, L"?>", 2)) {
+        into.resize(into.size() - 2);
+        return ItemResult::kComplete;
+      }
+      if (&into == &instruction) AppendRun(instruction, kRunComment);
+      continue;
+    }
+
+    const CharClass charClass = ClassOf(ch);
+    if (charClass == kQuote) {
+      inQuotes = !inQuotes;
+      if (!inQuotes) quoteClosed = true;
+      // In tags the quote only delimits; in text it stays.
+      if (type == TYPE_START || type == TYPE_END) continue;
+    } else if (!inQuotes && charClass != kOrdinary) {
+      switch (charClass) {
+        case kOpen:
           if (type == TYPE_NONE) {
             type = TYPE_START;
             continue;
           }
           if (type == TYPE_TEXT) {
             pushedBack_.push_back(ch);
-            complete = true;
-            continue;
+            return ItemResult::kComplete;
           }
-          return Error(L"Unexpected '<'");
-        }
-        if (ch == L'>') {
+          return fail(L"Unexpected '<'");
+        case kClose:
           if (type == TYPE_START) {
             quoteClosed = false;
             bool selfClosing = false;
-            if (attributeName == L"/") {
+            if (attributeName_.size() == 1 && attributeName_[0] == L'/') {
               // A lone slash closes the tag and is no attribute. A bare
               // attribute written against it ("b/") keeps the slash in its
               // name and leaves the tag open.
               selfClosing = true;
-              attributeName.clear();
-              attributeValue.clear();
-            } else if (!attributeName.empty()) {
-              AddAttribute(element, attributeName, attributeValue);
-              std::wstring& stored = element->attributes[element->attributeOrder.back()];
+              attributeName_.clear();
+              attributeValue_.clear();
+            } else if (!attributeName_.empty()) {
+              std::wstring& stored = AddAttribute(&element, attributeName_, attributeValue_);
               if (!stored.empty() && stored.back() == L'/') {
                 selfClosing = true;
                 stored.pop_back();
               }
-              attributeName.clear();
-              attributeValue.clear();
-            } else if (!element->value.empty() && element->value.back() == L'/') {
+              attributeName_.clear();
+              attributeValue_.clear();
+            } else if (!value.empty() && value.back() == L'/') {
+              // A value without a name ("<a =v>") is still added when the
+              // item completes.
               selfClosing = true;
-              element->value.pop_back();
+              value.pop_back();
             }
-            if (selfClosing) PushBack(L"</" + element->value + L">");
+            if (selfClosing) PushBackEndTag(value);
             if (!section_.empty()) section_ += L'/';
-            section_ += element->value;
-            complete = true;
-            continue;
+            section_ += value;
+            return ItemResult::kComplete;
           }
           if (type == TYPE_END) {
-            size_t slash = section_.find_last_of(L'/');
-            const std::wstring_view last =
-                slash == std::wstring::npos ? std::wstring_view(section_) : std::wstring_view(section_).substr(slash + 1);
-            if (section_.empty()) return Error(L"Unexpected End");
-            if (last != element->value) {
-              return Error(L"End '" + element->value + L"' Doesn't Match Start '" + std::wstring(last) + L"'");
+            const size_t slash = section_.find_last_of(L'/');
+            const std::wstring_view last = slash == std::wstring::npos
+                                               ? std::wstring_view(section_)
+                                               : std::wstring_view(section_).substr(slash + 1);
+            if (section_.empty()) return fail(L"Unexpected End");
+            if (last != value) {
+              return fail(L"End '" + value + L"' Doesn't Match Start '" + std::wstring(last) + L"'");
             }
             section_.resize(slash == std::wstring::npos ? 0 : slash);
-            complete = true;
+            return ItemResult::kComplete;
+          }
+          return fail(L"Unexpected '>'");
+        case kSlash:
+          if (type == TYPE_START && value.empty()) {
+            type = TYPE_END;
             continue;
           }
-          return Error(L"Unexpected '>'");
-        }
-        if (ch == L'/' && type == TYPE_START && element->value.empty()) {
-          type = TYPE_END;
-          continue;
-        }
-        if (ch == L'?' && type == TYPE_START && element->value.empty()) {
-          type = TYPE_INSTRUCTION;
-          continue;
-        }
-        if (IsBlank(ch)) {
-          if (!element->value.empty()) pendingSpace = true;
-          if (type == TYPE_START && element->value.size() == 3 && element->value == L"!--") type = TYPE_COMMENT;
-          continue;
-        }
-        if (ch <= 32) return Error(L"Illegal Character");
-      }
-
-      // An ordinary character.
-      if (type == TYPE_NONE) type = TYPE_TEXT;
-      if (type == TYPE_START) {
-        if (pendingSpace) {
-          if (!inAttributes) {
-            inAttributes = true;
-            afterEquals = false;
-          } else if ((afterEquals && (!attributeValue.empty() || quoteClosed)) || (!afterEquals && ch != L'=')) {
-            AddAttribute(element, attributeName, attributeValue);
-            attributeName.clear();
-            attributeValue.clear();
-            afterEquals = false;
+          break;  // an ordinary character
+        case kQuestion:
+          if (type == TYPE_START && value.empty()) {
+            type = TYPE_INSTRUCTION;
+            continue;
           }
-          pendingSpace = false;
-        }
-        if (!inAttributes) {
-          element->value += ch;
-        } else if (ch == L'=' && !inQuotes) {
-          afterEquals = true;
-          quoteClosed = false;
-        } else if (afterEquals) {
-          attributeValue += ch;
-        } else {
-          attributeName += ch;
-        }
-      } else {
-        if (pendingSpace) {
-          element->value += L' ';
-          pendingSpace = false;
-        }
-        element->value += ch;
+          break;
+        case kBlank:
+          if (!value.empty()) pendingSpace = true;
+          if (type == TYPE_START && value.size() == 3 && value == L"!--") {
+            type = TYPE_COMMENT;
+          } else {
+            // Every further blank would do just what this one did.
+            SkipBlankRun();
+          }
+          continue;
+        default:
+          return fail(L"Illegal Character");
       }
     }
 
-    if (!attributeName.empty() || !attributeValue.empty()) AddAttribute(element, attributeName, attributeValue);
-    if (element->value.find(L'&') != std::wstring::npos) element->value = DecodeXmlEntities(element->value);
-    if (element->type != TYPE_COMMENT || reportComments_) return true;
+    // An ordinary character.
+    if (type == TYPE_NONE) type = TYPE_TEXT;
+    std::wstring* into = &value;
+    unsigned run = inQuotes ? kRunQuoted : kRunText;
+    if (type == TYPE_START) {
+      if (pendingSpace) {
+        if (!inAttributes) {
+          inAttributes = true;
+          afterEquals = false;
+        } else if ((afterEquals && (!attributeValue_.empty() || quoteClosed)) || (!afterEquals && ch != L'=')) {
+          AddAttribute(&element, attributeName_, attributeValue_);
+          attributeName_.clear();
+          attributeValue_.clear();
+          afterEquals = false;
+        }
+        pendingSpace = false;
+      }
+      if (inAttributes) {
+        if (ch == L'=' && !inQuotes) {
+          afterEquals = true;
+          quoteClosed = false;
+          continue;
+        }
+        into = afterEquals ? &attributeValue_ : &attributeName_;
+        if (!inQuotes) run = kRunAttribute;
+      }
+    } else if (pendingSpace) {
+      value += L' ';
+      pendingSpace = false;
+    }
+    into->push_back(ch);
+    AppendRun(*into, run);
   }
 }
 

@@ -9,9 +9,10 @@
 // joined by '/'. Text comes out as UTF-16 units in wide strings, whatever the
 // file's encoding. Files are read through the pak file layer.
 
-#include <map>
 #include <string>
 #include <vector>
+
+#include "core/xml/XmlAttributes.h"
 
 struct PakFile;
 
@@ -33,7 +34,7 @@ struct XMLElement {
   std::wstring section;
   std::wstring value;        // tag name, text or instruction target (entities decoded)
   std::wstring instruction;  // rest of a processing instruction, raw
-  std::map<std::wstring, std::wstring> attributes;
+  XMLAttributes attributes;  // sorted by name
   std::vector<std::wstring> attributeOrder;  // names as they appeared (a repeat is listed again)
 };
 
@@ -54,6 +55,10 @@ class XMLParser {
   // error (then HasFailed is true and the error text says why).
   bool NextElement(XMLElement* element);
 
+  // With runs off (set before OpenFile) every character takes the plain
+  // one-at-a-time path; tests compare the scanning of runs of bytes with it.
+  void UseRuns(bool on) { useRuns_ = on; }
+
   bool HasFailed() const { return failed_; }
   std::wstring GetErrorText() const { return errorText_; }
   int GetCurrentLine() const { return currentLine_; }
@@ -61,7 +66,9 @@ class XMLParser {
 
  private:
   enum class ReadResult { kChar, kEnd, kIllegal };
+  enum class ItemResult { kComplete, kEnd, kFailed };
 
+  ItemResult ReadItem(XMLElement& element);
   ReadResult GetCharacter(wchar_t& ch);
   ReadResult ReadFromFile(wchar_t& ch);
   ReadResult ReadSingleByte(wchar_t& ch);
@@ -74,12 +81,16 @@ class XMLParser {
     return true;
   }
   bool FillBuffer();
-  void PushBack(const std::wstring& text);
+  // Appends the bytes from the read position on that carry one of the run
+  // flags (see XmlParser.cpp) to into, as characters; stops at any other byte,
+  // the end of the block or while characters wait pushed back.
+  void AppendRun(std::wstring& into, unsigned flags);
+  void SkipBlankRun();
+  void PushBackEndTag(const std::wstring& name);
   bool Error(const std::wstring& text);
   void CloseFile();
   void ResetElement(XMLElement* element);
-  void AddAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value);
-  std::wstring TakeSpareString();
+  std::wstring& AddAttribute(XMLElement* element, const std::wstring& name, std::wstring& value);
 
   std::string fileName_;
   std::wstring errorText_;
@@ -89,6 +100,10 @@ class XMLParser {
   std::vector<unsigned char> buffer_;
   size_t bufferPos_ = 0;
   size_t bufferEnd_ = 0;
+  // Run flags by byte for the open reader; null where runs are not scanned
+  // (the UTF-16 readers, or runs switched off).
+  const unsigned char* runFlags_ = nullptr;
+  bool useRuns_ = true;
   bool failed_ = false;
   bool reportComments_ = false;
   std::vector<wchar_t> pushedBack_;  // a stack: the last one pushed is read first
@@ -97,11 +112,13 @@ class XMLParser {
   bool encodingForced_ = false;
   bool firstCharacter_ = true;
   bool swapBytes_ = false;
-  // The attribute nodes and name strings of the last element, kept for the
-  // next: a scene file has tens of thousands of attributes, and allocating
-  // each anew cost more than reading them.
-  std::vector<std::map<std::wstring, std::wstring>::node_type> spareAttributes_;
-  std::vector<std::wstring> spareStrings_;
+  // The attribute being read, and the name strings of the last element's
+  // attribute order, kept for the next: a scene file has tens of thousands of
+  // attributes, and allocating each anew cost more than reading them.
+  std::wstring attributeName_;
+  std::wstring attributeValue_;
+  std::wstring decodedName_;
+  std::vector<std::wstring> spareNames_;
 };
 
 }  // namespace Orvo

@@ -89,7 +89,7 @@ bool ReadTaskFile(const std::string& path, Task& root, std::string* error) {
       }
       auto node = std::make_unique<TaskFileNode>();
       node->name = element.value;
-      node->attributes = std::move(element.attributes);
+      node->attributes = element.attributes.ToMap();
       TaskFileNode* raw = node.get();
       open.back()->elements.push_back(std::move(node));
       open.push_back(raw);
