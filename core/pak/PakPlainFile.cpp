@@ -95,21 +95,31 @@ size_t PlainFileRead(void* buffer, size_t itemSize, size_t count, PakFile* file)
     const size_t got = std::fread(out + kept, 1, wanted - kept, file->file);
     if (got == 0) break;
     const size_t end = kept + got;
-    for (size_t from = kept; from < end; ++from) {
-      unsigned char ch = out[from];
-      if (ch == '\r') {
-        if (from + 1 < end) {
-          if (out[from + 1] == '\n') continue;
-        } else {
-          const int next = std::fgetc(file->file);
-          if (next == '\n') {
-            ch = '\n';
-          } else if (next != EOF) {
-            std::ungetc(next, file->file);
-          }
+    size_t from = kept;
+    while (from < end) {
+      // The bytes up to the next CR stay as they are.
+      const void* cr = std::memchr(out + from, '\r', end - from);
+      const size_t stop = cr != nullptr ? static_cast<size_t>(static_cast<const unsigned char*>(cr) - out) : end;
+      if (kept != from) std::memmove(out + kept, out + from, stop - from);
+      kept += stop - from;
+      from = stop;
+      if (from == end) break;
+      unsigned char ch = '\r';
+      if (from + 1 < end) {
+        if (out[from + 1] == '\n') {
+          ++from;  // the LF is copied with the next stretch
+          continue;
+        }
+      } else {
+        const int next = std::fgetc(file->file);
+        if (next == '\n') {
+          ch = '\n';
+        } else if (next != EOF) {
+          std::ungetc(next, file->file);
         }
       }
       out[kept++] = ch;
+      ++from;
     }
   }
   return kept / itemSize;

@@ -5,11 +5,12 @@
 // new string for every name, value and text that holds an '&'.
 
 #include <string>
+#include <string_view>
 
 namespace Orvo {
 
 // True when text holds an '&'; short names and values are walked inline.
-inline bool HasXmlEntity(const std::wstring& text) {
+inline bool HasXmlEntity(std::wstring_view text) {
   for (wchar_t ch : text) {
     if (ch == L'&') return true;
   }

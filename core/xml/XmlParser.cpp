@@ -73,10 +73,15 @@ bool EndsWith(const std::wstring& text, const wchar_t* suffix, size_t length) {
   return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
-// Stores the text with its entities decoded. Most names and values hold none.
-void AssignDecoded(std::wstring& into, const std::wstring& text) {
-  into.assign(text);
-  if (HasXmlEntity(into)) DecodeXmlEntitiesInPlace(into);
+// True when "</" + name + ">" read back gives an end tag of just this name:
+// no character in it that would end, split or change the name there.
+bool ReadsBackAsEndTag(std::wstring_view name) {
+  if (name.empty()) return false;
+  for (wchar_t ch : name) {
+    const CharClass c = ClassOf(ch);
+    if (c != kOrdinary && c != kQuestion) return false;
+  }
+  return true;
 }
 
 // At most this many spare attribute names are kept between elements.
@@ -86,21 +91,24 @@ constexpr size_t kMaxSpareNames = 256;
 
 XMLParser::~XMLParser() { CloseFile(); }
 
-std::wstring& XMLParser::AddAttribute(XMLElement* element, const std::wstring& name, std::wstring& value) {
-  const std::wstring* decodedName = &name;
-  if (HasXmlEntity(name)) {
-    AssignDecoded(decodedName_, name);
-    decodedName = &decodedName_;
+std::wstring& XMLParser::AddAttribute(XMLElement* element, const XmlCharBuffer& name, const XmlCharBuffer& value) {
+  std::wstring_view decodedName = name.view();
+  if (name.MayHoldEntity()) {
+    name.CopyTo(decodedName_);
+    DecodeXmlEntitiesInPlace(decodedName_);
+    decodedName = decodedName_;
   }
-  std::wstring& stored = element->attributes.Slot(*decodedName);
-  AssignDecoded(stored, value);
+  std::wstring& stored = element->attributes.Slot(decodedName);
+  value.CopyTo(stored);
+  if (value.MayHoldEntity()) DecodeXmlEntitiesInPlace(stored);
   auto& order = element->attributeOrder;
   if (spareNames_.empty()) {
-    order.push_back(*decodedName);
+    order.emplace_back(decodedName);
   } else {
     order.push_back(std::move(spareNames_.back()));
     spareNames_.pop_back();
-    order.back().assign(*decodedName);
+    order.back().clear();
+    order.back().append(decodedName);
   }
   return stored;
 }
@@ -154,6 +162,8 @@ bool XMLParser::OpenFile(const std::string& name) {
     PakFileSeek(file_, 0, 0);
   }
   bufferPos_ = bufferEnd_ = 0;
+  directBelow_ = reader_ == kSingleByte ? 256 : reader_ == kUtf8 ? 0x80 : 0;
+  pendingEnd_ = false;
   runFlags_ = !useRuns_                ? nullptr
               : reader_ == kSingleByte ? kSingleByteRuns.data()
               : reader_ == kUtf8       ? kUtf8Runs.data()
@@ -174,7 +184,7 @@ bool XMLParser::Error(const std::wstring& text) {
   return false;
 }
 
-void XMLParser::PushBackEndTag(const std::wstring& name) {
+void XMLParser::PushBackEndTag(std::wstring_view name) {
   pushedBack_.push_back(L'>');
   for (size_t i = name.size(); i > 0; --i) pushedBack_.push_back(name[i - 1]);
   pushedBack_.push_back(L'/');
@@ -287,8 +297,7 @@ XMLParser::ReadResult XMLParser::ReadFromFile(wchar_t& ch) {
 
 XMLParser::ReadResult XMLParser::GetCharacter(wchar_t& ch) {
   // Plain ASCII straight from the block, as every reader but UTF-16 reads it.
-  if (pushedBack_.empty() && bufferPos_ < bufferEnd_ && buffer_[bufferPos_] < 0x80 &&
-      (reader_ == kSingleByte || reader_ == kUtf8)) {
+  if (bufferPos_ < bufferEnd_ && buffer_[bufferPos_] < directBelow_ && pushedBack_.empty()) {
     ch = static_cast<wchar_t>(buffer_[bufferPos_++]);
     if (ch == L'\n') ++currentLine_;
     return ReadResult::kChar;
@@ -306,27 +315,62 @@ XMLParser::ReadResult XMLParser::GetCharacter(wchar_t& ch) {
   return result;
 }
 
+size_t XMLParser::RunLength(unsigned flags) const {
+  if (runFlags_ == nullptr || !pushedBack_.empty()) return 0;
+  const unsigned char* const flagsOf = runFlags_;
+  const unsigned char* const first = buffer_.data() + bufferPos_;
+  const unsigned char* const end = buffer_.data() + bufferEnd_;
+  const unsigned char* at = first;
+  while (at != end && (flagsOf[*at] & flags) != 0) ++at;
+  return static_cast<size_t>(at - first);
+}
+
+void XMLParser::AppendRun(XmlCharBuffer& into, unsigned flags) {
+  const size_t count = RunLength(flags);
+  into.AppendBytes(buffer_.data() + bufferPos_, count);
+  bufferPos_ += count;
+}
+
 void XMLParser::AppendRun(std::wstring& into, unsigned flags) {
+  const size_t count = RunLength(flags);
+  const unsigned char* from = buffer_.data() + bufferPos_;
+  for (size_t i = 0; i < count; ++i) into.push_back(from[i]);
+  bufferPos_ += count;
+}
+
+bool XMLParser::TakeByte(unsigned char byte) {
+  if (runFlags_ == nullptr || bufferPos_ == bufferEnd_ || buffer_[bufferPos_] != byte || !pushedBack_.empty()) {
+    return false;
+  }
+  ++bufferPos_;
+  return true;
+}
+
+bool XMLParser::TakeRunByte(wchar_t& ch, unsigned flags) {
   if (runFlags_ == nullptr || bufferPos_ == bufferEnd_ || (runFlags_[buffer_[bufferPos_]] & flags) == 0 ||
       !pushedBack_.empty()) {
-    return;
+    return false;
   }
-  const unsigned char* first = buffer_.data() + bufferPos_;
-  const unsigned char* const end = buffer_.data() + bufferEnd_;
-  const unsigned char* at = first + 1;
-  while (at != end && (runFlags_[*at] & flags) != 0) ++at;
-  size_t count = static_cast<size_t>(at - first);
-  bufferPos_ += count;
-  // Widened a slice at a time into a string that keeps its capacity.
-  while (count > 0) {
-    constexpr size_t kSlice = 64;
-    wchar_t wide[kSlice];
-    const size_t n = count < kSlice ? count : kSlice;
-    for (size_t i = 0; i < n; ++i) wide[i] = first[i];
-    into.append(wide, n);
-    first += n;
-    count -= n;
+  ch = buffer_[bufferPos_++];
+  return true;
+}
+
+bool XMLParser::TakeOrdinary(wchar_t& ch) {
+  if (runFlags_ == nullptr || bufferPos_ == bufferEnd_ || !pushedBack_.empty()) return false;
+  const unsigned char byte = buffer_[bufferPos_];
+  if ((runFlags_[byte] & kRunText) == 0 || ClassOf(byte) != kOrdinary) return false;
+  ch = byte;
+  ++bufferPos_;
+  return true;
+}
+
+bool XMLParser::TakeBlank() {
+  if (runFlags_ == nullptr || bufferPos_ == bufferEnd_ || (runFlags_[buffer_[bufferPos_]] & kRunBlank) == 0 ||
+      !pushedBack_.empty()) {
+    return false;
   }
+  if (buffer_[bufferPos_++] == '\n') ++currentLine_;
+  return true;
 }
 
 void XMLParser::SkipBlankRun() {
@@ -345,9 +389,10 @@ bool XMLParser::NextElement(XMLElement* element) {
   for (;;) {
     ResetElement(element);
     const ItemResult result = ReadItem(*element);
+    value_.CopyTo(element->value);
     if (result != ItemResult::kComplete) return false;
     if (!attributeName_.empty() || !attributeValue_.empty()) AddAttribute(element, attributeName_, attributeValue_);
-    if (HasXmlEntity(element->value)) DecodeXmlEntitiesInPlace(element->value);
+    if (value_.MayHoldEntity()) DecodeXmlEntitiesInPlace(element->value);
     if (element->type != TYPE_COMMENT || reportComments_) return true;
   }
 }
@@ -357,7 +402,8 @@ bool XMLParser::NextElement(XMLElement* element) {
 // blanks, a comment), the run is taken in one step.
 XMLParser::ItemResult XMLParser::ReadItem(XMLElement& element) {
   XMLElementType& type = element.type;
-  std::wstring& value = element.value;
+  XmlCharBuffer& value = value_;  // copied into the element's value afterwards
+  value.clear();
   std::wstring& instruction = element.instruction;
   bool inQuotes = false;
   bool quoteClosed = false;
@@ -370,6 +416,18 @@ XMLParser::ItemResult XMLParser::ReadItem(XMLElement& element) {
     Error(text);
     return ItemResult::kFailed;
   };
+  if (pendingEnd_) {
+    // The end tag of a self-closing element whose name reads back unchanged:
+    // what "</name>" pushed back would give, without reading it.
+    pendingEnd_ = false;
+    type = TYPE_END;
+    const size_t slash = section_.find_last_of(L'/');
+    const size_t from = slash == std::wstring::npos ? 0 : slash + 1;
+    const std::wstring_view name = std::wstring_view(section_).substr(from);
+    for (wchar_t unit : name) value.push_back(unit);
+    section_.resize(slash == std::wstring::npos ? 0 : slash);
+    return ItemResult::kComplete;
+  }
 
   for (;;) {
     wchar_t ch = 0;
@@ -389,13 +447,21 @@ XMLParser::ItemResult XMLParser::ReadItem(XMLElement& element) {
       continue;
     }
     if (type == TYPE_INSTRUCTION) {
-      std::wstring& into = (!instruction.empty() || IsBlank(ch)) ? instruction : value;
-      into += ch;
-      if (ch == L'>' && EndsWith(into, L"?>", 2)) {
-        into.resize(into.size() - 2);
-        return ItemResult::kComplete;
+      if (!instruction.empty() || IsBlank(ch)) {
+        instruction += ch;
+        if (ch == L'>' && EndsWith(instruction, L"?>", 2)) {
+          instruction.resize(instruction.size() - 2);
+          return ItemResult::kComplete;
+        }
+        AppendRun(instruction, kRunComment);
+      } else {
+        value.push_back(ch);
+        if (ch == L'>' && value.size() >= 2 && value.view().ends_with(L"?>")) {
+          value.pop_back();
+          value.pop_back();
+          return ItemResult::kComplete;
+        }
       }
-      if (&into == &instruction) AppendRun(instruction, kRunComment);
       continue;
     }
 
@@ -410,6 +476,8 @@ XMLParser::ItemResult XMLParser::ReadItem(XMLElement& element) {
         case kOpen:
           if (type == TYPE_NONE) {
             type = TYPE_START;
+            // The name's first character at once.
+            if (TakeOrdinary(ch)) goto ordinary;
             continue;
           }
           if (type == TYPE_TEXT) {
@@ -421,7 +489,7 @@ XMLParser::ItemResult XMLParser::ReadItem(XMLElement& element) {
           if (type == TYPE_START) {
             quoteClosed = false;
             bool selfClosing = false;
-            if (attributeName_.size() == 1 && attributeName_[0] == L'/') {
+            if (attributeName_.size() == 1 && attributeName_.back() == L'/') {
               // A lone slash closes the tag and is no attribute. A bare
               // attribute written against it ("b/") keeps the slash in its
               // name and leaves the tag open.
@@ -442,9 +510,15 @@ XMLParser::ItemResult XMLParser::ReadItem(XMLElement& element) {
               selfClosing = true;
               value.pop_back();
             }
-            if (selfClosing) PushBackEndTag(value);
+            if (selfClosing) {
+              if (runFlags_ != nullptr && ReadsBackAsEndTag(value.view())) {
+                pendingEnd_ = true;
+              } else {
+                PushBackEndTag(value.view());
+              }
+            }
             if (!section_.empty()) section_ += L'/';
-            section_ += value;
+            section_ += value.view();
             return ItemResult::kComplete;
           }
           if (type == TYPE_END) {
@@ -453,8 +527,8 @@ XMLParser::ItemResult XMLParser::ReadItem(XMLElement& element) {
                                                ? std::wstring_view(section_)
                                                : std::wstring_view(section_).substr(slash + 1);
             if (section_.empty()) return fail(L"Unexpected End");
-            if (last != value) {
-              return fail(L"End '" + value + L"' Doesn't Match Start '" + std::wstring(last) + L"'");
+            if (last != value.view()) {
+              return fail(L"End '" + std::wstring(value.view()) + L"' Doesn't Match Start '" + std::wstring(last) + L"'");
             }
             section_.resize(slash == std::wstring::npos ? 0 : slash);
             return ItemResult::kComplete;
@@ -463,6 +537,7 @@ XMLParser::ItemResult XMLParser::ReadItem(XMLElement& element) {
         case kSlash:
           if (type == TYPE_START && value.empty()) {
             type = TYPE_END;
+            if (TakeOrdinary(ch)) goto ordinary;
             continue;
           }
           break;  // an ordinary character
@@ -473,22 +548,25 @@ XMLParser::ItemResult XMLParser::ReadItem(XMLElement& element) {
           }
           break;
         case kBlank:
+        blank:
           if (!value.empty()) pendingSpace = true;
-          if (type == TYPE_START && value.size() == 3 && value == L"!--") {
+          if (type == TYPE_START && value.size() == 3 && value.view() == L"!--") {
             type = TYPE_COMMENT;
-          } else {
-            // Every further blank would do just what this one did.
-            SkipBlankRun();
+            continue;
           }
+          // Every further blank would do just what this one did; the word or
+          // name after them is taken at once.
+          SkipBlankRun();
+          if (TakeOrdinary(ch)) goto ordinary;
           continue;
         default:
           return fail(L"Illegal Character");
       }
     }
 
-    // An ordinary character.
+  ordinary:
     if (type == TYPE_NONE) type = TYPE_TEXT;
-    std::wstring* into = &value;
+    XmlCharBuffer* into = &value;
     unsigned run = inQuotes ? kRunQuoted : kRunText;
     if (type == TYPE_START) {
       if (pendingSpace) {
@@ -513,11 +591,29 @@ XMLParser::ItemResult XMLParser::ReadItem(XMLElement& element) {
         if (!inQuotes) run = kRunAttribute;
       }
     } else if (pendingSpace) {
-      value += L' ';
+      value.push_back(L' ');
       pendingSpace = false;
     }
     into->push_back(ch);
     AppendRun(*into, run);
+    // Straight on through the delimiters of name="value" and the blanks
+    // after it, each doing what the character would do on its own.
+    if (type == TYPE_START && inAttributes) {
+      if (!inQuotes) {
+        if (!afterEquals && TakeByte('=')) {
+          afterEquals = true;
+          quoteClosed = false;
+          if (TakeByte('"')) {
+            inQuotes = true;
+            if (TakeRunByte(ch, kRunQuoted)) goto ordinary;
+          }
+        }
+      } else if (TakeByte('"')) {
+        inQuotes = false;
+        quoteClosed = true;
+      }
+    }
+    if (!inQuotes && TakeBlank()) goto blank;
   }
 }
 

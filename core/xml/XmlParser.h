@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/xml/XmlAttributes.h"
+#include "core/xml/XmlCharBuffer.h"
 
 struct PakFile;
 
@@ -84,13 +85,22 @@ class XMLParser {
   // Appends the bytes from the read position on that carry one of the run
   // flags (see XmlParser.cpp) to into, as characters; stops at any other byte,
   // the end of the block or while characters wait pushed back.
+  void AppendRun(XmlCharBuffer& into, unsigned flags);
   void AppendRun(std::wstring& into, unsigned flags);
+  size_t RunLength(unsigned flags) const;
   void SkipBlankRun();
-  void PushBackEndTag(const std::wstring& name);
+  // Take the next byte from the block when it is the one asked for (a byte,
+  // a byte with one of the run flags, an ordinary character outside quotes, a
+  // blank); false, taking nothing, otherwise or while runs are off.
+  bool TakeByte(unsigned char byte);
+  bool TakeRunByte(wchar_t& ch, unsigned flags);
+  bool TakeOrdinary(wchar_t& ch);
+  bool TakeBlank();
+  void PushBackEndTag(std::wstring_view name);
   bool Error(const std::wstring& text);
   void CloseFile();
   void ResetElement(XMLElement* element);
-  std::wstring& AddAttribute(XMLElement* element, const std::wstring& name, std::wstring& value);
+  std::wstring& AddAttribute(XMLElement* element, const XmlCharBuffer& name, const XmlCharBuffer& value);
 
   std::string fileName_;
   std::wstring errorText_;
@@ -103,6 +113,11 @@ class XMLParser {
   // Run flags by byte for the open reader; null where runs are not scanned
   // (the UTF-16 readers, or runs switched off).
   const unsigned char* runFlags_ = nullptr;
+  // Bytes below this read as the character of their value (256 for the
+  // single-byte reader, 128 for UTF-8, 0 for UTF-16).
+  unsigned directBelow_ = 0;
+  // The end tag of the self-closing element just read is due next.
+  bool pendingEnd_ = false;
   bool useRuns_ = true;
   bool failed_ = false;
   bool reportComments_ = false;
@@ -115,8 +130,9 @@ class XMLParser {
   // The attribute being read, and the name strings of the last element's
   // attribute order, kept for the next: a scene file has tens of thousands of
   // attributes, and allocating each anew cost more than reading them.
-  std::wstring attributeName_;
-  std::wstring attributeValue_;
+  XmlCharBuffer value_;  // the item's value while it is read
+  XmlCharBuffer attributeName_;
+  XmlCharBuffer attributeValue_;
   std::wstring decodedName_;
   std::vector<std::wstring> spareNames_;
 };
