@@ -67,7 +67,24 @@ struct ParseResult {
   bool failed = false;
   std::string error;
   int line = 0;
+  bool operator==(const ParseResult&) const = default;
 };
+
+// Every item of the file. encoding -1 leaves the choice to the file's mark;
+// runs off reads one character at a time.
+inline ParseResult ReadAll(const std::string& path, int encoding = -1, bool runs = true) {
+  Orvo::XMLParser parser;
+  parser.UseRuns(runs);
+  if (encoding >= 0) parser.SetEncoding(encoding);
+  ParseResult result;
+  EXPECT_TRUE(parser.OpenFile(path));
+  Orvo::XMLElement element;
+  while (parser.NextElement(&element)) result.items.push_back(Describe(element));
+  result.failed = parser.HasFailed();
+  result.error = Show(parser.GetErrorText());
+  result.line = parser.GetCurrentLine();
+  return result;
+}
 
 class XmlFileTest : public ::testing::Test {
  protected:
@@ -85,16 +102,7 @@ class XmlFileTest : public ::testing::Test {
   // encoding -1 leaves the choice to the file's mark.
   ParseResult Parse(const std::string& bytes, int encoding = -1) {
     Write(bytes);
-    Orvo::XMLParser parser;
-    if (encoding >= 0) parser.SetEncoding(encoding);
-    ParseResult result;
-    EXPECT_TRUE(parser.OpenFile(path_));
-    Orvo::XMLElement element;
-    while (parser.NextElement(&element)) result.items.push_back(Describe(element));
-    result.failed = parser.HasFailed();
-    result.error = Show(parser.GetErrorText());
-    result.line = parser.GetCurrentLine();
-    return result;
+    return ReadAll(path_, encoding);
   }
 
   std::string path_;

@@ -13,29 +13,6 @@
 
 namespace xml_runs_test {
 
-struct Outcome {
-  std::vector<std::string> items;
-  bool failed = false;
-  std::string error;
-  int line = 0;
-  bool operator==(const Outcome&) const = default;
-};
-
-Outcome ReadAll(const std::string& path, int encoding, bool runs) {
-  Orvo::XMLParser parser;
-  parser.UseRuns(runs);
-  if (encoding >= 0) parser.SetEncoding(encoding);
-  Outcome outcome;
-  if (parser.OpenFile(path)) {
-    Orvo::XMLElement element;
-    while (parser.NextElement(&element)) outcome.items.push_back(Describe(element));
-  }
-  outcome.failed = parser.HasFailed();
-  outcome.error = Show(parser.GetErrorText());
-  outcome.line = parser.GetCurrentLine();
-  return outcome;
-}
-
 // Scene-like documents from a seed: nested elements with every attribute
 // syntax, text with quotes, entities and blank runs, comments, instructions,
 // multi-byte characters; a noisy one now and then has a stray token or a
@@ -135,8 +112,8 @@ TEST_F(XmlRunsTest, GeneratedDocumentsReadAsThePlainPath) {
     Write(doc);
     for (const int encoding : {-1, 0, 1}) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", encoding " << encoding << ", " << doc.size() << " bytes");
-      const Outcome plain = ReadAll(path_, encoding, false);
-      const Outcome runs = ReadAll(path_, encoding, true);
+      const ParseResult plain = ReadAll(path_, encoding, false);
+      const ParseResult runs = ReadAll(path_, encoding, true);
       ASSERT_EQ(runs, plain);
       // A clean document reads to its end.
       if (!noisy) {
