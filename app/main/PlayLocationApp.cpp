@@ -5,6 +5,7 @@
 #include "app/main/PlayLocationApp.h"
 
 #include "app/widgets/WidgetManager.h"
+#include "gameplay/hints/InstalledHooks.h"
 #include "gameplay/inventory/SceneInventory.h"
 #include "gameplay/screen/Game.h"
 #include "scene/resources/ResourceCache.h"
@@ -27,6 +28,7 @@ PlayLocationApp::~PlayLocationApp() {
     if (mWidgetManager) mWidgetManager->RemoveChild(mGame.get());
     mGame.reset();
   }
+  if (GetInstalledGameScreenHooks() == &mHintHooks) InstallGameScreenHooks(nullptr);
   if (mCache) {
     mCache->FreeAll();
     if (gResourceCache == mCache.get()) gResourceCache = nullptr;
@@ -51,6 +53,7 @@ void PlayLocationApp::StartPlayLocation() {
   RegisterSceneObjectClasses();
   RegisterInventoryObjectClass();
 
+  InstallGameScreenHooks(&mHintHooks);
   mGame = std::make_unique<cGame>("interface", "Root");
   mGame->Resize(0, 0, mWidth, mHeight);
   mWidgetManager->AddChild(mGame.get());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/TitleScreenApp.h"
+#include "gameplay/hints/HintHooks.h"
 
 namespace Orvo {
 
@@ -33,6 +34,8 @@ class PlayLocationApp : public TitleScreenApp {
   bool mPlayLocationAsked = false;
   std::string mPlayLocation;
   std::unique_ptr<ResourceCache> mCache;
+  // The game screen's hint bar and hint; outlives the screen.
+  HintHooks mHintHooks;
   std::unique_ptr<cGame> mGame;
 };
 

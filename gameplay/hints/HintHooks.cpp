@@ -10,6 +10,7 @@
 #include "gameplay/screen/Game.h"
 #include "scene/services/GameLookups.h"
 #include "sceneobjects/balloons/SceneBaloon.h"
+#include "sceneobjects/particles/SceneParticleEmitter.h"
 
 namespace Orvo {
 namespace {
@@ -25,13 +26,16 @@ bool HasShownDialogBalloon(SceneObject* object) {
   return false;
 }
 
-// An emitter around the balloon: placed at a point of the balloon's space
-// and stretched along one side.
-void FrameWith(SceneObject& balloon, const char* id, float x, float y, float scaleX, float scaleY) {
-  SceneObject* emitter = balloon.FindObject(id);
-  if (emitter == nullptr) return;
-  emitter->mBaseTransform.mScale = {scaleX, scaleY};
-  emitter->PlaceAt(ScenePoint(x, y));
+// An emitter around the balloon: placed at a point of the balloon's space,
+// stretched along one side, and started anew at its rate there, so its
+// particles come from where the balloon is now.
+void FrameWith(SceneObject& emitter, float x, float y, float scaleX, float scaleY, float rate) {
+  emitter.mBaseTransform.mScale = {scaleX, scaleY};
+  emitter.PlaceAt(ScenePoint(x, y));
+  if (auto* particles = dynamic_cast<SceneParticleEmitter*>(&emitter)) {
+    particles->mSettings.rate = rate;
+    particles->Restart();
+  }
 }
 
 float Extent(const SceneObject* object, bool horizontal) {
@@ -102,11 +106,12 @@ void HintHooks::ShowTaskHint(cGame& game) {
     const char* id;
     bool horizontal;  // stretched along the top and bottom edges
     float x, y;
+    float ratePerScale;
   } frames[] = {
-      {"emitter_help_left", false, left, 0.0f},           {"emitter_help_left_s", false, left - mx / 2.0f, 0.0f},
-      {"emitter_help_right", false, right, 0.0f},         {"emitter_help_right_s", false, right + mx / 2.0f, 0.0f},
-      {"emitter_help_up", true, 0.0f, top},               {"emitter_help_up_s", true, 0.0f, top - my / 2.0f},
-      {"emitter_help_down", true, 0.0f, bottom},          {"emitter_help_down_s", true, 0.0f, bottom + my / 2.0f},
+      {"emitter_help_left", false, left, 0.0f, 8.0f},     {"emitter_help_left_s", false, left - mx / 2.0f, 0.0f, 7.0f},
+      {"emitter_help_right", false, right, 0.0f, 8.0f},   {"emitter_help_right_s", false, right + mx / 2.0f, 0.0f, 7.0f},
+      {"emitter_help_up", true, 0.0f, top, 15.0f},        {"emitter_help_up_s", true, 0.0f, top - my / 2.0f, 15.0f},
+      {"emitter_help_down", true, 0.0f, bottom, 15.0f},   {"emitter_help_down_s", true, 0.0f, bottom + my / 2.0f, 15.0f},
   };
   for (const auto& frame : frames) {
     SceneObject* emitter = balloon->FindObject(frame.id);
@@ -114,7 +119,8 @@ void HintHooks::ShowTaskHint(cGame& game) {
     const float own = Extent(emitter, frame.horizontal);
     const float span = frame.horizontal ? 2.0f * mx + width : 2.0f * my + height;
     const float s = own != 0.0f ? span / own : 1.0f;
-    FrameWith(*balloon, frame.id, frame.x, frame.y, frame.horizontal ? s : 1.0f, frame.horizontal ? 1.0f : s);
+    FrameWith(*emitter, frame.x, frame.y, frame.horizontal ? s : 1.0f, frame.horizontal ? 1.0f : s,
+              frame.ratePerScale * s);
   }
 
   if (!game.mTutorialId.empty()) {

@@ -5,7 +5,7 @@
 // spent by the button, and the hint itself is the current task's help text
 // in the INT_QUEST mode (a balloon framed by particle emitters) or the
 // current play mode's hint elsewhere. Whoever installs the screen's hooks
-// (the front end, with its dialogs and keys) derives from this class.
+// (the front end, with its dialogs) derives from this class.
 
 #include <cstdint>
 

@@ -10,6 +10,7 @@
 #include "app/AppBase.h"
 #include "core/util/Format.h"
 #include "core/util/StringUtils.h"
+#include "gameplay/hints/InstalledHooks.h"
 #include "gameplay/modes/Interface.h"
 #include "gameplay/screen/GameSceneObjects.h"
 #include "render/font/Font.h"
@@ -114,6 +115,8 @@ cGame::cGame(const std::string& sceneName, const std::string& rootId)
 
   LoadTaskList();
   FrontEndServices& frontEnd = GetFrontEndServices();
+  // Before the saved game is loaded, which restores the hooks' hint bar.
+  SetHooks(GetInstalledGameScreenHooks());
 
   ChangeInterface("INT_EMPTY", "", "", "", "", false);
 

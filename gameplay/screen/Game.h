@@ -17,6 +17,7 @@
 //                       tutorials, tasks, dialogs and interface buttons
 //   GameModes.cpp       play-mode switching and the hint registry
 //   GameMouse.cpp       mouse input and the click registry
+//   GameKeyboard.cpp    key releases, typed characters and the debug keys
 //   GameProgress.cpp    the progress file
 // Main thread only.
 
@@ -91,6 +92,9 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   void MouseUp(int32_t x, int32_t y, int32_t clickCount) override;
   void MouseDrag(int32_t x, int32_t y) override;
   void MouseWheel(int32_t delta) override;
+  // Shows the location's hidden exit zones while the exit-zone debug flag
+  // is set, and hides again the ones it showed when it is clear.
+  void ApplyExitZoneDebug();
 
   // ---- InterListener ----
   void OnButtonClick(const std::string& name) override;

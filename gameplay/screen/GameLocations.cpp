@@ -123,7 +123,7 @@ void cGame::LoadLocation() {
       mRoot->ShowTutorialTree(mTutorialId);
     }
   }
-  if (mHooks != nullptr) mHooks->ApplyExitZones(*this);
+  ApplyExitZoneDebug();
 }
 
 void cGame::BindLocationBalloons() {

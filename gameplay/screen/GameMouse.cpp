@@ -223,22 +223,10 @@ void cGame::MouseUp(int32_t x, int32_t y, int32_t clickCount) {
 
 // ---- Keys that the scenes see -------------------------------------------------------------
 
+// Key releases and typed characters are in GameKeyboard.cpp.
 void cGame::KeyDown(int32_t key) {
-  if (mHooks != nullptr && mHooks->KeyDown(*this, key)) return;
   cMenu::KeyDown(key);
   if (mLocationHost != nullptr) mLocationHost->KeyDown(key);
-}
-
-void cGame::KeyUp(int32_t key) {
-  if (mHooks != nullptr && mHooks->KeyUp(*this, key)) return;
-  cMenu::KeyUp(key);
-  if (mLocationHost != nullptr) mLocationHost->KeyUp(key);
-}
-
-void cGame::KeyChar(wchar_t character) {
-  if (mHooks != nullptr && mHooks->KeyChar(*this, character)) return;
-  cMenu::KeyChar(character);
-  if (mLocationHost != nullptr) mLocationHost->KeyChar(character);
 }
 
 // ---- The click registry -----------------------------------------------------------------------

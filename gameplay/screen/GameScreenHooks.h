@@ -1,10 +1,10 @@
 #pragma once
 
 // What the game screen asks of its parts that are built on top of it: the
-// hint bar, the hint button's action, the front end's dialogs, and the
-// keyboard with the debug keys. They install themselves with
-// cGame::SetHooks; until then the screen skips the call (no hint is ever
-// ready, no dialog opens, keys reach only the scenes).
+// hint bar, the hint button's action and the front end's dialogs. They are
+// installed before the screen is built (gameplay/hints/InstalledHooks.h) or
+// later with cGame::SetHooks; without them the screen skips the call (no
+// hint is ever ready, no dialog opens).
 
 #include <cstdint>
 
@@ -45,26 +45,6 @@ class GameScreenHooks {
     (void)game;
     (void)dialog;
   }
-
-  // ---- Keys ----
-  // True when the key was a debug key, which the scenes then do not see.
-  virtual bool KeyDown(cGame& game, int32_t key) {
-    (void)game;
-    (void)key;
-    return false;
-  }
-  virtual bool KeyUp(cGame& game, int32_t key) {
-    (void)game;
-    (void)key;
-    return false;
-  }
-  virtual bool KeyChar(cGame& game, wchar_t character) {
-    (void)game;
-    (void)character;
-    return false;
-  }
-  // Shows or hides the exit zones of the new location.
-  virtual void ApplyExitZones(cGame& game) { (void)game; }
 };
 
 }  // namespace Orvo

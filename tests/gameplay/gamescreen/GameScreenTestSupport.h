@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/hints/HintHooks.h"
+#include "gameplay/hints/InstalledHooks.h"
 #include "gameplay/modes/Interface.h"
 #include "gameplay/screen/Game.h"
 #include "render/image/memory/MemoryImage.h"
@@ -151,10 +153,12 @@ class GameScreenTest : public ::testing::Test {
     RegisterSceneObjectClasses();
     RegisterSceneObjectMaker(11, &MakeSceneObject<TestClickable>);
     gDebugConsole = &console;
+    InstallGameScreenHooks(&hints);
     game = std::make_unique<cGame>("interface", "Root");
   }
   void TearDown() override {
     game.reset();
+    InstallGameScreenHooks(nullptr);
     RegisterSceneObjectMaker(11, nullptr);
     cache.FreeAll();
     gResourceCache = nullptr;
@@ -202,6 +206,7 @@ class GameScreenTest : public ::testing::Test {
   OpaqueImages images;
   ResourceCache cache{&images};
   DebugConsole console;
+  HintHooks hints;  // installed before the screen is built, as the front end does
   std::unique_ptr<cGame> game;
 };
 

@@ -144,5 +144,42 @@ TEST_F(GameProgressTest, TheHintBarChargesThroughTheHooksAndIsSavedWithTheGame) 
   game.reset();
 }
 
+// A profile whose game is in progress: a new screen loads it at once.
+class ResumingFrontEnd : public gamescreen_test::TestFrontEnd {
+ public:
+  bool IsGameInProgress() override { return true; }
+};
+
+TEST_F(GameProgressTest, ASavedHintChargeComesBackOnTheLoadedGame) {
+  // The installed hooks are bound before the constructor loads the game, so
+  // the saved bar lands in the very hooks the new screen charges.
+  Enter("loc_a");
+  frontEnd.tips = false;
+  for (int i = 0; i < 1234; ++i) game->Update();
+  const int32_t charge = hints.GetHintBar().GetCharge();
+  ASSERT_EQ(hints.GetHintBar().GetState(), HintBar::kCharging);
+  ASSERT_GT(charge, 12000);
+  ASSERT_TRUE(game->SaveGame("tester"));
+
+  ResumingFrontEnd resuming;
+  resuming.tips = false;
+  game.reset();
+  manager.Clear();
+  game = std::make_unique<cGame>("interface", "Root");
+  EXPECT_EQ(game->mLocationName, "loc_a");
+  EXPECT_EQ(hints.GetHintBar().GetState(), HintBar::kCharging);
+  EXPECT_EQ(hints.GetHintBar().GetCharge(), charge);
+  game->Update();
+  EXPECT_EQ(hints.GetHintBar().GetCharge(), charge + 10);  // charging on from there
+
+  // A ready bar comes back ready, silently: button shown, lights off.
+  hints.GetHintBar().MakeReady(false);
+  game.reset();  // the closing screen saves it
+  manager.Clear();
+  game = std::make_unique<cGame>("interface", "Root");
+  EXPECT_TRUE(hints.GetHintBar().IsReady());
+  game.reset();
+}
+
 }  // namespace game_progress_test
 }  // namespace Orvo

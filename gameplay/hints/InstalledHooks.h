@@ -1,0 +1,18 @@
+#pragma once
+
+// The hooks every game screen takes when it is built. Whoever creates game
+// screens (the front end, the developer start) installs its hooks first, so
+// that the screen binds their hint bar before it loads a saved game into it.
+
+namespace Orvo {
+
+class GameScreenHooks;
+
+// Installs the hooks of the game screens built from now on (not owned; null
+// for none); installing hooks also reads the debug keyword from the
+// settings. Call before building a screen; the hooks must outlive it.
+void InstallGameScreenHooks(GameScreenHooks* hooks);
+// The installed hooks, or null.
+GameScreenHooks* GetInstalledGameScreenHooks();
+
+}  // namespace Orvo
