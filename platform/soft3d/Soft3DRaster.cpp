@@ -353,6 +353,7 @@ enum class SpanBlend {
   kAlpha,     // source alpha / inverse source alpha
   kAlphaAdd,  // source alpha / one
   kAdd,       // one / one
+  kMultiply,  // zero / source colour
   kKeep,      // zero / one: the target stays as it is
 };
 
@@ -461,6 +462,7 @@ class Shader {
     else if (mSrcBlend == kBlendSrcAlpha && mDestBlend == kBlendInvSrcAlpha) blend = SpanBlend::kAlpha;
     else if (mSrcBlend == kBlendSrcAlpha && mDestBlend == kBlendOne) blend = SpanBlend::kAlphaAdd;
     else if (mSrcBlend == kBlendOne && mDestBlend == kBlendOne) blend = SpanBlend::kAdd;
+    else if (mSrcBlend == kBlendZero && mDestBlend == kBlendSrcColor) blend = SpanBlend::kMultiply;
     else if (mSrcBlend == kBlendZero && mDestBlend == kBlendOne) blend = SpanBlend::kKeep;
     else return;
     const RasterStage& stage = mState.mStages[0];
@@ -653,6 +655,10 @@ class Shader {
       const __m128i alphaHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
       const __m128i add = _mm_packus_epi16(Div255x8(_mm_mullo_epi16(lo, alphaLo)), Div255x8(_mm_mullo_epi16(hi, alphaHi)));
       result = _mm_and_si128(_mm_adds_epu8(old, add), rgb);
+    } else if constexpr (kBlend == SpanBlend::kMultiply) {
+      const __m128i dLo = _mm_unpacklo_epi8(old, zero), dHi = _mm_unpackhi_epi8(old, zero);
+      result = _mm_and_si128(
+          _mm_packus_epi16(Div255x8(_mm_mullo_epi16(lo, dLo)), Div255x8(_mm_mullo_epi16(hi, dHi))), rgb);
     } else {
       result = _mm_and_si128(_mm_adds_epu8(old, _mm_packus_epi16(lo, hi)), rgb);
     }
@@ -727,6 +733,8 @@ class Shader {
                     std::min(255u, db + Div255(b * a));
       } else if constexpr (kBlend == SpanBlend::kAdd) {
         result[k] = std::min(255u, dr + r) << 16 | std::min(255u, dg + g) << 8 | std::min(255u, db + b);
+      } else if constexpr (kBlend == SpanBlend::kMultiply) {
+        result[k] = Div255(dr * r) << 16 | Div255(dg * g) << 8 | Div255(db * b);
       } else {
         result[k] = r << 16 | g << 8 | b;
       }
@@ -777,6 +785,10 @@ class Shader {
             r = std::min(255u, (r * a + dr * 255 + 127) / 255);
             g = std::min(255u, (g * a + dg * 255 + 127) / 255);
             b = std::min(255u, (b * a + db * 255 + 127) / 255);
+          } else if constexpr (kBlend == SpanBlend::kMultiply) {
+            r = (r * dr + 127) / 255;
+            g = (g * dg + 127) / 255;
+            b = (b * db + 127) / 255;
           } else {
             r = std::min(255u, r + dr);
             g = std::min(255u, g + dg);

@@ -108,6 +108,8 @@ TEST(Soft3DSpans, KernelsMatchTheGenericPipeline) {
        kFilterPoint, 0},
       {"additive alpha", true, kBlendSrcAlpha, kBlendOne, kOpModulate, kOpModulate, kFilterLinear, 0},
       {"additive", true, kBlendOne, kBlendOne, kOpModulate, kOpModulate, kFilterPoint, 0},
+      {"multiply, linear", true, kBlendZero, kBlendSrcColor, kOpModulate, kOpModulate, kFilterLinear, 0},
+      {"multiply, point", true, kBlendZero, kBlendSrcColor, kOpModulate, kOpSelectArg1, kFilterPoint, 0},
       {"one / zero", true, kBlendOne, kBlendZero, kOpModulate, kOpModulate, kFilterLinear, 0},
       {"no blending", false, kBlendSrcAlpha, kBlendInvSrcAlpha, kOpModulate, kOpModulate, kFilterLinear, 0},
       {"zero / one", true, kBlendZero, kBlendOne, kOpModulate, kOpModulate, kFilterLinear, 0},
@@ -217,7 +219,7 @@ TEST(Soft3DSpans, TurnedQuadsMatchTheGenericPipelineAtTextureEdges) {
   };
   const Size sizes[] = {{1, 1}, {1, 6}, {6, 1}, {2, 2}, {32, 32}, {37, 29}};
   const uint32_t blends[][2] = {{kBlendSrcAlpha, kBlendOne}, {kBlendSrcAlpha, kBlendInvSrcAlpha},
-                                {kBlendOne, kBlendOne}, {kBlendOne, kBlendZero}};
+                                {kBlendOne, kBlendOne}, {kBlendOne, kBlendZero}, {kBlendZero, kBlendSrcColor}};
   const uint32_t addresses[] = {kAddressClamp, kAddressWrap, kAddressMirror};
   std::mt19937 rng(777);
   for (const Size& size : sizes) {
