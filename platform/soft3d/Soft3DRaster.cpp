@@ -684,21 +684,26 @@ class Shader {
                                                            _mm_setzero_si128())) == 0xFFFF;
       if (kBlend == SpanBlend::kAlpha && clear) return;
     }
+    constexpr bool kShortcutsTaken = kCount == 8;  // just above, in SSE2
+#else
+    constexpr bool kShortcutsTaken = false;
 #endif
-    uint32_t all = 0xFFFFFFFFu, any = 0;
-    for (int k = 0; k < kCount; ++k) {
-      all &= t[k];
-      any |= t[k];
-    }
-    if (!modulateColor && !modulateAlpha &&
-        (kBlend == SpanBlend::kReplace || (kBlend == SpanBlend::kAlpha && all >= 0xFF000000u))) {
+    if constexpr (!kShortcutsTaken) {
+      uint32_t all = 0xFFFFFFFFu, any = 0;
       for (int k = 0; k < kCount; ++k) {
-        const uint32_t p = t[k] & 0xFFFFFFu;
-        std::memcpy(out + k * 4, &p, 4);
+        all &= t[k];
+        any |= t[k];
       }
-      return;
+      if (!modulateColor && !modulateAlpha &&
+          (kBlend == SpanBlend::kReplace || (kBlend == SpanBlend::kAlpha && all >= 0xFF000000u))) {
+        for (int k = 0; k < kCount; ++k) {
+          const uint32_t p = t[k] & 0xFFFFFFu;
+          std::memcpy(out + k * 4, &p, 4);
+        }
+        return;
+      }
+      if (kBlend == SpanBlend::kAlpha && any < 0x01000000u) return;
     }
-    if (kBlend == SpanBlend::kAlpha && any < 0x01000000u) return;
 #if defined(__SSE2__)
     if constexpr (kCount % 4 == 0) {
       // Lanes b, g, r, a of two pixels; 255 leaves a channel as it is.
