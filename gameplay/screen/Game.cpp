@@ -241,6 +241,8 @@ void cGame::Update() {
   TickHintAvatars();
   if (mHooks != nullptr) mHooks->TickHintBar(*this);
   mParticles.Update();
+  mPulseGlows.mTransform = mRoot->mWorldMatrix;
+  mPulseGlows.Update();
 
   if (GetFrontEndServices().GetDifficulty() != kHardDifficulty) {
     if (mHighlightCounter < kHighlightPeriod) {
@@ -409,6 +411,9 @@ void cGame::Draw(Graphics* g) {
   }
 }
 
-void cGame::DrawOwnEffects(Graphics& g) { mParticles.Draw(g); }
+void cGame::DrawOwnEffects(Graphics& g) {
+  mParticles.Draw(g);
+  mPulseGlows.Draw(g);
+}
 
 }  // namespace Orvo

@@ -18,6 +18,8 @@
 //   GameModes.cpp       play-mode switching and the hint registry
 //   GameMouse.cpp       mouse input and the click registry
 //   GameKeyboard.cpp    key releases, typed characters and the debug keys
+//   GameObjectServices.cpp what clickable objects, flying items and
+//                       mini-games read and write of the screen
 //   GameProgress.cpp    the progress file
 // Main thread only.
 
@@ -25,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gameplay/hints/HintAvatarList.h"
@@ -42,6 +45,7 @@
 #include "scene/particles/ParticleSystem.h"
 #include "scene/services/GameScreenServices.h"
 #include "scene/services/InventoryItem.h"
+#include "sceneobjects/game/PulseGlow.h"
 
 namespace Orvo {
 
@@ -60,6 +64,7 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   static constexpr int32_t kFadeMax = 1000;
   static constexpr int32_t kFadeStep = 10;
   static constexpr int32_t kButtonLevelMax = 500;
+  static constexpr int32_t kPulseGlowCount = 200;
 
   // The item on the mouse pointer.
   struct CarriedItem {
@@ -106,8 +111,8 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   // ---- The screen itself ----
   // base + "_" + the counter after it was incremented.
   std::string MakeUniqueName(const std::string& base) override;
-  void CountSkipRequest() { ++mSkipRequests; }
-  void UpdateSkipHover();
+  void CountSkipRequest() override { ++mSkipRequests; }
+  void UpdateSkipHover() override;
   void HighlightRandomObject();
   bool IsHintChargePaused() const;
   bool IsDollShown() const;
@@ -199,12 +204,29 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   void RegisterClickCondition(ConditionClick& condition) override;
   void RunClickRegistry();
 
+  // ---- For clickable objects, flying items and mini-games ----
+  std::string GetCarriedItemName() const override;
+  bool GetCarriedItemWorldQuad(SceneQuad* quad) const override;
+  bool HasContextCursor() const override { return mHoveredObject != nullptr; }
+  void SetContextCursor(const std::string& cursor, SceneObject* object) override;
+  int32_t GetPlayModeIndex() const override { return mCurrentModeIndex; }
+  std::string GetPhaseName() const override { return mPhase; }
+  cParticleSystem* GetParticleSystem() override { return &mParticles; }
+  bool IsDebugMode() const override;
+  void ResetSkipRequests() override { mSkipRequests = 0; }
+  void SetSkipReady(bool ready) override { mSkipReady = ready; }
+  void SetSkipBar(float value) override;
+  void SetSkipButton(int32_t state, bool transition, int32_t alpha) override;
+  void SetHintAllowed(bool allowed) override { mHintAllowed = allowed ? 1 : 0; }
+  int32_t GetMiniGameStatus() const override { return mMiniGameStatus; }
+  void SetMiniGameStatus(int32_t status) override { mMiniGameStatus = status; }
+
   // ---- PlayModeHost ----
   AnimationCore* GetInterfaceHost() override { return this; }
   // Null without a location.
   SceneObject* GetLocationRoot() override;
   bool IsLocationTransitionRunning() override { return mFadeState != 0; }
-  std::string GetCarriedItemName() override { return mCarried.carrying ? mCarried.name : std::string(); }
+  std::string GetCarriedItemName() override { return std::as_const(*this).GetCarriedItemName(); }
   void PlayModeSound(const std::string& soundId) override;
   cInterface* GetInterface(int32_t index) override { return GetMode(index); }
   int32_t GetHintGroupCount() override { return static_cast<int32_t>(mHintRegistry.Size()); }
@@ -247,6 +269,7 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   std::vector<JournalPage> mJournalPages;
   std::vector<VisitedLocation> mVisitedLocations;  // in the order of first visit
   cParticleSystem mParticles;
+  PulseGlowPool mPulseGlows{kPulseGlowCount};
   SceneObject* mFakePanel = nullptr;
   CarriedItem mCarried;
   float mPointerX = 0.0f;

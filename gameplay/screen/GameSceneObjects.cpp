@@ -3,11 +3,15 @@
 
 #include "gameplay/screen/GameSceneObjects.h"
 
+#include "scene/host/AnimationCore.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/balloons/SceneBaloon.h"
 #include "sceneobjects/controls/SceneButton.h"
 #include "sceneobjects/controls/SceneCheckBox.h"
+#include "sceneobjects/controls/SceneProgress.h"
 #include "sceneobjects/drawables/SceneText.h"
+#include "sceneobjects/game/SceneFlyItem.h"
+#include "sceneobjects/game/SceneGameObject.h"
 
 namespace Orvo {
 
@@ -23,6 +27,17 @@ bool IsCheckBoxChecked(const SceneObject* checkBox) {
 bool ControlContainsPoint(SceneObject* control, float x, float y) {
   const auto* button = dynamic_cast<const SceneButton*>(control);
   return button != nullptr && button->ContainsPoint(ScenePoint(x, y));
+}
+
+void SetButtonStateAndAlpha(SceneObject* button, int32_t state, bool transition, int32_t alpha) {
+  auto* shown = dynamic_cast<SceneButton*>(button);
+  if (shown == nullptr) return;
+  shown->SetState(state, !transition);
+  shown->SetBaseColor(RgbaColor(255, 255, 255, alpha));
+}
+
+void SetProgressValue(SceneObject* bar, float value) {
+  if (auto* progress = dynamic_cast<SceneProgress*>(bar)) progress->SetValue(value);
 }
 
 void BalloonShowAt(SceneObject* balloon, const std::string& prefix, const ScenePoint& point, const SceneQuad& quad) {
@@ -48,24 +63,21 @@ bool BalloonShows(SceneObject* balloon, const std::wstring& text, const std::str
 }
 
 void LaunchFlyItem(SceneObject* flyItem, const ScenePoint& from, const ScenePoint& to) {
-  (void)from;
-  (void)to;
-  (void)flyItem;
+  if (auto* item = dynamic_cast<SceneFlyItem*>(flyItem)) item->Launch(from, to);
 }
 
-SceneObject* FlyItemObject(SceneFlyItem* item) {
-  (void)item;
-  return nullptr;
-}
+SceneObject* FlyItemObject(SceneFlyItem* item) { return item; }
 
 void QueueForDeletion(AnimationCore& host, SceneObject* object) {
-  (void)host;
-  (void)object;
+  if (object != nullptr) host.DeleteAfterUpdate(object);
 }
 
 bool StartSparkFlash(SceneObject* object) {
-  (void)object;
-  return false;
+  auto* gameObject = dynamic_cast<SceneGameObject*>(object);
+  if (gameObject == nullptr || gameObject->mSparkFlash) return false;
+  gameObject->mSparkFlash = true;
+  gameObject->mFlashTime = 0;
+  return true;
 }
 
 bool HasVisibleOfType(SceneObject* root, int32_t type) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the game screen asks of the scene object classes it drives by id:
-// the lock check box, the skip button, the speech balloons, flying items
+// the lock check box, the skip button and bar, the speech balloons, flying items
 // and the clickable objects' spark flash, plus the type ids it looks for in
 // a tree. Every call takes an object that may be missing (null) or of
 // another class, and then does nothing.
@@ -28,6 +28,11 @@ inline constexpr int32_t kClickConditionType = 29;
 void SetCheckBoxChecked(SceneObject* checkBox, bool checked);
 bool IsCheckBoxChecked(const SceneObject* checkBox);
 bool ControlContainsPoint(SceneObject* control, float x, float y);
+// A button's state (with or without its cross-fade) and the alpha of its
+// white base colour.
+void SetButtonStateAndAlpha(SceneObject* button, int32_t state, bool transition, int32_t alpha);
+// A progress bar's value, clamped to 0..1.
+void SetProgressValue(SceneObject* bar, float value);
 
 // ---- Balloons ----
 // Shows the texts of the prefix, pointing at the quad, placed at the point.
