@@ -4,6 +4,7 @@
 
 #include "app/main/PlayLocationApp.h"
 
+#include "app/resources/ResourceManager.h"
 #include "app/widgets/WidgetManager.h"
 #include "gameplay/hints/InstalledHooks.h"
 #include "gameplay/inventory/SceneInventory.h"
@@ -18,6 +19,8 @@ namespace {
 // Where a new game starts, as the game screen itself starts it.
 constexpr const char* kFirstLocation = "intro_main";
 constexpr const char* kGameResourceList = "data\\resources.xml";
+// Read from the game folder, like the rest of the game's data.
+constexpr const char* kTextTable = "data\\data.txt";
 
 }  // namespace
 
@@ -29,6 +32,7 @@ PlayLocationApp::~PlayLocationApp() {
     mGame.reset();
   }
   if (GetInstalledGameScreenHooks() == &mHintHooks) InstallGameScreenHooks(nullptr);
+  SetFrontEndServices(nullptr);
   if (mCache) {
     mCache->FreeAll();
     if (gResourceCache == mCache.get()) gResourceCache = nullptr;
@@ -46,6 +50,10 @@ void PlayLocationApp::HandleCommandLineParam(const std::string& key, const std::
 
 void PlayLocationApp::StartPlayLocation() {
   if (!mPlayLocationAsked || mShutdown.load() || !mWidgetManager) return;
+  // The framework's group "Game" holds the sounds the game screen plays.
+  if (!mResourceManager->LoadResources("Game")) ShowResourceError(false);
+  mTexts.Load(kTextTable);
+  SetFrontEndServices(&mTextServices);
   mCache = std::make_unique<ResourceCache>();
   mCache->Init();
   gResourceCache = mCache.get();

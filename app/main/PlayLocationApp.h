@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/TitleScreenApp.h"
+#include "frontend/text/TextTable.h"
 #include "gameplay/hints/HintHooks.h"
 
 namespace Orvo {
@@ -37,6 +38,8 @@ class PlayLocationApp : public TitleScreenApp {
   // The game screen's hint bar and hint; outlives the screen.
   HintHooks mHintHooks;
   std::unique_ptr<cGame> mGame;
+  TextTable mTexts;
+  TextTableServices mTextServices{&mTexts};
 };
 
 }  // namespace Orvo

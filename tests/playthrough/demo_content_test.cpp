@@ -7,12 +7,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/demo/DemoEvents.h"
+#include "app/demo/DemoFile.h"
 #include "core/pak/PakInterface.h"
+#include "core/util/ProductInfo.h"
+#include "frontend/text/TextTable.h"
 #include "gameplay/inventory/SceneInventory.h"
 #include "gameplay/tasks/TaskList.h"
 #include "raster/Raster.h"
@@ -225,6 +231,63 @@ TEST_F(DemoContentTest, TaskListNamesEveryReportedTask) {
   ASSERT_TRUE(tasks.Load("data\\task.xml")) << tasks.GetLoadError();
   for (const char* id : {"intro", "intro_find", "intro_take_gem", "intro_pedestal"})
     EXPECT_NE(tasks.GetTask(id), nullptr) << id;
+}
+
+// Every text the content names (task titles and help, the names the list
+// mode shows) is in the text table, and none is empty.
+TEST_F(DemoContentTest, TextTableHoldsEveryNamedText) {
+  TextTable texts;
+  ASSERT_TRUE(texts.Load("data\\data.txt"));
+  std::vector<std::string> keys;
+  TaskList tasks;
+  ASSERT_TRUE(tasks.Load("data\\task.xml")) << tasks.GetLoadError();
+  for (const auto& [id, task] : tasks.GetTasks()) {
+    keys.push_back(task->taskName);
+    if (!task->helpName.empty()) keys.push_back(task->helpName);
+  }
+  for (const char* scene : {"intro_main", "intro_hall"}) {
+    AnimationContainer location;
+    ASSERT_TRUE(location.Load(scene, nullptr)) << location.GetLoadError();
+    ForEachObject(location.GetRoot(), [&](SceneObject& object) {
+      if (const std::string name = GetProperty(object, "_sTextName"); !name.empty()) keys.push_back(name);
+    });
+  }
+  EXPECT_GE(keys.size(), 10u);
+  for (const std::string& key : keys) EXPECT_FALSE(texts.GetText(key).empty()) << key;
+}
+
+// The recorded play-through opens in this program (its version text), its
+// events decode to the end, every click lands inside the 1024 x 768 window
+// and the last event closes the window at the length the header gives.
+TEST(PlaythroughDemoFile, IsForThisProgramAndEndsByClosing) {
+  const std::filesystem::path path = std::filesystem::path(SILVA_SOURCE_DIR) / "demo" / "playthrough.dmo";
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty()) << path;
+  DemoFileHeader header;
+  Buffer stream;
+  std::string error;
+  ASSERT_TRUE(ParseDemoFile(bytes.data(), bytes.size(), kProductVersion, header, stream, error)) << error;
+
+  int32_t update = 0;
+  int presses = 0;
+  DemoEvent event;
+  while (DemoHeaderFits(stream)) {
+    event = DemoEvent();
+    ReadDemoEventStart(stream, update, event);
+    ASSERT_TRUE(ReadDemoEventPayload(stream, event));
+    if (event.Is(DemoCommand::MousePosition)) {
+      EXPECT_GE(event.mX, 0);
+      EXPECT_LT(event.mX, 1024);
+      EXPECT_GE(event.mY, 0);
+      EXPECT_LT(event.mY, 768);
+    }
+    if (event.Is(DemoMessage::MouseButton) && event.mFlag) ++presses;
+  }
+  EXPECT_TRUE(event.Is(DemoCommand::Close));
+  EXPECT_EQ(update, header.mDemoLength);
+  // Shell, flower, mushroom, gem, arch, inventory cell, pedestal.
+  EXPECT_EQ(presses, 7);
 }
 
 }  // namespace

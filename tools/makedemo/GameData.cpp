@@ -3,6 +3,7 @@
 #include "tools/makedemo/GameData.h"
 
 #include <cstdio>
+#include <string>
 
 namespace demo {
 
@@ -38,7 +39,16 @@ std::string ListedObject(const std::string& name, const std::string& image, cons
          "\"/></childs>\n    </object>\n   </childs>\n  </object>\n";
 }
 
+std::string Still(const Placement& p) { return Still(p.x, p.y, p.w, p.h); }
+
 }  // namespace
+
+Placement InventoryCell(int index) {
+  using namespace place;
+  const int cell = (kInventoryArea.w - (kInventoryCells - 1) * kInventoryGap) / kInventoryCells;
+  const int left = kInventoryArea.x - kInventoryArea.w / 2;
+  return {left + index * (cell + kInventoryGap) + cell / 2, kInventoryArea.y, cell, kInventoryArea.h};
+}
 
 std::string ResourceListText() {
   return R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -85,6 +95,20 @@ std::string TaskListText() {
 )";
 }
 
+std::string TextTableText() {
+  return R"(T_INTRO;The Glade and the Hall
+T_INTRO_FIND;Find the shell, the flower and the mushroom
+H_INTRO_FIND;Look along the path and under the trees of the glade.
+T_INTRO_GEM;Take the gem
+H_INTRO_GEM;Something glitters in the moss by the path.
+T_INTRO_PEDESTAL;Set the gem on the pedestal
+H_INTRO_PEDESTAL;The empty pedestal in the hall waits for a gem.
+ISPY_SHELL;Shell
+ISPY_FLOWER;Flower
+ISPY_MUSHROOM;Mushroom
+)";
+}
+
 // Areas are sprites without a picture: a quad that draws nothing, so the
 // texts and icons the modes put in them show alone.
 std::string InterfaceSceneText() {
@@ -95,11 +119,11 @@ std::string InterfaceSceneText() {
   <object id="inventory_root" _inventoryMoveDist="110">
    <childs>
     <object type="sprite" id="panel" texture="IMAGE_PANEL">)" + Still(512, 718, 1024, 100) + R"(</object>
-    <object type="inventory" id="InventoryArea" _iInventoryCellNum="7" _iInventoryGap="10">)" + Still(512, 722, 700, 80) + R"(</object>
+    <object type="inventory" id="InventoryArea" _iInventoryCellNum=")" + std::to_string(place::kInventoryCells) + R"(" _iInventoryGap=")" + std::to_string(place::kInventoryGap) + R"(">)" + Still(place::kInventoryArea) + R"(</object>
     <object type="sprite" id="arrowLeft" texture="IMAGE_ARROW_LEFT">)" + Still(130, 722, 40, 40) + R"(</object>
     <object type="sprite" id="arrowRight" texture="IMAGE_ARROW_RIGHT">)" + Still(894, 722, 40, 40) + R"(</object>
-    <object type="sprite" id="SpyArea">)" + Still(512, 722, 700, 80) + R"(</object>
-    <object type="sprite" id="MaskArea">)" + Still(512, 722, 700, 80) + R"(</object>
+    <object type="sprite" id="SpyArea">)" + Still(place::kInventoryArea) + R"(</object>
+    <object type="sprite" id="MaskArea">)" + Still(place::kInventoryArea) + R"(</object>
     <object id="inv_fake"/>
     <object type="checkbox" id="chkInvLock">)" + Still(40, 690, 24, 24) + R"(</object>
    </childs>
@@ -159,14 +183,14 @@ std::string IntroMainSceneText() {
     </object>
    </childs>
   </object>
-)" + ListedObject("shell", "IMAGE_GLADE_SHELL", "ISPY_SHELL", Still(236, 612, 48, 48)) + R"()" + ListedObject("flower", "IMAGE_GLADE_FLOWER", "ISPY_FLOWER", Still(520, 560, 48, 48)) + R"()" + ListedObject("mushroom", "IMAGE_GLADE_MUSHROOM", "ISPY_MUSHROOM", Still(700, 560, 48, 48)) + R"(  <object type="gameObject" id="gem" texture="IMAGE_GLADE_GEM" _bShow="0">)" + Still(380, 600, 48, 48) + R"(
+)" + ListedObject("shell", "IMAGE_GLADE_SHELL", "ISPY_SHELL", Still(place::kShell)) + R"()" + ListedObject("flower", "IMAGE_GLADE_FLOWER", "ISPY_FLOWER", Still(place::kFlower)) + R"()" + ListedObject("mushroom", "IMAGE_GLADE_MUSHROOM", "ISPY_MUSHROOM", Still(place::kMushroom)) + R"(  <object type="gameObject" id="gem" texture="IMAGE_GLADE_GEM" _bShow="0">)" + Still(place::kGem) + R"(
    <childs>
     <object type="on_click" id="take_gem" _sTask="intro_take_gem">
-     <childs><object type="put_to_inventar" id="gem_to_inventory" _sInvName="intro_gem" _imgInv="IMAGE_INV_GEM"/></childs>
+     <childs><object type="put_to_inventar" id="gem_to_inventory" _sInvName="intro_gem" _imgInv="IMAGE_INV_GEM" _iCountUse="1"/></childs>
     </object>
    </childs>
   </object>
-)" + Exit("to_hall", "go_hall", "into_hall", "intro_hall", Still(860, 420, 160, 200)) + R"( </childs>
+)" + Exit("to_hall", "go_hall", "into_hall", "intro_hall", Still(place::kArchToHall)) + R"( </childs>
 </object>
 </body>
 )";
@@ -177,8 +201,8 @@ std::string IntroHallSceneText() {
 <object id="intro_hall">
  <childs>
   <object type="sprite" id="background" texture="IMAGE_HALL">)" + Still(512, 384, 1024, 768) + R"(</object>
-  <object type="sprite" id="gem_placed" texture="IMAGE_HALL_GEM" _bShow="0">)" + Still(512, 432, 48, 48) + R"(</object>
-  <object type="gameObject" id="pedestal">)" + Still(512, 540, 140, 200) + R"(
+  <object type="sprite" id="gem_placed" texture="IMAGE_HALL_GEM" _bShow="0">)" + Still(place::kGemPlaced) + R"(</object>
+  <object type="gameObject" id="pedestal">)" + Still(place::kPedestal) + R"(
    <childs>
     <object type="on_click" id="use_gem" _sObjName="intro_gem" _sTask="intro_pedestal">
      <childs>
@@ -188,7 +212,7 @@ std::string IntroHallSceneText() {
     </object>
    </childs>
   </object>
-)" + Exit("to_glade", "go_glade", "back_to_glade", "intro_main", Still(110, 400, 140, 290)) + R"( </childs>
+)" + Exit("to_glade", "go_glade", "back_to_glade", "intro_main", Still(place::kDoorToGlade)) + R"( </childs>
 </object>
 </body>
 )";

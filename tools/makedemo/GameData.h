@@ -1,18 +1,50 @@
 #pragma once
 
 // The data files of the bundled game's first locations: the game resource
-// list, the task list, the interface scene and the two location scenes.
-// Plain text made from code, the same on every run.
+// list, the task list, the text table, the interface scene and the two
+// location scenes. Plain text made from code, the same on every run.
 
 #include <string>
 
 namespace demo {
+
+// Where an object stands in its 1024 x 768 scene: centre and size. The
+// scenes are written from these, and the recorded play-through clicks them.
+struct Placement {
+  int x;
+  int y;
+  int w;
+  int h;
+};
+
+namespace place {
+// The glade.
+inline constexpr Placement kShell{236, 612, 48, 48};
+inline constexpr Placement kFlower{520, 560, 48, 48};
+inline constexpr Placement kMushroom{700, 560, 48, 48};
+inline constexpr Placement kGem{380, 600, 48, 48};
+inline constexpr Placement kArchToHall{860, 420, 160, 200};
+// The hall.
+inline constexpr Placement kPedestal{512, 540, 140, 200};
+inline constexpr Placement kGemPlaced{512, 432, 48, 48};
+inline constexpr Placement kDoorToGlade{110, 400, 140, 290};
+// The interface: the inventory's cells across its area, left to right.
+inline constexpr Placement kInventoryArea{512, 722, 700, 80};
+inline constexpr int kInventoryCells = 7;
+inline constexpr int kInventoryGap = 10;
+}  // namespace place
+
+// The centre of an inventory cell, as the inventory lays its cells out:
+// whole-pixel cells of equal width with the gap between them.
+Placement InventoryCell(int index);
 
 // "data\resources.xml": the interface group (fonts and pictures loaded with
 // the preload pass) and one group per location.
 std::string ResourceListText();
 // "data\task.xml": the story of the first two locations.
 std::string TaskListText();
+// "data\data.txt": the texts by key (UTF-16 when written).
+std::string TextTableText();
 // "data\interface.xml": root "Root" with every object the game screen and
 // its play modes bind.
 std::string InterfaceSceneText();

@@ -36,6 +36,14 @@ std::string ManifestText() {
     <Sound id="CHIME" path="chime"/>
     <Sound id="CLICK" path="click" volume="0.7"/>
     <Sound id="HARP" path="harp" pan="-500"/>
+    <!-- The effects the game screen, its play modes and the inventory play. -->
+    <SetDefaults path="sounds\game\" idprefix="SOUND_"/>
+    <Sound id="ISPY_ITEM" path="ispy_item"/>
+    <Sound id="INVENTORY_TAKE" path="inventory_take"/>
+    <Sound id="ITEMTAKE" path="itemtake"/>
+    <Sound id="MERGEITEMS" path="mergeitems"/>
+    <Sound id="BTN_HINT" path="btn_hint"/>
+    <Sound id="BTN_BOOK" path="btn_book"/>
     <SetDefaults path="fonts\" idprefix=""/>
     <Font id="FONT_GOLD" path="gold.txt" image="fonts\gold.png"/>
     <Font id="FONT_TITLE" path="!ref:FONT_DEFAULT" tags="GLOW"/>

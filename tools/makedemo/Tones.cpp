@@ -1,5 +1,6 @@
 #include "tools/makedemo/Tones.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/makedemo/Noise.h"
@@ -71,6 +72,105 @@ std::vector<int16_t> Arpeggio(uint32_t rate) {
   std::vector<int16_t> samples(count);
   for (size_t i = 0; i < count; ++i) samples[i] = ToSample(mix[i] * Envelope(i, count, rate));
   return samples;
+}
+
+}  // namespace demo
+
+namespace demo {
+
+namespace {
+
+// A struck note: a fundamental and a faint octave, decaying exponentially.
+double Bell(double t, double frequency, double decay) {
+  if (t < 0) return 0;
+  return std::exp(-decay * t) * (0.6 * std::sin(2 * kPi * frequency * t) + 0.2 * std::sin(4 * kPi * frequency * t));
+}
+
+std::vector<int16_t> Render(const std::vector<double>& mix, uint32_t rate) {
+  std::vector<int16_t> samples(mix.size());
+  for (size_t i = 0; i < mix.size(); ++i) samples[i] = ToSample(mix[i] * Envelope(i, mix.size(), rate));
+  return samples;
+}
+
+}  // namespace
+
+std::vector<int16_t> FoundSparkle(uint32_t rate) {
+  std::vector<double> mix(static_cast<size_t>(rate * 0.7));
+  for (size_t i = 0; i < mix.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    // The sparkle: very high partials that flicker and fade fast.
+    const double glitter = 0.08 * std::exp(-9 * t) * std::sin(2 * kPi * 3520 * t) * std::sin(2 * kPi * 23 * t);
+    mix[i] = 0.6 * (Bell(t, 1318.5, 6) + Bell(t - 0.09, 1975.5, 6)) + glitter;
+  }
+  return Render(mix, rate);
+}
+
+std::vector<int16_t> PickUpPop(uint32_t rate) {
+  std::vector<double> mix(static_cast<size_t>(rate * 0.18));
+  double phase = 0;
+  for (size_t i = 0; i < mix.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    // The pitch sweeps up from 300 to 900 Hz as the pop fades.
+    phase += 2 * kPi * (300 + 600 * std::min(1.0, t / 0.12)) / rate;
+    mix[i] = 0.7 * std::exp(-22 * t) * std::sin(phase);
+  }
+  return Render(mix, rate);
+}
+
+std::vector<int16_t> InventoryKnock(uint32_t rate) {
+  std::vector<double> mix(static_cast<size_t>(rate * 0.5));
+  Random random(11);
+  double low = 0;
+  for (size_t i = 0; i < mix.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    low += (random.Range(-1, 1) - low) * 0.2;
+    const double knock = std::exp(-70 * t) * (0.6 * low + 0.5 * std::sin(2 * kPi * 180 * t));
+    mix[i] = knock + 0.5 * Bell(t - 0.03, 660, 7);
+  }
+  return Render(mix, rate);
+}
+
+std::vector<int16_t> MergeChord(uint32_t rate) {
+  const double notes[] = {523.25, 659.25, 783.99, 1046.50};
+  std::vector<double> mix(static_cast<size_t>(rate * 1.0));
+  for (size_t i = 0; i < mix.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    double v = 0;
+    for (int n = 0; n < 4; ++n) v += 0.3 * Bell(t - 0.07 * n, notes[n], 3.5);
+    mix[i] = v;
+  }
+  return Render(mix, rate);
+}
+
+std::vector<int16_t> HintShimmer(uint32_t rate) {
+  std::vector<double> mix(static_cast<size_t>(rate * 0.9));
+  double phase = 0;
+  for (size_t i = 0; i < mix.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const double frequency = 700 * std::pow(2.0, 1.5 * t / 0.9);
+    phase += 2 * kPi * frequency / rate;
+    // A tremolo of 14 Hz makes the glide shimmer.
+    const double tremolo = 0.65 + 0.35 * std::sin(2 * kPi * 14 * t);
+    mix[i] = 0.45 * tremolo * std::sin(phase) * std::min(1.0, t / 0.1) * std::exp(-1.8 * t);
+  }
+  return Render(mix, rate);
+}
+
+std::vector<int16_t> PageRustle(uint32_t rate) {
+  std::vector<double> mix(static_cast<size_t>(rate * 0.45));
+  Random random(5);
+  double low = 0;
+  double band = 0;
+  for (size_t i = 0; i < mix.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const double white = random.Range(-1, 1);
+    low += (white - low) * 0.5;
+    band += (low - band) * 0.1;
+    // Two strokes of the page: swells at 0.08 s and 0.25 s.
+    const double strokes = std::exp(-std::pow((t - 0.08) / 0.05, 2)) + 0.7 * std::exp(-std::pow((t - 0.25) / 0.06, 2));
+    mix[i] = 1.4 * (low - band) * strokes;
+  }
+  return Render(mix, rate);
 }
 
 }  // namespace demo

@@ -3,10 +3,12 @@
 // Loose files go below the demo folder; the files meant for main.pak go
 // below the archive folder, for makepak to pack. Every byte depends only on
 // this program, so two runs give the same files.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tools/makedemo/BitmapFonts.h"
 #include "tools/makedemo/FileWriters.h"
@@ -14,6 +16,7 @@
 #include "tools/makedemo/GameData.h"
 #include "tools/makedemo/LocationPictures.h"
 #include "tools/makedemo/Manifest.h"
+#include "tools/makedemo/PlaythroughDemo.h"
 #include "tools/makedemo/TitlePicture.h"
 #include "tools/makedemo/Tones.h"
 
@@ -52,7 +55,7 @@ int main(int argc, char** argv) {
   }
   const std::string loose = std::string(argv[1]) + "/";
   const std::string packed = std::string(argv[2]) + "/";
-  for (const char* sub : {"data", "images/gallery", "images/interface", "images/items", "images/intro_main", "images/intro_hall", "sounds", "fonts"}) Folder(loose + sub);
+  for (const char* sub : {"data", "images/gallery", "images/interface", "images/items", "images/intro_main", "images/intro_hall", "sounds", "sounds/game", "fonts"}) Folder(loose + sub);
   for (const char* sub : {"images/loading", "fonts"}) Folder(packed + sub);
 
   // The "Loading" group, packed.
@@ -80,6 +83,12 @@ int main(int argc, char** argv) {
   Bytes(loose + "sounds/chime.wav", demo::EncodeWav16(demo::Chime(22050), 22050));
   Bytes(loose + "sounds/click.wav", demo::EncodeWav8(demo::Click(11025), 11025));
   Bytes(loose + "sounds/harp.au", demo::EncodeAuMuLaw(demo::Arpeggio(8000), 8000));
+  const std::pair<const char*, std::vector<int16_t> (*)(uint32_t)> gameSounds[] = {
+      {"ispy_item", demo::FoundSparkle},   {"inventory_take", demo::PickUpPop}, {"itemtake", demo::InventoryKnock},
+      {"mergeitems", demo::MergeChord},    {"btn_hint", demo::HintShimmer},     {"btn_book", demo::PageRustle}};
+  for (const auto& [name, make] : gameSounds) {
+    Bytes(loose + "sounds/game/" + name + ".wav", demo::EncodeWav16(make(22050), 22050));
+  }
 
   demo::StripFont gold = demo::MakeStripFont(2, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ!?.,:-");
   Png(loose + "fonts/gold.png", gold.strip);
@@ -105,5 +114,9 @@ int main(int argc, char** argv) {
       {"interface.xml", demo::InterfaceSceneText()}, {"intro_main.xml", demo::IntroMainSceneText()},
       {"intro_hall.xml", demo::IntroHallSceneText()}};
   for (const auto& [name, text] : files) Check(demo::WriteText(loose + "data/" + name, text), loose + "data/" + name);
+  Check(demo::WriteUtf16Text(loose + "data/data.txt", demo::TextTableText()), loose + "data/data.txt");
+
+  // The recorded play-through of both locations, replayed by the tests.
+  Bytes(loose + "playthrough.dmo", demo::PlaythroughDemoFile());
   return gOk ? 0 : 1;
 }

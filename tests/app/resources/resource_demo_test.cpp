@@ -107,7 +107,8 @@ TEST(ResourceDemo, EveryGroupOfTheDemoManifestLoads) {
   for (const auto& [id, res] : manager.GetSoundMap()) EXPECT_GE(manager.GetSoundId(id), 0) << id;
   for (const auto& [id, res] : manager.GetFontMap()) EXPECT_NE(manager.GetFont(id), nullptr) << id;
   EXPECT_EQ(manager.GetImageMap().size(), 11u);
-  EXPECT_EQ(manager.GetSoundMap().size(), 3u);
+  // Three for the formats, six effects of the game screen.
+  EXPECT_EQ(manager.GetSoundMap().size(), 9u);
   EXPECT_EQ(manager.GetFontMap().size(), 4u);
 }
 

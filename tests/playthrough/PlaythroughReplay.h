@@ -1,0 +1,119 @@
+#pragma once
+
+// Replays the recorded play-through of the demo content in this process: the
+// program's own start into the game screen, fed by the demo file at fast
+// forward (updates of 10 ms run back to back) on the dummy display and sound
+// drivers, with the per-user folders in a private place. The replay test and
+// the play-through benchmark share it.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/devaids/Screenshot.h"
+#include "app/main/PlayLocationApp.h"
+#include "app/widgets/WidgetManager.h"
+#include "core/util/StringUtils.h"
+#include "gameplay/progress/ProgressFile.h"
+
+namespace Orvo::playthrough {
+
+// The program with its command line given here instead of the process's.
+class ReplayApp : public PlayLocationApp {
+ public:
+  explicit ReplayApp(std::string commandLine) : mLine(std::move(commandLine)) {}
+  void ParseCommandLine() override {
+    SplitCommandLine(mLine);
+    mCommandLineParsed = true;
+  }
+
+ private:
+  std::string mLine;
+};
+
+struct ReplayOutcome {
+  bool started = false;       // the game screen was up before the replay ran
+  int32_t exitCode = -1;      // the program asked to end the process (-1: it did not)
+  int32_t width = 0;          // the window the demo was played into
+  int32_t height = 0;
+  int32_t demoLength = 0;     // updates the demo file says it lasts
+  int32_t updates = 0;        // updates the replay ran
+  double cpuSeconds = 0;      // process CPU time spent in the replay's main loop
+  std::string screenshot;     // PNG of the screen after the last update ("" when none)
+  std::string progressFile;   // where the game screen saved the progress
+};
+
+inline double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Peak resident memory of the process so far, in kilobytes.
+inline long PeakRssKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// The code of an exit the program asked for during the replay. The hook
+// keeps the process (and the test's report) alive.
+inline int32_t gReplayExitCode = -1;
+inline void RememberReplayExit(int32_t code) { gReplayExitCode = code; }
+
+// Plays the play-through of the demo content in the folder content. home
+// receives the per-user folders (emptied first; one per process, as two
+// programs sharing them would take one for a second instance and leave);
+// the content folder is the working folder while it runs.
+inline ReplayOutcome ReplayPlaythrough(const std::filesystem::path& contentFolder, const std::filesystem::path& home) {
+  const std::filesystem::path content = std::filesystem::absolute(contentFolder);
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
+  std::filesystem::create_directories(home / "runtime");
+  std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
+  // The demo's clicks are window pixels of the desktop the dummy driver reports.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(content);
+
+  ReplayOutcome outcome;
+  gReplayExitCode = -1;
+  const ExitHook previousHook = SetExitHook(&RememberReplayExit);
+  auto app = std::make_unique<ReplayApp>("-playlocation -play=\"" + (content / "playthrough.dmo").string() + "\"");
+  app->mDemoFastForward = true;
+  app->InitGame(false);
+  app->StartPlayLocation();
+  outcome.started = app->GetGame() != nullptr && !app->mShutdown.load() && gReplayExitCode < 0;
+  outcome.width = app->mWidth;
+  outcome.height = app->mHeight;
+  outcome.demoLength = app->mDemoLength;
+  outcome.progressFile = ProgressFilePath(std::string());
+  if (outcome.started) {
+    const double cpuBefore = ProcessCpuSeconds();
+    app->Run();
+    outcome.cpuSeconds = ProcessCpuSeconds() - cpuBefore;
+    outcome.updates = app->mUpdateCount;
+    // Fast forward draws once a second: draw the last state, then keep it.
+    app->mWidgetManager->MarkAllDirty();
+    app->DrawFrame();
+    outcome.screenshot = WriteScreenshot(app->mDisplay.get(), GetAppDataFolder());
+  }
+  // Closing the game screen saves the progress.
+  app.reset();
+  SetExitHook(previousHook);
+  outcome.exitCode = gReplayExitCode;
+  std::filesystem::current_path(saved);
+  return outcome;
+}
+
+}  // namespace Orvo::playthrough
