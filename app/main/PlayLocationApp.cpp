@@ -10,6 +10,7 @@
 #include "gameplay/inventory/SceneInventory.h"
 #include "gameplay/screen/Game.h"
 #include "scene/resources/ResourceCache.h"
+#include "scene/state/SceneStateManager.h"
 #include "sceneobjects/SceneObjectMakers.h"
 
 namespace Orvo {
@@ -37,6 +38,7 @@ PlayLocationApp::~PlayLocationApp() {
     mCache->FreeAll();
     if (gResourceCache == mCache.get()) gResourceCache = nullptr;
   }
+  mSceneState.reset();
 }
 
 void PlayLocationApp::HandleCommandLineParam(const std::string& key, const std::string& value) {
@@ -54,6 +56,7 @@ void PlayLocationApp::StartPlayLocation() {
   if (!mResourceManager->LoadResources("Game")) ShowResourceError(false);
   mTexts.Load(kTextTable);
   SetFrontEndServices(&mTextServices);
+  mSceneState = std::make_unique<SceneStateManager>();
   mCache = std::make_unique<ResourceCache>();
   mCache->Init();
   gResourceCache = mCache.get();

@@ -15,6 +15,7 @@
 namespace Orvo {
 
 class ResourceCache;
+class SceneStateManager;
 class cGame;
 
 class PlayLocationApp : public TitleScreenApp {
@@ -34,6 +35,8 @@ class PlayLocationApp : public TitleScreenApp {
  private:
   bool mPlayLocationAsked = false;
   std::string mPlayLocation;
+  // The game variables and saved object states; the game screen saves them.
+  std::unique_ptr<SceneStateManager> mSceneState;
   std::unique_ptr<ResourceCache> mCache;
   // The game screen's hint bar and hint; outlives the screen.
   HintHooks mHintHooks;

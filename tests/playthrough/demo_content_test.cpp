@@ -102,12 +102,12 @@ void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>&
 }
 
 TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 9);
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 10);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 5);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 2);
   LoadAllGroups();
   EXPECT_TRUE(host.failed.empty()) << host.failed.front();
-  for (const char* id : {"IMAGE_PANEL", "IMAGE_ARROW_LEFT", "IMAGE_ARROW_RIGHT", "IMAGE_HINT", "IMAGE_ROCKET_SPARK",
+  for (const char* id : {"IMAGE_PANEL", "IMAGE_PANEL_HIT", "IMAGE_ARROW_LEFT", "IMAGE_ARROW_RIGHT", "IMAGE_HINT", "IMAGE_ROCKET_SPARK",
                          "IMAGE_INV_GEM", "IMAGE_GLADE", "IMAGE_GLADE_SHELL", "IMAGE_GLADE_FLOWER",
                          "IMAGE_GLADE_MUSHROOM", "IMAGE_GLADE_GEM", "IMAGE_HALL", "IMAGE_HALL_GEM"})
     EXPECT_NE(cache.GetImage(id), nullptr) << id;

@@ -59,6 +59,7 @@ std::string ResourceListText() {
     <Font id="FONT_ISPY_TEXT" path="fonts\default.txt" preload="1"/>
     <Font id="FONT_ISPY_TEXT_BLUE" path="fonts\default.txt" preload="1"/>
     <Image id="IMAGE_PANEL" path="images\interface\panel.jpg" preload="1"/>
+    <Image id="IMAGE_PANEL_HIT" path="images\interface\panel_hit.png" preload="1"/>
     <Image id="IMAGE_ARROW_LEFT" path="images\interface\arrow_left.png" preload="1"/>
     <Image id="IMAGE_ARROW_RIGHT" path="images\interface\arrow_right.png" preload="1"/>
     <Image id="IMAGE_HINT" path="images\interface\hint.png" preload="1"/>
@@ -110,7 +111,9 @@ ISPY_MUSHROOM;Mushroom
 }
 
 // Areas are sprites without a picture: a quad that draws nothing, so the
-// texts and icons the modes put in them show alone.
+// texts and icons the modes put in them show alone. The panel's hit area
+// "inv_fake", where a press goes to the play mode's cells instead of the
+// location, needs pixels to be hit: a picture that shows nothing.
 std::string InterfaceSceneText() {
   std::string s = R"(<body resource_group_id="interface" scene_size="1024,768">
 <object id="Root">
@@ -118,13 +121,13 @@ std::string InterfaceSceneText() {
   <object type="sprite" id="inv_mask">)" + Still(512, 718, 1024, 100) + R"(</object>
   <object id="inventory_root" _inventoryMoveDist="110">
    <childs>
+    <object type="sprite" id="inv_fake" texture="IMAGE_PANEL_HIT">)" + Still(512, 718, 1024, 100) + R"(</object>
     <object type="sprite" id="panel" texture="IMAGE_PANEL">)" + Still(512, 718, 1024, 100) + R"(</object>
     <object type="inventory" id="InventoryArea" _iInventoryCellNum=")" + std::to_string(place::kInventoryCells) + R"(" _iInventoryGap=")" + std::to_string(place::kInventoryGap) + R"(">)" + Still(place::kInventoryArea) + R"(</object>
     <object type="sprite" id="arrowLeft" texture="IMAGE_ARROW_LEFT">)" + Still(130, 722, 40, 40) + R"(</object>
     <object type="sprite" id="arrowRight" texture="IMAGE_ARROW_RIGHT">)" + Still(894, 722, 40, 40) + R"(</object>
     <object type="sprite" id="SpyArea">)" + Still(place::kInventoryArea) + R"(</object>
     <object type="sprite" id="MaskArea">)" + Still(place::kInventoryArea) + R"(</object>
-    <object id="inv_fake"/>
     <object type="checkbox" id="chkInvLock">)" + Still(40, 690, 24, 24) + R"(</object>
    </childs>
   </object>

@@ -206,6 +206,17 @@ Picture PaintHintButton(int size) {
   return canvas.ToImage();
 }
 
+Picture PaintHitArea(int width, int height) {
+  Canvas canvas(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      canvas.At(x, y) = Color{1, 1, 1};
+      canvas.Alpha(x, y) = 1.0 / 255.0;
+    }
+  }
+  return canvas.ToImage();
+}
+
 Picture PaintSpark(int size) {
   Canvas canvas(size, size);
   canvas.ClearTransparent();

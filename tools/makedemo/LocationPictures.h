@@ -20,5 +20,8 @@ Picture PaintSpark(int size);
 Picture PaintArrow(int size, bool left);
 // The panel strip along the bottom of the screen, opaque.
 Picture PaintPanel(int width, int height);
+// The panel's hit area: white at the lowest alpha above none, so that it
+// draws nothing one can see and still answers hit tests on every pixel.
+Picture PaintHitArea(int width, int height);
 
 }  // namespace demo

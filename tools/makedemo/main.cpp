@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
   // The game: its resource list, tasks, interface and first two locations.
   const std::string images = loose + "images/";
   Jpeg(images + "interface/panel.jpg", demo::PaintPanel(1024, 100));
+  Png(images + "interface/panel_hit.png", demo::PaintHitArea(1024, 100));
   Png(images + "interface/arrow_left.png", demo::PaintArrow(40, true));
   Png(images + "interface/arrow_right.png", demo::PaintArrow(40, false));
   Png(images + "interface/hint.png", demo::PaintHintButton(64));
