@@ -1,20 +1,27 @@
-# silva_library(<target> [EXCLUDE <subfolder>...] [DEPS <targets>...])
+# silva_library(<target> [EXCLUDE <subfolder>...] [ALONE <source>...] [DEPS <targets>...])
 # Builds every .cpp below the calling folder into one static library, except
 # the named subfolders (which are libraries of their own). Sources are globbed
-# so that adding a file needs no edit here.
+# so that adding a file needs no edit here. ALONE names sources (relative to
+# the folder) that keep an object file of their own in a unity build.
 function(silva_library target)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;ALONE;DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}/")
   endforeach()
   if(sources)
-    # No unity build here: a chunk is linked whole, so a file's global objects
-    # (gPakInterface publishing itself) would come along with its neighbours.
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    silva_unity(${target})
+    # A unity chunk is linked whole, so a file whose global object acts when it
+    # is constructed (gPakInterface publishing itself) must stay alone: only
+    # the programs that name it may get it.
+    foreach(src IN LISTS ARG_ALONE)
+      set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${src} TARGET_DIRECTORY ${target}
+                                  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})

@@ -42,6 +42,13 @@ set(test_pch_headers
   <unordered_map> <utility> <vector>)
 target_precompile_headers(silva_test_pch PRIVATE ${test_pch_headers})
 
+# The test programs' own sources are fixtures and checks: what they test is the
+# libraries, built as the build type says. Compiled with less optimisation they
+# build two to three times faster; the sanitizers instrument them all the same.
+# The precompiled header must be built with the same level as its users.
+set(test_code_opt $<IF:$<BOOL:${SILVA_SANITIZE}>,-O0,-O1>)
+target_compile_options(silva_test_pch PRIVATE ${test_code_opt})
+
 # ccache caches a compile that uses a precompiled header only when told that
 # macros and __TIME__ inside it may be ignored.
 set(test_launcher "")
@@ -67,6 +74,7 @@ foreach(dir IN LISTS test_dirs)
   silva_extra_links(${dir} extra)
   add_executable(${exe} ${sources})
   silva_unity(${exe})
+  target_compile_options(${exe} PRIVATE ${test_code_opt})
   target_link_libraries(${exe} PRIVATE ${lib} ${extra} GTest::gtest GTest::gmock GTest::gtest_main)
   # A program that links no library lacks the platform's flags: it builds its own.
   if(lib)

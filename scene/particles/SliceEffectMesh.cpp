@@ -14,7 +14,7 @@ namespace Orvo {
 
 namespace {
 
-constexpr int kStepMs = 10;
+constexpr int kSliceStepMs = 10;
 
 FloatPoint Lerp(const FloatPoint& a, const FloatPoint& b, float f) {
   return {a.mX + f * (b.mX - a.mX), a.mY + f * (b.mY - a.mY)};
@@ -162,7 +162,7 @@ void SliceEffectMesh::EmitPieces(const std::array<FloatPoint, 4>& world, const s
   for (int i = 0; i < 4; ++i) w[i] = toParticles.TransformPoint(world[i]);
 
   const float g1 = static_cast<float>(mElapsed - mParticleLag) * k;
-  const float g2 = static_cast<float>(mElapsed - mParticleLag + kStepMs) * k;
+  const float g2 = static_cast<float>(mElapsed - mParticleLag + kSliceStepMs) * k;
   // Each line runs from the P-S side to the Q-A side.
   const FloatPoint l1a = Lerp(w[p], w[s], g1), l1b = Lerp(w[q], w[a], g1);
   const FloatPoint l2a = Lerp(w[p], w[s], g2), l2b = Lerp(w[q], w[a], g2);

@@ -30,7 +30,7 @@ void PngReadCallback(png_structp png, png_bytep data, size_t length) {
 }
 
 // Kept out of DecodePngRaw so that no smart pointer lives in its frame.
-Image* NewImage(png_uint_32 width, png_uint_32 height) {
+Image* NewPngImage(png_uint_32 width, png_uint_32 height) {
   return Image::Create(static_cast<int>(width), static_cast<int>(height)).release();
 }
 
@@ -79,7 +79,7 @@ Image* DecodePngRaw(ImageFileSource& source) {
   // Every transformation above must leave exactly one word per pixel.
   if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "Unexpected row size");
 
-  image = NewImage(width, height);
+  image = NewPngImage(width, height);
   if (image == nullptr) png_error(png, "Out of memory");
   rows = new (std::nothrow) png_bytep[height];
   if (rows == nullptr) png_error(png, "Out of memory");
