@@ -102,6 +102,8 @@ struct AudioBuffer::State final : MixerVoice {
     }
     WrapOrEnd(total);
   }
+
+  bool IsActive() const override { return playing; }
 };
 
 AudioBuffer::AudioBuffer(std::shared_ptr<MixerCore> core, std::unique_ptr<State> state)
@@ -165,9 +167,14 @@ void AudioBuffer::SetLoopStart(uint32_t frame) {
 }
 
 bool AudioBuffer::Play(bool looping) {
-  std::lock_guard<std::mutex> lock(mCore->Mutex());
-  mState->looping = looping;
-  mState->playing = mState->data->frames > 0;
+  bool playing = false;
+  {
+    std::lock_guard<std::mutex> lock(mCore->Mutex());
+    mState->looping = looping;
+    mState->playing = mState->data->frames > 0;
+    playing = mState->playing;
+  }
+  if (playing) mCore->NotifyStarted();
   return true;
 }
 

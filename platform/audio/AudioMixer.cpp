@@ -64,6 +64,21 @@ size_t MixerCore::VoiceCount() {
   return mVoices.size();
 }
 
+bool MixerCore::AnyActive() {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return std::any_of(mVoices.begin(), mVoices.end(), [](const MixerVoice* v) { return v->IsActive(); });
+}
+
+void MixerCore::SetStartListener(std::function<void()> listener) {
+  std::lock_guard<std::mutex> lock(mListenerMutex);
+  mStartListener = std::move(listener);
+}
+
+void MixerCore::NotifyStarted() {
+  std::lock_guard<std::mutex> lock(mListenerMutex);
+  if (mStartListener) mStartListener();
+}
+
 AudioMixer::AudioMixer(uint32_t outputRate, size_t voiceLimit)
     : mCore(std::make_shared<MixerCore>(outputRate == 0 ? kDefaultOutputRate : outputRate, voiceLimit)) {}
 
@@ -78,5 +93,9 @@ double AudioMixer::MasterGain() const { return mCore->MasterGain(); }
 void AudioMixer::Render(int16_t* out, size_t frames) { mCore->Render(out, frames); }
 
 size_t AudioMixer::VoiceCount() const { return mCore->VoiceCount(); }
+
+bool AudioMixer::IsAnyVoicePlaying() const { return mCore->AnyActive(); }
+
+void AudioMixer::SetStartListener(std::function<void()> listener) { mCore->SetStartListener(std::move(listener)); }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,13 @@ class AudioMixer {
   void Render(int16_t* out, size_t frames);
 
   size_t VoiceCount() const;
+  // True while a buffer plays or a stream plays (a paused stream does not):
+  // while false, rendering gives silence and moves no voice on.
+  bool IsAnyVoicePlaying() const;
+  // Called on the caller's thread each time a voice is told to play, after
+  // the mixer's lock is released (the output wakes its device with it). The
+  // listener must not call back into the mixer; an empty one removes it.
+  void SetStartListener(std::function<void()> listener);
 
  private:
   std::shared_ptr<MixerCore> mCore;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -19,6 +20,8 @@ class MixerVoice {
   virtual ~MixerVoice() = default;
   // Adds frames stereo frames into acc (interleaved left, right).
   virtual void MixInto(float* acc, size_t frames, uint32_t outputRate) = 0;
+  // True while the voice would add something to the mix.
+  virtual bool IsActive() const = 0;
 };
 
 class MixerCore {
@@ -35,6 +38,10 @@ class MixerCore {
   void SetMasterGain(double gain);
   double MasterGain();
   size_t VoiceCount();
+  bool AnyActive();
+  void SetStartListener(std::function<void()> listener);
+  // A voice started to play; called without mMutex held.
+  void NotifyStarted();
 
  private:
   std::mutex mMutex;
@@ -43,6 +50,8 @@ class MixerCore {
   std::vector<MixerVoice*> mVoices;  // guarded by mMutex; owned by their AudioBuffer or AudioStream
   std::vector<float> mAccumulator;   // guarded by mMutex
   double mMasterGain = 1.0;          // guarded by mMutex
+  std::mutex mListenerMutex;
+  std::function<void()> mStartListener;  // guarded by mListenerMutex
 };
 
 }  // namespace platform

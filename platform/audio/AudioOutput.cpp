@@ -3,12 +3,17 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 namespace {
+
+// Without a device the clock renders in steps of this length.
+constexpr std::chrono::milliseconds kClockPeriod{10};
+// With a device, how often the output looks whether the mixer went quiet.
+constexpr std::chrono::milliseconds kQuietPoll{100};
 
 void FillFromMixer(void* userdata, Uint8* stream, int length) {
   auto* mixer = static_cast<AudioMixer*>(userdata);
@@ -17,56 +22,112 @@ void FillFromMixer(void* userdata, Uint8* stream, int length) {
 
 }  // namespace
 
-AudioOutput::AudioOutput(std::shared_ptr<AudioMixer> mixer) : mMixer(std::move(mixer)) {
+AudioOutput::AudioOutput(std::shared_ptr<AudioMixer> mixer, std::chrono::milliseconds hold)
+    : mMixer(std::move(mixer)), mHold(hold) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     mSubsystemStarted = true;
-    SDL_AudioSpec want{};
-    want.freq = static_cast<int>(mMixer->OutputRate());
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = FillFromMixer;
-    want.userdata = mMixer.get();
-    SDL_AudioSpec have{};
-    mDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (mDevice != 0) {
-      SDL_PauseAudioDevice(mDevice, 0);
-      return;
-    }
+    mUsesDevice = OpenDevice();
   }
-  mClock = std::thread([this] { RunClock(); });
+  mRunning = true;
+  mMixer->SetStartListener([this] {
+    {
+      std::lock_guard<std::mutex> lock(mMutex);
+      mStarted = true;
+    }
+    mWake.notify_all();
+  });
+  mThread = std::thread([this] { Supervise(); });
 }
 
 AudioOutput::~AudioOutput() {
-  if (mDevice != 0) {
-    SDL_CloseAudioDevice(mDevice);
+  mMixer->SetStartListener(nullptr);
+  {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mStop = true;
   }
-  if (mClock.joinable()) {
-    mStopClock = true;
-    mClock.join();
-  }
-  if (mSubsystemStarted) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  mWake.notify_all();
+  mThread.join();
+  CloseDevice();
+  if (mSubsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioOutput::IsRunning() const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return mRunning;
+}
+
+bool AudioOutput::OpenDevice() {
+  SDL_AudioSpec want{};
+  want.freq = static_cast<int>(mMixer->OutputRate());
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = FillFromMixer;
+  want.userdata = mMixer.get();
+  SDL_AudioSpec have{};
+  mDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (mDevice == 0) return false;
+  SDL_PauseAudioDevice(mDevice, 0);
+  return true;
+}
+
+void AudioOutput::CloseDevice() {
+  if (mDevice == 0) return;
+  SDL_CloseAudioDevice(mDevice);
+  mDevice = 0;
+}
+
+void AudioOutput::Supervise() {
+  std::unique_lock<std::mutex> lock(mMutex);
+  for (;;) {
+    RunUntilQuiet(lock);
+    mRunning = false;
+    if (mStop) return;
+    // Closing waits for SDL's audio thread, whose callback must not wait for us.
+    lock.unlock();
+    CloseDevice();
+    lock.lock();
+    mWake.wait(lock, [this] { return mStop || mStarted; });
+    if (mStop) return;
+    if (mUsesDevice) {
+      lock.unlock();
+      const bool opened = OpenDevice();
+      lock.lock();
+      // A device that went away: keep time without one.
+      if (!opened) mUsesDevice = false;
+    }
+    mRunning = true;
   }
 }
 
-void AudioOutput::RunClock() {
+void AudioOutput::RunUntilQuiet(std::unique_lock<std::mutex>& lock) {
   using Clock = std::chrono::steady_clock;
-  constexpr auto kPeriod = std::chrono::milliseconds(10);
   const uint32_t rate = mMixer->OutputRate();
   std::vector<int16_t> scratch;
-  auto start = Clock::now();
+  const auto start = Clock::now();
+  auto heard = start;
   uint64_t rendered = 0;
-  while (!mStopClock) {
-    std::this_thread::sleep_for(kPeriod);
-    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
-    const uint64_t due = static_cast<uint64_t>(elapsed) * rate / 1000000;
-    if (due > rendered) {
-      // After a long stall (a suspended machine) only the last second is played.
-      const size_t frames = static_cast<size_t>(std::min<uint64_t>(due - rendered, rate));
-      scratch.resize(frames * 2);
-      mMixer->Render(scratch.data(), frames);
-      rendered = due;
+  while (!mStop) {
+    mWake.wait_for(lock, mDevice != 0 ? kQuietPoll : kClockPeriod, [this] { return mStop; });
+    if (mStop) return;
+    const auto now = Clock::now();
+    if (mDevice == 0) {
+      const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - start).count();
+      const uint64_t due = static_cast<uint64_t>(elapsed) * rate / 1000000;
+      if (due > rendered) {
+        // After a long stall (a suspended machine) only the last second is played.
+        const size_t frames = static_cast<size_t>(std::min<uint64_t>(due - rendered, rate));
+        scratch.resize(frames * 2);
+        lock.unlock();
+        mMixer->Render(scratch.data(), frames);
+        lock.lock();
+        rendered = due;
+      }
+    }
+    if (std::exchange(mStarted, false) || mMixer->IsAnyVoicePlaying()) {
+      heard = now;
+    } else if (now - heard >= mHold) {
+      return;
     }
   }
 }

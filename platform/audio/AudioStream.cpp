@@ -88,6 +88,8 @@ struct AudioStream::State final : MixerVoice {
       position += step;
     }
   }
+
+  bool IsActive() const override { return activity == Activity::kPlaying; }
 };
 
 AudioStream::AudioStream(std::shared_ptr<MixerCore> core, std::unique_ptr<State> state)
@@ -111,12 +113,15 @@ void AudioStream::SetLooping(bool looping) {
 }
 
 void AudioStream::Play(bool restart) {
-  std::lock_guard<std::mutex> lock(mCore->Mutex());
-  if (restart) {
-    mState->source->SeekFrame(0);
-    mState->Reset();
+  {
+    std::lock_guard<std::mutex> lock(mCore->Mutex());
+    if (restart) {
+      mState->source->SeekFrame(0);
+      mState->Reset();
+    }
+    mState->activity = Activity::kPlaying;
   }
-  mState->activity = Activity::kPlaying;
+  mCore->NotifyStarted();
 }
 
 void AudioStream::Pause() {

@@ -196,6 +196,47 @@ TEST(MixerTest, StreamsPlayPauseLoopAndEnd) {
   EXPECT_EQ(stream->GetActivity(), platform::AudioStream::Activity::kPlaying);
 }
 
+// The output rests while nothing plays: the mixer must say so exactly, and
+// tell it each time a voice is told to play.
+TEST(MixerTest, ReportsPlayingVoicesAndEveryStart) {
+  AudioMixer mixer;
+  int starts = 0;
+  mixer.SetStartListener([&] { ++starts; });
+  auto buffer = mixer.CreateBuffer(Mono16(), testing::Samples16({1, 2}));
+  auto stream = mixer.CreateStream(std::make_unique<CountingSource>(2));
+  ASSERT_TRUE(buffer && stream);
+  EXPECT_FALSE(mixer.IsAnyVoicePlaying()) << "voices start stopped";
+
+  buffer->Play(false);
+  EXPECT_EQ(starts, 1);
+  EXPECT_TRUE(mixer.IsAnyVoicePlaying());
+  Render(mixer, 3);
+  EXPECT_FALSE(mixer.IsAnyVoicePlaying()) << "a voice that ended plays no more";
+
+  stream->Play(true);
+  EXPECT_EQ(starts, 2);
+  EXPECT_TRUE(mixer.IsAnyVoicePlaying());
+  stream->Pause();
+  EXPECT_FALSE(mixer.IsAnyVoicePlaying()) << "a paused stream adds nothing";
+  stream->Play(false);
+  EXPECT_EQ(starts, 3);
+  Render(mixer, 4);
+  EXPECT_FALSE(mixer.IsAnyVoicePlaying()) << "a stream that ended plays no more";
+
+  auto empty = mixer.CreateBuffer(Mono16(), {});
+  ASSERT_TRUE(empty);
+  empty->Play(true);
+  EXPECT_EQ(starts, 3) << "a buffer without frames never plays, so it wakes nothing";
+  EXPECT_FALSE(mixer.IsAnyVoicePlaying());
+
+  mixer.SetStartListener(nullptr);
+  buffer->Play(true);
+  EXPECT_EQ(starts, 3) << "a removed listener is not called";
+  EXPECT_TRUE(mixer.IsAnyVoicePlaying());
+  buffer.reset();
+  EXPECT_FALSE(mixer.IsAnyVoicePlaying()) << "a voice destroyed while playing is gone";
+}
+
 TEST(MixerTest, VolumeTableInHundredthsOfDecibel) {
   EXPECT_EQ(platform::HundredthsOfDecibelToGain(0), 1.0f);
   EXPECT_EQ(platform::HundredthsOfDecibelToGain(-10000), 0.0f);
