@@ -96,6 +96,7 @@ void OrvoAppBase::CursorThreadMain() {
   platform::SetCurrentThreadPriority(platform::ThreadPriority::AboveNormal);
   int32_t lastX = 0;
   int32_t lastY = 0;
+  bool woken = true;
   while (!mShutdown.load() && !mCursorThreadStop.load()) {
     int32_t x = 0;
     int32_t y = 0;
@@ -115,10 +116,12 @@ void OrvoAppBase::CursorThreadMain() {
       }
     }
     // Real time, not the program's clock: a test's fake clock must not be
-    // moved by this thread.
-    platform::SleepMilliseconds(kCursorThreadPassMs);
+    // moved by this thread. The pause paces a moving pointer; after an idle
+    // check that found nothing the thread goes straight back to waiting, so
+    // an idle program wakes it once per check instead of twice.
+    if (woken) platform::SleepMilliseconds(kCursorThreadPassMs);
     std::unique_lock<std::mutex> lock(mCursorWakeMutex);
-    mCursorWake.wait_for(lock, kCursorThreadIdleCheck, [this] {
+    woken = mCursorWake.wait_for(lock, kCursorThreadIdleCheck, [this] {
       return mCursorWakePending || mShutdown.load() || mCursorThreadStop.load();
     });
     mCursorWakePending = false;
