@@ -10,7 +10,11 @@
 // present included. Their time is the main thread's CPU time: under Xvfb,
 // Mesa's llvmpipe rasterises on threads of its own, whose time per frame is
 // the counter "other_threads_ms"; "present_ms" is the main thread's part
-// spent presenting. Without a display they are skipped.
+// spent presenting, and "swap_ms" the part of that inside the buffer swap
+// (the driver's copy of the frame to the X server); the rest of the present
+// is the last batch's draw and the frame's quad. "draw_calls",
+// "texture_uploads", "target_uploads" and "read_backs" count the card's
+// traffic per frame. Without a display they are skipped.
 //
 // The light frame is a background, 30 sprites, 50 additive particles and a
 // panel; the busy frame adds up to 100 sprites (20 of them tinted), 10
@@ -334,7 +338,8 @@ void GlFrame(benchmark::State& state, const FrameContent& content) {
   }
   static GlDisplay* display = new GlDisplay();
   GlDisplay& d = *display;
-  if (dynamic_cast<platform::GlSystem*>(d.driver->Get3DSystem()) == nullptr) {
+  auto* gl = dynamic_cast<platform::GlSystem*>(d.driver->Get3DSystem());
+  if (gl == nullptr) {
     state.SkipWithError("no OpenGL context");
     return;
   }
@@ -346,6 +351,8 @@ void GlFrame(benchmark::State& state, const FrameContent& content) {
   draw();
   d.driver->Present(nullptr);
   double others = 0, present = 0;
+  gl->MeasureSwaps(true);
+  const platform::GlRenderer::Traffic before = gl->GetRenderer().GetTraffic();
   for (auto _ : state) {
     const double thread0 = bench::Seconds(CLOCK_THREAD_CPUTIME_ID);
     const double process0 = bench::Seconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -360,6 +367,16 @@ void GlFrame(benchmark::State& state, const FrameContent& content) {
   const double n = static_cast<double>(state.iterations());
   state.counters["present_ms"] = benchmark::Counter(present * 1000.0 / n);
   state.counters["other_threads_ms"] = benchmark::Counter(others * 1000.0 / n);
+  // The card's traffic per frame: a read-back or a target upload in a frame
+  // drawn wholly on the card is a fault of the hand-over, not a cost to tune.
+  const platform::GlRenderer::Traffic& after = gl->GetRenderer().GetTraffic();
+  const auto perFrame = [&](uint64_t a, uint64_t b) { return benchmark::Counter(static_cast<double>(a - b) / n); };
+  state.counters["swap_ms"] = benchmark::Counter(gl->GetSwapSeconds() * 1000.0 / n);
+  gl->MeasureSwaps(false);
+  state.counters["draw_calls"] = perFrame(after.mDrawCalls, before.mDrawCalls);
+  state.counters["read_backs"] = perFrame(after.mReadBacks, before.mReadBacks);
+  state.counters["target_uploads"] = perFrame(after.mTargetUploads, before.mTargetUploads);
+  state.counters["texture_uploads"] = perFrame(after.mTextureUploads, before.mTextureUploads);
 }
 
 void BM_Gl_LightPresent(benchmark::State& s) { GlFrame(s, kLight); }

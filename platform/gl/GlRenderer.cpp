@@ -293,6 +293,7 @@ void GlRenderer::Upload(Target& target) {
   mGl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, target.mWidth, target.mHeight, GL_RGBA, GL_UNSIGNED_BYTE,
                     mScratch.data());
   target.mMemoryNewer = false;
+  ++mTraffic.mTargetUploads;
 }
 
 bool GlRenderer::UseTarget(Target& target) {
@@ -312,6 +313,7 @@ void GlRenderer::Fetch(DisplaySurface& surface) {
   mGl.ReadPixels(0, 0, target->mWidth, target->mHeight, GL_RGBA, GL_UNSIGNED_BYTE, mScratch.data());
   RgbaToMemory(mScratch, surface);
   target->mCardNewer = false;
+  ++mTraffic.mReadBacks;
 }
 
 void GlRenderer::Written(DisplaySurface& surface) {
@@ -383,6 +385,7 @@ uint32_t GlRenderer::TextureOf(const Soft3DTexturePtr& texture) {
       mGl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, mScratch.data());
     }
     t.mVersion = texture->GetVersion();
+    ++mTraffic.mTextureUploads;
   }
   return t.mId;
 }
@@ -464,7 +467,7 @@ void GlRenderer::Flush() {
                           at(offsetof(GlVertex, mSpecular)));
   mGl.VertexAttribPointer(kGlTexCoords, 4, GL_FLOAT, GL_FALSE, sizeof(GlVertex), at(offsetof(GlVertex, mU0)));
   mGl.DrawArrays(mBatchState.mLines ? GL_LINES : GL_TRIANGLES, 0, static_cast<GLsizei>(mBatch.size()));
-  ++mDrawCalls;
+  ++mTraffic.mDrawCalls;
   target->mCardNewer = true;
   mBatch.clear();
   mBatchTarget = nullptr;
@@ -536,7 +539,7 @@ bool GlRenderer::Present(const DisplaySurface& frame, const SurfaceRect& source,
   mGl.VertexAttribPointer(kGlPosition, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), at(offsetof(GlVertex, mX)));
   mGl.VertexAttribPointer(kGlTexCoords, 4, GL_FLOAT, GL_FALSE, sizeof(GlVertex), at(offsetof(GlVertex, mU0)));
   mGl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  ++mDrawCalls;
+  ++mTraffic.mDrawCalls;
   return true;
 }
 

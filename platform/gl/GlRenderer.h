@@ -94,8 +94,16 @@ class GlRenderer : public SurfaceSync {
   void Fetch(DisplaySurface& surface) override;
   void Written(DisplaySurface& surface) override;
 
-  // Draw calls sent to the card since the start (for tests of batching).
-  uint64_t GetDrawCalls() const { return mDrawCalls; }
+  // What went to and came from the card since the start: tests of batching
+  // and of the memory/card hand-over, and the frame benchmark, read them.
+  struct Traffic {
+    uint64_t mDrawCalls = 0;
+    uint64_t mTargetUploads = 0;   // a target's memory copied to the card
+    uint64_t mReadBacks = 0;       // a target's card copy read into memory
+    uint64_t mTextureUploads = 0;  // a device texture's texels copied to the card
+  };
+  const Traffic& GetTraffic() const { return mTraffic; }
+  uint64_t GetDrawCalls() const { return mTraffic.mDrawCalls; }
 
  private:
   struct Target {
@@ -155,7 +163,7 @@ class GlRenderer : public SurfaceSync {
   GlDrawState mBatchState;
   std::array<uint32_t, 2> mBatchTextures{};
   std::vector<GlVertex> mBatch;
-  uint64_t mDrawCalls = 0;
+  Traffic mTraffic;
 };
 
 }  // namespace platform

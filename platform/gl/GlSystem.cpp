@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <ctime>
 
 #include "platform/gl/GlDevice.h"
 #include "platform/window/WindowSdl.h"
@@ -162,7 +163,16 @@ int32_t GlSystem::Present(const SurfacePtr& frame, const SurfaceRect& source, bo
   SDL_GL_GetDrawableSize(mWindow, &w, &h);
   if (frame == nullptr || !mRenderer->AddTarget(frame) || !mRenderer->Present(*frame, source, w, h))
     return kDisplayInvalidParams;
-  SDL_GL_SwapWindow(mWindow);
+  if (mMeasureSwap) {
+    timespec before{}, after{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    SDL_GL_SwapWindow(mWindow);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    mSwapSeconds += static_cast<double>(after.tv_sec - before.tv_sec) +
+                    static_cast<double>(after.tv_nsec - before.tv_nsec) * 1e-9;
+  } else {
+    SDL_GL_SwapWindow(mWindow);
+  }
   mRenderer->Sweep();
   return IsLost() ? kDisplaySurfaceLost : kDisplayOk;
 }

@@ -48,6 +48,10 @@ class GlSystem : public Soft3DSystem {
   const GlFunctions& GetFunctions() const { return mGl; }
   // Tests: behave as after a driver reset.
   void SimulateLoss();
+  // Benchmarks: the calling thread's CPU time spent in buffer swaps since
+  // measuring was switched on (the driver's copy of the frame to the window).
+  void MeasureSwaps(bool on) { mMeasureSwap = on; mSwapSeconds = 0; }
+  double GetSwapSeconds() const { return mSwapSeconds; }
 
  private:
   GlSystem() : Soft3DSystem(Soft3DSettings{}) {}
@@ -61,6 +65,8 @@ class GlSystem : public Soft3DSystem {
   bool mEs = false;
   mutable bool mLost = false;
   int32_t mSwapInterval = -1;
+  bool mMeasureSwap = false;
+  double mSwapSeconds = 0;
   GlFunctions mGl;
   std::unique_ptr<GlRenderer> mRenderer;
   std::string mRendererName;
