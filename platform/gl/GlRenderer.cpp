@@ -221,7 +221,7 @@ const GlRenderer::Program* GlRenderer::ProgramOf(const GlShaderKey& key) {
   if (it != mPrograms.end()) return it->second.mId != 0 ? &it->second : nullptr;
   std::string error;
   Program p;
-  p.mId = Link(GlVertexSource(mEs), GlFragmentSource(key, mEs), error);
+  p.mId = Link(GlVertexSource(key, mEs), GlFragmentSource(key, mEs), error);
   if (p.mId != 0) {
     mGl.UseProgram(p.mId);
     mGl.Uniform1i(mGl.GetUniformLocation(p.mId, "uTexture0"), 0);

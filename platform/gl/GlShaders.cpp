@@ -48,43 +48,79 @@ std::string Operate(uint32_t op, const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::string GlVertexSource(bool es) {
-  return Header(es) +
-         "attribute vec2 aPosition;\n"
-         "attribute vec4 aDiffuse;\n"
-         "attribute vec4 aSpecular;\n"
-         "attribute vec4 aTexCoords;\n"
-         "uniform vec2 uScale;\n"
-         "varying vec4 vDiffuse;\n"
-         "varying vec4 vSpecular;\n"
-         "varying vec4 vTexCoords;\n"
-         "void main() {\n"
-         // Pixel centres lie at integer positions for the caller, at +0.5
-         // for OpenGL; rows are kept in memory order (row 0 at y = -1).
-         "  gl_Position = vec4((aPosition + 0.5) * uScale - 1.0, 0.0, 1.0);\n"
-         "  vDiffuse = aDiffuse;\n"
-         "  vSpecular = aSpecular;\n"
-         "  vTexCoords = aTexCoords;\n"
-         "}\n";
+namespace {
+
+// What a program's stages read besides the diffuse colour: only those
+// values travel from the vertices, since the rasteriser sets up every
+// varying of every triangle.
+struct Reads {
+  bool mSpecular = false;
+  bool mCoords[2] = {false, false};
+};
+
+bool ReadsArg(const GlStageKey& st, uint32_t arg) {
+  const auto is = [&](uint32_t a) { return (a & 0xFu) == arg; };
+  return is(st.mColorArg1) || is(st.mColorArg2) ||
+         (st.mAlphaOp != kOpDisable && (is(st.mAlphaArg1) || is(st.mAlphaArg2)));
+}
+
+Reads ReadsOf(const GlShaderKey& key) {
+  Reads r;
+  r.mSpecular = key.mSpecular != 0;
+  for (const GlStageKey& st : key.mStages) {
+    if (st.mColorOp == kOpDisable) break;
+    if (ReadsArg(st, kArgSpecular)) r.mSpecular = true;
+    if (st.mSamples != 0) r.mCoords[st.mCoordSet != 0 ? 1 : 0] = true;
+  }
+  return r;
+}
+
+std::string Varyings(const Reads& r) {
+  std::string s = "varying vec4 vDiffuse;\n";
+  if (r.mSpecular) s += "varying vec3 vSpecular;\n";
+  if (r.mCoords[0]) s += "varying vec2 vTexCoords0;\n";
+  if (r.mCoords[1]) s += "varying vec2 vTexCoords1;\n";
+  return s;
+}
+
+}  // namespace
+
+std::string GlVertexSource(const GlShaderKey& key, bool es) {
+  const Reads r = ReadsOf(key);
+  std::string s = Header(es) +
+                  "attribute vec2 aPosition;\n"
+                  "attribute vec4 aDiffuse;\n"
+                  "attribute vec4 aSpecular;\n"
+                  "attribute vec4 aTexCoords;\n"
+                  "uniform vec2 uScale;\n" +
+                  Varyings(r) +
+                  "void main() {\n"
+                  // Pixel centres lie at integer positions for the caller, at +0.5
+                  // for OpenGL; rows are kept in memory order (row 0 at y = -1).
+                  "  gl_Position = vec4((aPosition + 0.5) * uScale - 1.0, 0.0, 1.0);\n"
+                  "  vDiffuse = aDiffuse;\n";
+  if (r.mSpecular) s += "  vSpecular = aSpecular.rgb;\n";
+  if (r.mCoords[0]) s += "  vTexCoords0 = aTexCoords.xy;\n";
+  if (r.mCoords[1]) s += "  vTexCoords1 = aTexCoords.zw;\n";
+  return s + "}\n";
 }
 
 std::string GlFragmentSource(const GlShaderKey& key, bool es) {
+  const Reads r = ReadsOf(key);
   std::string s = Header(es) +
                   "uniform sampler2D uTexture0;\n"
-                  "uniform sampler2D uTexture1;\n"
-                  "varying vec4 vDiffuse;\n"
-                  "varying vec4 vSpecular;\n"
-                  "varying vec4 vTexCoords;\n"
+                  "uniform sampler2D uTexture1;\n" +
+                  Varyings(r) +
                   "void main() {\n"
-                  "  vec4 specular = vec4(vSpecular.rgb, 1.0);\n"
                   "  vec4 current = vDiffuse;\n";
+  if (r.mSpecular) s += "  vec4 specular = vec4(vSpecular, 1.0);\n";
   for (int i = 0; i < 2; ++i) {
     const GlStageKey& st = key.mStages[i];
     if (st.mColorOp == kOpDisable) break;
     const std::string t = "t" + std::to_string(i);
     if (st.mSamples != 0)
-      s += "  vec4 " + t + " = texture2D(uTexture" + std::to_string(i) + ", vTexCoords." +
-           (st.mCoordSet != 0 ? "zw" : "xy") + ");\n";
+      s += "  vec4 " + t + " = texture2D(uTexture" + std::to_string(i) + ", vTexCoords" +
+           (st.mCoordSet != 0 ? "1" : "0") + ");\n";
     else
       s += "  vec4 " + t + " = vec4(1.0);\n";
     s += "  vec4 next" + std::to_string(i) + ";\n";

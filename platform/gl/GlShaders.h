@@ -33,8 +33,9 @@ struct GlShaderKey {
 // Vertex attributes, bound to these locations in every program.
 enum GlAttribute : uint32_t { kGlPosition = 0, kGlDiffuse = 1, kGlSpecular = 2, kGlTexCoords = 3 };
 
-// `es`: the OpenGL ES 2 shading language, else that of OpenGL 2.1.
-std::string GlVertexSource(bool es);
+// `es`: the OpenGL ES 2 shading language, else that of OpenGL 2.1. The
+// vertex shader of a key passes on only what its fragment shader reads.
+std::string GlVertexSource(const GlShaderKey& key, bool es);
 std::string GlFragmentSource(const GlShaderKey& key, bool es);
 // The program that shows a finished frame: one texture, no colour.
 std::string GlPresentVertexSource(bool es);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gl/GlSystem.h"
 #include "platform/window/WindowSdl.h"
@@ -14,6 +16,7 @@
 #include "render/d3d/D3DTester.h"
 #include "render/display/DDImage.h"
 #include "render/display/DDInterface.h"
+#include "render/graphics/Graphics.h"
 #include "tests/platform/gl/gl_context.h"
 #include "tests/render/d3d/d3d_fixture.h"
 
@@ -131,6 +134,39 @@ TEST(GlDisplay, TheFrameIsShownLetterboxedByTheCard) {
   EXPECT_EQ(at(160, 120), 0x0080FFu);                   // the frame
   EXPECT_EQ(at(160, 5), 0xFFFF00u);                     // its top rows at the top
   EXPECT_TRUE(d.driver->Present(nullptr));
+}
+
+// A frame drawn wholly on the card and shown goes to memory and back for
+// nothing: no read-back, no target upload, and textures that did not change
+// are not sent again. Only a software touch of the screen reads it back.
+TEST(GlDisplay, AFrameOnTheCardIsShownWithoutCopiesThroughMemory) {
+  GlDisplay d;
+  REQUIRE_GL(d);
+  DDImage sprite(d.driver.get());
+  std::vector<uint32_t> bits(16 * 16, 0x80FF8040u);
+  sprite.SetBits(bits.data(), 16, 16, true);
+  const auto frame = [&] {
+    Graphics g(d.driver->GetScreenImage());
+    g.SetColor(RgbaColor(10, 20, 30, 255));
+    g.FillRect(0, 0, 64, 48);
+    for (int i = 0; i < 4; ++i) g.DrawImage(&sprite, i * 12, i * 8);
+    ASSERT_TRUE(d.driver->Present(nullptr)) << d.driver->GetLastError();
+  };
+  frame();  // the sprite's texture goes to the card once
+  const platform::GlRenderer& renderer = d.Gl()->GetRenderer();
+  const platform::GlRenderer::Traffic before = renderer.GetTraffic();
+  for (int i = 0; i < 3; ++i) frame();
+  const platform::GlRenderer::Traffic& after = renderer.GetTraffic();
+  EXPECT_EQ(after.mReadBacks, before.mReadBacks);
+  EXPECT_EQ(after.mTargetUploads, before.mTargetUploads);
+  EXPECT_EQ(after.mTextureUploads, before.mTextureUploads);
+  EXPECT_GT(after.mDrawCalls, before.mDrawCalls);
+
+  // Reading a pixel of the screen is asking: it reads the card's copy back once.
+  EXPECT_EQ(d.Pixel(60, 2), 0x0A141Eu);
+  EXPECT_EQ(renderer.GetTraffic().mReadBacks, before.mReadBacks + 1);
+  EXPECT_EQ(d.Pixel(61, 3), 0x0A141Eu);
+  EXPECT_EQ(renderer.GetTraffic().mReadBacks, before.mReadBacks + 1) << "memory is current until the card draws again";
 }
 
 TEST(GlDisplay, ALostContextTakesTheLostDevicePath) {
