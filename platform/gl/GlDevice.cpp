@@ -119,14 +119,12 @@ int32_t GlDevice::DrawPrimitive(Primitive type, uint32_t fvf, const void* vertic
   mDecoded.resize(count);
   for (uint32_t i = 0; i < count; ++i) mDecoded[i] = Decode(bytes + static_cast<size_t>(i) * stride, fvf);
 
-  mOut.clear();
+  mIndices.clear();
   const uint32_t cull = GetRenderState(RenderState::kCullMode);
   const auto triangle = [&](uint32_t i, uint32_t j, uint32_t k, bool flipped) {
     const GlVertex &a = mDecoded[i], &b = mDecoded[j], &c = mDecoded[k];
     if (IsCulledTriangle(cull, a.mX, a.mY, b.mX, b.mY, c.mX, c.mY, flipped)) return;
-    mOut.push_back(a);
-    mOut.push_back(b);
-    mOut.push_back(c);
+    mIndices.insert(mIndices.end(), {i, j, k});
   };
   switch (type) {
     case Primitive::kTriangleList:
@@ -139,14 +137,12 @@ int32_t GlDevice::DrawPrimitive(Primitive type, uint32_t fvf, const void* vertic
       for (uint32_t i = 1; i + 1 < count; ++i) triangle(0, i, i + 1, false);
       break;
     case Primitive::kLineStrip:
-      for (uint32_t i = 0; i + 1 < count; ++i) {
-        mOut.push_back(mDecoded[i]);
-        mOut.push_back(mDecoded[i + 1]);
-      }
+      for (uint32_t i = 0; i + 1 < count; ++i) mIndices.insert(mIndices.end(), {i, i + 1});
       break;
   }
-  if (!mOut.empty()) mRenderer.Draw(*GetRenderTarget(), StateForDraw(type == Primitive::kLineStrip), mOut.data(),
-                                    mOut.size());
+  if (!mIndices.empty())
+    mRenderer.Draw(*GetRenderTarget(), StateForDraw(type == Primitive::kLineStrip), mDecoded.data(), mDecoded.size(),
+                   mIndices.data(), mIndices.size());
   return 0;
 }
 

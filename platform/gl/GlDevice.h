@@ -3,8 +3,9 @@
 // The OpenGL device: keeps its states, checks its calls and records its
 // draws exactly as the software device does (it is one, less the pixel
 // work), and hands clears and primitives to the context's renderer, which
-// batches them for the card. Strips and fans become triangle lists and line
-// strips become line lists, so draws of one state join one batch.
+// batches them for the card. Strips and fans become indexed triangle lists
+// and line strips indexed line lists, so draws of one state join one batch
+// and a quad's four corners go to the card once.
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +31,7 @@ class GlDevice : public Soft3DDevice {
 
   GlRenderer& mRenderer;
   std::vector<GlVertex> mDecoded;
-  std::vector<GlVertex> mOut;
+  std::vector<uint32_t> mIndices;
 };
 
 }  // namespace platform

@@ -47,6 +47,7 @@ bool GlFunctions::Load(std::string& missing) {
   ok &= Find(PixelStorei, "glPixelStorei", missing);
   ok &= Find(ReadPixels, "glReadPixels", missing);
   ok &= Find(DrawArrays, "glDrawArrays", missing);
+  ok &= Find(DrawElements, "glDrawElements", missing);
   ok &= Find(Finish, "glFinish", missing);
   ok &= Find(GenBuffers, "glGenBuffers", missing);
   ok &= Find(DeleteBuffers, "glDeleteBuffers", missing);

@@ -35,6 +35,7 @@ struct GlFunctions {
   decltype(&::glPixelStorei) PixelStorei = nullptr;
   decltype(&::glReadPixels) ReadPixels = nullptr;
   decltype(&::glDrawArrays) DrawArrays = nullptr;
+  decltype(&::glDrawElements) DrawElements = nullptr;
   decltype(&::glFinish) Finish = nullptr;
   PFNGLGENBUFFERSPROC GenBuffers = nullptr;
   PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;

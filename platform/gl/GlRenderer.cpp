@@ -10,6 +10,9 @@ namespace platform {
 
 namespace {
 
+// 16-bit indices name at most this many vertices of one batch.
+constexpr size_t kMaxBatchVertices = 65536;
+
 // A channel of a surface format: where its bits are and how many.
 struct Channel {
   uint32_t mMask = 0;
@@ -134,6 +137,7 @@ GlRenderer::~GlRenderer() {
   for (auto& [key, program] : mPrograms) mGl.DeleteProgram(program.mId);
   if (mPresentProgram != 0) mGl.DeleteProgram(mPresentProgram);
   if (mBuffer != 0) mGl.DeleteBuffers(1, &mBuffer);
+  if (mIndexBuffer != 0) mGl.DeleteBuffers(1, &mIndexBuffer);
 }
 
 bool GlRenderer::Init(std::string& error) {
@@ -141,6 +145,7 @@ bool GlRenderer::Init(std::string& error) {
   mGl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
   mMaxTextureSize = size;
   mGl.GenBuffers(1, &mBuffer);
+  mGl.GenBuffers(1, &mIndexBuffer);
   mPresentProgram = Link(GlPresentVertexSource(mEs), GlPresentFragmentSource(mEs), error);
   if (mPresentProgram == 0) return false;
   mGl.UseProgram(mPresentProgram);
@@ -412,29 +417,49 @@ bool GlRenderer::SameBatch(const DisplaySurface& target, const GlDrawState& stat
 }
 
 void GlRenderer::Draw(const DisplaySurface& surface, const GlDrawState& state, const GlVertex* vertices,
-                      size_t count) {
-  if (count == 0 || TargetOf(surface) == nullptr || !Ready()) return;
+                      size_t vertexCount, const uint32_t* indices, size_t indexCount) {
+  if (indexCount == 0 || TargetOf(surface) == nullptr || !Ready()) return;
+  if (vertexCount > kMaxBatchVertices) {
+    // More corners than 16-bit indices reach: send the primitives unshared,
+    // in pieces of whole primitives.
+    const size_t per = state.mLines ? 2 : 3;
+    const size_t piece = kMaxBatchVertices / per * per;
+    std::vector<uint32_t> sequence(piece);
+    for (size_t i = 0; i < piece; ++i) sequence[i] = static_cast<uint32_t>(i);
+    std::vector<GlVertex> unshared;
+    for (size_t at = 0; at + per <= indexCount; at += piece) {
+      const size_t n = std::min(piece, (indexCount - at) / per * per);
+      unshared.resize(n);
+      for (size_t i = 0; i < n; ++i) unshared[i] = vertices[indices[at + i]];
+      Draw(surface, state, unshared.data(), n, sequence.data(), n);
+    }
+    return;
+  }
   std::array<uint32_t, 2> ids{};
   for (size_t s = 0; s < 2; ++s)
     if (state.mShader.mStages[s].mSamples != 0) ids[s] = TextureOf(state.mTextures[s]);
-  if (!mBatch.empty() && !SameBatch(surface, state, ids)) Flush();
+  if (!mBatch.empty() && (!SameBatch(surface, state, ids) || mBatch.size() + vertexCount > kMaxBatchVertices)) Flush();
   if (mBatch.empty()) {
     mBatchTarget = &surface;
     mBatchState = state;
     mBatchTextures = ids;
   }
-  mBatch.insert(mBatch.end(), vertices, vertices + count);
+  const size_t base = mBatch.size();
+  mBatch.insert(mBatch.end(), vertices, vertices + vertexCount);
+  for (size_t i = 0; i < indexCount; ++i) mBatchIndices.push_back(static_cast<uint16_t>(base + indices[i]));
 }
 
 void GlRenderer::Flush() {
   if (mBatch.empty() || !Ready()) {
     mBatch.clear();
+    mBatchIndices.clear();
     return;
   }
   Target* target = TargetOf(*mBatchTarget);
   const Program* program = ProgramOf(mBatchState.mShader);
   if (target == nullptr || program == nullptr) {
     mBatch.clear();
+    mBatchIndices.clear();
     return;
   }
   UseTarget(*target);
@@ -466,10 +491,15 @@ void GlRenderer::Flush() {
   mGl.VertexAttribPointer(kGlSpecular, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex),
                           at(offsetof(GlVertex, mSpecular)));
   mGl.VertexAttribPointer(kGlTexCoords, 4, GL_FLOAT, GL_FALSE, sizeof(GlVertex), at(offsetof(GlVertex, mU0)));
-  mGl.DrawArrays(mBatchState.mLines ? GL_LINES : GL_TRIANGLES, 0, static_cast<GLsizei>(mBatch.size()));
+  mGl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
+  mGl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mBatchIndices.size() * sizeof(uint16_t)),
+                 mBatchIndices.data(), GL_STREAM_DRAW);
+  mGl.DrawElements(mBatchState.mLines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(mBatchIndices.size()),
+                   GL_UNSIGNED_SHORT, nullptr);
   ++mTraffic.mDrawCalls;
   target->mCardNewer = true;
   mBatch.clear();
+  mBatchIndices.clear();
   mBatchTarget = nullptr;
   mBatchTextures = {};
   mBatchState = GlDrawState{};

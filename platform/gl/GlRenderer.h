@@ -82,7 +82,11 @@ class GlRenderer : public SurfaceSync {
   // Makes the surface a target: false when the card cannot draw into it.
   bool AddTarget(const SurfacePtr& surface);
   void Clear(const DisplaySurface& target, const SurfaceRect& clip, uint32_t argb);
-  void Draw(const DisplaySurface& target, const GlDrawState& state, const GlVertex* vertices, size_t count);
+  // Triangles (or lines, by the state) over the given vertices: each three
+  // (two) indices name one, counted from the first vertex. Shared corners
+  // are sent to the card once.
+  void Draw(const DisplaySurface& target, const GlDrawState& state, const GlVertex* vertices, size_t vertexCount,
+            const uint32_t* indices, size_t indexCount);
   // Sends the batch to the card.
   void Flush();
   // Drops the copies of textures and targets that no longer exist.
@@ -147,6 +151,7 @@ class GlRenderer : public SurfaceSync {
   bool mLost = false;
   int32_t mMaxTextureSize = 0;
   uint32_t mBuffer = 0;
+  uint32_t mIndexBuffer = 0;
   uint32_t mPresentProgram = 0;
   std::unordered_map<const DisplaySurface*, Target> mTargets;
   std::unordered_map<const Soft3DTexture*, Texture> mTextures;
@@ -163,6 +168,7 @@ class GlRenderer : public SurfaceSync {
   GlDrawState mBatchState;
   std::array<uint32_t, 2> mBatchTextures{};
   std::vector<GlVertex> mBatch;
+  std::vector<uint16_t> mBatchIndices;  // into mBatch, so a batch holds at most 65536 vertices
   Traffic mTraffic;
 };
 

@@ -508,6 +508,41 @@ TEST_F(GlAgainstSoftware, DrawsOfOneStateGoToTheCardAsOneCall) {
   EXPECT_EQ(renderer.GetDrawCalls() - before, 8u);
 }
 
+// Batches index their vertices with 16 bits. A draw of more vertices than
+// that reaches, and many draws that together pass it, still come out as the
+// software device draws them: the quads at the end are where they belong.
+TEST_F(GlAgainstSoftware, DrawsPastSixteenBitIndicesMatch) {
+  DrawCase many{"many vertices",
+                [](Device3D& d, const Textures& t) {
+                  d.SetTexture(0, t.mArgb);
+                  // 23000 triangles too thin to cover a pixel, then one quad.
+                  std::vector<Vertex> list;
+                  for (int i = 0; i < 23000; ++i) {
+                    const float x = static_cast<float>(i % 60);
+                    list.push_back({x + 0.3f, 2.3f, 0, 1, 0xFFFF0000u, 0, 0, 0, 0, 0});
+                    list.push_back({x + 0.3f, 2.4f, 0, 1, 0xFFFF0000u, 0, 0, 0, 0, 0});
+                    list.push_back({x + 0.4f, 2.3f, 0, 1, 0xFFFF0000u, 0, 0, 0, 0, 0});
+                  }
+                  const std::vector<Vertex> quad =
+                      StripToList(Quad(10, 20, 40, 50, kU0, kV0, kU1, kV1, kShaded, 0xFF302010u));
+                  list.insert(list.end(), quad.begin(), quad.end());
+                  Draw(d, Primitive::kTriangleList, kFvfTLVertex, list);
+                  // 17000 small opaque quads of one state: one batch cannot hold them all.
+                  d.SetRenderState(RenderState::kAlphaBlendEnable, 0);
+                  for (int i = 0; i < 17000; ++i) {
+                    const float x = static_cast<float>(i % 16) * 4.0f, y = static_cast<float>(i / 16 % 4) * 4.0f;
+                    Draw(d, Primitive::kTriangleStrip, kFvfTLVertex,
+                         Quad(x, 44 + y, x + 3, 47 + y, kU0, kV0, kU1, kV1, kWhite, 0));
+                  }
+                },
+                WrongOp{0, StageState::kColorOp, kOpAdd}};
+  const std::vector<uint32_t> soft = Render(mSoft, many, mTextures, nullptr);
+  const std::vector<uint32_t> gl = Render(*mGl, many, mTextures, nullptr);
+  ASSERT_EQ(gl.size(), soft.size());
+  std::string where;
+  EXPECT_LE(Compare(soft, gl, where), kTolerance) << where;
+}
+
 }  // namespace
 }  // namespace Orvo::test
 
