@@ -1,4 +1,5 @@
 // Unscaled blits of one memory image onto another, normal and additive.
+#include "render/image/memory/AdditiveRows.h"
 #include "render/image/memory/MemoryImagePixels.h"
 
 namespace Orvo {
@@ -71,34 +72,33 @@ void BlitNormal(MemoryImage* dest, uint32_t* bits, MemoryImage* src, const IntRe
   }
 }
 
+// Row by row through the row kernels; a palettised source is looked up into
+// a short buffer first, so the kernels always read plain ARGB words.
 void BlitAdditive(MemoryImage* dest, uint32_t* bits, MemoryImage* src, const IntRect& sr, int32_t x, int32_t y,
                   const Color& c) {
   const size_t dw = static_cast<size_t>(dest->GetWidth());
   src->CommitBits();
-  const bool hasAlpha = src->HasAlpha();
   const SourcePixels sp(src);
   if (!sp.Valid()) return;
-  const bool white = c.IsWhite();
-  const int32_t k[3] = {c.a * c.r / 255, c.a * c.g / 255, c.a * c.b / 255};
+  AdditiveWeights weights;
+  weights.white = c.IsWhite();
+  weights.hasAlpha = src->HasAlpha();
+  weights.red = static_cast<uint32_t>(c.a * c.r / 255);
+  weights.green = static_cast<uint32_t>(c.a * c.g / 255);
+  weights.blue = static_cast<uint32_t>(c.a * c.b / 255);
+  constexpr int32_t kChunk = 64;
+  uint32_t looked[kChunk];
   for (int32_t row = 0; row < sr.mHeight; ++row) {
     uint32_t* d = bits + static_cast<size_t>(y + row) * dw + static_cast<size_t>(x);
-    for (int32_t col = 0; col < sr.mWidth; ++col) {
-      const uint32_t s = sp.At(sr.mX + col, sr.mY + row);
-      const int32_t sa = static_cast<int32_t>(A(s));
-      const int32_t sc[3] = {static_cast<int32_t>(R(s)), static_cast<int32_t>(G(s)), static_cast<int32_t>(B(s))};
-      uint32_t& p = d[col];
-      const int32_t dc[3] = {static_cast<int32_t>(R(p)), static_cast<int32_t>(G(p)), static_cast<int32_t>(B(p))};
-      uint32_t out[3];
-      for (int i = 0; i < 3; ++i) {
-        int32_t add;
-        if (white) {
-          add = hasAlpha ? sc[i] * sa / 256 : sc[i];
-        } else {
-          add = hasAlpha ? sc[i] * k[i] * sa / 65536 : sc[i] * k[i] / 256;
-        }
-        out[i] = static_cast<uint32_t>(Saturate(dc[i] + add));
-      }
-      p = Pack(A(p), out[0], out[1], out[2]);
+    const size_t first = static_cast<size_t>(sr.mY + row) * sp.width + static_cast<size_t>(sr.mX);
+    if (sp.bits != nullptr) {
+      AddRow(d, sp.bits + first, sr.mWidth, weights);
+      continue;
+    }
+    for (int32_t col = 0; col < sr.mWidth; col += kChunk) {
+      const int32_t n = std::min(kChunk, sr.mWidth - col);
+      for (int32_t i = 0; i < n; ++i) looked[i] = sp.At(first + static_cast<size_t>(col + i));
+      AddRow(d + col, looked, n, weights);
     }
   }
 }
