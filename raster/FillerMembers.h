@@ -1,5 +1,6 @@
 #pragma once
 
+#include "raster/RasterIsa.h"
 #include <cstdint>
 #include <type_traits>
 
@@ -13,6 +14,13 @@
 // is the triangle walk around one per-pixel step; the step of a member makes
 // no tests of draw flags, only of its alpha thresholds.
 namespace Orvo {
+
+// Untextured triangles without vertex colours carry no colour of their own;
+// they draw nothing.
+void FillNothing(const RasterVertex* vertices, void* destBits, int32_t pitch, const RasterTexture& texture,
+                 const RasterColor& color);
+
+inline namespace SILVA_RASTER_ISA {
 
 // Shared thresholds: a blended sample whose own alpha is 8 or less leaves the
 // pixel alone; a source alpha of 240 or more is written opaque.
@@ -82,8 +90,8 @@ struct PlainShade {
   void Pixel(typename Target::Pixel* pixel, uint32_t texel) { *pixel = Target::Opaque(texel); }
 #if SILVA_RASTER_QUADS
   static constexpr bool kQuads = sizeof(typename Target::Pixel) == 4;
-  void Pixels4(typename Target::Pixel* pixels, Quad texels) {
-    if constexpr (kQuads) StoreQuad(pixels, _mm_or_si128(texels, _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+  void PixelVector(typename Target::Pixel* pixels, Quad texels) {
+    if constexpr (kQuads) StoreQuad(pixels, Lanes::Or(texels, Lanes::Set32(0xFF000000u)));
   }
 #endif
 };
@@ -124,11 +132,10 @@ struct BlendNearestShade {
       if constexpr (std::is_same_v<Modulation, TintModulation>) {
         const Factors k = modulation.Get();
         mLanesFit = modulation.FitsLanes();
-        mFactors = _mm_setr_epi16(static_cast<short>(k.b), static_cast<short>(k.g), static_cast<short>(k.r),
-                                  static_cast<short>(k.a), static_cast<short>(k.b), static_cast<short>(k.g),
-                                  static_cast<short>(k.r), static_cast<short>(k.a));
+        mFactors = Lanes::Factors(static_cast<int16_t>(k.b), static_cast<int16_t>(k.g), static_cast<int16_t>(k.r),
+                                  static_cast<int16_t>(k.a));
       } else {
-        mFactors = _mm_setzero_si128();
+        mFactors = Lanes::Zero();
       }
     }
 #endif
@@ -137,16 +144,16 @@ struct BlendNearestShade {
   static constexpr bool kQuads =
       (std::is_same_v<Target, ArgbTarget> || std::is_same_v<Target, X888Target>) &&
       (std::is_same_v<Modulation, NoModulation> || std::is_same_v<Modulation, TintModulation>);
-  __m128i mFactors;
+  Quad mFactors;
   bool mLanesFit = true;
-  void Pixels4(typename Target::Pixel* pixels, Quad texels) {
+  void PixelVector(typename Target::Pixel* pixels, Quad texels) {
     if constexpr (kQuads) {
       constexpr bool kArgb = std::is_same_v<Target, ArgbTarget>;
       constexpr bool kTint = std::is_same_v<Modulation, TintModulation>;
       if (mLanesFit && BlendNearestQuad<kArgb, kTint>(pixels, texels, mFactors)) return;
-      alignas(16) uint32_t t[4];
+      alignas(32) uint32_t t[kQuadPixels];
       StoreQuad(t, texels);
-      for (int i = 0; i < 4; ++i) Pixel(pixels + i, t[i]);
+      for (int i = 0; i < kQuadPixels; ++i) Pixel(pixels + i, t[i]);
     }
   }
 #endif
@@ -260,10 +267,6 @@ void FillTriangle(const RasterVertex* vertices, void* destBits, int32_t pitch, c
   WalkTriangle<Member>(vertices, destBits, pitch, texture, color);
 }
 
-// Untextured triangles without vertex colours carry no colour of their own;
-// they draw nothing.
-void FillNothing(const RasterVertex* vertices, void* destBits, int32_t pitch, const RasterTexture& texture,
-                 const RasterColor& color);
 
 // Stores the members of one format group into its 32 table entries.
 template <class Target>
@@ -271,7 +274,7 @@ void RegisterGroupFillers(TriangleFiller* group, TriangleFiller plainNearest) {
   for (uint32_t bits = 0; bits < 0x10; ++bits) {
     // Untextured: the bilinear and (never formed) blend bits are ignored.
     if ((bits & kFillerVertexColor) == 0) {
-      group[bits] = FillNothing;
+      group[bits] = Orvo::FillNothing;
     } else if (bits & kFillerTint) {
       group[bits] = FillTriangle<GouraudMember<Target, true>>;
     } else {
@@ -301,4 +304,5 @@ void RegisterGroupFillers(TriangleFiller* group, TriangleFiller plainNearest) {
       FillTriangle<TexturedMember<Target, BlendBilinearShade<Target, VertexTintModulation>>>;
 }
 
+}  // namespace SILVA_RASTER_ISA
 }  // namespace Orvo

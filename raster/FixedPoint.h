@@ -1,10 +1,12 @@
 #pragma once
 
+#include "raster/RasterIsa.h"
 #include <cstdint>
 
 // 16.16 fixed-point helpers of the triangle walk. Everything that may wrap
 // is formed in unsigned types; the conversions back to signed are modular.
 namespace Orvo {
+inline namespace SILVA_RASTER_ISA {
 
 // Floor of a 16.16 value, toward minus infinity for negative values too.
 inline int32_t FixedFloor(int32_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value) & 0xFFFF0000u); }
@@ -51,4 +53,5 @@ inline bool EdgeSlopeIsExact(int64_t x0, int64_t x1, int64_t reciprocal) {
   return product >= INT64_MIN && product <= INT64_MAX;
 }
 
+}  // namespace SILVA_RASTER_ISA
 }  // namespace Orvo

@@ -2,107 +2,183 @@
 
 #include <cstdint>
 
-// Four-pixel SSE2 forms of the commonest per-pixel steps: the plain copy and
-// the nearest blend with no modulator or a constant tint, into ARGB and X888
-// pixels. Channels travel in 16-bit lanes, where every product of two 8-bit
+#include "raster/RasterIsa.h"
+
+// Vector forms of the commonest per-pixel steps: the plain copy and the
+// nearest blend with no modulator or a constant tint, into ARGB and X888
+// pixels, four pixels at a time in SSE2 (the baseline) and SSE4.1, eight in
+// AVX2. Channels travel in 16-bit lanes, where every product of two 8-bit
 // quantities fits, so each lane computes exactly what the scalar step does.
-// Four pixels that need the ARGB blend's division (a destination that is not
+// Pixels that need the ARGB blend's division (a destination that is not
 // opaque, or a zero source alpha) go through the scalar step instead.
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__SSE2__) && !defined(SILVA_RASTER_PLAIN)
+#include <immintrin.h>
 #define SILVA_RASTER_QUADS 1
 #else
 #define SILVA_RASTER_QUADS 0
 #endif
 
 namespace Orvo {
+inline namespace SILVA_RASTER_ISA {
 
 #if SILVA_RASTER_QUADS
 
-using Quad = __m128i;
+#if defined(__AVX2__)
+// Eight pixels in one 256-bit vector; packs and unpacks work within each
+// 128-bit half, which keeps every pixel's lanes together.
+struct Lanes {
+  using Vec = __m256i;
+  static constexpr int kPixels = 8;
+  static constexpr uint32_t kAllBits = 0xFFFFFFFFu;
+  static Vec Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  static void Store(uint32_t* p, Vec v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  static Vec Zero() { return _mm256_setzero_si256(); }
+  static Vec Set32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
+  static Vec Set16(int16_t v) { return _mm256_set1_epi16(v); }
+  static Vec Set8(int8_t v) { return _mm256_set1_epi8(v); }
+  static Vec Factors(int16_t b, int16_t g, int16_t r, int16_t a) {
+    return _mm256_setr_epi16(b, g, r, a, b, g, r, a, b, g, r, a, b, g, r, a);
+  }
+  template <int N> static Vec Srl32(Vec v) { return _mm256_srli_epi32(v, N); }
+  template <int N> static Vec Srl16(Vec v) { return _mm256_srli_epi16(v, N); }
+  template <int N> static Vec Sll16(Vec v) { return _mm256_slli_epi16(v, N); }
+  static Vec Greater32(Vec a, Vec b) { return _mm256_cmpgt_epi32(a, b); }
+  static Vec Equal32(Vec a, Vec b) { return _mm256_cmpeq_epi32(a, b); }
+  static uint32_t Bits(Vec v) { return static_cast<uint32_t>(_mm256_movemask_epi8(v)); }
+  static Vec UnpackLo8(Vec a, Vec b) { return _mm256_unpacklo_epi8(a, b); }
+  static Vec UnpackHi8(Vec a, Vec b) { return _mm256_unpackhi_epi8(a, b); }
+  static Vec PackUs16(Vec a, Vec b) { return _mm256_packus_epi16(a, b); }
+  static Vec MulLo16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
+  static Vec MulHiU16(Vec a, Vec b) { return _mm256_mulhi_epu16(a, b); }
+  static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
+  static Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
+  static Vec SubSatU8(Vec a, Vec b) { return _mm256_subs_epu8(a, b); }
+  static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
+  static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
+  static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }
+  static Vec Xor(Vec a, Vec b) { return _mm256_xor_si256(a, b); }
+  static Vec SpreadAlpha(Vec px) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  }
+  // Pixels of whenSet where the mask's lanes are all ones, else of otherwise.
+  static Vec Select(Vec mask, Vec whenSet, Vec otherwise) { return _mm256_blendv_epi8(otherwise, whenSet, mask); }
+};
+#else
+struct Lanes {
+  using Vec = __m128i;
+  static constexpr int kPixels = 4;
+  static constexpr uint32_t kAllBits = 0xFFFFu;
+  static Vec Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+  static void Store(uint32_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  static Vec Zero() { return _mm_setzero_si128(); }
+  static Vec Set32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+  static Vec Set16(int16_t v) { return _mm_set1_epi16(v); }
+  static Vec Set8(int8_t v) { return _mm_set1_epi8(v); }
+  static Vec Factors(int16_t b, int16_t g, int16_t r, int16_t a) { return _mm_setr_epi16(b, g, r, a, b, g, r, a); }
+  template <int N> static Vec Srl32(Vec v) { return _mm_srli_epi32(v, N); }
+  template <int N> static Vec Srl16(Vec v) { return _mm_srli_epi16(v, N); }
+  template <int N> static Vec Sll16(Vec v) { return _mm_slli_epi16(v, N); }
+  static Vec Greater32(Vec a, Vec b) { return _mm_cmpgt_epi32(a, b); }
+  static Vec Equal32(Vec a, Vec b) { return _mm_cmpeq_epi32(a, b); }
+  static uint32_t Bits(Vec v) { return static_cast<uint32_t>(_mm_movemask_epi8(v)); }
+  static Vec UnpackLo8(Vec a, Vec b) { return _mm_unpacklo_epi8(a, b); }
+  static Vec UnpackHi8(Vec a, Vec b) { return _mm_unpackhi_epi8(a, b); }
+  static Vec PackUs16(Vec a, Vec b) { return _mm_packus_epi16(a, b); }
+  static Vec MulLo16(Vec a, Vec b) { return _mm_mullo_epi16(a, b); }
+  static Vec MulHiU16(Vec a, Vec b) { return _mm_mulhi_epu16(a, b); }
+  static Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
+  static Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
+  static Vec SubSatU8(Vec a, Vec b) { return _mm_subs_epu8(a, b); }
+  static Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
+  static Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
+  static Vec AndNot(Vec a, Vec b) { return _mm_andnot_si128(a, b); }
+  static Vec Xor(Vec a, Vec b) { return _mm_xor_si128(a, b); }
+  static Vec SpreadAlpha(Vec px) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  }
+  static Vec Select(Vec mask, Vec whenSet, Vec otherwise) {
+#if defined(__SSE4_1__)
+    return _mm_blendv_epi8(otherwise, whenSet, mask);
+#else
+    return _mm_or_si128(_mm_and_si128(mask, whenSet), _mm_andnot_si128(mask, otherwise));
+#endif
+  }
+};
+#endif
 
-inline Quad LoadQuad(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline void StoreQuad(uint32_t* p, Quad q) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), q); }
+using Quad = Lanes::Vec;
+constexpr int kQuadPixels = Lanes::kPixels;
 
-inline __m128i MulShr8(__m128i a, __m128i b) { return _mm_srli_epi16(_mm_mullo_epi16(a, b), 8); }
+inline Quad LoadQuad(const uint32_t* p) { return Lanes::Load(p); }
+inline void StoreQuad(uint32_t* p, Quad q) { Lanes::Store(p, q); }
 
-// Lane 3 of each pixel's four 16-bit lanes (its alpha) copied to all four.
-inline __m128i SpreadAlpha(__m128i px) {
-  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-}
-
-// Pixels of a quad for which the blend result is taken (mask lanes all ones).
-inline Quad Select(Quad mask, Quad whenSet, Quad otherwise) {
-  return _mm_or_si128(_mm_and_si128(mask, whenSet), _mm_andnot_si128(mask, otherwise));
-}
-
-// Nearest blend of four texels with an optional constant modulator
+// Nearest blend of a vector of texels with an optional constant modulator
 // (factors as 16-bit lanes b, g, r, a per pixel). Returns false when some
 // pixel needs the scalar step; the pixels are then left alone.
 template <bool kArgb, bool kModulated>
-inline bool BlendNearestQuad(uint32_t* dest, Quad texels, __m128i factors) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i opaqueTop = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  // Skipped on the sample's own alpha: nothing to do when all four are.
-  const __m128i sampleAlpha = _mm_srli_epi32(texels, 24);
-  const Quad skip = _mm_cmplt_epi32(sampleAlpha, _mm_set1_epi32(9));
-  const int skipBits = _mm_movemask_epi8(skip);
-  if (skipBits == 0xFFFF) return true;
+inline bool BlendNearestQuad(uint32_t* dest, Quad texels, Quad factors) {
+  using L = Lanes;
+  const Quad zero = L::Zero();
+  const Quad opaqueTop = L::Set32(0xFF000000u);
+  // Skipped on the sample's own alpha: nothing to do when all are.
+  const Quad sampleAlpha = L::Srl32<24>(texels);
+  const Quad skip = L::Greater32(L::Set32(9), sampleAlpha);
+  const uint32_t skipBits = L::Bits(skip);
+  if (skipBits == L::kAllBits) return true;
 
-  __m128i lo = _mm_unpacklo_epi8(texels, zero);
-  __m128i hi = _mm_unpackhi_epi8(texels, zero);
+  Quad lo = L::UnpackLo8(texels, zero);
+  Quad hi = L::UnpackHi8(texels, zero);
   Quad modulated = texels;
-  __m128i alpha32 = sampleAlpha;
+  Quad alpha32 = sampleAlpha;
   if constexpr (kModulated) {
     // Colour lanes become the modulated colour, the alpha lane the source alpha.
-    lo = MulShr8(lo, factors);
-    hi = MulShr8(hi, factors);
-    modulated = _mm_packus_epi16(lo, hi);
-    alpha32 = _mm_srli_epi32(modulated, 24);
+    lo = L::Srl16<8>(L::MulLo16(lo, factors));
+    hi = L::Srl16<8>(L::MulLo16(hi, factors));
+    modulated = L::PackUs16(lo, hi);
+    alpha32 = L::Srl32<24>(modulated);
   }
-  const Quad opaque = _mm_cmpgt_epi32(alpha32, _mm_set1_epi32(239));
-  const Quad opaqueColor = _mm_or_si128(modulated, opaqueTop);
-  const int settledBits = _mm_movemask_epi8(_mm_or_si128(skip, opaque));
-  if (settledBits == 0xFFFF) {
+  const Quad opaque = L::Greater32(alpha32, L::Set32(239));
+  const Quad opaqueColor = L::Or(modulated, opaqueTop);
+  const Quad settled = L::Or(skip, opaque);
+  if (L::Bits(settled) == L::kAllBits) {
     // Only opaque and skipped pixels: no blending, and no read when none skips.
-    StoreQuad(dest, skipBits == 0 ? opaqueColor : Select(skip, LoadQuad(dest), opaqueColor));
+    StoreQuad(dest, skipBits == 0 ? opaqueColor : L::Select(skip, LoadQuad(dest), opaqueColor));
     return true;
   }
-  const Quad blend = _mm_andnot_si128(_mm_or_si128(skip, opaque), _mm_set1_epi32(-1));
   const Quad d = LoadQuad(dest);
 
-  const __m128i alphaLo = SpreadAlpha(lo);
-  const __m128i alphaHi = SpreadAlpha(hi);
-  const __m128i premulLo = _mm_mulhi_epu16(_mm_slli_epi16(lo, 8), alphaLo);
-  const __m128i premulHi = _mm_mulhi_epu16(_mm_slli_epi16(hi, 8), alphaHi);
-  __m128i dLo;
-  __m128i dHi;
-  __m128i blended;
+  const Quad alphaLo = L::SpreadAlpha(lo);
+  const Quad alphaHi = L::SpreadAlpha(hi);
+  const Quad premulLo = L::MulHiU16(L::Sll16<8>(lo), alphaLo);
+  const Quad premulHi = L::MulHiU16(L::Sll16<8>(hi), alphaHi);
+  Quad dLo;
+  Quad dHi;
   if constexpr (kArgb) {
     // Over an opaque pixel: P + (((D × 255) >> 8) × (256 − A)) >> 8, where
     // (D × 255) >> 8 of a byte is the byte less one (0 stays 0).
+    const Quad blend = L::AndNot(settled, L::Set32(0xFFFFFFFFu));
     const Quad needsDivision =
-        _mm_and_si128(blend, _mm_or_si128(_mm_cmpeq_epi32(alpha32, zero),
-                                          _mm_xor_si128(_mm_cmpeq_epi32(_mm_srli_epi32(d, 24), _mm_set1_epi32(255)),
-                                                        _mm_set1_epi32(-1))));
-    if (_mm_movemask_epi8(needsDivision) != 0) return false;
-    const __m128i kept = _mm_subs_epu8(d, _mm_set1_epi8(1));
-    const __m128i k256 = _mm_set1_epi16(256);
+        L::And(blend, L::Or(L::Equal32(alpha32, zero),
+                            L::Xor(L::Equal32(L::Srl32<24>(d), L::Set32(255)), L::Set32(0xFFFFFFFFu))));
+    if (L::Bits(needsDivision) != 0) return false;
+    const Quad kept = L::SubSatU8(d, L::Set8(1));
+    const Quad k256 = L::Set16(256);
     // High-byte lanes: the unsigned high product is the product shifted by 8.
-    dLo = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, kept), _mm_sub_epi16(k256, alphaLo));
-    dHi = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, kept), _mm_sub_epi16(k256, alphaHi));
+    dLo = L::MulHiU16(L::UnpackLo8(zero, kept), L::Sub16(k256, alphaLo));
+    dHi = L::MulHiU16(L::UnpackHi8(zero, kept), L::Sub16(k256, alphaHi));
   } else {
     // P + (D × (255 − A)) >> 8.
-    const __m128i k255 = _mm_set1_epi16(255);
-    dLo = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, d), _mm_sub_epi16(k255, alphaLo));
-    dHi = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, d), _mm_sub_epi16(k255, alphaHi));
+    const Quad k255 = L::Set16(255);
+    dLo = L::MulHiU16(L::UnpackLo8(zero, d), L::Sub16(k255, alphaLo));
+    dHi = L::MulHiU16(L::UnpackHi8(zero, d), L::Sub16(k255, alphaHi));
   }
-  blended = _mm_or_si128(_mm_packus_epi16(_mm_add_epi16(premulLo, dLo), _mm_add_epi16(premulHi, dHi)), opaqueTop);
-  const Quad written = Select(opaque, opaqueColor, blended);
-  StoreQuad(dest, Select(skip, d, written));
+  const Quad blended = L::Or(L::PackUs16(L::Add16(premulLo, dLo), L::Add16(premulHi, dHi)), opaqueTop);
+  const Quad written = L::Select(opaque, opaqueColor, blended);
+  StoreQuad(dest, L::Select(skip, d, written));
   return true;
 }
 
 #endif
 
+}  // namespace SILVA_RASTER_ISA
 }  // namespace Orvo

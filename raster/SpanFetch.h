@@ -1,5 +1,6 @@
 #pragma once
 
+#include "raster/RasterIsa.h"
 #include <algorithm>
 #include <cstdint>
 #include <type_traits>
@@ -13,8 +14,9 @@
 // the row straight. Pixels before and after it take the guarded reads. Every
 // path reads exactly the texels the guarded reads would.
 namespace Orvo {
+inline namespace SILVA_RASTER_ISA {
 
-// Whether a shade has a four-pixel form (Pixels4).
+// Whether a shade has a vector form (PixelVector: one vector of pixels at once).
 template <class Shade, class = void>
 struct HasQuads : std::false_type {};
 #if SILVA_RASTER_QUADS
@@ -96,18 +98,18 @@ inline void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uint32_t v, uint
       int32_t k = 0;
 #if SILVA_RASTER_QUADS
       if constexpr (HasQuads<Shade>::value) {
-        for (; k + 4 <= length; k += 4) shade.Pixels4(run + k, LoadQuad(source + k));
+        for (; k + kQuadPixels <= length; k += kQuadPixels) shade.PixelVector(run + k, LoadQuad(source + k));
         if (k < length) {
-          // The last one to three pixels through a padded copy; the padding
-          // texels are clear, so their lanes change nothing.
-          alignas(16) uint32_t texels[4] = {0, 0, 0, 0};
-          Pixel pixels[4] = {0, 0, 0, 0};
+          // The last pixels through a padded copy; the padding texels are
+          // clear, so their lanes change nothing.
+          alignas(32) uint32_t texels[kQuadPixels] = {};
+          Pixel pixels[kQuadPixels] = {};
           const int32_t rest = length - k;
           for (int32_t j = 0; j < rest; ++j) {
             texels[j] = source[k + j];
             pixels[j] = run[k + j];
           }
-          shade.Pixels4(pixels, LoadQuad(texels));
+          shade.PixelVector(pixels, LoadQuad(texels));
           for (int32_t j = 0; j < rest; ++j) run[k + j] = pixels[j];
           k = length;
         }
@@ -121,17 +123,10 @@ inline void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uint32_t v, uint
       const uint32_t w = static_cast<uint32_t>(width);
 #if SILVA_RASTER_QUADS
       if constexpr (HasQuads<Shade>::value) {
-        for (; i + 4 <= inside.end; i += 4) {
-          const uint32_t t0 = texture.bits[w * (v >> 16) + (u >> 16)];
-          u += du, v += dv;
-          const uint32_t t1 = texture.bits[w * (v >> 16) + (u >> 16)];
-          u += du, v += dv;
-          const uint32_t t2 = texture.bits[w * (v >> 16) + (u >> 16)];
-          u += du, v += dv;
-          const uint32_t t3 = texture.bits[w * (v >> 16) + (u >> 16)];
-          u += du, v += dv;
-          shade.Pixels4(dest + i, _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2),
-                                                 static_cast<int>(t3)));
+        for (; i + kQuadPixels <= inside.end; i += kQuadPixels) {
+          alignas(32) uint32_t texels[kQuadPixels];
+          for (int j = 0; j < kQuadPixels; ++j, u += du, v += dv) texels[j] = texture.bits[w * (v >> 16) + (u >> 16)];
+          shade.PixelVector(dest + i, LoadQuad(texels));
         }
       }
 #endif
@@ -162,4 +157,5 @@ inline void BilinearSpan(Pixel* dest, int32_t count, uint32_t u, uint32_t v, uin
   for (; i < count; ++i, u += du, v += dv) shade.Pixel(dest + i, BilinearSample(texture, u, v));
 }
 
+}  // namespace SILVA_RASTER_ISA
 }  // namespace Orvo

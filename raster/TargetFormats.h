@@ -1,5 +1,6 @@
 #pragma once
 
+#include "raster/RasterIsa.h"
 #include <array>
 #include <cstdint>
 
@@ -8,6 +9,7 @@
 // premultiplied colour of a Gouraud pixel. Colours travel as words
 // 0x00RRGGBB with every channel 0..255; blend alphas stay at or below 240.
 namespace Orvo {
+inline namespace SILVA_RASTER_ISA {
 
 // Reciprocals 2^32 / G (plus one) for the combined coverage G = 1..256 of the
 // ARGB blend: n × m >> 32 equals n / G for every numerator below 2^17, which
@@ -143,4 +145,5 @@ struct Rgb555Target {
   }
 };
 
+}  // namespace SILVA_RASTER_ISA
 }  // namespace Orvo

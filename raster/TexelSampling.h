@@ -1,5 +1,6 @@
 #pragma once
 
+#include "raster/RasterIsa.h"
 #include <cstdint>
 
 #include "raster/FixedPoint.h"
@@ -9,6 +10,7 @@
 // u and v: every texel read is guarded by the texel count, and a texel outside
 // reads as 0 (transparent black).
 namespace Orvo {
+inline namespace SILVA_RASTER_ISA {
 
 inline uint32_t ReadTexel(const RasterTexture& texture, uint32_t index) {
   return index < texture.texelCount ? texture.bits[index] : 0u;
@@ -73,4 +75,5 @@ inline BilinearResult BilinearSample(const RasterTexture& texture, uint32_t u, u
   return BlendFourTexels(t00, t01, t10, t11, MakeBilinearWeights(su, sv));
 }
 
+}  // namespace SILVA_RASTER_ISA
 }  // namespace Orvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "raster/RasterIsa.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 // the filler's per-pixel loop. Pixel (c, r) is sampled at (c, r) itself: top
 // and left edges are inclusive, bottom and right edges exclusive.
 namespace Orvo {
+inline namespace SILVA_RASTER_ISA {
 
 // The stepped attributes: a, r, g, b (vertex colour) and u, v (texture).
 enum SpanAttribute { kAttrA, kAttrR, kAttrG, kAttrB, kAttrU, kAttrV, kAttrCount };
@@ -180,4 +182,5 @@ void WalkTriangle(const RasterVertex* vertices, void* destBits, int32_t pitch, c
   }
 }
 
+}  // namespace SILVA_RASTER_ISA
 }  // namespace Orvo

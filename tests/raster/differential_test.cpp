@@ -1,15 +1,19 @@
 // Many random triangles with random fillers, formats, textures and colours,
 // each drawn by the table's filler and by the slow reference into
-// guard-banded buffers; any difference fails with the case number.
+// guard-banded buffers; any difference fails with the case number. Every
+// instruction-set variant of the table the processor runs is checked (the
+// plain scalar one, SSE2, SSE4.1, AVX2), each against the same checksum.
 // SILVA_RASTER_CASE=<n> replays one case alone.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "raster/FillerTableInit.h"
 #include "raster/Raster.h"
 #include "raster/RasterTypes.h"
 #include "tests/raster/RasterReference.h"
@@ -201,20 +205,34 @@ bool RunCase(int number, uint64_t* checksum) {
   return true;
 }
 
+// Restores the widest variant however the test ends.
+struct BestTableAfterwards {
+  ~BestTableAfterwards() { FillTriangleTable(); }
+};
+
 TEST(RasterDifferential, RandomTrianglesMatchTheReference) {
   InitTriangleFillers();
-  uint64_t checksum = 0xCBF29CE484222325ull;
-  if (const char* one = std::getenv("SILVA_RASTER_CASE")) {
-    EXPECT_TRUE(RunCase(std::atoi(one), &checksum));
-    return;
+  BestTableAfterwards restore;
+  for (const RasterIsa isa : {RasterIsa::kPlain, RasterIsa::kSse2, RasterIsa::kSse41, RasterIsa::kAvx2}) {
+    if (!RasterIsaAvailable(isa)) {
+      std::printf("variant %s: not run on this processor\n", RasterIsaName(isa));
+      continue;
+    }
+    ASSERT_EQ(FillTriangleTable(isa), isa);
+    SCOPED_TRACE(std::string("variant ") + RasterIsaName(isa));
+    uint64_t checksum = 0xCBF29CE484222325ull;
+    if (const char* one = std::getenv("SILVA_RASTER_CASE")) {
+      EXPECT_TRUE(RunCase(std::atoi(one), &checksum));
+      continue;
+    }
+    int failures = 0;
+    for (int n = 0; n < kCaseCount && failures < 5; ++n) {
+      if (!RunCase(n, &checksum)) ++failures;
+    }
+    ASSERT_EQ(failures, 0);
+    // Guards every pixel of every case against silent change of both sides.
+    EXPECT_EQ(checksum, 0x1DDAD5A285FFE1C1ull) << std::hex << checksum;
   }
-  int failures = 0;
-  for (int n = 0; n < kCaseCount && failures < 5; ++n) {
-    if (!RunCase(n, &checksum)) ++failures;
-  }
-  ASSERT_EQ(failures, 0);
-  // Guards every pixel of every case against silent change of both sides.
-  EXPECT_EQ(checksum, 0x1DDAD5A285FFE1C1ull) << std::hex << checksum;
 }
 
 }  // namespace

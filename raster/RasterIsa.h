@@ -1,0 +1,10 @@
+#pragma once
+
+// The instruction-set variant a unit builds its fillers for. The filler
+// templates are instantiated once per variant, each variant's copies in an
+// inline namespace of its own, so the linker never hands an AVX2 copy to code
+// meant for any x86-64. A variant unit (raster/isa/) defines SILVA_RASTER_ISA
+// before its first include; every other unit gets the baseline.
+#ifndef SILVA_RASTER_ISA
+#define SILVA_RASTER_ISA isa_base
+#endif
