@@ -218,12 +218,13 @@ struct BlendBilinearShade {
 template <class Target, class Shade>
 struct TexturedMember {
   using Pixel = typename Target::Pixel;
+  using Triangle = SpanTexture;
   static constexpr bool kColors = Shade::kColors;
   static constexpr bool kTexture = true;
   static constexpr bool kTintVertices = false;
 
   static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
-                   const RasterTexture& texture, const RasterColor& color) {
+                   const SpanTexture& texture, const RasterColor& color) {
     Shade shade(start, step, color);
     if constexpr (Shade::kBilinear) {
       BilinearSpan(dest, count, start.value[kAttrU], start.value[kAttrV], step.value[kAttrU], step.value[kAttrV],
@@ -241,12 +242,15 @@ struct TexturedMember {
 template <class Target, bool kTinted>
 struct GouraudMember {
   using Pixel = typename Target::Pixel;
+  struct Triangle {
+    explicit Triangle(const RasterTexture&) {}
+  };
   static constexpr bool kColors = true;
   static constexpr bool kTexture = false;
   static constexpr bool kTintVertices = kTinted;
 
   static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
-                   const RasterTexture&, const RasterColor&) {
+                   const Triangle&, const RasterColor&) {
     uint32_t a = start.value[kAttrA], r = start.value[kAttrR], g = start.value[kAttrG], b = start.value[kAttrB];
     const uint32_t da = step.value[kAttrA], dr = step.value[kAttrR], dg = step.value[kAttrG],
                    db = step.value[kAttrB];

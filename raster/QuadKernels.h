@@ -32,6 +32,16 @@ struct Lanes {
   static constexpr uint32_t kAllBits = 0xFFFFFFFFu;
   static Vec Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
   static void Store(uint32_t* p, Vec v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  // The first n (0..8) words, the rest clear; masked lanes are never touched.
+  static Vec FirstMask(int32_t n) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  }
+  static Vec LoadFirst(const uint32_t* p, int32_t n) {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), FirstMask(n));
+  }
+  static void StoreFirst(uint32_t* p, Vec v, int32_t n) {
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), FirstMask(n), v);
+  }
   static Vec Zero() { return _mm256_setzero_si256(); }
   static Vec Set32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
   static Vec Set16(int16_t v) { return _mm256_set1_epi16(v); }
@@ -70,6 +80,17 @@ struct Lanes {
   static constexpr uint32_t kAllBits = 0xFFFFu;
   static Vec Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
   static void Store(uint32_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  // The first n (0..4) words, the rest clear; the others are never touched.
+  static Vec LoadFirst(const uint32_t* p, int32_t n) {
+    alignas(16) uint32_t words[4] = {0, 0, 0, 0};
+    for (int32_t i = 0; i < n; ++i) words[i] = p[i];
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(words));
+  }
+  static void StoreFirst(uint32_t* p, Vec v, int32_t n) {
+    alignas(16) uint32_t words[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(words), v);
+    for (int32_t i = 0; i < n; ++i) p[i] = words[i];
+  }
   static Vec Zero() { return _mm_setzero_si128(); }
   static Vec Set32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
   static Vec Set16(int16_t v) { return _mm_set1_epi16(v); }

@@ -36,18 +36,11 @@ inline int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
 
 // The pixels i in [0, count) with 0 <= start + i × step < limit, where start
 // and step are the signed 32-bit patterns stepped along the span. Inside that
-// range the wrapping 32-bit value equals the exact one.
-inline PixelRange LinearRangeInside(uint32_t startBits, uint32_t stepBits, int32_t count, int64_t limit) {
-  const int64_t start = static_cast<int32_t>(startBits);
-  const int64_t step = static_cast<int32_t>(stepBits);
+// range the wrapping 32-bit value equals the exact one. The divisions are
+// only needed when the span leaves the range; they are kept out of line.
+[[gnu::noinline]] inline PixelRange LinearRangePartlyInside(int64_t start, int64_t step, int32_t count, int64_t limit) {
   int64_t lo = 0;
   int64_t hi = count;
-  // Beyond 2^31 the signed and unsigned readings of the pattern part.
-  limit = std::min<int64_t>(limit, int64_t{1} << 31);
-  if (limit <= 0) return {0, 0};
-  // Both ends inside: the whole span is (the usual case, without divisions).
-  const int64_t last = start + step * (count - 1);
-  if (start >= 0 && start < limit && last >= 0 && last < limit) return {0, count};
   if (step == 0) {
     if (start < 0 || start >= limit) return {0, 0};
   } else if (step > 0) {
@@ -64,6 +57,18 @@ inline PixelRange LinearRangeInside(uint32_t startBits, uint32_t stepBits, int32
   return {static_cast<int32_t>(lo), static_cast<int32_t>(hi)};
 }
 
+inline PixelRange LinearRangeInside(uint32_t startBits, uint32_t stepBits, int32_t count, int64_t limit) {
+  const int64_t start = static_cast<int32_t>(startBits);
+  const int64_t step = static_cast<int32_t>(stepBits);
+  // Beyond 2^31 the signed and unsigned readings of the pattern part.
+  limit = std::min<int64_t>(limit, int64_t{1} << 31);
+  if (limit <= 0) return {0, 0};
+  // Both ends inside: the whole span is (the usual case, without divisions).
+  const int64_t last = start + step * (count - 1);
+  if (start >= 0 && start < limit && last >= 0 && last < limit) return {0, count};
+  return LinearRangePartlyInside(start, step, count, limit);
+}
+
 inline PixelRange Intersect(PixelRange a, PixelRange b) {
   const PixelRange r{std::max(a.begin, b.begin), std::min(a.end, b.end)};
   return r.end > r.begin ? r : PixelRange{0, 0};
@@ -75,14 +80,23 @@ inline int64_t TextureRows(const RasterTexture& texture) {
   return texture.width > 0 ? texture.texelCount / static_cast<uint32_t>(texture.width) : 0;
 }
 
+// What every span of one triangle reads the same: the texture and its rows,
+// found once per triangle rather than with a division per span.
+struct SpanTexture {
+  explicit SpanTexture(const RasterTexture& t) : texture(t), rows(TextureRows(t)) {}
+  const RasterTexture& texture;
+  int64_t rows;
+};
+
 // Calls shade.Pixel(pixel, texel) for every pixel of the span with the
 // nearest texel.
 template <class Pixel, class Shade>
 inline void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
-                        const RasterTexture& texture, Shade& shade) {
+                        const SpanTexture& spanTexture, Shade& shade) {
+  const RasterTexture& texture = spanTexture.texture;
   const int64_t width = texture.width;
   const PixelRange inside = Intersect(LinearRangeInside(u, du, count, width << 16),
-                                      LinearRangeInside(v, dv, count, TextureRows(texture) << 16));
+                                      LinearRangeInside(v, dv, count, spanTexture.rows << 16));
   int32_t i = 0;
   for (; i < inside.begin; ++i, u += du, v += dv) shade.Pixel(dest + i, NearestTexel(texture, u, v));
   if (inside.end > inside.begin) {
@@ -100,17 +114,13 @@ inline void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uint32_t v, uint
       if constexpr (HasQuads<Shade>::value) {
         for (; k + kQuadPixels <= length; k += kQuadPixels) shade.PixelVector(run + k, LoadQuad(source + k));
         if (k < length) {
-          // The last pixels through a padded copy; the padding texels are
-          // clear, so their lanes change nothing.
-          alignas(32) uint32_t texels[kQuadPixels] = {};
-          Pixel pixels[kQuadPixels] = {};
+          // The last pixels through a padded vector; the padding texels are
+          // clear, so their lanes change nothing, and they are not stored.
           const int32_t rest = length - k;
-          for (int32_t j = 0; j < rest; ++j) {
-            texels[j] = source[k + j];
-            pixels[j] = run[k + j];
-          }
-          shade.PixelVector(pixels, LoadQuad(texels));
-          for (int32_t j = 0; j < rest; ++j) run[k + j] = pixels[j];
+          alignas(32) uint32_t pixels[kQuadPixels];
+          StoreQuad(pixels, Lanes::LoadFirst(run + k, rest));
+          shade.PixelVector(pixels, Lanes::LoadFirst(source + k, rest));
+          Lanes::StoreFirst(run + k, LoadQuad(pixels), rest);
           k = length;
         }
       }
@@ -140,11 +150,12 @@ inline void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uint32_t v, uint
 // bilinear sample.
 template <class Pixel, class Shade>
 inline void BilinearSpan(Pixel* dest, int32_t count, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
-                         const RasterTexture& texture, Shade& shade) {
+                         const SpanTexture& spanTexture, Shade& shade) {
+  const RasterTexture& texture = spanTexture.texture;
   const int64_t width = texture.width;
   // The whole 2 × 2 neighbourhood inside: column 0..width-2, row 0..rows-2.
   const PixelRange inside = Intersect(LinearRangeInside(u - 0x8000u, du, count, (width - 1) << 16),
-                                      LinearRangeInside(v - 0x8000u, dv, count, (TextureRows(texture) - 1) << 16));
+                                      LinearRangeInside(v - 0x8000u, dv, count, (spanTexture.rows - 1) << 16));
   int32_t i = 0;
   for (; i < inside.begin; ++i, u += du, v += dv) shade.Pixel(dest + i, BilinearSample(texture, u, v));
   const uint32_t w = static_cast<uint32_t>(width);

@@ -48,9 +48,10 @@ inline void TintVertexColor(RasterVertex& vertex, const RasterColor& color) {
 constexpr int32_t kExactCoordinateLimit = 1 << 30;
 
 // A Member supplies: Pixel; kColors and kTexture (the attributes it steps);
-// kTintVertices (scale vertex copies by the colour before the walk); and
-// Span(Pixel* first, int32_t count, SpanAttributes start, const
-// SpanAttributes& step, const RasterTexture&, const RasterColor&).
+// kTintVertices (scale vertex copies by the colour before the walk);
+// Triangle, what its spans share, made once per triangle from the texture;
+// and Span(Pixel* first, int32_t count, SpanAttributes start, const
+// SpanAttributes& step, const Triangle&, const RasterColor&).
 template <class Member>
 void WalkTriangle(const RasterVertex* vertices, void* destBits, int32_t pitch, const RasterTexture& texture,
                   const RasterColor& color) {
@@ -129,6 +130,7 @@ void WalkTriangle(const RasterVertex* vertices, void* destBits, int32_t pitch, c
 
   constexpr unsigned kPixelShift = sizeof(Pixel) == 4 ? 2 : 1;
   const size_t rowStride = static_cast<size_t>(static_cast<uint32_t>(pitch) >> kPixelShift);
+  const typename Member::Triangle shared(texture);
   Pixel* row = static_cast<Pixel*>(destBits) + static_cast<ptrdiff_t>(rowTop) * static_cast<ptrdiff_t>(rowStride);
 
   auto drawRows = [&](int32_t rowCount, int32_t shortX, int32_t shortDx) {
@@ -160,7 +162,7 @@ void WalkTriangle(const RasterVertex* vertices, void* destBits, int32_t pitch, c
           start.value[i] =
               longQ[i] + static_cast<uint32_t>(MulShift16(static_cast<int32_t>(gradient.value[i]), offset));
         }
-        Member::Span(row + (first >> 16), count, start, gradient, texture, color);
+        Member::Span(row + (first >> 16), count, start, gradient, shared, color);
       }
       longX = WrapAdd(longX, longDx);
       for (int i = kFirstAttr; i < kEndAttr; ++i) longQ[i] += static_cast<uint32_t>(longDq[i]);

@@ -5,6 +5,8 @@
 // Each runs onto the ARGB target (8888) and onto the X8R8G8B8 target the
 // display uses (888). After the runs a table of time ratios is printed
 // (lower is faster); with --benchmark_repetitions=N the median counts.
+// The ratio table runs on the widest filler variant the processor has; the
+// Variant rows time the alpha blend and the sprites in each variant.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "bench/MedianReporter.h"
+#include "raster/FillerTableInit.h"
 #include "raster/Raster.h"
 #include "render/image/memory/MemoryImage.h"
 
@@ -79,6 +82,7 @@ struct Fixture {
 
   Fixture() {
     InitTriangleFillers();
+    std::printf("filler variant: %s\n", RasterIsaName(BestRasterIsa()));
     copySource = DiscTexture(kWidth, kHeight, 64);
     for (uint32_t& p : copySource) p |= 0xFF000000u;
     blendSource = DiscTexture(kWidth, kHeight, 96);
@@ -178,6 +182,36 @@ void BM_Ours_Sprites(benchmark::State& state) {
     }
   }
 }
+
+// The alpha blend and the sprites onto the ARGB target in one filler variant
+// (argument: 0 plain, 1 SSE2, 2 SSE4.1, 3 AVX2); the table goes back to the
+// widest afterwards.
+void BM_Variant(benchmark::State& state, bool sprites) {
+  Fixture& f = GetFixture();
+  const RasterIsa isa = static_cast<RasterIsa>(state.range(0));
+  if (!RasterIsaAvailable(isa)) {
+    state.SkipWithError("variant not available on this processor");
+    return;
+  }
+  FillTriangleTable(isa);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Reset(f);
+    state.ResumeTiming();
+    if (!sprites) {
+      DrawQuad(&f.blendImage, kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight, 0, 1, gColorWhite, false, 0x8888);
+      continue;
+    }
+    for (const auto& [x, y] : f.spritePositions) {
+      DrawQuad(&f.spriteImage, x + kSpriteSize / 2.0f, y + kSpriteSize / 2.0f, kSpriteSize, kSpriteSize, 0, 1,
+               gColorWhite, false, 0x8888);
+    }
+  }
+  FillTriangleTable();
+  state.SetLabel(RasterIsaName(isa));
+}
+void BM_Variant_AlphaBlend(benchmark::State& state) { BM_Variant(state, false); }
+void BM_Variant_Sprites(benchmark::State& state) { BM_Variant(state, true); }
 
 // ---- pixman ----------------------------------------------------------------
 
@@ -293,6 +327,8 @@ BENCHMARK(BM_Ours_RotatedBilinear)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMi
 BENCHMARK(BM_Pixman_RotatedBilinear)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ours_Sprites)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pixman_Sprites)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Variant_AlphaBlend)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Variant_Sprites)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 void PrintRatios(const bench::MedianReporter& r) {
   const double frame = r.Get("BM_Memcpy_Frame");
@@ -313,6 +349,16 @@ void PrintRatios(const bench::MedianReporter& r) {
     }
   }
   std::printf("memcpy of the frame: %.1f us\n", frame);
+  std::printf("\nfiller variants onto 8888 (us; ratio to pixman)\n%-10s %14s %14s\n", "variant", "AlphaBlend",
+              "Sprites");
+  const double pixmanBlend = r.Get("BM_Pixman_AlphaBlend/34952"), pixmanSprites = r.Get("BM_Pixman_Sprites/34952");
+  for (int isa = 0; isa <= 3; ++isa) {
+    const double blend = r.Get("BM_Variant_AlphaBlend/" + std::to_string(isa));
+    const double sprites = r.Get("BM_Variant_Sprites/" + std::to_string(isa));
+    if (blend <= 0 && sprites <= 0) continue;
+    std::printf("%-10s %8.1f (%4.2f) %8.1f (%4.2f)\n", RasterIsaName(static_cast<RasterIsa>(isa)), blend,
+                pixmanBlend > 0 ? blend / pixmanBlend : 0.0, sprites, pixmanSprites > 0 ? sprites / pixmanSprites : 0.0);
+  }
 }
 
 }  // namespace
