@@ -39,6 +39,7 @@
 #include "platform/window/Presenter.h"
 #include "platform/window/PresenterSdl.h"
 #include "platform/window/WindowSdl.h"
+#include "raster/Raster.h"
 #include "render/d3d/D3DInterface.h"
 #include "render/display/DDImage.h"
 #include "render/display/DDInterface.h"
@@ -186,6 +187,10 @@ struct Images {
 };
 
 void DrawFrame(Graphics& g, const Images& images, const FrameContent& content) {
+  // The program installs the software triangle fillers at start-up; without
+  // them the 2D and memory paths skip every turned sprite.
+  static const bool fillers = (InitTriangleFillers(), true);
+  (void)fillers;
   const Pictures& p = GetPictures();
   g.SetDrawMode(0);
   g.SetColorizeImages(false);
