@@ -109,12 +109,14 @@ if(TARGET test_core_pak AND TARGET makepak)
   add_dependencies(test_core_pak makepak)
 endif()
 
-# Fuzz targets: fuzz/<label>_<name>.cpp defines LLVMFuzzerTestOneInput. In every
+# Fuzz targets: fuzz/<group>/<label>_<name>.cpp defines LLVMFuzzerTestOneInput
+# (the groups sort them by concern; fuzz/replay holds the replay program). In every
 # build its saved corpus fuzz/corpus/<label>_<name>/ is replayed as the test
 # fuzz_replay_<label>_<name>, labelled <label> and fuzz. All targets replay from
 # one program: each source is compiled with its entry point renamed to
 # fuzz_entry_<label>_<name>, and a generated table finds a target by name.
-file(GLOB fuzz_targets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*_*.cpp)
+file(GLOB fuzz_targets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*/*_*.cpp)
+list(FILTER fuzz_targets EXCLUDE REGEX "/fuzz/(replay|corpus)/")
 if(fuzz_targets)
   set(table_decls "")
   set(table_rows "")

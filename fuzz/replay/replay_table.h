@@ -2,7 +2,7 @@
 
 // The fuzz targets built into the replay program, found by name
 // (<label>_<name>, the file name of the target's source). The build generates
-// the table from the sources in fuzz/.
+// the table from the sources in the folders of fuzz/.
 
 #include <cstddef>
 #include <cstdint>
