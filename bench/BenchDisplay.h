@@ -1,18 +1,36 @@
 #pragma once
 
 // What the frame and particle benchmarks share: a display host that asks for
-// the OpenGL device, CPU clocks, and a main that runs every benchmark with the
-// median reporter and then prints the program's own ratio table.
+// the OpenGL device, CPU clocks, the particle picture, and a main that runs
+// every benchmark with the median reporter and then prints the program's own
+// ratio table.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "bench/MedianReporter.h"
 #include "tests/render/display/display_fixture.h"
 
 namespace bench {
+
+// A particle: an opaque glow of the given green and blue (red full) that fades
+// to black at its rim.
+inline std::vector<uint32_t> GlowPicture(int size, double green, double blue) {
+  std::vector<uint32_t> t(static_cast<size_t>(size) * size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double dx = x - size / 2.0 + 0.5, dy = y - size / 2.0 + 0.5;
+      const double k = std::fmax(0.0, 1.0 - std::sqrt(dx * dx + dy * dy) / (size / 2.0));
+      const auto c = [&](double v) { return static_cast<uint32_t>(v * k); };
+      t[static_cast<size_t>(y * size + x)] = 0xFF000000u | c(255) << 16 | c(green) << 8 | c(blue);
+    }
+  return t;
+}
 
 class GlBenchHost : public Orvo::test::FakeDisplayHost {
  public:

@@ -74,18 +74,6 @@ std::vector<uint32_t> Disc(int size, uint32_t rgb) {
   return t;
 }
 
-// A particle: a glow whose colour fades to black at the rim, opaque.
-std::vector<uint32_t> Glow(int size) {
-  std::vector<uint32_t> t(static_cast<size_t>(size) * size);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const double dx = x - size / 2.0 + 0.5, dy = y - size / 2.0 + 0.5;
-      const double k = std::fmax(0.0, 1.0 - std::sqrt(dx * dx + dy * dy) / (size / 2.0));
-      const auto c = [&](double v) { return static_cast<uint32_t>(v * k); };
-      t[static_cast<size_t>(y * size + x)] = 0xFF000000u | c(255) << 16 | c(180) << 8 | c(90);
-    }
-  return t;
-}
 
 std::vector<uint32_t> Background() {
   std::vector<uint32_t> b(static_cast<size_t>(kWidth) * kHeight);
@@ -149,7 +137,7 @@ struct Pictures {
   std::vector<uint32_t> background = Background();
   std::vector<uint32_t> sprite = Disc(kSpriteSize, 0x4080C0u);
   std::vector<uint32_t> rot = Disc(kRotSize, 0xC06020u);
-  std::vector<uint32_t> particle = Glow(kParticleSize);
+  std::vector<uint32_t> particle = bench::GlowPicture(kParticleSize, 180, 90);
   std::vector<uint32_t> panel = Panel();
   std::vector<Placement> sprites = Places(kBusy.mSprites, kSpriteSize, 7);
   std::vector<Placement> rotated = Places(kBusy.mRotated, kRotSize * 3 / 2, 11);

@@ -47,18 +47,6 @@ constexpr int kFrameHeight = 768;
 constexpr int kParticleCount = 5000;
 constexpr int kGlowSize = 32;
 
-// A glow fading to black at its rim, opaque.
-std::vector<uint32_t> GlowPicture() {
-  std::vector<uint32_t> t(static_cast<size_t>(kGlowSize) * kGlowSize);
-  for (int y = 0; y < kGlowSize; ++y)
-    for (int x = 0; x < kGlowSize; ++x) {
-      const double dx = x - kGlowSize / 2.0 + 0.5, dy = y - kGlowSize / 2.0 + 0.5;
-      const double k = std::fmax(0.0, 1.0 - std::sqrt(dx * dx + dy * dy) / (kGlowSize / 2.0));
-      const auto c = [&](double v) { return static_cast<uint32_t>(v * k); };
-      t[static_cast<size_t>(y * kGlowSize + x)] = 0xFF000000u | c(255) << 16 | c(200) << 8 | c(120);
-    }
-  return t;
-}
 
 // The system with 5000 particles spread over the frame, drifting slowly and
 // living far longer than any run, so the count stays 5000.
@@ -129,7 +117,7 @@ struct Display {
     if (driver->StartDisplay(window, true) != RESULT_OK)
       std::fprintf(stderr, "display did not start: %s\n", driver->GetLastError().c_str());
     glow = std::make_unique<DDImage>(driver.get());
-    const std::vector<uint32_t> bits = GlowPicture();
+    const std::vector<uint32_t> bits = bench::GlowPicture(kGlowSize, 200, 120);
     glow->SetBits(bits.data(), kGlowSize, kGlowSize, true);
   }
 
@@ -180,7 +168,7 @@ void BM_Draw_Soft3D(benchmark::State& state) { DisplayDraw(state, Display::kSoft
 void BM_Draw_Memory(benchmark::State& state) {
   static MemoryImage* glow = [] {
     auto* image = new MemoryImage(nullptr);
-    const std::vector<uint32_t> bits = GlowPicture();
+    const std::vector<uint32_t> bits = bench::GlowPicture(kGlowSize, 200, 120);
     image->SetBits(bits.data(), kGlowSize, kGlowSize, true);
     return image;
   }();
