@@ -255,7 +255,9 @@ int32_t Soft3DDevice::DrawPrimitive(Primitive type, uint32_t fvf, const void* ve
   state.mSpecular = GetRenderState(RenderState::kSpecularEnable) != 0;
   state.mFlaws = mSettings.mFlaws;
 
-  std::vector<RasterVertex> decoded(count);
+  // Decoded into storage kept from draw to draw: most draws are one quad.
+  std::vector<RasterVertex>& decoded = mDecoded;
+  decoded.resize(count);
   bool reachesLeft = false;
   for (uint32_t i = 0; i < count; ++i) {
     decoded[i] = Decode(bytes + static_cast<size_t>(i) * stride, fvf);
@@ -264,10 +266,23 @@ int32_t Soft3DDevice::DrawPrimitive(Primitive type, uint32_t fvf, const void* ve
   if ((mSettings.mFlaws & kFlawClipping) != 0 && reachesLeft)
     for (RasterVertex& v : decoded) v.mX += 1.0f;
 
+  // Triangles go to the rasteriser two at a time, so that a quad's halves
+  // can share their rows.
   const uint32_t cull = GetRenderState(RenderState::kCullMode);
+  RasterVertex pending[3];
+  bool hasPending = false;
   auto triangle = [&](uint32_t i, uint32_t j, uint32_t k, bool flipped) {
-    if (!IsCulled(cull, decoded[i], decoded[j], decoded[k], flipped))
-      RasterizeTriangle(state, decoded[i], decoded[j], decoded[k]);
+    if (IsCulled(cull, decoded[i], decoded[j], decoded[k], flipped)) return;
+    if (!hasPending) {
+      pending[0] = decoded[i];
+      pending[1] = decoded[j];
+      pending[2] = decoded[k];
+      hasPending = true;
+      return;
+    }
+    const RasterVertex second[3] = {decoded[i], decoded[j], decoded[k]};
+    RasterizeTrianglePair(state, pending, second);
+    hasPending = false;
   };
   switch (type) {
     case Primitive::kTriangleList:
@@ -283,6 +298,7 @@ int32_t Soft3DDevice::DrawPrimitive(Primitive type, uint32_t fvf, const void* ve
       for (uint32_t i = 0; i + 1 < count; ++i) RasterizeLine(state, decoded[i], decoded[i + 1]);
       break;
   }
+  if (hasPending) RasterizeTriangle(state, pending[0], pending[1], pending[2]);
   mTarget->Unlock();
   return 0;
 }

@@ -20,6 +20,7 @@
 
 #include "platform/device3d/Device3D.h"
 #include "platform/window/DisplaySurface.h"
+#include "platform/soft3d/Soft3DRaster.h"
 #include "platform/soft3d/Soft3DTexture.h"
 #include "platform/soft3d/Soft3DTypes.h"
 
@@ -78,6 +79,7 @@ class Soft3DDevice : public Device3D {
   std::array<Soft3DTexturePtr, kStages> mTextures;
   std::array<Matrix4, 3> mTransforms{};
   Recorder mRecorder;
+  std::vector<RasterVertex> mDecoded;
 };
 
 }  // namespace platform

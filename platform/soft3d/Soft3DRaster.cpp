@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -398,6 +399,13 @@ class Shader {
     mModulateAlpha = mAlphaOp0 == kOpModulate;
     mAlphaBlend = state.mBlend && mSrcBlend == kBlendSrcAlpha && mDestBlend == kBlendInvSrcAlpha;
     ChooseKernel();
+  }
+
+  // Whether spans shade alike through this shader and the other (one made
+  // for another triangle of the same draw).
+  bool SameShading(const Shader& other) const {
+    return mKernel == other.mKernel && mMagnify[0] == other.mMagnify[0] && mMagnify[1] == other.mMagnify[1] &&
+           mColorVaries == other.mColorVaries;
   }
 
   // Pixels x0..x1 of row y.
@@ -989,109 +997,219 @@ void SetSizes(const RasterState& state, int32_t sizes[2][2]) {
   }
 }
 
-}  // namespace
-
-void RasterizeTriangle(const RasterState& state, const RasterVertex& a, const RasterVertex& b0,
-                       const RasterVertex& c0) {
-  const Target target(state.mTarget);
-  if (!target.Writable()) return;
-  int64_t ax, ay, bx, by, cx, cy;
-  if (!ToFixed(a.mX, ax) || !ToFixed(a.mY, ay) || !ToFixed(b0.mX, bx) || !ToFixed(b0.mY, by) ||
-      !ToFixed(c0.mX, cx) || !ToFixed(c0.mY, cy))
-    return;
-  const RasterVertex* b = &b0;
-  const RasterVertex* c = &c0;
-  int64_t area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
-  if (area == 0) return;
-  if (area < 0) {
-    std::swap(b, c);
-    std::swap(bx, cx);
-    std::swap(by, cy);
-  }
-
-  // Attribute planes, relative to vertex a.
-  const double x0 = a.mX, y0 = a.mY;
-  const double e1x = static_cast<double>(b->mX) - x0, e1y = static_cast<double>(b->mY) - y0;
-  const double e2x = static_cast<double>(c->mX) - x0, e2y = static_cast<double>(c->mY) - y0;
-  const double det = e1x * e2y - e2x * e1y;
-  if (det == 0 || !std::isfinite(det)) return;
-  double va[kAttributes], vb[kAttributes], vc[kAttributes];
-  Attributes(a, va);
-  Attributes(*b, vb);
-  Attributes(*c, vc);
-  double ddx[kAttributes], ddy[kAttributes];
-  bool colorVaries = false;
-  for (int i = 0; i < kAttributes; ++i) {
-    const double d1 = vb[i] - va[i], d2 = vc[i] - va[i];
-    ddx[i] = (d1 * e2y - d2 * e1y) / det;
-    ddy[i] = (d2 * e1x - d1 * e2x) / det;
-    if (i < 7 && (d1 != 0 || d2 != 0)) colorVaries = true;
-  }
-  const Shader shader(state, target, Magnifies(state.mStages[0], ddx[7], ddy[7], ddx[8], ddy[8]),
-                      Magnifies(state.mStages[1], ddx[9], ddy[9], ddx[10], ddy[10]), colorVaries);
-  int32_t sizes[2][2];
-  SetSizes(state, sizes);
-  SpanValues span{};
-  span.mColorVaries = colorVaries;
-  for (int i = 0; i < 7; ++i) span.mColorStep[i] = ddx[i];
-  for (int set = 0; set < 2; ++set)
-    for (int k = 0; k < 2; ++k) span.mTexStep[set][k] = TexStep(ddx[7 + set * 2 + k], sizes[set][k]);
-
-  const int64_t minY = std::max<int64_t>(CeilDiv(std::min({ay, by, cy}), 256), state.mClipTop);
-  const int64_t maxY = std::min<int64_t>(FloorDiv(std::max({ay, by, cy}), 256), int64_t{state.mClipBottom} - 1);
-  if (minY > maxY) return;
-  // Coordinate sets no texture reads are left at 0.
-  bool setRead[2] = {false, false};
-  for (const RasterStage& st : state.mStages)
-    if (st.mTexture != nullptr) setRead[std::min<uint32_t>(st.mTexCoordIndex, 1)] = true;
-  // Each edge as it runs down the rows: an edge going down bounds the span
-  // on the right (top-left rule: a centre exactly on it is out), one going
-  // up on the left (on it is in), a level one keeps all or nothing.
-  enum class EdgeKind { kRight, kLeft, kLevel };
-  EdgeKind kinds[3];
-  EdgeWalk walks[3];
-  int64_t levelRow[3] = {0, 0, 0}, levelStep[3] = {0, 0, 0};
-  bool levelIn[3] = {false, false, false};
-  const int64_t px[3] = {ax, bx, cx}, py[3] = {ay, by, cy};
-  for (int e = 0; e < 3; ++e) {
-    const int64_t sx = px[e], sy = py[e], tx = px[(e + 1) % 3], ty = py[(e + 1) % 3];
-    const int64_t dx = tx - sx, dy = ty - sy;
-    const int64_t row = dx * (minY * 256 - sy) + dy * sx;  // edge value at X = 0 on the first row
-    if (dy > 0) {
-      kinds[e] = EdgeKind::kRight;
-      walks[e].Start(row - 1, dy * 256, dx * 256);  // ceil(row / d) - 1
-    } else if (dy < 0) {
-      kinds[e] = EdgeKind::kLeft;
-      walks[e].Start(-row - 1, -dy * 256, -dx * 256);  // ceil(-row / d) - 1
-    } else {
-      kinds[e] = EdgeKind::kLevel;
-      levelRow[e] = row;
-      levelStep[e] = dx * 256;
-      levelIn[e] = dx > 0;
+// One triangle's spans, row by row: the attribute planes, the edges walked
+// down the rows and the shader, set up once.
+class TriangleRows {
+ public:
+  TriangleRows(const RasterState& state, const Target& target, const RasterVertex& a, const RasterVertex& b0,
+               const RasterVertex& c0) {
+    if (!target.Writable()) return;
+    int64_t ax, ay, bx, by, cx, cy;
+    if (!ToFixed(a.mX, ax) || !ToFixed(a.mY, ay) || !ToFixed(b0.mX, bx) || !ToFixed(b0.mY, by) ||
+        !ToFixed(c0.mX, cx) || !ToFixed(c0.mY, cy))
+      return;
+    const RasterVertex* b = &b0;
+    const RasterVertex* c = &c0;
+    const int64_t area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    if (area == 0) return;
+    if (area < 0) {
+      std::swap(b, c);
+      std::swap(bx, cx);
+      std::swap(by, cy);
     }
-  }
-  for (int64_t y = minY; y <= maxY; ++y) {
-    int64_t left = state.mClipLeft, right = int64_t{state.mClipRight} - 1;
+
+    // Attribute planes, relative to vertex a.
+    mX0 = a.mX;
+    mY0 = a.mY;
+    const double e1x = static_cast<double>(b->mX) - mX0, e1y = static_cast<double>(b->mY) - mY0;
+    const double e2x = static_cast<double>(c->mX) - mX0, e2y = static_cast<double>(c->mY) - mY0;
+    const double det = e1x * e2y - e2x * e1y;
+    if (det == 0 || !std::isfinite(det)) return;
+    double vb[kAttributes], vc[kAttributes];
+    Attributes(a, mStart);
+    Attributes(*b, vb);
+    Attributes(*c, vc);
+    bool colorVaries = false;
+    for (int i = 0; i < kAttributes; ++i) {
+      const double d1 = vb[i] - mStart[i], d2 = vc[i] - mStart[i];
+      mDdx[i] = (d1 * e2y - d2 * e1y) / det;
+      mDdy[i] = (d2 * e1x - d1 * e2x) / det;
+      if (i < 7 && (d1 != 0 || d2 != 0)) colorVaries = true;
+    }
+    mShader.emplace(state, target, Magnifies(state.mStages[0], mDdx[7], mDdy[7], mDdx[8], mDdy[8]),
+                    Magnifies(state.mStages[1], mDdx[9], mDdy[9], mDdx[10], mDdy[10]), colorVaries);
+    SetSizes(state, mSizes);
+    mSpan.mColorVaries = colorVaries;
+    for (int i = 0; i < 7; ++i) {
+      mSpan.mColorStep[i] = mDdx[i];
+      // One colour: the planes are flat, so every span starts with the
+      // vertex's own.
+      if (!colorVaries) mSpan.mColor[i] = mStart[i];
+    }
+    for (int set = 0; set < 2; ++set)
+      for (int k = 0; k < 2; ++k) mSpan.mTexStep[set][k] = TexStep(mDdx[7 + set * 2 + k], mSizes[set][k]);
+
+    mFirstRow = std::max<int64_t>(CeilDiv(std::min({ay, by, cy}), 256), state.mClipTop);
+    mLastRow = std::min<int64_t>(FloorDiv(std::max({ay, by, cy}), 256), int64_t{state.mClipBottom} - 1);
+    if (mFirstRow > mLastRow) return;
+    // Coordinate sets no texture reads are left at 0.
+    for (const RasterStage& st : state.mStages)
+      if (st.mTexture != nullptr) mSetRead[std::min<uint32_t>(st.mTexCoordIndex, 1)] = true;
+    mClipLeft = state.mClipLeft;
+    mClipRight = int64_t{state.mClipRight} - 1;
+    // Each edge as it runs down the rows: an edge going down bounds the span
+    // on the right (top-left rule: a centre exactly on it is out), one going
+    // up on the left (on it is in), a level one keeps all or nothing.
+    const int64_t px[3] = {ax, bx, cx}, py[3] = {ay, by, cy};
     for (int e = 0; e < 3; ++e) {
-      switch (kinds[e]) {
-        case EdgeKind::kRight: right = std::min(right, walks[e].mQuotient); break;
-        case EdgeKind::kLeft: left = std::max(left, walks[e].mQuotient + 1); break;
+      const int64_t sx = px[e], sy = py[e], tx = px[(e + 1) % 3], ty = py[(e + 1) % 3];
+      const int64_t dx = tx - sx, dy = ty - sy;
+      const int64_t row = dx * (mFirstRow * 256 - sy) + dy * sx;  // edge value at X = 0 on the first row
+      if (dy > 0) {
+        mKinds[e] = EdgeKind::kRight;
+        mWalks[e].Start(row - 1, dy * 256, dx * 256);  // ceil(row / d) - 1
+      } else if (dy < 0) {
+        mKinds[e] = EdgeKind::kLeft;
+        mWalks[e].Start(-row - 1, -dy * 256, -dx * 256);  // ceil(-row / d) - 1
+      } else {
+        mKinds[e] = EdgeKind::kLevel;
+        mLevelRow[e] = row;
+        mLevelStep[e] = dx * 256;
+        mLevelIn[e] = dx > 0;
+      }
+    }
+    mEmpty = false;
+  }
+
+  bool Empty() const { return mEmpty; }
+  int64_t FirstRow() const { return mFirstRow; }
+  int64_t LastRow() const { return mLastRow; }
+  const Shader& GetShader() const { return *mShader; }
+
+  // The next row's pixels [left, right] and the values at its first pixel;
+  // false when the row has none. Rows come one after another from FirstRow.
+  bool NextRow(int64_t y, int64_t& left, int64_t& right) {
+    left = mClipLeft;
+    right = mClipRight;
+    for (int e = 0; e < 3; ++e) {
+      switch (mKinds[e]) {
+        case EdgeKind::kRight: right = std::min(right, mWalks[e].mQuotient); break;
+        case EdgeKind::kLeft: left = std::max(left, mWalks[e].mQuotient + 1); break;
         case EdgeKind::kLevel:
-          if (!(levelRow[e] > 0 || (levelRow[e] == 0 && levelIn[e]))) left = right + 1;
-          levelRow[e] += levelStep[e];
+          if (!(mLevelRow[e] > 0 || (mLevelRow[e] == 0 && mLevelIn[e]))) left = right + 1;
+          mLevelRow[e] += mLevelStep[e];
           break;
       }
-      walks[e].Step();
+      mWalks[e].Step();
     }
-    if (left > right) continue;
-    const double rowY = static_cast<double>(y) - y0, colX = static_cast<double>(left) - x0;
-    for (int i = 0; i < 7; ++i) span.mColor[i] = va[i] + ddy[i] * rowY + ddx[i] * colX;
+    if (left > right) return false;
+    const double rowY = static_cast<double>(y) - mY0, colX = static_cast<double>(left) - mX0;
+    if (mSpan.mColorVaries)
+      for (int i = 0; i < 7; ++i) mSpan.mColor[i] = mStart[i] + mDdy[i] * rowY + mDdx[i] * colX;
     for (int set = 0; set < 2; ++set)
-      for (int k = 0; k < 2 && setRead[set]; ++k) {
+      for (int k = 0; k < 2 && mSetRead[set]; ++k) {
         const int i = 7 + set * 2 + k;
-        span.mTex[set][k] = TexFixed(va[i] + ddy[i] * rowY + ddx[i] * colX, sizes[set][k]);
+        mSpan.mTex[set][k] = TexFixed(mStart[i] + mDdy[i] * rowY + mDdx[i] * colX, mSizes[set][k]);
       }
-    shader.ShadeSpan(static_cast<int32_t>(y), static_cast<int32_t>(left), static_cast<int32_t>(right), span);
+    return true;
+  }
+
+  // The values NextRow found, which shading steps along.
+  SpanValues& Span() { return mSpan; }
+
+  // Whether `next`'s span, starting `count` pixels after this one's start,
+  // is this span carried on: one flat colour, the same shading, and texture
+  // coordinates that the steps reach exactly. Then one span can shade both
+  // and every pixel comes out as it would from its own triangle.
+  bool ContinuedBy(const TriangleRows& next, int64_t count) const {
+    const SpanValues& a = mSpan;
+    const SpanValues& b = next.mSpan;
+    if (a.mColorVaries || b.mColorVaries || !mShader->SameShading(*next.mShader)) return false;
+    for (int i = 0; i < 7; ++i)
+      if (a.mColor[i] != b.mColor[i]) return false;
+    for (int set = 0; set < 2; ++set) {
+      if (mSetRead[set] != next.mSetRead[set]) return false;
+      for (int k = 0; k < 2 && mSetRead[set]; ++k)
+        if (a.mTexStep[set][k] != b.mTexStep[set][k] || a.mTex[set][k] + count * a.mTexStep[set][k] != b.mTex[set][k])
+          return false;
+    }
+    return true;
+  }
+
+ private:
+  enum class EdgeKind { kRight, kLeft, kLevel };
+
+  bool mEmpty = true;
+  double mX0 = 0, mY0 = 0;
+  double mStart[kAttributes] = {};
+  double mDdx[kAttributes] = {};
+  double mDdy[kAttributes] = {};
+  std::optional<Shader> mShader;
+  int32_t mSizes[2][2] = {};
+  SpanValues mSpan{};
+  bool mSetRead[2] = {false, false};
+  int64_t mFirstRow = 0, mLastRow = -1;
+  int64_t mClipLeft = 0, mClipRight = -1;
+  EdgeKind mKinds[3] = {};
+  EdgeWalk mWalks[3];
+  int64_t mLevelRow[3] = {0, 0, 0}, mLevelStep[3] = {0, 0, 0};
+  bool mLevelIn[3] = {false, false, false};
+};
+
+}  // namespace
+
+void RasterizeTriangle(const RasterState& state, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+  const Target target(state.mTarget);
+  TriangleRows rows(state, target, a, b, c);
+  if (rows.Empty()) return;
+  int64_t left, right;
+  for (int64_t y = rows.FirstRow(); y <= rows.LastRow(); ++y)
+    if (rows.NextRow(y, left, right))
+      rows.GetShader().ShadeSpan(static_cast<int32_t>(y), static_cast<int32_t>(left), static_cast<int32_t>(right),
+                                 rows.Span());
+}
+
+void RasterizeTrianglePair(const RasterState& state, const RasterVertex (&first)[3], const RasterVertex (&second)[3]) {
+  if (state.mReferenceSpans) {
+    RasterizeTriangle(state, first[0], first[1], first[2]);
+    RasterizeTriangle(state, second[0], second[1], second[2]);
+    return;
+  }
+  const Target target(state.mTarget);
+  TriangleRows one(state, target, first[0], first[1], first[2]);
+  TriangleRows two(state, target, second[0], second[1], second[2]);
+  if (one.Empty() || two.Empty()) {
+    for (TriangleRows* rows : {&one, &two}) {
+      if (rows->Empty()) continue;
+      int64_t left, right;
+      for (int64_t y = rows->FirstRow(); y <= rows->LastRow(); ++y)
+        if (rows->NextRow(y, left, right))
+          rows->GetShader().ShadeSpan(static_cast<int32_t>(y), static_cast<int32_t>(left),
+                                      static_cast<int32_t>(right), rows->Span());
+    }
+    return;
+  }
+  // Row by row, the first triangle's span before the second's: a pixel both
+  // cover is still blended first by the first, as when they are drawn one
+  // after the other.
+  const int64_t top = std::min(one.FirstRow(), two.FirstRow()), bottom = std::max(one.LastRow(), two.LastRow());
+  for (int64_t y = top; y <= bottom; ++y) {
+    int64_t l1 = 0, r1 = -1, l2 = 0, r2 = -1;
+    const bool has1 = y >= one.FirstRow() && y <= one.LastRow() && one.NextRow(y, l1, r1);
+    const bool has2 = y >= two.FirstRow() && y <= two.LastRow() && two.NextRow(y, l2, r2);
+    const auto y32 = static_cast<int32_t>(y);
+    if (has1 && has2) {
+      if (r1 + 1 == l2 && one.ContinuedBy(two, l2 - l1)) {
+        one.GetShader().ShadeSpan(y32, static_cast<int32_t>(l1), static_cast<int32_t>(r2), one.Span());
+        continue;
+      }
+      if (r2 + 1 == l1 && two.ContinuedBy(one, l1 - l2)) {
+        two.GetShader().ShadeSpan(y32, static_cast<int32_t>(l2), static_cast<int32_t>(r1), two.Span());
+        continue;
+      }
+    }
+    if (has1) one.GetShader().ShadeSpan(y32, static_cast<int32_t>(l1), static_cast<int32_t>(r1), one.Span());
+    if (has2) two.GetShader().ShadeSpan(y32, static_cast<int32_t>(l2), static_cast<int32_t>(r2), two.Span());
   }
 }
 

@@ -55,6 +55,10 @@ struct RasterState {
 };
 
 void RasterizeTriangle(const RasterState& state, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
+// Two triangles of one draw, giving the pixels that drawing the first and
+// then the second gives; where a row of one carries straight on into the
+// other's, the two are shaded as one span.
+void RasterizeTrianglePair(const RasterState& state, const RasterVertex (&first)[3], const RasterVertex (&second)[3]);
 // The pixels from a towards b, b's own pixel left for the next segment.
 void RasterizeLine(const RasterState& state, const RasterVertex& a, const RasterVertex& b);
 // Writes the colour into every pixel of the clip.

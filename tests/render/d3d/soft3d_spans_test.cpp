@@ -89,6 +89,19 @@ void AlignedQuad(RasterVertex q[4], float x, float y, float w, float h, float te
   }
 }
 
+// Draws the list two triangles at a time, as the device does, the last one
+// alone; with the reference spans asked for, a pair is drawn one after the
+// other through the generic pipeline.
+void DrawInPairs(const RasterState& state, const std::vector<RasterVertex>& triangles) {
+  size_t t = 0;
+  for (; t + 5 < triangles.size(); t += 6) {
+    const RasterVertex first[3] = {triangles[t], triangles[t + 1], triangles[t + 2]};
+    const RasterVertex second[3] = {triangles[t + 3], triangles[t + 4], triangles[t + 5]};
+    RasterizeTrianglePair(state, first, second);
+  }
+  if (t + 2 < triangles.size()) RasterizeTriangle(state, triangles[t], triangles[t + 1], triangles[t + 2]);
+}
+
 struct StateCase {
   const char* mName;
   bool mBlend;
@@ -174,8 +187,7 @@ TEST(Soft3DSpans, KernelsMatchTheGenericPipeline) {
           for (Target* target : {&fast, &reference}) {
             state.mTarget = target->Lock();
             state.mReferenceSpans = target == &reference;
-            for (size_t t = 0; t + 2 < triangles.size(); t += 3)
-              RasterizeTriangle(state, triangles[t], triangles[t + 1], triangles[t + 2]);
+            DrawInPairs(state, triangles);
             for (size_t t = 0; t + 1 < 12; t += 2) RasterizeLine(state, triangles[t], triangles[t + 1]);
           }
           const auto diff = std::mismatch(fast.mBits.begin(), fast.mBits.end(), reference.mBits.begin());
@@ -199,8 +211,7 @@ TEST(Soft3DSpans, KernelsMatchTheGenericPipeline) {
   for (Target* target : {&fast, &reference}) {
     state.mTarget = target->Lock();
     state.mReferenceSpans = target == &reference;
-    for (size_t t = 0; t + 2 < triangles.size(); t += 3)
-      RasterizeTriangle(state, triangles[t], triangles[t + 1], triangles[t + 2]);
+    DrawInPairs(state, triangles);
   }
   const auto diff = std::mismatch(fast.mBits.begin(), fast.mBits.end(), reference.mBits.begin());
   if (diff.first == fast.mBits.end()) return ::testing::AssertionSuccess();
@@ -269,6 +280,74 @@ TEST(Soft3DSpans, TurnedQuadsMatchTheGenericPipelineAtTextureEdges) {
       }
     }
   }
+}
+
+// Quads as the device is handed them (the halves of a strip, one after the
+// other), where a row of one half carries on into the other and both are
+// shaded as one span: one to one at and off the texel centres, stretched,
+// squeezed and mirrored, at widths that leave every remainder of a chunk,
+// and one half with its mirror image over it, which must blend in order.
+// Each must give the pixels of the halves drawn apart through the generic
+// pipeline.
+TEST(Soft3DSpans, QuadHalvesShadedAsOneSpanMatchTheGenericPipeline) {
+  struct QuadCase {
+    float mX, mY, mWidth, mHeight;  // on the target
+    float mU0, mV0, mU1, mV1;       // texture corners
+  };
+  const QuadCase quads[] = {
+      {3, 2, 37, 29, 0, 0, 1, 1},           {4.5f, 3, 37, 29, 0, 0, 1, 1},
+      {7, 5, 17, 9, 0.25f, 0.5f, 0.7f, 0.8f}, {2, 1, 74, 58, 0, 0, 1, 1},
+      {6, 4, 19, 15, 0, 0, 1, 1},           {5, 3, 37, 29, 1, 0, 0, 1},
+      {-6, -4, 90, 70, -0.5f, -0.25f, 1.5f, 1.25f}, {9, 9, 1, 1, 0.5f, 0.5f, 0.53f, 0.53f},
+      {10, 6, 8 * 5 + 3, 11, 0, 0, 43.0f / 37.0f, 11.0f / 29.0f},
+  };
+  const uint32_t blends[][2] = {{kBlendSrcAlpha, kBlendInvSrcAlpha}, {kBlendSrcAlpha, kBlendOne},
+                                {kBlendOne, kBlendOne}, {kBlendOne, kBlendZero}, {kBlendZero, kBlendSrcColor}};
+  std::mt19937 rng(31337);
+  const auto texture = RandomTexture(37, 29, rng);
+  for (const auto& blend : blends)
+    for (uint32_t filter : {kFilterLinear, kFilterPoint})
+      for (uint32_t address : {kAddressClamp, kAddressWrap})
+        for (uint32_t colour : {0xFFFFFFFFu, 0xB0FF8040u}) {
+          SCOPED_TRACE(testing::Message() << "blend " << blend[0] << "/" << blend[1] << ", filter " << filter
+                                          << ", address " << address << ", colour " << std::hex << colour);
+          RasterState state;
+          state.mClipLeft = 1;
+          state.mClipRight = kTargetWidth - 2;
+          state.mClipBottom = kTargetHeight;
+          state.mBlend = true;
+          state.mSrcBlend = blend[0];
+          state.mDestBlend = blend[1];
+          RasterStage& s0 = state.mStages[0];
+          s0.mColorOp = s0.mAlphaOp = kOpModulate;
+          s0.mColorArg1 = s0.mAlphaArg1 = kArgTexture;
+          s0.mColorArg2 = s0.mAlphaArg2 = kArgDiffuse;
+          s0.mAddressU = s0.mAddressV = address;
+          s0.mMagFilter = s0.mMinFilter = filter;
+          s0.mTexture = texture.get();
+          state.mStages[1].mColorOp = state.mStages[1].mAlphaOp = kOpDisable;
+          std::vector<RasterVertex> triangles;
+          for (const QuadCase& q : quads) {
+            RasterVertex v[4];
+            const float xs[4] = {q.mX, q.mX, q.mX + q.mWidth, q.mX + q.mWidth};
+            const float ys[4] = {q.mY, q.mY + q.mHeight, q.mY, q.mY + q.mHeight};
+            const float us[4] = {q.mU0, q.mU0, q.mU1, q.mU1}, vs[4] = {q.mV0, q.mV1, q.mV0, q.mV1};
+            for (int i = 0; i < 4; ++i) {
+              v[i].mX = xs[i] - 0.5f;
+              v[i].mY = ys[i] - 0.5f;
+              v[i].mU[0] = us[i];
+              v[i].mV[0] = vs[i];
+              for (int ch = 0; ch < 4; ++ch) v[i].mDiffuse[ch] = static_cast<float>((colour >> (24 - 8 * ch)) & 255u);
+            }
+            // A strip's two halves, then the first half and over it the
+            // same half mirrored.
+            RasterVertex m[3] = {v[0], v[1], v[2]};
+            for (RasterVertex& corner : m) corner.mU[0] = q.mU0 + q.mU1 - corner.mU[0];
+            triangles.insert(triangles.end(), {v[0], v[1], v[2], v[1], v[2], v[3], v[0], v[1], v[2], m[0], m[1], m[2]});
+          }
+          for (const SurfaceFormat& format : {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565()})
+            EXPECT_TRUE(SpansMatchReference(state, format, triangles, rng)) << format.mBitCount << " bits";
+        }
 }
 
 // Which pixel centres a triangle covers, found by walking its edges row by
