@@ -215,8 +215,7 @@ void DrawFrame(Graphics& g, const Images& images, const FrameContent& content) {
 
 // The window every present goes to: an SDL window (the dummy video driver
 // when there is no display), or memory when SDL cannot open one.
-platform::Presenter* GetPresenter() {
-  static platform::PresenterHeadless headless;
+platform::PresenterSdl* GetSdlPresenter() {
   static platform::PresenterSdl* sdl = [] {
     auto* p = new platform::PresenterSdl();
     if (!p->Open("frame bench", kWidth, kHeight, false)) {
@@ -226,6 +225,12 @@ platform::Presenter* GetPresenter() {
     }
     return p;
   }();
+  return sdl;
+}
+
+platform::Presenter* GetPresenter() {
+  static platform::PresenterHeadless headless;
+  platform::PresenterSdl* sdl = GetSdlPresenter();
   return sdl != nullptr ? static_cast<platform::Presenter*>(sdl) : &headless;
 }
 
@@ -405,6 +410,19 @@ void BM_Presenter_Upload(benchmark::State& state) {
   PresentChangedFrame(state, [](Display&, platform::DisplaySurface& frame) { GetPresenter()->Present(frame); });
 }
 
+// The same through the texture, never straight into the window's surface:
+// the plain path beside the direct one.
+void BM_Presenter_UploadTexture(benchmark::State& state) {
+  platform::PresenterSdl* sdl = GetSdlPresenter();
+  if (sdl == nullptr) {
+    state.SkipWithError("no SDL window");
+    return;
+  }
+  sdl->SetWindowSurfaceWrites(false);
+  PresentChangedFrame(state, [&](Display&, platform::DisplaySurface& frame) { sdl->Present(frame); });
+  sdl->SetWindowSurfaceWrites(true);
+}
+
 // ---- pixman -----------------------------------------------------------------
 
 struct PixmanScene {
@@ -496,6 +514,7 @@ BENCHMARK(BM_Memcpy_Frame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pixman_Light)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pixman_Busy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Presenter_Upload)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Presenter_UploadTexture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Present_Changed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Present_Unchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Surface2D_Light)->Unit(benchmark::kMicrosecond);
@@ -527,6 +546,7 @@ void PrintRatios(const bench::MedianReporter& r) {
   row("Pixman_Light", nullptr);
   row("Pixman_Busy", nullptr);
   row("Presenter_Upload", nullptr);
+  row("Presenter_UploadTexture", nullptr);
   row("Present_Changed", nullptr);
   row("Present_Unchanged", nullptr);
   for (const char* path : {"Surface2D", "Soft3D", "Memory"}) {

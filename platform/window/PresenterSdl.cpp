@@ -23,8 +23,7 @@ bool PresenterSdl::Open(const std::string& title, int32_t width, int32_t height,
   const Uint32 flags = fullScreenDesktop ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
   mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   mOwnsWindow = true;
-  if (mWindow != nullptr) mRenderer = SDL_CreateRenderer(mWindow, -1, 0);
-  if (mRenderer == nullptr) {
+  if (mWindow == nullptr || !CreateRenderer()) {
     mError = SDL_GetError();
     Close();
     return false;
@@ -39,12 +38,25 @@ bool PresenterSdl::Attach(SDL_Window* window) {
     return false;
   }
   mWindow = window;
-  mRenderer = SDL_CreateRenderer(mWindow, -1, 0);
-  if (mRenderer == nullptr) {
+  if (!CreateRenderer()) {
     mError = SDL_GetError();
     mWindow = nullptr;
     return false;
   }
+  return true;
+}
+
+bool PresenterSdl::CreateRenderer() {
+  // Asked for software rendering, the window's surface goes to the display
+  // as it is, not through the texture of a second, accelerated renderer.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driver != nullptr && SDL_strcasecmp(driver, "software") == 0 &&
+      SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) == nullptr)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  mRenderer = SDL_CreateRenderer(mWindow, -1, 0);
+  if (mRenderer == nullptr) return false;
+  SDL_RendererInfo info{};
+  mSoftwareRenderer = SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   return true;
 }
 
@@ -57,6 +69,9 @@ void PresenterSdl::Close() {
   mRenderer = nullptr;
   mWindow = nullptr;
   mTextureWidth = mTextureHeight = 0;
+  mSoftwareRenderer = false;
+  mWroteWindowSurface = false;
+  mShown = false;
   mShownVersion = 0;
   if (mOwnsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   mOwnsVideo = false;
@@ -68,30 +83,67 @@ void PresenterSdl::Present(const DisplaySurface& frame) {
   SDL_GetRendererOutputSize(mRenderer, &windowWidth, &windowHeight);
   // Nothing drawn since the last present, into a window of the same size:
   // the window already shows it.
-  if (mTexture != nullptr && frame.GetSync() == nullptr && frame.GetContentVersion() == mShownVersion &&
+  if (mShown && frame.GetSync() == nullptr && frame.GetContentVersion() == mShownVersion &&
       windowWidth == mShownWindowWidth && windowHeight == mShownWindowHeight) {
     SDL_PumpEvents();
     return;
   }
+  mShown = false;
+  // The software renderer would copy the texture into the window's surface
+  // unscaled: the frame goes there itself, one copy instead of two.
+  mWroteWindowSurface = mWindowSurfaceWrites && mSoftwareRenderer && windowWidth == frame.GetWidth() &&
+                        windowHeight == frame.GetHeight() && PresentToWindowSurface(frame);
+  if (mWroteWindowSurface || PresentThroughTexture(frame, windowWidth, windowHeight)) {
+    mShown = true;
+    mShownVersion = frame.GetContentVersion();
+    mShownWindowWidth = windowWidth;
+    mShownWindowHeight = windowHeight;
+  }
+  SDL_PumpEvents();
+}
+
+namespace {
+
+// Rows of the frame into 32-bit X8R8G8B8 memory of the same size.
+void CopyXrgbRows(const DisplaySurface& frame, uint8_t* pixels, int pitch) {
+  const XrgbRows rows(frame.GetFormat());
+  const int32_t width = frame.GetWidth();
+  for (int32_t y = 0; y < frame.GetHeight(); ++y) {
+    auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch));
+    if (rows.IsXrgb8888()) std::memcpy(out, frame.Row(y), static_cast<size_t>(width) * 4);
+    else rows.Convert(frame.Row(y), out, width);
+  }
+}
+
+}  // namespace
+
+bool PresenterSdl::PresentToWindowSurface(const DisplaySurface& frame) {
+  SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+  if (surface == nullptr || surface->w != frame.GetWidth() || surface->h != frame.GetHeight()) return false;
+  const SDL_PixelFormat* f = surface->format;
+  if (f->BytesPerPixel != 4 || f->Rmask != 0x00FF0000u || f->Gmask != 0x0000FF00u || f->Bmask != 0x000000FFu)
+    return false;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  CopyXrgbRows(frame, static_cast<uint8_t*>(surface->pixels), surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return SDL_UpdateWindowSurface(mWindow) == 0;
+}
+
+bool PresenterSdl::PresentThroughTexture(const DisplaySurface& frame, int windowWidth, int windowHeight) {
   if (mTexture == nullptr || mTextureWidth != frame.GetWidth() || mTextureHeight != frame.GetHeight()) {
     if (mTexture != nullptr) SDL_DestroyTexture(mTexture);
     // X8R8G8B8, the display's own format: its rows go up as they are.
     mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame.GetWidth(),
                                  frame.GetHeight());
-    mShownVersion = 0;
-    if (mTexture == nullptr) return;
+    mTextureWidth = mTextureHeight = 0;
+    if (mTexture == nullptr) return false;
     mTextureWidth = frame.GetWidth();
     mTextureHeight = frame.GetHeight();
   }
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(mTexture, nullptr, &pixels, &pitch) != 0) return;
-  const XrgbRows rows(frame.GetFormat());
-  for (int32_t y = 0; y < mTextureHeight; ++y) {
-    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
-    if (rows.IsXrgb8888()) std::memcpy(out, frame.Row(y), static_cast<size_t>(mTextureWidth) * 4);
-    else rows.Convert(frame.Row(y), out, mTextureWidth);
-  }
+  if (SDL_LockTexture(mTexture, nullptr, &pixels, &pitch) != 0) return false;
+  CopyXrgbRows(frame, static_cast<uint8_t*>(pixels), pitch);
   SDL_UnlockTexture(mTexture);
   const PresentRect r = LetterboxRect(mTextureWidth, mTextureHeight, windowWidth, windowHeight);
   const SDL_Rect dest{r.mX, r.mY, r.mWidth, r.mHeight};
@@ -102,10 +154,7 @@ void PresenterSdl::Present(const DisplaySurface& frame) {
   }
   SDL_RenderCopy(mRenderer, mTexture, nullptr, &dest);
   SDL_RenderPresent(mRenderer);
-  mShownVersion = frame.GetContentVersion();
-  mShownWindowWidth = windowWidth;
-  mShownWindowHeight = windowHeight;
-  SDL_PumpEvents();
+  return true;
 }
 
 bool PresenterSdl::ReadWindowPixels(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {

@@ -1,7 +1,9 @@
 #pragma once
 
 // Frames shown in an SDL window: one streaming texture scaled to the window
-// with black bars keeping the frame's aspect. A frame unchanged since the
+// with black bars keeping the frame's aspect. With SDL's software renderer a
+// frame the size of the window goes straight into the window's surface (the
+// renderer would copy the texture there anyway). A frame unchanged since the
 // last present is not sent again. The presenter opens a window
 // of its own, or draws into the main window (platform/window/WindowSdl.h), which
 // stays the window's owner. Main thread only.
@@ -36,6 +38,11 @@ class PresenterSdl : public Presenter {
   bool ReadWindowPixels(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);
   const std::string& GetError() const { return mError; }
   SDL_Window* GetWindow() const { return mWindow; }
+  // Off, every frame goes through the texture: the plain path the direct
+  // writes into the window's surface are compared with. On by default.
+  void SetWindowSurfaceWrites(bool on) { mWindowSurfaceWrites = on; }
+  // Whether the last frame sent went into the window's surface directly.
+  bool LastPresentWroteWindowSurface() const { return mWroteWindowSurface; }
 
  private:
   SDL_Window* mWindow = nullptr;
@@ -43,13 +50,22 @@ class PresenterSdl : public Presenter {
   SDL_Texture* mTexture = nullptr;
   int32_t mTextureWidth = 0;
   int32_t mTextureHeight = 0;
+  // The renderer draws into the window's surface (SDL's software renderer).
+  bool mSoftwareRenderer = false;
+  bool mWindowSurfaceWrites = true;
+  bool mWroteWindowSurface = false;
   // What the window shows: the frame's content version and the window size.
+  bool mShown = false;
   uint64_t mShownVersion = 0;
   int mShownWindowWidth = 0;
   int mShownWindowHeight = 0;
   bool mOwnsWindow = false;
   bool mOwnsVideo = false;
   std::string mError;
+
+  bool CreateRenderer();
+  bool PresentToWindowSurface(const DisplaySurface& frame);
+  bool PresentThroughTexture(const DisplaySurface& frame, int windowWidth, int windowHeight);
 };
 
 }  // namespace platform

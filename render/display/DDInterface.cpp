@@ -369,6 +369,7 @@ void DDInterface::ReleaseSurfaces() {
   mOldCursorArea.reset();
   mNewCursorArea.reset();
   mScreenImage.reset();
+  mShownInPlace.reset();
   mDrawSurface.reset();
   mBackSurface.reset();
   mPrimarySurface.reset();
@@ -418,10 +419,14 @@ bool DDInterface::Present(const IntRect* rect) {
 
   bool failed = false;
   if (mIsWindowed || mHost->IsWindows8OrLater()) {
+    const platform::SurfacePtr& frame = mDrawToVideoMemory ? mBackSurface : mDrawSurface;
     int32_t result = mDevice->Check(DisplayCall::kBlt);
-    if (result >= 0)
-      result = mPrimarySurface->Blt(&dest, mDrawToVideoMemory ? *mBackSurface : *mDrawSurface, &source, false);
-    if (result >= 0) result = mDevice->PresentPrimary(*mPrimarySurface);
+    // The whole frame onto a primary of its size: show the frame itself.
+    const bool whole = source.mLeft == 0 && source.mTop == 0 && source.mRight == frame->GetWidth() &&
+                       source.mBottom == frame->GetHeight() && frame->GetWidth() == mPrimarySurface->GetWidth() &&
+                       frame->GetHeight() == mPrimarySurface->GetHeight() && dest.mLeft == 0 && dest.mTop == 0 &&
+                       dest.mRight == source.mRight && dest.mBottom == source.mBottom;
+    if (result >= 0) result = whole ? PresentInPlace(frame) : CopyToPrimary(dest, frame, source);
     failed = CheckDxResult("Redraw Windowed", result);
   } else if (!mHost->IsInPopup() && mHost->IsFlipAllowed()) {
     int32_t result = kDisplayOk;
@@ -429,19 +434,41 @@ bool DDInterface::Present(const IntRect* rect) {
       result = mDevice->Check(DisplayCall::kBlt);
       if (result >= 0) result = mBackSurface->Blt(&dest, *mDrawSurface, &source, false);
     }
-    // A flip that keeps the back buffer's content: the front gets a copy.
-    if (result >= 0) result = mPrimarySurface->Blt(nullptr, *mBackSurface, nullptr, false);
-    if (result >= 0) result = mDevice->PresentPrimary(*mPrimarySurface);
+    // A flip that keeps the back buffer's content: the front would get a
+    // copy, so the back buffer is shown as it is.
+    if (result >= 0) result = PresentInPlace(mBackSurface);
     mPresenting = false;
     failed = CheckDxResult("Redraw FullScreen Flip", result);
   } else {
     int32_t result = mDevice->Check(DisplayCall::kBlt);
-    if (result >= 0) result = mPrimarySurface->Blt(&dest, *mDrawSurface, &source, false);
-    if (result >= 0) result = mDevice->PresentPrimary(*mPrimarySurface);
+    if (result >= 0) result = CopyToPrimary(dest, mDrawSurface, source);
     failed = CheckDxResult("Redraw FullScreen Blt", result);
   }
   mPresenting = false;
   return !failed;
+}
+
+int32_t DDInterface::PresentInPlace(const platform::SurfacePtr& frame) {
+  // As the copy it stands for, a locked surface refuses.
+  if (frame->IsLocked() || mPrimarySurface->IsLocked()) return platform::kDisplaySurfaceBusy;
+  const int32_t result = mDevice->PresentPrimary(*frame);
+  if (result >= 0) mShownInPlace = frame;
+  return result;
+}
+
+int32_t DDInterface::CopyToPrimary(const platform::SurfaceRect& dest, const platform::SurfacePtr& source,
+                                   const platform::SurfaceRect& sourceRect) {
+  // A copy onto part of the primary keeps the rest as last shown; after a
+  // frame shown in place that is the shown surface's picture (as it is now:
+  // drawing since then shows in the rest too).
+  if (mShownInPlace != nullptr) {
+    const int32_t result = mPrimarySurface->Blt(nullptr, *mShownInPlace, nullptr, false);
+    if (result < 0) return result;
+    mShownInPlace.reset();
+  }
+  int32_t result = mPrimarySurface->Blt(&dest, *source, &sourceRect, false);
+  if (result >= 0) result = mDevice->PresentPrimary(*mPrimarySurface);
+  return result;
 }
 
 // The card shows the whole frame letterboxed in the window and swaps; the

@@ -157,6 +157,12 @@ class DDInterface : public NativeDisplay {
   // Picks the 3D system for this start: the card's when it can be had.
   void Choose3DSystem(void* window);
   bool PresentBy3DSystem();
+  // Hands `frame` to the presenter in the primary's place: copying it onto
+  // the primary first would only show the same picture.
+  int32_t PresentInPlace(const platform::SurfacePtr& frame);
+  // Copies `source` onto the primary before a present that shows it.
+  int32_t CopyToPrimary(const platform::SurfaceRect& dest, const platform::SurfacePtr& source,
+                        const platform::SurfaceRect& sourceRect);
 
   DisplayHost* mHost;
   platform::DisplayDevice* mDevice;
@@ -174,6 +180,9 @@ class DDInterface : public NativeDisplay {
   platform::SurfacePtr mPrimarySurface;
   platform::SurfacePtr mBackSurface;
   platform::SurfacePtr mDrawSurface;
+  // The surface last shown in the primary's place, while the primary still
+  // holds an older picture; null when the primary is what the window shows.
+  platform::SurfacePtr mShownInPlace;
   int32_t mWidth = 0;
   int32_t mHeight = 0;
   Ratio mAspect;

@@ -1,0 +1,116 @@
+#pragma once
+
+// What an SDL window shows after frames sent straight into the window's
+// surface and the same frames sent through the texture, shared by the
+// presenter tests on SDL's dummy driver and on an X server.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/window/Presenter.h"
+#include "platform/window/PresenterSdl.h"
+
+namespace platform::presenter_paths {
+
+// Every pixel differs from its neighbours, and the picture from one seed to
+// the next, so a shifted, scaled or stale frame shows.
+inline void DrawPattern(DisplaySurface& frame, uint32_t seed) {
+  SurfaceLock lock;
+  ASSERT_EQ(frame.Lock(lock), kDisplayOk);
+  const uint32_t bpp = lock.mFormat.BytesPerPixel();
+  for (int32_t y = 0; y < lock.mHeight; ++y)
+    for (int32_t x = 0; x < lock.mWidth; ++x) {
+      uint32_t v = (static_cast<uint32_t>(x) * 0x9E3779B1u) ^ (static_cast<uint32_t>(y) * 0x85EBCA77u) ^ seed;
+      v ^= v >> 13;
+      v *= 0xC2B2AE3Du;
+      std::memcpy(lock.mBits + static_cast<size_t>(y) * static_cast<size_t>(lock.mPitch) + x * bpp, &v, bpp);
+    }
+  frame.Unlock();
+}
+
+// The frame as 0xFFRRGGBB rows, by the headless presenter.
+inline std::vector<uint32_t> Expected(const DisplaySurface& frame) {
+  PresenterHeadless headless;
+  headless.Present(frame);
+  return headless.GetPixels();
+}
+
+struct Shown {
+  std::vector<uint32_t> mPixels;
+  int32_t mWidth = 0;
+  int32_t mHeight = 0;
+  bool mDirect = false;
+};
+
+inline Shown PresentAndRead(PresenterSdl& window, const DisplaySurface& frame) {
+  Shown shown;
+  window.Present(frame);
+  shown.mDirect = window.LastPresentWroteWindowSurface();
+  EXPECT_TRUE(window.ReadWindowPixels(shown.mPixels, shown.mWidth, shown.mHeight));
+  return shown;
+}
+
+// An X server resizes when it gets round to it.
+inline void ResizeWindow(PresenterSdl& window, int32_t width, int32_t height) {
+  SDL_SetWindowSize(window.GetWindow(), width, height);
+  for (int i = 0; i < 200; ++i) {
+    SDL_PumpEvents();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.GetWindow(), &w, &h);
+    if (w == width && h == height) return;
+    SDL_Delay(10);
+  }
+  FAIL() << "the window did not take the size " << width << "x" << height;
+}
+
+// Both paths show the same picture, and it is the frame: with the window the
+// frame's size (where the surface path is taken), letterboxed in a wider
+// window (where both go through the texture), and the frame's size again.
+inline void CompareWindowSurfaceAndTexture() {
+  constexpr int32_t kW = 96, kH = 64;
+  for (const SurfaceFormat& format : {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565(), SurfaceFormat::Rgb555()}) {
+    SCOPED_TRACE(format.mRedMask);
+    PresenterSdl window;
+    ASSERT_TRUE(window.Open("Silvaquen presenter test", kW, kH, false)) << window.GetError();
+    DisplaySurface frame(kW, kH, format, SurfaceMemory::kSystem);
+    DrawPattern(frame, 1);
+    const Shown direct = PresentAndRead(window, frame);
+    EXPECT_TRUE(direct.mDirect);
+    window.SetWindowSurfaceWrites(false);
+    DrawPattern(frame, 1);  // the same picture, drawn again
+    const Shown plain = PresentAndRead(window, frame);
+    EXPECT_FALSE(plain.mDirect);
+    ASSERT_EQ(plain.mWidth, kW);
+    ASSERT_EQ(plain.mHeight, kH);
+    EXPECT_TRUE(direct.mPixels == plain.mPixels);
+    EXPECT_TRUE(plain.mPixels == Expected(frame));
+
+    window.SetWindowSurfaceWrites(true);
+    ResizeWindow(window, kW + 64, kH);
+    DrawPattern(frame, 2);
+    const Shown boxed = PresentAndRead(window, frame);
+    EXPECT_FALSE(boxed.mDirect);
+    ASSERT_EQ(boxed.mWidth, kW + 64);
+    ASSERT_EQ(boxed.mHeight, kH);
+    const std::vector<uint32_t> expected = Expected(frame);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < kH; ++y)
+      for (int32_t x = 0; x < kW + 64; ++x) {
+        const bool bar = x < 32 || x >= 32 + kW;
+        const uint32_t want = bar ? 0xFF000000u : expected[static_cast<size_t>(y * kW + x - 32)];
+        wrong += boxed.mPixels[static_cast<size_t>(y * (kW + 64) + x)] != want;
+      }
+    EXPECT_EQ(wrong, 0);
+
+    ResizeWindow(window, kW, kH);
+    DrawPattern(frame, 3);
+    const Shown again = PresentAndRead(window, frame);
+    EXPECT_TRUE(again.mDirect);
+    EXPECT_TRUE(again.mPixels == Expected(frame));
+  }
+}
+
+}  // namespace platform::presenter_paths

@@ -1,0 +1,117 @@
+// Presents that hand the presenter the draw or back surface itself, where
+// copying it onto the primary would only show the same picture, and the
+// partial presents that still go through the primary.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "display_fixture.h"
+
+namespace Orvo::test {
+namespace {
+
+// The headless window, noting which surface each present showed.
+class InPlaceRecorder : public platform::PresenterHeadless {
+ public:
+  void Present(const platform::DisplaySurface& frame) override {
+    mFrames.push_back(&frame);
+    PresenterHeadless::Present(frame);
+  }
+  std::vector<const platform::DisplaySurface*> mFrames;
+};
+
+constexpr uint32_t kShownBlue = 0xFF0000FEu;
+constexpr uint32_t kShownRed = 0xFFFE0000u;
+constexpr uint32_t kShownGreen = 0xFF00FE00u;
+
+void FillScreen(DisplayFixture& f, const IntRect& r, const RgbaColor& c) {
+  f.driver->GetScreenImage()->FillRect(r, c, 0);
+}
+
+TEST(DisplayPresentInPlace, WholeFramesAreShownWithoutTheCopy) {
+  for (const bool windowed : {true, false}) {
+    SCOPED_TRACE(windowed);
+    DisplayFixture f;
+    InPlaceRecorder shown;
+    f.device->SetPresenter(&shown);
+    ASSERT_EQ(f.Start(windowed), RESULT_OK);
+    FillScreen(f, IntRect(0, 0, 64, 48), RgbaColor(0, 0, 255));
+    FillScreen(f, IntRect(10, 10, 5, 5), RgbaColor(255, 0, 0));
+    ASSERT_TRUE(f.driver->Present(nullptr));
+    // Windowed the draw surface is shown; full screen the back buffer the
+    // frame was copied to.
+    ASSERT_EQ(shown.mFrames.size(), 1u);
+    EXPECT_EQ(shown.mFrames[0], windowed ? f.driver->GetDrawSurface() : f.driver->GetBackSurface());
+    EXPECT_EQ(shown.GetPixel(12, 12), kShownRed);
+    EXPECT_EQ(shown.GetPixel(0, 0), kShownBlue);
+  }
+}
+
+TEST(DisplayPresentInPlace, ALockedSurfaceRefusesAsTheCopyDid) {
+  for (const auto& [windowed, text] : {std::pair{true, "Redraw Windowed: DDERR_SURFACEBUSY"},
+                                       std::pair{false, "Redraw FullScreen Flip: DDERR_SURFACEBUSY"}}) {
+    DisplayFixture f;
+    ASSERT_EQ(f.Start(windowed), RESULT_OK);
+    platform::SurfaceLock lock;
+    ASSERT_EQ(f.driver->GetDrawSurface()->Lock(lock), platform::kDisplayOk);
+    EXPECT_FALSE(f.driver->Present(nullptr));
+    EXPECT_EQ(f.driver->GetLastError(), text);
+    EXPECT_EQ(f.presenter.GetFrameCount(), 0);
+    f.driver->GetDrawSurface()->Unlock();
+    EXPECT_TRUE(f.driver->Present(nullptr));
+    EXPECT_EQ(f.presenter.GetFrameCount(), 1);
+  }
+}
+
+// A partial present after a whole one shows the new rectangle over the
+// picture the whole present showed, as when every present copied.
+TEST(DisplayPresentInPlace, PartialPresentsKeepTheRestAsShown) {
+  DisplayFixture f;
+  InPlaceRecorder shown;
+  f.device->SetPresenter(&shown);
+  ASSERT_EQ(f.Start(), RESULT_OK);
+  FillScreen(f, IntRect(0, 0, 64, 48), RgbaColor(0, 0, 255));
+  ASSERT_TRUE(f.driver->Present(nullptr));
+  FillScreen(f, IntRect(10, 10, 5, 5), RgbaColor(255, 0, 0));
+  const IntRect first(8, 8, 10, 10);
+  ASSERT_TRUE(f.driver->Present(&first));
+  EXPECT_EQ(shown.mFrames.back(), f.driver->GetPrimarySurface());
+  EXPECT_EQ(shown.GetPixel(12, 12), kShownRed);
+  EXPECT_EQ(shown.GetPixel(0, 0), kShownBlue);
+
+  // Drawn outside the rectangle: not shown until a present covers it.
+  FillScreen(f, IntRect(40, 30, 4, 4), RgbaColor(0, 255, 0));
+  FillScreen(f, IntRect(20, 20, 2, 2), RgbaColor(255, 0, 0));
+  const IntRect second(16, 16, 8, 8);
+  ASSERT_TRUE(f.driver->Present(&second));
+  EXPECT_EQ(shown.GetPixel(21, 21), kShownRed);
+  EXPECT_EQ(shown.GetPixel(41, 31), kShownBlue);
+  ASSERT_TRUE(f.driver->Present(nullptr));
+  EXPECT_EQ(shown.mFrames.back(), f.driver->GetDrawSurface());
+  EXPECT_EQ(shown.GetPixel(41, 31), kShownGreen);
+  EXPECT_EQ(shown.GetPixel(12, 12), kShownRed);
+}
+
+// Full screen without flips (a popup is up) the primary is copied onto
+// again: it first takes the picture the last flip showed.
+TEST(DisplayPresentInPlace, CopiesAfterAFlipStartFromTheFlippedPicture) {
+  DisplayFixture f;
+  InPlaceRecorder shown;
+  f.device->SetPresenter(&shown);
+  ASSERT_EQ(f.Start(false), RESULT_OK);
+  FillScreen(f, IntRect(0, 0, 64, 48), RgbaColor(0, 0, 255));
+  ASSERT_TRUE(f.driver->Present(nullptr));
+  EXPECT_EQ(shown.mFrames.back(), f.driver->GetBackSurface());
+  f.host.mFlipAllowed = false;
+  FillScreen(f, IntRect(10, 10, 5, 5), RgbaColor(255, 0, 0));
+  const IntRect part(8, 8, 10, 10);
+  ASSERT_TRUE(f.driver->Present(&part));
+  EXPECT_EQ(shown.mFrames.back(), f.driver->GetPrimarySurface());
+  EXPECT_EQ(shown.GetPixel(12, 12), kShownRed);
+  EXPECT_EQ(shown.GetPixel(0, 0), kShownBlue);
+  EXPECT_EQ(shown.GetPixel(63, 47), kShownBlue);
+}
+
+}  // namespace
+}  // namespace Orvo::test
