@@ -332,7 +332,7 @@ void Attributes(const RasterVertex& v, double out[kAttributes]) {
   out[10] = v.mV[1];
 }
 
-int32_t ToChannel(double v) {
+[[gnu::always_inline]] inline int32_t ToChannel(double v) {
   if (!(v == v)) return 0;
   // Not negative, so truncation is the floor.
   return static_cast<int32_t>(std::clamp(v + 0.5, 0.0, 255.0));
@@ -625,9 +625,10 @@ class Shader {
 
 #if defined(__SSE2__)
   // (x + 127) / 255 in each 16-bit lane, x up to 65025.
+  // With t = x + 128: (t + (t >> 8)) >> 8 is (t x 257) >> 16, the high
+  // half of one product.
   static __m128i Div255x8(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
   }
 
   // Four pixels at once, with the scalar Chunk's arithmetic in 16-bit lanes.
@@ -1032,9 +1033,12 @@ class TriangleRows {
     bool colorVaries = false;
     for (int i = 0; i < kAttributes; ++i) {
       const double d1 = vb[i] - mStart[i], d2 = vc[i] - mStart[i];
+      // A flat attribute's slopes are zero (a signed zero at most, which
+      // adds nothing): the divisions are left out.
+      if (d1 == 0 && d2 == 0) continue;
       mDdx[i] = (d1 * e2y - d2 * e1y) / det;
       mDdy[i] = (d2 * e1x - d1 * e2x) / det;
-      if (i < 7 && (d1 != 0 || d2 != 0)) colorVaries = true;
+      if (i < 7) colorVaries = true;
     }
     mShader.emplace(state, target, Magnifies(state.mStages[0], mDdx[7], mDdy[7], mDdx[8], mDdy[8]),
                     Magnifies(state.mStages[1], mDdx[9], mDdy[9], mDdx[10], mDdy[10]), colorVaries);
