@@ -88,6 +88,17 @@ struct Target {
     return p;
   }
   void Write(int32_t x, int32_t y, uint32_t p) const { std::memcpy(At(x, y), &p, static_cast<size_t>(mBytes)); }
+  // Asks for the first cache lines of pixels x0..x1 of row y ahead of
+  // their use: small sprites land all over the frame, and a row's pixels
+  // are otherwise waited for at its first blend. Longer rows the processor
+  // streams in by itself.
+  void Prefetch(int64_t y, int64_t x0, int64_t x1) const {
+    const uint8_t* first = At(static_cast<int32_t>(x0), static_cast<int32_t>(y));
+    const uint8_t* last = At(static_cast<int32_t>(x1), static_cast<int32_t>(y));
+    constexpr ptrdiff_t kLine = 64;
+    for (int i = 0; i < 3 && first <= last; ++i, first += kLine) __builtin_prefetch(first, 1);
+    __builtin_prefetch(last, 1);
+  }
 };
 
 int32_t Clamp255(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
@@ -1168,9 +1179,11 @@ void RasterizeTriangle(const RasterState& state, const RasterVertex& a, const Ra
   if (rows.Empty()) return;
   int64_t left, right;
   for (int64_t y = rows.FirstRow(); y <= rows.LastRow(); ++y)
-    if (rows.NextRow(y, left, right))
+    if (rows.NextRow(y, left, right)) {
+      if (y < rows.LastRow()) target.Prefetch(y + 1, left, right);
       rows.GetShader().ShadeSpan(static_cast<int32_t>(y), static_cast<int32_t>(left), static_cast<int32_t>(right),
                                  rows.Span());
+    }
 }
 
 void RasterizeTrianglePair(const RasterState& state, const RasterVertex (&first)[3], const RasterVertex (&second)[3]) {
@@ -1202,6 +1215,8 @@ void RasterizeTrianglePair(const RasterState& state, const RasterVertex (&first)
     const bool has1 = y >= one.FirstRow() && y <= one.LastRow() && one.NextRow(y, l1, r1);
     const bool has2 = y >= two.FirstRow() && y <= two.LastRow() && two.NextRow(y, l2, r2);
     const auto y32 = static_cast<int32_t>(y);
+    if (y < bottom && (has1 || has2))
+      target.Prefetch(y + 1, std::min(has1 ? l1 : l2, has2 ? l2 : l1), std::max(has1 ? r1 : r2, has2 ? r2 : r1));
     if (has1 && has2) {
       if (r1 + 1 == l2 && one.ContinuedBy(two, l2 - l1)) {
         one.GetShader().ShadeSpan(y32, static_cast<int32_t>(l1), static_cast<int32_t>(r2), one.Span());
