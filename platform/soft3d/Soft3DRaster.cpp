@@ -401,11 +401,17 @@ class Shader {
     // The common case: one stage, texture times the vertex colour.
     const RasterStage& s0 = state.mStages[0];
     const auto isCurrent = [](uint32_t a) { return a == kArgCurrent || a == kArgDiffuse; };
-    mSimple = state.mStages[1].mColorOp == kOpDisable && !state.mSpecular && (state.mFlaws & kFlawNoise) == 0 &&
+    const bool oneStage =
+        state.mStages[1].mColorOp == kOpDisable && !state.mSpecular && (state.mFlaws & kFlawNoise) == 0;
+    const bool textureAlpha = (mAlphaOp0 == kOpModulate && s0.mAlphaArg1 == kArgTexture && isCurrent(s0.mAlphaArg2)) ||
+                              (mAlphaOp0 == kOpSelectArg1 && s0.mAlphaArg1 == kArgTexture);
+    mSimple = oneStage && textureAlpha &&
               ((s0.mColorOp == kOpModulate && s0.mColorArg1 == kArgTexture && isCurrent(s0.mColorArg2)) ||
-               (s0.mColorOp == kOpSelectArg1 && s0.mColorArg1 == kArgTexture)) &&
-              ((mAlphaOp0 == kOpModulate && s0.mAlphaArg1 == kArgTexture && isCurrent(s0.mAlphaArg2)) ||
-               (mAlphaOp0 == kOpSelectArg1 && s0.mAlphaArg1 == kArgTexture));
+               (s0.mColorOp == kOpSelectArg1 && s0.mColorArg1 == kArgTexture));
+    // The colour drawing modes: the colour is the vertex colour (squared,
+    // when modulated with itself), the alpha the texture's.
+    mDiffuseColor = oneStage && textureAlpha && s0.mColorArg1 == kArgDiffuse &&
+                    ((s0.mColorOp == kOpModulate && isCurrent(s0.mColorArg2)) || s0.mColorOp == kOpSelectArg1);
     mModulateColor = s0.mColorOp == kOpModulate;
     mModulateAlpha = mAlphaOp0 == kOpModulate;
     mAlphaBlend = state.mBlend && mSrcBlend == kBlendSrcAlpha && mDestBlend == kBlendInvSrcAlpha;
@@ -473,7 +479,7 @@ class Shader {
   void ChooseKernel() {
     mKernel = nullptr;
     // Without a texture the stage reads white texels: the vertex colour.
-    if (mState.mReferenceSpans || !mSimple || !(mXrgb || mRgb565) ||
+    if (mState.mReferenceSpans || !(mSimple || (mDiffuseColor && !mColorVaries)) || !(mXrgb || mRgb565) ||
         (!mSamples[0] && mState.mStages[0].mTexture != nullptr))
       return;
     SpanBlend blend;
@@ -593,6 +599,16 @@ class Shader {
       }
       return;
     }
+    if constexpr (!kVarying) {
+      constexpr int32_t kPiece = 64;
+      uint32_t texels[kPiece];
+      for (int32_t from = 0; from < count; from += kPiece) {
+        const int32_t n = std::min(kPiece, count - from);
+        for (int32_t i = 0; i < n; ++i, u += du, w += dv) texels[i] = NearestTexel(stage, u, w);
+        DirectRow<kBlend>(out + static_cast<size_t>(from) * 4, n, v, texels, 1);
+      }
+      return;
+    }
     ShadeRow<kVarying, kBlend>(out, count, v, [&](int32_t) {
       const uint32_t t = NearestTexel(stage, u, w);
       u += du;
@@ -617,6 +633,27 @@ class Shader {
     for (int i = 0; i < 4; ++i) d[i] = static_cast<uint32_t>(ToChannel(v.mColor[i]));
     bool modulateColor = mModulateColor, modulateAlpha = mModulateAlpha;
     if (d[0] == 255 && d[1] == 255 && d[2] == 255 && d[3] == 255) modulateColor = modulateAlpha = false;
+    if (mDiffuseColor) {
+      // The texels' colour replaced by the vertex colour, as the generic
+      // stage computes it, and left unmodulated.
+      const auto channel = [&](int k) { return mModulateColor ? Div255(d[k] * d[k]) : d[k]; };
+      const uint32_t rgb = channel(1) << 16 | channel(2) << 8 | channel(3);
+      constexpr int32_t kPiece = 64;
+      uint32_t texels[kPiece];
+      for (int32_t from = 0; from < count; from += kPiece) {
+        const int32_t n = std::min(kPiece, count - from);
+        for (int32_t k = 0; k < n; ++k) texels[k] = (row[(from + k) * step] & 0xFF000000u) | rgb;
+        ChunkRow<kBlend>(out + static_cast<size_t>(from) * 4, n, texels, 1, d, false, modulateAlpha);
+      }
+      return;
+    }
+    ChunkRow<kBlend>(out, count, row, step, d, modulateColor, modulateAlpha);
+  }
+
+  // DirectRow's pixels once the colour and modulation are settled.
+  template <SpanBlend kBlend>
+  static void ChunkRow(uint8_t* out, int32_t count, const uint32_t* row, int32_t step, const uint32_t d[4],
+                       bool modulateColor, bool modulateAlpha) {
     int32_t i = 0;
     for (; i + 8 <= count; i += 8)
       Chunk<kBlend, 8>(row + i * step, out + static_cast<size_t>(i) * 4, d, modulateColor, modulateAlpha);
@@ -943,6 +980,7 @@ class Shader {
   bool mSimple;
   bool mModulateColor;
   bool mModulateAlpha;
+  bool mDiffuseColor;
   bool mAlphaBlend;
   bool mColorVaries;
   Kernel mKernel = nullptr;

@@ -110,6 +110,7 @@ struct StateCase {
   uint32_t mFilter;
   uint32_t mFlaws;
   bool mUntextured = false;  // the stage reads white texels
+  uint32_t mColorArg1 = kArgTexture;
 };
 
 TEST(Soft3DSpans, KernelsMatchTheGenericPipeline) {
@@ -134,6 +135,15 @@ TEST(Soft3DSpans, KernelsMatchTheGenericPipeline) {
        true},
       {"untextured additive fill", true, kBlendSrcAlpha, kBlendOne, kOpModulate, kOpSelectArg1, kFilterPoint, 0,
        true},
+      // The colour drawing modes: the vertex colour with the texture's alpha.
+      {"colour mode, alpha", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kOpModulate, kOpModulate, kFilterLinear, 0,
+       false, kArgDiffuse},
+      {"colour mode, additive", true, kBlendSrcAlpha, kBlendOne, kOpModulate, kOpModulate, kFilterPoint, 0, false,
+       kArgDiffuse},
+      {"colour mode, selected", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kOpSelectArg1, kOpSelectArg1, kFilterLinear,
+       0, false, kArgDiffuse},
+      {"colour mode, untextured", true, kBlendSrcAlpha, kBlendOne, kOpModulate, kOpModulate, kFilterLinear, 0, true,
+       kArgDiffuse},
       // States no kernel takes: they must stay as they were.
       {"dest colour", true, kBlendDestColor, kBlendSrcColor, kOpModulate, kOpModulate, kFilterLinear, 0},
       {"noise", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kOpModulate, kOpModulate, kFilterLinear, kFlawNoise},
@@ -163,7 +173,7 @@ TEST(Soft3DSpans, KernelsMatchTheGenericPipeline) {
           state.mFlaws = sc.mFlaws;
           RasterStage& s0 = state.mStages[0];
           s0.mColorOp = sc.mColorOp;
-          s0.mColorArg1 = kArgTexture;
+          s0.mColorArg1 = sc.mColorArg1;
           s0.mColorArg2 = kArgDiffuse;
           s0.mAlphaOp = sc.mAlphaOp;
           s0.mAlphaArg1 = kArgTexture;
