@@ -366,6 +366,7 @@ enum class SpanBlend {
   kAlphaAdd,  // source alpha / one
   kAdd,       // one / one
   kMultiply,  // zero / source colour
+  kMultiply2x,  // destination colour / source colour: twice the product
   kKeep,      // zero / one: the target stays as it is
 };
 
@@ -488,6 +489,7 @@ class Shader {
     else if (mSrcBlend == kBlendSrcAlpha && mDestBlend == kBlendOne) blend = SpanBlend::kAlphaAdd;
     else if (mSrcBlend == kBlendOne && mDestBlend == kBlendOne) blend = SpanBlend::kAdd;
     else if (mSrcBlend == kBlendZero && mDestBlend == kBlendSrcColor) blend = SpanBlend::kMultiply;
+    else if (mSrcBlend == kBlendDestColor && mDestBlend == kBlendSrcColor) blend = SpanBlend::kMultiply2x;
     else if (mSrcBlend == kBlendZero && mDestBlend == kBlendOne) blend = SpanBlend::kKeep;
     else return;
     const RasterStage& stage = mState.mStages[0];
@@ -762,7 +764,8 @@ class Shader {
       if (kBlend == SpanBlend::kAlpha && any < 0x01000000u) return;
     }
 #if defined(__SSE2__)
-    if constexpr (kCount % 4 == 0) {
+    // Twice the product overflows 16-bit lanes: that blend stays scalar.
+    if constexpr (kCount % 4 == 0 && kBlend != SpanBlend::kMultiply2x) {
       // Lanes b, g, r, a of two pixels; 255 leaves a channel as it is.
       const auto m = [](bool on, uint32_t v) { return static_cast<short>(on ? v : 255u); };
       const __m128i tint = _mm_setr_epi16(m(modulateColor, d[3]), m(modulateColor, d[2]), m(modulateColor, d[1]),
@@ -797,6 +800,9 @@ class Shader {
         result[k] = std::min(255u, dr + r) << 16 | std::min(255u, dg + g) << 8 | std::min(255u, db + b);
       } else if constexpr (kBlend == SpanBlend::kMultiply) {
         result[k] = Div255(dr * r) << 16 | Div255(dg * g) << 8 | Div255(db * b);
+      } else if constexpr (kBlend == SpanBlend::kMultiply2x) {
+        result[k] = std::min(255u, (2 * dr * r + 127) / 255) << 16 | std::min(255u, (2 * dg * g + 127) / 255) << 8 |
+                    std::min(255u, (2 * db * b + 127) / 255);
       } else {
         result[k] = r << 16 | g << 8 | b;
       }
@@ -851,6 +857,10 @@ class Shader {
             r = (r * dr + 127) / 255;
             g = (g * dg + 127) / 255;
             b = (b * db + 127) / 255;
+          } else if constexpr (kBlend == SpanBlend::kMultiply2x) {
+            r = std::min(255u, (2 * r * dr + 127) / 255);
+            g = std::min(255u, (2 * g * dg + 127) / 255);
+            b = std::min(255u, (2 * b * db + 127) / 255);
           } else {
             r = std::min(255u, r + dr);
             g = std::min(255u, g + dg);

@@ -144,8 +144,9 @@ TEST(Soft3DSpans, KernelsMatchTheGenericPipeline) {
        0, false, kArgDiffuse},
       {"colour mode, untextured", true, kBlendSrcAlpha, kBlendOne, kOpModulate, kOpModulate, kFilterLinear, 0, true,
        kArgDiffuse},
+      {"dest colour, linear", true, kBlendDestColor, kBlendSrcColor, kOpModulate, kOpModulate, kFilterLinear, 0},
+      {"dest colour, point", true, kBlendDestColor, kBlendSrcColor, kOpModulate, kOpSelectArg1, kFilterPoint, 0},
       // States no kernel takes: they must stay as they were.
-      {"dest colour", true, kBlendDestColor, kBlendSrcColor, kOpModulate, kOpModulate, kFilterLinear, 0},
       {"noise", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kOpModulate, kOpModulate, kFilterLinear, kFlawNoise},
       {"add op", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kOpAdd, kOpModulate, kFilterLinear, 0},
   };
@@ -240,7 +241,8 @@ TEST(Soft3DSpans, TurnedQuadsMatchTheGenericPipelineAtTextureEdges) {
   };
   const Size sizes[] = {{1, 1}, {1, 6}, {6, 1}, {2, 2}, {32, 32}, {37, 29}};
   const uint32_t blends[][2] = {{kBlendSrcAlpha, kBlendOne}, {kBlendSrcAlpha, kBlendInvSrcAlpha},
-                                {kBlendOne, kBlendOne}, {kBlendOne, kBlendZero}, {kBlendZero, kBlendSrcColor}};
+                                {kBlendOne, kBlendOne}, {kBlendOne, kBlendZero}, {kBlendZero, kBlendSrcColor},
+                                {kBlendDestColor, kBlendSrcColor}};
   const uint32_t addresses[] = {kAddressClamp, kAddressWrap, kAddressMirror};
   std::mt19937 rng(777);
   for (const Size& size : sizes) {
