@@ -2,7 +2,8 @@
 # Measures how much of a core the game takes while it stands on its title
 # screen: starts it on the demo content with SDL's dummy drivers and a private
 # data folder, lets it settle, then reads its CPU time from /proc over a
-# window and prints the whole process's share and each thread's.
+# window and prints the whole process's share and each thread's, with how
+# often it wakes and what one wake-up costs.
 #
 #   tools/idle_cpu.sh [seconds=20] [program=build/release/silvaquen] [settle=3]
 set -euo pipefail
@@ -24,24 +25,35 @@ trap 'stop; rm -rf "$home"' EXIT
 sleep "$settle"
 kill -0 "$pid" 2>/dev/null || { echo "the program ended early:" >&2; cat "$home/out.log" >&2; exit 1; }
 
-# utime + stime in clock ticks of each thread, "tid name ticks" per line. The
+# Per thread "tid name ns wakeups": time on a CPU in nanoseconds (schedstat,
+# or utime + stime in clock ticks where the kernel keeps no schedstat) and
+# the times it went to sleep by itself, each of which ends in a wake-up. The
 # name sits in parentheses and may hold spaces; the fields after it are fixed.
+ticks="$(getconf CLK_TCK)"
 sample() {
-  local stat
-  for stat in /proc/"$pid"/task/*/stat; do
-    sed -E 's/^([0-9]+) \((.*)\) (.*)$/\1 \2|\3/' "$stat" 2>/dev/null |
-      awk -F'|' '{ split($2, f, " "); n = split($1, h, " "); name = h[2]; for (i = 3; i <= n; ++i) name = name "_" h[i];
-                   print h[1], name, f[12] + f[13] }'
+  local task ns name
+  for task in /proc/"$pid"/task/*; do
+    name="$(tr ' ' '_' <"$task/comm" 2>/dev/null)" || continue
+    if [ -r "$task/schedstat" ]; then
+      ns="$(cut -d' ' -f1 "$task/schedstat" 2>/dev/null)" || continue
+    else
+      ns="$(sed -E 's/^.*\) //' "$task/stat" 2>/dev/null |
+            awk -v hz="$ticks" '{ printf "%.0f", ($12 + $13) * 1e9 / hz }')" || continue
+    fi
+    echo "${task##*/} $name $ns $(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status" 2>/dev/null)"
   done
 }
 
 before="$(sample)"
 sleep "$seconds"
 after="$(sample)"
-ticks="$(getconf CLK_TCK)"
 
-awk -v before="$before" -v secs="$seconds" -v hz="$ticks" '
-  BEGIN { n = split(before, lines, "\n"); for (i = 1; i <= n; ++i) { split(lines[i], f, " "); start[f[1]] = f[3] } }
-  { used = $3 - ($1 in start ? start[$1] : 0); total += used
-    printf "  thread %-8s %-20s %6.2f%%\n", $1, $2, 100 * used / hz / secs }
-  END { printf "idle CPU over %d s: %.2f%% of a core\n", secs, 100 * total / hz / secs }' <<<"$after"
+awk -v before="$before" -v secs="$seconds" '
+  BEGIN { n = split(before, lines, "\n")
+          for (i = 1; i <= n; ++i) { split(lines[i], f, " "); start[f[1]] = f[3]; woke[f[1]] = f[4] } }
+  { used = $3 - ($1 in start ? start[$1] : 0); wakes = $4 - ($1 in woke ? woke[$1] : 0)
+    total += used; allWakes += wakes
+    printf "  thread %-8s %-20s %6.2f%% %8.1f wake-ups/s %8.1f us each\n", $1, $2, 100 * used / 1e9 / secs,
+           wakes / secs, (wakes > 0 ? used / 1e3 / wakes : 0) }
+  END { printf "idle CPU over %d s: %.2f%% of a core, %.1f wake-ups/s, %.1f us of CPU per wake-up\n", secs,
+               100 * total / 1e9 / secs, allWakes / secs, (allWakes > 0 ? total / 1e3 / allWakes : 0) }' <<<"$after"
