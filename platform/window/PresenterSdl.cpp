@@ -46,17 +46,55 @@ bool PresenterSdl::Attach(SDL_Window* window) {
   return true;
 }
 
+namespace {
+
+// An OpenGL renderer drawing on the CPU (Mesa's llvmpipe and softpipe, as on
+// a virtual machine or an X server in memory): each present costs some
+// twenty copies of the frame there, where the software renderer takes one.
+bool IsEmulatedGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+      SDL_strncmp(info.name, "opengl", 6) != 0 || SDL_GL_GetCurrentContext() == nullptr)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const char* name = getString != nullptr ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (name == nullptr) return false;
+  for (const char* emulated : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (SDL_strstr(name, emulated) != nullptr) return true;
+  return false;
+}
+
+bool IsSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+}  // namespace
+
 bool PresenterSdl::CreateRenderer() {
   // Asked for software rendering, the window's surface goes to the display
   // as it is, not through the texture of a second, accelerated renderer.
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (driver != nullptr && SDL_strcasecmp(driver, "software") == 0 &&
-      SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) == nullptr)
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const bool chosen = driver != nullptr && *driver != 0;
+  const auto directFramebuffer = [] {
+    if (SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) == nullptr)
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  };
+  if (chosen && SDL_strcasecmp(driver, "software") == 0) directFramebuffer();
   mRenderer = SDL_CreateRenderer(mWindow, -1, 0);
   if (mRenderer == nullptr) return false;
-  SDL_RendererInfo info{};
-  mSoftwareRenderer = SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // OpenGL on the CPU gives way to the software renderer, unless a renderer
+  // was asked for by name.
+  if (!chosen && IsEmulatedGl(mRenderer)) {
+    SDL_DestroyRenderer(mRenderer);
+    directFramebuffer();
+    mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (mRenderer == nullptr) mRenderer = SDL_CreateRenderer(mWindow, -1, 0);
+    if (mRenderer == nullptr) return false;
+  }
+  mSoftwareRenderer = IsSoftware(mRenderer);
   return true;
 }
 

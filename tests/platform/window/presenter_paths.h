@@ -77,15 +77,15 @@ inline void CompareWindowSurfaceAndTexture() {
     ASSERT_TRUE(window.Open("Silvaquen presenter test", kW, kH, false)) << window.GetError();
     DisplaySurface frame(kW, kH, format, SurfaceMemory::kSystem);
     DrawPattern(frame, 1);
-    const Shown direct = PresentAndRead(window, frame);
-    EXPECT_TRUE(direct.mDirect);
+    const Shown first = PresentAndRead(window, frame);
+    EXPECT_TRUE(first.mDirect);
     window.SetWindowSurfaceWrites(false);
     DrawPattern(frame, 1);  // the same picture, drawn again
     const Shown plain = PresentAndRead(window, frame);
     EXPECT_FALSE(plain.mDirect);
     ASSERT_EQ(plain.mWidth, kW);
     ASSERT_EQ(plain.mHeight, kH);
-    EXPECT_TRUE(direct.mPixels == plain.mPixels);
+    EXPECT_TRUE(first.mPixels == plain.mPixels);
     EXPECT_TRUE(plain.mPixels == Expected(frame));
 
     window.SetWindowSurfaceWrites(true);
