@@ -200,13 +200,18 @@ inline __m128i FilterWeights(uint32_t f) { return FourAndFour(256 - f, f); }
 
 // The first pass of InsideLinearTexel: the left column's four channels,
 // then the right's, each at most 255 x 256.
-inline __m128i FilterDown(const uint32_t* p, int32_t pitch, uint32_t fy) {
+inline __m128i FilterDown(__m128i topPair, __m128i bottomPair, uint32_t fy) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-  const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)), zero);
+  const __m128i top = _mm_unpacklo_epi8(topPair, zero);
+  const __m128i bottom = _mm_unpacklo_epi8(bottomPair, zero);
   const __m128i wy = FilterWeights(fy);
   return _mm_add_epi16(_mm_mullo_epi16(top, _mm_shuffle_epi32(wy, 0x00)),
                        _mm_mullo_epi16(bottom, _mm_shuffle_epi32(wy, 0xFF)));
+}
+
+inline __m128i FilterDown(const uint32_t* p, int32_t pitch, uint32_t fy) {
+  return FilterDown(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)), fy);
 }
 
 // InsideLinearTexel for two pixels at once, into the low eight bytes.
@@ -225,13 +230,13 @@ inline __m128i InsideLinearTexelPair(const uint32_t* p0, const uint32_t* p1, int
   return _mm_packus_epi16(sum, sum);
 }
 
-// LinearTexel for four texels that are all inside the texture, at p and
-// p + 1 on this row and the next (`pitch` texels on). The weighted sum is
-// taken in two 16-bit passes, down and then across, the second on the high
-// and low bytes of the first's results apart, so no lane overflows and the
-// rounding is the one-pass (sum + 32768) >> 16.
-inline uint32_t InsideLinearTexel(const uint32_t* p, int32_t pitch, uint32_t fx, uint32_t fy) {
-  const __m128i down = FilterDown(p, pitch, fy);
+// LinearTexel's filter on the texel pairs (left, right) of the top and
+// bottom rows, given in the low eight bytes. The weighted sum is taken in
+// two 16-bit passes, down and then across, the second on the high and low
+// bytes of the first's results apart, so no lane overflows and the rounding
+// is the one-pass (sum + 32768) >> 16.
+inline uint32_t FilterFour(__m128i topPair, __m128i bottomPair, uint32_t fx, uint32_t fy) {
+  const __m128i down = FilterDown(topPair, bottomPair, fy);
   const __m128i wx = FilterWeights(fx);
   __m128i high = _mm_mullo_epi16(_mm_srli_epi16(down, 8), wx);
   __m128i low = _mm_mullo_epi16(_mm_and_si128(down, _mm_set1_epi16(255)), wx);
@@ -241,12 +246,37 @@ inline uint32_t InsideLinearTexel(const uint32_t* p, int32_t pitch, uint32_t fx,
       _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(low, 8)), _mm_set1_epi16(128)), 8);
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
 }
+
+// LinearTexel for four texels that are all inside the texture, at p and
+// p + 1 on this row and the next (`pitch` texels on).
+inline uint32_t InsideLinearTexel(const uint32_t* p, int32_t pitch, uint32_t fx, uint32_t fy) {
+  return FilterFour(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)), fx, fy);
+}
 #endif
 
 #if defined(__SSE2__)
-// The addressed filter out of the hot loop, for the few texels it takes.
+// LinearTexel for texels whose four neighbours reach past the texture: the
+// four are found by the stage's addressing, then filtered as inside; out
+// of the hot loop, for the few texels it takes.
 [[gnu::noinline]] uint32_t OutsideLinearTexel(const RasterStage& stage, int64_t su, int64_t sv) {
-  return LinearTexel(stage, su, sv);
+  const Soft3DTexture& texture = *stage.mTexture;
+  const int32_t w = texture.GetWidth(), h = texture.GetHeight();
+  const int64_t tu = su >> 8, tv = sv >> 8;
+  const int64_t x0 = tu >> 8, y0 = tv >> 8;
+  const auto address = [](int64_t i, int32_t n, uint32_t mode) {
+    if (mode == kAddressClamp) return static_cast<int32_t>(i < 0 ? 0 : (i >= n ? n - 1 : i));
+    return Address(i, n, mode);
+  };
+  const int32_t ax = address(x0, w, stage.mAddressU), bx = address(x0 + 1, w, stage.mAddressU);
+  const int32_t ay = address(y0, h, stage.mAddressV), by = address(y0 + 1, h, stage.mAddressV);
+  const uint32_t* top = texture.GetArgbRow(ay);
+  const uint32_t* bottom = texture.GetArgbRow(by);
+  const auto pair = [](uint32_t left, uint32_t right) {
+    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(left)), _mm_cvtsi32_si128(static_cast<int>(right)));
+  };
+  return FilterFour(pair(top[ax], top[bx]), pair(bottom[ax], bottom[bx]), static_cast<uint32_t>(tu & 255),
+                    static_cast<uint32_t>(tv & 255));
 }
 #endif
 
