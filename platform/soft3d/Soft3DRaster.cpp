@@ -11,6 +11,7 @@
 #endif
 
 #include "platform/soft3d/Soft3DTypes.h"
+#include "platform/soft3d/Soft3DWideRows.h"
 
 namespace platform {
 
@@ -446,6 +447,7 @@ class Shader {
     mModulateColor = s0.mColorOp == kOpModulate;
     mModulateAlpha = mAlphaOp0 == kOpModulate;
     mAlphaBlend = state.mBlend && mSrcBlend == kBlendSrcAlpha && mDestBlend == kBlendInvSrcAlpha;
+    mWide = !state.mNarrowVectors && wide::Available();
     ChooseKernel();
   }
 
@@ -675,9 +677,29 @@ class Shader {
       for (int32_t from = 0; from < count; from += kPiece) {
         const int32_t n = std::min(kPiece, count - from);
         for (int32_t k = 0; k < n; ++k) texels[k] = (row[(from + k) * step] & 0xFF000000u) | rgb;
-        ChunkRow<kBlend>(out + static_cast<size_t>(from) * 4, n, texels, 1, d, false, modulateAlpha);
+        Chunks<kBlend>(out + static_cast<size_t>(from) * 4, n, texels, 1, d, false, modulateAlpha);
       }
       return;
+    }
+    Chunks<kBlend>(out, count, row, step, d, modulateColor, modulateAlpha);
+  }
+
+  // ChunkRow, the runs of eight in AVX2 where the processor has it.
+  template <SpanBlend kBlend>
+  void Chunks(uint8_t* out, int32_t count, const uint32_t* row, int32_t step, const uint32_t d[4],
+              bool modulateColor, bool modulateAlpha) const {
+    constexpr wide::WideBlend kWide = kBlend == SpanBlend::kAlpha      ? wide::WideBlend::kAlpha
+                                      : kBlend == SpanBlend::kAlphaAdd ? wide::WideBlend::kAlphaAdd
+                                      : kBlend == SpanBlend::kAdd      ? wide::WideBlend::kAdd
+                                      : kBlend == SpanBlend::kMultiply ? wide::WideBlend::kMultiply
+                                                                       : wide::WideBlend::kReplace;
+    if constexpr (kBlend != SpanBlend::kMultiply2x && kBlend != SpanBlend::kKeep) {
+      if (mWide && count >= 8) {
+        const int32_t done = wide::ShadeEights(kWide, out, count, row, step, d, modulateColor, modulateAlpha);
+        out += static_cast<size_t>(done) * 4;
+        row += done * step;
+        count -= done;
+      }
     }
     ChunkRow<kBlend>(out, count, row, step, d, modulateColor, modulateAlpha);
   }
@@ -1021,6 +1043,7 @@ class Shader {
   bool mModulateColor;
   bool mModulateAlpha;
   bool mDiffuseColor;
+  bool mWide;
   bool mAlphaBlend;
   bool mColorVaries;
   Kernel mKernel = nullptr;

@@ -52,6 +52,9 @@ struct RasterState {
   // Every span through the generic per-pixel pipeline, none through the
   // specialised row kernels: the reference that tests compare them with.
   bool mReferenceSpans = false;
+  // The SSE2 row kernels even where the processor runs the AVX2 ones, so
+  // that tests can compare both with the reference.
+  bool mNarrowVectors = false;
 };
 
 void RasterizeTriangle(const RasterState& state, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);

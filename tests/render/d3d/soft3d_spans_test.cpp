@@ -1,6 +1,7 @@
 // The software 3D device's specialised span kernels beside its generic
 // per-pixel pipeline: the same triangles drawn both ways over a table of
-// states must give the same target, pixel for pixel.
+// states must give the same target, pixel for pixel, with the widest
+// kernels the processor runs and with the SSE2 ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,9 +161,9 @@ TEST(Soft3DSpans, KernelsMatchTheGenericPipeline) {
         for (int colours = 0; colours < 3; ++colours) {  // white, one colour, colours varying
           SCOPED_TRACE(testing::Message() << sc.mName << ", " << format.mBitCount << " bits, address " << address
                                           << ", colours " << colours);
-          Target fast(format), reference(format);
+          Target fast(format), narrow(format), reference(format);
           for (size_t i = 0; i < fast.mBits.size(); ++i) fast.mBits[i] = static_cast<uint8_t>(rng());
-          reference.mBits = fast.mBits;
+          reference.mBits = narrow.mBits = fast.mBits;
           RasterState state;
           state.mClipLeft = 2;
           state.mClipTop = 1;
@@ -195,17 +196,20 @@ TEST(Soft3DSpans, KernelsMatchTheGenericPipeline) {
             AlignedQuad(q, 5.0f + shift * 8, 4.0f, 37.0f, 29.0f, 37.0f, 29.0f, shift, colour);
             triangles.insert(triangles.end(), {q[0], q[1], q[2], q[1], q[3], q[2]});
           }
-          for (Target* target : {&fast, &reference}) {
+          for (Target* target : {&fast, &narrow, &reference}) {
             state.mTarget = target->Lock();
             state.mReferenceSpans = target == &reference;
+            state.mNarrowVectors = target == &narrow;
             DrawInPairs(state, triangles);
             for (size_t t = 0; t + 1 < 12; t += 2) RasterizeLine(state, triangles[t], triangles[t + 1]);
           }
-          const auto diff = std::mismatch(fast.mBits.begin(), fast.mBits.end(), reference.mBits.begin());
-          const ptrdiff_t at = diff.first - fast.mBits.begin();
-          ASSERT_TRUE(diff.first == fast.mBits.end())
-              << "row " << at / fast.mPitch << ", byte " << at % fast.mPitch << ": " << int{*diff.first} << " vs "
-              << int{*diff.second};
+          for (const Target* kernels : {&fast, &narrow}) {
+            const auto diff = std::mismatch(kernels->mBits.begin(), kernels->mBits.end(), reference.mBits.begin());
+            const ptrdiff_t at = diff.first - kernels->mBits.begin();
+            ASSERT_TRUE(diff.first == kernels->mBits.end())
+                << (kernels == &narrow ? "narrow" : "widest") << " kernels, row " << at / fast.mPitch << ", byte "
+                << at % fast.mPitch << ": " << int{*diff.first} << " vs " << int{*diff.second};
+          }
         }
       }
     }
@@ -216,19 +220,24 @@ TEST(Soft3DSpans, KernelsMatchTheGenericPipeline) {
 // one noisy target, and reports the first byte where they part.
 ::testing::AssertionResult SpansMatchReference(RasterState state, const SurfaceFormat& format,
                                                const std::vector<RasterVertex>& triangles, std::mt19937& rng) {
-  Target fast(format), reference(format);
+  Target fast(format), narrow(format), reference(format);
   for (uint8_t& b : fast.mBits) b = static_cast<uint8_t>(rng());
-  reference.mBits = fast.mBits;
-  for (Target* target : {&fast, &reference}) {
+  reference.mBits = narrow.mBits = fast.mBits;
+  for (Target* target : {&fast, &narrow, &reference}) {
     state.mTarget = target->Lock();
     state.mReferenceSpans = target == &reference;
+    state.mNarrowVectors = target == &narrow;
     DrawInPairs(state, triangles);
   }
-  const auto diff = std::mismatch(fast.mBits.begin(), fast.mBits.end(), reference.mBits.begin());
-  if (diff.first == fast.mBits.end()) return ::testing::AssertionSuccess();
-  const ptrdiff_t at = diff.first - fast.mBits.begin();
-  return ::testing::AssertionFailure() << "row " << at / fast.mPitch << ", byte " << at % fast.mPitch << ": "
-                                       << int{*diff.first} << " vs " << int{*diff.second};
+  for (const Target* kernels : {&fast, &narrow}) {
+    const auto diff = std::mismatch(kernels->mBits.begin(), kernels->mBits.end(), reference.mBits.begin());
+    if (diff.first == kernels->mBits.end()) continue;
+    const ptrdiff_t at = diff.first - kernels->mBits.begin();
+    return ::testing::AssertionFailure() << (kernels == &narrow ? "narrow" : "widest") << " kernels, row "
+                                         << at / fast.mPitch << ", byte " << at % fast.mPitch << ": "
+                                         << int{*diff.first} << " vs " << int{*diff.second};
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // Small turned and scaled quads over the whole texture, as particles are

@@ -1,0 +1,25 @@
+#pragma once
+
+// The software 3D device's one-colour row kernels eight pixels to a
+// register, for processors with AVX2 (chosen at run time; the SSE2 kernels
+// of Soft3DRaster.cpp stay for the others and for the last few pixels of a
+// row). Same arithmetic and rounding as the narrow kernels.
+
+#include <cstdint>
+
+namespace platform::wide {
+
+// What a kernel does with the X8R8G8B8 target pixel, as SpanBlend.
+enum class WideBlend { kReplace, kAlpha, kAlphaAdd, kAdd, kMultiply };
+
+// Whether this processor runs the wide kernels.
+bool Available();
+
+// Shades the row's pixels eight at a time from the texels row[0], row[step],
+// ... (step 0 or 1; with 0, eight texels again and again), the colour d
+// (a, r, g, b) modulating as asked; returns how many pixels it did, a
+// multiple of eight, leaving the rest to the narrow kernel.
+int32_t ShadeEights(WideBlend blend, uint8_t* out, int32_t count, const uint32_t* row, int32_t step,
+                    const uint32_t d[4], bool modulateColor, bool modulateAlpha);
+
+}  // namespace platform::wide
