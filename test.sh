@@ -48,9 +48,9 @@ run_tests() {
   (
     unset SDL_VIDEODRIVER
     runner=(xvfb-run -a)
-    # The X and D-Bus client libraries keep allocations for the life of the
-    # process, which the leak checker would count against these tests.
-    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    # The system's libraries (D-Bus, the driver) keep allocations for the life
+    # of the process: the leak checker skips those, and only those.
+    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$PWD/tools/lsan_window.supp"
     ctest_step "$dir" -L "$window_labels" --no-tests=ignore "${args[@]}"
   ) || status=$?
   local rest=()

@@ -14,13 +14,16 @@
 // (the driver's copy of the frame to the X server); the rest of the present
 // is the last batch's draw and the frame's quad. "draw_calls",
 // "texture_uploads", "target_uploads" and "read_backs" count the card's
-// traffic per frame. Without a display they are skipped.
+// traffic per frame; "kernel_ms", "page_faults" and "switches" are the main
+// thread's time in the kernel, its page faults and its context switches per
+// frame. Without a display they are skipped.
 //
 // The light frame is a background, 30 sprites, 50 additive particles and a
 // panel; the busy frame adds up to 100 sprites (20 of them tinted), 10
 // rotated bilinear sprites, 200 particles and a half-screen fade.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <cmath>
@@ -349,6 +352,8 @@ void GlFrame(benchmark::State& state, const FrameContent& content) {
   draw();
   d.driver->Present(nullptr);
   double others = 0, present = 0;
+  rusage usage0{};
+  getrusage(RUSAGE_THREAD, &usage0);
   gl->MeasureSwaps(true);
   const platform::GlRenderer::Traffic before = gl->GetRenderer().GetTraffic();
   for (auto _ : state) {
@@ -362,7 +367,19 @@ void GlFrame(benchmark::State& state, const FrameContent& content) {
     others += (bench::Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0) - thread;
     state.SetIterationTime(thread);
   }
+  rusage usage1{};
+  getrusage(RUSAGE_THREAD, &usage1);
   const double n = static_cast<double>(state.iterations());
+  // The main thread's time in the kernel, its page faults and its context
+  // switches per frame: the driver's waits and its memory handed back and
+  // forth show here, not in the program's own code.
+  const auto ms = [](const timeval& a, const timeval& b) {
+    return static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 + static_cast<double>(b.tv_usec - a.tv_usec) * 1e-3;
+  };
+  state.counters["kernel_ms"] = benchmark::Counter(ms(usage0.ru_stime, usage1.ru_stime) / n);
+  state.counters["page_faults"] = benchmark::Counter(static_cast<double>(usage1.ru_minflt - usage0.ru_minflt) / n);
+  state.counters["switches"] = benchmark::Counter(
+      static_cast<double>(usage1.ru_nvcsw - usage0.ru_nvcsw + usage1.ru_nivcsw - usage0.ru_nivcsw) / n);
   state.counters["present_ms"] = benchmark::Counter(present * 1000.0 / n);
   state.counters["other_threads_ms"] = benchmark::Counter(others * 1000.0 / n);
   // The card's traffic per frame: a read-back or a target upload in a frame

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/gl/GlDevice.h"
+#include "platform/system/ProcessMemory.h"
 #include "platform/window/WindowSdl.h"
 
 namespace platform {
@@ -105,6 +106,9 @@ bool GlSystem::Start(SDL_Window* window, Window* owner, std::string& error) {
   const int32_t max = std::min(mRenderer->GetMaxTextureSize(), 2048);
   GetSettings().mCaps.mMaxTextureWidth = max;
   GetSettings().mCaps.mMaxTextureHeight = max;
+  // The driver's libraries are all loaded once a context exists.
+  PinLoadedLibraries();
+  KeepFreedMemory();
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/system/ProcessMemory.h"
 #include "platform/window/XrgbRows.h"
 
 namespace platform {
@@ -85,6 +86,9 @@ bool PresenterSdl::CreateRenderer() {
   if (chosen && SDL_strcasecmp(driver, "software") == 0) directFramebuffer();
   mRenderer = SDL_CreateRenderer(mWindow, -1, 0);
   if (mRenderer == nullptr) return false;
+  // The renderer has loaded the video driver's libraries (OpenGL's too, even
+  // when it gives way below): they stay for the leak check at exit.
+  PinLoadedLibraries();
   // OpenGL on the CPU gives way to the software renderer, unless a renderer
   // was asked for by name.
   if (!chosen && IsEmulatedGl(mRenderer)) {
