@@ -440,6 +440,24 @@ void BM_Presenter_UploadTexture(benchmark::State& state) {
   sdl->SetWindowSurfaceWrites(true);
 }
 
+// The frame scaled into a full-HD window with black bars at its sides, as a
+// window filling the desktop shows it.
+void BM_Presenter_Letterboxed(benchmark::State& state) {
+  static platform::PresenterSdl* wide = [] {
+    auto* p = new platform::PresenterSdl();
+    if (!p->Open("frame bench, letterboxed", 1920, 1080, false)) {
+      delete p;
+      return static_cast<platform::PresenterSdl*>(nullptr);
+    }
+    return p;
+  }();
+  if (wide == nullptr) {
+    state.SkipWithError("no SDL window");
+    return;
+  }
+  PresentChangedFrame(state, [](Display&, platform::DisplaySurface& frame) { wide->Present(frame); });
+}
+
 // ---- pixman -----------------------------------------------------------------
 
 struct PixmanScene {
@@ -532,6 +550,7 @@ BENCHMARK(BM_Pixman_Light)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pixman_Busy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Presenter_Upload)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Presenter_UploadTexture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Presenter_Letterboxed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Present_Changed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Present_Unchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Surface2D_Light)->Unit(benchmark::kMicrosecond);
@@ -564,6 +583,7 @@ void PrintRatios(const bench::MedianReporter& r) {
   row("Pixman_Busy", nullptr);
   row("Presenter_Upload", nullptr);
   row("Presenter_UploadTexture", nullptr);
+  row("Presenter_Letterboxed", nullptr);
   row("Present_Changed", nullptr);
   row("Present_Unchanged", nullptr);
   for (const char* path : {"Surface2D", "Soft3D", "Memory"}) {

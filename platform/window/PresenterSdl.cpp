@@ -131,10 +131,9 @@ void PresenterSdl::Present(const DisplaySurface& frame) {
     return;
   }
   mShown = false;
-  // The software renderer would copy the texture into the window's surface
-  // unscaled: the frame goes there itself, one copy instead of two.
-  mWroteWindowSurface = mWindowSurfaceWrites && mSoftwareRenderer && windowWidth == frame.GetWidth() &&
-                        windowHeight == frame.GetHeight() && PresentToWindowSurface(frame);
+  // The software renderer would copy the texture into the window's surface:
+  // the frame goes there itself, one copy instead of two.
+  mWroteWindowSurface = mWindowSurfaceWrites && mSoftwareRenderer && PresentToWindowSurface(frame);
   if (mWroteWindowSurface || PresentThroughTexture(frame, windowWidth, windowHeight)) {
     mShown = true;
     mShownVersion = frame.GetContentVersion();
@@ -157,16 +156,76 @@ void CopyXrgbRows(const DisplaySurface& frame, uint8_t* pixels, int pitch) {
   }
 }
 
+// Nearest sampling in 16.16 steps starting half a step in, as SDL's own
+// scaled copy samples, so the window shows the same pixels either way. A
+// destination row that samples the source row of the one above repeats it.
+void ScaleXrgbRows(const DisplaySurface& frame, const PresentRect& r, uint8_t* pixels, int pitch) {
+  const XrgbRows rows(frame.GetFormat());
+  const uint32_t stepX = (static_cast<uint32_t>(frame.GetWidth()) << 16) / static_cast<uint32_t>(r.mWidth);
+  const uint32_t stepY = (static_cast<uint32_t>(frame.GetHeight()) << 16) / static_cast<uint32_t>(r.mHeight);
+  std::vector<uint32_t> columns(static_cast<size_t>(r.mWidth));
+  for (uint32_t i = 0, x = stepX / 2; i < columns.size(); ++i, x += stepX) columns[i] = x >> 16;
+  std::vector<uint32_t> converted(static_cast<size_t>(frame.GetWidth()));
+  int32_t lastSource = -1;
+  const uint32_t* previous = nullptr;
+  uint32_t y = stepY / 2;
+  for (int32_t row = 0; row < r.mHeight; ++row, y += stepY) {
+    auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(r.mY + row) * static_cast<size_t>(pitch)) +
+                r.mX;
+    const auto source = static_cast<int32_t>(y >> 16);
+    if (source == lastSource) {
+      std::memcpy(out, previous, columns.size() * 4);
+      continue;
+    }
+    rows.Convert(frame.Row(source), converted.data(), frame.GetWidth());
+    for (size_t i = 0; i < columns.size(); ++i) out[i] = converted[columns[i]];
+    lastSource = source;
+    previous = out;
+  }
+}
+
+// Black where the frame leaves the window uncovered.
+void ClearBars(const PresentRect& r, uint8_t* pixels, int pitch, int width, int height) {
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+    if (y < r.mY || y >= r.mY + r.mHeight) {
+      std::memset(row, 0, rowBytes);
+      continue;
+    }
+    std::memset(row, 0, static_cast<size_t>(r.mX) * 4);
+    std::memset(row + static_cast<size_t>(r.mX + r.mWidth) * 4, 0, static_cast<size_t>(width - r.mX - r.mWidth) * 4);
+  }
+}
+
+// SDL's software renderer scales textures by nearest sampling unless asked
+// for smoothing.
+bool NearestScaling() {
+  const char* quality = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+  return quality == nullptr || *quality == 0 || SDL_strcmp(quality, "0") == 0 ||
+         SDL_strcasecmp(quality, "nearest") == 0;
+}
+
 }  // namespace
 
 bool PresenterSdl::PresentToWindowSurface(const DisplaySurface& frame) {
   SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
-  if (surface == nullptr || surface->w != frame.GetWidth() || surface->h != frame.GetHeight()) return false;
+  if (surface == nullptr) return false;
   const SDL_PixelFormat* f = surface->format;
   if (f->BytesPerPixel != 4 || f->Rmask != 0x00FF0000u || f->Gmask != 0x0000FF00u || f->Bmask != 0x000000FFu)
     return false;
+  const PresentRect r = LetterboxRect(frame.GetWidth(), frame.GetHeight(), surface->w, surface->h);
+  const bool whole = r.mWidth == frame.GetWidth() && r.mHeight == frame.GetHeight() && r.mWidth == surface->w &&
+                     r.mHeight == surface->h;
+  if (r.mWidth <= 0 || r.mHeight <= 0 || (!whole && !NearestScaling())) return false;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  CopyXrgbRows(frame, static_cast<uint8_t*>(surface->pixels), surface->pitch);
+  auto* pixels = static_cast<uint8_t*>(surface->pixels);
+  if (whole) {
+    CopyXrgbRows(frame, pixels, surface->pitch);
+  } else {
+    ClearBars(r, pixels, surface->pitch, surface->w, surface->h);
+    ScaleXrgbRows(frame, r, pixels, surface->pitch);
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return SDL_UpdateWindowSurface(mWindow) == 0;
 }

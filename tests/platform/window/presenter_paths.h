@@ -66,9 +66,31 @@ inline void ResizeWindow(PresenterSdl& window, int32_t width, int32_t height) {
   FAIL() << "the window did not take the size " << width << "x" << height;
 }
 
+// The frame drawn anew (a new picture for each seed) and shown through the
+// window's surface, then drawn again and shown through the texture: both
+// show the same.
+inline Shown ShowBothWays(PresenterSdl& window, DisplaySurface& frame, uint32_t seed) {
+  window.SetWindowSurfaceWrites(true);
+  DrawPattern(frame, seed);
+  const Shown direct = PresentAndRead(window, frame);
+  EXPECT_TRUE(direct.mDirect);
+  window.SetWindowSurfaceWrites(false);
+  DrawPattern(frame, seed);
+  const Shown plain = PresentAndRead(window, frame);
+  EXPECT_FALSE(plain.mDirect);
+  EXPECT_EQ(direct.mWidth, plain.mWidth);
+  EXPECT_EQ(direct.mHeight, plain.mHeight);
+  int32_t different = 0;
+  for (size_t i = 0; i < direct.mPixels.size() && i < plain.mPixels.size(); ++i)
+    different += direct.mPixels[i] != plain.mPixels[i];
+  EXPECT_EQ(different, 0);
+  window.SetWindowSurfaceWrites(true);
+  return direct;
+}
+
 // Both paths show the same picture, and it is the frame: with the window the
-// frame's size (where the surface path is taken), letterboxed in a wider
-// window (where both go through the texture), and the frame's size again.
+// frame's size, letterboxed in windows of other sizes (bars at the sides or
+// above and below, scaled up and down), and the frame's size again.
 inline void CompareWindowSurfaceAndTexture() {
   constexpr int32_t kW = 96, kH = 64;
   for (const SurfaceFormat& format : {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565(), SurfaceFormat::Rgb555()}) {
@@ -76,23 +98,12 @@ inline void CompareWindowSurfaceAndTexture() {
     PresenterSdl window;
     ASSERT_TRUE(window.Open("Silvaquen presenter test", kW, kH, false)) << window.GetError();
     DisplaySurface frame(kW, kH, format, SurfaceMemory::kSystem);
-    DrawPattern(frame, 1);
-    const Shown first = PresentAndRead(window, frame);
-    EXPECT_TRUE(first.mDirect);
-    window.SetWindowSurfaceWrites(false);
-    DrawPattern(frame, 1);  // the same picture, drawn again
-    const Shown plain = PresentAndRead(window, frame);
-    EXPECT_FALSE(plain.mDirect);
-    ASSERT_EQ(plain.mWidth, kW);
-    ASSERT_EQ(plain.mHeight, kH);
-    EXPECT_TRUE(first.mPixels == plain.mPixels);
-    EXPECT_TRUE(plain.mPixels == Expected(frame));
+    const Shown first = ShowBothWays(window, frame, 1);
+    EXPECT_TRUE(first.mPixels == Expected(frame));
 
-    window.SetWindowSurfaceWrites(true);
+    // Unscaled between bars: the frame's own pixels in the middle.
     ResizeWindow(window, kW + 64, kH);
-    DrawPattern(frame, 2);
-    const Shown boxed = PresentAndRead(window, frame);
-    EXPECT_FALSE(boxed.mDirect);
+    const Shown boxed = ShowBothWays(window, frame, 2);
     ASSERT_EQ(boxed.mWidth, kW + 64);
     ASSERT_EQ(boxed.mHeight, kH);
     const std::vector<uint32_t> expected = Expected(frame);
@@ -105,10 +116,15 @@ inline void CompareWindowSurfaceAndTexture() {
       }
     EXPECT_EQ(wrong, 0);
 
+    const std::pair<int32_t, int32_t> sizes[] = {{150, 100}, {200, 100}, {96, 120}, {61, 47}, {300, 77}};
+    for (const auto& [w, h] : sizes) {
+      SCOPED_TRACE(w * 1000 + h);
+      ResizeWindow(window, w, h);
+      ShowBothWays(window, frame, static_cast<uint32_t>(w + h));
+    }
+
     ResizeWindow(window, kW, kH);
-    DrawPattern(frame, 3);
-    const Shown again = PresentAndRead(window, frame);
-    EXPECT_TRUE(again.mDirect);
+    const Shown again = ShowBothWays(window, frame, 3);
     EXPECT_TRUE(again.mPixels == Expected(frame));
   }
 }
