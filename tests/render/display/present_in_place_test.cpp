@@ -29,6 +29,18 @@ void FillScreen(DisplayFixture& f, const IntRect& r, const RgbaColor& c) {
   f.driver->GetScreenImage()->FillRect(r, c, 0);
 }
 
+// After a whole blue frame was shown: a red square drawn and presented
+// through the primary in a rectangle around it shows over the blue.
+void PresentRedSquareOverBlue(DisplayFixture& f, const InPlaceRecorder& shown) {
+  FillScreen(f, IntRect(10, 10, 5, 5), RgbaColor(255, 0, 0));
+  const IntRect part(8, 8, 10, 10);
+  ASSERT_TRUE(f.driver->Present(&part));
+  EXPECT_EQ(shown.mFrames.back(), f.driver->GetPrimarySurface());
+  EXPECT_EQ(shown.GetPixel(12, 12), kShownRed);
+  EXPECT_EQ(shown.GetPixel(0, 0), kShownBlue);
+  EXPECT_EQ(shown.GetPixel(63, 47), kShownBlue);
+}
+
 TEST(DisplayPresentInPlace, WholeFramesAreShownWithoutTheCopy) {
   for (const bool windowed : {true, false}) {
     SCOPED_TRACE(windowed);
@@ -73,12 +85,7 @@ TEST(DisplayPresentInPlace, PartialPresentsKeepTheRestAsShown) {
   ASSERT_EQ(f.Start(), RESULT_OK);
   FillScreen(f, IntRect(0, 0, 64, 48), RgbaColor(0, 0, 255));
   ASSERT_TRUE(f.driver->Present(nullptr));
-  FillScreen(f, IntRect(10, 10, 5, 5), RgbaColor(255, 0, 0));
-  const IntRect first(8, 8, 10, 10);
-  ASSERT_TRUE(f.driver->Present(&first));
-  EXPECT_EQ(shown.mFrames.back(), f.driver->GetPrimarySurface());
-  EXPECT_EQ(shown.GetPixel(12, 12), kShownRed);
-  EXPECT_EQ(shown.GetPixel(0, 0), kShownBlue);
+  PresentRedSquareOverBlue(f, shown);
 
   // Drawn outside the rectangle: not shown until a present covers it.
   FillScreen(f, IntRect(40, 30, 4, 4), RgbaColor(0, 255, 0));
@@ -104,13 +111,7 @@ TEST(DisplayPresentInPlace, CopiesAfterAFlipStartFromTheFlippedPicture) {
   ASSERT_TRUE(f.driver->Present(nullptr));
   EXPECT_EQ(shown.mFrames.back(), f.driver->GetBackSurface());
   f.host.mFlipAllowed = false;
-  FillScreen(f, IntRect(10, 10, 5, 5), RgbaColor(255, 0, 0));
-  const IntRect part(8, 8, 10, 10);
-  ASSERT_TRUE(f.driver->Present(&part));
-  EXPECT_EQ(shown.mFrames.back(), f.driver->GetPrimarySurface());
-  EXPECT_EQ(shown.GetPixel(12, 12), kShownRed);
-  EXPECT_EQ(shown.GetPixel(0, 0), kShownBlue);
-  EXPECT_EQ(shown.GetPixel(63, 47), kShownBlue);
+  PresentRedSquareOverBlue(f, shown);
 }
 
 }  // namespace
