@@ -401,6 +401,10 @@ enum class SpanBlend {
   kKeep,      // zero / one: the target stays as it is
 };
 
+// How a kernel reaches the target's pixels: in place, widened from 5-6-5,
+// 5-5-5 or 24 bits and packed back, or not at all.
+enum class Packing { kXrgb, kRgb565, kRgb555, kRgb888, kNone };
+
 class Shader {
  public:
   // colorVaries: the vertex colours differ, so spans step them.
@@ -430,6 +434,15 @@ class Shader {
               target.mChannels[2].mMask == 0x001Fu;
     mXrgb = target.mBytes == 4 && target.mChannels[0].mMask == 0xFF0000u && target.mChannels[1].mMask == 0xFF00u &&
             target.mChannels[2].mMask == 0xFFu;
+    const bool rgb888 = target.mBytes == 3 && target.mChannels[0].mMask == 0xFF0000u &&
+                        target.mChannels[1].mMask == 0xFF00u && target.mChannels[2].mMask == 0xFFu;
+    const bool rgb555 = target.mBytes == 2 && target.mChannels[0].mMask == 0x7C00u &&
+                        target.mChannels[1].mMask == 0x03E0u && target.mChannels[2].mMask == 0x001Fu;
+    mPacking = mXrgb     ? Packing::kXrgb
+               : mRgb565 ? Packing::kRgb565
+               : rgb555  ? Packing::kRgb555
+               : rgb888  ? Packing::kRgb888
+                         : Packing::kNone;
     // The common case: one stage, texture times the vertex colour.
     const RasterStage& s0 = state.mStages[0];
     const auto isCurrent = [](uint32_t a) { return a == kArgCurrent || a == kArgDiffuse; };
@@ -512,7 +525,7 @@ class Shader {
   void ChooseKernel() {
     mKernel = nullptr;
     // Without a texture the stage reads white texels: the vertex colour.
-    if (mState.mReferenceSpans || !(mSimple || (mDiffuseColor && !mColorVaries)) || !(mXrgb || mRgb565) ||
+    if (mState.mReferenceSpans || !(mSimple || (mDiffuseColor && !mColorVaries)) || mPacking == Packing::kNone ||
         (!mSamples[0] && mState.mStages[0].mTexture != nullptr))
       return;
     SpanBlend blend;
@@ -526,53 +539,74 @@ class Shader {
     else return;
     const RasterStage& stage = mState.mStages[0];
     const bool linear = (mMagnify[0] ? stage.mMagFilter : stage.mMinFilter) == kFilterLinear;
-    mKernel = mRgb565 ? PickKernel<SpanBlend::kReplace, true>(blend, linear)
-                      : PickKernel<SpanBlend::kReplace, false>(blend, linear);
+    switch (mPacking) {
+      case Packing::kXrgb: mKernel = PickKernel<SpanBlend::kReplace, Packing::kXrgb>(blend, linear); break;
+      case Packing::kRgb565: mKernel = PickKernel<SpanBlend::kReplace, Packing::kRgb565>(blend, linear); break;
+      case Packing::kRgb555: mKernel = PickKernel<SpanBlend::kReplace, Packing::kRgb555>(blend, linear); break;
+      case Packing::kRgb888: mKernel = PickKernel<SpanBlend::kReplace, Packing::kRgb888>(blend, linear); break;
+      case Packing::kNone: break;
+    }
   }
 
   // The kernel for the blend, walking the enumeration at compile time.
-  template <SpanBlend kBlend, bool k565>
+  template <SpanBlend kBlend, Packing kPacking>
   Kernel PickKernel(SpanBlend blend, bool linear) const {
     if (blend == kBlend) {
       if (linear)
-        return mColorVaries ? &Shader::RowKernel<true, true, kBlend, k565> : &Shader::RowKernel<true, false, kBlend, k565>;
-      return mColorVaries ? &Shader::RowKernel<false, true, kBlend, k565> : &Shader::RowKernel<false, false, kBlend, k565>;
+        return mColorVaries ? &Shader::RowKernel<true, true, kBlend, kPacking>
+                            : &Shader::RowKernel<true, false, kBlend, kPacking>;
+      return mColorVaries ? &Shader::RowKernel<false, true, kBlend, kPacking>
+                          : &Shader::RowKernel<false, false, kBlend, kPacking>;
     }
     if constexpr (kBlend != SpanBlend::kKeep)
-      return PickKernel<static_cast<SpanBlend>(static_cast<int>(kBlend) + 1), k565>(blend, linear);
+      return PickKernel<static_cast<SpanBlend>(static_cast<int>(kBlend) + 1), kPacking>(blend, linear);
     return nullptr;
   }
 
-  // The widest span a 5-6-5 kernel takes; wider ones go the generic way.
+  // The widest span a 16- or 24-bit kernel takes; wider ones go the
+  // generic way.
   static constexpr int32_t kWideSpan = 2048;
 
-  // The span onto the target: X8R8G8B8 pixels in place, or 5-6-5 ones
-  // widened to X8R8G8B8 as the generic pipeline reads them, shaded, and
-  // packed back as it writes them (every bit of a 5-6-5 pixel is a channel
-  // bit, so a pixel left as it was packs back to itself).
-  template <bool kLinear, bool kVarying, SpanBlend kBlend, bool k565>
+  // The span onto the target: X8R8G8B8 pixels in place, or 16- and 24-bit
+  // ones widened to X8R8G8B8 as the generic pipeline reads them, shaded, and
+  // packed back as it writes them, so a pixel left as it was packs back to
+  // itself. The unused top bit of a 5-5-5 pixel rides in the unused top
+  // byte, which the kernels keep where they do not write and clear where
+  // they do, as the generic pipeline keeps or clears the bit.
+  template <bool kLinear, bool kVarying, SpanBlend kBlend, Packing kPacking>
   void RowKernel(int32_t y, int32_t x0, int32_t x1, SpanValues& v) const {
     const int32_t count = x1 - x0 + 1;
-    if constexpr (k565) {
+    if constexpr (kPacking == Packing::kXrgb) {
+      ShadeInto<kLinear, kVarying, kBlend>(mTarget.At(x0, y), count, v);
+    } else {
       if (count > kWideSpan) {
         GenericSpan(y, x0, x1, v);
         return;
       }
       uint8_t* at = mTarget.At(x0, y);
       uint32_t wide[kWideSpan];
+      constexpr size_t kBytes = kPacking == Packing::kRgb888 ? 3 : 2;
       for (int32_t i = 0; i < count; ++i) {
-        uint16_t p;
-        std::memcpy(&p, at + static_cast<size_t>(i) * 2, 2);
-        const uint32_t r = p >> 11, g = (p >> 5) & 63u, b = p & 31u;
-        wide[i] = (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+        uint32_t p = 0;
+        std::memcpy(&p, at + static_cast<size_t>(i) * kBytes, kBytes);
+        if constexpr (kPacking == Packing::kRgb565) {
+          const uint32_t r = p >> 11, g = (p >> 5) & 63u, b = p & 31u;
+          p = (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+        } else if constexpr (kPacking == Packing::kRgb555) {
+          const uint32_t r = (p >> 10) & 31u, g = (p >> 5) & 31u, b = p & 31u;
+          p = (p & 0x8000u) << 16 | (r << 3 | r >> 2) << 16 | (g << 3 | g >> 2) << 8 | (b << 3 | b >> 2);
+        }
+        wide[i] = p;
       }
       ShadeInto<kLinear, kVarying, kBlend>(reinterpret_cast<uint8_t*>(wide), count, v);
       for (int32_t i = 0; i < count; ++i) {
-        const auto p = static_cast<uint16_t>((wide[i] >> 19 & 31u) << 11 | (wide[i] >> 10 & 63u) << 5 | (wide[i] >> 3 & 31u));
-        std::memcpy(at + static_cast<size_t>(i) * 2, &p, 2);
+        uint32_t p = wide[i];
+        if constexpr (kPacking == Packing::kRgb565)
+          p = (p >> 19 & 31u) << 11 | (p >> 10 & 63u) << 5 | (p >> 3 & 31u);
+        else if constexpr (kPacking == Packing::kRgb555)
+          p = (p >> 16 & 0x8000u) | (p >> 19 & 31u) << 10 | (p >> 11 & 31u) << 5 | (p >> 3 & 31u);
+        std::memcpy(at + static_cast<size_t>(i) * kBytes, &p, kBytes);
       }
-    } else {
-      ShadeInto<kLinear, kVarying, kBlend>(mTarget.At(x0, y), count, v);
     }
   }
 
@@ -1039,6 +1073,7 @@ class Shader {
   uint32_t mAlphaOp1;
   bool mXrgb;
   bool mRgb565;
+  Packing mPacking;
   bool mSimple;
   bool mModulateColor;
   bool mModulateAlpha;

@@ -21,6 +21,8 @@ using namespace platform;
 
 constexpr int32_t kTargetWidth = 96;
 constexpr int32_t kTargetHeight = 72;
+const SurfaceFormat kRgb888Target{24, 0xFF0000u, 0xFF00u, 0xFFu};
+const SurfaceFormat kRgb555Target{16, 0x7C00u, 0x03E0u, 0x001Fu};
 
 // Random texels; a third fully clear and a third opaque, as sprites are.
 std::shared_ptr<Soft3DTexture> RandomTexture(int32_t w, int32_t h, std::mt19937& rng) {
@@ -151,7 +153,7 @@ TEST(Soft3DSpans, KernelsMatchTheGenericPipeline) {
       {"noise", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kOpModulate, kOpModulate, kFilterLinear, kFlawNoise},
       {"add op", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kOpAdd, kOpModulate, kFilterLinear, 0},
   };
-  const SurfaceFormat targets[] = {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565()};
+  const SurfaceFormat targets[] = {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565(), kRgb555Target, kRgb888Target};
   const uint32_t addresses[] = {kAddressClamp, kAddressWrap, kAddressMirror};
   std::mt19937 rng(20261214);
   const auto texture = RandomTexture(37, 29, rng);
@@ -295,7 +297,7 @@ TEST(Soft3DSpans, TurnedQuadsMatchTheGenericPipelineAtTextureEdges) {
             }
             triangles.insert(triangles.end(), {v[0], v[1], v[3], v[1], v[2], v[3]});
           }
-          for (const SurfaceFormat& format : {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565()})
+          for (const SurfaceFormat& format : {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565(), kRgb555Target, kRgb888Target})
             EXPECT_TRUE(SpansMatchReference(state, format, triangles, rng)) << format.mBitCount << " bits";
         }
       }
@@ -366,7 +368,7 @@ TEST(Soft3DSpans, QuadHalvesShadedAsOneSpanMatchTheGenericPipeline) {
             for (RasterVertex& corner : m) corner.mU[0] = q.mU0 + q.mU1 - corner.mU[0];
             triangles.insert(triangles.end(), {v[0], v[1], v[2], v[1], v[2], v[3], v[0], v[1], v[2], m[0], m[1], m[2]});
           }
-          for (const SurfaceFormat& format : {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565()})
+          for (const SurfaceFormat& format : {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565(), kRgb555Target, kRgb888Target})
             EXPECT_TRUE(SpansMatchReference(state, format, triangles, rng)) << format.mBitCount << " bits";
         }
 }
@@ -429,8 +431,7 @@ TEST(Soft3DSpans, EdgeWalkCoversTheCentresTheTopLeftRuleGives) {
 // A fill writes the packed colour into the clip and nothing around it, in
 // every target depth.
 TEST(Soft3DSpans, FillWritesTheClipOnly) {
-  const SurfaceFormat formats[] = {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565(),
-                                   SurfaceFormat{24, 0xFF0000u, 0xFF00u, 0xFFu}};
+  const SurfaceFormat formats[] = {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565(), kRgb888Target};
   for (const SurfaceFormat& format : formats) {
     SCOPED_TRACE(format.mBitCount);
     Target target(format);
