@@ -8,6 +8,7 @@
 #include "raster/SpanFetch.h"
 #include "raster/TargetFormats.h"
 #include "raster/TexelSampling.h"
+#include "raster/TriangleBatch.h"
 #include "raster/TriangleWalk.h"
 
 // The filler members, written once over the destination format. Each member
@@ -87,10 +88,10 @@ struct PlainShade {
   static constexpr bool kColors = false;
   static constexpr bool kBilinear = false;
   PlainShade(const SpanAttributes&, const SpanAttributes&, const RasterColor&) {}
-  void Pixel(typename Target::Pixel* pixel, uint32_t texel) { *pixel = Target::Opaque(texel); }
+  SILVA_RASTER_INLINE void Pixel(typename Target::Pixel* pixel, uint32_t texel) { *pixel = Target::Opaque(texel); }
 #if SILVA_RASTER_QUADS
   static constexpr bool kQuads = sizeof(typename Target::Pixel) == 4;
-  void PixelVector(typename Target::Pixel* pixels, Quad texels) {
+  SILVA_RASTER_INLINE void PixelVector(typename Target::Pixel* pixels, Quad texels) {
     if constexpr (kQuads) StoreQuad(pixels, Lanes::Or(texels, Lanes::Set32(0xFF000000u)));
   }
 #endif
@@ -105,7 +106,7 @@ struct ModulatedShade {
   Modulation modulation;
   ModulatedShade(const SpanAttributes& start, const SpanAttributes& step, const RasterColor& color)
       : modulation(start, step, color) {}
-  void Pixel(typename Target::Pixel* pixel, uint32_t texel) {
+  SILVA_RASTER_INLINE void Pixel(typename Target::Pixel* pixel, uint32_t texel) {
     const Factors k = modulation.Get();
     const uint32_t color = ModulateColor(texel, k.r, k.g, k.b);
     const uint32_t alpha = (k.a * 255u) >> 8;
@@ -146,7 +147,7 @@ struct BlendNearestShade {
       (std::is_same_v<Modulation, NoModulation> || std::is_same_v<Modulation, TintModulation>);
   Quad mFactors;
   bool mLanesFit = true;
-  void PixelVector(typename Target::Pixel* pixels, Quad texels) {
+  SILVA_RASTER_INLINE void PixelVector(typename Target::Pixel* pixels, Quad texels) {
     if constexpr (kQuads) {
       constexpr bool kArgb = std::is_same_v<Target, ArgbTarget>;
       constexpr bool kTint = std::is_same_v<Modulation, TintModulation>;
@@ -157,7 +158,7 @@ struct BlendNearestShade {
     }
   }
 #endif
-  void Pixel(typename Target::Pixel* pixel, uint32_t texel) {
+  SILVA_RASTER_INLINE void Pixel(typename Target::Pixel* pixel, uint32_t texel) {
     const uint32_t sampleAlpha = texel >> 24;
     if (sampleAlpha > kSkipAlpha) {
       uint32_t color;
@@ -190,7 +191,7 @@ struct BlendBilinearShade {
   Modulation modulation;
   BlendBilinearShade(const SpanAttributes& start, const SpanAttributes& step, const RasterColor& color)
       : modulation(start, step, color) {}
-  void Pixel(typename Target::Pixel* pixel, BilinearResult sample) {
+  SILVA_RASTER_INLINE void Pixel(typename Target::Pixel* pixel, BilinearResult sample) {
     if (sample.alpha > kSkipAlpha) {
       uint32_t premultiplied;
       uint32_t alpha;
@@ -223,7 +224,7 @@ struct TexturedMember {
   static constexpr bool kTexture = true;
   static constexpr bool kTintVertices = false;
 
-  static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
+  SILVA_RASTER_SPAN static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
                    const SpanTexture& texture, const RasterColor& color) {
     Shade shade(start, step, color);
     if constexpr (Shade::kBilinear) {
@@ -249,7 +250,7 @@ struct GouraudMember {
   static constexpr bool kTexture = false;
   static constexpr bool kTintVertices = kTinted;
 
-  static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
+  SILVA_RASTER_SPAN static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
                    const Triangle&, const RasterColor&) {
     uint32_t a = start.value[kAttrA], r = start.value[kAttrR], g = start.value[kAttrG], b = start.value[kAttrB];
     const uint32_t da = step.value[kAttrA], dr = step.value[kAttrR], dg = step.value[kAttrG],
@@ -271,41 +272,55 @@ void FillTriangle(const RasterVertex* vertices, void* destBits, int32_t pitch, c
   WalkTriangle<Member>(vertices, destBits, pitch, texture, color);
 }
 
+// One table entry and its batch twin from the same member.
+template <class Member>
+void SetFiller(TriangleFiller* group, BatchFillerEntry* batchGroup, uint32_t bits) {
+  group[bits] = FillTriangle<Member>;
+  batchGroup[bits] = BatchFillerEntry{FillTriangle<Member>, WalkTriangles<Member>};
+}
 
-// Stores the members of one format group into its 32 table entries.
-template <class Target>
-void RegisterGroupFillers(TriangleFiller* group, TriangleFiller plainNearest) {
+// Stores the members of one format group into its 32 table entries and their
+// batch twins. The plain nearest member is given (shared by groups); it
+// draws like PlainTarget's.
+template <class Target, class PlainTarget>
+void RegisterGroupFillers(TriangleFiller* group, BatchFillerEntry* batchGroup, TriangleFiller plainNearest) {
   for (uint32_t bits = 0; bits < 0x10; ++bits) {
     // Untextured: the bilinear and (never formed) blend bits are ignored.
     if ((bits & kFillerVertexColor) == 0) {
       group[bits] = Orvo::FillNothing;
+      batchGroup[bits] = BatchFillerEntry{nullptr, nullptr};
     } else if (bits & kFillerTint) {
-      group[bits] = FillTriangle<GouraudMember<Target, true>>;
+      SetFiller<GouraudMember<Target, true>>(group, batchGroup, bits);
     } else {
-      group[bits] = FillTriangle<GouraudMember<Target, false>>;
+      SetFiller<GouraudMember<Target, false>>(group, batchGroup, bits);
     }
   }
   group[kFillerTextured] = plainNearest;
-  group[kFillerTextured | kFillerTint] = FillTriangle<TexturedMember<Target, ModulatedShade<Target, TintModulation>>>;
-  group[kFillerTextured | kFillerVertexColor] =
-      FillTriangle<TexturedMember<Target, ModulatedShade<Target, VertexModulation>>>;
-  group[kFillerTextured | kFillerVertexColor | kFillerTint] =
-      FillTriangle<TexturedMember<Target, ModulatedShade<Target, VertexTintModulation>>>;
+  batchGroup[kFillerTextured] =
+      BatchFillerEntry{plainNearest, WalkTriangles<TexturedMember<PlainTarget, PlainShade<PlainTarget>>>};
+  SetFiller<TexturedMember<Target, ModulatedShade<Target, TintModulation>>>(group, batchGroup,
+                                                                            kFillerTextured | kFillerTint);
+  SetFiller<TexturedMember<Target, ModulatedShade<Target, VertexModulation>>>(group, batchGroup,
+                                                                              kFillerTextured | kFillerVertexColor);
+  SetFiller<TexturedMember<Target, ModulatedShade<Target, VertexTintModulation>>>(
+      group, batchGroup, kFillerTextured | kFillerVertexColor | kFillerTint);
 
   constexpr uint32_t kBlend = kFillerTextured | kFillerBlend;
-  group[kBlend] = FillTriangle<TexturedMember<Target, BlendNearestShade<Target, NoModulation>>>;
-  group[kBlend | kFillerTint] = FillTriangle<TexturedMember<Target, BlendNearestShade<Target, TintModulation>>>;
-  group[kBlend | kFillerVertexColor] =
-      FillTriangle<TexturedMember<Target, BlendNearestShade<Target, VertexModulation>>>;
-  group[kBlend | kFillerVertexColor | kFillerTint] =
-      FillTriangle<TexturedMember<Target, BlendNearestShade<Target, VertexTintModulation>>>;
-  group[kBlend | kFillerBilinear] = FillTriangle<TexturedMember<Target, BlendBilinearShade<Target, NoModulation>>>;
-  group[kBlend | kFillerBilinear | kFillerTint] =
-      FillTriangle<TexturedMember<Target, BlendBilinearShade<Target, TintModulation>>>;
-  group[kBlend | kFillerBilinear | kFillerVertexColor] =
-      FillTriangle<TexturedMember<Target, BlendBilinearShade<Target, VertexModulation>>>;
-  group[kBlend | kFillerBilinear | kFillerVertexColor | kFillerTint] =
-      FillTriangle<TexturedMember<Target, BlendBilinearShade<Target, VertexTintModulation>>>;
+  SetFiller<TexturedMember<Target, BlendNearestShade<Target, NoModulation>>>(group, batchGroup, kBlend);
+  SetFiller<TexturedMember<Target, BlendNearestShade<Target, TintModulation>>>(group, batchGroup,
+                                                                               kBlend | kFillerTint);
+  SetFiller<TexturedMember<Target, BlendNearestShade<Target, VertexModulation>>>(group, batchGroup,
+                                                                                 kBlend | kFillerVertexColor);
+  SetFiller<TexturedMember<Target, BlendNearestShade<Target, VertexTintModulation>>>(
+      group, batchGroup, kBlend | kFillerVertexColor | kFillerTint);
+  SetFiller<TexturedMember<Target, BlendBilinearShade<Target, NoModulation>>>(group, batchGroup,
+                                                                              kBlend | kFillerBilinear);
+  SetFiller<TexturedMember<Target, BlendBilinearShade<Target, TintModulation>>>(group, batchGroup,
+                                                                                kBlend | kFillerBilinear | kFillerTint);
+  SetFiller<TexturedMember<Target, BlendBilinearShade<Target, VertexModulation>>>(
+      group, batchGroup, kBlend | kFillerBilinear | kFillerVertexColor);
+  SetFiller<TexturedMember<Target, BlendBilinearShade<Target, VertexTintModulation>>>(
+      group, batchGroup, kBlend | kFillerBilinear | kFillerVertexColor | kFillerTint);
 }
 
 }  // namespace SILVA_RASTER_ISA

@@ -4,6 +4,9 @@
 
 namespace Orvo {
 
-void Register555Fillers(TriangleFiller* group) { RegisterGroupFillers<Rgb555Target>(group, FillTriangle<TexturedMember<Rgb555Target, PlainShade<Rgb555Target>>>); }
+void Register555Fillers(TriangleFiller* group, BatchFillerEntry* batchGroup) {
+  RegisterGroupFillers<Rgb555Target, Rgb555Target>(
+      group, batchGroup, FillTriangle<TexturedMember<Rgb555Target, PlainShade<Rgb555Target>>>);
+}
 
 }  // namespace Orvo

@@ -4,6 +4,9 @@
 
 namespace Orvo {
 
-void Register565Fillers(TriangleFiller* group) { RegisterGroupFillers<Rgb565Target>(group, FillTriangle<TexturedMember<Rgb565Target, PlainShade<Rgb565Target>>>); }
+void Register565Fillers(TriangleFiller* group, BatchFillerEntry* batchGroup) {
+  RegisterGroupFillers<Rgb565Target, Rgb565Target>(
+      group, batchGroup, FillTriangle<TexturedMember<Rgb565Target, PlainShade<Rgb565Target>>>);
+}
 
 }  // namespace Orvo

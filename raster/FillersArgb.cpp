@@ -4,7 +4,9 @@
 
 namespace Orvo {
 
-void RegisterArgbFillers(TriangleFiller* group) { RegisterGroupFillers<ArgbTarget>(group, FillPlainNearest32); }
+void RegisterArgbFillers(TriangleFiller* group, BatchFillerEntry* batchGroup) {
+  RegisterGroupFillers<ArgbTarget, ArgbTarget>(group, batchGroup, FillPlainNearest32);
+}
 
 }  // namespace Orvo
 

@@ -4,6 +4,8 @@
 
 namespace Orvo {
 
-void RegisterX888Fillers(TriangleFiller* group) { RegisterGroupFillers<X888Target>(group, FillPlainNearest32); }
+void RegisterX888Fillers(TriangleFiller* group, BatchFillerEntry* batchGroup) {
+  RegisterGroupFillers<X888Target, ArgbTarget>(group, batchGroup, FillPlainNearest32);
+}
 
 }  // namespace Orvo

@@ -137,7 +137,7 @@ inline void StoreQuad(uint32_t* p, Quad q) { Lanes::Store(p, q); }
 // (factors as 16-bit lanes b, g, r, a per pixel). Returns false when some
 // pixel needs the scalar step; the pixels are then left alone.
 template <bool kArgb, bool kModulated>
-inline bool BlendNearestQuad(uint32_t* dest, Quad texels, Quad factors) {
+SILVA_RASTER_INLINE bool BlendNearestQuad(uint32_t* dest, Quad texels, Quad factors) {
   using L = Lanes;
   const Quad zero = L::Zero();
   const Quad opaqueTop = L::Set32(0xFF000000u);

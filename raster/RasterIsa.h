@@ -8,3 +8,8 @@
 #ifndef SILVA_RASTER_ISA
 #define SILVA_RASTER_ISA isa_base
 #endif
+
+// The per-pixel steps are folded into the span loops that call them; the span
+// of a member is one function that the walks call once per span.
+#define SILVA_RASTER_INLINE [[gnu::always_inline]] inline
+#define SILVA_RASTER_SPAN [[gnu::noinline]]

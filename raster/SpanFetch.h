@@ -91,7 +91,7 @@ struct SpanTexture {
 // Calls shade.Pixel(pixel, texel) for every pixel of the span with the
 // nearest texel.
 template <class Pixel, class Shade>
-inline void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+SILVA_RASTER_INLINE void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                         const SpanTexture& spanTexture, Shade& shade) {
   const RasterTexture& texture = spanTexture.texture;
   const int64_t width = texture.width;
@@ -149,7 +149,7 @@ inline void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uint32_t v, uint
 // Calls shade.Pixel(pixel, sample) for every pixel of the span with the
 // bilinear sample.
 template <class Pixel, class Shade>
-inline void BilinearSpan(Pixel* dest, int32_t count, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+SILVA_RASTER_INLINE void BilinearSpan(Pixel* dest, int32_t count, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                          const SpanTexture& spanTexture, Shade& shade) {
   const RasterTexture& texture = spanTexture.texture;
   const int64_t width = texture.width;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "raster/PolygonClipper.h"
+#include "raster/TriangleBatch.h"
 
 namespace Orvo {
 
@@ -54,6 +55,14 @@ void DrawTriangleStrip(const TexVertex* vertices, int32_t vertexCount, void* des
 
   const TexVertex* clipped[kClipListSize];
   RasterVertex fixed[kClipListSize];
+  const uint32_t index = FillerIndex(textured, draw.blend, draw.formatCode, draw.vertexColor, draw.tint, draw.bilinear);
+  RasterVertex batch[kMaxBatchTriangles * 3];
+  int32_t batchCount = 0;
+  RasterTexture batchTexture{nullptr, 0, 0};
+  auto flush = [&] {
+    if (batchCount > 0) DispatchTriangleBatch(index, batch, batchCount, destBits, draw.pitch, batchTexture, draw.color);
+    batchCount = 0;
+  };
   for (int32_t k = 0; k + 2 < vertexCount; ++k) {
     const TexVertex* v0 = &vertices[k];
     const TexVertex* v1 = &vertices[(k & 1) ? k + 2 : k + 1];
@@ -98,12 +107,26 @@ void DrawTriangleStrip(const TexVertex* vertices, int32_t vertexCount, void* des
       }
     }
     // A fan from the first vertex; the fillers leave the records unchanged.
-    for (int j = 2; j < count; ++j) {
-      const RasterVertex triangle[3] = {fixed[0], fixed[j - 1], fixed[j]};
-      DispatchTriangleFill(textured, draw.blend, draw.formatCode, draw.vertexColor, draw.tint, triangle, destBits,
-                           draw.pitch, texture, draw.color, draw.bilinear);
+    if (!draw.together || count - 2 > kMaxBatchTriangles) {
+      flush();
+      for (int j = 2; j < count; ++j) {
+        const RasterVertex triangle[3] = {fixed[0], fixed[j - 1], fixed[j]};
+        DispatchTriangleFill(textured, draw.blend, draw.formatCode, draw.vertexColor, draw.tint, triangle, destBits,
+                             draw.pitch, texture, draw.color, draw.bilinear);
+      }
+      continue;
+    }
+    const bool sameTexture = texture.bits == batchTexture.bits && texture.width == batchTexture.width &&
+                             texture.texelCount == batchTexture.texelCount;
+    if (!sameTexture || batchCount + (count - 2) > kMaxBatchTriangles) flush();
+    batchTexture = texture;
+    for (int j = 2; j < count; ++j, ++batchCount) {
+      batch[3 * batchCount] = fixed[0];
+      batch[3 * batchCount + 1] = fixed[j - 1];
+      batch[3 * batchCount + 2] = fixed[j];
     }
   }
+  flush();
 }
 
 }  // namespace Orvo

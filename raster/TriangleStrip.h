@@ -30,6 +30,9 @@ struct StripDraw {
   RasterColor color{255, 255, 255, 255};
   int32_t formatCode = kPixelFormatArgb;
   int32_t pitch = 0;
+  // The strip's triangles filled together, row by row (the same pixels as
+  // one after another, which tests keep as the reference).
+  bool together = true;
 };
 
 // Draws triangles k = 0 .. count-3 of the strip, (V[k], V[k+1], V[k+2]) for

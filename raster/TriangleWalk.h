@@ -10,9 +10,11 @@
 #include "raster/RasterTypes.h"
 
 // The triangle walk shared by every filler: sort the corners by y, step the
-// long edge and the two short edges row by row, and hand each row's span to
+// long edge and the two short edges row by row, and give each row's span to
 // the filler's per-pixel loop. Pixel (c, r) is sampled at (c, r) itself: top
 // and left edges are inclusive, bottom and right edges exclusive.
+// TriangleRows is the walk of one triangle as a source of row spans, so that
+// several triangles can be walked together (raster/TriangleBatch.h).
 namespace Orvo {
 inline namespace SILVA_RASTER_ISA {
 
@@ -47,18 +49,85 @@ inline void TintVertexColor(RasterVertex& vertex, const RasterColor& color) {
 // for; such triangles keep their spans inside their own x range instead.
 constexpr int32_t kExactCoordinateLimit = 1 << 30;
 
+// One row's span: pixels first >> 16 .. first >> 16 + count - 1 (none when
+// count <= 0), with the attributes of its first pixel.
+struct RowSpan {
+  int32_t first;
+  int32_t count;
+  SpanAttributes start;
+};
+
 // A Member supplies: Pixel; kColors and kTexture (the attributes it steps);
 // kTintVertices (scale vertex copies by the colour before the walk);
 // Triangle, what its spans share, made once per triangle from the texture;
 // and Span(Pixel* first, int32_t count, SpanAttributes start, const
 // SpanAttributes& step, const Triangle&, const RasterColor&).
 template <class Member>
-void WalkTriangle(const RasterVertex* vertices, void* destBits, int32_t pitch, const RasterTexture& texture,
-                  const RasterColor& color) {
-  using Pixel = typename Member::Pixel;
-  constexpr int kFirstAttr = Member::kColors ? kAttrA : kAttrU;
-  constexpr int kEndAttr = Member::kTexture ? kAttrCount : kAttrU;
+class TriangleRows {
+ public:
+  static constexpr int kFirstAttr = Member::kColors ? kAttrA : kAttrU;
+  static constexpr int kEndAttr = Member::kTexture ? kAttrCount : kAttrU;
 
+  // Sorts the corners and sets up the edges; false when the triangle covers
+  // no row or has no width (it writes nothing).
+  bool Begin(const RasterVertex* vertices, const RasterColor& color);
+
+  int32_t Top() const { return mRowTop; }
+  int32_t Bottom() const { return mRowBottom; }
+  // Per-pixel steps of the attributes, the same on every row.
+  const SpanAttributes& Gradient() const { return mGradient; }
+
+  // The span of row Top() on the first call, of the next row on each further
+  // call; called at most Bottom() - Top() times. Only the attributes the
+  // member steps are written.
+  void Next(RowSpan& span) {
+    if (mRow == mRowMid) {
+      // Lower part: the short edge middle -> bottom; the long edge goes on.
+      mShortX = mLowerX;
+      mShortDx = mLowerDx;
+    }
+    const int32_t left = mLongIsLeft ? mLongX : mShortX;
+    const int32_t right = mLongIsLeft ? mShortX : mLongX;
+    span.first = static_cast<int32_t>((static_cast<uint32_t>(left) + 0xFFFFu) & 0xFFFF0000u);
+    const int32_t end = static_cast<int32_t>((static_cast<uint32_t>(right) + 0xFFFFu) & 0xFFFF0000u);
+    if (mExact) {
+      span.count = WrapSub(end, span.first) >> 16;
+    } else {
+      // Edges whose slope cannot be stepped exactly keep spans inside the
+      // triangle's own x range, so nothing lands outside it.
+      const int64_t clampedFirst = std::max<int64_t>(span.first, mSpanFloor);
+      const int64_t clampedEnd = std::min<int64_t>(end, mSpanCeiling);
+      span.count = clampedEnd > clampedFirst ? static_cast<int32_t>((clampedEnd - clampedFirst) >> 16) : 0;
+      span.first = static_cast<int32_t>(clampedFirst);
+    }
+    if (span.count > 0) {
+      const int32_t offset = WrapSub(span.first, mLongX);
+      for (int i = kFirstAttr; i < kEndAttr; ++i) {
+        span.start.value[i] =
+            mLongQ[i] + static_cast<uint32_t>(MulShift16(static_cast<int32_t>(mGradient.value[i]), offset));
+      }
+    }
+    mLongX = WrapAdd(mLongX, mLongDx);
+    for (int i = kFirstAttr; i < kEndAttr; ++i) mLongQ[i] += static_cast<uint32_t>(mLongDq[i]);
+    mShortX = WrapAdd(mShortX, mShortDx);
+    ++mRow;
+  }
+
+ private:
+  int32_t mRow = 0, mRowTop = 0, mRowMid = 0, mRowBottom = 0;
+  int32_t mLongX = 0, mLongDx = 0;
+  int32_t mShortX = 0, mShortDx = 0;  // upper part first
+  int32_t mLowerX = 0, mLowerDx = 0;  // the short edge of the lower part
+  bool mLongIsLeft = false;
+  bool mExact = true;
+  int64_t mSpanFloor = 0, mSpanCeiling = 0;
+  uint32_t mLongQ[kAttrCount] = {};
+  int32_t mLongDq[kAttrCount] = {};
+  SpanAttributes mGradient{};
+};
+
+template <class Member>
+bool TriangleRows<Member>::Begin(const RasterVertex* vertices, const RasterColor& color) {
   // Sort by y with ties kept in input order.
   const RasterVertex* sorted[3] = {&vertices[0], &vertices[1], &vertices[2]};
   if (sorted[0]->y > sorted[1]->y) std::swap(sorted[0], sorted[1]);
@@ -73,115 +142,110 @@ void WalkTriangle(const RasterVertex* vertices, void* destBits, int32_t pitch, c
     TintVertexColor(bottom, color);
   }
 
-  const int32_t rowTop = FixedCeilToInt(top.y);
-  const int32_t rowMid = FixedCeilToInt(mid.y);
-  const int32_t rowBottom = FixedCeilToInt(bottom.y);
-  if (rowTop == rowBottom) return;
+  mRowTop = FixedCeilToInt(top.y);
+  mRowMid = FixedCeilToInt(mid.y);
+  mRowBottom = FixedCeilToInt(bottom.y);
+  mRow = mRowTop;
+  if (mRowTop == mRowBottom) return false;
 
   // Long edge top -> bottom.
   const int64_t longReciprocal = FixedReciprocal(int64_t{bottom.y} - top.y);
-  const int32_t longDx = EdgeSlope(WrapSub(bottom.x, top.x), longReciprocal);
-  int32_t longDq[kAttrCount] = {};
+  mLongDx = EdgeSlope(WrapSub(bottom.x, top.x), longReciprocal);
   for (int i = kFirstAttr; i < kEndAttr; ++i) {
-    longDq[i] = EdgeSlope(WrapSub(VertexAttribute(bottom, i), VertexAttribute(top, i)), longReciprocal);
+    mLongDq[i] = EdgeSlope(WrapSub(VertexAttribute(bottom, i), VertexAttribute(top, i)), longReciprocal);
   }
 
   // Split: the long edge's x at the middle vertex's height.
   const int64_t midDy = int64_t{mid.y} - top.y;
-  const int32_t split = WrapAdd(top.x, MulShift16(longDx, midDy));
-  if (mid.x == split) return;
+  const int32_t split = WrapAdd(top.x, MulShift16(mLongDx, midDy));
+  if (mid.x == split) return false;
 
   // Horizontal gradients across the triangle.
   const int64_t widthReciprocal = FixedReciprocal(int64_t{mid.x} - split);
-  SpanAttributes gradient{};
   for (int i = kFirstAttr; i < kEndAttr; ++i) {
     const int64_t alongLong =
-        static_cast<int64_t>(static_cast<uint64_t>(int64_t{longDq[i]}) * static_cast<uint64_t>(midDy)) >> 16;
+        static_cast<int64_t>(static_cast<uint64_t>(int64_t{mLongDq[i]}) * static_cast<uint64_t>(midDy)) >> 16;
     const int64_t across = int64_t{VertexAttribute(mid, i)} - VertexAttribute(top, i) - alongLong;
-    gradient.value[i] = static_cast<uint32_t>(MulHigh32(across, widthReciprocal));
+    mGradient.value[i] = static_cast<uint32_t>(MulHigh32(across, widthReciprocal));
   }
-  const bool longIsLeft = split < mid.x;
+  mLongIsLeft = split < mid.x;
 
-  // Edges whose slope cannot be stepped exactly keep spans inside the
-  // triangle's own x range, so nothing lands outside it.
-  const int64_t upperReciprocal = rowMid != rowTop ? FixedReciprocal(int64_t{mid.y} - top.y) : 0;
-  const int64_t lowerReciprocal = rowBottom != rowMid ? FixedReciprocal(int64_t{bottom.y} - mid.y) : 0;
-  bool exact = EdgeSlopeIsExact(top.x, bottom.x, longReciprocal) &&
-               (rowMid == rowTop || EdgeSlopeIsExact(top.x, mid.x, upperReciprocal)) &&
-               (rowBottom == rowMid || EdgeSlopeIsExact(mid.x, bottom.x, lowerReciprocal));
+  const int64_t upperReciprocal = mRowMid != mRowTop ? FixedReciprocal(int64_t{mid.y} - top.y) : 0;
+  const int64_t lowerReciprocal = mRowBottom != mRowMid ? FixedReciprocal(int64_t{bottom.y} - mid.y) : 0;
+  mExact = EdgeSlopeIsExact(top.x, bottom.x, longReciprocal) &&
+           (mRowMid == mRowTop || EdgeSlopeIsExact(top.x, mid.x, upperReciprocal)) &&
+           (mRowBottom == mRowMid || EdgeSlopeIsExact(mid.x, bottom.x, lowerReciprocal));
   for (const RasterVertex* v : {&top, &mid, &bottom}) {
     if (v->x <= -kExactCoordinateLimit || v->x >= kExactCoordinateLimit || v->y <= -kExactCoordinateLimit ||
         v->y >= kExactCoordinateLimit) {
-      exact = false;
+      mExact = false;
     }
   }
   const int64_t minX = std::min({top.x, mid.x, bottom.x});
   const int64_t maxX = std::max({top.x, mid.x, bottom.x});
-  const int64_t spanFloor = ((minX + 0xFFFF) >> 16) << 16;
-  const int64_t spanCeiling = ((maxX + 0xFFFF) >> 16) << 16;
+  mSpanFloor = ((minX + 0xFFFF) >> 16) << 16;
+  mSpanCeiling = ((maxX + 0xFFFF) >> 16) << 16;
 
   // Pre-step to the first row.
-  const int64_t preStep = (int64_t{rowTop} << 16) - top.y;
-  int32_t longX = WrapAdd(top.x, MulShift16(longDx, preStep));
-  uint32_t longQ[kAttrCount] = {};
+  const int64_t preStep = (int64_t{mRowTop} << 16) - top.y;
+  mLongX = WrapAdd(top.x, MulShift16(mLongDx, preStep));
   for (int i = kFirstAttr; i < kEndAttr; ++i) {
-    longQ[i] = static_cast<uint32_t>(WrapAdd(VertexAttribute(top, i), MulShift16(longDq[i], preStep)));
+    mLongQ[i] = static_cast<uint32_t>(WrapAdd(VertexAttribute(top, i), MulShift16(mLongDq[i], preStep)));
   }
 
+  // Upper part: the short edge top -> middle; the lower part's from the
+  // middle row on.
+  if (mRowMid != mRowTop) {
+    mShortDx = EdgeSlope(WrapSub(mid.x, top.x), upperReciprocal);
+    mShortX = WrapAdd(top.x, MulShift16(mShortDx, preStep));
+  }
+  if (mRowBottom != mRowMid) {
+    mLowerDx = EdgeSlope(WrapSub(bottom.x, mid.x), lowerReciprocal);
+    const int64_t midPreStep = (int64_t{mRowMid} << 16) - mid.y;
+    mLowerX = WrapAdd(mid.x, MulShift16(mLowerDx, midPreStep));
+  }
+  return true;
+}
+
+// Pixels per destination row: the pitch rounded down to whole pixels.
+template <class Pixel>
+size_t RowStride(int32_t pitch) {
   constexpr unsigned kPixelShift = sizeof(Pixel) == 4 ? 2 : 1;
-  const size_t rowStride = static_cast<size_t>(static_cast<uint32_t>(pitch) >> kPixelShift);
+  return static_cast<size_t>(static_cast<uint32_t>(pitch) >> kPixelShift);
+}
+
+// The next row's pixels are needed soon after this span: asks for them now
+// so their loads overlap this row's work.
+template <class Pixel>
+void PrefetchRow(const Pixel* pixels, int32_t count) {
+  const char* next = reinterpret_cast<const char*>(pixels);
+  const char* nextEnd = next + static_cast<size_t>(count) * sizeof(Pixel);
+  for (int lines = 0; next < nextEnd && lines < 16; next += 64, ++lines) __builtin_prefetch(next, 1);
+}
+
+// Draws the rows of one begun triangle.
+template <class Member>
+void DrawTriangleRows(TriangleRows<Member>& rows, void* destBits, int32_t pitch, const typename Member::Triangle& shared,
+                      const RasterColor& color) {
+  using Pixel = typename Member::Pixel;
+  const size_t rowStride = RowStride<Pixel>(pitch);
+  Pixel* row = static_cast<Pixel*>(destBits) + static_cast<ptrdiff_t>(rows.Top()) * static_cast<ptrdiff_t>(rowStride);
+  RowSpan span{};
+  for (int32_t r = rows.Top(); r < rows.Bottom(); ++r, row += rowStride) {
+    rows.Next(span);
+    if (span.count <= 0) continue;
+    if (r + 1 < rows.Bottom()) PrefetchRow(row + rowStride + (span.first >> 16), span.count);
+    Member::Span(row + (span.first >> 16), span.count, span.start, rows.Gradient(), shared, color);
+  }
+}
+
+template <class Member>
+void WalkTriangle(const RasterVertex* vertices, void* destBits, int32_t pitch, const RasterTexture& texture,
+                  const RasterColor& color) {
+  TriangleRows<Member> rows;
+  if (!rows.Begin(vertices, color)) return;
   const typename Member::Triangle shared(texture);
-  Pixel* row = static_cast<Pixel*>(destBits) + static_cast<ptrdiff_t>(rowTop) * static_cast<ptrdiff_t>(rowStride);
-
-  auto drawRows = [&](int32_t rowCount, int32_t shortX, int32_t shortDx) {
-    for (int32_t r = 0; r < rowCount; ++r) {
-      const int32_t left = longIsLeft ? longX : shortX;
-      const int32_t right = longIsLeft ? shortX : longX;
-      int32_t first = static_cast<int32_t>((static_cast<uint32_t>(left) + 0xFFFFu) & 0xFFFF0000u);
-      const int32_t end = static_cast<int32_t>((static_cast<uint32_t>(right) + 0xFFFFu) & 0xFFFF0000u);
-      int32_t count;
-      if (exact) {
-        count = WrapSub(end, first) >> 16;
-      } else {
-        const int64_t clampedFirst = std::max<int64_t>(first, spanFloor);
-        const int64_t clampedEnd = std::min<int64_t>(end, spanCeiling);
-        count = clampedEnd > clampedFirst ? static_cast<int32_t>((clampedEnd - clampedFirst) >> 16) : 0;
-        first = static_cast<int32_t>(clampedFirst);
-      }
-      if (count > 0) {
-        // The next row's pixels are needed soon after this span: ask for them
-        // now so their loads overlap this span's work.
-        if (r + 1 < rowCount) {
-          const char* next = reinterpret_cast<const char*>(row + rowStride + (first >> 16));
-          const char* nextEnd = next + static_cast<size_t>(count) * sizeof(Pixel);
-          for (int lines = 0; next < nextEnd && lines < 16; next += 64, ++lines) __builtin_prefetch(next, 1);
-        }
-        const int32_t offset = WrapSub(first, longX);
-        SpanAttributes start{};
-        for (int i = kFirstAttr; i < kEndAttr; ++i) {
-          start.value[i] =
-              longQ[i] + static_cast<uint32_t>(MulShift16(static_cast<int32_t>(gradient.value[i]), offset));
-        }
-        Member::Span(row + (first >> 16), count, start, gradient, shared, color);
-      }
-      longX = WrapAdd(longX, longDx);
-      for (int i = kFirstAttr; i < kEndAttr; ++i) longQ[i] += static_cast<uint32_t>(longDq[i]);
-      shortX = WrapAdd(shortX, shortDx);
-      row += rowStride;
-    }
-  };
-
-  // Upper part: rows of the short edge top -> middle.
-  if (rowMid != rowTop) {
-    const int32_t shortDx = EdgeSlope(WrapSub(mid.x, top.x), upperReciprocal);
-    drawRows(rowMid - rowTop, WrapAdd(top.x, MulShift16(shortDx, preStep)), shortDx);
-  }
-  // Lower part: rows of the short edge middle -> bottom; the long edge goes on.
-  if (rowBottom != rowMid) {
-    const int32_t shortDx = EdgeSlope(WrapSub(bottom.x, mid.x), lowerReciprocal);
-    const int64_t midPreStep = (int64_t{rowMid} << 16) - mid.y;
-    drawRows(rowBottom - rowMid, WrapAdd(mid.x, MulShift16(shortDx, midPreStep)), shortDx);
-  }
+  DrawTriangleRows(rows, destBits, pitch, shared, color);
 }
 
 }  // namespace SILVA_RASTER_ISA

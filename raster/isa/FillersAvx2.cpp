@@ -9,9 +9,9 @@
 
 namespace Orvo {
 
-bool RegisterAvx2Fillers32([[maybe_unused]] TriangleFiller* argbGroup, [[maybe_unused]] TriangleFiller* x888Group) {
+bool RegisterAvx2Fillers32([[maybe_unused]] const FillerGroups32& groups) {
 #if defined(__AVX2__)
-  RegisterVariantFillers32(argbGroup, x888Group);
+  RegisterVariantFillers32(groups);
   return true;
 #else
   return false;

@@ -7,8 +7,8 @@
 
 namespace Orvo {
 
-bool RegisterPlainFillers32(TriangleFiller* argbGroup, TriangleFiller* x888Group) {
-  RegisterVariantFillers32(argbGroup, x888Group);
+bool RegisterPlainFillers32(const FillerGroups32& groups) {
+  RegisterVariantFillers32(groups);
   return true;
 }
 

@@ -9,9 +9,9 @@
 
 namespace Orvo {
 
-bool RegisterSse41Fillers32([[maybe_unused]] TriangleFiller* argbGroup, [[maybe_unused]] TriangleFiller* x888Group) {
+bool RegisterSse41Fillers32([[maybe_unused]] const FillerGroups32& groups) {
 #if defined(__SSE4_1__)
-  RegisterVariantFillers32(argbGroup, x888Group);
+  RegisterVariantFillers32(groups);
   return true;
 #else
   return false;
