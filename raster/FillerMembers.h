@@ -223,6 +223,8 @@ struct TexturedMember {
   static constexpr bool kColors = Shade::kColors;
   static constexpr bool kTexture = true;
   static constexpr bool kTintVertices = false;
+  // A pixel depends on its u and v only through the texel they pick.
+  static constexpr bool kTexelsOnly = !Shade::kBilinear && !Shade::kColors;
 
   SILVA_RASTER_SPAN static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
                    const SpanTexture& texture, const RasterColor& color) {
@@ -249,6 +251,7 @@ struct GouraudMember {
   static constexpr bool kColors = true;
   static constexpr bool kTexture = false;
   static constexpr bool kTintVertices = kTinted;
+  static constexpr bool kTexelsOnly = false;
 
   SILVA_RASTER_SPAN static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
                    const Triangle&, const RasterColor&) {

@@ -2,6 +2,7 @@
 
 #include "raster/RasterIsa.h"
 #include <algorithm>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 
@@ -61,54 +62,142 @@ bool TextureSharesRows(const RasterTexture& texture, const void* destBits, size_
   return texels < rowsEnd && rows < texelsEnd;
 }
 
-template <int kFirstAttr, int kEndAttr>
-bool SameGradient(const SpanAttributes& a, const SpanAttributes& b) {
-  bool same = true;
-  for (int i = kFirstAttr; i < kEndAttr; ++i) same = same && a.value[i] == b.value[i];
-  return same;
+// Whether stepping the texture coordinate i from the run's end onwards reads
+// the same texel column (u) or row (v) at every pixel of span b as b's own
+// stepping does. The two differ by d, linear along b; adding d to b's value
+// keeps its texel while b's fraction stays d away from the texel's edges, and
+// that fraction is linear too unless it wraps, so both ends decide.
+inline bool SameTexels(const RowSpan& run, const SpanAttributes& runStep, const RowSpan& b,
+                       const SpanAttributes& bStep, int i) {
+  const uint32_t reached = run.start.value[i] + static_cast<uint32_t>(run.count) * runStep.value[i];
+  const int64_t last = b.count - 1;
+  const int64_t d0 = static_cast<int32_t>(reached - b.start.value[i]);
+  const int64_t dEnd = d0 + last * static_cast<int32_t>(runStep.value[i] - bStep.value[i]);
+  if (std::max(std::abs(d0), std::abs(dEnd)) >= 0x8000) return false;
+  const int64_t low = std::max<int64_t>(0, -std::min(d0, dEnd));
+  const int64_t high = 0x10000 - std::max<int64_t>(0, std::max(d0, dEnd));
+  const int64_t fraction0 = b.start.value[i] & 0xFFFFu;
+  const int64_t fractionEnd = fraction0 + last * static_cast<int16_t>(bStep.value[i] & 0xFFFFu);
+  return std::min(fraction0, fractionEnd) >= low && std::max(fraction0, fractionEnd) < high;
 }
 
-// Whether span b begins where span a ends, with the attributes a's stepping
-// reaches there: the two are then one span.
-template <int kFirstAttr, int kEndAttr>
-bool SpanContinues(const RowSpan& a, const RowSpan& b, const SpanAttributes& step) {
-  if (int64_t{a.first} + (int64_t{a.count} << 16) != b.first) return false;
-  bool continues = true;
-  for (int i = kFirstAttr; i < kEndAttr; ++i) {
-    continues = continues && a.start.value[i] + static_cast<uint32_t>(a.count) * step.value[i] == b.start.value[i];
+// Whether span b, beginning where the run ends, can be drawn as the run's
+// continuation: the run's stepping reaches b's attributes exactly, or, for a
+// member whose pixels depend only on the texel each reads, every pixel of b
+// reads the same texel either way.
+template <class Member>
+bool SpanJoins(const RowSpan& run, const SpanAttributes& runStep, const RowSpan& b, const SpanAttributes& bStep) {
+  if (int64_t{run.first} + (int64_t{run.count} << 16) != b.first) return false;
+  bool exact = true;
+  for (int i = TriangleRows<Member>::kFirstAttr; i < TriangleRows<Member>::kEndAttr; ++i) {
+    exact = exact && runStep.value[i] == bStep.value[i] &&
+            run.start.value[i] + static_cast<uint32_t>(run.count) * runStep.value[i] == b.start.value[i];
   }
-  return continues;
+  if constexpr (Member::kTexelsOnly) {
+    if (!exact) return SameTexels(run, runStep, b, bStep, kAttrU) && SameTexels(run, runStep, b, bStep, kAttrV);
+  }
+  return exact;
 }
 
-// Two triangles that step alike, as the halves of a quad do: each row is one
-// span where the halves meet, else the first's span and then the second's.
+// The halves (P0, P1, P2) and (P1, P3, P2) of a rectangle with its sides
+// along the axes and P0 its top-left corner, as an unturned sprite is drawn.
+// The first half's left edge and the second's right edge are vertical and
+// both step the diagonal alike, so a row's spans come from one stepped
+// diagonal, with the first half's offset into its row the same on every row.
+// Take checks that shape on the two begun walks; Next then gives each row's
+// two spans exactly as the walks' own Next would.
+template <class Member>
+class AlignedPairRows {
+ public:
+  using Rows = TriangleRows<Member>;
+  static constexpr int kFirstAttr = Rows::kFirstAttr;
+  static constexpr int kEndAttr = Rows::kEndAttr;
+
+  bool Take(const Rows& a, const Rows& b) {
+    const bool shaped = a.mExact && b.mExact && a.mRowTop == b.mRowTop && a.mRowBottom == b.mRowBottom &&
+                        a.mRowMid == a.mRowTop && a.mLongDx == 0 && a.mLongIsLeft && b.mRowMid == b.mRowBottom &&
+                        b.mShortDx == 0 && b.mLongIsLeft && a.mLowerX == b.mLongX && a.mLowerDx == b.mLongDx;
+    if (!shaped) return false;
+    mDiagonal = b.mLongX;
+    mDiagonalDx = b.mLongDx;
+    mFirstA = static_cast<int32_t>((static_cast<uint32_t>(a.mLongX) + 0xFFFFu) & 0xFFFF0000u);
+    mEndB = static_cast<int32_t>((static_cast<uint32_t>(b.mShortX) + 0xFFFFu) & 0xFFFF0000u);
+    const int32_t offsetA = WrapSub(mFirstA, a.mLongX);
+    for (int i = kFirstAttr; i < kEndAttr; ++i) {
+      mStartA[i] = a.mLongQ[i] + static_cast<uint32_t>(MulShift16(static_cast<int32_t>(a.mGradient.value[i]), offsetA));
+      mStepA[i] = static_cast<uint32_t>(a.mLongDq[i]);
+      mLongB[i] = b.mLongQ[i];
+      mStepB[i] = static_cast<uint32_t>(b.mLongDq[i]);
+      mGradientB[i] = static_cast<int32_t>(b.mGradient.value[i]);
+    }
+    return true;
+  }
+
+  void Next(RowSpan& a, RowSpan& b) {
+    const int32_t meet = static_cast<int32_t>((static_cast<uint32_t>(mDiagonal) + 0xFFFFu) & 0xFFFF0000u);
+    a.first = mFirstA;
+    a.count = WrapSub(meet, mFirstA) >> 16;
+    b.first = meet;
+    b.count = WrapSub(mEndB, meet) >> 16;
+    const int32_t offsetB = WrapSub(meet, mDiagonal);
+    for (int i = kFirstAttr; i < kEndAttr; ++i) {
+      a.start.value[i] = mStartA[i];
+      b.start.value[i] = mLongB[i] + static_cast<uint32_t>(MulShift16(mGradientB[i], offsetB));
+      mStartA[i] += mStepA[i];
+      mLongB[i] += mStepB[i];
+    }
+    mDiagonal = WrapAdd(mDiagonal, mDiagonalDx);
+  }
+
+ private:
+  int32_t mDiagonal = 0, mDiagonalDx = 0;
+  int32_t mFirstA = 0, mEndB = 0;
+  uint32_t mStartA[kAttrCount] = {}, mStepA[kAttrCount] = {};
+  uint32_t mLongB[kAttrCount] = {}, mStepB[kAttrCount] = {};
+  int32_t mGradientB[kAttrCount] = {};
+};
+
+// Two triangles, as the halves of a quad: each row is one span where the
+// halves join, else the first's span and then the second's.
 template <class Member>
 void DrawRowPairs(TriangleRows<Member>& first, TriangleRows<Member>& second, void* destBits, size_t rowStride,
                   int32_t top, int32_t bottom, const typename Member::Triangle& shared, const RasterColor& color) {
   using Pixel = typename Member::Pixel;
-  using Rows = TriangleRows<Member>;
-  const SpanAttributes& step = first.Gradient();
+  const SpanAttributes& firstStep = first.Gradient();
+  const SpanAttributes& secondStep = second.Gradient();
   Pixel* row = static_cast<Pixel*>(destBits) + static_cast<ptrdiff_t>(top) * static_cast<ptrdiff_t>(rowStride);
   RowSpan a{};
   RowSpan b{};
+  auto drawRow = [&](int32_t r) {
+    if (a.count > 0 && b.count > 0) {
+      const bool aLeft = a.first <= b.first;
+      const RowSpan& left = aLeft ? a : b;
+      const RowSpan& right = aLeft ? b : a;
+      const SpanAttributes& leftStep = aLeft ? firstStep : secondStep;
+      if (SpanJoins<Member>(left, leftStep, right, aLeft ? secondStep : firstStep)) {
+        const int32_t count = left.count + right.count;
+        if (r + 1 < bottom) PrefetchRow(row + rowStride + (left.first >> 16), count);
+        Member::Span(row + (left.first >> 16), count, left.start, leftStep, shared, color);
+        return;
+      }
+    }
+    if (a.count > 0) Member::Span(row + (a.first >> 16), a.count, a.start, firstStep, shared, color);
+    if (b.count > 0) Member::Span(row + (b.first >> 16), b.count, b.start, secondStep, shared, color);
+  };
+  AlignedPairRows<Member> aligned;
+  if (aligned.Take(first, second)) {
+    for (int32_t r = top; r < bottom; ++r, row += rowStride) {
+      aligned.Next(a, b);
+      drawRow(r);
+    }
+    return;
+  }
   for (int32_t r = top; r < bottom; ++r, row += rowStride) {
     a.count = 0;
     b.count = 0;
     if (r >= first.Top() && r < first.Bottom()) first.Next(a);
     if (r >= second.Top() && r < second.Bottom()) second.Next(b);
-    if (a.count > 0 && b.count > 0) {
-      const bool aLeft = a.first <= b.first;
-      const RowSpan& left = aLeft ? a : b;
-      const RowSpan& right = aLeft ? b : a;
-      if (SpanContinues<Rows::kFirstAttr, Rows::kEndAttr>(left, right, step)) {
-        const int32_t count = left.count + right.count;
-        if (r + 1 < bottom) PrefetchRow(row + rowStride + (left.first >> 16), count);
-        Member::Span(row + (left.first >> 16), count, left.start, step, shared, color);
-        continue;
-      }
-    }
-    if (a.count > 0) Member::Span(row + (a.first >> 16), a.count, a.start, step, shared, color);
-    if (b.count > 0) Member::Span(row + (b.first >> 16), b.count, b.start, step, shared, color);
+    drawRow(r);
   }
 }
 
@@ -117,8 +206,6 @@ void WalkTriangles(const RasterVertex* corners, int32_t triangleCount, void* des
                    const RasterTexture& texture, const RasterColor& color) {
   using Pixel = typename Member::Pixel;
   using Rows = TriangleRows<Member>;
-  constexpr int kFirstAttr = Rows::kFirstAttr;
-  constexpr int kEndAttr = Rows::kEndAttr;
   const typename Member::Triangle shared(texture);
 
   Rows rows[kMaxBatchTriangles];
@@ -138,20 +225,9 @@ void WalkTriangles(const RasterVertex* corners, int32_t triangleCount, void* des
     return;
   }
 
-  // Triangles of one kind step every attribute alike; only their spans join.
-  if (live == 2 && SameGradient<kFirstAttr, kEndAttr>(rows[0].Gradient(), rows[1].Gradient())) {
+  if (live == 2) {
     DrawRowPairs(rows[0], rows[1], destBits, rowStride, top, bottom, shared, color);
     return;
-  }
-  int8_t kind[kMaxBatchTriangles];
-  for (int32_t t = 0; t < live; ++t) {
-    kind[t] = static_cast<int8_t>(t);
-    for (int32_t o = 0; o < t; ++o) {
-      if (SameGradient<kFirstAttr, kEndAttr>(rows[o].Gradient(), rows[t].Gradient())) {
-        kind[t] = kind[o];
-        break;
-      }
-    }
   }
 
   Pixel* row = static_cast<Pixel*>(destBits) + static_cast<ptrdiff_t>(top) * static_cast<ptrdiff_t>(rowStride);
@@ -198,14 +274,12 @@ void WalkTriangles(const RasterVertex* corners, int32_t triangleCount, void* des
       continue;
     }
     for (int32_t k = 0; k < n;) {
-      const RowSpan& head = spans[order[k]];
-      const int8_t headKind = kind[owner[order[k]]];
       const SpanAttributes& step = rows[owner[order[k]]].Gradient();
-      RowSpan run = head;
+      RowSpan run = spans[order[k]];
       int32_t next = k + 1;
       for (; next < n; ++next) {
         const RowSpan& s = spans[order[next]];
-        if (kind[owner[order[next]]] != headKind || !SpanContinues<kFirstAttr, kEndAttr>(run, s, step)) break;
+        if (!SpanJoins<Member>(run, step, s, rows[owner[order[next]]].Gradient())) break;
         run.count += s.count;
       }
       Member::Span(row + (run.first >> 16), run.count, run.start, step, shared, color);

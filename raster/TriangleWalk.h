@@ -59,9 +59,13 @@ struct RowSpan {
 
 // A Member supplies: Pixel; kColors and kTexture (the attributes it steps);
 // kTintVertices (scale vertex copies by the colour before the walk);
+// kTexelsOnly (u and v matter only through the texel they pick);
 // Triangle, what its spans share, made once per triangle from the texture;
 // and Span(Pixel* first, int32_t count, SpanAttributes start, const
 // SpanAttributes& step, const Triangle&, const RasterColor&).
+template <class Member>
+class AlignedPairRows;
+
 template <class Member>
 class TriangleRows {
  public:
@@ -114,6 +118,7 @@ class TriangleRows {
   }
 
  private:
+  friend class AlignedPairRows<Member>;
   int32_t mRow = 0, mRowTop = 0, mRowMid = 0, mRowBottom = 0;
   int32_t mLongX = 0, mLongDx = 0;
   int32_t mShortX = 0, mShortDx = 0;  // upper part first
