@@ -47,7 +47,38 @@ GlDevice::GlDevice(const Soft3DSettings& settings, Soft3DFaultsPtr faults, Surfa
 int32_t GlDevice::SetRenderTarget(const SurfacePtr& target) {
   if (target != nullptr && target->GetFormat().mBitCount >= 8 && !mRenderer.AddTarget(target))
     return kDisplayInvalidPixelFormat;
+  mStateStale = true;
   return Soft3DDevice::SetRenderTarget(target);
+}
+
+int32_t GlDevice::SetViewport(const Viewport& viewport) {
+  mStateStale = true;
+  return Soft3DDevice::SetViewport(viewport);
+}
+
+int32_t GlDevice::SetRenderState(RenderState state, uint32_t value) {
+  const bool known = static_cast<size_t>(state) < static_cast<size_t>(RenderState::kCount);
+  if (!known || GetRenderState(state) != value) mStateStale = true;
+  return Soft3DDevice::SetRenderState(state, value);
+}
+
+int32_t GlDevice::SetTextureStageState(uint32_t stage, StageState state, uint32_t value) {
+  // Unknown stages and states read as 0.
+  if (GetTextureStageState(stage, state) != value) mStateStale = true;
+  return Soft3DDevice::SetTextureStageState(stage, state, value);
+}
+
+int32_t GlDevice::SetTexture(uint32_t stage, const Soft3DTexturePtr& texture) {
+  if (stage >= kStages || TextureAt(stage) != texture) mStateStale = true;
+  return Soft3DDevice::SetTexture(stage, texture);
+}
+
+const GlDrawState& GlDevice::CurrentState(bool lines) {
+  if (mStateStale || mState.mLines != lines) {
+    mState = StateForDraw(lines);
+    mStateStale = false;
+  }
+  return mState;
 }
 
 SurfaceRect GlDevice::Clip() const {
@@ -141,7 +172,7 @@ int32_t GlDevice::DrawPrimitive(Primitive type, uint32_t fvf, const void* vertic
       break;
   }
   if (!mIndices.empty())
-    mRenderer.Draw(*GetRenderTarget(), StateForDraw(type == Primitive::kLineStrip), mDecoded.data(), mDecoded.size(),
+    mRenderer.Draw(*GetRenderTarget(), CurrentState(type == Primitive::kLineStrip), mDecoded.data(), mDecoded.size(),
                    mIndices.data(), mIndices.size());
   return 0;
 }

@@ -21,6 +21,10 @@ class GlDevice : public Soft3DDevice {
   GlDevice(const Soft3DSettings& settings, Soft3DFaultsPtr faults, SurfacePtr target, GlRenderer& renderer);
 
   int32_t SetRenderTarget(const SurfacePtr& target) override;
+  int32_t SetViewport(const Viewport& viewport) override;
+  int32_t SetRenderState(RenderState state, uint32_t value) override;
+  int32_t SetTextureStageState(uint32_t stage, StageState state, uint32_t value) override;
+  int32_t SetTexture(uint32_t stage, const Soft3DTexturePtr& texture) override;
   int32_t Clear(uint32_t argb, float z, uint32_t stencil) override;
   int32_t EndScene() override;
   int32_t DrawPrimitive(Primitive type, uint32_t fvf, const void* vertices, uint32_t count) override;
@@ -28,10 +32,15 @@ class GlDevice : public Soft3DDevice {
  private:
   SurfaceRect Clip() const;
   GlDrawState StateForDraw(bool lines) const;
+  // The state of the next draw: worked out again only after a setting
+  // changed (the caller sets the same states before every sprite).
+  const GlDrawState& CurrentState(bool lines);
 
   GlRenderer& mRenderer;
   std::vector<GlVertex> mDecoded;
   std::vector<uint32_t> mIndices;
+  GlDrawState mState;
+  bool mStateStale = true;
 };
 
 }  // namespace platform

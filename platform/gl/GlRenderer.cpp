@@ -349,8 +349,14 @@ void GlRenderer::Clear(const DisplaySurface& surface, const SurfaceRect& clip, u
 
 uint32_t GlRenderer::TextureOf(const Soft3DTexturePtr& texture) {
   if (texture == nullptr) return 0;
+  // Sprites of one picture come in runs: the last texture again, unchanged,
+  // needs no lookup (the owner test tells a new texture at the same address).
+  if (mRecent != nullptr && mRecentKey == texture.get() && !mRecent->mSource.owner_before(texture) &&
+      !texture.owner_before(mRecent->mSource) && mRecent->mVersion == texture->GetVersion())
+    return mRecent->mId;
   auto it = mTextures.find(texture.get());
   if (it != mTextures.end() && it->second.mSource.lock() != texture) {
+    if (mRecent == &it->second) mRecent = nullptr;
     mSamplerOf.erase(it->second.mId);
     mGl.DeleteTextures(1, &it->second.mId);
     mTextures.erase(it);
@@ -392,6 +398,8 @@ uint32_t GlRenderer::TextureOf(const Soft3DTexturePtr& texture) {
     t.mVersion = texture->GetVersion();
     ++mTraffic.mTextureUploads;
   }
+  mRecent = &t;
+  mRecentKey = texture.get();
   return t.mId;
 }
 
@@ -510,6 +518,7 @@ void GlRenderer::Sweep() {
   Flush();
   for (auto it = mTextures.begin(); it != mTextures.end();) {
     if (it->second.mSource.expired()) {
+      if (mRecent == &it->second) mRecent = nullptr;
       mSamplerOf.erase(it->second.mId);
       mGl.DeleteTextures(1, &it->second.mId);
       it = mTextures.erase(it);

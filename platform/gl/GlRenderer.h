@@ -155,6 +155,9 @@ class GlRenderer : public SurfaceSync {
   uint32_t mPresentProgram = 0;
   std::unordered_map<const DisplaySurface*, Target> mTargets;
   std::unordered_map<const Soft3DTexture*, Texture> mTextures;
+  // The texture TextureOf returned last, and its key.
+  Texture* mRecent = nullptr;
+  const Soft3DTexture* mRecentKey = nullptr;
   struct KeyHash {
     size_t operator()(const GlShaderKey& key) const { return static_cast<size_t>(key.Hash()); }
   };

@@ -508,6 +508,43 @@ TEST_F(GlAgainstSoftware, DrawsOfOneStateGoToTheCardAsOneCall) {
   EXPECT_EQ(renderer.GetDrawCalls() - before, 8u);
 }
 
+// The device works a draw's state out again only after a setting changed:
+// settings changed, set again to the same value and changed back between the
+// draws of one scene (viewport, blend, texture, stage operation, addressing)
+// all reach the card in order.
+TEST_F(GlAgainstSoftware, StatesChangedBetweenDrawsOfOneSceneMatch) {
+  DrawCase changes{"changes between draws", [](Device3D& d, const Textures& t) {
+    d.SetTexture(0, t.mArgb);
+    d.SetRenderState(RenderState::kAlphaBlendEnable, 1);
+    const auto quad = [&](float x, float y) {
+      Draw(d, Primitive::kTriangleStrip, kFvfTLVertex, Quad(x, y, x + 20, y + 20, kU0, kV0, kU1, kV1, kShaded));
+    };
+    quad(2, 2);
+    d.SetViewport(Viewport{10, 10, 30, 30, 0.0f, 1.0f});
+    quad(4, 4);
+    d.SetViewport(Viewport{0, 0, kSize, kSize, 0.0f, 1.0f});
+    d.SetRenderState(RenderState::kDestBlend, kBlendOne);
+    quad(24, 2);
+    d.SetRenderState(RenderState::kDestBlend, kBlendOne);
+    quad(30, 8);
+    d.SetRenderState(RenderState::kDestBlend, kBlendInvSrcAlpha);
+    quad(40, 2);
+    d.SetTexture(0, t.mSecond);
+    quad(2, 30);
+    d.SetTexture(0, t.mArgb);
+    d.SetTextureStageState(0, StageState::kColorOp, kOpAdd);
+    quad(20, 30);
+    d.SetTextureStageState(0, StageState::kColorOp, kOpModulate);
+    d.SetTextureStageState(0, StageState::kAddressU, kAddressWrap);
+    Draw(d, Primitive::kTriangleStrip, kFvfTLVertex, Quad(38, 30, 62, 54, -0.5f, kV0, 1.5f, kV1, kShaded));
+  }, WrongOp{}};
+  const std::vector<uint32_t> soft = Render(mSoft, changes, mTextures, nullptr);
+  const std::vector<uint32_t> gl = Render(*mGl, changes, mTextures, nullptr);
+  ASSERT_EQ(gl.size(), soft.size());
+  std::string where;
+  EXPECT_LE(Compare(soft, gl, where), kTolerance) << where;
+}
+
 // Batches index their vertices with 16 bits. A draw of more vertices than
 // that reaches, and many draws that together pass it, still come out as the
 // software device draws them: the quads at the end are where they belong.
