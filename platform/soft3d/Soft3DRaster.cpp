@@ -1116,13 +1116,14 @@ struct EdgeWalk {
     mStepQuotient = FloorDiv(step, d);
     mStepRemainder = step - mStepQuotient * d;
   }
+  // Without a branch: whether the remainder carries follows the edge's
+  // slope, which the processor cannot guess row by row.
   void Step() {
     mQuotient += mStepQuotient;
     mRemainder += mStepRemainder;
-    if (mRemainder >= mDivisor) {
-      mRemainder -= mDivisor;
-      ++mQuotient;
-    }
+    const int64_t carry = -static_cast<int64_t>(mRemainder >= mDivisor);
+    mQuotient -= carry;
+    mRemainder -= mDivisor & carry;
   }
 };
 
