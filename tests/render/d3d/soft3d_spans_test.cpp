@@ -376,10 +376,11 @@ TEST(Soft3DSpans, QuadHalvesShadedAsOneSpanMatchTheGenericPipeline) {
 // Which pixel centres a triangle covers, found by walking its edges row by
 // row, against each centre tested on its own: inside all three edges, or
 // exactly on a top or left one. Corners on whole, half and sixteenth pixels
-// put many centres exactly on edges.
+// put many centres exactly on edges; corners anywhere on the 1/256 grid give
+// edges of every slope.
 TEST(Soft3DSpans, EdgeWalkCoversTheCentresTheTopLeftRuleGives) {
   std::mt19937 rng(4242);
-  for (int grid : {1, 2, 16}) {
+  for (int grid : {1, 2, 16, 256}) {
     std::uniform_int_distribution<int32_t> coordinate(-8 * grid, (kTargetWidth + 8) * grid);
     for (int t = 0; t < 300; ++t) {
       int64_t px[3], py[3];
