@@ -718,7 +718,7 @@ class Shader {
     Chunks<kBlend>(out, count, row, step, d, modulateColor, modulateAlpha);
   }
 
-  // ChunkRow, the runs of eight in AVX2 where the processor has it.
+  // ChunkRow, in AVX2 where the processor has it.
   template <SpanBlend kBlend>
   void Chunks(uint8_t* out, int32_t count, const uint32_t* row, int32_t step, const uint32_t d[4],
               bool modulateColor, bool modulateAlpha) const {
@@ -728,7 +728,7 @@ class Shader {
                                       : kBlend == SpanBlend::kMultiply ? wide::WideBlend::kMultiply
                                                                        : wide::WideBlend::kReplace;
     if constexpr (kBlend != SpanBlend::kMultiply2x && kBlend != SpanBlend::kKeep) {
-      if (mWide && count >= 8) {
+      if (mWide && count > 0) {
         const int32_t done = wide::ShadeEights(kWide, out, count, row, step, d, modulateColor, modulateAlpha);
         out += static_cast<size_t>(done) * 4;
         row += done * step;

@@ -28,25 +28,36 @@ SOFT3D_AVX2 inline __m256i AlphaLanes(__m256i v) {
   return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF);
 }
 
-// Eight pixels: the narrow kernel's Chunk<kBlend, 8>, shortcuts included.
-template <WideBlend kBlend>
-SOFT3D_AVX2 inline void Eight(const uint32_t* t, uint8_t* out, __m256i tint, bool modulateColor, bool modulateAlpha) {
-  const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
+// Eight 32-bit values, or (kMasked) those of the lanes set in `lanes`, the
+// others read as 0 and not touched in memory.
+template <bool kMasked>
+SOFT3D_AVX2 inline __m256i Load(const void* from, __m256i lanes) {
+  if constexpr (kMasked) return _mm256_maskload_epi32(static_cast<const int*>(from), lanes);
+  return _mm256_loadu_si256(static_cast<const __m256i*>(from));
+}
+
+// Eight pixels: the narrow kernel's Chunk<kBlend, 8>, shortcuts included;
+// or, kMasked, the lanes of `lanes` only, read and written through the
+// mask (the shortcuts are left out: they give the same pixels).
+template <WideBlend kBlend, bool kMasked = false>
+SOFT3D_AVX2 inline void Eight(const uint32_t* t, uint8_t* out, __m256i tint, bool modulateColor, bool modulateAlpha,
+                              __m256i lanes = __m256i{}) {
+  const __m256i src = Load<kMasked>(t, lanes);
   const __m256i top = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
   const __m256i zero = _mm256_setzero_si256();
   const bool modulate = modulateColor || modulateAlpha;
-  if constexpr (kBlend == WideBlend::kReplace || kBlend == WideBlend::kAlpha) {
+  if constexpr (!kMasked && (kBlend == WideBlend::kReplace || kBlend == WideBlend::kAlpha)) {
     const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(src, top), top)) == -1;
     if (!modulate && (kBlend == WideBlend::kReplace || opaque)) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_and_si256(src, rgb));
       return;
     }
   }
-  if constexpr (kBlend == WideBlend::kAlpha) {
+  if constexpr (!kMasked && kBlend == WideBlend::kAlpha) {
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(src, top), zero)) == -1) return;
   }
-  const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+  const __m256i old = Load<kMasked>(out, lanes);
   __m256i lo = _mm256_unpacklo_epi8(src, zero), hi = _mm256_unpackhi_epi8(src, zero);
   if (modulate) {
     lo = Div255(_mm256_mullo_epi16(lo, tint));
@@ -78,7 +89,8 @@ SOFT3D_AVX2 inline void Eight(const uint32_t* t, uint8_t* out, __m256i tint, boo
   } else {
     result = _mm256_and_si256(_mm256_adds_epu8(old, _mm256_packus_epi16(lo, hi)), rgb);
   }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+  if constexpr (kMasked) _mm256_maskstore_epi32(reinterpret_cast<int*>(out), lanes, result);
+  else _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
 }
 
 template <WideBlend kBlend>
@@ -92,7 +104,11 @@ SOFT3D_AVX2 int32_t Row(uint8_t* out, int32_t count, const uint32_t* row, int32_
   int32_t i = 0;
   for (; i + 8 <= count; i += 8) Eight<kBlend>(row + i * step, out + static_cast<size_t>(i) * 4, tint, modulateColor,
                                                modulateAlpha);
-  return i;
+  if (i < count) {
+    const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    Eight<kBlend, true>(row + i * step, out + static_cast<size_t>(i) * 4, tint, modulateColor, modulateAlpha, lanes);
+  }
+  return count;
 }
 
 }  // namespace

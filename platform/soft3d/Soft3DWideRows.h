@@ -2,8 +2,8 @@
 
 // The software 3D device's one-colour row kernels eight pixels to a
 // register, for processors with AVX2 (chosen at run time; the SSE2 kernels
-// of Soft3DRaster.cpp stay for the others and for the last few pixels of a
-// row). Same arithmetic and rounding as the narrow kernels.
+// of Soft3DRaster.cpp stay for the others). Same arithmetic and rounding as
+// the narrow kernels.
 
 #include <cstdint>
 
@@ -17,8 +17,8 @@ bool Available();
 
 // Shades the row's pixels eight at a time from the texels row[0], row[step],
 // ... (step 0 or 1; with 0, eight texels again and again), the colour d
-// (a, r, g, b) modulating as asked; returns how many pixels it did, a
-// multiple of eight, leaving the rest to the narrow kernel.
+// (a, r, g, b) modulating as asked, the last few through masked loads and
+// stores; returns how many pixels it did (all of them where AVX2 runs).
 int32_t ShadeEights(WideBlend blend, uint8_t* out, int32_t count, const uint32_t* row, int32_t step,
                     const uint32_t d[4], bool modulateColor, bool modulateAlpha);
 
