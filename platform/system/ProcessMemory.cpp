@@ -32,9 +32,11 @@ size_t PinLoadedLibraries() {
 void KeepFreedMemory() {
   // glibc's dynamic thresholds move with the sizes freed, and a frame's
   // blocks freed at the top of the heap were trimmed away and faulted in
-  // again on the next frame. Fixed thresholds keep them.
+  // again on the next frame. Fixed thresholds keep them; 32 MiB of free
+  // space at the top of the heap is many frames' worth, and bounds what an
+  // idle process holds on to.
   mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
 }
 
 }  // namespace platform
