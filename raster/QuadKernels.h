@@ -177,11 +177,12 @@ SILVA_RASTER_INLINE bool BlendNearestQuad(uint32_t* dest, Quad texels, Quad fact
   if constexpr (kArgb) {
     // Over an opaque pixel: P + (((D × 255) >> 8) × (256 − A)) >> 8, where
     // (D × 255) >> 8 of a byte is the byte less one (0 stays 0).
-    const Quad blend = L::AndNot(settled, L::Set32(0xFFFFFFFFu));
-    const Quad needsDivision =
-        L::And(blend, L::Or(L::Equal32(alpha32, zero),
-                            L::Xor(L::Equal32(L::Srl32<24>(d), L::Set32(255)), L::Set32(0xFFFFFFFFu))));
-    if (L::Bits(needsDivision) != 0) return false;
+    // Settled lanes and blends over opaque pixels are fine; a zero source
+    // alpha (only a modulated one can be, the rest are above the skip) is not.
+    const Quad destOpaque = L::Equal32(L::Or(d, L::Set32(0x00FFFFFFu)), L::Set32(0xFFFFFFFFu));
+    Quad fine = destOpaque;
+    if constexpr (kModulated) fine = L::AndNot(L::Equal32(alpha32, zero), fine);
+    if (L::Bits(L::Or(settled, fine)) != L::kAllBits) return false;
     const Quad kept = L::SubSatU8(d, L::Set8(1));
     const Quad k256 = L::Set16(256);
     // High-byte lanes: the unsigned high product is the product shifted by 8.

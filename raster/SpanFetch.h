@@ -2,6 +2,7 @@
 
 #include "raster/RasterIsa.h"
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -88,13 +89,61 @@ struct SpanTexture {
   int64_t rows;
 };
 
+// Texels one to one with pixels along one texture row, all inside: the
+// pixels take source[0 .. length - 1] in turn.
+template <class Pixel, class Shade>
+SILVA_RASTER_INLINE void StraightRow(Pixel* run, const uint32_t* source, int32_t length, Shade& shade) {
+  int32_t k = 0;
+#if SILVA_RASTER_QUADS
+  if constexpr (HasQuads<Shade>::value) {
+    constexpr uintptr_t kVectorBytes = sizeof(Quad);
+    const uintptr_t misalignment = reinterpret_cast<uintptr_t>(run) & (kVectorBytes - 1);
+    if (length >= 32 * kQuadPixels && misalignment != 0 && misalignment % sizeof(Pixel) == 0) {
+      // Long rows store whole aligned vectors (a store across two cache
+      // lines costs two): the first few pixels go through a padded vector.
+      const int32_t head = static_cast<int32_t>((kVectorBytes - misalignment) / sizeof(Pixel));
+      alignas(32) uint32_t pixels[kQuadPixels];
+      StoreQuad(pixels, Lanes::LoadFirst(run, head));
+      shade.PixelVector(pixels, Lanes::LoadFirst(source, head));
+      Lanes::StoreFirst(run, LoadQuad(pixels), head);
+      k = head;
+    }
+    for (; k + kQuadPixels <= length; k += kQuadPixels) shade.PixelVector(run + k, LoadQuad(source + k));
+    if (k < length) {
+      // The last pixels through a padded vector; the padding texels are
+      // clear, so their lanes change nothing, and they are not stored.
+      const int32_t rest = length - k;
+      alignas(32) uint32_t pixels[kQuadPixels];
+      StoreQuad(pixels, Lanes::LoadFirst(run + k, rest));
+      shade.PixelVector(pixels, Lanes::LoadFirst(source + k, rest));
+      Lanes::StoreFirst(run + k, LoadQuad(pixels), rest);
+      k = length;
+    }
+  }
+#endif
+  for (; k < length; ++k) shade.Pixel(run + k, source[k]);
+}
+
 // Calls shade.Pixel(pixel, texel) for every pixel of the span with the
 // nearest texel.
 template <class Pixel, class Shade>
 SILVA_RASTER_INLINE void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
-                        const SpanTexture& spanTexture, Shade& shade) {
+                                     const SpanTexture& spanTexture, Shade& shade) {
   const RasterTexture& texture = spanTexture.texture;
   const int64_t width = texture.width;
+  if (dv == 0 && du - 1u < 0x1FFFFu) {
+    // The usual sprite row, told apart cheaply: along one texture row, each
+    // step one column on (a step below two columns that covers count - 1
+    // columns in count - 1 steps takes exactly one each time), all inside.
+    const int64_t firstU = static_cast<int32_t>(u);
+    const int64_t lastU = firstU + int64_t{du} * (count - 1);
+    const int64_t row = static_cast<int32_t>(v);
+    if (firstU >= 0 && lastU < std::min<int64_t>(width << 16, int64_t{1} << 31) && row >= 0 &&
+        row < std::min<int64_t>(spanTexture.rows << 16, int64_t{1} << 31) && (lastU >> 16) - (firstU >> 16) == count - 1) {
+      StraightRow(dest, texture.bits + static_cast<uint32_t>(width) * (v >> 16) + (u >> 16), count, shade);
+      return;
+    }
+  }
   const PixelRange inside = Intersect(LinearRangeInside(u, du, count, width << 16),
                                       LinearRangeInside(v, dv, count, spanTexture.rows << 16));
   int32_t i = 0;
@@ -106,26 +155,8 @@ SILVA_RASTER_INLINE void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uin
     if ((v >> 16) == (lastV >> 16) && stepI > 0 && stepI < 0x20000 &&
         static_cast<int32_t>((lastU >> 16) - (u >> 16)) == inside.end - 1 - i) {
       // One texel per pixel along one row.
-      const uint32_t* source = texture.bits + static_cast<uint32_t>(width) * (v >> 16) + (u >> 16);
-      Pixel* run = dest + i;
       const int32_t length = inside.end - i;
-      int32_t k = 0;
-#if SILVA_RASTER_QUADS
-      if constexpr (HasQuads<Shade>::value) {
-        for (; k + kQuadPixels <= length; k += kQuadPixels) shade.PixelVector(run + k, LoadQuad(source + k));
-        if (k < length) {
-          // The last pixels through a padded vector; the padding texels are
-          // clear, so their lanes change nothing, and they are not stored.
-          const int32_t rest = length - k;
-          alignas(32) uint32_t pixels[kQuadPixels];
-          StoreQuad(pixels, Lanes::LoadFirst(run + k, rest));
-          shade.PixelVector(pixels, Lanes::LoadFirst(source + k, rest));
-          Lanes::StoreFirst(run + k, LoadQuad(pixels), rest);
-          k = length;
-        }
-      }
-#endif
-      for (; k < length; ++k) shade.Pixel(run + k, source[k]);
+      StraightRow(dest + i, texture.bits + static_cast<uint32_t>(width) * (v >> 16) + (u >> 16), length, shade);
       i = inside.end;
       u += du * static_cast<uint32_t>(length);
       v += dv * static_cast<uint32_t>(length);

@@ -84,19 +84,34 @@ inline bool SameTexels(const RowSpan& run, const SpanAttributes& runStep, const 
 // Whether span b, beginning where the run ends, can be drawn as the run's
 // continuation: the run's stepping reaches b's attributes exactly, or, for a
 // member whose pixels depend only on the texel each reads, every pixel of b
-// reads the same texel either way.
+// reads the same texel either way. sameSteps: whether the two step alike.
 template <class Member>
-bool SpanJoins(const RowSpan& run, const SpanAttributes& runStep, const RowSpan& b, const SpanAttributes& bStep) {
-  if (int64_t{run.first} + (int64_t{run.count} << 16) != b.first) return false;
-  bool exact = true;
+bool ContinuesInto(const RowSpan& run, const SpanAttributes& runStep, const RowSpan& b, const SpanAttributes& bStep,
+                   bool sameSteps) {
+  bool exact = sameSteps;
   for (int i = TriangleRows<Member>::kFirstAttr; i < TriangleRows<Member>::kEndAttr; ++i) {
-    exact = exact && runStep.value[i] == bStep.value[i] &&
-            run.start.value[i] + static_cast<uint32_t>(run.count) * runStep.value[i] == b.start.value[i];
+    exact = exact && run.start.value[i] + static_cast<uint32_t>(run.count) * runStep.value[i] == b.start.value[i];
   }
   if constexpr (Member::kTexelsOnly) {
     if (!exact) return SameTexels(run, runStep, b, bStep, kAttrU) && SameTexels(run, runStep, b, bStep, kAttrV);
   }
   return exact;
+}
+
+template <class Member>
+bool SameSteps(const SpanAttributes& a, const SpanAttributes& b) {
+  bool same = true;
+  for (int i = TriangleRows<Member>::kFirstAttr; i < TriangleRows<Member>::kEndAttr; ++i) {
+    same = same && a.value[i] == b.value[i];
+  }
+  return same;
+}
+
+// The same for spans anywhere on the row: b must begin where the run ends.
+template <class Member>
+bool SpanJoins(const RowSpan& run, const SpanAttributes& runStep, const RowSpan& b, const SpanAttributes& bStep) {
+  return int64_t{run.first} + (int64_t{run.count} << 16) == b.first &&
+         ContinuesInto<Member>(run, runStep, b, bStep, SameSteps<Member>(runStep, bStep));
 }
 
 // The halves (P0, P1, P2) and (P1, P3, P2) of a rectangle with its sides
@@ -186,9 +201,18 @@ void DrawRowPairs(TriangleRows<Member>& first, TriangleRows<Member>& second, voi
   };
   AlignedPairRows<Member> aligned;
   if (aligned.Take(first, second)) {
+    // The first half is on the left and ends where the second begins.
+    const bool sameSteps = SameSteps<Member>(firstStep, secondStep);
     for (int32_t r = top; r < bottom; ++r, row += rowStride) {
       aligned.Next(a, b);
-      drawRow(r);
+      if (a.count > 0 && b.count > 0 && ContinuesInto<Member>(a, firstStep, b, secondStep, sameSteps)) {
+        const int32_t count = a.count + b.count;
+        if (r + 1 < bottom) PrefetchRow(row + rowStride + (a.first >> 16), count);
+        Member::Span(row + (a.first >> 16), count, a.start, firstStep, shared, color);
+        continue;
+      }
+      if (a.count > 0) Member::Span(row + (a.first >> 16), a.count, a.start, firstStep, shared, color);
+      if (b.count > 0) Member::Span(row + (b.first >> 16), b.count, b.start, secondStep, shared, color);
     }
     return;
   }
