@@ -53,6 +53,7 @@ bool GlFunctions::Load(std::string& missing) {
   ok &= Find(DeleteBuffers, "glDeleteBuffers", missing);
   ok &= Find(BindBuffer, "glBindBuffer", missing);
   ok &= Find(BufferData, "glBufferData", missing);
+  ok &= Find(BufferSubData, "glBufferSubData", missing);
   ok &= Find(CreateShader, "glCreateShader", missing);
   ok &= Find(ShaderSource, "glShaderSource", missing);
   ok &= Find(CompileShader, "glCompileShader", missing);

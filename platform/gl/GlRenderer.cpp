@@ -487,8 +487,7 @@ void GlRenderer::Flush() {
   for (uint32_t s = 0; s < 2; ++s)
     if (mBatchTextures[s] != 0) BindSampler(s, mBatchTextures[s], mBatchState.mSamplers[s]);
   mGl.BindBuffer(GL_ARRAY_BUFFER, mBuffer);
-  mGl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mBatch.size() * sizeof(GlVertex)), mBatch.data(),
-                 GL_STREAM_DRAW);
+  FillBuffer(GL_ARRAY_BUFFER, mBufferCapacity, mBatch.data(), mBatch.size() * sizeof(GlVertex));
   const auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
   mGl.EnableVertexAttribArray(kGlPosition);
   mGl.EnableVertexAttribArray(kGlDiffuse);
@@ -500,8 +499,7 @@ void GlRenderer::Flush() {
                           at(offsetof(GlVertex, mSpecular)));
   mGl.VertexAttribPointer(kGlTexCoords, 4, GL_FLOAT, GL_FALSE, sizeof(GlVertex), at(offsetof(GlVertex, mU0)));
   mGl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
-  mGl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mBatchIndices.size() * sizeof(uint16_t)),
-                 mBatchIndices.data(), GL_STREAM_DRAW);
+  FillBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexCapacity, mBatchIndices.data(), mBatchIndices.size() * sizeof(uint16_t));
   mGl.DrawElements(mBatchState.mLines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(mBatchIndices.size()),
                    GL_UNSIGNED_SHORT, nullptr);
   ++mTraffic.mDrawCalls;
@@ -511,6 +509,16 @@ void GlRenderer::Flush() {
   mBatchTarget = nullptr;
   mBatchTextures = {};
   mBatchState = GlDrawState{};
+}
+
+// A new store on every flush costs the driver an allocation each time, so
+// the store only grows and the data is written into it.
+void GlRenderer::FillBuffer(uint32_t target, size_t& capacity, const void* data, size_t bytes) {
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    mGl.BufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  mGl.BufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 void GlRenderer::Sweep() {
@@ -571,7 +579,7 @@ bool GlRenderer::Present(const DisplaySurface& frame, const SurfaceRect& source,
   mGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   mGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   mGl.BindBuffer(GL_ARRAY_BUFFER, mBuffer);
-  mGl.BufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
+  FillBuffer(GL_ARRAY_BUFFER, mBufferCapacity, quad, sizeof(quad));
   const auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
   mGl.EnableVertexAttribArray(kGlPosition);
   mGl.EnableVertexAttribArray(kGlTexCoords);

@@ -142,6 +142,7 @@ class GlRenderer : public SurfaceSync {
   void BindSampler(uint32_t unit, uint32_t id, const GlSampler& sampler);
   bool SameBatch(const DisplaySurface& target, const GlDrawState& state, const std::array<uint32_t, 2>& ids) const;
   void DeleteTarget(Target& target);
+  void FillBuffer(uint32_t target, size_t& capacity, const void* data, size_t bytes);
 
   bool Ready() const { return !mLost && (!mUse || mUse()); }
 
@@ -152,6 +153,9 @@ class GlRenderer : public SurfaceSync {
   int32_t mMaxTextureSize = 0;
   uint32_t mBuffer = 0;
   uint32_t mIndexBuffer = 0;
+  // Bytes the two buffers' stores hold; they only grow.
+  size_t mBufferCapacity = 0;
+  size_t mIndexCapacity = 0;
   uint32_t mPresentProgram = 0;
   std::unordered_map<const DisplaySurface*, Target> mTargets;
   std::unordered_map<const Soft3DTexture*, Texture> mTextures;

@@ -31,7 +31,7 @@ bool ClipSource(const Image* image, IntRect& r, float& x, float& y) {
 
 // One part of a source rectangle inside one texture piece.
 struct Part {
-  platform::Soft3DTexturePtr mTexture;
+  const platform::Soft3DTexturePtr* mTexture;  // held by the grid
   int32_t mX, mY;  // image position
   int32_t mLocalX, mLocalY;  // offset inside the source rectangle
   int32_t mWidth, mHeight;
@@ -54,9 +54,10 @@ void WalkPieces(const TextureGrid& grid, const IntRect& source, Visit visit) {
       part.mLocalY = local;
       part.mWidth = source.mWidth - column;
       part.mHeight = source.mHeight - local;
-      part.mTexture =
+      const TexturePiece* piece =
           grid.GetPiece(part.mY, part.mX, part.mWidth, part.mHeight, part.mU0, part.mV0, part.mU1, part.mV1);
-      if (part.mWidth <= 0 || part.mHeight <= 0) return;
+      if (piece == nullptr || part.mWidth <= 0 || part.mHeight <= 0) return;
+      part.mTexture = &piece->mTexture;
       visit(part);
       column += part.mWidth;
       rowHeight = part.mHeight;
@@ -118,7 +119,7 @@ void D3DInterface::Blit(Image* image, int32_t drawMode, float x, float y, const 
                               MakeTLVertex(dx, dy + h, diffuse, p.mU0, p.mV1),
                               MakeTLVertex(dx + w, dy, diffuse, p.mU1, p.mV0),
                               MakeTLVertex(dx + w, dy + h, diffuse, p.mU1, p.mV1)};
-    BindPiece(p.mTexture);
+    BindPiece(*p.mTexture);
     Draw(Primitive::kTriangleStrip, platform::kFvfTLVertex, quad, 4, "DrawPrimitive (Tri) 1");
   });
 }
@@ -195,7 +196,7 @@ void D3DInterface::BlitMatrix(Image* image, const IntRect* clip, const RgbaColor
                   quad[i].y < static_cast<float>(clip->mY) ||
                   quad[i].y >= static_cast<float>(clip->mY) + static_cast<float>(clip->mHeight);
     }
-    BindPiece(p.mTexture);
+    BindPiece(*p.mTexture);
     if (outside) {
       mClipIn.Clear();
       for (int i : {0, 1, 3, 2}) mClipIn.Append(quad[i]);
@@ -484,7 +485,7 @@ void D3DInterface::BlitTwoTextures(Image* image, Image* second, float x, float y
       mDevice->SetTextureStageState(1, StageState::kColorOp,
                                     combineMode == 2 ? platform::kOpModulate : platform::kOpAdd);
     }
-    CheckD3DResult(mDevice->SetTexture(0, p.mTexture), "SetTexture gTexture");
+    CheckD3DResult(mDevice->SetTexture(0, *p.mTexture), "SetTexture gTexture");
     CheckD3DResult(mDevice->SetTexture(1, secondPiece->mTexture), "SetTexture gTexture");
     mDevice->SetTextureStageState(1, StageState::kTexCoordIndex, 1);
     Draw(Primitive::kTriangleStrip, platform::kFvfTLVertexTwoTex, quad, 4, "DrawPrimitive (Tri) 1");

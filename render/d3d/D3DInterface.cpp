@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/soft3d/Soft3DTypes.h"
+#include "render/display/DDImage.h"
 #include "render/display/DDInterface.h"
 #include "render/display/DisplayHost.h"
 #include "render/image/memory/MemoryImage.h"
@@ -44,6 +46,13 @@ class DeviceTextureFactory : public TextureFactory {
   platform::System3D* mSystem;
   platform::Device3D* mDevice;
 };
+
+// The display's own images first: an exact type test is one pointer
+// comparison, where the cast walks the class tree comparing type names.
+MemoryImage* MemoryOf(Image* image) {
+  if (image != nullptr && typeid(*image) == typeid(DDImage)) return static_cast<DDImage*>(image);
+  return AsMemoryImage(image);
+}
 
 }  // namespace
 
@@ -258,7 +267,7 @@ void D3DInterface::ReleaseAllTextures() {
 }
 
 TextureGrid* D3DInterface::TexturesOf(Image* image) {
-  auto* memory = AsMemoryImage(image);
+  auto* memory = MemoryOf(image);
   if (memory == nullptr || !EnsureTextures(memory)) return nullptr;
   return memory->GetTextureData();
 }

@@ -154,16 +154,22 @@ const TexturePiece* TextureGrid::PieceAt(int32_t row, int32_t column) const {
   return &mPieces[static_cast<size_t>(row) * static_cast<size_t>(mColumns) + static_cast<size_t>(column)];
 }
 
-platform::Soft3DTexturePtr TextureGrid::GetPiece(int32_t y, int32_t x, int32_t& width, int32_t& height, float& u0,
-                                               float& v0, float& u1, float& v1) const {
-  const TexturePiece* piece = mPieceWidth > 0 && mPieceHeight > 0 && x >= 0 && y >= 0
-                                  ? PieceAt(y / mPieceHeight, x / mPieceWidth)
-                                  : nullptr;
+const TexturePiece* TextureGrid::GetPiece(int32_t y, int32_t x, int32_t& width, int32_t& height, float& u0, float& v0,
+                                          float& u1, float& v1) const {
+  const TexturePiece* piece = nullptr;
+  int32_t px = x, py = y;
+  // Most images are one piece: no divisions for them.
+  if (mRows == 1 && mColumns == 1 && x >= 0 && y >= 0 && x < mPieceWidth && y < mPieceHeight) {
+    piece = &mPieces[0];
+  } else if (mPieceWidth > 0 && mPieceHeight > 0 && x >= 0 && y >= 0) {
+    piece = PieceAt(y / mPieceHeight, x / mPieceWidth);
+    px = x % mPieceWidth;
+    py = y % mPieceHeight;
+  }
   if (piece == nullptr || piece->mWidth <= 0 || piece->mHeight <= 0) {
     width = height = 0;
     return nullptr;
   }
-  const int32_t px = x % mPieceWidth, py = y % mPieceHeight;
   const int32_t x1 = std::min(px + width, piece->mWidth);
   const int32_t y1 = std::min(py + height, piece->mHeight);
   width = x1 - px;
@@ -173,7 +179,7 @@ platform::Soft3DTexturePtr TextureGrid::GetPiece(int32_t y, int32_t x, int32_t& 
   v0 = static_cast<float>(py) / th;
   u1 = static_cast<float>(x1) / tw;
   v1 = static_cast<float>(y1) / th;
-  return piece->mTexture;
+  return piece;
 }
 
 void TextureGrid::Update(MemoryImage* image, TextureFactory& factory) {

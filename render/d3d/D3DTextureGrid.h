@@ -87,10 +87,10 @@ struct TextureGrid {
   void Update(MemoryImage* image, TextureFactory& factory);
   void Build(MemoryImage* image, TextureFactory& factory);
   void ReleaseTextures();
-  // The piece holding source pixel (x, y): w and h are cut to what lies in
-  // it, and u0, v0, u1, v1 address that part of its texture.
-  platform::Soft3DTexturePtr GetPiece(int32_t y, int32_t x, int32_t& width, int32_t& height, float& u0, float& v0,
-                                    float& u1, float& v1) const;
+  // The piece holding source pixel (x, y), or null: w and h are cut to what
+  // lies in it, and u0, v0, u1, v1 address that part of its texture.
+  const TexturePiece* GetPiece(int32_t y, int32_t x, int32_t& width, int32_t& height, float& u0, float& v0, float& u1,
+                               float& v1) const;
   const TexturePiece* PieceAt(int32_t row, int32_t column) const;
 };
 
