@@ -119,6 +119,31 @@ TEST(TextureGrid, GetPieceCutsAtPieceEdges) {
   EXPECT_EQ(w, 0);
 }
 
+// A one-piece image takes a short way to its piece; its first piece looks
+// the same in a two-piece image, which takes the general way.
+TEST(TextureGrid, OnePieceMatchesTheGeneralLookup) {
+  const Limits limits(1024, 1, 65536);
+  TextureGrid single, wide;
+  single.Layout(50, 50, kTextureFixed64Pieces);
+  wide.Layout(100, 50, kTextureFixed64Pieces);
+  ASSERT_EQ(single.mColumns * single.mRows, 1);
+  ASSERT_EQ(wide.mColumns, 2);
+  struct Ask {
+    int32_t x, y, w, h;
+  };
+  const Ask asks[] = {{0, 0, 50, 50}, {7, 3, 10, 20}, {49, 49, 1, 1}, {20, 0, 100, 100}, {0, 63, 5, 5}, {-1, 0, 5, 5}};
+  for (const Ask& a : asks) {
+    int32_t w1 = a.w, h1 = a.h, w2 = a.w, h2 = a.h;
+    float s[4] = {}, g[4] = {};
+    const TexturePiece* p1 = single.GetPiece(a.y, a.x, w1, h1, s[0], s[1], s[2], s[3]);
+    const TexturePiece* p2 = wide.GetPiece(a.y, a.x, w2, h2, g[0], g[1], g[2], g[3]);
+    EXPECT_EQ(p1 == nullptr, p2 == nullptr) << a.x << "," << a.y;
+    EXPECT_EQ(w1, w2) << a.x << "," << a.y;
+    EXPECT_EQ(h1, h2) << a.x << "," << a.y;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s[i], g[i]) << a.x << "," << a.y << " coordinate " << i;
+  }
+}
+
 TEST(TextureGrid, DeviceLimitsAndFormats) {
   {
     D3DFixture f;
