@@ -3,10 +3,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "raster/FillerTableInit.h"
 #include "raster/Raster.h"
 #include "raster/RasterTypes.h"
 
 namespace Orvo::test {
+
+// Puts the widest filler variant back in the table however a test that
+// switched variants ends.
+struct BestFillersAfterwards {
+  ~BestFillersAfterwards() { FillTriangleTable(); }
+};
 
 // A vertex colour as the entry stores it: each channel shifted left by 16.
 struct FixedColor {

@@ -17,6 +17,7 @@
 #include "raster/Raster.h"
 #include "raster/RasterTypes.h"
 #include "tests/raster/RasterReference.h"
+#include "tests/raster/RasterTestUtil.h"
 
 namespace Orvo {
 namespace {
@@ -205,14 +206,9 @@ bool RunCase(int number, uint64_t* checksum) {
   return true;
 }
 
-// Restores the widest variant however the test ends.
-struct BestTableAfterwards {
-  ~BestTableAfterwards() { FillTriangleTable(); }
-};
-
 TEST(RasterDifferential, RandomTrianglesMatchTheReference) {
   InitTriangleFillers();
-  BestTableAfterwards restore;
+  test::BestFillersAfterwards restore;
   for (const RasterIsa isa : {RasterIsa::kPlain, RasterIsa::kSse2, RasterIsa::kSse41, RasterIsa::kAvx2}) {
     if (!RasterIsaAvailable(isa)) {
       std::printf("variant %s: not run on this processor\n", RasterIsaName(isa));

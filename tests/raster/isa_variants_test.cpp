@@ -13,6 +13,7 @@
 #include "raster/FillerTableInit.h"
 #include "raster/Raster.h"
 #include "raster/RasterTypes.h"
+#include "tests/raster/RasterTestUtil.h"
 
 namespace Orvo {
 namespace isa_variants_test {
@@ -76,13 +77,9 @@ std::vector<uint32_t> Draw(const VariantState& s, int32_t x0, int32_t x1, int32_
   return dest;
 }
 
-struct BestVariantAfterwards {
-  ~BestVariantAfterwards() { FillTriangleTable(); }
-};
-
 TEST(RasterVariants, VectorVariantsDrawWhatThePlainOneDraws) {
   InitTriangleFillers();
-  BestVariantAfterwards restore;
+  test::BestFillersAfterwards restore;
   std::vector<VariantState> states;
   const RasterColor white{255, 255, 255, 255};
   const RasterColor tint{200, 160, 120, 90};

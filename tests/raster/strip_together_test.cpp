@@ -15,6 +15,7 @@
 #include "raster/Raster.h"
 #include "raster/RasterTypes.h"
 #include "raster/TriangleStrip.h"
+#include "tests/raster/RasterTestUtil.h"
 
 namespace Orvo {
 namespace strip_together_test {
@@ -187,13 +188,9 @@ std::vector<Placement> Placements() {
   return out;
 }
 
-struct BestVariantAfterwards {
-  ~BestVariantAfterwards() { FillTriangleTable(); }
-};
-
 TEST(StripTogether, QuadsDrawWhatTheirTrianglesDrawOneAfterAnother) {
   InitTriangleFillers();
-  BestVariantAfterwards restore;
+  test::BestFillersAfterwards restore;
   constexpr int32_t kTextureWidth = 37, kTextureHeight = 29;
   const std::vector<uint32_t> texels = Texels(kTextureWidth, kTextureHeight);
   TexelTexture texture(texels.data(), kTextureWidth, kTextureHeight);
