@@ -5,11 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "app/resources/ResourceManager.h"
+#include "fuzz/FuzzScratchFile.h"
 
 namespace {
 
@@ -29,13 +28,8 @@ class FileFreeResourceManager : public Orvo::ResourceManager {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = (std::filesystem::temp_directory_path() /
-                                   ("silva_fuzz_manifest_" + std::to_string(std::random_device{}()) + ".xml"))
-                                      .string();
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  static const std::string path = fuzz::ScratchFile("manifest", ".xml");
+  fuzz::WriteScratchFile(path, data, size);
   FileFreeResourceManager manager;
   manager.ParseManifest(path);
   manager.GetErrorText();

@@ -3,13 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "core/descriptor/DescParser.h"
 #include "core/util/StringUtils.h"
+#include "fuzz/FuzzScratchFile.h"
 
 namespace {
 
@@ -48,13 +47,8 @@ class FuzzParser : public Orvo::DescParser {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("silva_fuzz_desc_" + std::to_string(std::random_device{}()) + ".txt"))
-          .string();
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  static const std::string path = fuzz::ScratchFile("desc", ".txt");
+  fuzz::WriteScratchFile(path, data, size);
   FuzzParser parser;
   parser.LoadDescriptor(path);
   std::filesystem::remove(path);

@@ -3,17 +3,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "core/pak/PakInterface.h"
+#include "fuzz/FuzzScratchFile.h"
 
 namespace {
 
 std::string ScratchPath() {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("silva_fuzz_pak_" + std::to_string(std::random_device{}()) + ".pak"))
-          .string();
+  static const std::string path = fuzz::ScratchFile("pak", ".pak");
   return path;
 }
 

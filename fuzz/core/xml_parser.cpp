@@ -3,21 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "core/xml/XmlParser.h"
+#include "fuzz/FuzzScratchFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("silva_fuzz_xml_" + std::to_string(std::random_device{}()) + ".xml"))
-          .string();
+  static const std::string path = fuzz::ScratchFile("xml", ".xml");
   if (size == 0) return 0;
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-  }
+  fuzz::WriteScratchFile(path, data + 1, size - 1);
   Orvo::XMLParser parser;
   int encoding = data[0] % 6;
   if (encoding < 5) parser.SetEncoding(encoding);

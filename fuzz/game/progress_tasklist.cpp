@@ -4,22 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "gameplay/tasks/TaskList.h"
 #include "scene/util/ByteBuffer.h"
+#include "fuzz/FuzzScratchFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = (std::filesystem::temp_directory_path() /
-                                   ("silva_fuzz_task_" + std::to_string(std::random_device{}()) + ".xml"))
-                                      .string();
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  static const std::string path = fuzz::ScratchFile("task", ".xml");
+  fuzz::WriteScratchFile(path, data, size);
   Orvo::TaskList list;
   list.Load(path);
   std::vector<std::string> ids;

@@ -4,10 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "render/font/FontHost.h"
@@ -15,6 +13,7 @@
 #include "render/font/ImageFont.h"
 #include "render/image/memory/MemoryImage.h"
 #include "render/image/SharedImage.h"
+#include "fuzz/FuzzScratchFile.h"
 
 namespace {
 
@@ -42,13 +41,8 @@ class BlankImageHost : public Orvo::FontHost {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("silva_fuzz_font_" + std::to_string(std::random_device{}()) + ".txt"))
-          .string();
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  static const std::string path = fuzz::ScratchFile("font", ".txt");
+  fuzz::WriteScratchFile(path, data, size);
   static BlankImageHost host;
   {
     Orvo::ImageFont font(&host, path);

@@ -5,13 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "render/image/memory/MemoryImage.h"
 #include "scene/resources/ResourceCache.h"
 #include "scene/resources/ResourceList.h"
+#include "fuzz/FuzzScratchFile.h"
 
 namespace {
 
@@ -34,13 +33,8 @@ class InMemoryHost : public Orvo::ResourceCacheHost {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = (std::filesystem::temp_directory_path() /
-                                   ("silva_fuzz_resources_" + std::to_string(std::random_device{}()) + ".xml"))
-                                      .string();
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  static const std::string path = fuzz::ScratchFile("resources", ".xml");
+  fuzz::WriteScratchFile(path, data, size);
   const Orvo::ResourceListFile list = Orvo::ReadResourceList(path);
   InMemoryHost host;
   Orvo::ResourceCache cache(&host);

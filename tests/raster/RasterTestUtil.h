@@ -15,6 +15,16 @@ struct BestFillersAfterwards {
   ~BestFillersAfterwards() { FillTriangleTable(); }
 };
 
+// Scrambles a counter into well-spread bits: texels and placements that
+// look random but are the same in every run.
+inline uint32_t Mix(uint32_t n) {
+  n ^= n >> 16;
+  n *= 0x7FEB352Du;
+  n ^= n >> 15;
+  n *= 0x846CA68Bu;
+  return n ^ (n >> 16);
+}
+
 // A vertex colour as the entry stores it: each channel shifted left by 16.
 struct FixedColor {
   int32_t a, r, g, b;

@@ -28,13 +28,7 @@ struct VariantState {
   int textureAlpha;     // 0 opaque, 1 clear, 2 soft, 3 near the thresholds
 };
 
-uint32_t Mix(uint32_t n) {
-  n ^= n >> 16;
-  n *= 0x7FEB352Du;
-  n ^= n >> 15;
-  n *= 0x846CA68Bu;
-  return n ^ (n >> 16);
-}
+using test::Mix;
 
 std::vector<uint32_t> Texture(int textureAlpha) {
   std::vector<uint32_t> t(static_cast<size_t>(kWidth * kHeight));

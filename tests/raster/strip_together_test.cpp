@@ -25,13 +25,7 @@ constexpr int32_t kPadBytes = 12;   // pitch beyond the row's pixels
 constexpr int32_t kGuardBytes = 256;
 constexpr uint8_t kGuardByte = 0xA7;
 
-uint32_t Mix(uint32_t n) {
-  n ^= n >> 16;
-  n *= 0x7FEB352Du;
-  n ^= n >> 15;
-  n *= 0x846CA68Bu;
-  return n ^ (n >> 16);
-}
+using test::Mix;
 
 class TexelTexture : public StripTexture {
  public:
