@@ -1,0 +1,246 @@
+// The four effect scenes at their peak, stepped (one 10 ms tick) and drawn
+// into a 1024 x 768 memory frame through the software triangle rasteriser:
+// 100 debris pieces collapsing with their spark bursts, 150 grown dust puffs,
+// 50 falling feathers and 120 splash drops bursting into spray. Each step is
+// what the scene's update does at that moment (the pool's step, the collapse,
+// the particle system of the bursts); sprites that die are made again, so
+// every run sees the peak. Beside them a memcpy of the frame, and at the end
+// the ratios (medians with --benchmark_repetitions=N). Goals: a step under
+// 0.5 ms (5 % of the 10 ms update); the draws are reported against memcpy.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchDisplay.h"
+#include "minigames/effects/DebrisBurst.h"
+#include "minigames/effects/EffectSpritePool.h"
+#include "raster/Raster.h"
+#include "render/graphics/Graphics.h"
+#include "render/image/memory/MemoryImage.h"
+#include "scene/model/SceneRandom.h"
+#include "scene/particles/ParticlePreset.h"
+#include "scene/particles/ParticleSystem.h"
+
+namespace {
+
+using namespace Orvo;
+
+constexpr int kFrameWidth = 1024;
+constexpr int kFrameHeight = 768;
+const RgbaColor kWhite(255, 255, 255, 255);
+
+MemoryImage* Glow(int width, int height, double green, double blue) {
+  auto* image = new MemoryImage(nullptr);
+  const std::vector<uint32_t> square = bench::GlowPicture(std::max(width, height), green, blue);
+  std::vector<uint32_t> bits(static_cast<size_t>(width) * height);
+  const int size = std::max(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      bits[static_cast<size_t>(y * width + x)] =
+          square[static_cast<size_t>((y * size / height) * size + x * size / width)];
+  image->SetBits(bits.data(), width, height, true);
+  return image;
+}
+
+// The images of the scenes and the presets the bursts use, made once.
+struct Looks {
+  Looks() {
+    FillParticleSineTable();
+    for (const char* name : {"debris_spark", "debris_body0", "debris_body1", "debris_body2"}) {
+      ParticlePreset* p = CreateParticlePreset(name);
+      p->Init(spark, kParticleLive | kParticleAdditive | kParticleScaleKeys, 0.98f, 0.5f, FloatPoint{0, 0.05f}, 1);
+      p->finishKey.alpha = 0;
+    }
+    for (const char* name : {"wsplash0", "wsplash1"}) {
+      ParticlePreset* p = CreateParticlePreset(name);
+      p->Init(spray, kParticleLive | kParticleScaleKeys, 0.99f, 0.5f, FloatPoint{0, 0.1f}, 1);
+      p->finishKey.alpha = 0;
+    }
+  }
+  MemoryImage* debris = Glow(24, 24, 200, 90);
+  MemoryImage* feather = Glow(16, 48, 240, 230);
+  MemoryImage* dust = Glow(32, 32, 180, 160);
+  MemoryImage* drop = Glow(16, 16, 220, 255);
+  MemoryImage* spark = Glow(8, 8, 220, 120);
+  MemoryImage* spray = Glow(8, 8, 230, 255);
+};
+
+Looks& GetLooks() {
+  static Looks* looks = new Looks();
+  return *looks;
+}
+
+float Spread(float range) { return static_cast<float>(RandomBelow(gEffectRandomSeed, 10000)) * range / 10000.0f; }
+
+// An effect at its peak: what its scene steps each tick and draws.
+class Peak {
+ public:
+  virtual ~Peak() = default;
+  virtual void Step() = 0;
+  virtual void Draw(Graphics& g) = 0;
+  const char* name = "";
+
+ protected:
+  EffectSpritePool pool;
+  cParticleSystem particles;
+  Matrix3x3 identity;
+};
+
+// The collapse: every piece below the sweep, bursting into 20 sparks at its
+// floor and made again at the top.
+class DebrisPeak : public Peak {
+ public:
+  DebrisPeak() {
+    name = "debris";
+    pool.Init(100);
+    particles.Init(4000, 1);
+    for (int i = 0; i < 100; ++i) Make(*pool.Take(), Spread(700.0f));
+  }
+  void Make(EffectSprite& s, float y) {
+    const ScenePoint p(Spread(1024.0f), y);
+    s.InitDebris(p, {0.75f, 0.75f}, 0, kWhite, GetLooks().debris, p, true);
+  }
+  void Step() override {
+    DebrisBurst burst(100000.0f, &particles);
+    pool.FallAndBurst(100000.0f, burst);
+    pool.StepAll();
+    while (EffectSprite* s = pool.Take()) Make(*s, Spread(100.0f));
+    particles.Update();
+  }
+  void Draw(Graphics& g) override {
+    pool.DrawGlinting(g, identity, kWhite, 0);
+    particles.Draw(g);
+  }
+};
+
+// The grown cloud: 150 puffs at three times their size.
+class DustPeak : public Peak {
+ public:
+  DustPeak() {
+    name = "dust";
+    pool.Init(300);
+    for (int i = 0; i < 150; ++i)
+      pool.Take()->InitDust({300 + Spread(400.0f), 200 + Spread(300.0f)}, {1, 1}, 0, RgbaColor(128, 128, 128, 255),
+                            GetLooks().dust, {0, 0}, true);
+  }
+  void Step() override { pool.StepAll(); }
+  void Draw(Graphics& g) override { pool.Draw(g, identity, kWhite, 0); }
+};
+
+// Fifty feathers on their way down, released again at the top.
+class FeatherPeak : public Peak {
+ public:
+  FeatherPeak() {
+    name = "feathers";
+    pool.Init(50);
+    Refill();
+  }
+  void Refill() {
+    while (EffectSprite* s = pool.Take())
+      s->InitFeather({Spread(1024.0f), Spread(500.0f)}, {0.7f, 0.7f}, 0, RgbaColor(255, 255, 255, 180),
+                     GetLooks().feather, {0, -100});
+  }
+  void Step() override {
+    pool.StepAll();
+    Refill();
+  }
+  void Draw(Graphics& g) override { pool.Draw(g, identity, kWhite, 0); }
+};
+
+// 120 drops of every age, about one bursting into 150 spray particles each
+// tick and thrown again.
+class SplashPeak : public Peak {
+ public:
+  SplashPeak() {
+    name = "splash";
+    pool.Init(120);
+    particles.Init(20000, 1);
+    for (int i = 0; i < 120; ++i) {
+      EffectSprite* s = pool.Take();
+      Throw(*s);
+      for (int k = 0; k < i; ++k) s->StepSplash();
+    }
+    for (int i = 0; i < 150; ++i) Step();
+  }
+  void Throw(EffectSprite& s) {
+    s.InitSplash({200 + Spread(600.0f), 600 + Spread(100.0f)}, {0.6f, 0.6f}, 0, RgbaColor(255, 255, 255, 160),
+                 GetLooks().drop, {Spread(6.0f) - 3.0f, -7.0f - Spread(2.0f)}, &particles);
+  }
+  void Step() override {
+    pool.StepAll();
+    while (EffectSprite* s = pool.Take()) Throw(*s);
+    particles.Update();
+  }
+  void Draw(Graphics& g) override {
+    pool.Draw(g, identity, kWhite, 0);
+    particles.Draw(g);
+  }
+};
+
+Peak& GetPeak(int kind) {
+  static Peak* peaks[4] = {new DebrisPeak(), new DustPeak(), new FeatherPeak(), new SplashPeak()};
+  return *peaks[kind];
+}
+
+MemoryImage& GetFrame() {
+  static MemoryImage* frame = [] {
+    InitTriangleFillers();
+    auto* image = new MemoryImage(nullptr);
+    image->Create(kFrameWidth, kFrameHeight);
+    image->SetAlphaFlags(false, false);
+    return image;
+  }();
+  return *frame;
+}
+
+const char* const kKinds[4] = {"Debris", "Dust", "Feathers", "Splash"};
+
+void BM_Step(benchmark::State& state) {
+  Peak& peak = GetPeak(static_cast<int>(state.range(0)));
+  state.SetLabel(kKinds[state.range(0)]);
+  for (auto _ : state) peak.Step();
+}
+
+void BM_Draw(benchmark::State& state) {
+  Peak& peak = GetPeak(static_cast<int>(state.range(0)));
+  state.SetLabel(kKinds[state.range(0)]);
+  MemoryImage& frame = GetFrame();
+  for (auto _ : state) {
+    Graphics g(&frame);
+    peak.Draw(g);
+  }
+}
+
+void BM_Memcpy_Frame(benchmark::State& state) {
+  static std::vector<uint32_t> from(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0xFF204060u);
+  static std::vector<uint32_t> to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), to.size() * 4);
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_Memcpy_Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Step)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+void PrintRatios(const bench::MedianReporter& r) {
+  const double frame = r.Get("BM_Memcpy_Frame");
+  std::printf("\nmemcpy of the 1024 x 768 frame: %.1f us\n", frame);
+  std::printf("%-10s %14s %16s %14s %10s\n", "effect", "step (us)", "% of 10 ms", "draw (us)", "/memcpy");
+  for (int k = 0; k < 4; ++k) {
+    const std::string arg = "/" + std::to_string(k);
+    const double step = r.Get("BM_Step" + arg);
+    const double draw = r.Get("BM_Draw" + arg);
+    std::printf("%-10s %14.1f %16.2f %14.1f %10.2f\n", kKinds[k], step, step / 100.0, draw,
+                frame > 0 ? draw / frame : 0.0);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunWithRatios(argc, argv, PrintRatios); }
