@@ -11,6 +11,9 @@ pkg_check_modules(OPENJPEG REQUIRED IMPORTED_TARGET libopenjp2)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(TREMOR REQUIRED IMPORTED_TARGET vorbisidec)
+# The Vorbis encoder, for tools/makedemo's music only; the game decodes with
+# Tremor above.
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 pkg_check_modules(PIXMAN IMPORTED_TARGET pixman-1)
 
 find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)

@@ -7,7 +7,7 @@
 SILVA_PACKAGES=(
   cmake ninja-build g++ pkg-config mold
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libpng-dev libjpeg62-turbo-dev libvorbisidec-dev libtinyxml-dev libbox2d-dev
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev libvorbisidec-dev libvorbis-dev libtinyxml-dev libbox2d-dev
   libsdl2-dev libopenjp2-7-dev libmpg123-dev libfreetype-dev libfontconfig-dev
   libpixman-1-dev
   fonts-dejavu-core fonts-liberation

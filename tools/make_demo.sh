@@ -16,7 +16,7 @@ cmake --build "$build" -j "${SILVA_JOBS:-$(nproc)}" --target makedemo makepak
 
 staging="$(mktemp -d)"
 trap 'rm -rf "$staging"' EXIT
-rm -rf demo/data demo/images demo/sounds demo/fonts demo/main.pak
+rm -rf demo/data demo/images demo/sounds demo/fonts demo/loc demo/main.pak
 "$build/tools/makedemo" demo "$staging"
 # makepak stores each file's time: pin it so the archive does not change.
 find "$staging" -type f -exec touch -d "2026-01-01 00:00:00 UTC" {} +

@@ -5,6 +5,7 @@
 #include "app/sound/BassMusicInterface.h"
 #include "app/sound/DSoundManager.h"
 #include "app/sound/FModMusicInterface.h"
+#include "app/sound/LockedMusicInterface.h"
 
 namespace Orvo {
 
@@ -42,10 +43,12 @@ std::unique_ptr<MusicInterface> AppSoundServices::CreateMusicInterface(bool soun
   if (soundDisabled || !mMixer) {
     return std::make_unique<MusicInterface>();
   }
+  // The game's loading thread registers and starts music while the main
+  // thread updates it: the back ends are guarded by one lock.
   if (useFMod) {
-    return std::make_unique<FModMusicInterface>(mMixer);
+    return std::make_unique<LockedMusicInterface>(std::make_unique<FModMusicInterface>(mMixer));
   }
-  return std::make_unique<BassMusicInterface>(mMixer);
+  return std::make_unique<LockedMusicInterface>(std::make_unique<BassMusicInterface>(mMixer));
 }
 
 void AppSoundServices::PlaySoundById(int soundId) {

@@ -16,8 +16,11 @@
 
 #include "app/demo/DemoEvents.h"
 #include "app/demo/DemoFile.h"
+#include "app/resources/ResourceManager.h"
 #include "core/pak/PakInterface.h"
 #include "core/util/ProductInfo.h"
+#include "frontend/loading/GameSoundIds.h"
+#include "frontend/loading/MusicTracks.h"
 #include "frontend/text/TextTable.h"
 #include "gameplay/inventory/SceneInventory.h"
 #include "gameplay/tasks/TaskList.h"
@@ -87,7 +90,7 @@ class DemoContentTest : public ::testing::Test {
   // The preloaded interface entries, then the location groups.
   void LoadAllGroups() {
     cache.LoadGroup(kDemoResourceList, "", true);
-    for (const char* group : {"intro_main", "intro_hall"}) cache.LoadGroup(kDemoResourceList, group, false);
+    for (const char* group : {"intro_main", "intro_hall", "loading", "Menu"}) cache.LoadGroup(kDemoResourceList, group, false);
   }
 
   std::filesystem::path mSavedFolder;
@@ -102,14 +105,16 @@ void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>&
 }
 
 TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 10);
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 15);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 5);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 2);
   LoadAllGroups();
   EXPECT_TRUE(host.failed.empty()) << host.failed.front();
   for (const char* id : {"IMAGE_PANEL", "IMAGE_PANEL_HIT", "IMAGE_ARROW_LEFT", "IMAGE_ARROW_RIGHT", "IMAGE_HINT", "IMAGE_ROCKET_SPARK",
                          "IMAGE_INV_GEM", "IMAGE_GLADE", "IMAGE_GLADE_SHELL", "IMAGE_GLADE_FLOWER",
-                         "IMAGE_GLADE_MUSHROOM", "IMAGE_GLADE_GEM", "IMAGE_HALL", "IMAGE_HALL_GEM"})
+                         "IMAGE_GLADE_MUSHROOM", "IMAGE_GLADE_GEM", "IMAGE_HALL", "IMAGE_HALL_GEM", "IMAGE_KROSHKI",
+                         "IMAGE_ATTACK_4", "IMAGE_ATTACK_2", "IMAGE_DROP_BIG", "IMAGE_DROP_SM", "IMAGE_LOADING_BACK",
+                         "IMAGE_LOADING_FILL", "IMAGE_LOADING_BUTTON", "IMAGE_MENU_BACK"})
     EXPECT_NE(cache.GetImage(id), nullptr) << id;
   for (const char* id : {"FONT_GENERAL", "FONT_ISPY_TEXT", "FONT_ISPY_TEXT_BLUE"})
     EXPECT_NE(cache.GetFont(id), nullptr) << id;
@@ -129,7 +134,8 @@ struct DemoSceneCase {
 TEST_F(DemoContentTest, EverySceneLoadsWithItsPictures) {
   LoadAllGroups();
   const DemoSceneCase cases[] = {
-      {"interface", "Root", "interface"}, {"intro_main", "intro_main", "intro_main"}, {"intro_hall", "intro_hall", "intro_hall"}};
+      {"interface", "Root", "interface"}, {"intro_main", "intro_main", "intro_main"}, {"intro_hall", "intro_hall", "intro_hall"},
+      {"loading", "Loading", "loading"},  {"menu", "Menu", "Menu"}};
   for (const DemoSceneCase& c : cases) {
     SCOPED_TRACE(c.scene);
     AnimationContainer container;
@@ -254,6 +260,45 @@ TEST_F(DemoContentTest, TextTableHoldsEveryNamedText) {
   }
   EXPECT_GE(keys.size(), 10u);
   for (const std::string& key : keys) EXPECT_FALSE(texts.GetText(key).empty()) << key;
+}
+
+// The front end's content: the language choice, two splash pictures laid out
+// for 1280 pixels, every sound id the game binds in the manifest's group
+// "Game", the start-up fonts in "Loading", and one Ogg Vorbis file for each
+// music path the game registers.
+TEST_F(DemoContentTest, FrontEndContentIsComplete) {
+  std::ifstream ini("loc/loc.ini", std::ios::binary);
+  const std::string iniText((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+  EXPECT_NE(iniText.find("[main]"), std::string::npos);
+  EXPECT_NE(iniText.find("loc=en"), std::string::npos);
+  for (const char* splash : {"loc/en/splash0.jpg", "loc/en/splash1.jpg"}) {
+    const auto picture = ImageLib::ReadImage(splash, false);
+    ASSERT_TRUE(picture) << splash;
+    EXPECT_EQ(picture->GetWidth(), 1280) << splash;
+  }
+  EXPECT_FALSE(std::filesystem::exists("loc/en/splash2.jpg"));
+
+  ResourceManager manifest(nullptr);
+  ASSERT_TRUE(manifest.ParseManifest("data\\data.xml")) << manifest.GetErrorText();
+  for (const char* id : kGameSoundIds) {
+    const ResourceManager::SoundRes* sound = manifest.FindSound(id);
+    ASSERT_NE(sound, nullptr) << id;
+    EXPECT_EQ(sound->mResGroup, "Game") << id;
+  }
+  for (const char* id : {"FONT_GENERAL", "FONT_TEXT"}) {
+    const ResourceManager::FontRes* font = manifest.FindFont(id);
+    ASSERT_NE(font, nullptr) << id;
+    EXPECT_EQ(font->mResGroup, "Loading") << id;
+  }
+
+  for (const MusicRegistration& track : kMusicRegistrations) {
+    std::string path = track.path;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::ifstream file(path, std::ios::binary);
+    char magic[4] = {};
+    file.read(magic, sizeof magic);
+    EXPECT_EQ(std::string(magic, sizeof magic), "OggS") << path;
+  }
 }
 
 // The recorded play-through opens in this program (its version text), its

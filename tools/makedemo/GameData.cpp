@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/makedemo/FrontEndContent.h"
+
 namespace demo {
 
 namespace {
@@ -77,7 +79,7 @@ std::string ResourceListText() {
     <Image id="IMAGE_HALL" path="images\intro_hall\hall.jpg"/>
     <Image id="IMAGE_HALL_GEM" path="images\items\gem.png"/>
   </Resources>
-</GameResources>
+)" + FrontEndResourceGroups() + R"(</GameResources>
 )";
 }
 

@@ -1,5 +1,7 @@
 #include "tools/makedemo/Manifest.h"
 
+#include "tools/makedemo/FrontEndContent.h"
+
 namespace demo {
 
 std::string ManifestText() {
@@ -15,7 +17,7 @@ std::string ManifestText() {
     <SetDefaults path="fonts\"/>
     <Font id="FONT_DEFAULT" path="default.txt"/>
     <Font id="FONT_SYSTEM" path="!sys:DejaVu Sans" size="14"/>
-  </Resources>
+)" + FrontEndLoadingFonts() + R"(  </Resources>
 
   <!-- Loaded by the loading thread; loose files, one picture per format. -->
   <Resources id="Game">
@@ -36,15 +38,10 @@ std::string ManifestText() {
     <Sound id="CHIME" path="chime"/>
     <Sound id="CLICK" path="click" volume="0.7"/>
     <Sound id="HARP" path="harp" pan="-500"/>
-    <!-- The effects the game screen, its play modes and the inventory play. -->
+    <!-- The journal's page sound, which the game plays by name. -->
     <SetDefaults path="sounds\game\" idprefix="SOUND_"/>
-    <Sound id="ISPY_ITEM" path="ispy_item"/>
-    <Sound id="INVENTORY_TAKE" path="inventory_take"/>
-    <Sound id="ITEMTAKE" path="itemtake"/>
-    <Sound id="MERGEITEMS" path="mergeitems"/>
-    <Sound id="BTN_HINT" path="btn_hint"/>
     <Sound id="BTN_BOOK" path="btn_book"/>
-    <SetDefaults path="fonts\" idprefix=""/>
+)" + FrontEndGameSounds() + R"(    <SetDefaults path="fonts\" idprefix=""/>
     <Font id="FONT_GOLD" path="gold.txt" image="fonts\gold.png"/>
     <Font id="FONT_TITLE" path="!ref:FONT_DEFAULT" tags="GLOW"/>
   </Resources>

@@ -12,6 +12,7 @@
 
 #include "tools/makedemo/BitmapFonts.h"
 #include "tools/makedemo/FileWriters.h"
+#include "tools/makedemo/FrontEndContent.h"
 #include "tools/makedemo/GalleryPictures.h"
 #include "tools/makedemo/GameData.h"
 #include "tools/makedemo/LocationPictures.h"
@@ -116,6 +117,9 @@ int main(int argc, char** argv) {
       {"intro_hall.xml", demo::IntroHallSceneText()}};
   for (const auto& [name, text] : files) Check(demo::WriteText(loose + "data/" + name, text), loose + "data/" + name);
   Check(demo::WriteUtf16Text(loose + "data/data.txt", demo::TextTableText()), loose + "data/data.txt");
+
+  // The front end: language, splash, loading and menu screens, music, presets.
+  if (!demo::WriteFrontEndContent(loose)) gOk = false;
 
   // The recorded play-through of both locations, replayed by the tests.
   Bytes(loose + "playthrough.dmo", demo::PlaythroughDemoFile());

@@ -107,9 +107,10 @@ TEST(ResourceDemo, EveryGroupOfTheDemoManifestLoads) {
   for (const auto& [id, res] : manager.GetSoundMap()) EXPECT_GE(manager.GetSoundId(id), 0) << id;
   for (const auto& [id, res] : manager.GetFontMap()) EXPECT_NE(manager.GetFont(id), nullptr) << id;
   EXPECT_EQ(manager.GetImageMap().size(), 11u);
-  // Three for the formats, six effects of the game screen.
-  EXPECT_EQ(manager.GetSoundMap().size(), 9u);
-  EXPECT_EQ(manager.GetFontMap().size(), 4u);
+  // Three for the formats, the journal's page, and the 427 ids the game binds.
+  EXPECT_EQ(manager.GetSoundMap().size(), 431u);
+  // Four of the framework's, the game's two start-up fonts.
+  EXPECT_EQ(manager.GetFontMap().size(), 6u);
 }
 
 TEST(ResourceDemo, LoadingGroupComesFromTheArchive) {

@@ -1,0 +1,109 @@
+// The loading screen: the bar follows the progress, the screen becomes
+// ready only once the loading's completion step has run (never merely when
+// the counters meet), and then the first key release, mouse release or
+// scene button fades to the main menu, once. Objects missing from the scene
+// are skipped.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontend/screens/LoadingMenu.h"
+#include "scene/model/SceneObject.h"
+#include "sceneobjects/controls/SceneProgress.h"
+#include "tests/frontend/screens/ScreensTestSupport.h"
+
+namespace Orvo::screens_test {
+namespace {
+
+class StubStatus : public LoadingStatus {
+ public:
+  double GetProgress() override { return progress; }
+  bool IsCompleted() override { return completed; }
+  double progress = 0.0;
+  bool completed = false;
+};
+
+class LoadingScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.Write("data/loading.xml", SceneFile("Loading", kLoadingObjects));
+    folder.Write("data/loading_bare.xml", SceneFile("Loading", ""));
+  }
+  SceneObject* Object(CLoadingMenuGame& screen, const std::string& id) { return screen.GetRoot()->FindObject(id); }
+
+  ScratchCurrentFolder folder{"loading"};
+  FixedSizeImages images{16, 16};
+  SceneEngine engine{&images};
+  RecordingFrontEnd frontEnd;
+  StubStatus status;
+};
+
+TEST_F(LoadingScreenTest, BecomesReadyOnlyAfterTheCompletionStep) {
+  CLoadingMenuGame screen("loading", "Loading", &status);
+  auto* bar = dynamic_cast<SceneProgress*>(Object(screen, "bar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(Object(screen, "loading_text")->IsEffectivelyVisible());
+  EXPECT_FALSE(Object(screen, "btn")->IsEffectivelyVisible());
+
+  status.progress = 0.5;
+  screen.Update();
+  EXPECT_FLOAT_EQ(bar->mValue, 0.5f);
+  EXPECT_FALSE(screen.mReady);
+
+  // The counters met, but the thread still binds sounds and music.
+  status.progress = 1.0;
+  screen.Update();
+  EXPECT_FLOAT_EQ(bar->mValue, 1.0f);
+  EXPECT_FALSE(screen.mReady);
+  EXPECT_TRUE(Object(screen, "loading_text")->IsEffectivelyVisible());
+  screen.KeyUp(13);
+  EXPECT_TRUE(frontEnd.fades.empty());
+
+  status.completed = true;
+  screen.Update();
+  EXPECT_TRUE(screen.mReady);
+  EXPECT_FALSE(Object(screen, "loading_text")->IsEffectivelyVisible());
+  EXPECT_TRUE(Object(screen, "btn")->IsEffectivelyVisible());
+}
+
+TEST_F(LoadingScreenTest, KeyClickOrButtonContinuesOnceWhenReady) {
+  const std::vector<std::pair<std::string, std::function<void(CLoadingMenuGame&)>>> inputs = {
+      {"key release", [](CLoadingMenuGame& s) { s.KeyUp(27); }},
+      {"mouse release", [](CLoadingMenuGame& s) { s.MouseUp(900, 20, 1); }},
+      {"scene button", [](CLoadingMenuGame& s) { s.OnButtonClick("btn"); }},
+  };
+  for (const auto& [name, press] : inputs) {
+    frontEnd.fades.clear();
+    status.progress = 0.0;
+    status.completed = false;
+    CLoadingMenuGame screen("loading", "Loading", &status);
+    screen.Update();
+    press(screen);
+    EXPECT_TRUE(frontEnd.fades.empty()) << name << " while loading";
+    status.progress = 1.0;
+    status.completed = true;
+    screen.Update();
+    press(screen);
+    press(screen);
+    for (const auto& [other, pressOther] : inputs) pressOther(screen);
+    EXPECT_EQ(frontEnd.fades, std::vector<int32_t>{4}) << name;
+    EXPECT_TRUE(screen.mContinued) << name;
+  }
+}
+
+TEST_F(LoadingScreenTest, ASceneWithoutItsObjectsStillBecomesReadyAndContinues) {
+  CLoadingMenuGame screen("loading_bare", "Loading", &status);
+  screen.Update();
+  status.progress = 1.0;
+  status.completed = true;
+  screen.Update();
+  EXPECT_TRUE(screen.mReady);
+  screen.MouseUp(1, 1, 1);
+  EXPECT_EQ(frontEnd.fades, std::vector<int32_t>{4});
+}
+
+}  // namespace
+}  // namespace Orvo::screens_test

@@ -1,0 +1,32 @@
+#pragma once
+
+// The front end's pictures: two splash pictures laid out for a 1280-pixel
+// wide window, the loading screen's backdrop, bar, lettering, button strip
+// and cursor, the stand-in main menu's backdrop, and the small images the
+// particle presets draw (sparks, glows, dust, leaves, stone chips, drops,
+// the dialogs' fog cloud).
+
+#include <string>
+
+#include "tools/makedemo/GalleryPictures.h"
+
+namespace demo {
+
+// number 1 is shown first (studio card), number 0 second (the title).
+Picture PaintSplash(int number, int width, int height);
+Picture PaintLoadingBackdrop(int width, int height);
+Picture PaintMenuBackdrop(int width, int height);
+// Pixel-glyph lettering on a transparent picture, `scale` pixels per dot.
+Picture PaintLettering(const std::string& text, int scale, double r, double g, double b);
+// The bar's empty frame and its fill.
+Picture PaintBarFrame(int width, int height);
+Picture PaintBarFill(int width, int height);
+// Four cells side by side: disabled, normal, hover, pressed.
+Picture PaintButtonStrip(const std::string& text, int cellWidth, int cellHeight);
+Picture PaintCursor(int size);
+
+// The particle images by name ("rocket_spark", "bomb_dust", "leaf2", ...);
+// null for a name it does not know.
+Picture PaintParticleImage(const std::string& name, int size);
+
+}  // namespace demo
