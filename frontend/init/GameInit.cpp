@@ -1,0 +1,72 @@
+// The game's start-up sequence.
+
+#include "frontend/init/GameInit.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/AppBase.h"
+#include "app/resources/ResourceManager.h"
+#include "core/pak/PakWholeFile.h"
+#include "frontend/init/GameParticlePresets.h"
+#include "frontend/loading/LoadingProcedure.h"
+#include "frontend/loading/ResourceBinding.h"
+#include "frontend/screens/AppScreens.h"
+#include "frontend/screens/SplashMenu.h"
+#include "scene/model/SceneRandom.h"
+#include "scene/resources/ResourceCache.h"
+#include "scene/services/LanguageFolder.h"
+#include "scene/state/SceneStateManager.h"
+
+namespace Orvo {
+
+namespace {
+
+constexpr const char* kFrameworkManifest = "data\\data.xml";
+constexpr const char* kLoadingGroup = "Loading";
+
+GameInitResult FailStartUp(OrvoAppBase& app) {
+  // The resource manager's text names what was missing; the exit is fatal.
+  app.ShowResourceError(true);
+  return GameInitResult::kLoadingFailed;
+}
+
+}  // namespace
+
+bool HasSplashPicture() {
+  for (int n = cSplashMenu::kHighestSplash; n >= 0; --n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "splash%d.jpg", n);
+    if (FileExists((gLanguageFolder + name).c_str())) return true;
+  }
+  return false;
+}
+
+GameInitResult InitGameFrontEnd(OrvoAppBase& app, AppScreens& screens, const GameInitSteps& steps) {
+  app.StartUp(steps.fullScreen);
+  if (app.mShutdown.load()) return GameInitResult::kShutDown;
+  // A played-back demo replays the mini-games' draws of the recorded run.
+  if (app.mPlayingDemo) gGameRandomSeed = app.mDemoGameSeed;
+  if (gResourceCache != nullptr) gResourceCache->LoadGroup(kGameResourceList, "", true);
+  if (gSceneStateManager != nullptr) gSceneStateManager->LoadSideImages();
+  app.SwitchScreenMode(!steps.fullScreen, true, false);
+  if (steps.loadHighScores) steps.loadHighScores();
+
+  ScreenSwitcher& switcher = screens.GetSwitcher();
+  CFade* fade = switcher.CreateFade();
+  app.LoadResourceManifest(kFrameworkManifest);
+  if (app.mShutdown.load()) return GameInitResult::kLoadingFailed;
+  if (!app.mResourceManager->LoadResources(kLoadingGroup)) return FailStartUp(app);
+  if (!BindLoadingFonts(*app.mResourceManager)) return FailStartUp(app);
+
+  PresetImageLoader cacheImages;
+  RegisterGameParticlePresets(steps.presetImages != nullptr ? *steps.presetImages : cacheImages);
+
+  // The first screen fades in from black.
+  fade->mState = kFadeIn;
+  fade->mTarget = HasSplashPicture() ? kScreenSplash : kScreenLoading;
+  switcher.SwitchScreen(fade->mTarget, 0);
+  return GameInitResult::kStarted;
+}
+
+}  // namespace Orvo
