@@ -4,6 +4,23 @@
 #include "app/crash/CrashHandler.h"
 #include "app/crash/CrashWindowProcess.h"
 #include "app/main/PlayLocationApp.h"
+#include "frontend/app/GameApp.h"
+
+namespace {
+
+// "-playlocation" or "-playlocation=<location>".
+bool AsksForPlayLocation(int argc, char** argv) {
+  const size_t length = std::strlen(Orvo::PlayLocationApp::kSwitch);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], Orvo::PlayLocationApp::kSwitch, length) == 0 &&
+        (argv[i][length] == '\0' || argv[i][length] == '=')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // A crashed run starts the program again to show its crash window.
@@ -14,12 +31,17 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-crash") == 0) Orvo::ForceCrash();
   }
-  // Until the game's own application class exists, the framework's
-  // application object runs with the title screen, and developers reach the
-  // game screen by a switch.
-  auto* app = new Orvo::PlayLocationApp();
-  app->InitGame(false);
-  app->StartPlayLocation();
+  // The developers' switch goes straight into the game screen.
+  if (AsksForPlayLocation(argc, argv)) {
+    auto* app = new Orvo::PlayLocationApp();
+    app->InitGame(false);
+    app->StartPlayLocation();
+    app->Run();
+    delete app;
+    return 0;
+  }
+  auto* app = new Orvo::GameApp();
+  app->InitGame();
   app->Run();
   delete app;
   return 0;

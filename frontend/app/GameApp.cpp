@@ -1,0 +1,203 @@
+// Construction, destruction, the screen-mode slot and the focus slots of the
+// game's application object (see GameApp.h).
+
+#include "frontend/app/GameApp.h"
+
+#include "app/TitleScreenApp.h"
+#include "app/resources/ResourceManager.h"
+#include "app/widgets/WidgetManager.h"
+#include "core/util/ProductInfo.h"
+#include "core/util/StringUtils.h"
+#include "frontend/app/FrontEndLog.h"
+#include "frontend/profiles/GameSettings.h"
+#include "frontend/profiles/HighscoreTable.h"
+#include "frontend/profiles/ProfileStore.h"
+#include "frontend/text/IniReader.h"
+#include "frontend/text/LanguageChoice.h"
+#include "gameplay/screen/Game.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RegularFile.h"
+#include "platform/files/WorkingFolder.h"
+#include "platform/system/Locale.h"
+#include "scene/model/SceneRandom.h"
+#include "scene/particles/ParticlePreset.h"
+#include "scene/resources/ResourceCache.h"
+#include "scene/services/LanguageFolder.h"
+#include "scene/state/SceneStateManager.h"
+#include "scene/util/DebugConsole.h"
+
+namespace Orvo {
+
+GameApp* gGameApp = nullptr;
+bool gScreenModeChanged = false;
+
+namespace {
+
+bool FolderHolds(const std::string& folder, const std::string& gamePath) {
+  return platform::KindOfFile(platform::ToNativePath(folder + gamePath)) == platform::FileKind::kRegular;
+}
+
+}  // namespace
+
+std::string GameApp::ChooseGameFolder(const std::string& startFolder, const std::string& executableFolder) {
+  if (!startFolder.empty() && (FolderHolds(startFolder, kArchiveName) || FolderHolds(startFolder, "data\\data.xml"))) {
+    return startFolder;
+  }
+  return executableFolder;
+}
+
+GameApp::GameApp() {
+  platform::UseUserLocaleWithDecimalPoint();
+
+  mCompanyName = kCompanyName;
+  mProductName = kProductName;
+  mProductVersion = kProductVersion;
+  mWindowTitle = StringToWide(mProductName) + L" - " + StringToWide(mProductVersion);
+  mRegistryKey = mProductName;
+  SetupAppDataFolder();
+  mAutoEnable3D = true;
+
+  // Relative to the folder the program was started in: the move to the game
+  // folder comes after.
+  SetLanguageFolder(ChooseLanguageFolder());
+
+  mResourceCache = std::make_unique<ResourceCache>();
+  mResourceCache->Init();
+  gResourceCache = mResourceCache.get();
+  mSceneStateManager = std::make_unique<SceneStateManager>();
+  mDebugConsole = std::make_unique<DebugConsole>();
+  gDebugConsole = mDebugConsole.get();
+
+  mChangeDirTarget = ChooseGameFolder(platform::CurrentWorkingFolder(), platform::ExecutableFolder());
+  if (!ChangeDirHook(mChangeDirTarget) && !platform::ChangeWorkingFolder(mChangeDirTarget)) {
+    LogFrontEndProblem("Cannot enter the game folder " + mChangeDirTarget);
+  }
+
+  // Without the archive every file is read from the folders.
+  AddGameArchive(kArchiveName);
+
+  mTexts.Load(kTextTablePath);
+  mWindowTitle = mTexts.GetText("product_name") + L" - " + mTexts.GetText("product_version");
+  SetFrontEndServices(&mFrontEnd);
+
+  ApplyLoadedProfile();
+  gScreenModeChanged = false;
+
+  mViewMatrix.SetIdentity();
+  mWorldMatrix = mViewMatrix;
+  mProjectionMatrix = mViewMatrix;
+  mProjectionMatrix.SetOrthographic(static_cast<float>(mWidth), static_cast<float>(mHeight), 0.0f, 1.0f);
+
+  // The particles' sway reads it; the triangle fillers were made by the
+  // framework's constructor.
+  FillParticleSineTable();
+}
+
+void GameApp::ApplyLoadedProfile() {
+  if (gProfileStore.Load(ProfileStore::kFileName)) {
+    // Every setting of the player, so that what the screens read (tips,
+    // difficulty) is the player's from the start, and the three volumes
+    // heard; the window opens in the player's mode later.
+    const PlayerProfile& profile = *gCurrentProfile;
+    gGameSettings.fullScreen = profile.fullScreen != 0;
+    gGameSettings.customCursor = profile.customCursor != 0;
+    gGameSettings.tips = profile.tips != 0;
+    gGameSettings.musicVolume = profile.musicVolume;
+    gGameSettings.sfxVolume = profile.sfxVolume;
+    gGameSettings.ambientVolume = profile.ambientVolume;
+    gGameSettings.difficulty = profile.difficulty;
+  }
+  gUseCustomCursors = gGameSettings.customCursor;
+  SetMusicVolume(gGameSettings.musicVolume);
+  SetSfxVolume(gGameSettings.sfxVolume);
+  SetAmbientVolume(gGameSettings.ambientVolume);
+}
+
+GameApp::~GameApp() {
+  // Nothing below may go while the loading thread still works on it.
+  WaitForLoadingThread();
+  if (mRecordingDemo) mDemoGameSeed = gGameRandomSeed;
+  if (gGame != nullptr) gGame->SaveGame(mFrontEnd.GetPlayerName());
+
+  KillAllDialogs();
+  mDialogMap.clear();
+  mDialogList.clear();
+  if (mWidgetManager) mWidgetManager->RemoveAllChildren(true, true);
+  mScreens.fill(nullptr);
+  mFade = nullptr;
+  mTitleImage.Release();
+
+  const bool fullScreen = !mWindowed;
+  if (fullScreen != gGameSettings.fullScreen && gProfileStore.GetCount() > 0) {
+    gGameSettings.fullScreen = fullScreen;
+    if (gCurrentProfile != nullptr) gCurrentProfile->fullScreen = fullScreen ? 1 : 0;
+  }
+  gProfileStore.SaveAndClear();
+  IniReader::ReleaseCache();
+
+  SetFrontEndServices(nullptr);
+  if (gDebugConsole == mDebugConsole.get()) gDebugConsole = nullptr;
+  mDebugConsole.reset();
+  mSceneStateManager.reset();
+  mResourceCache->FreeAll();
+  if (gResourceCache == mResourceCache.get()) gResourceCache = nullptr;
+  mResourceCache.reset();
+  if (gGameApp == this) gGameApp = nullptr;
+}
+
+void GameApp::InitGame() {
+  gGameApp = this;
+  StartUp(gGameSettings.fullScreen);
+  if (mShutdown.load()) return;
+  // The game's own random numbers replay as they were recorded.
+  if (mPlayingDemo) gGameRandomSeed = mDemoGameSeed;
+  gHighscoreTable.Load(HighscoreTable::kFileName);
+  if (!mResourceManager->ParseManifest("data\\data.xml") || !mResourceManager->LoadResources("Loading")) {
+    ShowResourceError(true);
+    if (mShutdown.load()) return;
+  }
+  ShowTitlePicture();
+}
+
+void GameApp::ShowTitlePicture() {
+  Image* title = nullptr;
+  if (ResourceManager::ImageRes* res = mResourceManager->FindImage("IMAGE_TITLE")) {
+    mTitleImage.AssignHandle(res->mImage);
+    title = mTitleImage.GetImage();
+  }
+  auto* widget = new TitleWidget(title, mResourceManager->GetFont("FONT_DEFAULT"), TitleScreenApp::kTitleLine);
+  widget->Resize(0, 0, mWidth, mHeight);
+  mWidgetManager->AddChild(widget);
+  mWidgetManager->MarkAllDirty();
+}
+
+void GameApp::UpdateFrames() { OrvoAppBase::UpdateFrames(); }
+
+void GameApp::LoadingThreadCompleted() {}
+
+void GameApp::LoadingThreadProc() {}
+
+void GameApp::StartScreenFade(int32_t screen, int32_t parameter) {
+  (void)screen;
+  (void)parameter;
+}
+
+void GameApp::SwitchMusic(int32_t track) { (void)track; }
+
+void GameApp::SwitchScreenMode(bool windowed, bool use3D, bool force) {
+  OrvoAppBase::SwitchScreenMode(windowed, use3D, force);
+  const bool fullScreen = !mWindowed;
+  gGameSettings.fullScreen = fullScreen;
+  if (gCurrentProfile != nullptr) gCurrentProfile->fullScreen = fullScreen ? 1 : 0;
+  gScreenModeChanged = true;
+}
+
+void GameApp::GotFocus() {
+  if (mScreens[kScreenGame] != nullptr && gGame != nullptr) gGame->OpenGameMenu(true);
+}
+
+void GameApp::LostFocus() {
+  if (mScreens[kScreenGame] != nullptr && gGame != nullptr) gGame->OpenGameMenu(false);
+}
+
+}  // namespace Orvo

@@ -1,0 +1,52 @@
+// The front end's answers to the scene engine (see GameFrontEnd.h).
+
+#include "frontend/app/GameFrontEnd.h"
+
+#include "core/util/UnicodeText.h"
+#include "frontend/app/GameApp.h"
+#include "frontend/profiles/GameSettings.h"
+#include "frontend/profiles/ProfileStore.h"
+#include "frontend/text/TextTable.h"
+
+namespace Orvo {
+
+std::wstring GameFrontEnd::GetText(const std::string& key) {
+  return mTexts != nullptr ? mTexts->GetText(key) : std::wstring();
+}
+
+bool GameFrontEnd::HasPlayer() { return gCurrentProfile != nullptr; }
+
+std::string GameFrontEnd::GetPlayerName() {
+  return gCurrentProfile != nullptr ? WideToUtf8(Utf16ToWide(gCurrentProfile->GetName())) : std::string();
+}
+
+bool GameFrontEnd::GetShowTutorials() { return gGameSettings.tips; }
+
+void GameFrontEnd::SetShowTutorials(bool on) {
+  gGameSettings.tips = on;
+  if (gCurrentProfile != nullptr) gCurrentProfile->tips = on ? 1 : 0;
+}
+
+int32_t GameFrontEnd::GetDifficulty() { return gGameSettings.difficulty; }
+
+bool GameFrontEnd::IsGameInProgress() { return gCurrentProfile != nullptr && gCurrentProfile->gameInProgress != 0; }
+
+void GameFrontEnd::SetGameInProgress() {
+  if (gCurrentProfile != nullptr) gCurrentProfile->gameInProgress = 1;
+}
+
+void GameFrontEnd::SetGameCompleted() {
+  if (gCurrentProfile != nullptr) gCurrentProfile->gameCompleted = 1;
+}
+
+void GameFrontEnd::SaveProfiles() { gProfileStore.Save(); }
+
+void GameFrontEnd::StartScreenFade(int32_t screen, int32_t parameter) {
+  if (mApp != nullptr) mApp->StartScreenFade(screen, parameter);
+}
+
+void GameFrontEnd::SwitchMusic(int32_t track) {
+  if (mApp != nullptr) mApp->SwitchMusic(track);
+}
+
+}  // namespace Orvo

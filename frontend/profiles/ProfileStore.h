@@ -1,0 +1,86 @@
+#pragma once
+
+// The players of this computer's user: their profiles in "profilex.dat" in
+// the per-user data folder, in the order they were added, and which one is
+// current. Loaded once at start-up and written after every change the
+// dialogs make and at exit; a write replaces the file whole, so a failed one
+// leaves the old file (and is logged).
+//
+// A player's name reaches the file system only as the name of the player's
+// progress file, mapped by ProgressFileName: no name, however edited in the
+// file, can name a file outside the per-user folder.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/profiles/PlayerProfile.h"
+
+namespace Orvo {
+
+class ProfileStore {
+ public:
+  static constexpr const char* kFileName = "profilex.dat";
+
+  // Reads the file of that name in the per-user folder. True when at least
+  // one profile was read; false (and no profiles) when the file is missing,
+  // empty, of another version or record size, counts no records or more
+  // than it holds. The current profile is the one the header names, else
+  // the last.
+  bool Load(const std::string& fileName);
+  // The same from the file's bytes.
+  bool LoadBytes(const uint8_t* data, size_t size);
+
+  // Writes the store to its file; false (logged) when it could not be
+  // written. Does nothing before Load.
+  bool Save();
+  bool WriteFile(const std::string& nativePath);
+  // The file's bytes: header, then every record.
+  std::vector<uint8_t> Encode() const;
+
+  // The first profile whose name has exactly these code units, or null.
+  PlayerProfile* FindByName(const std::u16string& name) const;
+  // Adds a player with the new player's settings (also put into
+  // gGameSettings) and makes it current; the name is cut to 19 units.
+  // False when that name is taken. A progress file left under the name by
+  // an earlier player is deleted.
+  bool AddProfile(const std::u16string& name);
+  // Makes that player current (nothing changes for an unknown name), then
+  // applies it.
+  void SelectProfile(const std::u16string& name);
+  // Removes the player; its neighbour before it (after it, for the first)
+  // becomes current, then it is applied. Nothing for an unknown name.
+  void DeleteProfile(const std::u16string& name);
+  // Pushes the current profile's settings into the application (volumes,
+  // window mode, cursor) and gGameSettings; nothing without one.
+  void ApplyCurrent();
+  // Save, then forget every profile; the store is closed until Load.
+  void SaveAndClear();
+
+  PlayerProfile* GetCurrent() const { return mCurrent; }
+  // Stays valid for the lifetime of the profile, which is never moved.
+  PlayerProfile* const& CurrentSlot() const { return mCurrent; }
+  size_t GetCount() const { return mProfiles.size(); }
+  PlayerProfile* GetProfile(size_t index) const { return index < mProfiles.size() ? mProfiles[index].get() : nullptr; }
+  const ProfileFileHeader& GetHeader() const { return mHeader; }
+  // The file's path in the per-user folder; empty without one.
+  std::string GetFilePath() const;
+
+ private:
+  void Reset();
+
+  std::string mFileName = kFileName;
+  bool mOpen = false;
+  ProfileFileHeader mHeader;
+  std::vector<std::unique_ptr<PlayerProfile>> mProfiles;
+  PlayerProfile* mCurrent = nullptr;
+};
+
+// The one store of the program.
+extern ProfileStore gProfileStore;
+// Its current profile, or null; the profile's fields are written in place.
+extern PlayerProfile* const& gCurrentProfile;
+
+}  // namespace Orvo

@@ -1,0 +1,335 @@
+// The game's application object: what its constructor prepares (language
+// folder, game folder, title, players' settings and volumes, tables), what
+// its destructor saves and in which order, and the pause menu on focus loss.
+
+#include <cmath>
+
+#include "GameAppTestSupport.h"
+#include "ProfileBytes.h"
+#include "app/widgets/WidgetManager.h"
+#include "core/util/UnicodeText.h"
+#include "frontend/app/GameApp.h"
+#include "gameplay/hints/InstalledHooks.h"
+#include "gameplay/progress/ProgressFile.h"
+#include "gameplay/screen/Game.h"
+#include "gameplay/screen/GameScreenHooks.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/Paths.h"
+#include "platform/files/WorkingFolder.h"
+#include "platform/window/WindowHeadless.h"
+#include "scene/particles/ParticlePreset.h"
+#include "scene/services/FrontEndServices.h"
+#include "scene/services/LanguageFolder.h"
+#include "scene/state/SceneStateManager.h"
+#include "sceneobjects/SceneObjectMakers.h"
+
+namespace gameapp_test {
+namespace {
+
+using Orvo::GameApp;
+using Orvo::gGameSettings;
+
+// Reads what the framework keeps to itself.
+class TestGameApp : public GameApp {
+ public:
+  double AmbientVolume() const { return ambientVolume; }
+};
+
+// The text file: UTF-16LE with its signature.
+std::vector<uint8_t> TextFile(const std::u16string& text) {
+  std::vector<uint8_t> bytes = {0xFF, 0xFE};
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<uint8_t>(unit));
+    bytes.push_back(static_cast<uint8_t>(unit >> 8));
+  }
+  return bytes;
+}
+
+class GameAppTest : public SandboxTest {
+ protected:
+  void TearDown() override {
+    app.reset();
+    Orvo::gPauseMenuOpen = false;
+    SandboxTest::TearDown();
+  }
+  // The start-up folder as the game's content folder (it holds the
+  // framework's resource descriptor).
+  void MakeStartTheGameFolder() { WriteText(start / "data" / "data.xml", "<ResourceManifest/>"); }
+  void Construct() { app = std::make_unique<TestGameApp>(); }
+
+  std::unique_ptr<TestGameApp> app;
+};
+
+TEST_F(GameAppTest, LanguageFolderComesFromTheStartFolderBeforeTheMoveToTheGameFolder) {
+  struct Case {
+    const char* ini;  // null: no file
+    bool startIsGameFolder;
+    std::string language;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, true, "loc\\"},
+      {"[main]\nloc=fr\n", true, "loc\\fr\\"},
+      {"[main]\nloc=fr\n", false, "loc\\fr\\"},
+      {"[main]\nloc=..\n", true, "loc\\"},
+  };
+  for (const Case& c : cases) {
+    fs::current_path(root);
+    fs::remove_all(start);
+    fs::create_directories(start);
+    fs::current_path(start);
+    if (c.ini != nullptr) WriteText(start / "loc" / "loc.ini", c.ini);
+    if (c.startIsGameFolder) MakeStartTheGameFolder();
+    Construct();
+    EXPECT_EQ(Orvo::gLanguageFolder, c.language) << (c.ini != nullptr ? c.ini : "(no file)");
+    const std::string gameFolder = c.startIsGameFolder ? start.string() + "/" : platform::ExecutableFolder();
+    EXPECT_EQ(fs::weakly_canonical(platform::CurrentWorkingFolder()), fs::weakly_canonical(gameFolder));
+    app.reset();
+    ResetGlobals();
+  }
+}
+
+TEST_F(GameAppTest, GameFolderIsTheStartFolderOnlyWhenItHoldsTheContent) {
+  const std::string exe = "/opt/game/";
+  EXPECT_EQ(GameApp::ChooseGameFolder(start.string() + "/", exe), exe);
+  WriteText(start / "main.pak", "x");
+  EXPECT_EQ(GameApp::ChooseGameFolder(start.string() + "/", exe), start.string() + "/");
+  fs::remove(start / "main.pak");
+  MakeStartTheGameFolder();
+  EXPECT_EQ(GameApp::ChooseGameFolder(start.string() + "/", exe), start.string() + "/");
+  // A folder by that name is no content.
+  fs::remove_all(start / "data");
+  fs::create_directories(start / "data" / "data.xml");
+  EXPECT_EQ(GameApp::ChooseGameFolder(start.string() + "/", exe), exe);
+  EXPECT_EQ(GameApp::ChooseGameFolder("", exe), exe);
+}
+
+TEST_F(GameAppTest, TitleComesFromTheTextTable) {
+  MakeStartTheGameFolder();
+  Construct();
+  EXPECT_EQ(app->mWindowTitle, L" - ") << "no text table";
+  app.reset();
+  WriteBytes(start / "data" / "data.txt", TextFile(u"product_name;Silvaquen Gold\r\nproduct_version;2.5\r\n"));
+  Construct();
+  EXPECT_EQ(app->mWindowTitle, L"Silvaquen Gold - 2.5");
+  EXPECT_EQ(Orvo::GetFrontEndServices().GetText("product_version"), L"2.5") << "the scene engine reads the table";
+}
+
+TEST_F(GameAppTest, FirstRunAppliesTheFirstRunVolumesAndPreparesTheTables) {
+  MakeStartTheGameFolder();
+  Construct();
+  EXPECT_FALSE(Orvo::GetFrontEndServices().HasPlayer());
+  EXPECT_DOUBLE_EQ(app->GetMusicVolume(), 0.5f);
+  EXPECT_DOUBLE_EQ(app->GetSfxVolume(), 0.7f);
+  EXPECT_TRUE(gGameSettings.fullScreen);
+  EXPECT_EQ(app->mCompanyName, "Hollowmere");
+  EXPECT_EQ(app->mRegistryKey, "Silvaquen");
+  EXPECT_TRUE(app->mAutoEnable3D);
+  EXPECT_FALSE(Orvo::gScreenModeChanged);
+
+  EXPECT_EQ(Orvo::gParticleSineTable[0], 0.0f);
+  EXPECT_NEAR(Orvo::gParticleSineTable[256], 1.0f, 1e-6f);
+  EXPECT_NEAR(Orvo::gParticleSineTable[512], 0.0f, 1e-5f);
+
+  // Orthographic over the window the framework had at construction.
+  EXPECT_FLOAT_EQ(app->mProjectionMatrix.m[0][0], 2.0f / static_cast<float>(app->mWidth));
+  EXPECT_FLOAT_EQ(app->mProjectionMatrix.m[1][1], 2.0f / static_cast<float>(app->mHeight));
+  EXPECT_FLOAT_EQ(app->mProjectionMatrix.m[2][2], 1.0f);
+  EXPECT_FLOAT_EQ(app->mProjectionMatrix.m[3][3], 1.0f);
+  EXPECT_FLOAT_EQ(app->mViewMatrix.m[3][3], 1.0f);
+  EXPECT_FLOAT_EQ(app->mWorldMatrix.m[0][1], 0.0f);
+  EXPECT_NE(Orvo::gSceneStateManager, nullptr);
+  EXPECT_EQ(Orvo::gGameApp, nullptr) << "set by InitGame, not by the constructor";
+}
+
+TEST_F(GameAppTest, SavedPlayerIsRestoredWithEverySetting) {
+  MakeStartTheGameFolder();
+  // A hard player without tips, windowed, with the system cursor and quiet
+  // ambient sounds.
+  WriteBytes(dataFolder / "profilex.dat",
+             ProfileFile(2, u"Hard", {{u"Easy"}, {u"Hard", 0, 0, 0, 0.2f, 0.4f, 0.3f, 1, 0, 1}}));
+  Construct();
+  Orvo::FrontEndServices& frontEnd = Orvo::GetFrontEndServices();
+  ASSERT_TRUE(frontEnd.HasPlayer());
+  EXPECT_EQ(frontEnd.GetPlayerName(), "Hard");
+  EXPECT_EQ(gGameSettings.difficulty, 1) << "Enter in the difficulty dialog keeps the player on hard";
+  EXPECT_EQ(frontEnd.GetDifficulty(), 1);
+  EXPECT_FALSE(gGameSettings.tips);
+  EXPECT_FALSE(frontEnd.GetShowTutorials());
+  EXPECT_FALSE(gGameSettings.fullScreen);
+  EXPECT_FALSE(gGameSettings.customCursor);
+  EXPECT_FALSE(Orvo::gUseCustomCursors);
+  EXPECT_TRUE(frontEnd.IsGameInProgress());
+  EXPECT_FLOAT_EQ(gGameSettings.ambientVolume, 0.3f);
+  EXPECT_DOUBLE_EQ(app->GetMusicVolume(), 0.2f);
+  EXPECT_DOUBLE_EQ(app->GetSfxVolume(), 0.4f);
+  EXPECT_DOUBLE_EQ(app->AmbientVolume(), 0.3f) << "a saved ambient volume is heard";
+  EXPECT_TRUE(app->mWindowed) << "no window-mode switch before the window exists";
+}
+
+TEST_F(GameAppTest, PlayerNamesReachTheGameScreenInUtf8) {
+  MakeStartTheGameFolder();
+  WriteBytes(dataFolder / "profilex.dat", ProfileFile(1, u"\u0410\u043d\u043d\u0430", {{u"\u0410\u043d\u043d\u0430"}}));
+  Construct();
+  EXPECT_EQ(Orvo::GetFrontEndServices().GetPlayerName(), "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0");
+}
+
+class CountingHooks : public Orvo::GameScreenHooks {
+ public:
+  void OpenDialog(Orvo::cGame&, Orvo::GameDialog dialog) override {
+    if (dialog == Orvo::GameDialog::kPauseMenu) ++pauseMenus;
+  }
+  int pauseMenus = 0;
+};
+
+TEST_F(GameAppTest, PlayersAndTheirSettingsSurviveARestart) {
+  MakeStartTheGameFolder();
+  Construct();
+  ASSERT_TRUE(Orvo::gProfileStore.AddProfile(u"Vera"));
+  // What the difficulty and options dialogs write.
+  Orvo::gCurrentProfile->difficulty = 1;
+  Orvo::gCurrentProfile->tips = 0;
+  Orvo::gCurrentProfile->ambientVolume = 0.25f;
+  app->mWindowed = true;  // left windowed
+  app.reset();
+  gGameSettings = Orvo::GameSettings();
+
+  Construct();
+  ASSERT_NE(Orvo::gCurrentProfile, nullptr);
+  EXPECT_EQ(Orvo::GetFrontEndServices().GetPlayerName(), "Vera");
+  EXPECT_EQ(gGameSettings.difficulty, 1);
+  EXPECT_FALSE(gGameSettings.tips);
+  EXPECT_FALSE(gGameSettings.fullScreen) << "the window mode of the last exit";
+  EXPECT_DOUBLE_EQ(app->AmbientVolume(), 0.25f);
+}
+
+platform::Window* MakeHeadlessWindow() { return new platform::WindowHeadless(); }
+void FailOnExit(int32_t exitCode) { ADD_FAILURE() << "the program exited with code " << exitCode; }
+
+TEST_F(GameAppTest, InitGameOpensThePlayersWindowModeAndSwitchesRecordIt) {
+  Orvo::ScopedMainWindowFactory headless(&MakeHeadlessWindow);
+  const Orvo::ExitHook previousExit = Orvo::SetExitHook(&FailOnExit);
+  fs::current_path(SILVA_SOURCE_DIR "/demo");
+  WriteBytes(dataFolder / "profilex.dat", ProfileFile(1, u"Win", {{u"Win", 0}}));
+  Construct();
+  app->mSoundDisabled = true;
+  app->mCommandLineParsed = true;
+  app->InitGame();
+  ASSERT_FALSE(app->mShutdown.load());
+  EXPECT_EQ(Orvo::gGameApp, app.get());
+  EXPECT_TRUE(app->mWindowed) << "a windowed player's window";
+  EXPECT_EQ(app->mWidgetManager->mWidgets.size(), 1u) << "the title picture until the screens exist";
+
+  app->SwitchScreenMode(false, true, false);
+  EXPECT_FALSE(app->mWindowed);
+  EXPECT_TRUE(Orvo::gScreenModeChanged);
+  EXPECT_TRUE(gGameSettings.fullScreen);
+  EXPECT_EQ(Orvo::gCurrentProfile->fullScreen, 1);
+  app->SwitchScreenMode(true, true, false);
+  EXPECT_EQ(Orvo::gCurrentProfile->fullScreen, 0);
+  EXPECT_FALSE(gGameSettings.fullScreen);
+  app.reset();
+  EXPECT_EQ(Orvo::gGameApp, nullptr);
+  EXPECT_EQ(ReadBytes(dataFolder / "profilex.dat")[56 + 40], 0);
+  Orvo::SetExitHook(previousExit);
+}
+
+// The game screen on the game-screen fixture, as the screen switch makes it,
+// with hooks that count the dialogs it opens (they outlive the screen).
+class GameAppWithScreenTest : public GameAppTest {
+ protected:
+  void SetUp() override {
+    GameAppTest::SetUp();
+    for (const auto& entry : fs::directory_iterator(SILVA_TEST_DATA_DIR "/gamescreen/data")) {
+      fs::create_directories(start / "data");
+      fs::copy(entry.path(), start / "data" / entry.path().filename(), fs::copy_options::recursive);
+    }
+    MakeStartTheGameFolder();
+    Orvo::RegisterSceneObjectClasses();
+    Orvo::InstallGameScreenHooks(&hooks);
+  }
+  void TearDown() override {
+    app.reset();
+    Orvo::InstallGameScreenHooks(nullptr);
+    GameAppTest::TearDown();
+  }
+  Orvo::cGame* ShowGameScreen() {
+    auto* game = new Orvo::cGame("interface", "Root");
+    app->mWidgetManager->AddChild(game);
+    app->mScreens[Orvo::kScreenGame] = game;
+    return game;
+  }
+
+  CountingHooks hooks;
+};
+
+TEST_F(GameAppWithScreenTest, LosingTheFocusOpensThePauseMenuOnlyOnTheGameScreenAndOnce) {
+  Construct();
+  // Splash, loading and main menu: nothing happens.
+  auto* menu = new Orvo::Widget();
+  app->mWidgetManager->AddChild(menu);
+  app->mScreens[Orvo::kScreenMainMenu] = menu;
+  app->LostFocus();
+  app->GotFocus();
+  EXPECT_EQ(hooks.pauseMenus, 0);
+
+  ShowGameScreen();
+  app->GotFocus();
+  EXPECT_EQ(hooks.pauseMenus, 0) << "gaining the focus opens nothing";
+  app->LostFocus();
+  EXPECT_EQ(hooks.pauseMenus, 1);
+  app->LostFocus();
+  app->GotFocus();
+  app->LostFocus();
+  EXPECT_EQ(hooks.pauseMenus, 1) << "not a second time while it is open";
+  Orvo::gPauseMenuOpen = false;  // the pause menu closed
+  app->LostFocus();
+  EXPECT_EQ(hooks.pauseMenus, 2);
+}
+
+struct FirstWrite {
+  static inline int writes = 0;
+  static inline bool gameShown = false;
+  static inline bool stateAlive = false;
+  static inline Orvo::WidgetManager* widgets = nullptr;
+};
+
+TEST_F(GameAppWithScreenTest, DestructionSavesTheGameFirstAndTheWindowModeIntoTheProfile) {
+  WriteBytes(dataFolder / "profilex.dat", ProfileFile(1, u"Anna", {{u"Anna"}}));
+  const std::vector<uint8_t> before = ReadBytes(dataFolder / "profilex.dat");
+  Construct();
+  ShowGameScreen();
+  Orvo::gSceneStateManager->SetIntVar("TEST_MARK", 7);
+  // Full screen in the settings, windowed at exit.
+  ASSERT_TRUE(gGameSettings.fullScreen);
+  app->mWindowed = true;
+
+  FirstWrite::writes = 0;
+  FirstWrite::widgets = app->mWidgetManager.get();
+  platform::SetAtomicWriteFaultHook([](platform::AtomicWriteStep step) {
+    if (step == platform::AtomicWriteStep::kOpen && FirstWrite::writes++ == 0) {
+      // Still on the screen: the game screen's own save, when the widget tree
+      // is emptied, comes after it was taken off.
+      FirstWrite::gameShown = Orvo::gGame != nullptr && FirstWrite::widgets->HasChild(Orvo::gGame);
+      FirstWrite::stateAlive = Orvo::gSceneStateManager != nullptr;
+    }
+    return true;
+  });
+  app.reset();
+  platform::SetAtomicWriteFaultHook(nullptr);
+
+  EXPECT_GE(FirstWrite::writes, 2);
+  EXPECT_TRUE(FirstWrite::gameShown && FirstWrite::stateAlive) << "the first save ran before the tear-down";
+  Orvo::ProgressRecord record;
+  ASSERT_EQ(Orvo::ReadProgressFile(Orvo::ProgressFilePath(std::wstring(L"Anna")), &record),
+            Orvo::ProgressLoadResult::kLoaded);
+
+  const std::vector<uint8_t> after = ReadBytes(dataFolder / "profilex.dat");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after[56 + 40], 0) << "the profile keeps the windowed mode of the exit";
+  EXPECT_EQ(after[56 + 56], 1) << "the game screen marked a game in progress";
+  EXPECT_FALSE(gGameSettings.fullScreen);
+  EXPECT_EQ(Orvo::gSceneStateManager, nullptr);
+}
+
+}  // namespace
+}  // namespace gameapp_test

@@ -1,0 +1,287 @@
+// The profile store against files written byte by byte: loading, saving,
+// adding, selecting and deleting players, rejected files, atomic saves and
+// what a player's name may touch on disk.
+
+#include <chrono>
+#include <map>
+
+#include "GameAppTestSupport.h"
+#include "ProfileBytes.h"
+#include "core/util/UnicodeText.h"
+#include "frontend/profiles/GameSettings.h"
+#include "frontend/profiles/ProfileStore.h"
+#include "gameplay/progress/ProgressFile.h"
+#include "platform/files/AtomicFile.h"
+
+namespace gameapp_test {
+namespace {
+
+using Orvo::gCurrentProfile;
+using Orvo::gGameSettings;
+using Orvo::gProfileStore;
+
+class ProfileStoreTest : public SandboxTest {
+ protected:
+  fs::path ProfilePath() const { return dataFolder / "profilex.dat"; }
+  bool LoadFile(const std::vector<uint8_t>& bytes) {
+    WriteBytes(ProfilePath(), bytes);
+    return gProfileStore.Load("profilex.dat");
+  }
+  std::vector<std::u16string> Names() const {
+    std::vector<std::u16string> names;
+    for (size_t i = 0; i < gProfileStore.GetCount(); ++i) names.push_back(gProfileStore.GetProfile(i)->GetName());
+    return names;
+  }
+  std::u16string CurrentName() const { return gCurrentProfile != nullptr ? gCurrentProfile->GetName() : u"(none)"; }
+};
+
+TEST_F(ProfileStoreTest, FileRoundTripsByteForByte) {
+  RecordSpec anna{u"Anna", 0, 1, 0, 0.25f, 0.5f, 0.125f, 1, 0, 1};
+  RecordSpec boris{u"Boris", 1, 0, 1, 1.0f, 0.0f, 0.75f, 0, 1, 0};
+  const std::vector<uint8_t> original = ProfileFile(2, u"Anna", {anna, boris}, 0x5A, 0xC3);
+  ASSERT_TRUE(LoadFile(original));
+
+  ASSERT_EQ(gProfileStore.GetCount(), 2u);
+  EXPECT_EQ(CurrentName(), u"Anna");
+  const Orvo::PlayerProfile& a = *gProfileStore.GetProfile(0);
+  EXPECT_EQ(a.fullScreen, 0);
+  EXPECT_EQ(a.tips, 0);
+  EXPECT_FLOAT_EQ(a.musicVolume, 0.25f);
+  EXPECT_FLOAT_EQ(a.sfxVolume, 0.5f);
+  EXPECT_FLOAT_EQ(a.ambientVolume, 0.125f);
+  EXPECT_EQ(a.gameInProgress, 1);
+  EXPECT_EQ(a.difficulty, 1);
+  EXPECT_EQ(gProfileStore.GetProfile(1)->gameCompleted, 1);
+
+  fs::remove(ProfilePath());
+  ASSERT_TRUE(gProfileStore.Save());
+  EXPECT_EQ(ReadBytes(ProfilePath()), original) << "the header's padding and every record come back unchanged";
+}
+
+TEST_F(ProfileStoreTest, HeaderNameNotAmongThePlayersMakesTheLastOneCurrent) {
+  ASSERT_TRUE(LoadFile(ProfileFile(3, u"Zoe", {{u"A"}, {u"B"}, {u"C"}})));
+  EXPECT_EQ(CurrentName(), u"C");
+  ASSERT_TRUE(LoadFile(ProfileFile(3, u"B", {{u"A"}, {u"B"}, {u"C"}})));
+  EXPECT_EQ(CurrentName(), u"B");
+}
+
+TEST_F(ProfileStoreTest, RejectedFilesGiveNoPlayersAndAValidNextSave) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<uint8_t> shortHeader = ProfileFile(1, u"A", {{u"A"}});
+  shortHeader.resize(40);
+  const std::vector<Case> cases = {
+      {"empty file", {}},
+      {"shorter than its header", shortHeader},
+      {"another version", ProfileFile(1, u"A", {{u"A"}}, 0, 0, 84, "ver02")},
+      {"another record size", ProfileFile(1, u"A", {{u"A"}}, 0, 0, 80)},
+      {"count 0", ProfileFile(0, u"A", {{u"A"}})},
+      {"negative count", ProfileFile(-1, u"A", {{u"A"}})},
+      {"most negative count", ProfileFile(INT32_MIN, u"A", {})},
+      {"count beyond the records held", ProfileFile(3, u"A", {{u"A"}, {u"B"}})},
+      {"huge count", ProfileFile(INT32_MAX, u"A", {{u"A"}})},
+  };
+  for (const Case& c : cases) {
+    gProfileStore = Orvo::ProfileStore();
+    if (c.bytes.empty()) {
+      WriteBytes(ProfilePath(), {});
+      EXPECT_FALSE(gProfileStore.Load("profilex.dat")) << c.what;
+    } else {
+      EXPECT_FALSE(LoadFile(c.bytes)) << c.what;
+    }
+    EXPECT_EQ(gProfileStore.GetCount(), 0u) << c.what;
+    EXPECT_EQ(gCurrentProfile, nullptr) << c.what;
+    // The next save writes a file that reads back as a valid, empty store.
+    ASSERT_TRUE(gProfileStore.AddProfile(u"New")) << c.what;
+    ASSERT_TRUE(gProfileStore.Save()) << c.what;
+    const std::vector<uint8_t> saved = ReadBytes(ProfilePath());
+    ASSERT_EQ(saved.size(), 56u + 84u) << c.what;
+    EXPECT_EQ(std::string(saved.begin() + 4, saved.begin() + 9), "ver01") << c.what;
+    EXPECT_EQ(saved[52], 84) << c.what;
+    ASSERT_TRUE(gProfileStore.Load("profilex.dat")) << c.what;
+    EXPECT_EQ(Names(), std::vector<std::u16string>{u"New"}) << c.what;
+  }
+  fs::remove(ProfilePath());
+  EXPECT_FALSE(gProfileStore.Load("profilex.dat")) << "missing file";
+}
+
+TEST_F(ProfileStoreTest, NewPlayerGetsItsDefaultsAndAFullyClearedHeaderName) {
+  ASSERT_TRUE(LoadFile(ProfileFile(1, u"Maximilian", {{u"Maximilian", 0, 0, 0, 0.1f, 0.2f, 0.3f, 1, 1, 1}})));
+  ASSERT_TRUE(gProfileStore.AddProfile(u"Ivan"));
+  EXPECT_EQ(CurrentName(), u"Ivan");
+  EXPECT_EQ(gProfileStore.GetHeader().count, 2);
+  EXPECT_FLOAT_EQ(gGameSettings.musicVolume, 0.75f);
+  EXPECT_FLOAT_EQ(gGameSettings.sfxVolume, 1.0f);
+  EXPECT_FLOAT_EQ(gGameSettings.ambientVolume, 1.0f);
+  EXPECT_TRUE(gGameSettings.fullScreen && gGameSettings.customCursor && gGameSettings.tips);
+  EXPECT_EQ(gGameSettings.difficulty, 0);
+
+  ASSERT_TRUE(gProfileStore.Save());
+  const std::vector<uint8_t> saved = ReadBytes(ProfilePath());
+  ASSERT_EQ(saved.size(), 56u + 2 * 84u);
+  // Header name: exactly the four letters, every other unit of the field zero.
+  EXPECT_EQ(GetName(saved, 10), u"Ivan");
+  for (size_t at = 10 + 8; at < 50; ++at) EXPECT_EQ(saved[at], 0) << "header name byte " << at;
+  const size_t rec = 56 + 84;
+  std::vector<uint8_t> expected = ProfileFile(2, u"Ivan", {{u"Maximilian"}, {u"Ivan"}});
+  EXPECT_TRUE(std::equal(saved.begin() + rec, saved.end(), expected.begin() + rec))
+      << "the new record: full screen, cursor and tips on, 0.75, 1.0, 1.0, no progress, normal";
+}
+
+TEST_F(ProfileStoreTest, NamesAreCutTo19UnitsAndComparedExactly) {
+  ASSERT_FALSE(gProfileStore.Load("profilex.dat"));
+  const std::u16string longName = u"Abcdefghijklmnopqrstuvwxy";  // 25 characters
+  ASSERT_TRUE(gProfileStore.AddProfile(longName));
+  EXPECT_EQ(CurrentName(), longName.substr(0, 19));
+  EXPECT_FALSE(gProfileStore.AddProfile(longName.substr(0, 19) + u"ZZZ")) << "same first 19 units";
+  EXPECT_FALSE(gProfileStore.AddProfile(longName.substr(0, 19)));
+  EXPECT_EQ(gProfileStore.GetCount(), 1u);
+  EXPECT_TRUE(gProfileStore.AddProfile(u"anna"));
+  EXPECT_TRUE(gProfileStore.AddProfile(u"Anna")) << "letter case makes another player";
+  EXPECT_EQ(gProfileStore.FindByName(u"Anna"), gProfileStore.GetProfile(2));
+  EXPECT_EQ(gProfileStore.FindByName(u"ANNA"), nullptr);
+}
+
+TEST_F(ProfileStoreTest, DeletingChoosesTheNeighbourAsCurrent) {
+  struct Case {
+    std::u16string deleted;
+    std::vector<std::u16string> left;
+    std::u16string current;
+  };
+  const std::vector<Case> cases = {
+      {u"A", {u"B", u"C"}, u"B"},
+      {u"B", {u"A", u"C"}, u"A"},
+      {u"C", {u"A", u"B"}, u"B"},
+      {u"nobody", {u"A", u"B", u"C"}, u"C"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(LoadFile(ProfileFile(3, u"C", {{u"A"}, {u"B"}, {u"C"}})));
+    gProfileStore.DeleteProfile(c.deleted);
+    EXPECT_EQ(Names(), c.left) << "deleting " << Orvo::WideToUtf8(Orvo::Utf16ToWide(c.deleted));
+    EXPECT_EQ(CurrentName(), c.current);
+    EXPECT_EQ(Orvo::ProfileNameText(gProfileStore.GetHeader().currentName), c.current);
+    EXPECT_EQ(gProfileStore.GetHeader().count, static_cast<int32_t>(c.left.size()));
+  }
+
+  ASSERT_TRUE(LoadFile(ProfileFile(1, u"Solo", {{u"Solo"}})));
+  gProfileStore.DeleteProfile(u"Solo");
+  EXPECT_EQ(gCurrentProfile, nullptr);
+  EXPECT_EQ(gProfileStore.GetHeader().count, 0);
+  ASSERT_TRUE(gProfileStore.Save());
+  EXPECT_FALSE(gProfileStore.Load("profilex.dat")) << "a store without players reads back as none";
+}
+
+TEST_F(ProfileStoreTest, SelectingAppliesThePlayersSettings) {
+  ASSERT_TRUE(LoadFile(ProfileFile(2, u"A", {{u"A"}, {u"B", 1, 0, 0, 0.2f, 0.3f, 0.4f, 0, 0, 1}})));
+  gProfileStore.SelectProfile(u"B");
+  EXPECT_EQ(CurrentName(), u"B");
+  EXPECT_EQ(Orvo::ProfileNameText(gProfileStore.GetHeader().currentName), u"B");
+  EXPECT_FALSE(gGameSettings.tips);
+  EXPECT_FALSE(gGameSettings.customCursor);
+  EXPECT_EQ(gGameSettings.difficulty, 1);
+  EXPECT_FLOAT_EQ(gGameSettings.musicVolume, 0.2f);
+  EXPECT_FLOAT_EQ(gGameSettings.sfxVolume, 0.3f);
+  EXPECT_FLOAT_EQ(gGameSettings.ambientVolume, 0.4f);
+  gProfileStore.SelectProfile(u"nobody");
+  EXPECT_EQ(CurrentName(), u"B");
+  EXPECT_EQ(Orvo::ProfileNameText(gProfileStore.GetHeader().currentName), u"B");
+}
+
+TEST_F(ProfileStoreTest, VolumesFromTheFileAreNumbersBetweenZeroAndOne) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  ASSERT_TRUE(LoadFile(ProfileFile(1, u"A", {{u"A", 1, 1, 1, nan, 7.0f, -inf}})));
+  EXPECT_FLOAT_EQ(gCurrentProfile->musicVolume, 0.75f);
+  EXPECT_FLOAT_EQ(gCurrentProfile->sfxVolume, 1.0f);
+  EXPECT_FLOAT_EQ(gCurrentProfile->ambientVolume, 1.0f);
+}
+
+TEST_F(ProfileStoreTest, FailedSaveKeepsTheOldFile) {
+  const std::vector<uint8_t> original = ProfileFile(1, u"Old", {{u"Old"}});
+  ASSERT_TRUE(LoadFile(original));
+  ASSERT_TRUE(gProfileStore.AddProfile(u"New"));
+  for (auto step : {platform::AtomicWriteStep::kOpen, platform::AtomicWriteStep::kWrite,
+                    platform::AtomicWriteStep::kSync, platform::AtomicWriteStep::kRename}) {
+    static platform::AtomicWriteStep failing;
+    failing = step;
+    platform::SetAtomicWriteFaultHook([](platform::AtomicWriteStep now) { return now != failing; });
+    EXPECT_FALSE(gProfileStore.Save());
+    platform::SetAtomicWriteFaultHook(nullptr);
+    EXPECT_EQ(ReadBytes(ProfilePath()), original);
+  }
+  EXPECT_TRUE(gProfileStore.Save());
+  EXPECT_EQ(ReadBytes(ProfilePath()).size(), 56u + 2 * 84u);
+}
+
+TEST_F(ProfileStoreTest, NothingIsWrittenBeforeLoadOrAfterTheLastSave) {
+  Orvo::ProfileStore fresh;
+  EXPECT_FALSE(fresh.Save());
+  EXPECT_FALSE(fs::exists(ProfilePath()));
+  ASSERT_TRUE(LoadFile(ProfileFile(1, u"A", {{u"A"}})));
+  gProfileStore.SaveAndClear();
+  EXPECT_EQ(gProfileStore.GetCount(), 0u);
+  EXPECT_FALSE(gProfileStore.Save()) << "a cleared store must not replace the players with none";
+  ASSERT_TRUE(gProfileStore.Load("profilex.dat"));
+  EXPECT_EQ(Names(), std::vector<std::u16string>{u"A"});
+}
+
+// Every file below the folder, with its size and time.
+std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Snapshot(const fs::path& folder,
+                                                                         const fs::path& skip) {
+  std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> files;
+  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+    if (it->path() == skip) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file()) files[it->path().string()] = {it->file_size(), it->last_write_time()};
+  }
+  return files;
+}
+
+TEST_F(ProfileStoreTest, HostileNamesTouchNothingOutsideThePerUserFolder) {
+  const std::vector<std::u16string> hostile = {u"..", u".", u"../victim", u"a/b", u"..\\victim", u"/tmp/x", u""};
+  // Where a name taken as a path would land.
+  WriteText(dataFolder.parent_path() / "victim.dat", "keep");
+  WriteText(dataFolder.parent_path() / "..dat", "keep");
+  WriteText(root / "victim.dat", "keep");
+  WriteText(start / "a" / "b.dat", "keep");
+  const auto before = Snapshot(root, dataFolder);
+  std::vector<RecordSpec> records;
+  for (const auto& name : hostile) records.push_back({name});
+  ASSERT_TRUE(LoadFile(ProfileFile(static_cast<int32_t>(records.size()), u"..", records)));
+  for (const auto& name : hostile) {
+    gProfileStore.DeleteProfile(name);
+    EXPECT_TRUE(gProfileStore.AddProfile(name));
+    gProfileStore.SelectProfile(name);
+    EXPECT_TRUE(gProfileStore.Save());
+  }
+  EXPECT_EQ(Snapshot(root, dataFolder), before);
+  for (const auto& entry : fs::recursive_directory_iterator(dataFolder)) {
+    EXPECT_TRUE(entry.is_regular_file()) << "no folder made inside either: " << entry.path();
+  }
+}
+
+TEST_F(ProfileStoreTest, NewPlayerDeletesOnlyTheOldSaveOfItsOwnName) {
+  // The progress files of the names as the game screen saves them.
+  const std::string cyrillic = Orvo::ProgressFilePath(std::wstring(L"\u0410\u043d\u043d\u0430"));
+  const std::string other = Orvo::ProgressFilePath(std::wstring(L"Boris"));
+  ASSERT_FALSE(cyrillic.empty());
+  fs::create_directories(dataFolder);
+  WriteText(cyrillic, "old game");
+  WriteText(other, "other game");
+  // What a conversion through the C locale would make of the name.
+  WriteText(dataFolder / ".dat", "keep");
+  WriteText(dataFolder / "????.dat", "keep");
+  ASSERT_FALSE(gProfileStore.Load("profilex.dat"));
+  ASSERT_TRUE(gProfileStore.AddProfile(u"\u0410\u043d\u043d\u0430"));
+  EXPECT_FALSE(fs::exists(cyrillic));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_TRUE(fs::exists(dataFolder / ".dat"));
+  EXPECT_TRUE(fs::exists(dataFolder / "????.dat"));
+}
+
+}  // namespace
+}  // namespace gameapp_test
