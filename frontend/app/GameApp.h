@@ -23,6 +23,7 @@
 
 #include "app/AppBase.h"
 #include "frontend/app/GameFrontEnd.h"
+#include "frontend/screens/ScreenIndex.h"
 #include "frontend/text/TextTable.h"
 #include "render/image/SharedImage.h"
 #include "scene/model/SceneCamera.h"
@@ -34,18 +35,8 @@ class ResourceCache;
 class SceneStateManager;
 class Widget;
 
-// The full-window screens by number; 1, 3 and 6 never hold a screen.
-enum ScreenIndex : int32_t {
-  kScreenSplash = 0,
-  kScreenLoading = 2,
-  kScreenMainMenu = 4,
-  kScreenGame = 5,
-  kScreenQuit = 6,
-};
-
 class GameApp : public OrvoAppBase {
  public:
-  static constexpr int32_t kScreenCount = 7;
   static constexpr const char* kTextTablePath = "data\\data.txt";
   static constexpr const char* kArchiveName = "main.pak";
 
@@ -85,7 +76,7 @@ class GameApp : public OrvoAppBase {
   // The fade widget over every screen; deleted with the widget tree.
   Widget* mFade = nullptr;
   // By ScreenIndex; deleted with the widget tree.
-  std::array<Widget*, kScreenCount> mScreens{};
+  std::array<Widget*, kScreenSlotCount> mScreens{};
   // Handed to every scene screen and dialog before its scene draws: world
   // and view are the identity, projection the window's orthographic one.
   Matrix4x4 mWorldMatrix;
