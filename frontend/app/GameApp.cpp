@@ -127,8 +127,10 @@ GameApp::~GameApp() {
   mFade = nullptr;
   mTitleImage.Release();
 
+  // The mode of a window that never opened (a second start that handed over
+  // to the first) is nobody's choice.
   const bool fullScreen = !mWindowed;
-  if (fullScreen != gGameSettings.fullScreen && gProfileStore.GetCount() > 0) {
+  if (mStartUpDone && fullScreen != gGameSettings.fullScreen && gProfileStore.GetCount() > 0) {
     gGameSettings.fullScreen = fullScreen;
     if (gCurrentProfile != nullptr) gCurrentProfile->fullScreen = fullScreen ? 1 : 0;
   }

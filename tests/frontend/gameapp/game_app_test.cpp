@@ -189,6 +189,7 @@ TEST_F(GameAppTest, PlayersAndTheirSettingsSurviveARestart) {
   Orvo::gCurrentProfile->difficulty = 1;
   Orvo::gCurrentProfile->tips = 0;
   Orvo::gCurrentProfile->ambientVolume = 0.25f;
+  app->mStartUpDone = true;
   app->mWindowed = true;  // left windowed
   app.reset();
   gGameSettings = Orvo::GameSettings();
@@ -200,6 +201,16 @@ TEST_F(GameAppTest, PlayersAndTheirSettingsSurviveARestart) {
   EXPECT_FALSE(gGameSettings.tips);
   EXPECT_FALSE(gGameSettings.fullScreen) << "the window mode of the last exit";
   EXPECT_DOUBLE_EQ(app->AmbientVolume(), 0.25f);
+}
+
+TEST_F(GameAppTest, AnExitBeforeTheWindowOpenedKeepsThePlayersWindowMode) {
+  MakeStartTheGameFolder();
+  WriteBytes(dataFolder / "profilex.dat", ProfileFile(1, u"Full", {{u"Full", 1}}));
+  Construct();
+  ASSERT_TRUE(app->mWindowed) << "the framework's default before start-up";
+  app.reset();
+  EXPECT_EQ(ReadBytes(dataFolder / "profilex.dat")[56 + 40], 1);
+  EXPECT_TRUE(gGameSettings.fullScreen);
 }
 
 platform::Window* MakeHeadlessWindow() { return new platform::WindowHeadless(); }
@@ -301,6 +312,7 @@ TEST_F(GameAppWithScreenTest, DestructionSavesTheGameFirstAndTheWindowModeIntoTh
   Orvo::gSceneStateManager->SetIntVar("TEST_MARK", 7);
   // Full screen in the settings, windowed at exit.
   ASSERT_TRUE(gGameSettings.fullScreen);
+  app->mStartUpDone = true;  // as if the window had opened
   app->mWindowed = true;
 
   FirstWrite::writes = 0;
