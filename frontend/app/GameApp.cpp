@@ -3,14 +3,11 @@
 
 #include "frontend/app/GameApp.h"
 
-#include "app/TitleScreenApp.h"
-#include "app/resources/ResourceManager.h"
 #include "app/widgets/WidgetManager.h"
 #include "core/util/ProductInfo.h"
 #include "core/util/StringUtils.h"
 #include "frontend/app/FrontEndLog.h"
 #include "frontend/profiles/GameSettings.h"
-#include "frontend/profiles/HighscoreTable.h"
 #include "frontend/profiles/ProfileStore.h"
 #include "frontend/text/IniReader.h"
 #include "frontend/text/LanguageChoice.h"
@@ -122,10 +119,10 @@ GameApp::~GameApp() {
   KillAllDialogs();
   mDialogMap.clear();
   mDialogList.clear();
+  // The screens and the overlay are the switch's own; the rest of the tree
+  // goes with the widget manager's children.
+  mScreenSwitch.reset();
   if (mWidgetManager) mWidgetManager->RemoveAllChildren(true, true);
-  mScreens.fill(nullptr);
-  mFade = nullptr;
-  mTitleImage.Release();
 
   // The mode of a window that never opened (a second start that handed over
   // to the first) is nobody's choice.
@@ -147,44 +144,7 @@ GameApp::~GameApp() {
   if (gGameApp == this) gGameApp = nullptr;
 }
 
-void GameApp::InitGame() {
-  gGameApp = this;
-  StartUp(gGameSettings.fullScreen);
-  if (mShutdown.load()) return;
-  // The game's own random numbers replay as they were recorded.
-  if (mPlayingDemo) gGameRandomSeed = mDemoGameSeed;
-  gHighscoreTable.Load(HighscoreTable::kFileName);
-  if (!mResourceManager->ParseManifest("data\\data.xml") || !mResourceManager->LoadResources("Loading")) {
-    ShowResourceError(true);
-    if (mShutdown.load()) return;
-  }
-  ShowTitlePicture();
-}
-
-void GameApp::ShowTitlePicture() {
-  Image* title = nullptr;
-  if (ResourceManager::ImageRes* res = mResourceManager->FindImage("IMAGE_TITLE")) {
-    mTitleImage.AssignHandle(res->mImage);
-    title = mTitleImage.GetImage();
-  }
-  auto* widget = new TitleWidget(title, mResourceManager->GetFont("FONT_DEFAULT"), TitleScreenApp::kTitleLine);
-  widget->Resize(0, 0, mWidth, mHeight);
-  mWidgetManager->AddChild(widget);
-  mWidgetManager->MarkAllDirty();
-}
-
 void GameApp::UpdateFrames() { OrvoAppBase::UpdateFrames(); }
-
-void GameApp::LoadingThreadCompleted() {}
-
-void GameApp::LoadingThreadProc() {}
-
-void GameApp::StartScreenFade(int32_t screen, int32_t parameter) {
-  (void)screen;
-  (void)parameter;
-}
-
-void GameApp::SwitchMusic(int32_t track) { (void)track; }
 
 void GameApp::SwitchScreenMode(bool windowed, bool use3D, bool force) {
   OrvoAppBase::SwitchScreenMode(windowed, use3D, force);
@@ -195,11 +155,11 @@ void GameApp::SwitchScreenMode(bool windowed, bool use3D, bool force) {
 }
 
 void GameApp::GotFocus() {
-  if (mScreens[kScreenGame] != nullptr && gGame != nullptr) gGame->OpenGameMenu(true);
+  if (GetScreen(kScreenGame) != nullptr && gGame != nullptr) gGame->OpenGameMenu(true);
 }
 
 void GameApp::LostFocus() {
-  if (mScreens[kScreenGame] != nullptr && gGame != nullptr) gGame->OpenGameMenu(false);
+  if (GetScreen(kScreenGame) != nullptr && gGame != nullptr) gGame->OpenGameMenu(false);
 }
 
 }  // namespace Orvo

@@ -12,20 +12,20 @@
 // inside the constructor uses gApp, the framework's pointer to the same
 // object.
 //
-// The screens (splash, loading, main menu, game), the fade between them, the
-// loading procedure and the music hang on the hooks marked below; until they
-// exist InitGame shows the content's title picture.
+// The screens (splash, loading, main menu, game), the fade between them and
+// the loading thread's work live in frontend/screens and frontend/loading;
+// GameAppScreens.cpp and GameAppLoading.cpp hand the hooks below to them.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "app/AppBase.h"
 #include "frontend/app/GameFrontEnd.h"
+#include "frontend/loading/AppLoading.h"
+#include "frontend/screens/AppScreens.h"
 #include "frontend/screens/ScreenIndex.h"
 #include "frontend/text/TextTable.h"
-#include "render/image/SharedImage.h"
 #include "scene/model/SceneCamera.h"
 
 namespace Orvo {
@@ -58,12 +58,21 @@ class GameApp : public OrvoAppBase {
 
   // ---- Added by the game ----
   // Start-up of the framework (window in the current player's mode), the
-  // high scores, then the first screen. Sets gGameApp.
+  // high scores, the start-up resources and particle presets, then the
+  // first screen fading in. Sets gGameApp.
   virtual void InitGame();
 
-  // Screen switching and music; they do nothing until the screens exist.
+  // Replaces the current screen by the one of the ScreenIndex (6 quits).
+  void SwitchScreen(int32_t screen, int32_t parameter);
+  // Darkens the window, switches to the screen, lightens it again.
   virtual void StartScreenFade(int32_t screen, int32_t parameter);
+  // Unless the track already plays: fades every other out and it in.
   virtual void SwitchMusic(int32_t track);
+  // The screen of the index, or null; the fade overlay, or null before
+  // InitGame.
+  Widget* GetScreen(int32_t screen) const;
+  CFade* GetFade() const;
+  ScreenSwitcher& GetScreenSwitcher() { return mScreenSwitch->GetSwitcher(); }
 
   // The game folder: the start-up folder when it holds the game's archive or
   // its resource descriptor (a start from the content's own folder), else the
@@ -73,10 +82,6 @@ class GameApp : public OrvoAppBase {
   const TextTable& GetTexts() const { return mTexts; }
 
   // ---- Fields ----
-  // The fade widget over every screen; deleted with the widget tree.
-  Widget* mFade = nullptr;
-  // By ScreenIndex; deleted with the widget tree.
-  std::array<Widget*, kScreenSlotCount> mScreens{};
   // Handed to every scene screen and dialog before its scene draws: world
   // and view are the identity, projection the window's orthographic one.
   Matrix4x4 mWorldMatrix;
@@ -84,8 +89,6 @@ class GameApp : public OrvoAppBase {
   Matrix4x4 mViewMatrix;
 
  private:
-  // The title picture over the whole window, until the screens exist.
-  void ShowTitlePicture();
   void ApplyLoadedProfile();
 
   std::unique_ptr<ResourceCache> mResourceCache;
@@ -93,7 +96,10 @@ class GameApp : public OrvoAppBase {
   std::unique_ptr<DebugConsole> mDebugConsole;
   TextTable mTexts;
   GameFrontEnd mFrontEnd{&mTexts, this};
-  SharedImageHandle mTitleImage;
+  // The screens and the fade overlay; they go before the rest of the widget
+  // tree. The loading thread's work and its outcome.
+  std::unique_ptr<AppScreens> mScreenSwitch = std::make_unique<AppScreens>(*this);
+  std::unique_ptr<AppLoading> mLoading = std::make_unique<AppLoading>(*this);
 };
 
 // The application object for all game code; null until InitGame.

@@ -35,26 +35,49 @@ CFade* ScreenSwitcher::CreateFade() {
 void ScreenSwitcher::SwitchScreen(int32_t index, int32_t parameter) {
   (void)parameter;
   if (!IsScreenSlot(index)) return;
-  WidgetManager* manager = mHost.GetScreenManager();
   if (index == kScreenQuit) {
     mHost.ShutdownForQuit();
     return;
   }
-  if (IsScreenSlot(gCurrentScreenIndex) && mScreens[gCurrentScreenIndex]) {
-    mHost.KillAllScreenDialogs();
-    if (manager != nullptr) manager->RemoveChild(mScreens[gCurrentScreenIndex].get());
-    mScreens[gCurrentScreenIndex].reset();
-  }
+  DeleteCurrentScreen();
   if (!mScreens[index]) {
     mScreens[index] = mHost.CreateScreen(index);
-    if (mScreens[index]) {
-      mScreens[index]->Resize(0, 0, mHost.GetScreenWidth(), mHost.GetScreenHeight());
-      if (manager != nullptr) manager->AddChild(mScreens[index].get());
-    }
+    ShowInSlot(index);
     if (index == kScreenLoading) mHost.StartLoading();
   }
-  if (mFade && manager != nullptr) manager->BringToFront(mFade.get());
+  if (mFade) {
+    if (WidgetManager* manager = mHost.GetScreenManager()) manager->BringToFront(mFade.get());
+  }
   gCurrentScreenIndex = index;
+}
+
+Widget* ScreenSwitcher::PlaceScreen(int32_t index, std::unique_ptr<Widget> screen) {
+  if (!IsScreenSlot(index) || index == kScreenQuit) return nullptr;
+  DeleteCurrentScreen();
+  if (mScreens[index]) {
+    if (WidgetManager* manager = mHost.GetScreenManager()) manager->RemoveChild(mScreens[index].get());
+  }
+  mScreens[index] = std::move(screen);
+  ShowInSlot(index);
+  if (mFade) {
+    if (WidgetManager* manager = mHost.GetScreenManager()) manager->BringToFront(mFade.get());
+  }
+  gCurrentScreenIndex = index;
+  return mScreens[index].get();
+}
+
+void ScreenSwitcher::DeleteCurrentScreen() {
+  if (!IsScreenSlot(gCurrentScreenIndex) || !mScreens[gCurrentScreenIndex]) return;
+  mHost.KillAllScreenDialogs();
+  if (WidgetManager* manager = mHost.GetScreenManager()) manager->RemoveChild(mScreens[gCurrentScreenIndex].get());
+  mScreens[gCurrentScreenIndex].reset();
+}
+
+void ScreenSwitcher::ShowInSlot(int32_t index) {
+  Widget* screen = mScreens[index].get();
+  if (screen == nullptr) return;
+  screen->Resize(0, 0, mHost.GetScreenWidth(), mHost.GetScreenHeight());
+  if (WidgetManager* manager = mHost.GetScreenManager()) manager->AddChild(screen);
 }
 
 void ScreenSwitcher::StartScreenFade(int32_t target, int32_t parameter) {
@@ -80,6 +103,7 @@ void ScreenSwitcher::DeleteScreens() {
     if (manager != nullptr) manager->RemoveChild(screen.get());
     screen.reset();
   }
+  gCurrentScreenIndex = -1;
 }
 
 }  // namespace Orvo

@@ -53,15 +53,24 @@ class ScreenSwitcher {
   // Darkens from the present alpha, then switches to the target. A later
   // request before the switch replaces the target.
   void StartScreenFade(int32_t target, int32_t parameter);
+  // Shows a screen made elsewhere in the slot of the index as a switch
+  // would, without a fade: the current screen goes, the overlay stays on
+  // top (developer starts, tests). Returns the screen.
+  Widget* PlaceScreen(int32_t index, std::unique_ptr<Widget> screen);
   // Called by the overlay once it has lightened: the target gets the focus.
   void FocusScreen(int32_t index);
 
   // The screen of the index, or null.
   Widget* GetScreen(int32_t index) const;
-  // Deletes the current screen now (application shut-down).
+  // Deletes every screen now (application shut-down); none is shown then.
   void DeleteScreens();
 
  private:
+  // Removes and deletes the current screen after closing every dialog.
+  void DeleteCurrentScreen();
+  // Sizes and adds the screen of the slot, the overlay above it.
+  void ShowInSlot(int32_t index);
+
   ScreenHost& mHost;
   std::unique_ptr<CFade> mFade;
   std::array<std::unique_ptr<Widget>, kScreenSlotCount> mScreens;

@@ -228,7 +228,10 @@ TEST_F(GameAppTest, InitGameOpensThePlayersWindowModeAndSwitchesRecordIt) {
   ASSERT_FALSE(app->mShutdown.load());
   EXPECT_EQ(Orvo::gGameApp, app.get());
   EXPECT_TRUE(app->mWindowed) << "a windowed player's window";
-  EXPECT_EQ(app->mWidgetManager->mWidgets.size(), 1u) << "the title picture until the screens exist";
+  // The demo has splash pictures: the splash screen fades in under the overlay.
+  EXPECT_EQ(Orvo::gCurrentScreenIndex, Orvo::kScreenSplash);
+  EXPECT_EQ(app->mWidgetManager->mWidgets.size(), 2u);
+  EXPECT_EQ(app->mWidgetManager->mWidgets.back(), app->GetFade());
 
   app->SwitchScreenMode(false, true, false);
   EXPECT_FALSE(app->mWindowed);
@@ -264,10 +267,9 @@ class GameAppWithScreenTest : public GameAppTest {
     GameAppTest::TearDown();
   }
   Orvo::cGame* ShowGameScreen() {
-    auto* game = new Orvo::cGame("interface", "Root");
-    app->mWidgetManager->AddChild(game);
-    app->mScreens[Orvo::kScreenGame] = game;
-    return game;
+    Orvo::Widget* game =
+        app->GetScreenSwitcher().PlaceScreen(Orvo::kScreenGame, std::make_unique<Orvo::cGame>("interface", "Root"));
+    return static_cast<Orvo::cGame*>(game);
   }
 
   CountingHooks hooks;
@@ -276,9 +278,7 @@ class GameAppWithScreenTest : public GameAppTest {
 TEST_F(GameAppWithScreenTest, LosingTheFocusOpensThePauseMenuOnlyOnTheGameScreenAndOnce) {
   Construct();
   // Splash, loading and main menu: nothing happens.
-  auto* menu = new Orvo::Widget();
-  app->mWidgetManager->AddChild(menu);
-  app->mScreens[Orvo::kScreenMainMenu] = menu;
+  app->GetScreenSwitcher().PlaceScreen(Orvo::kScreenMainMenu, std::make_unique<Orvo::Widget>());
   app->LostFocus();
   app->GotFocus();
   EXPECT_EQ(hooks.pauseMenus, 0);
