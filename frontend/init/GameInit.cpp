@@ -13,10 +13,12 @@
 #include "frontend/loading/ResourceBinding.h"
 #include "frontend/screens/AppScreens.h"
 #include "frontend/screens/SplashMenu.h"
+#include "gameplay/inventory/SceneInventory.h"
 #include "scene/model/SceneRandom.h"
 #include "scene/resources/ResourceCache.h"
 #include "scene/services/LanguageFolder.h"
 #include "scene/state/SceneStateManager.h"
+#include "sceneobjects/SceneObjectMakers.h"
 
 namespace Orvo {
 
@@ -47,6 +49,9 @@ GameInitResult InitGameFrontEnd(OrvoAppBase& app, AppScreens& screens, const Gam
   if (app.mShutdown.load()) return GameInitResult::kShutDown;
   // A played-back demo replays the mini-games' draws of the recorded run.
   if (app.mPlayingDemo) gGameRandomSeed = app.mDemoGameSeed;
+  // Scene files name their objects' classes; the factory learns them first.
+  RegisterSceneObjectClasses();
+  RegisterInventoryObjectClass();
   if (gResourceCache != nullptr) gResourceCache->LoadGroup(kGameResourceList, "", true);
   if (gSceneStateManager != nullptr) gSceneStateManager->LoadSideImages();
   app.SwitchScreenMode(!steps.fullScreen, true, false);

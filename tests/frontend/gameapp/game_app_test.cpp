@@ -17,11 +17,14 @@
 #include "platform/files/Paths.h"
 #include "platform/files/WorkingFolder.h"
 #include "platform/window/WindowHeadless.h"
+#include "scene/host/Menu.h"
+#include "scene/model/SceneObject.h"
 #include "scene/particles/ParticlePreset.h"
 #include "scene/services/FrontEndServices.h"
 #include "scene/services/LanguageFolder.h"
 #include "scene/state/SceneStateManager.h"
 #include "sceneobjects/SceneObjectMakers.h"
+#include "sceneobjects/drawables/SceneSprite.h"
 
 namespace gameapp_test {
 namespace {
@@ -232,6 +235,14 @@ TEST_F(GameAppTest, InitGameOpensThePlayersWindowModeAndSwitchesRecordIt) {
   EXPECT_EQ(Orvo::gCurrentScreenIndex, Orvo::kScreenSplash);
   EXPECT_EQ(app->mWidgetManager->mWidgets.size(), 2u);
   EXPECT_EQ(app->mWidgetManager->mWidgets.back(), app->GetFade());
+  // The scene files' object classes are known: the stand-in menu's backdrop
+  // is a sprite with its picture.
+  app->SwitchScreen(Orvo::kScreenMainMenu, 0);
+  auto* menu = dynamic_cast<Orvo::cMenu*>(app->GetScreen(Orvo::kScreenMainMenu));
+  ASSERT_NE(menu, nullptr);
+  auto* backdrop = dynamic_cast<Orvo::SceneSprite*>(menu->GetRoot()->FindObject("back"));
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_NE(backdrop->mImage, nullptr);
 
   app->SwitchScreenMode(false, true, false);
   EXPECT_FALSE(app->mWindowed);
