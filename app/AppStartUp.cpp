@@ -71,7 +71,9 @@ void OrvoAppBase::StartUp(bool fullScreen) {
       return;
     }
   }
-  std::srand(platform::TickMs());
+  // The C library's generator is not seeded: nothing draws from it. The
+  // games that shuffle use a generator of their own, seeded from
+  // mRandomSeed, which a played demo has just restored.
 
   // The program's cursors come with the real window.
   if (dynamic_cast<platform::WindowSdl*>(mMainWindow) != nullptr && !mCursorDevice) {

@@ -9,6 +9,7 @@
 #include "gameplay/hints/InstalledHooks.h"
 #include "gameplay/inventory/SceneInventory.h"
 #include "gameplay/screen/Game.h"
+#include "minigames/RegisterMiniGames.h"
 #include "scene/resources/ResourceCache.h"
 #include "scene/state/SceneStateManager.h"
 #include "sceneobjects/SceneObjectMakers.h"
@@ -63,6 +64,8 @@ void PlayLocationApp::StartPlayLocation() {
   mCache->LoadGroup(kGameResourceList, "", true);
   RegisterSceneObjectClasses();
   RegisterInventoryObjectClass();
+  RegisterMiniGames();
+  SeedMiniGameRandom(mRandomSeed);
 
   InstallGameScreenHooks(&mHintHooks);
   mGame = std::make_unique<cGame>("interface", "Root");

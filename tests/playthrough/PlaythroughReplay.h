@@ -20,6 +20,7 @@
 #include "app/widgets/WidgetManager.h"
 #include "core/util/StringUtils.h"
 #include "gameplay/progress/ProgressFile.h"
+#include "minigames/common/RandomSources.h"
 
 namespace Orvo::playthrough {
 
@@ -46,6 +47,8 @@ struct ReplayOutcome {
   double cpuSeconds = 0;      // process CPU time spent in the replay's main loop
   std::string screenshot;     // PNG of the screen after the last update ("" when none)
   std::string progressFile;   // where the game screen saved the progress
+  uint32_t frameworkSeed = 0;  // the seed the framework took, from the demo file
+  uint32_t shuffleSeed = 0;    // our shuffle generator's seed once the game screen was up
 };
 
 inline double ProcessCpuSeconds() {
@@ -98,6 +101,8 @@ inline ReplayOutcome ReplayPlaythrough(const std::filesystem::path& contentFolde
   outcome.height = app->mHeight;
   outcome.demoLength = app->mDemoLength;
   outcome.progressFile = ProgressFilePath(std::string());
+  outcome.frameworkSeed = app->mRandomSeed;
+  outcome.shuffleSeed = gCrtRandomSeed;
   if (outcome.started) {
     const double cpuBefore = ProcessCpuSeconds();
     app->Run();

@@ -8,10 +8,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "app/demo/DemoFile.h"
+#include "core/util/BitBuffer.h"
+#include "core/util/ProductInfo.h"
 #include "gameplay/inventory/InventoryCellList.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "gameplay/tasks/Task.h"
@@ -61,6 +67,21 @@ TEST_F(PlaythroughReplayTest, DemoRunsToItsEnd) {
   EXPECT_EQ(sOutcome.height, 768);
   EXPECT_GT(sOutcome.demoLength, 0);
   EXPECT_EQ(sOutcome.updates, sOutcome.demoLength);
+}
+
+// A replay deals the shuffles of the recording: the mini-games' generator
+// starts from the seed the demo file carries, not from the clock.
+TEST_F(PlaythroughReplayTest, ShufflesAreSeededFromTheDemoFile) {
+  ASSERT_TRUE(sOutcome.started);
+  std::vector<uint8_t> bytes;
+  std::ifstream file(std::filesystem::path(SILVA_SOURCE_DIR) / "demo" / "playthrough.dmo", std::ios::binary);
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  DemoFileHeader header;
+  Buffer stream;
+  std::string error;
+  ASSERT_TRUE(ParseDemoFile(bytes.data(), bytes.size(), kProductVersion, header, stream, error)) << error;
+  EXPECT_EQ(sOutcome.frameworkSeed, header.mRandomSeed);
+  EXPECT_EQ(sOutcome.shuffleSeed, header.mRandomSeed);
 }
 
 TEST_F(PlaythroughReplayTest, ProgressEndsInTheHallWithTheGemPlaced) {

@@ -1,0 +1,31 @@
+#pragma once
+
+// The few values of the mini-games that live for the whole program run
+// rather than per game object: the music game's button demonstration, the
+// spider's win display and the theatre's showing again of its cover. A game
+// reads and writes them here; nothing in a game resets them, so each happens
+// once per run. ResetMiniGameRunValues puts them back to their values at
+// program start, for tests and for a host that starts a new run in-process.
+
+#include <cstdint>
+
+namespace Orvo {
+
+struct MiniGameRunValues {
+  // Music: the demonstration of the eight buttons, once per run.
+  bool musicDemoStarted = false;
+  int32_t musicDemoStep = 0;
+  bool musicNoteLit = false;
+  // Spider: the cells lit one after another after a win, once per run.
+  int32_t spiderWinTicks = 0;
+  int32_t spiderNextCell = 0;
+  int32_t spiderLastCell = -1;
+  // Theatre: the cover and the door shown again once per run.
+  bool theatreCoverReshowPending = true;
+};
+
+extern MiniGameRunValues gMiniGameRunValues;
+
+void ResetMiniGameRunValues();
+
+}  // namespace Orvo

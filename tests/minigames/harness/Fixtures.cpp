@@ -1,0 +1,22 @@
+// The table of mini-game fixtures.
+
+#include "tests/minigames/harness/Fixtures.h"
+
+namespace Orvo::mgtest {
+
+const std::vector<MiniGameFixture>& MiniGameFixtures() {
+  // One row per game, in type-id order.
+  static const std::vector<MiniGameFixture> fixtures = {
+      AngelFixture(),
+      FlowersFixture(),
+  };
+  return fixtures;
+}
+
+const MiniGameFixture* FindFixture(int32_t gameTypeId) {
+  for (const MiniGameFixture& fixture : MiniGameFixtures())
+    if (fixture.gameTypeId == gameTypeId) return &fixture;
+  return nullptr;
+}
+
+}  // namespace Orvo::mgtest

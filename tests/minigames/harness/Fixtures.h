@@ -1,0 +1,24 @@
+#pragma once
+
+// The fixture of every mini-game that has one: a small scene with the game,
+// the images it names and the saved properties the game reads back. The
+// game's own tests enter it; the fuzz target mgcore_restore feeds random
+// strings to its saved properties. One row per game in Fixtures.cpp; each
+// fixture is written in fixtures/<Game>Fixture.cpp.
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/minigames/harness/MiniGameHost.h"
+
+namespace Orvo::mgtest {
+
+const std::vector<MiniGameFixture>& MiniGameFixtures();
+// Null when the type has no fixture.
+const MiniGameFixture* FindFixture(int32_t gameTypeId);
+
+// ---- The fixtures, one function per game ----
+MiniGameFixture AngelFixture();
+MiniGameFixture FlowersFixture();
+
+}  // namespace Orvo::mgtest

@@ -1,0 +1,425 @@
+// The mini-game test host: a location loaded, stored and read again in the
+// game screen's order, its ticks and input, and the records of what its game
+// asked of the screen and the application.
+
+#include "tests/minigames/harness/MiniGameHost.h"
+
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#include "app/AppBase.h"
+#include "core/pak/PakInterface.h"
+#include "core/util/Format.h"
+#include "gameplay/inventory/InventoryCellList.h"
+#include "gameplay/inventory/SceneInventory.h"
+#include "gameplay/progress/ProgressFile.h"
+#include "gameplay/tasks/TaskList.h"
+#include "minigames/RegisterMiniGames.h"
+#include "platform/window/WindowHeadless.h"
+#include "render/font/ImageFont.h"
+#include "render/image/files/ImageLib.h"
+#include "render/image/memory/MemoryImage.h"
+#include "scene/host/AnimationCore.h"
+#include "scene/model/SceneObject.h"
+#include "scene/particles/ParticleSystem.h"
+#include "scene/resources/ResourceCache.h"
+#include "scene/script/SceneEvent.h"
+#include "scene/state/SceneStateManager.h"
+#include "scene/util/ByteBuffer.h"
+#include "sceneobjects/SceneObjectMakers.h"
+
+namespace Orvo::mgtest {
+
+// ---- The application object: one-shot sounds written down ----
+
+namespace {
+
+platform::Window* MakeHeadlessWindow() { return new platform::WindowHeadless(); }
+
+// The resource id of a memory image is the last part of its path.
+std::string IdOfPath(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+constexpr const char* kMemoryImageFolder = "harness_memory";
+constexpr const char* kHarnessGroup = "harness";
+
+}  // namespace
+
+class HarnessApp : public OrvoAppBase {
+ public:
+  explicit HarnessApp(std::vector<std::string>* sounds) : mSounds(sounds) {}
+  void PlaySoundByName(const std::string& name) override { mSounds->push_back("once " + name); }
+
+ private:
+  std::vector<std::string>* mSounds;
+};
+
+// ---- The resource cache: memory images by id, else files ----
+
+class HarnessCache : public ResourceCacheHost {
+ public:
+  HarnessCache() : cache(this) { gResourceCache = &cache; }
+  ~HarnessCache() override {
+    cache.FreeAll();
+    if (gResourceCache == &cache) gResourceCache = nullptr;
+  }
+  MemoryImage* LoadImageFile(const std::string& path) override {
+    if (path.find(kMemoryImageFolder) != std::string::npos) {
+      const auto found = images.find(IdOfPath(path));
+      if (found == images.end()) return nullptr;
+      auto* copy = new MemoryImage(nullptr);
+      copy->SetBits(found->second->GetBits(), found->second->GetWidth(), found->second->GetHeight(), true);
+      return copy;
+    }
+    std::unique_ptr<ImageLib::Image> read = ImageLib::ReadImage(path, false);
+    if (!read) return nullptr;
+    auto* image = new MemoryImage(nullptr);
+    image->SetBits(read->GetBits(), read->GetWidth(), read->GetHeight(), true);
+    return image;
+  }
+  ImageFont* LoadFontFile(const std::string& path) override {
+    PakFile* descriptor = gPakInterface.OpenFile(path.c_str(), "rb");
+    if (descriptor == nullptr) return nullptr;
+    gPakInterface.CloseFile(descriptor);
+    return new ImageFont(static_cast<FontHost*>(nullptr), path);
+  }
+  bool HasFrameworkFont(const std::string&) override { return false; }
+  void CountLoadingStep() override {}
+
+  std::map<std::string, std::unique_ptr<MemoryImage>> images;
+  ResourceCache cache;
+};
+
+// ---- The game screen ----
+
+HarnessScreen::HarnessScreen(std::vector<std::string>* sounds)
+    : mSounds(sounds), mParticles(std::make_unique<cParticleSystem>()) {
+  mParticles->Init(200, 20);
+  SetGameScreen(this);
+}
+
+HarnessScreen::~HarnessScreen() {
+  if (GetGameScreen() == this) SetGameScreen(nullptr);
+}
+
+int32_t HarnessScreen::PlaySound(const std::string& soundId, float volume, bool resumeAfterPause, bool loop) {
+  (void)volume;
+  (void)resumeAfterPause;
+  mSounds->push_back((loop ? "loop " : "play ") + soundId);
+  return 1;
+}
+
+void HarnessScreen::StopSound(const std::string& soundId) { mSounds->push_back("stop " + soundId); }
+
+bool HarnessScreen::ShowMonolog(const std::string& textId) {
+  monologs.push_back(textId);
+  return true;
+}
+
+cParticleSystem* HarnessScreen::GetParticleSystem() { return mParticles.get(); }
+
+void HarnessScreen::SetSkipButton(int32_t state, bool transition, int32_t alpha) {
+  (void)transition;
+  skipButtonState = state;
+  skipButtonAlpha = alpha;
+}
+
+void HarnessScreen::StartUpdate() {
+  skipRequests = 0;
+  hintAllowed = true;
+  miniGameStatus = 0;
+  skipReady = false;
+}
+
+// ---- The host ----
+
+MiniGameHost::MiniGameHost(const std::filesystem::path& contentFolder)
+    : mSavedCurrent(std::filesystem::current_path()), mSavedSeeds(GetMiniGameSeeds()) {
+  if (contentFolder.empty()) {
+    mFolder = std::filesystem::temp_directory_path() / ("silva_mg_" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(mFolder / "data");
+    mOwnFolder = true;
+  } else {
+    mFolder = contentFolder;
+  }
+  std::filesystem::current_path(mFolder);
+
+  RegisterSceneObjectClasses();
+  RegisterInventoryObjectClass();
+  RegisterMiniGames();
+  {
+    ScopedMainWindowFactory headless(&MakeHeadlessWindow);
+    mApp = std::make_unique<HarnessApp>(&mSounds);
+  }
+  mScreen = std::make_unique<HarnessScreen>(&mSounds);
+  mState = std::make_unique<SceneStateManager>();
+  mCacheHost = std::make_unique<HarnessCache>();
+  mCacheHost->cache.Init();
+  if (!mOwnFolder) UseResourceList("data\\resources.xml");
+}
+
+MiniGameHost::~MiniGameHost() {
+  mHost.reset();
+  mCacheHost.reset();
+  mState.reset();
+  mScreen.reset();
+  mApp.reset();
+  SetMiniGameSeeds(mSavedSeeds);
+  std::error_code ignored;
+  std::filesystem::current_path(mSavedCurrent, ignored);
+  if (mOwnFolder) std::filesystem::remove_all(mFolder, ignored);
+}
+
+void MiniGameHost::AddScene(const std::string& name, const std::string& xml) {
+  std::ofstream(mFolder / "data" / (name + ".xml"), std::ios::binary) << xml;
+}
+
+void MiniGameHost::AddImage(const std::string& id, std::unique_ptr<MemoryImage> image) {
+  mCacheHost->images[id] = std::move(image);
+  mImageIds.push_back(id);
+  WriteResourceList();
+}
+
+void MiniGameHost::Install(const MiniGameFixture& fixture) {
+  AddScene(fixture.name, fixture.sceneXml);
+  for (const auto& [id, make] : fixture.images) AddImage(id, make());
+}
+
+void MiniGameHost::UseResourceList(const std::string& listPath) {
+  mResourceList = listPath;
+  mCacheHost->cache.LoadGroup(listPath, "", true);
+}
+
+// Memory images are one preloaded group of the host's own resource list,
+// which the scenes' groups are read from too; loaded again at each Enter
+// so that images added since count.
+void MiniGameHost::WriteResourceList() {
+  if (!mOwnFolder) return;
+  std::string text = "<GameResources>\n <Resources id=\"" + std::string(kHarnessGroup) + "\">\n";
+  for (const std::string& id : mImageIds)
+    text += "  <Image id=\"" + id + "\" path=\"" + kMemoryImageFolder + "\\" + id + ".png\" preload=\"1\"/>\n";
+  text += " </Resources>\n</GameResources>\n";
+  std::ofstream(mFolder / "data" / "resources.xml", std::ios::binary) << text;
+}
+
+bool MiniGameHost::Enter(const std::string& scene, const std::string& rootId) {
+  if (mHost != nullptr) Leave();
+  if (mOwnFolder && !mImageIds.empty()) mCacheHost->cache.LoadGroup("data\\resources.xml", kHarnessGroup, true);
+  mScene = scene;
+  mRootId = rootId.empty() ? scene : rootId;
+  mHost = std::make_unique<AnimationCore>(mScene, mRootId);
+  if (mHost->GetRoot() == nullptr || mHost->GetRoot()->mId != mRootId) {
+    mHost.reset();
+    return false;
+  }
+  // The game screen's order of a location load.
+  mHost->Reset();
+  SceneObject* root = mHost->GetRoot();
+  mHost->ResolveResources();
+  mHost->mListener = mHost.get();
+  mState->RestoreScene(*root);
+  root->DispatchEvent(SceneEvent(EVENT_INIT, std::string(), mHost->GetEntryCount()), false);
+  root->SetVisible(true);
+  root->PostLoadTree();
+  root->GameLoadedTree();
+  return true;
+}
+
+void MiniGameHost::Leave() {
+  if (mHost == nullptr) return;
+  mState->SaveObjectStates(*mHost->GetRoot());
+  mHost.reset();
+}
+
+void MiniGameHost::SaveGame() {
+  if (mHost != nullptr) {
+    mHost->GetRoot()->GameSavingTree();
+    mState->SaveObjectStates(*mHost->GetRoot());
+  }
+  EncodeProgress();
+}
+
+namespace {
+
+template <typename Write>
+std::vector<uint8_t> SectionBytes(Write write) {
+  ByteBuffer buffer;
+  buffer.InitForWriting(0, true);
+  write(buffer);
+  return std::vector<uint8_t>(buffer.GetData(), buffer.GetData() + buffer.GetPosition());
+}
+
+}  // namespace
+
+void MiniGameHost::EncodeProgress() {
+  ProgressRecord record;
+  record.locationName = mScene;
+  record.sceneName = mScene;
+  record.objectStates = SectionBytes([this](ByteBuffer& out) { mState->WriteObjectStates(out); });
+  record.variables = SectionBytes([this](ByteBuffer& out) { mState->WriteVariables(out); });
+  record.inventory = SectionBytes([](ByteBuffer& out) { InventoryCellList().Save(out); });
+  record.tasks = SectionBytes([](ByteBuffer& out) { TaskList().Save(out); });
+  mProgress = Orvo::EncodeProgress(record);
+}
+
+void MiniGameHost::LoadProgress() {
+  if (mHost != nullptr) Leave();
+  if (mProgress.empty()) EncodeProgress();
+  ProgressRecord record;
+  const ProgressLoadResult result = DecodeProgress(mProgress.data(), mProgress.size(), &record);
+  mState.reset();
+  mState = std::make_unique<SceneStateManager>();
+  if (result != ProgressLoadResult::kLoaded) return;
+  ByteBuffer states;
+  states.InitForReading(record.objectStates.data(), static_cast<int32_t>(record.objectStates.size()), false);
+  mState->ReadObjectStates(states);
+  ByteBuffer variables;
+  variables.InitForReading(record.variables.data(), static_cast<int32_t>(record.variables.size()), false);
+  mState->ReadVariables(variables);
+}
+
+bool MiniGameHost::ReEnter() {
+  const std::string scene = mScene;
+  const std::string root = mRootId;
+  Leave();
+  EncodeProgress();
+  LoadProgress();
+  return Enter(scene, root);
+}
+
+bool MiniGameHost::SaveAndReload() {
+  const std::string scene = mScene;
+  const std::string root = mRootId;
+  SaveGame();
+  mHost.reset();
+  LoadProgress();
+  return Enter(scene, root);
+}
+
+SceneObject* MiniGameHost::Root() const { return mHost != nullptr ? mHost->GetRoot() : nullptr; }
+
+SceneObject* MiniGameHost::Find(const std::string& id) const {
+  return mHost != nullptr ? mHost->FindObject(id) : nullptr;
+}
+
+namespace {
+
+SceneBaseGame* FindGame(SceneObject* object) {
+  if (object == nullptr) return nullptr;
+  if (object->mTypeId >= SceneBaseGame::kTypeId && object->mTypeId <= 100)
+    if (auto* game = dynamic_cast<SceneBaseGame*>(object)) return game;
+  for (SceneObject* c = object->FirstChild(); c != nullptr; c = c->NextSibling())
+    if (SceneBaseGame* game = FindGame(c)) return game;
+  return nullptr;
+}
+
+}  // namespace
+
+SceneBaseGame* MiniGameHost::Game() const { return FindGame(Root()); }
+
+MiniGameStatus MiniGameHost::Status() const {
+  const SceneBaseGame* game = Game();
+  return game != nullptr ? game->GetStatus() : kMiniGameIdle;
+}
+
+void MiniGameHost::Tick(int32_t count) {
+  for (int32_t i = 0; i < count && mHost != nullptr; ++i) {
+    mScreen->StartUpdate();
+    mHost->Update();
+    ++mTicks;
+  }
+}
+
+bool MiniGameHost::RunUntil(const std::function<bool()>& done, int32_t limit) {
+  for (int32_t i = 0; i < limit; ++i) {
+    if (done()) return true;
+    Tick();
+  }
+  return done();
+}
+
+namespace {
+
+int32_t Pixel(float v) { return static_cast<int32_t>(std::lround(v)); }
+
+}  // namespace
+
+void MiniGameHost::MouseMove(float x, float y) {
+  if (mHost != nullptr) mHost->MouseMove(Pixel(x), Pixel(y));
+}
+
+void MiniGameHost::MouseDown(float x, float y, int32_t clickCount) {
+  if (mHost != nullptr) mHost->MouseDown(Pixel(x), Pixel(y), clickCount);
+}
+
+void MiniGameHost::MouseUp(float x, float y, int32_t clickCount) {
+  if (mHost != nullptr) mHost->MouseUp(Pixel(x), Pixel(y), clickCount);
+}
+
+void MiniGameHost::Click(float x, float y) {
+  MouseMove(x, y);
+  MouseDown(x, y);
+  MouseUp(x, y);
+}
+
+void MiniGameHost::Drag(const ScenePoint& from, const ScenePoint& to, int32_t steps) {
+  MouseMove(from.mX, from.mY);
+  MouseDown(from.mX, from.mY);
+  const int32_t n = steps > 0 ? steps : 1;
+  for (int32_t i = 1; i <= n; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(n);
+    MouseMove(from.mX + (to.mX - from.mX) * t, from.mY + (to.mY - from.mY) * t);
+    Tick();
+  }
+  MouseUp(to.mX, to.mY);
+}
+
+ScenePoint MiniGameHost::CentreOf(const SceneObject& object) { return QuadCentre(object.GetWorldQuad()); }
+
+bool MiniGameHost::ClickObject(const std::string& id) {
+  SceneObject* object = Find(id);
+  if (object == nullptr) return false;
+  const ScenePoint centre = CentreOf(*object);
+  Click(centre.mX, centre.mY);
+  return true;
+}
+
+void MiniGameHost::PressButton(const std::string& name) {
+  if (SceneObject* root = Root()) root->ButtonClickedTree(name);
+}
+
+int32_t MiniGameHost::CountSound(const std::string& entry) const {
+  int32_t n = 0;
+  for (const std::string& s : mSounds) n += s == entry ? 1 : 0;
+  return n;
+}
+
+std::unique_ptr<MemoryImage> MiniGameHost::SquareImage(int32_t width, int32_t height, uint32_t argb) {
+  auto image = std::make_unique<MemoryImage>(nullptr);
+  image->Create(width, height);
+  for (int32_t i = 0; i < width * height; ++i) image->GetBits()[i] = argb;
+  image->BitsChanged();
+  return image;
+}
+
+std::unique_ptr<MemoryImage> MiniGameHost::DiscImage(int32_t diameter, uint32_t argb) {
+  auto image = std::make_unique<MemoryImage>(nullptr);
+  image->Create(diameter, diameter);
+  const float r = static_cast<float>(diameter) / 2.0f;
+  for (int32_t y = 0; y < diameter; ++y)
+    for (int32_t x = 0; x < diameter; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - r;
+      const float dy = static_cast<float>(y) + 0.5f - r;
+      image->GetBits()[y * diameter + x] = dx * dx + dy * dy <= r * r ? argb : 0u;
+    }
+  image->BitsChanged();
+  return image;
+}
+
+}  // namespace Orvo::mgtest

@@ -1,0 +1,254 @@
+#pragma once
+
+// The mini-game test harness: one location with one mini-game, run the way
+// the game screen runs it, without the game screen. Every mini-game test
+// program, the fuzz target of the saved properties and the test that plays
+// every room of the demo stand on it. It links as the library
+// silva_mg_harness (name it in the test folder's link.txt); it does not use
+// GoogleTest, so a fuzz target links it too.
+//
+// What it gives:
+//   content    a scene file from an XML string (AddScene), read by the real
+//              loader from the host's own folder; images made in memory and
+//              registered by id (AddImage, with SquareImage and DiscImage
+//              for pixel hit tests), or a content folder such as demo/;
+//   location   Enter loads a location in the game screen's order: host
+//              reset (OnInit), stored state applied, the init event,
+//              OnLoaded, then LoadState on the effectively visible objects;
+//              SaveGame, Leave, ReEnter and SaveAndReload store the state as
+//              the game screen does, destroy the host and read the scene
+//              again, with the progress file encoded and decoded between;
+//   time       Tick runs 10 ms updates (the game screen's per-update flags
+//              reset first), RunUntil ticks until a condition or a limit;
+//   input      MouseDown, MouseMove, MouseUp and Click in screen coordinates
+//              through the scene host's input path; ClickObject aims at the
+//              centre of an object's world quad; PressButton passes a scene
+//              button's name down the location as the game screen does
+//              ("btn_skip" skips an active game);
+//   sounds     Sounds() lists every sound asked for, in order: "once <id>"
+//              for a one-shot through the application object, "loop <id>"
+//              and "stop <id>" for looping ones through the game screen;
+//   seeds      SetSeeds for the three random sources (the game seed, the
+//              effect seed and our shuffle generator), put back when the
+//              host goes;
+//   status     Game() finds the location's mini-game (the first object of a
+//              mini-game type id), Status() its status; the fake game
+//              screen's skip bar, skip button, hint and status flags and
+//              monologs are readable fields (Screen()).
+//
+// Writing the test program of a game (tests/minigames/<label>/):
+//   1. link.txt names silva_mg_harness; the folder's name is the label and
+//      starts with "mg" so that `ctest -L ^mg` runs it.
+//   2. A fixture: a small scene in an XML string, made by a function in
+//      tests/minigames/harness/fixtures/ (MiniGameFixture: the scene text,
+//      the images it names, and the saved properties the game restores, for
+//      the fuzz target). Add its row to the fixture table (Fixtures.cpp):
+//      the fuzz target mgcore_restore then feeds random strings to every
+//      property it lists.
+//   3. Tests: MiniGameHost host; host.Install(fixture); host.Enter(name);
+//      then ticks, clicks and checks of Game(), objects and Sounds(). A game
+//      whose deal draws random numbers is tested from fixed seeds
+//      (SetSeeds) and its deal read back from the scene, never assumed.
+//   4. A solver (tests/minigames/harness/solvers/<Game>Solver.cpp): reads the
+//      deal from the scene and plays the game to a win through the mouse
+//      only (no field of the game is written), ticking as a player waits.
+//      Add its row to the solver table (Solvers.cpp). The tests play the
+//      fixture with it, and the demo test plays the demo room with it.
+//   5. The demo room: tools/makedemo/rooms/<Game>Room.cpp paints the room's
+//      pictures, synthesises its sounds and writes its scene (see
+//      tools/makedemo/rooms/Room.h); add its line to RoomList.cpp. The hub
+//      "mg_hub" then has a door to it, and tests/minigames/mgcore plays it
+//      to a win with the solver.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "minigames/common/RandomSources.h"
+#include "render/image/memory/MemoryImage.h"
+#include "scene/model/SceneGeometry.h"
+#include "scene/services/GameScreenServices.h"
+#include "sceneobjects/minigame/SceneBaseGame.h"
+
+namespace Orvo {
+
+class AnimationCore;
+class SceneObject;
+class SceneStateManager;
+class cParticleSystem;
+
+namespace mgtest {
+
+class HarnessApp;
+class HarnessCache;
+
+// The game screen as the mini-games see it: what they ask is answered, what
+// they tell it is kept in fields; sounds go to the host's list.
+class HarnessScreen : public GameScreenServices {
+ public:
+  explicit HarnessScreen(std::vector<std::string>* sounds);
+  ~HarnessScreen() override;
+
+  int32_t PlaySound(const std::string& soundId, float volume, bool resumeAfterPause, bool loop) override;
+  void StopSound(const std::string& soundId) override;
+  bool ShowMonolog(const std::string& textId) override;
+  std::string GetCarriedItemName() const override { return carriedItem; }
+  cParticleSystem* GetParticleSystem() override;
+  bool IsDebugMode() const override { return debugMode; }
+  void CountSkipRequest() override { ++skipRequests; }
+  void ResetSkipRequests() override { skipRequests = 0; }
+  void SetSkipReady(bool ready) override { skipReady = ready; }
+  void SetSkipBar(float value) override { skipBar = value; }
+  void SetSkipButton(int32_t state, bool transition, int32_t alpha) override;
+  void SetHintAllowed(bool allowed) override { hintAllowed = allowed; }
+  int32_t GetMiniGameStatus() const override { return miniGameStatus; }
+  void SetMiniGameStatus(int32_t status) override { miniGameStatus = status; }
+
+  // What the game screen resets before the location updates.
+  void StartUpdate();
+
+  std::string carriedItem;
+  bool debugMode = false;
+  int32_t skipRequests = 0;
+  bool skipReady = false;
+  float skipBar = 0.0f;
+  int32_t skipButtonState = 0;
+  int32_t skipButtonAlpha = 0;
+  bool hintAllowed = true;
+  int32_t miniGameStatus = 0;
+  std::vector<std::string> monologs;
+
+ private:
+  std::vector<std::string>* mSounds;
+  std::unique_ptr<cParticleSystem> mParticles;
+};
+
+// A small scene, its images and what the game restores from saved state.
+struct MiniGameFixture {
+  std::string name;      // scene file and root object
+  std::string sceneXml;  // the whole file
+  // Images by id, made afresh for every host.
+  std::vector<std::pair<std::string, std::function<std::unique_ptr<MemoryImage>()>>> images;
+  // Saved properties the game reads back: object id and property name.
+  std::vector<std::pair<std::string, std::string>> restoredProperties;
+  int32_t gameTypeId = 0;
+};
+
+class MiniGameHost {
+ public:
+  // Registers the scene object classes and the mini-games, installs the
+  // game screen, a state manager, a resource cache and an application
+  // object that records one-shot sounds, and keeps the seeds to put back.
+  // contentFolder: where scene files and image files are read (a folder of
+  // its own when empty; AddScene and AddImage fill it).
+  explicit MiniGameHost(const std::filesystem::path& contentFolder = {});
+  ~MiniGameHost();
+  MiniGameHost(const MiniGameHost&) = delete;
+  MiniGameHost& operator=(const MiniGameHost&) = delete;
+
+  // ---- Content ----
+  // Writes "data/<name>.xml".
+  void AddScene(const std::string& name, const std::string& xml);
+  // The image answers to the id in every scene (a preloaded resource).
+  void AddImage(const std::string& id, std::unique_ptr<MemoryImage> image);
+  // The scene and images of a fixture.
+  void Install(const MiniGameFixture& fixture);
+  // Loads a game resource list of the content folder ("data\resources.xml"
+  // of the demo): its groups load with their scenes, preloaded ones now.
+  void UseResourceList(const std::string& listPath);
+
+  // ---- Location ----
+  // False (and no location) when the scene does not load.
+  bool Enter(const std::string& scene, const std::string& rootId = std::string());
+  // What the game screen does when the player leaves: the saved objects'
+  // state stored (no SaveState), the host destroyed.
+  void Leave();
+  // What the game screen does when it writes the progress file: SaveState
+  // on the effectively visible objects, their state stored, the file
+  // encoded. The location stays.
+  void SaveGame();
+  // The last progress file (or the present state when none was written)
+  // decoded into a new state manager, as a game loaded from disk. Needs no
+  // location.
+  void LoadProgress();
+  // Leave, the progress file written and read back, Enter again.
+  bool ReEnter();
+  // SaveGame, the host destroyed, the file read back, Enter again: a game
+  // quit and continued.
+  bool SaveAndReload();
+  bool IsEntered() const { return mHost != nullptr; }
+
+  SceneObject* Root() const;
+  SceneObject* Find(const std::string& id) const;
+  // The location's mini-game: the first object of a type id 55..100.
+  SceneBaseGame* Game() const;
+  MiniGameStatus Status() const;
+  AnimationCore* Host() const { return mHost.get(); }
+  SceneStateManager& State() { return *mState; }
+
+  // ---- Time ----
+  void Tick(int32_t count = 1);
+  // Ticks until the condition holds (checked before each tick); false when
+  // the limit of ticks passed first.
+  bool RunUntil(const std::function<bool()>& done, int32_t limit);
+  int64_t TicksRun() const { return mTicks; }
+
+  // ---- Input, screen coordinates ----
+  void MouseMove(float x, float y);
+  void MouseDown(float x, float y, int32_t clickCount = 1);
+  void MouseUp(float x, float y, int32_t clickCount = 1);
+  // Move, press and release at one point.
+  void Click(float x, float y);
+  // Press at one point, moves in steps (a tick after each), release at the
+  // other.
+  void Drag(const ScenePoint& from, const ScenePoint& to, int32_t steps = 5);
+  // The centre of the object's world quad; false when there is no such
+  // object.
+  bool ClickObject(const std::string& id);
+  static ScenePoint CentreOf(const SceneObject& object);
+  // A scene button's name, passed down the location.
+  void PressButton(const std::string& name);
+
+  // ---- Sounds ----
+  const std::vector<std::string>& Sounds() const { return mSounds; }
+  int32_t CountSound(const std::string& entry) const;
+  void ClearSounds() { mSounds.clear(); }
+
+  // ---- Seeds and screen ----
+  void SetSeeds(const MiniGameSeeds& seeds) { SetMiniGameSeeds(seeds); }
+  HarnessScreen& Screen() { return *mScreen; }
+
+  // ---- Images made in memory ----
+  // One colour, opaque where the alpha byte says so.
+  static std::unique_ptr<MemoryImage> SquareImage(int32_t width, int32_t height, uint32_t argb);
+  // A disc of the colour on transparent corners: pixel hit tests miss there.
+  static std::unique_ptr<MemoryImage> DiscImage(int32_t diameter, uint32_t argb);
+
+ private:
+  void WriteResourceList();
+  void EncodeProgress();
+
+  std::filesystem::path mFolder;
+  bool mOwnFolder = false;
+  std::filesystem::path mSavedCurrent;
+  MiniGameSeeds mSavedSeeds;
+  std::vector<std::string> mSounds;
+  std::unique_ptr<HarnessApp> mApp;
+  std::unique_ptr<HarnessScreen> mScreen;
+  std::unique_ptr<SceneStateManager> mState;
+  std::unique_ptr<HarnessCache> mCacheHost;
+  std::unique_ptr<AnimationCore> mHost;
+  std::string mScene;
+  std::string mRootId;
+  std::string mResourceList;
+  std::vector<std::string> mImageIds;
+  std::vector<uint8_t> mProgress;
+  int64_t mTicks = 0;
+};
+
+}  // namespace mgtest
+}  // namespace Orvo

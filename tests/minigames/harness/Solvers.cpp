@@ -1,0 +1,36 @@
+// The table of mini-game solvers.
+
+#include "tests/minigames/harness/Solvers.h"
+
+#include "minigames/codes/FlowersMiniGame.h"
+#include "minigames/forces/AngelMiniGame.h"
+
+namespace Orvo::mgtest {
+
+namespace {
+
+struct SolverRow {
+  int32_t gameTypeId;
+  MiniGameSolver solve;
+};
+
+// One row per game, in type-id order.
+constexpr SolverRow kSolvers[] = {
+    {AngelMiniGame::kTypeId, &SolveAngel},
+    {FlowersMiniGame::kTypeId, &SolveFlowers},
+};
+
+}  // namespace
+
+MiniGameSolver FindSolver(int32_t gameTypeId) {
+  for (const SolverRow& row : kSolvers)
+    if (row.gameTypeId == gameTypeId) return row.solve;
+  return nullptr;
+}
+
+bool IsSolved(const MiniGameHost& host) {
+  const MiniGameStatus status = host.Status();
+  return status == kMiniGameWon || status == kMiniGameFinished;
+}
+
+}  // namespace Orvo::mgtest

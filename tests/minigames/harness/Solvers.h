@@ -1,0 +1,30 @@
+#pragma once
+
+// A solver per game type: it reads the deal from the scene of the host's
+// location and plays the game to a win through the mouse (and the ticks a
+// player waits), never writing a field of the game. It returns true once
+// the game is won or finished, else false with the reason in *why. The
+// game's tests play their fixture with it; the demo test plays every room
+// of demo/ with it. One row per game in Solvers.cpp; each solver is written
+// in solvers/<Game>Solver.cpp.
+
+#include <cstdint>
+#include <string>
+
+#include "tests/minigames/harness/MiniGameHost.h"
+
+namespace Orvo::mgtest {
+
+using MiniGameSolver = bool (*)(MiniGameHost& host, std::string* why);
+
+// Null when the type has no solver.
+MiniGameSolver FindSolver(int32_t gameTypeId);
+
+// True when the host's game is won or finished.
+bool IsSolved(const MiniGameHost& host);
+
+// ---- The solvers, one function per game ----
+bool SolveAngel(MiniGameHost& host, std::string* why);
+bool SolveFlowers(MiniGameHost& host, std::string* why);
+
+}  // namespace Orvo::mgtest

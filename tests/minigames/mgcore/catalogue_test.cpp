@@ -1,0 +1,113 @@
+// The catalogue of the mini-games: every "game_type" of the table makes its
+// own class with its row's type id once RegisterMiniGames has run; a name
+// that differs in case, or no name of the table, makes the plain base (55).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "minigames/RegisterMiniGames.h"
+#include "minigames/codes/FlowersMiniGame.h"
+#include "minigames/forces/AngelMiniGame.h"
+#include "scene/factory/ObjectFactory.h"
+#include "scene/model/SceneObject.h"
+#include "sceneobjects/SceneObjectMakers.h"
+#include "sceneobjects/minigame/SceneBaseGame.h"
+
+namespace Orvo {
+namespace {
+
+template <typename T>
+bool MadeAs(const SceneObject* object) {
+  return dynamic_cast<const T*>(object) != nullptr;
+}
+
+// A game whose class is not written yet is the base carrying its own id.
+bool NotYetWritten(const SceneObject* object) { return MadeAs<SceneBaseGame>(object); }
+
+struct CatalogueRow {
+  const char* gameType;
+  int32_t typeId;
+  bool (*isItsClass)(const SceneObject*);
+};
+
+// The whole table; each game's row names its class once it exists.
+constexpr CatalogueRow kCatalogue[] = {
+    {"game_medallion", 56, &NotYetWritten},
+    {"game_spider", 57, &NotYetWritten},
+    {"game_animals", 58, &NotYetWritten},
+    {"game_music", 59, &NotYetWritten},
+    {"game_domino", 60, &NotYetWritten},
+    {"game_wires", 61, &NotYetWritten},
+    {"game_clock", 62, &NotYetWritten},
+    {"game_picture", 63, &NotYetWritten},
+    {"game_puzzle", 64, &NotYetWritten},
+    {"game_klaxon", 65, &NotYetWritten},
+    {"game_collapse", 66, &NotYetWritten},
+    {"game_cashdesk", 67, &NotYetWritten},
+    {"game_safe", 68, &NotYetWritten},
+    {"game_poisons", 69, &NotYetWritten},
+    {"game_circle_puzzle", 70, &NotYetWritten},
+    {"game_cherry_move", 71, &NotYetWritten},
+    {"game_tubes", 72, &NotYetWritten},
+    {"game_bag", 73, &NotYetWritten},
+    {"game_gun_puzzle", 74, &NotYetWritten},
+    {"game_man_collect", 75, &NotYetWritten},
+    {"game_theatre", 76, &NotYetWritten},
+    {"game_circles", 77, &NotYetWritten},
+    {"game_riddles", 78, &NotYetWritten},
+    {"game_earth", 79, &NotYetWritten},
+    {"game_angel", 80, &MadeAs<AngelMiniGame>},
+    {"game_put_the_right_place", 81, &NotYetWritten},
+    {"game_seed", 82, &NotYetWritten},
+    {"game_rollers", 83, &NotYetWritten},
+    {"game_string", 84, &NotYetWritten},
+    {"game_spices", 85, &NotYetWritten},
+    {"game_flowers", 86, &MadeAs<FlowersMiniGame>},
+    {"game_puzzle_chaplet", 87, &NotYetWritten},
+    {"game_pin_ball", 88, &NotYetWritten},
+    {"game_scales", 89, &NotYetWritten},
+    {"game_puzzle_2", 90, &NotYetWritten},
+    {"game_sequence", 91, &NotYetWritten},
+    {"game_sequence2", 92, &NotYetWritten},
+    {"game_mask", 93, &NotYetWritten},
+    {"game_skull", 94, &NotYetWritten},
+    {"game_photopuzzle", 95, &NotYetWritten},
+    {"game_debris", 96, &NotYetWritten},
+    {"game_feather", 97, &NotYetWritten},
+    {"game_splash", 98, &NotYetWritten},
+    {"game_dust", 99, &NotYetWritten},
+    {"game_credits", 100, &NotYetWritten},
+};
+
+class CatalogueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterSceneObjectClasses();
+    RegisterMiniGames();
+  }
+};
+
+TEST_F(CatalogueTest, EveryNameMakesItsClassWithItsId) {
+  for (const CatalogueRow& row : kCatalogue) {
+    std::unique_ptr<SceneObject> made(CreateMiniGameByTypeName(row.gameType, nullptr));
+    ASSERT_NE(made, nullptr) << row.gameType;
+    EXPECT_EQ(made->mTypeId, row.typeId) << row.gameType;
+    EXPECT_TRUE(made->IsMiniGame()) << row.gameType;
+    EXPECT_TRUE(row.isItsClass(made.get())) << row.gameType;
+  }
+}
+
+TEST_F(CatalogueTest, OtherNamesMakeThePlainBase) {
+  for (const char* name : {"Game_Clock", "GAME_ANGEL", "game_angel ", "", "game_nothing", "minigame"}) {
+    std::unique_ptr<SceneObject> made(CreateMiniGameByTypeName(name, nullptr));
+    ASSERT_NE(made, nullptr) << name;
+    EXPECT_EQ(made->mTypeId, SceneBaseGame::kTypeId) << '"' << name << '"';
+    EXPECT_TRUE(MadeAs<SceneBaseGame>(made.get())) << name;
+    EXPECT_FALSE(MadeAs<AngelMiniGame>(made.get())) << name;
+  }
+}
+
+}  // namespace
+}  // namespace Orvo
