@@ -107,12 +107,12 @@ void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>&
 TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 15);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 5);
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 2);
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 3);
   LoadAllGroups();
   EXPECT_TRUE(host.failed.empty()) << host.failed.front();
   for (const char* id : {"IMAGE_PANEL", "IMAGE_PANEL_HIT", "IMAGE_ARROW_LEFT", "IMAGE_ARROW_RIGHT", "IMAGE_HINT", "IMAGE_ROCKET_SPARK",
                          "IMAGE_INV_GEM", "IMAGE_GLADE", "IMAGE_GLADE_SHELL", "IMAGE_GLADE_FLOWER",
-                         "IMAGE_GLADE_MUSHROOM", "IMAGE_GLADE_GEM", "IMAGE_HALL", "IMAGE_HALL_GEM", "IMAGE_KROSHKI",
+                         "IMAGE_GLADE_MUSHROOM", "IMAGE_GLADE_GEM", "IMAGE_HALL", "IMAGE_HALL_GEM", "IMAGE_HALL_TO_HUB", "IMAGE_KROSHKI",
                          "IMAGE_ATTACK_4", "IMAGE_ATTACK_2", "IMAGE_DROP_BIG", "IMAGE_DROP_SM", "IMAGE_LOADING_BACK",
                          "IMAGE_LOADING_FILL", "IMAGE_LOADING_BUTTON", "IMAGE_MENU_BACK"})
     EXPECT_NE(cache.GetImage(id), nullptr) << id;

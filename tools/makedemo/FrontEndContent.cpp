@@ -132,11 +132,15 @@ std::string FrontEndLoadingFonts() {
 )";
 }
 
-std::string FrontEndGameSounds() {
+std::string FrontEndGameSounds(const std::map<std::string, std::string>& ownFiles) {
   std::string text =
       "    <!-- Every sound id the game binds while it loads, each on one of the demo's sounds. -->\n"
       "    <SetDefaults path=\"sounds\\\" idprefix=\"\"/>\n";
-  for (const char* id : Orvo::kGameSoundIds) text += "    <Sound id=\"" + std::string(id) + "\" path=\"" + SoundFileFor(id) + "\"/>\n";
+  for (const char* id : Orvo::kGameSoundIds) {
+    const auto own = ownFiles.find(id);
+    text += "    <Sound id=\"" + std::string(id) + "\" path=\"" + (own != ownFiles.end() ? own->second : SoundFileFor(id)) +
+            "\"/>\n";
+  }
   return text;
 }
 

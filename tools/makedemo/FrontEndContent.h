@@ -7,14 +7,17 @@
 // resource list that these need. The manifest's sound ids are written from
 // the very table the game binds at loading.
 
+#include <map>
 #include <string>
 
 namespace demo {
 
 // The framework group "Loading"'s two fonts of the game.
 std::string FrontEndLoadingFonts();
-// Every sound id the game binds, each on one of the demo's sounds.
-std::string FrontEndGameSounds();
+// Every sound id the game binds, each on one of the demo's sounds: its own
+// file where ownFiles names one (by id, the path below "sounds\" without
+// the extension), else one picked by what the id is about.
+std::string FrontEndGameSounds(const std::map<std::string, std::string>& ownFiles = {});
 // The resource list's groups of the loading screen ("loading") and the menu
 // ("Menu"), and the preload entries of the presets' image ids ("fx").
 std::string FrontEndResourceGroups();

@@ -24,8 +24,9 @@ std::string Still(int x, int y, int w, int h, const std::string& extra = "") {
 // A clickable zone whose click changes to the location (scene file and root
 // of the same name). Its id starts with "to", which marks an exit.
 std::string Exit(const std::string& id, const std::string& clickId, const std::string& actionId,
-                 const std::string& location, const std::string& still) {
-  return "  <object type=\"gameObject\" id=\"" + id + "\">" + still + "\n   <childs>\n    <object type=\"on_click\" id=\"" +
+                 const std::string& location, const std::string& still, const std::string& texture = "") {
+  return "  <object type=\"gameObject\" id=\"" + id + "\"" + (texture.empty() ? "" : " texture=\"" + texture + "\"") + ">" +
+         still + "\n   <childs>\n    <object type=\"on_click\" id=\"" +
          clickId + "\">\n     <childs><object type=\"change_location\" id=\"" + actionId + "\" _sLocationName=\"" +
          location + "." + location + "\"/></childs>\n    </object>\n   </childs>\n  </object>\n";
 }
@@ -52,7 +53,7 @@ Placement InventoryCell(int index) {
   return {left + index * (cell + kInventoryGap) + cell / 2, kInventoryArea.y, cell, kInventoryArea.h};
 }
 
-std::string ResourceListText() {
+std::string ResourceListText(const std::string& roomGroups) {
   return R"(<?xml version="1.0" encoding="UTF-8"?>
 <!-- The game's images and fonts by scene, made by tools/makedemo. -->
 <GameResources>
@@ -78,8 +79,9 @@ std::string ResourceListText() {
   <Resources id="intro_hall">
     <Image id="IMAGE_HALL" path="images\intro_hall\hall.jpg"/>
     <Image id="IMAGE_HALL_GEM" path="images\items\gem.png"/>
+    <Image id="IMAGE_HALL_TO_HUB" path="images\intro_hall\to_hub.png"/>
   </Resources>
-)" + FrontEndResourceGroups() + R"(</GameResources>
+)" + FrontEndResourceGroups() + roomGroups + R"(</GameResources>
 )";
 }
 
@@ -217,7 +219,8 @@ std::string IntroHallSceneText() {
     </object>
    </childs>
   </object>
-)" + Exit("to_glade", "go_glade", "back_to_glade", "intro_main", Still(place::kDoorToGlade)) + R"( </childs>
+)" + Exit("to_glade", "go_glade", "back_to_glade", "intro_main", Still(place::kDoorToGlade)) +
+         Exit("to_mg_hub", "go_mg_hub", "into_mg_hub", "mg_hub", Still(place::kDoorToHub), "IMAGE_HALL_TO_HUB") + R"( </childs>
 </object>
 </body>
 )";

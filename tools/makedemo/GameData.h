@@ -28,6 +28,8 @@ inline constexpr Placement kArchToHall{860, 420, 160, 200};
 inline constexpr Placement kPedestal{512, 540, 140, 200};
 inline constexpr Placement kGemPlaced{512, 432, 48, 48};
 inline constexpr Placement kDoorToGlade{110, 400, 140, 290};
+// The door in the right wall to the mini-game hub (rooms/Hub.h paints it).
+inline constexpr Placement kDoorToHub{930, 412, 112, 256};
 // The interface: the inventory's cells across its area, left to right.
 inline constexpr Placement kInventoryArea{512, 722, 700, 80};
 inline constexpr int kInventoryCells = 7;
@@ -39,8 +41,9 @@ inline constexpr int kInventoryGap = 10;
 Placement InventoryCell(int index);
 
 // "data\resources.xml": the interface group (fonts and pictures loaded with
-// the preload pass) and one group per location.
-std::string ResourceListText();
+// the preload pass) and one group per location; roomGroups (the mini-game
+// hub's and rooms' groups) goes at the end.
+std::string ResourceListText(const std::string& roomGroups);
 // "data\task.xml": the story of the first two locations.
 std::string TaskListText();
 // "data\data.txt": the texts by key (UTF-16 when written).
@@ -50,7 +53,8 @@ std::string TextTableText();
 std::string InterfaceSceneText();
 // "data\intro_main.xml": the glade, its hidden objects, the gem and the way on.
 std::string IntroMainSceneText();
-// "data\intro_hall.xml": the hall with the pedestal the gem goes on.
+// "data\intro_hall.xml": the hall with the pedestal the gem goes on, and the
+// door to the mini-game hub.
 std::string IntroHallSceneText();
 
 }  // namespace demo

@@ -4,7 +4,7 @@
 
 namespace demo {
 
-std::string ManifestText() {
+std::string ManifestText(const std::map<std::string, std::string>& ownSoundFiles, const std::string& extraSounds) {
   // Paths use backslashes as the game's data does; the file layer finds
   // them in main.pak or below the game folder.
   return R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -41,7 +41,7 @@ std::string ManifestText() {
     <!-- The journal's page sound, which the game plays by name. -->
     <SetDefaults path="sounds\game\" idprefix="SOUND_"/>
     <Sound id="BTN_BOOK" path="btn_book"/>
-)" + FrontEndGameSounds() + R"(    <SetDefaults path="fonts\" idprefix=""/>
+)" + FrontEndGameSounds(ownSoundFiles) + extraSounds + R"(    <SetDefaults path="fonts\" idprefix=""/>
     <Font id="FONT_GOLD" path="gold.txt" image="fonts\gold.png"/>
     <Font id="FONT_TITLE" path="!ref:FONT_DEFAULT" tags="GLOW"/>
   </Resources>

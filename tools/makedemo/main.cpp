@@ -19,6 +19,7 @@
 #include "tools/makedemo/Manifest.h"
 #include "tools/makedemo/PlaythroughDemo.h"
 #include "tools/makedemo/TitlePicture.h"
+#include "tools/makedemo/rooms/Hub.h"
 #include "tools/makedemo/Tones.h"
 
 namespace {
@@ -95,9 +96,14 @@ int main(int argc, char** argv) {
   Png(loose + "fonts/gold.png", gold.strip);
   Check(demo::WriteText(loose + "fonts/gold.txt", gold.widths), loose + "fonts/gold.txt");
 
-  Check(demo::WriteText(loose + "data/data.xml", demo::ManifestText()), loose + "data/data.xml");
+  // The mini-game hub and its rooms, each from its painter in rooms/.
+  demo::RoomTexts rooms;
+  if (!demo::WriteMiniGameRooms(loose, &rooms)) gOk = false;
 
-  // The game: its resource list, tasks, interface and first two locations.
+  Check(demo::WriteText(loose + "data/data.xml", demo::ManifestText(rooms.boundSoundFiles, rooms.otherSounds)), loose + "data/data.xml");
+
+  // The game: its resource list, tasks, interface, first two locations and
+  // the way into the mini-game hub.
   const std::string images = loose + "images/";
   Jpeg(images + "interface/panel.jpg", demo::PaintPanel(1024, 100));
   Png(images + "interface/panel_hit.png", demo::PaintHitArea(1024, 100));
@@ -111,8 +117,9 @@ int main(int argc, char** argv) {
   Png(images + "intro_main/flower.png", demo::PaintFlower(48));
   Png(images + "intro_main/mushroom.png", demo::PaintMushroom(48));
   Jpeg(images + "intro_hall/hall.jpg", demo::PaintHall(1024, 768));
+  Png(images + "intro_hall/to_hub.png", demo::PaintHallDoorToHub());
   const std::pair<const char*, std::string> files[] = {
-      {"resources.xml", demo::ResourceListText()}, {"task.xml", demo::TaskListText()},
+      {"resources.xml", demo::ResourceListText(rooms.resourceGroups)}, {"task.xml", demo::TaskListText()},
       {"interface.xml", demo::InterfaceSceneText()}, {"intro_main.xml", demo::IntroMainSceneText()},
       {"intro_hall.xml", demo::IntroHallSceneText()}};
   for (const auto& [name, text] : files) Check(demo::WriteText(loose + "data/" + name, text), loose + "data/" + name);

@@ -1,0 +1,16 @@
+// The rooms of the mini-game hub: one line per room, in the order of the
+// hub's doors.
+
+#include "tools/makedemo/rooms/RoomList.h"
+
+namespace demo {
+
+const std::vector<RoomPainter>& RoomPainters() {
+  static const std::vector<RoomPainter> painters = {
+      &AngelRoom,
+      &FlowersRoom,
+  };
+  return painters;
+}
+
+}  // namespace demo

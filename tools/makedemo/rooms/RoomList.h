@@ -1,0 +1,21 @@
+#pragma once
+
+// The rooms of the mini-game hub, in the order of their doors, and the hub
+// itself. One painter per room, each in its own file.
+
+#include <vector>
+
+#include "tools/makedemo/rooms/Room.h"
+
+namespace demo {
+
+using RoomPainter = Room (*)();
+
+// Every room, in the order of the hub's doors.
+const std::vector<RoomPainter>& RoomPainters();
+
+// ---- The painters ----
+Room AngelRoom();
+Room FlowersRoom();
+
+}  // namespace demo
