@@ -3,7 +3,7 @@
 
 #include "minigames/RegisterMiniGames.h"
 
-#include "minigames/codes/FlowersMiniGame.h"
+#include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/common/RandomSources.h"
 #include "minigames/forces/AngelMiniGame.h"
 #include "scene/factory/ObjectFactory.h"

@@ -2,7 +2,7 @@
 
 #include "tests/minigames/harness/Solvers.h"
 
-#include "minigames/codes/FlowersMiniGame.h"
+#include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
 
 namespace Orvo::mgtest {

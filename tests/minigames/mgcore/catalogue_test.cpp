@@ -8,7 +8,7 @@
 #include <string>
 
 #include "minigames/RegisterMiniGames.h"
-#include "minigames/codes/FlowersMiniGame.h"
+#include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
 #include "scene/model/SceneObject.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/util/Format.h"
-#include "minigames/codes/FlowersMiniGame.h"
+#include "minigames/memory/FlowersMiniGame.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/game/SceneGameObject.h"
 #include "tests/minigames/harness/Fixtures.h"

@@ -1,7 +1,7 @@
 // The flower buttons pressed group by group, and the finale that lights the
 // groups a skip left dark.
 
-#include "minigames/codes/FlowersMiniGame.h"
+#include "minigames/memory/FlowersMiniGame.h"
 
 #include "core/util/Format.h"
 #include "minigames/common/GameSounds.h"
