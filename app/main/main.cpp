@@ -5,6 +5,7 @@
 #include "app/crash/CrashWindowProcess.h"
 #include "app/main/PlayLocationApp.h"
 #include "frontend/app/GameApp.h"
+#include "minigames/RegisterMiniGames.h"
 
 namespace {
 
@@ -42,6 +43,10 @@ int main(int argc, char** argv) {
   }
   auto* app = new Orvo::GameApp();
   app->InitGame();
+  // The mini-game classes, and their shuffles seeded from the framework's
+  // seed (a played demo's own) before any location loads.
+  Orvo::RegisterMiniGames();
+  Orvo::SeedMiniGameRandom(app->mRandomSeed);
   app->Run();
   delete app;
   return 0;
