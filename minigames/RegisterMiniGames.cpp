@@ -3,6 +3,11 @@
 
 #include "minigames/RegisterMiniGames.h"
 
+#include "minigames/credits/CreditsMiniGame.h"
+#include "minigames/effects/DebrisMiniGame.h"
+#include "minigames/effects/DustMiniGame.h"
+#include "minigames/effects/FeatherMiniGame.h"
+#include "minigames/effects/SplashMiniGame.h"
 #include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/common/RandomSources.h"
 #include "minigames/forces/AngelMiniGame.h"
@@ -14,6 +19,11 @@ void RegisterMiniGames() {
   // One line per game, in type-id order.
   RegisterSceneObjectMaker(AngelMiniGame::kTypeId, &MakeSceneObject<AngelMiniGame>);
   RegisterSceneObjectMaker(FlowersMiniGame::kTypeId, &MakeSceneObject<FlowersMiniGame>);
+  RegisterSceneObjectMaker(cDebrisMiniGame::kTypeId, &MakeSceneObject<cDebrisMiniGame>);
+  RegisterSceneObjectMaker(cFeatherMiniGame::kTypeId, &MakeSceneObject<cFeatherMiniGame>);
+  RegisterSceneObjectMaker(cSplashMiniGame::kTypeId, &MakeSceneObject<cSplashMiniGame>);
+  RegisterSceneObjectMaker(cDustMiniGame::kTypeId, &MakeSceneObject<cDustMiniGame>);
+  RegisterSceneObjectMaker(CreditsMiniGame::kTypeId, &MakeSceneObject<CreditsMiniGame>);
 }
 
 void SeedMiniGameRandom(uint32_t frameworkSeed) { SeedCrtRandom(frameworkSeed); }

@@ -20,6 +20,7 @@ namespace Orvo {
 
 class CreditsMiniGame : public SceneBaseGame {
  public:
+  static constexpr int32_t kTypeId = 100;
   CreditsMiniGame(AnimationCore* owner, bool init);
   ~CreditsMiniGame() override;
 

@@ -25,6 +25,7 @@ namespace Orvo {
 
 class cDebrisMiniGame : public SceneBaseGame {
  public:
+  static constexpr int32_t kTypeId = 96;
   static constexpr int32_t kPieces = 100;
   enum State : int32_t { kWaiting = 0, kScattered = 1, kPause = 2, kCollapse = 3, kDone = 4 };
 

@@ -22,6 +22,7 @@ namespace Orvo {
 
 class cDustMiniGame : public SceneBaseGame {
  public:
+  static constexpr int32_t kTypeId = 99;
   static constexpr int32_t kPuffs = 300;
   static constexpr int32_t kRestoredPuffs = 105;
   enum State : int32_t { kWaiting = 0, kEmitting = 1, kSettled = 2, kPause = 3, kFading = 4, kDone = 5 };

@@ -20,6 +20,7 @@ namespace Orvo {
 
 class cFeatherMiniGame : public SceneBaseGame {
  public:
+  static constexpr int32_t kTypeId = 97;
   static constexpr int32_t kFeathers = 50;
   enum State : int32_t { kWaiting = 0, kDone = 2 };
 

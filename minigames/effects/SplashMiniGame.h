@@ -21,6 +21,7 @@ namespace Orvo {
 
 class cSplashMiniGame : public SceneBaseGame {
  public:
+  static constexpr int32_t kTypeId = 98;
   static constexpr int32_t kDrops = 120;
   enum State : int32_t { kWaiting = 0, kEmitting = 1, kDone = 2 };
 

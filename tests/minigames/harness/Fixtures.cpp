@@ -9,6 +9,11 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
   static const std::vector<MiniGameFixture> fixtures = {
       AngelFixture(),
       FlowersFixture(),
+      DebrisFixture(),
+      FeatherFixture(),
+      SplashFixture(),
+      DustFixture(),
+      CreditsFixture(),
   };
   return fixtures;
 }

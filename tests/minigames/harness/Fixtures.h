@@ -20,5 +20,10 @@ const MiniGameFixture* FindFixture(int32_t gameTypeId);
 // ---- The fixtures, one function per game ----
 MiniGameFixture AngelFixture();
 MiniGameFixture FlowersFixture();
+MiniGameFixture DebrisFixture();
+MiniGameFixture FeatherFixture();
+MiniGameFixture SplashFixture();
+MiniGameFixture DustFixture();
+MiniGameFixture CreditsFixture();
 
 }  // namespace Orvo::mgtest

@@ -107,6 +107,11 @@ class HarnessScreen : public GameScreenServices {
   void SetHintAllowed(bool allowed) override { hintAllowed = allowed; }
   int32_t GetMiniGameStatus() const override { return miniGameStatus; }
   void SetMiniGameStatus(int32_t status) override { miniGameStatus = status; }
+  void ChangeInterface(const std::string& type, const std::string&, const std::string&, const std::string&,
+                       const std::string&, bool) override {
+    interfaces.push_back(type);
+  }
+  void RequestSaveAndQuit() override { ++saveAndQuitRequests; }
 
   // What the game screen resets before the location updates.
   void StartUpdate();
@@ -121,6 +126,9 @@ class HarnessScreen : public GameScreenServices {
   bool hintAllowed = true;
   int32_t miniGameStatus = 0;
   std::vector<std::string> monologs;
+  // The play modes asked for, in order, and the save-and-return requests.
+  std::vector<std::string> interfaces;
+  int32_t saveAndQuitRequests = 0;
 
  private:
   std::vector<std::string>* mSounds;

@@ -8,6 +8,11 @@
 #include <string>
 
 #include "minigames/RegisterMiniGames.h"
+#include "minigames/credits/CreditsMiniGame.h"
+#include "minigames/effects/DebrisMiniGame.h"
+#include "minigames/effects/DustMiniGame.h"
+#include "minigames/effects/FeatherMiniGame.h"
+#include "minigames/effects/SplashMiniGame.h"
 #include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
@@ -74,11 +79,11 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_mask", 93, &NotYetWritten},
     {"game_skull", 94, &NotYetWritten},
     {"game_photopuzzle", 95, &NotYetWritten},
-    {"game_debris", 96, &NotYetWritten},
-    {"game_feather", 97, &NotYetWritten},
-    {"game_splash", 98, &NotYetWritten},
-    {"game_dust", 99, &NotYetWritten},
-    {"game_credits", 100, &NotYetWritten},
+    {"game_debris", 96, &MadeAs<cDebrisMiniGame>},
+    {"game_feather", 97, &MadeAs<cFeatherMiniGame>},
+    {"game_splash", 98, &MadeAs<cSplashMiniGame>},
+    {"game_dust", 99, &MadeAs<cDustMiniGame>},
+    {"game_credits", 100, &MadeAs<CreditsMiniGame>},
 };
 
 class CatalogueTest : public ::testing::Test {
