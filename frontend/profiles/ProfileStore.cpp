@@ -81,8 +81,13 @@ bool ProfileStore::LoadBytes(const uint8_t* data, size_t size) {
 }
 
 std::vector<uint8_t> ProfileStore::Encode() const {
+  // The header as it is kept, with the two fields a valid file needs: a
+  // refused file's record size must not reach the next save.
+  ProfileFileHeader header = mHeader;
+  header.recordSize = static_cast<int32_t>(kProfileRecordSize);
+  header.count = static_cast<int32_t>(mProfiles.size());
   std::vector<uint8_t> bytes(kProfileHeaderSize + kProfileRecordSize * mProfiles.size());
-  EncodeProfileHeader(mHeader, bytes.data());
+  EncodeProfileHeader(header, bytes.data());
   for (size_t i = 0; i < mProfiles.size(); ++i) {
     EncodeProfile(*mProfiles[i], bytes.data() + kProfileHeaderSize + kProfileRecordSize * i);
   }
@@ -91,7 +96,6 @@ std::vector<uint8_t> ProfileStore::Encode() const {
 
 bool ProfileStore::WriteFile(const std::string& nativePath) {
   mHeader.recordSize = static_cast<int32_t>(kProfileRecordSize);
-  mHeader.count = static_cast<int32_t>(mProfiles.size());
   const std::vector<uint8_t> bytes = Encode();
   return platform::WriteFileAtomically(nativePath, bytes.data(), bytes.size());
 }

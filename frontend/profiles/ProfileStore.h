@@ -37,7 +37,8 @@ class ProfileStore {
   // written. Does nothing before Load.
   bool Save();
   bool WriteFile(const std::string& nativePath);
-  // The file's bytes: header, then every record.
+  // The file's bytes: header (record size 84, the number of players), then
+  // every record.
   std::vector<uint8_t> Encode() const;
 
   // The first profile whose name has exactly these code units, or null.
