@@ -1,5 +1,8 @@
 // Fuzzes what the mini-games read back from saved state. The first byte
-// picks a game of the harness's fixture table; the rest, split at line
+// picks a game of the harness's fixture table: the fixture of that type id
+// (80 the angel, 86 the flowers, ...), else the byte taken modulo the
+// table's length, so saved inputs keep their game when rows are added; the
+// rest, split at line
 // ends, gives the values of the saved properties that game restores, in the
 // table's order (missing lines leave a property as the scene file has it).
 // The values are stored as the game screen stores a left location, pass a
@@ -21,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace Orvo::mgtest;
   const std::vector<MiniGameFixture>& fixtures = MiniGameFixtures();
   if (size == 0 || fixtures.empty()) return 0;
-  const MiniGameFixture& fixture = fixtures[data[0] % fixtures.size()];
+  const MiniGameFixture* chosen = FindFixture(data[0]);
+  const MiniGameFixture& fixture = chosen != nullptr ? *chosen : fixtures[data[0] % fixtures.size()];
 
   std::vector<std::string> values;
   std::string current;
