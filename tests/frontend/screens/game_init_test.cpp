@@ -13,6 +13,7 @@
 #include "app/AppBase.h"
 #include "app/demo/DemoFile.h"
 #include "app/resources/ResourceManager.h"
+#include "app/widgets/Dialog.h"
 #include "app/widgets/WidgetManager.h"
 #include "frontend/init/GameInit.h"
 #include "frontend/loading/AppLoading.h"
@@ -174,6 +175,18 @@ TEST_F(GameInitTest, ALoadingFailureIsShownOnTheMainThreadAndTheGameGoesOn) {
   ASSERT_EQ(app.errors.size(), 1u);
   EXPECT_EQ(app.errors[0].rfind("Sound resource not found: SOUND_ITEMTAKE", 0), 0u) << app.errors[0];
   EXPECT_DOUBLE_EQ(app.GetLoadingProgress(), 1.0);
+}
+
+TEST_F(GameInitTest, ASwitchClosesTheOpenDialogsOfTheFramework) {
+  folder.Write("data/data.xml", Manifest(true));
+  folder.Write("loc/en/splash0.jpg", "not decoded here");
+  InitApp app;
+  ASSERT_EQ(InitGameFrontEnd(app, app.screens, GameInitSteps{}), GameInitResult::kStarted);
+  app.AddDialogWithId(7, new Dialog(nullptr, nullptr, 7, true, L"", L"", L"", 0));
+  ASSERT_EQ(app.GetDialogCount(), 1);
+  app.screens.GetSwitcher().SwitchScreen(kScreenSplash, 0);
+  EXPECT_EQ(app.GetDialogCount(), 0);
+  EXPECT_EQ(app.GetDialog(7), nullptr);
 }
 
 TEST_F(GameInitTest, ASplashPictureMakesTheSplashScreenFirst) {
