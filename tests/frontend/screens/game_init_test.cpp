@@ -39,9 +39,11 @@ platform::Window* MakeHeadlessWindow() { return new platform::WindowHeadless(); 
 class InitApp : public OrvoAppBase {
  public:
   InitApp() { mProductName = "InitGameTest"; }
-  // The screens, then the cached pictures: both go before the framework's
-  // image registry does.
+  // The loading thread ends first (it works on the members below), then the
+  // screens and the cached pictures go before the framework's image
+  // registry does. The game's application object does the same.
   ~InitApp() override {
+    WaitForLoadingThread();
     screens.GetSwitcher().DeleteScreens();
     if (gResourceCache != nullptr) gResourceCache->FreeAll();
   }
@@ -187,6 +189,7 @@ TEST_F(GameInitTest, ASwitchClosesTheOpenDialogsOfTheFramework) {
   app.screens.GetSwitcher().SwitchScreen(kScreenSplash, 0);
   EXPECT_EQ(app.GetDialogCount(), 0);
   EXPECT_EQ(app.GetDialog(7), nullptr);
+  app.DeleteQueuedWidgets();  // the main loop's step that deletes it
 }
 
 TEST_F(GameInitTest, ASplashPictureMakesTheSplashScreenFirst) {
