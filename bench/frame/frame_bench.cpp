@@ -5,11 +5,13 @@
 // them the same frames in pixman and a memcpy of the frame, and at the end a
 // table of ratios (medians with --benchmark_repetitions=N).
 //
+// Every row's time is the CPU time of the whole process, all threads.
+//
 // With a display (xvfb-run -a build/release/bench_frame) the Gl_ rows draw the
 // frames, and one of 2000 particles, on the 3D path with the OpenGL device,
-// present included. Their time is the main thread's CPU time: under Xvfb,
-// Mesa's llvmpipe rasterises on threads of its own, whose time per frame is
-// the counter "other_threads_ms"; "present_ms" is the main thread's part
+// present included. Under Xvfb, Mesa's llvmpipe rasterises on threads of its
+// own: of the row's time, "main_thread_ms" is the main thread's and
+// "other_threads_ms" the driver threads'; "present_ms" is the main thread's part
 // spent presenting, and "swap_ms" the part of that inside the buffer swap
 // (the driver's copy of the frame to the X server); the rest of the present
 // is the last batch's draw and the frame's quad. "draw_calls",
@@ -47,6 +49,7 @@
 #include "render/display/DDImage.h"
 #include "render/display/DDInterface.h"
 #include "render/graphics/Graphics.h"
+#include "render/graphics/GraphicsQuad.h"
 #include "tests/render/display/display_fixture.h"
 #include "render/image/memory/MemoryImage.h"
 
@@ -239,9 +242,9 @@ platform::Presenter* GetPresenter() {
 
 // A started windowed display, on the 2D surface path or the 3D path.
 struct Display {
-  explicit Display(bool threeD) {
-    host.mWidth = kWidth;
-    host.mHeight = kHeight;
+  explicit Display(bool threeD, int width = kWidth, int height = kHeight) {
+    host.mWidth = width;
+    host.mHeight = height;
     platform::DisplayDeviceSettings settings;
     device = std::make_unique<platform::DisplayDevice>(settings, GetPresenter());
     system.GetSettings().mIdentity = platform::DefaultAdapterIdentity();
@@ -279,6 +282,63 @@ void DisplayFrame(benchmark::State& state, bool threeD, const FrameContent& cont
     else if (threeD) d.driver->GetD3D()->EndScene();
   }
 }
+
+// ---- the scene's frame, fitted to the window ------------------------------
+
+// The light frame as the scene draws it: each picture a quad through the
+// scene's matrix (DrawImageTransformed, the colour on every vertex), the
+// scene fitted to the window by the scale (sx, sy). A 1280 x 768 window
+// stretches the 1024 x 768 scene by 1.25 across.
+void DrawSceneFrame(Graphics& g, const Images& images, float sx, float sy) {
+  static const bool fillers = (InitTriangleFillers(), true);
+  (void)fillers;
+  const Pictures& p = GetPictures();
+  const auto draw = [&](MemoryImage* image, float x, float y) {
+    const float w = static_cast<float>(image->GetWidth()), h = static_cast<float>(image->GetHeight());
+    SceneQuad quad;
+    quad.SetCentered(w, h);
+    Matrix3x3 m;
+    m.m[0][0] = sx;
+    m.m[1][1] = sy;
+    m.m[0][2] = (x + w / 2) * sx;
+    m.m[1][2] = (y + h / 2) * sy;
+    g.DrawImageTransformed(image, quad, m, IntRect(0, 0, image->GetWidth(), image->GetHeight()));
+  };
+  g.SetColor(RgbaColor(255, 255, 255, 255));
+  g.SetDrawMode(0);
+  draw(images.background.get(), 0, 0);
+  for (int i = 0; i < kLight.mSprites; ++i)
+    draw(images.sprite.get(), static_cast<float>(p.sprites[i].x), static_cast<float>(p.sprites[i].y));
+  g.SetDrawMode(1);
+  for (int i = 0; i < kLight.mParticles; ++i)
+    draw(images.particle.get(), static_cast<float>(p.particles[i].x), static_cast<float>(p.particles[i].y));
+  g.SetDrawMode(0);
+  draw(images.panel.get(), 0, static_cast<float>(kHeight - kPanelHeight));
+}
+
+// Displays of the scene at its own size and in a 1280 x 768 window.
+Display& GetSceneDisplay(bool threeD, bool wide) {
+  static Display* displays[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+  Display*& d = displays[threeD ? 1 : 0][wide ? 1 : 0];
+  if (d == nullptr) d = new Display(threeD, wide ? 1280 : kWidth, kHeight);
+  return *d;
+}
+
+void SceneFrame(benchmark::State& state, bool threeD, bool wide) {
+  Display& d = GetSceneDisplay(threeD, wide);
+  const float sx = wide ? 1280.0f / kWidth : 1.0f;
+  for (auto _ : state) {
+    Graphics g(d.driver->GetScreenImage());
+    DrawSceneFrame(g, *d.images, sx, 1.0f);
+    if (threeD) d.driver->GetD3D()->EndScene();
+  }
+  state.counters["pixels"] = static_cast<double>(d.host.mWidth) * d.host.mHeight;
+}
+
+void BM_Surface2D_Scene1024(benchmark::State& s) { SceneFrame(s, false, false); }
+void BM_Surface2D_Scene1280(benchmark::State& s) { SceneFrame(s, false, true); }
+void BM_Soft3D_Scene1024(benchmark::State& s) { SceneFrame(s, true, false); }
+void BM_Soft3D_Scene1280(benchmark::State& s) { SceneFrame(s, true, true); }
 
 void MemoryFrame(benchmark::State& state, const FrameContent& content) {
   static Images images(nullptr);
@@ -351,7 +411,7 @@ void GlFrame(benchmark::State& state, const FrameContent& content) {
   // Settle textures and shaders before timing.
   draw();
   d.driver->Present(nullptr);
-  double others = 0, present = 0;
+  double others = 0, present = 0, main = 0;
   rusage usage0{};
   getrusage(RUSAGE_THREAD, &usage0);
   gl->MeasureSwaps(true);
@@ -364,8 +424,11 @@ void GlFrame(benchmark::State& state, const FrameContent& content) {
     if (!d.driver->Present(nullptr)) state.SkipWithError(d.driver->GetLastError().c_str());
     const double thread = bench::Seconds(CLOCK_THREAD_CPUTIME_ID) - thread0;
     present += thread0 + thread - drawn;
-    others += (bench::Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0) - thread;
-    state.SetIterationTime(thread);
+    const double process = bench::Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
+    others += process - thread;
+    main += thread;
+    // A frame costs the player what all of the program's threads spend.
+    state.SetIterationTime(process);
   }
   rusage usage1{};
   getrusage(RUSAGE_THREAD, &usage1);
@@ -382,6 +445,7 @@ void GlFrame(benchmark::State& state, const FrameContent& content) {
       static_cast<double>(usage1.ru_nvcsw - usage0.ru_nvcsw + usage1.ru_nivcsw - usage0.ru_nivcsw) / n);
   state.counters["present_ms"] = benchmark::Counter(present * 1000.0 / n);
   state.counters["other_threads_ms"] = benchmark::Counter(others * 1000.0 / n);
+  state.counters["main_thread_ms"] = benchmark::Counter(main * 1000.0 / n);
   // The card's traffic per frame: a read-back or a target upload in a frame
   // drawn wholly on the card is a fault of the hand-over, not a cost to tune.
   const platform::GlRenderer::Traffic& after = gl->GetRenderer().GetTraffic();
@@ -545,27 +609,31 @@ void BM_Memcpy_Frame(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_Memcpy_Frame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pixman_Light)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pixman_Busy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Presenter_Upload)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Presenter_UploadTexture)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Presenter_Letterboxed)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Present_Changed)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Present_Unchanged)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Surface2D_Light)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Surface2D_LightPresent)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Surface2D_Busy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Surface2D_BusyPresent)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Soft3D_Light)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Soft3D_LightPresent)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Soft3D_Busy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Soft3D_BusyPresent)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Memory_Light)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Memory_Busy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Gl_LightPresent)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Gl_BusyPresent)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Gl_Particles2000Present)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memcpy_Frame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman_Light)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman_Busy)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Presenter_Upload)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Presenter_UploadTexture)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Presenter_Letterboxed)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Present_Changed)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Present_Unchanged)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Surface2D_Light)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Surface2D_LightPresent)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Surface2D_Busy)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Surface2D_BusyPresent)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Soft3D_Light)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Soft3D_LightPresent)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Soft3D_Busy)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Soft3D_BusyPresent)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Surface2D_Scene1024)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Surface2D_Scene1280)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Soft3D_Scene1024)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Soft3D_Scene1280)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memory_Light)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memory_Busy)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Gl_LightPresent)->MeasureProcessCPUTime()->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Gl_BusyPresent)->MeasureProcessCPUTime()->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Gl_Particles2000Present)->MeasureProcessCPUTime()->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void PrintRatios(const bench::MedianReporter& r) {
   const double frame = r.Get("BM_Memcpy_Frame");
@@ -591,6 +659,14 @@ void PrintRatios(const bench::MedianReporter& r) {
       const std::string name = std::string(path) + "_" + what;
       row(name.c_str(), std::string(what).rfind("Light", 0) == 0 ? "Pixman_Light" : "Pixman_Busy");
     }
+  }
+  // The scene fitted to a 1280 x 768 window against the same scene at its
+  // own size: 1.25 times the pixels.
+  std::printf("\n%-28s %12s %12s\n", "scene in a 1280 x 768 window", "median (us)", "/1024x768");
+  for (const char* path : {"Surface2D", "Soft3D"}) {
+    const std::string wide = std::string("BM_") + path + "_Scene1280";
+    const std::string own = std::string("BM_") + path + "_Scene1024";
+    if (r.Get(wide) > 0) std::printf("%-28s %12.1f %12.2f\n", path, r.Get(wide), r.Ratio(wide, own));
   }
 }
 

@@ -331,6 +331,7 @@ void GlRenderer::Written(DisplaySurface& surface) {
   }
   target->mMemoryNewer = true;
   target->mCardNewer = false;
+  ++target->mChanges;
 }
 
 void GlRenderer::Clear(const DisplaySurface& surface, const SurfaceRect& clip, uint32_t argb) {
@@ -345,6 +346,7 @@ void GlRenderer::Clear(const DisplaySurface& surface, const SurfaceRect& clip, u
                  static_cast<float>(argb & 255u) / 255.0f, 1.0f);
   mGl.Clear(GL_COLOR_BUFFER_BIT);
   target->mCardNewer = true;
+  ++target->mChanges;
 }
 
 uint32_t GlRenderer::TextureOf(const Soft3DTexturePtr& texture) {
@@ -504,6 +506,7 @@ void GlRenderer::Flush() {
                    GL_UNSIGNED_SHORT, nullptr);
   ++mTraffic.mDrawCalls;
   target->mCardNewer = true;
+  ++target->mChanges;
   mBatch.clear();
   mBatchIndices.clear();
   mBatchTarget = nullptr;
@@ -587,7 +590,24 @@ bool GlRenderer::Present(const DisplaySurface& frame, const SurfaceRect& source,
   mGl.VertexAttribPointer(kGlTexCoords, 4, GL_FLOAT, GL_FALSE, sizeof(GlVertex), at(offsetof(GlVertex, mU0)));
   mGl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++mTraffic.mDrawCalls;
+  target->mShownChanges = target->mChanges;
+  target->mShownWidth = windowWidth;
+  target->mShownHeight = windowHeight;
+  target->mShownSource = source;
   return true;
+}
+
+bool GlRenderer::IsShown(const DisplaySurface& frame, const SurfaceRect& source, int32_t windowWidth,
+                         int32_t windowHeight) {
+  Target* target = TargetOf(frame);
+  if (target == nullptr || !Ready()) return false;
+  if (mBatchTarget == &frame) Flush();
+  return target->mShownChanges == target->mChanges && target->mShownWidth == windowWidth &&
+         target->mShownHeight == windowHeight && SameRect(target->mShownSource, source);
+}
+
+void GlRenderer::ForgetShown() {
+  for (auto& [surface, target] : mTargets) target.mShownChanges = UINT64_MAX;
 }
 
 }  // namespace platform

@@ -94,6 +94,12 @@ class GlRenderer : public SurfaceSync {
   // Draws the frame's source rectangle letterboxed into the window's
   // framebuffer of the given size (the caller swaps).
   bool Present(const DisplaySurface& frame, const SurfaceRect& source, int32_t windowWidth, int32_t windowHeight);
+  // Nothing has drawn into the frame since Present showed the same source
+  // in a window of this size: the window shows it still.
+  bool IsShown(const DisplaySurface& frame, const SurfaceRect& source, int32_t windowWidth, int32_t windowHeight);
+  // The window lost what it showed (uncovered, or its buffers swapped
+  // without this renderer's frame).
+  void ForgetShown();
 
   void Fetch(DisplaySurface& surface) override;
   void Written(DisplaySurface& surface) override;
@@ -118,6 +124,13 @@ class GlRenderer : public SurfaceSync {
     int32_t mHeight = 0;
     bool mCardNewer = false;
     bool mMemoryNewer = true;
+    // Counts what drew into the target; what it counted when last shown,
+    // with the window's size and the source then.
+    uint64_t mChanges = 0;
+    uint64_t mShownChanges = UINT64_MAX;
+    int32_t mShownWidth = 0;
+    int32_t mShownHeight = 0;
+    SurfaceRect mShownSource;
   };
   struct Texture {
     std::weak_ptr<Soft3DTexture> mSource;

@@ -106,14 +106,26 @@ bool GlSystem::Start(SDL_Window* window, Window* owner, std::string& error) {
   const int32_t max = std::min(mRenderer->GetMaxTextureSize(), 2048);
   GetSettings().mCaps.mMaxTextureWidth = max;
   GetSettings().mCaps.mMaxTextureHeight = max;
+  SDL_AddEventWatch(&GlSystem::WatchEvent, this);
   // The driver's libraries are all loaded once a context exists.
   PinLoadedLibraries();
   KeepFreedMemory();
   return true;
 }
 
+// A window the display uncovered has lost what it showed: the next present
+// draws and swaps again.
+int GlSystem::WatchEvent(void* system, SDL_Event* event) {
+  auto* self = static_cast<GlSystem*>(system);
+  if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED &&
+      event->window.windowID == SDL_GetWindowID(self->mWindow) && self->mRenderer != nullptr)
+    self->mRenderer->ForgetShown();
+  return 0;
+}
+
 GlSystem::~GlSystem() {
   if (mContext == nullptr) return;
+  SDL_DelEventWatch(&GlSystem::WatchEvent, this);
   if (!mLost) Use();
   mRenderer.reset();
   if (!mLost) SDL_GL_DeleteContext(mContext);
@@ -165,8 +177,14 @@ int32_t GlSystem::Present(const SurfacePtr& frame, const SurfaceRect& source, bo
   }
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(mWindow, &w, &h);
-  if (frame == nullptr || !mRenderer->AddTarget(frame) || !mRenderer->Present(*frame, source, w, h))
-    return kDisplayInvalidParams;
+  if (frame == nullptr || !mRenderer->AddTarget(frame)) return kDisplayInvalidParams;
+  // Nothing drew into the frame since the window showed it: no quad, no swap.
+  if (mRenderer->IsShown(*frame, source, w, h)) {
+    mRenderer->Sweep();
+    return IsLost() ? kDisplaySurfaceLost : kDisplayOk;
+  }
+  if (!mRenderer->Present(*frame, source, w, h)) return kDisplayInvalidParams;
+  ++mSwaps;
   if (mMeasureSwap) {
     timespec before{}, after{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);

@@ -21,6 +21,7 @@
 #include "platform/soft3d/Soft3DSystem.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform {
 
@@ -52,12 +53,16 @@ class GlSystem : public Soft3DSystem {
   // measuring was switched on (the driver's copy of the frame to the window).
   void MeasureSwaps(bool on) { mMeasureSwap = on; mSwapSeconds = 0; }
   double GetSwapSeconds() const { return mSwapSeconds; }
+  // Frames sent to the window; a present of a frame the window shows
+  // already sends none.
+  uint64_t GetSwaps() const { return mSwaps; }
 
  private:
   GlSystem() : Soft3DSystem(Soft3DSettings{}) {}
   bool Start(SDL_Window* window, Window* owner, std::string& error);
   // The context is current on this thread; false when it is lost.
   bool Use() const;
+  static int WatchEvent(void* system, SDL_Event* event);
 
   SDL_Window* mWindow = nullptr;
   Window* mOwner = nullptr;  // the main window the context was made for, if any
@@ -67,6 +72,7 @@ class GlSystem : public Soft3DSystem {
   int32_t mSwapInterval = -1;
   bool mMeasureSwap = false;
   double mSwapSeconds = 0;
+  uint64_t mSwaps = 0;
   GlFunctions mGl;
   std::unique_ptr<GlRenderer> mRenderer;
   std::string mRendererName;

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
+#include "platform/gl/ProcessorRenderer.h"
 #include "platform/system/ProcessMemory.h"
 #include "platform/window/XrgbRows.h"
 
@@ -62,9 +65,7 @@ bool IsEmulatedGl(SDL_Renderer* renderer) {
   constexpr unsigned int kGlRenderer = 0x1F01;
   const char* name = getString != nullptr ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
   if (name == nullptr) return false;
-  for (const char* emulated : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
-    if (SDL_strstr(name, emulated) != nullptr) return true;
-  return false;
+  return IsProcessorRenderer(name);
 }
 
 bool IsSoftware(SDL_Renderer* renderer) {
@@ -99,10 +100,22 @@ bool PresenterSdl::CreateRenderer() {
     if (mRenderer == nullptr) return false;
   }
   mSoftwareRenderer = IsSoftware(mRenderer);
+  SDL_AddEventWatch(&PresenterSdl::WatchEvent, this);
   return true;
 }
 
+// A window the display uncovered has lost what it showed: the next present
+// sends the whole frame.
+int PresenterSdl::WatchEvent(void* presenter, SDL_Event* event) {
+  auto* self = static_cast<PresenterSdl*>(presenter);
+  if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED && self->mWindow != nullptr &&
+      event->window.windowID == SDL_GetWindowID(self->mWindow))
+    self->mShown = false;
+  return 0;
+}
+
 void PresenterSdl::Close() {
+  if (mRenderer != nullptr) SDL_DelEventWatch(&PresenterSdl::WatchEvent, this);
   if (mTexture != nullptr) SDL_DestroyTexture(mTexture);
   if (mRenderer != nullptr) SDL_DestroyRenderer(mRenderer);
   if (mWindow != nullptr && mOwnsWindow) SDL_DestroyWindow(mWindow);
@@ -130,57 +143,92 @@ void PresenterSdl::Present(const DisplaySurface& frame) {
     SDL_PumpEvents();
     return;
   }
+  // The window's surface holds the last frame, at this size: only rows that
+  // differ from it are written and sent.
+  const bool onShown = mShown && mWroteWindowSurface && windowWidth == mShownWindowWidth &&
+                       windowHeight == mShownWindowHeight && frame.GetWidth() == mShownFrameWidth &&
+                       frame.GetHeight() == mShownFrameHeight;
   mShown = false;
   // The software renderer would copy the texture into the window's surface:
   // the frame goes there itself, one copy instead of two.
-  mWroteWindowSurface = mWindowSurfaceWrites && mSoftwareRenderer && PresentToWindowSurface(frame);
+  mWroteWindowSurface = mWindowSurfaceWrites && mSoftwareRenderer && PresentToWindowSurface(frame, onShown);
   if (mWroteWindowSurface || PresentThroughTexture(frame, windowWidth, windowHeight)) {
     mShown = true;
     mShownVersion = frame.GetContentVersion();
     mShownWindowWidth = windowWidth;
     mShownWindowHeight = windowHeight;
+    mShownFrameWidth = frame.GetWidth();
+    mShownFrameHeight = frame.GetHeight();
   }
   SDL_PumpEvents();
 }
 
 namespace {
 
+// Writes a row of `bytes` where it differs from what `out` holds; whether it
+// did. Over the window's last frame only changed rows are written.
+bool WriteRow(void* out, const void* row, size_t bytes, bool compare) {
+  if (compare && std::memcmp(out, row, bytes) == 0) return false;
+  std::memcpy(out, row, bytes);
+  return true;
+}
+
+// The rows that changed, first and last (first > last: none).
+struct ChangedRows {
+  int32_t mFirst = INT32_MAX;
+  int32_t mLast = -1;
+  void Add(int32_t y) {
+    mFirst = std::min(mFirst, y);
+    mLast = std::max(mLast, y);
+  }
+};
+
 // Rows of the frame into 32-bit X8R8G8B8 memory of the same size.
-void CopyXrgbRows(const DisplaySurface& frame, uint8_t* pixels, int pitch) {
+void CopyXrgbRows(const DisplaySurface& frame, uint8_t* pixels, int pitch, bool compare, ChangedRows& changed) {
   const XrgbRows rows(frame.GetFormat());
   const int32_t width = frame.GetWidth();
+  const size_t bytes = static_cast<size_t>(width) * 4;
+  std::vector<uint32_t> converted(rows.IsXrgb8888() ? 0 : static_cast<size_t>(width));
   for (int32_t y = 0; y < frame.GetHeight(); ++y) {
     auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch));
-    if (rows.IsXrgb8888()) std::memcpy(out, frame.Row(y), static_cast<size_t>(width) * 4);
-    else rows.Convert(frame.Row(y), out, width);
+    const void* row = frame.Row(y);
+    if (!rows.IsXrgb8888()) {
+      rows.Convert(frame.Row(y), converted.data(), width);
+      row = converted.data();
+    }
+    if (WriteRow(out, row, bytes, compare)) changed.Add(y);
   }
+}
+
+void CopyXrgbRows(const DisplaySurface& frame, uint8_t* pixels, int pitch) {
+  ChangedRows all;
+  CopyXrgbRows(frame, pixels, pitch, false, all);
 }
 
 // Nearest sampling in 16.16 steps starting half a step in, as SDL's own
 // scaled copy samples, so the window shows the same pixels either way. A
 // destination row that samples the source row of the one above repeats it.
-void ScaleXrgbRows(const DisplaySurface& frame, const PresentRect& r, uint8_t* pixels, int pitch) {
+void ScaleXrgbRows(const DisplaySurface& frame, const PresentRect& r, uint8_t* pixels, int pitch, bool compare,
+                   ChangedRows& changed) {
   const XrgbRows rows(frame.GetFormat());
   const uint32_t stepX = (static_cast<uint32_t>(frame.GetWidth()) << 16) / static_cast<uint32_t>(r.mWidth);
   const uint32_t stepY = (static_cast<uint32_t>(frame.GetHeight()) << 16) / static_cast<uint32_t>(r.mHeight);
   std::vector<uint32_t> columns(static_cast<size_t>(r.mWidth));
   for (uint32_t i = 0, x = stepX / 2; i < columns.size(); ++i, x += stepX) columns[i] = x >> 16;
   std::vector<uint32_t> converted(static_cast<size_t>(frame.GetWidth()));
+  std::vector<uint32_t> scaled(columns.size());
   int32_t lastSource = -1;
-  const uint32_t* previous = nullptr;
   uint32_t y = stepY / 2;
   for (int32_t row = 0; row < r.mHeight; ++row, y += stepY) {
     auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(r.mY + row) * static_cast<size_t>(pitch)) +
                 r.mX;
     const auto source = static_cast<int32_t>(y >> 16);
-    if (source == lastSource) {
-      std::memcpy(out, previous, columns.size() * 4);
-      continue;
+    if (source != lastSource) {
+      rows.Convert(frame.Row(source), converted.data(), frame.GetWidth());
+      for (size_t i = 0; i < columns.size(); ++i) scaled[i] = converted[columns[i]];
+      lastSource = source;
     }
-    rows.Convert(frame.Row(source), converted.data(), frame.GetWidth());
-    for (size_t i = 0; i < columns.size(); ++i) out[i] = converted[columns[i]];
-    lastSource = source;
-    previous = out;
+    if (WriteRow(out, scaled.data(), scaled.size() * 4, compare)) changed.Add(r.mY + row);
   }
 }
 
@@ -208,7 +256,7 @@ bool NearestScaling() {
 
 }  // namespace
 
-bool PresenterSdl::PresentToWindowSurface(const DisplaySurface& frame) {
+bool PresenterSdl::PresentToWindowSurface(const DisplaySurface& frame, bool onShown) {
   SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
   if (surface == nullptr) return false;
   const SDL_PixelFormat* f = surface->format;
@@ -220,14 +268,24 @@ bool PresenterSdl::PresentToWindowSurface(const DisplaySurface& frame) {
   if (r.mWidth <= 0 || r.mHeight <= 0 || (!whole && !NearestScaling())) return false;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   auto* pixels = static_cast<uint8_t*>(surface->pixels);
+  ChangedRows changed;
   if (whole) {
-    CopyXrgbRows(frame, pixels, surface->pitch);
+    CopyXrgbRows(frame, pixels, surface->pitch, onShown, changed);
   } else {
-    ClearBars(r, pixels, surface->pitch, surface->w, surface->h);
-    ScaleXrgbRows(frame, r, pixels, surface->pitch);
+    // The bars stay black while the window keeps its size.
+    if (!onShown) ClearBars(r, pixels, surface->pitch, surface->w, surface->h);
+    ScaleXrgbRows(frame, r, pixels, surface->pitch, onShown, changed);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  return SDL_UpdateWindowSurface(mWindow) == 0;
+  if (!onShown) {
+    ++mWindowUpdates;
+    return SDL_UpdateWindowSurface(mWindow) == 0;
+  }
+  // The same picture again sends nothing; a changed one only its rows.
+  if (changed.mLast < changed.mFirst) return true;
+  ++mWindowUpdates;
+  const SDL_Rect band{0, changed.mFirst, surface->w, changed.mLast - changed.mFirst + 1};
+  return SDL_UpdateWindowSurfaceRects(mWindow, &band, 1) == 0;
 }
 
 bool PresenterSdl::PresentThroughTexture(const DisplaySurface& frame, int windowWidth, int windowHeight) {
@@ -255,6 +313,7 @@ bool PresenterSdl::PresentThroughTexture(const DisplaySurface& frame, int window
   }
   SDL_RenderCopy(mRenderer, mTexture, nullptr, &dest);
   SDL_RenderPresent(mRenderer);
+  ++mWindowUpdates;
   return true;
 }
 

@@ -4,7 +4,8 @@
 // with black bars keeping the frame's aspect. With SDL's software renderer a
 // frame the size of the window goes straight into the window's surface (the
 // renderer would copy the texture there anyway). A frame unchanged since the
-// last present is not sent again. The presenter opens a window
+// last present is not sent again, nor are the rows of a drawn frame that
+// are the same as the window shows. The presenter opens a window
 // of its own, or draws into the main window (platform/window/WindowSdl.h), which
 // stays the window's owner. Main thread only.
 
@@ -17,6 +18,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace platform {
 
@@ -43,6 +45,9 @@ class PresenterSdl : public Presenter {
   void SetWindowSurfaceWrites(bool on) { mWindowSurfaceWrites = on; }
   // Whether the last frame sent went into the window's surface directly.
   bool LastPresentWroteWindowSurface() const { return mWroteWindowSurface; }
+  // How many times a picture went to the window: a frame whose pixels are
+  // the ones shown already sends nothing.
+  uint64_t GetWindowUpdates() const { return mWindowUpdates; }
 
  private:
   SDL_Window* mWindow = nullptr;
@@ -59,12 +64,17 @@ class PresenterSdl : public Presenter {
   uint64_t mShownVersion = 0;
   int mShownWindowWidth = 0;
   int mShownWindowHeight = 0;
+  int32_t mShownFrameWidth = 0;
+  int32_t mShownFrameHeight = 0;
+  uint64_t mWindowUpdates = 0;
   bool mOwnsWindow = false;
   bool mOwnsVideo = false;
   std::string mError;
 
   bool CreateRenderer();
-  bool PresentToWindowSurface(const DisplaySurface& frame);
+  static int WatchEvent(void* presenter, SDL_Event* event);
+  // onShown: the window's surface holds the last frame shown, at this size.
+  bool PresentToWindowSurface(const DisplaySurface& frame, bool onShown);
   bool PresentThroughTexture(const DisplaySurface& frame, int windowWidth, int windowHeight);
 };
 

@@ -6,6 +6,7 @@
 #include "render/d3d/D3DInterface.h"
 #include "render/d3d/D3DTester.h"
 #include "platform/gl/GlSystem.h"
+#include "platform/gl/ProcessorRenderer.h"
 #include "platform/soft3d/Soft3DSystem.h"
 #include "render/display/DDImage.h"
 #include "render/d3d/D3DGraphicsPath.h"
@@ -64,6 +65,27 @@ bool ParseDevice3DChoice(const std::string& text, Device3DChoice& out) {
   else if (lower == "opengl") out = Device3DChoice::kOpenGl;
   else return false;
   return true;
+}
+
+Device3DDecision DecideDevice3D(Device3DChoice choice, bool haveContext, const std::string& renderer) {
+  Device3DDecision d;
+  switch (choice) {
+    case Device3DChoice::kSoftware: d.mSystem = Device3DSystem::kSoftware; break;
+    case Device3DChoice::kOpenGl: d.mSystem = haveContext ? Device3DSystem::kOpenGl : Device3DSystem::kNone; break;
+    case Device3DChoice::kAuto:
+      if (!haveContext) {
+        d.mSystem = Device3DSystem::kSoftware;
+      } else if (platform::IsProcessorRenderer(renderer)) {
+        // Such a driver's threads spend more per frame than our own
+        // rasteriser does, and hold several times the memory.
+        d.mSystem = Device3DSystem::kSoftware;
+        d.mWhy = "the OpenGL renderer \"" + renderer + "\" draws on the processor";
+      } else {
+        d.mSystem = Device3DSystem::kOpenGl;
+      }
+      break;
+  }
+  return d;
 }
 
 bool AspectsDiffer(const Ratio& a, const Ratio& b) {
@@ -302,23 +324,36 @@ void DDInterface::Choose3DSystem(void* window) {
     mGlSystem.reset();
     return;
   }
+  // Once the automatic choice has passed over a renderer on the processor,
+  // later starts do not make a context only to drop it again.
+  if (choice == Device3DChoice::kAuto && !mGlPassedOver.empty()) {
+    mGlSystem.reset();
+    m3DSystemError = mGlPassedOver;
+    return;
+  }
   if (mGlSystem == nullptr && window != nullptr) {
-    std::unique_ptr<platform::GlSystem> gl = platform::GlSystem::Create(static_cast<platform::Window*>(window),
-                                                                        m3DSystemError);
-    if (gl != nullptr) {
-      DebugTrace(L"3D system: OpenGL, %hs\n", gl->GetRendererName().c_str());
-      mGlSystem = std::move(gl);
-    }
+    mGlSystem = platform::GlSystem::Create(static_cast<platform::Window*>(window), m3DSystemError);
   } else if (mGlSystem == nullptr) {
     m3DSystemError = "no window";
   }
-  if (mGlSystem != nullptr) {
-    m3DSystem = mGlSystem.get();
-    return;
-  }
-  if (choice == Device3DChoice::kOpenGl) {
-    m3DSystem = nullptr;
-    m3DSystemError = "no OpenGL: " + m3DSystemError;
+  // Only the OpenGL system is kept there.
+  const std::string renderer =
+      mGlSystem != nullptr ? static_cast<platform::GlSystem*>(mGlSystem.get())->GetRendererName() : "";
+  const Device3DDecision decision = DecideDevice3D(choice, mGlSystem != nullptr, renderer);
+  if (!decision.mWhy.empty()) mGlPassedOver = m3DSystemError = decision.mWhy;
+  switch (decision.mSystem) {
+    case Device3DSystem::kOpenGl:
+      DebugTrace(L"3D system: OpenGL, %hs\n", renderer.c_str());
+      m3DSystem = mGlSystem.get();
+      break;
+    case Device3DSystem::kSoftware:
+      if (!decision.mWhy.empty()) DebugTrace(L"3D system: software, %hs\n", decision.mWhy.c_str());
+      mGlSystem.reset();
+      break;
+    case Device3DSystem::kNone:
+      m3DSystem = nullptr;
+      m3DSystemError = "no OpenGL: " + m3DSystemError;
+      break;
   }
 }
 

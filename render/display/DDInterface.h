@@ -170,6 +170,9 @@ class DDInterface : public NativeDisplay {
   platform::System3D* m3DSystem = nullptr;
   std::unique_ptr<platform::System3D> mGlSystem;
   std::string m3DSystemError;
+  // Why the automatic choice passed over the OpenGL context (its renderer
+  // draws on the processor); empty until it did.
+  std::string mGlPassedOver;
   std::unique_ptr<D3DInterface> mD3D;
   std::unique_ptr<D3DTester> mTester;
   std::unique_ptr<D3DGraphicsPath> mGraphicsPath;

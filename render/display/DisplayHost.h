@@ -30,12 +30,23 @@ class HardwareTestRecord {
 };
 
 // Which 3D system the display asks for: the graphics card's, falling back to
-// the software one when no OpenGL context can be made (kAuto), or one of
-// them only.
+// the software one when no OpenGL context can be made or its renderer runs
+// on the processor (kAuto), or one of them only.
 enum class Device3DChoice { kAuto, kSoftware, kOpenGl };
 
 // "auto", "software" or "opengl" (any case); false for anything else.
 bool ParseDevice3DChoice(const std::string& text, Device3DChoice& out);
+
+// The system the 3D path runs on, given the choice and what OpenGL the
+// machine has: whether a context could be made and its renderer's name.
+enum class Device3DSystem { kSoftware, kOpenGl, kNone };
+struct Device3DDecision {
+  Device3DSystem mSystem = Device3DSystem::kSoftware;
+  // Why the software system was taken over an OpenGL context; empty when
+  // that was not the question.
+  std::string mWhy;
+};
+Device3DDecision DecideDevice3D(Device3DChoice choice, bool haveContext, const std::string& renderer);
 
 class DisplayHost {
  public:

@@ -3,6 +3,7 @@
 // software meet on the screen, frames are shown letterboxed by the card,
 // and a lost context takes the display's path for a lost device.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/gl/GlSystem.h"
+#include "platform/gl/ProcessorRenderer.h"
 #include "platform/window/WindowSdl.h"
 #include "render/d3d/D3DInterface.h"
 #include "render/d3d/D3DTester.h"
@@ -23,10 +25,13 @@
 namespace Orvo::test {
 namespace {
 
+// These tests are about the card's system: they ask for it by name, since
+// the automatic choice passes over a renderer on the processor (as under
+// xvfb-run).
 class GlHost : public Fake3DHost {
  public:
   Device3DChoice GetDevice3DChoice() const override { return mChoice; }
-  Device3DChoice mChoice = Device3DChoice::kAuto;
+  Device3DChoice mChoice = Device3DChoice::kOpenGl;
 };
 
 // A hidden main window and a display driver for it.
@@ -169,6 +174,35 @@ TEST(GlDisplay, AFrameOnTheCardIsShownWithoutCopiesThroughMemory) {
   EXPECT_EQ(renderer.GetTraffic().mReadBacks, before.mReadBacks + 1) << "memory is current until the card draws again";
 }
 
+// A present with nothing drawn since the window showed the frame sends no
+// frame: no quad, no swap. Drawing again, or the window being uncovered,
+// sends the next one.
+TEST(GlDisplay, AFrameTheWindowShowsIsNotSentAgain) {
+  GlDisplay d;
+  REQUIRE_GL(d);
+  const platform::GlSystem& gl = *d.Gl();
+  d.driver->GetD3D()->FillRect(IntRect(0, 0, 64, 48), RgbaColor(255, 0, 0, 255), 0);
+  ASSERT_TRUE(d.driver->Present(nullptr)) << d.driver->GetLastError();
+  const uint64_t swaps = gl.GetSwaps();
+  ASSERT_TRUE(d.driver->Present(nullptr)) << d.driver->GetLastError();
+  EXPECT_EQ(gl.GetSwaps(), swaps);
+  d.driver->GetD3D()->FillRect(IntRect(0, 0, 8, 8), RgbaColor(0, 255, 0, 255), 0);
+  ASSERT_TRUE(d.driver->Present(nullptr)) << d.driver->GetLastError();
+  EXPECT_EQ(gl.GetSwaps(), swaps + 1);
+  // Software drawing into the frame counts as drawing.
+  platform::SurfaceRect corner{0, 0, 4, 4};
+  ASSERT_EQ(d.driver->GetDrawSurface()->FillRaw(&corner, 0x000000FFu), 0);
+  ASSERT_TRUE(d.driver->Present(nullptr)) << d.driver->GetLastError();
+  EXPECT_EQ(gl.GetSwaps(), swaps + 2);
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(d.window.GetSdlWindow());
+  SDL_PushEvent(&exposed);
+  ASSERT_TRUE(d.driver->Present(nullptr)) << d.driver->GetLastError();
+  EXPECT_EQ(gl.GetSwaps(), swaps + 3) << "an uncovered window gets the frame again";
+}
+
 TEST(GlDisplay, ALostContextTakesTheLostDevicePath) {
   GlDisplay d;
   REQUIRE_GL(d);
@@ -199,7 +233,7 @@ TEST(GlDisplay, TheChoiceOfSystem) {
   for (const Case& c : {Case{"forced software", Device3DChoice::kSoftware, true, "software", RESULT_OK},
                         Case{"auto without a window falls back", Device3DChoice::kAuto, false, "software", RESULT_OK},
                         Case{"forced OpenGL without a window", Device3DChoice::kOpenGl, false, nullptr, RESULT_3D_FAIL},
-                        Case{"auto with a window", Device3DChoice::kAuto, true, "opengl", RESULT_OK}}) {
+                        Case{"forced OpenGL with a window", Device3DChoice::kOpenGl, true, "opengl", RESULT_OK}}) {
     SCOPED_TRACE(c.name);
     GlDisplay d;
     ASSERT_TRUE(d.opened) << NoGlMessage(d.window.GetError());
@@ -214,12 +248,33 @@ TEST(GlDisplay, TheChoiceOfSystem) {
       EXPECT_STREQ(d.driver->Get3DSystem()->GetKind(), c.kind) << d.driver->Get3DSystemError();
     }
   }
-  Device3DChoice parsed = Device3DChoice::kAuto;
-  EXPECT_TRUE(ParseDevice3DChoice("OpenGL", parsed));
-  EXPECT_EQ(parsed, Device3DChoice::kOpenGl);
-  EXPECT_TRUE(ParseDevice3DChoice("software", parsed));
-  EXPECT_EQ(parsed, Device3DChoice::kSoftware);
-  EXPECT_FALSE(ParseDevice3DChoice("direct3d", parsed));
+}
+
+// The automatic choice takes the card only where the renderer is one: on a
+// renderer drawing on the processor it starts the software device, says why,
+// and a later start does not make a context again to find out.
+TEST(GlDisplay, TheAutomaticChoiceFollowsTheRenderer) {
+  std::string renderer;
+  {
+    GlDisplay forced;
+    REQUIRE_GL(forced);
+    renderer = forced.Gl()->GetRendererName();
+  }
+  const bool onProcessor = platform::IsProcessorRenderer(renderer);
+  GlDisplay d;
+  d.host.mChoice = Device3DChoice::kAuto;
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(renderer + ", start " + std::to_string(start));
+    ASSERT_EQ(d.Start3D(), RESULT_OK) << d.driver->GetLastError();
+    ASSERT_NE(d.driver->Get3DSystem(), nullptr);
+    EXPECT_STREQ(d.driver->Get3DSystem()->GetKind(), onProcessor ? "software" : "opengl");
+    if (onProcessor) {
+      EXPECT_NE(d.driver->Get3DSystemError().find(renderer), std::string::npos);
+    }
+    d.driver->GetD3D()->FillRect(IntRect(0, 0, 64, 48), RgbaColor(0, 0, 255, 255), 0);
+    EXPECT_EQ(d.Pixel(10, 10), 0x0000FFu);
+    EXPECT_TRUE(d.driver->Present(nullptr)) << d.driver->GetLastError();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/window/Presenter.h"
@@ -126,6 +128,46 @@ inline void CompareWindowSurfaceAndTexture() {
     ResizeWindow(window, kW, kH);
     const Shown again = ShowBothWays(window, frame, 3);
     EXPECT_TRUE(again.mPixels == Expected(frame));
+  }
+}
+
+// Frames drawn again over the one the window shows: the same picture sends
+// nothing, a changed one only its changed rows, and the window shows the
+// frame every time, at the frame's size and letterboxed, scaled up and down.
+inline void SendOnlyWhatChanged() {
+  constexpr int32_t kW = 96, kH = 64;
+  for (const SurfaceFormat& format : {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565()}) {
+    for (const auto& [w, h] : {std::pair{kW, kH}, std::pair{kW + 64, kH}, std::pair{150, 100}, std::pair{61, 47}}) {
+      SCOPED_TRACE(std::to_string(format.mBitCount) + " bits, window " + std::to_string(w) + "x" +
+                   std::to_string(h));
+      PresenterSdl window;
+      ASSERT_TRUE(window.Open("Silvaquen presenter test", kW, kH, false)) << window.GetError();
+      ResizeWindow(window, w, h);
+      DisplaySurface frame(kW, kH, format, SurfaceMemory::kSystem);
+      DrawPattern(frame, 5);
+      const Shown first = PresentAndRead(window, frame);
+      ASSERT_TRUE(first.mDirect);
+      const uint64_t updates = window.GetWindowUpdates();
+
+      // Drawn anew, the same picture: nothing goes to the window.
+      DrawPattern(frame, 5);
+      const Shown same = PresentAndRead(window, frame);
+      EXPECT_EQ(window.GetWindowUpdates(), updates);
+      EXPECT_TRUE(same.mPixels == first.mPixels);
+
+      // A few rows change: one update, and the window shows the new frame
+      // as a present from scratch shows it.
+      platform::SurfaceRect band{10, 20, 40, 27};
+      ASSERT_EQ(frame.FillRaw(&band, 0x00FF8800u), kDisplayOk);
+      const Shown changed = PresentAndRead(window, frame);
+      EXPECT_EQ(window.GetWindowUpdates(), updates + 1);
+      PresenterSdl fresh;
+      ASSERT_TRUE(fresh.Open("Silvaquen presenter test", kW, kH, false)) << fresh.GetError();
+      ResizeWindow(fresh, w, h);
+      const Shown full = PresentAndRead(fresh, frame);
+      EXPECT_TRUE(changed.mPixels == full.mPixels);
+      EXPECT_TRUE(changed.mPixels != first.mPixels);
+    }
   }
 }
 

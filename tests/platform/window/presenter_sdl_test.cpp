@@ -17,5 +17,12 @@ TEST(PresenterSdlDummy, WindowSurfaceShowsWhatTheTextureShows) {
   presenter_paths::CompareWindowSurfaceAndTexture();
 }
 
+TEST(PresenterSdlDummy, OnlyWhatChangedGoesToTheWindow) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver == nullptr || std::string(driver) != "dummy")
+    GTEST_FAIL() << "runs on SDL's dummy video driver: SDL_VIDEODRIVER=dummy";
+  presenter_paths::SendOnlyWhatChanged();
+}
+
 }  // namespace
 }  // namespace platform

@@ -27,6 +27,8 @@ TEST_F(PresenterSdlX11, WindowSurfaceShowsWhatTheTextureShows) {
   presenter_paths::CompareWindowSurfaceAndTexture();
 }
 
+TEST_F(PresenterSdlX11, OnlyWhatChangedGoesToTheWindow) { presenter_paths::SendOnlyWhatChanged(); }
+
 TEST_F(PresenterSdlX11, SoftwareRendererByNameWritesTheWindowSurface) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   presenter_paths::CompareWindowSurfaceAndTexture();
