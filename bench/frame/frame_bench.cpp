@@ -289,7 +289,9 @@ void DisplayFrame(benchmark::State& state, bool threeD, const FrameContent& cont
 // scene's matrix (DrawImageTransformed, the colour on every vertex), the
 // scene fitted to the window by the scale (sx, sy). A 1280 x 768 window
 // stretches the 1024 x 768 scene by 1.25 across.
-void DrawSceneFrame(Graphics& g, const Images& images, float sx, float sy) {
+// Not inlined, so that callgrind can count its instructions alone
+// (--toggle-collect=*DrawSceneFrame*).
+[[gnu::noinline]] void DrawSceneFrame(Graphics& g, const Images& images, float sx, float sy) {
   static const bool fillers = (InitTriangleFillers(), true);
   (void)fillers;
   const Pictures& p = GetPictures();

@@ -465,13 +465,26 @@ bool DDInterface::Present(const IntRect* rect) {
     failed = CheckDxResult("Redraw Windowed", result);
   } else if (!mHost->IsInPopup() && mHost->IsFlipAllowed()) {
     int32_t result = kDisplayOk;
+    const platform::SurfacePtr* shown = &mBackSurface;
     if (!mDrawToVideoMemory) {
       result = mDevice->Check(DisplayCall::kBlt);
-      if (result >= 0) result = mBackSurface->Blt(&dest, *mDrawSurface, &source, false);
+      const bool whole = source.mLeft == 0 && source.mTop == 0 && source.mRight == mWidth &&
+                         source.mBottom == mHeight && dest.mLeft == 0 && dest.mTop == 0 &&
+                         dest.mRight == mWidth && dest.mBottom == mHeight;
+      if (whole) {
+        // The whole frame unscaled: the draw surface is shown itself, as
+        // copying it into the back buffer would only show the same picture.
+        shown = &mDrawSurface;
+      } else if (result >= 0) {
+        // After the draw surface was shown in place the back buffer is stale:
+        // the rest of it takes that picture (as it is now) first.
+        if (mShownInPlace == mDrawSurface) result = mBackSurface->Blt(nullptr, *mDrawSurface, nullptr, false);
+        if (result >= 0) result = mBackSurface->Blt(&dest, *mDrawSurface, &source, false);
+      }
     }
     // A flip that keeps the back buffer's content: the front would get a
-    // copy, so the back buffer is shown as it is.
-    if (result >= 0) result = PresentInPlace(mBackSurface);
+    // copy, so the back buffer (or the frame) is shown as it is.
+    if (result >= 0) result = PresentInPlace(*shown);
     mPresenting = false;
     failed = CheckDxResult("Redraw FullScreen Flip", result);
   } else {

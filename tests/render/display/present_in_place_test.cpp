@@ -51,10 +51,10 @@ TEST(DisplayPresentInPlace, WholeFramesAreShownWithoutTheCopy) {
     FillScreen(f, IntRect(0, 0, 64, 48), RgbaColor(0, 0, 255));
     FillScreen(f, IntRect(10, 10, 5, 5), RgbaColor(255, 0, 0));
     ASSERT_TRUE(f.driver->Present(nullptr));
-    // Windowed the draw surface is shown; full screen the back buffer the
-    // frame was copied to.
+    // The draw surface is shown, windowed and full screen (not copied into
+    // the back buffer first).
     ASSERT_EQ(shown.mFrames.size(), 1u);
-    EXPECT_EQ(shown.mFrames[0], windowed ? f.driver->GetDrawSurface() : f.driver->GetBackSurface());
+    EXPECT_EQ(shown.mFrames[0], f.driver->GetDrawSurface());
     EXPECT_EQ(shown.GetPixel(12, 12), kShownRed);
     EXPECT_EQ(shown.GetPixel(0, 0), kShownBlue);
   }
@@ -109,9 +109,33 @@ TEST(DisplayPresentInPlace, CopiesAfterAFlipStartFromTheFlippedPicture) {
   ASSERT_EQ(f.Start(false), RESULT_OK);
   FillScreen(f, IntRect(0, 0, 64, 48), RgbaColor(0, 0, 255));
   ASSERT_TRUE(f.driver->Present(nullptr));
-  EXPECT_EQ(shown.mFrames.back(), f.driver->GetBackSurface());
+  EXPECT_EQ(shown.mFrames.back(), f.driver->GetDrawSurface());
   f.host.mFlipAllowed = false;
   PresentRedSquareOverBlue(f, shown);
+}
+
+// Full screen with flips, a partial present after a whole one shown in
+// place: the back buffer takes the whole picture first, then the rectangle.
+TEST(DisplayPresentInPlace, PartialFlipsAfterAWholeOneStartFromItsPicture) {
+  DisplayFixture f;
+  InPlaceRecorder shown;
+  f.device->SetPresenter(&shown);
+  ASSERT_EQ(f.Start(false), RESULT_OK);
+  FillScreen(f, IntRect(0, 0, 64, 48), RgbaColor(0, 0, 255));
+  ASSERT_TRUE(f.driver->Present(nullptr));
+  FillScreen(f, IntRect(10, 10, 4, 4), RgbaColor(255, 0, 0));
+  const IntRect part(8, 8, 8, 8);
+  ASSERT_TRUE(f.driver->Present(&part));
+  EXPECT_EQ(shown.mFrames.back(), f.driver->GetBackSurface());
+  EXPECT_EQ(shown.GetPixel(11, 11), kShownRed);
+  EXPECT_EQ(shown.GetPixel(40, 40), kShownBlue) << "the back buffer missed the whole frame shown before";
+  // Later partial flips copy only their rectangle.
+  FillScreen(f, IntRect(40, 40, 2, 2), RgbaColor(0, 255, 0));
+  FillScreen(f, IntRect(20, 20, 2, 2), RgbaColor(0, 255, 0));
+  const IntRect second(18, 18, 6, 6);
+  ASSERT_TRUE(f.driver->Present(&second));
+  EXPECT_EQ(shown.GetPixel(21, 21), kShownGreen);
+  EXPECT_EQ(shown.GetPixel(40, 40), kShownBlue);
 }
 
 }  // namespace
