@@ -41,8 +41,19 @@ bool ReadsTexture(uint32_t arg1, uint32_t arg2) { return (arg1 & 0xFu) == kArgTe
 
 }  // namespace
 
+namespace {
+
+// The card draws every scene: the software device's comparison of repeated
+// scenes would read its targets back.
+Soft3DSettings DrawingEveryScene(Soft3DSettings settings) {
+  settings.mSkipRepeatedScenes = false;
+  return settings;
+}
+
+}  // namespace
+
 GlDevice::GlDevice(const Soft3DSettings& settings, Soft3DFaultsPtr faults, SurfacePtr target, GlRenderer& renderer)
-    : Soft3DDevice(settings, std::move(faults), std::move(target)), mRenderer(renderer) {}
+    : Soft3DDevice(DrawingEveryScene(settings), std::move(faults), std::move(target)), mRenderer(renderer) {}
 
 int32_t GlDevice::SetRenderTarget(const SurfacePtr& target) {
   if (target != nullptr && target->GetFormat().mBitCount >= 8 && !mRenderer.AddTarget(target))

@@ -51,6 +51,8 @@ Soft3DDevice::Soft3DDevice(const Soft3DSettings& settings, Soft3DFaultsPtr fault
                          0.0f, 1.0f};
 }
 
+Soft3DDevice::~Soft3DDevice() { StopHolding(); }
+
 int32_t Soft3DDevice::GetCaps(Soft3DCaps& out) {
   if (const int32_t r = mFaults->Check(Soft3DCall::kGetCaps); r != 0) return r;
   out = mSettings.mCaps;
@@ -67,6 +69,9 @@ int32_t Soft3DDevice::EnumTextureFormats(std::vector<TexturePixelFormat>& out) {
 int32_t Soft3DDevice::SetRenderTarget(const SurfacePtr& target) {
   if (const int32_t r = mFaults->Check(Soft3DCall::kSetRenderTarget); r != 0) return r;
   if (!IsTargetFormat(target)) return kDisplayInvalidParams;
+  DrawHeld();
+  // A scene over two targets is not compared by one picture.
+  if (mInScene) mForeignWrite = true;
   mTarget = target;
   return 0;
 }
@@ -94,18 +99,43 @@ void ClipOf(const Viewport& viewport, const DisplaySurface& target, RasterState&
 int32_t Soft3DDevice::Clear(uint32_t argb, float /*z*/, uint32_t /*stencil*/) {
   if (const int32_t r = mFaults->Check(Soft3DCall::kClear); r != 0) return r;
   if (mTarget == nullptr) return kSoft3DInvalidCall;
+  if (Keep(true, argb, Primitive::kTriangleList, 0, nullptr, 0)) return 0;
+  return ClearNow(argb);
+}
+
+int32_t Soft3DDevice::ClearNow(uint32_t argb) {
   RasterState state;
+  NoteForeignWrites();
   if (const int32_t r = mTarget->Lock(state.mTarget); r != 0) return r;
   ClipOf(mViewport, *mTarget, state);
   FillTarget(state, argb);
   mTarget->Unlock();
+  mVersionAfterOwn = mTarget->GetContentVersion();
   return 0;
+}
+
+void Soft3DDevice::NoteForeignWrites() {
+  if (mTarget->GetContentVersion() != mVersionAfterOwn) mForeignWrite = true;
 }
 
 int32_t Soft3DDevice::BeginScene() {
   if (const int32_t r = mFaults->Check(Soft3DCall::kBeginScene); r != 0) return r;
   if (mInScene) return kSoft3DSceneInScene;
   mInScene = true;
+  mCurrent ^= 1;
+  mScenes[mCurrent].Clear();
+  mHeld = 0;
+  mVersionAtBegin = mTarget != nullptr ? mTarget->GetContentVersion() : 0;
+  mVersionAfterOwn = mVersionAtBegin;
+  mForeignWrite = false;
+  // The last scene left the picture as it found it, and nothing touched the
+  // target since: while this scene repeats it, its commands are held back.
+  const bool untouched = mTarget != nullptr && mTarget.get() == mLastTarget && mVersionAtBegin == mVersionAtLastEnd;
+  if (mSettings.mSkipRepeatedScenes && mLastLeftTargetAsItWas && untouched && mTarget->GetSync() == nullptr) {
+    mHolding = true;
+    mTarget->SetSync(&mHeldSync);
+    SetTextureWriteWatch(&Soft3DDevice::OnTextureWrite, this);
+  }
   return 0;
 }
 
@@ -113,7 +143,155 @@ int32_t Soft3DDevice::EndScene() {
   if (const int32_t r = mFaults->Check(Soft3DCall::kEndScene); r != 0) return r;
   if (!mInScene) return kSoft3DSceneNotInScene;
   mInScene = false;
+  const Scene& scene = mScenes[mCurrent];
+  const Scene& last = mScenes[mCurrent ^ 1];
+  if (mHolding && mHeld == scene.mCommands.size() && mHeld == last.mCommands.size()) {
+    // The last scene again, command for command: the picture stays.
+    StopHolding();
+    ++mSkippedScenes;
+    return 0;
+  }
+  DrawHeld();
+  if (!mSettings.mSkipRepeatedScenes || mTarget == nullptr) return 0;
+  // Whether this scene, drawn, left the target as it found it: only asked
+  // when it repeats the last one, whose picture it then has to match.
+  // Nobody else wrote into the target before or during the scene: then the
+  // commands alone made the picture.
+  const bool untouched = mTarget.get() == mLastTarget && mVersionAtBegin == mVersionAtLastEnd && !mForeignWrite &&
+                         mTarget->GetContentVersion() == mVersionAfterOwn;
+  if (untouched && !scene.mCommands.empty() && SameScene(scene, last)) {
+    const uint64_t hash = HashTarget();
+    mLastLeftTargetAsItWas = mLastHashKnown && hash == mLastHash;
+    mLastHash = hash;
+    mLastHashKnown = true;
+  } else {
+    mLastLeftTargetAsItWas = false;
+    mLastHashKnown = false;
+  }
+  mLastTarget = mTarget.get();
+  mVersionAtLastEnd = mTarget->GetContentVersion();
   return 0;
+}
+
+bool Soft3DDevice::Keep(bool clear, uint32_t argb, Primitive type, uint32_t fvf, const void* vertices,
+                        uint32_t count) {
+  if (!mSettings.mSkipRepeatedScenes || mDrawingHeld) return false;
+  if (!mInScene) {
+    // Outside a scene nothing is compared: the next scene starts afresh.
+    mLastLeftTargetAsItWas = false;
+    mLastHashKnown = false;
+    return false;
+  }
+  Scene& scene = mScenes[mCurrent];
+  Command c;
+  c.mClear = clear;
+  c.mArgb = argb;
+  c.mType = type;
+  c.mFvf = fvf;
+  c.mCount = count;
+  c.mBytesAt = scene.mBytes.size();
+  c.mBytes = clear ? 0 : static_cast<size_t>(VertexStride(fvf)) * count;
+  if (c.mBytes > 0) {
+    const auto* bytes = static_cast<const uint8_t*>(vertices);
+    scene.mBytes.insert(scene.mBytes.end(), bytes, bytes + c.mBytes);
+  }
+  c.mRenderStates = mRenderStates;
+  c.mStageStates = mStageStates;
+  for (uint32_t s = 0; s < kStages; ++s) {
+    c.mTextures[s] = mTextures[s];
+    c.mTextureVersions[s] = mTextures[s] != nullptr ? mTextures[s]->GetVersion() : 0;
+  }
+  c.mViewport = mViewport;
+  scene.mCommands.push_back(std::move(c));
+  if (!mHolding) return false;
+  const Scene& last = mScenes[mCurrent ^ 1];
+  const size_t at = scene.mCommands.size() - 1;
+  if (mHeld == at && at < last.mCommands.size() && SameCommand(scene.mCommands[at], scene, last.mCommands[at], last)) {
+    ++mHeld;
+    return true;
+  }
+  DrawHeld();
+  return false;
+}
+
+bool Soft3DDevice::SameCommand(const Command& a, const Scene& sa, const Command& b, const Scene& sb) const {
+  return a.mClear == b.mClear && a.mArgb == b.mArgb && a.mType == b.mType && a.mFvf == b.mFvf &&
+         a.mCount == b.mCount && a.mBytes == b.mBytes && a.mRenderStates == b.mRenderStates &&
+         a.mStageStates == b.mStageStates && a.mTextures == b.mTextures &&
+         a.mTextureVersions == b.mTextureVersions && a.mViewport.mX == b.mViewport.mX &&
+         a.mViewport.mY == b.mViewport.mY && a.mViewport.mWidth == b.mViewport.mWidth &&
+         a.mViewport.mHeight == b.mViewport.mHeight &&
+         (a.mBytes == 0 || std::memcmp(sa.mBytes.data() + a.mBytesAt, sb.mBytes.data() + b.mBytesAt, a.mBytes) == 0);
+}
+
+bool Soft3DDevice::SameScene(const Scene& a, const Scene& b) const {
+  if (a.mCommands.size() != b.mCommands.size()) return false;
+  for (size_t i = 0; i < a.mCommands.size(); ++i)
+    if (!SameCommand(a.mCommands[i], a, b.mCommands[i], b)) return false;
+  return true;
+}
+
+void Soft3DDevice::StopHolding() {
+  if (!mHolding) return;
+  mHolding = false;
+  if (mTarget != nullptr && mTarget->GetSync() == &mHeldSync) mTarget->SetSync(nullptr);
+  SetTextureWriteWatch(nullptr, nullptr);
+}
+
+void Soft3DDevice::DrawHeld() {
+  if (!mHolding) return;
+  StopHolding();
+  const size_t held = mHeld;
+  mHeld = 0;
+  if (held == 0) return;
+  // Each held command with the states it was given, then the states of now.
+  const RenderStates renderStates = mRenderStates;
+  const StageStates stageStates = mStageStates;
+  const std::array<Soft3DTexturePtr, kStages> textures = mTextures;
+  const Viewport viewport = mViewport;
+  mDrawingHeld = true;
+  const Scene& scene = mScenes[mCurrent];
+  for (size_t i = 0; i < held; ++i) {
+    const Command& c = scene.mCommands[i];
+    mRenderStates = c.mRenderStates;
+    mStageStates = c.mStageStates;
+    mTextures = c.mTextures;
+    mViewport = c.mViewport;
+    if (c.mClear) ClearNow(c.mArgb);
+    else DrawNow(c.mType, c.mFvf, scene.mBytes.data() + c.mBytesAt, c.mCount);
+  }
+  mDrawingHeld = false;
+  mRenderStates = renderStates;
+  mStageStates = stageStates;
+  mTextures = textures;
+  mViewport = viewport;
+}
+
+void Soft3DDevice::OnTextureWrite(void* device) { static_cast<Soft3DDevice*>(device)->DrawHeld(); }
+
+// Four independent lanes of multiply and rotate over the target's rows: a
+// few tenths of a millisecond for a full frame, asked only of scenes that
+// repeat the last one.
+uint64_t Soft3DDevice::HashTarget() const {
+  const size_t rowBytes = static_cast<size_t>(mTarget->GetWidth()) * mTarget->GetFormat().BytesPerPixel();
+  uint64_t lanes[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x85EBCA77C2B2AE63ull};
+  const auto mix = [](uint64_t h, uint64_t w) {
+    h ^= w * 0x9E3779B97F4A7C15ull;
+    return ((h << 31) | (h >> 33)) * 0xC2B2AE3D27D4EB4Full;
+  };
+  for (int32_t y = 0; y < mTarget->GetHeight(); ++y) {
+    const uint8_t* row = mTarget->Row(y);
+    size_t i = 0;
+    for (; i + 32 <= rowBytes; i += 32) {
+      uint64_t w[4];
+      std::memcpy(w, row + i, 32);
+      for (int k = 0; k < 4; ++k) lanes[k] = mix(lanes[k], w[k]);
+    }
+    uint64_t tail = static_cast<uint64_t>(y);
+    for (; i < rowBytes; ++i) tail = tail << 8 | row[i];
+    lanes[y & 3] = mix(lanes[y & 3], tail);
+  }
+  return mix(mix(lanes[0], lanes[1]), mix(lanes[2], lanes[3]));
 }
 
 int32_t Soft3DDevice::SetRenderState(RenderState state, uint32_t value) {
@@ -227,10 +405,16 @@ int32_t Soft3DDevice::BeginDraw(Primitive type, uint32_t fvf, const void* vertic
 
 int32_t Soft3DDevice::DrawPrimitive(Primitive type, uint32_t fvf, const void* vertices, uint32_t count) {
   if (const int32_t r = BeginDraw(type, fvf, vertices, count); r != 0) return r;
+  if (Keep(false, 0, type, fvf, vertices, count)) return 0;
+  return DrawNow(type, fvf, vertices, count);
+}
+
+int32_t Soft3DDevice::DrawNow(Primitive type, uint32_t fvf, const void* vertices, uint32_t count) {
   const uint32_t stride = VertexStride(fvf);
   const auto* bytes = static_cast<const uint8_t*>(vertices);
 
   RasterState state;
+  NoteForeignWrites();
   if (const int32_t r = mTarget->Lock(state.mTarget); r != 0) return r;
   ClipOf(mViewport, *mTarget, state);
   for (uint32_t s = 0; s < kStages; ++s) {
@@ -300,6 +484,7 @@ int32_t Soft3DDevice::DrawPrimitive(Primitive type, uint32_t fvf, const void* ve
   }
   if (hasPending) RasterizeTriangle(state, pending[0], pending[1], pending[2]);
   mTarget->Unlock();
+  mVersionAfterOwn = mTarget->GetContentVersion();
   return 0;
 }
 

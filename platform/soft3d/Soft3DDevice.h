@@ -11,6 +11,15 @@
 // Conventions: pixel centres lie at integer coordinates, triangles cover the
 // pixels whose centres are inside by the top-left rule, and texel centres lie
 // at +0.5, so a quad moved by -0.5 maps texels one to one.
+//
+// A still screen draws the same scene again and again. The device keeps the
+// commands of the last scene; once a scene repeated the one before it and
+// left the target's pixels as they were, the next scene's commands are held
+// back while they repeat the kept ones, and dropped when the scene ends
+// having repeated all of them: the same commands over the same picture
+// give the same picture. Held commands are drawn at once when one differs,
+// when anything else reads or writes the target, or before a texture's
+// texels change.
 
 #include <array>
 #include <cstdint>
@@ -29,6 +38,9 @@ namespace platform {
 class Soft3DDevice : public Device3D {
  public:
   Soft3DDevice(const Soft3DSettings& settings, Soft3DFaultsPtr faults, SurfacePtr target);
+  ~Soft3DDevice() override;
+  Soft3DDevice(const Soft3DDevice&) = delete;
+  Soft3DDevice& operator=(const Soft3DDevice&) = delete;
 
   int32_t GetCaps(Soft3DCaps& out) override;
   int32_t EnumTextureFormats(std::vector<TexturePixelFormat>& out) override;
@@ -61,6 +73,9 @@ class Soft3DDevice : public Device3D {
 
   void SetRecorder(Recorder recorder) override { mRecorder = std::move(recorder); }
 
+  // Scenes not drawn because they repeated the last one (tests, benchmarks).
+  uint64_t GetSkippedScenes() const { return mSkippedScenes; }
+
  protected:
   // The checks and the recording every DrawPrimitive starts with; 0 when
   // the primitive is to be drawn.
@@ -80,6 +95,74 @@ class Soft3DDevice : public Device3D {
   std::array<Matrix4, 3> mTransforms{};
   Recorder mRecorder;
   std::vector<RasterVertex> mDecoded;
+
+  // ---- scenes drawn again unchanged ----
+  using RenderStates = std::array<uint32_t, static_cast<size_t>(RenderState::kCount)>;
+  using StageStates = std::array<std::array<uint32_t, static_cast<size_t>(StageState::kCount)>, kStages>;
+  // One Clear or DrawPrimitive with everything it depends on.
+  struct Command {
+    bool mClear = false;
+    uint32_t mArgb = 0;
+    Primitive mType = Primitive::kTriangleList;
+    uint32_t mFvf = 0;
+    uint32_t mCount = 0;
+    size_t mBytesAt = 0;  // the vertices, in the scene's byte store
+    size_t mBytes = 0;
+    RenderStates mRenderStates{};
+    StageStates mStageStates{};
+    std::array<Soft3DTexturePtr, kStages> mTextures;
+    std::array<uint64_t, kStages> mTextureVersions{};
+    Viewport mViewport;
+  };
+  struct Scene {
+    std::vector<Command> mCommands;
+    std::vector<uint8_t> mBytes;
+    void Clear() {
+      mCommands.clear();
+      mBytes.clear();
+    }
+  };
+  // Reads and writes of the target by anyone else draw what is held first.
+  class HeldSync : public SurfaceSync {
+   public:
+    explicit HeldSync(Soft3DDevice* device) : mDevice(device) {}
+    void Fetch(DisplaySurface&) override { mDevice->DrawHeld(); }
+    void Written(DisplaySurface&) override {}
+
+   private:
+    Soft3DDevice* mDevice;
+  };
+
+  int32_t ClearNow(uint32_t argb);
+  int32_t DrawNow(Primitive type, uint32_t fvf, const void* vertices, uint32_t count);
+  // Keeps the command in the current scene; true when it is held back.
+  bool Keep(bool clear, uint32_t argb, Primitive type, uint32_t fvf, const void* vertices, uint32_t count);
+  bool SameCommand(const Command& a, const Scene& sa, const Command& b, const Scene& sb) const;
+  bool SameScene(const Scene& a, const Scene& b) const;
+  // Draws the held commands and stops holding.
+  void DrawHeld();
+  void StopHolding();
+  static void OnTextureWrite(void* device);
+  uint64_t HashTarget() const;
+  void NoteForeignWrites();
+
+  Scene mScenes[2];
+  size_t mCurrent = 0;  // mScenes[mCurrent] is this scene, the other the last
+  bool mLastLeftTargetAsItWas = false;
+  bool mLastHashKnown = false;
+  uint64_t mLastHash = 0;
+  const DisplaySurface* mLastTarget = nullptr;
+  uint64_t mVersionAtLastEnd = 0;
+  uint64_t mVersionAtBegin = 0;
+  // The target's version after this device's own last write in the scene,
+  // and whether anyone else wrote into it during the scene.
+  uint64_t mVersionAfterOwn = 0;
+  bool mForeignWrite = false;
+  bool mHolding = false;
+  size_t mHeld = 0;
+  bool mDrawingHeld = false;
+  uint64_t mSkippedScenes = 0;
+  HeldSync mHeldSync{this};
 };
 
 }  // namespace platform

@@ -42,7 +42,24 @@ Soft3DTexture::Soft3DTexture(int32_t width, int32_t height, const TexturePixelFo
   Expand();
 }
 
+namespace {
+
+void (*gWriteWatch)(void*) = nullptr;
+void* gWriteWatchContext = nullptr;
+
+void BeforeTextureWrite() {
+  if (gWriteWatch != nullptr) gWriteWatch(gWriteWatchContext);
+}
+
+}  // namespace
+
+void SetTextureWriteWatch(void (*watch)(void*), void* context) {
+  gWriteWatch = watch;
+  gWriteWatchContext = context;
+}
+
 void Soft3DTexture::SetPalette(std::shared_ptr<Soft3DPalette> palette) {
+  BeforeTextureWrite();
   mPalette = std::move(palette);
   if (mLayout == TexelLayout::kPalette8) Expand();
 }
@@ -51,6 +68,7 @@ int32_t Soft3DTexture::Lock(TextureLock& out) {
   out = TextureLock{};
   if (const int32_t r = mFaults->Check(Soft3DCall::kLockTexture); r != 0) return r;
   if (mLocked) return kDisplaySurfaceBusy;
+  BeforeTextureWrite();
   mLocked = true;
   out.mBits = mPixels.data();
   out.mPitch = mPitch;

@@ -85,4 +85,9 @@ class Soft3DTexture {
 
 using Soft3DTexturePtr = std::shared_ptr<Soft3DTexture>;
 
+// Called before any texture's texels change (a lock for writing, a new
+// palette), so that drawing held back with the old texels happens first.
+// One watcher at a time, on the drawing thread; null to stop.
+void SetTextureWriteWatch(void (*watch)(void*), void* context);
+
 }  // namespace platform

@@ -185,6 +185,10 @@ struct Soft3DSettings {
                                                      TexturePixelFormat::Palette8()};
   AdapterIdentity mIdentity;
   uint32_t mFlaws = 0;
+  // A scene that repeats the last one command for command, over the
+  // picture that one left unchanged, is not drawn again (off: every scene is
+  // drawn, the reference the skipping is compared with).
+  bool mSkipRepeatedScenes = true;
 };
 
 // The identity of the device built into this program: the driver file is the
