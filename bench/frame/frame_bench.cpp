@@ -242,7 +242,10 @@ platform::Presenter* GetPresenter() {
 
 // A started windowed display, on the 2D surface path or the 3D path.
 struct Display {
-  explicit Display(bool threeD, int width = kWidth, int height = kHeight) {
+  // skipRepeated: the software 3D device may skip a scene that repeats the
+  // last one; off, every frame is drawn, as frames that change are.
+  explicit Display(bool threeD, int width = kWidth, int height = kHeight, bool skipRepeated = false)
+      : system(SystemSettings(skipRepeated)) {
     host.mWidth = width;
     host.mHeight = height;
     platform::DisplayDeviceSettings settings;
@@ -260,6 +263,12 @@ struct Display {
   }
 
   test::FakeDisplayHost host;
+  static platform::Soft3DSettings SystemSettings(bool skipRepeated) {
+    platform::Soft3DSettings settings;
+    settings.mSkipRepeatedScenes = skipRepeated;
+    return settings;
+  }
+
   platform::Soft3DSystem system;
   std::unique_ptr<platform::DisplayDevice> device;
   std::unique_ptr<DDInterface> driver;
@@ -289,9 +298,7 @@ void DisplayFrame(benchmark::State& state, bool threeD, const FrameContent& cont
 // scene's matrix (DrawImageTransformed, the colour on every vertex), the
 // scene fitted to the window by the scale (sx, sy). A 1280 x 768 window
 // stretches the 1024 x 768 scene by 1.25 across.
-// Not inlined, so that callgrind can count its instructions alone
-// (--toggle-collect=*DrawSceneFrame*).
-[[gnu::noinline]] void DrawSceneFrame(Graphics& g, const Images& images, float sx, float sy) {
+[[gnu::noinline]] void DrawSceneFrameBody(Graphics& g, const Images& images, float sx, float sy) {
   static const bool fillers = (InitTriangleFillers(), true);
   (void)fillers;
   const Pictures& p = GetPictures();
@@ -318,6 +325,16 @@ void DisplayFrame(benchmark::State& state, bool threeD, const FrameContent& cont
   draw(images.panel.get(), 0, static_cast<float>(kHeight - kPanelHeight));
 }
 
+// The timed frames, counted, and not inlined: callgrind counts their
+// instructions alone with --toggle-collect=*DrawSceneFrame(*, and the count
+// printed at the end divides them (the first frame, which makes the
+// textures, is drawn before timing through the body).
+int64_t gSceneFrames = 0;
+[[gnu::noinline]] void DrawSceneFrame(Graphics& g, const Images& images, float sx, float sy) {
+  ++gSceneFrames;
+  DrawSceneFrameBody(g, images, sx, sy);
+}
+
 // Displays of the scene at its own size and in a 1280 x 768 window.
 Display& GetSceneDisplay(bool threeD, bool wide) {
   static Display* displays[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
@@ -329,6 +346,11 @@ Display& GetSceneDisplay(bool threeD, bool wide) {
 void SceneFrame(benchmark::State& state, bool threeD, bool wide) {
   Display& d = GetSceneDisplay(threeD, wide);
   const float sx = wide ? 1280.0f / kWidth : 1.0f;
+  {
+    Graphics g(d.driver->GetScreenImage());
+    DrawSceneFrameBody(g, *d.images, sx, 1.0f);
+    if (threeD) d.driver->GetD3D()->EndScene();
+  }
   for (auto _ : state) {
     Graphics g(d.driver->GetScreenImage());
     DrawSceneFrame(g, *d.images, sx, 1.0f);
@@ -341,6 +363,18 @@ void BM_Surface2D_Scene1024(benchmark::State& s) { SceneFrame(s, false, false); 
 void BM_Surface2D_Scene1280(benchmark::State& s) { SceneFrame(s, false, true); }
 void BM_Soft3D_Scene1024(benchmark::State& s) { SceneFrame(s, true, false); }
 void BM_Soft3D_Scene1280(benchmark::State& s) { SceneFrame(s, true, true); }
+
+// A still screen: the same light frame drawn and presented again and again,
+// the software 3D device skipping the scenes that repeat (and the presenter
+// the pictures it shows already), against the frame drawn every time.
+void BM_Soft3D_LightStill(benchmark::State& state) {
+  static Display* d = new Display(true, kWidth, kHeight, true);
+  for (auto _ : state) {
+    Graphics g(d->driver->GetScreenImage());
+    DrawFrame(g, *d->images, kLight);
+    d->driver->Present(nullptr);
+  }
+}
 
 void MemoryFrame(benchmark::State& state, const FrameContent& content) {
   static Images images(nullptr);
@@ -627,6 +661,7 @@ BENCHMARK(BM_Soft3D_Light)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_Soft3D_LightPresent)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Soft3D_Busy)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Soft3D_BusyPresent)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Soft3D_LightStill)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Surface2D_Scene1024)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Surface2D_Scene1280)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Soft3D_Scene1024)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
@@ -662,6 +697,10 @@ void PrintRatios(const bench::MedianReporter& r) {
       row(name.c_str(), std::string(what).rfind("Light", 0) == 0 ? "Pixman_Light" : "Pixman_Busy");
     }
   }
+  if (gSceneFrames > 0) std::printf("\nscene frames timed: %lld\n", static_cast<long long>(gSceneFrames));
+  if (r.Get("BM_Soft3D_LightStill") > 0)
+    std::printf("\n%-28s %12.1f %12.2f  (/Soft3D_LightPresent)\n", "Soft3D_LightStill", r.Get("BM_Soft3D_LightStill"),
+                r.Ratio("BM_Soft3D_LightStill", "BM_Soft3D_LightPresent"));
   // The scene fitted to a 1280 x 768 window against the same scene at its
   // own size: 1.25 times the pixels.
   std::printf("\n%-28s %12s %12s\n", "scene in a 1280 x 768 window", "median (us)", "/1024x768");

@@ -281,6 +281,52 @@ inline uint32_t InsideLinearTexel(const uint32_t* p, int32_t pitch, uint32_t fx,
 }
 #endif
 
+#if defined(__SSE2__)
+// The widest piece LinearTexelsAlongRow takes, in pixels.
+constexpr int32_t kAlongRowPiece = 64;
+
+// LinearTexels for a piece of a span that runs along one texture row (the
+// picture scaled, not turned: v does not change) magnified or one to one,
+// with every texel's four neighbours inside: the filter's first pass, down
+// the two rows, is the same for a texel column wherever the span meets it,
+// so it is taken once per column instead of once per pixel. The same sums
+// as InsideLinearTexelPair, so the same pixels.
+// False, doing nothing, where the columns read in pairs would pass the
+// row's end.
+inline bool LinearTexelsAlongRow(const uint32_t* top, int32_t pitch, uint32_t fy, int64_t u, int64_t du,
+                                 int32_t count, uint32_t* out) {
+  const int64_t last = u + du * (count - 1);
+  const int64_t first = std::min(u, last) >> 16;
+  const int32_t columns = static_cast<int32_t>((std::max(u, last) >> 16) - first) + 2;
+  if (first + ((columns + 1) & ~1) > pitch) return false;
+  // Two columns a vector: the left one's four channels, then the right's.
+  alignas(16) uint64_t down[kAlongRowPiece + 4];
+  for (int32_t c = 0; c < columns; c += 2)
+    _mm_store_si128(reinterpret_cast<__m128i*>(down + c), FilterDown(top + first + c, pitch, fy));
+  const auto pair = [&](int64_t tu) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + ((tu >> 16) - first)));
+  };
+  const __m128i byte = _mm_set1_epi16(255);
+  for (int32_t i = 0; i < count; i += 2, u += 2 * du) {
+    const int64_t u1 = i + 1 < count ? u + du : u;
+    const __m128i d0 = pair(u), d1 = pair(u1);
+    const __m128i left = _mm_unpacklo_epi64(d0, d1), right = _mm_unpackhi_epi64(d0, d1);
+    const uint32_t fx0 = static_cast<uint32_t>((u >> 8) & 255), fx1 = static_cast<uint32_t>((u1 >> 8) & 255);
+    const __m128i nearWeight = FourAndFour(256 - fx0, 256 - fx1), farWeight = FourAndFour(fx0, fx1);
+    const __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(left, 8), nearWeight),
+                                       _mm_mullo_epi16(_mm_srli_epi16(right, 8), farWeight));
+    const __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(left, byte), nearWeight),
+                                      _mm_mullo_epi16(_mm_and_si128(right, byte), farWeight));
+    const __m128i sum =
+        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(low, 8)), _mm_set1_epi16(128)), 8);
+    const __m128i packed = _mm_packus_epi16(sum, sum);
+    if (i + 1 < count) _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), packed);
+    else out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
+  }
+  return true;
+}
+#endif
+
 // `count` bilinear texels along a span from (su, sv) by (du, dv); su and sv
 // are left past the last. Texels whose four neighbours lie inside the
 // texture take the direct filter, the rest the addressed one.
@@ -298,31 +344,57 @@ inline void LinearTexels(const RasterStage& stage, int64_t& su, int64_t& sv, int
   const auto at = [&](int64_t tu, int64_t tv) { return texels + (tv >> 16) * w + (tu >> 16); };
   const auto fraction = [](int64_t t) { return static_cast<uint32_t>((t >> 8) & 255); };
 #endif
-  int32_t i = 0;
-  while (i < count) {
+  // Texels i .. end - 1, from (u, v) on.
+  const auto general = [&](int32_t i, int32_t end) {
+    while (i < end) {
 #if defined(__SSE2__)
-    if (inside(u, v)) {
-      const int64_t u1 = u + du, v1 = v + dv;
-      if (i + 1 < count && inside(u1, v1)) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
-                         InsideLinearTexelPair(at(u, v), at(u1, v1), w, fraction(u), fraction(v), fraction(u1),
-                                               fraction(v1)));
-        i += 2;
-        u = u1 + du;
-        v = v1 + dv;
-        continue;
+      if (inside(u, v)) {
+        const int64_t u1 = u + du, v1 = v + dv;
+        if (i + 1 < end && inside(u1, v1)) {
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
+                           InsideLinearTexelPair(at(u, v), at(u1, v1), w, fraction(u), fraction(v), fraction(u1),
+                                                 fraction(v1)));
+          i += 2;
+          u = u1 + du;
+          v = v1 + dv;
+          continue;
+        }
+        out[i] = InsideLinearTexel(at(u, v), w, fraction(u), fraction(v));
+      } else {
+        out[i] = OutsideLinearTexel(stage, u, v);
       }
-      out[i] = InsideLinearTexel(at(u, v), w, fraction(u), fraction(v));
-    } else {
-      out[i] = OutsideLinearTexel(stage, u, v);
-    }
 #else
-    out[i] = LinearTexel(stage, u, v);
+      out[i] = LinearTexel(stage, u, v);
 #endif
-    ++i;
-    u += du;
-    v += dv;
+      ++i;
+      u += du;
+      v += dv;
+    }
+  };
+#if defined(__SSE2__)
+  // Along one texture row, magnified: the texels whose four neighbours lie
+  // inside are one run (u only grows, or only shrinks), filtered a column
+  // at a time; the few before and after it the general way.
+  if (dv == 0 && count >= 4 && count <= kAlongRowPiece && du >= -65536 && du <= 65536 &&
+      static_cast<uint64_t>(v >> 16) < lastY) {
+    int32_t first = 0, end = count;
+    while (first < count && !inside(u + du * first, v)) ++first;
+    while (end > first && !inside(u + du * (end - 1), v)) --end;
+    if (end - first >= 4) {
+      const int64_t u0 = u;
+      const int64_t runStart = u + du * first;
+      if (LinearTexelsAlongRow(texels + (v >> 16) * w, w, static_cast<uint32_t>((v >> 8) & 255), runStart, du,
+                               end - first, out + first)) {
+        general(0, first);
+        u = u0 + du * end;
+        general(end, count);
+        su = u;
+        return;
+      }
+    }
   }
+#endif
+  general(0, count);
   su = u;
   sv = v;
 }

@@ -403,6 +403,16 @@ void D3DInterface::DrawImageTriangles(const TextureGrid& grid, const Input* tria
   };
   if (wp <= 1.0f && hp <= 1.0f) {
     if (!bindSingle()) return;
+    // Most calls are one quad: its six corners, without the full batch's
+    // 300 vertices set to zero first.
+    if (count <= 2) {
+      Vertex quad[6];
+      for (int32_t t = 0; t < count; ++t)
+        for (int i = 0; i < 3; ++i) quad[t * 3 + i] = vertex(t, i);
+      if (count > 0)
+        Draw(Primitive::kTriangleList, FvfOf(quad), quad, static_cast<uint32_t>(count * 3), "DrawPrimitive (TriList)");
+      return;
+    }
     Vertex batch[kBatchTriangles * 3];
     int32_t inBatch = 0;
     for (int32_t t = 0; t < count; ++t) {

@@ -305,6 +305,71 @@ TEST(Soft3DSpans, TurnedQuadsMatchTheGenericPipelineAtTextureEdges) {
   }
 }
 
+// Pictures scaled, not turned, as a scene fitted to a window of another
+// size draws them: letterboxed (the same scale across and down) and
+// stretched (scales that differ), from half to twice the size, at whole and
+// fractional positions, over the texture's edges and inside it, with the
+// usual blends and both filters, onto every target format. A bilinear row
+// of such a picture reads one texture row pair, filtered down once per
+// texel column; each must give the generic pipeline's pixels.
+TEST(Soft3DSpans, ScaledPicturesMatchTheGenericPipeline) {
+  struct Scale {
+    float mX, mY;
+  };
+  const Scale scales[] = {{0.5f, 0.5f}, {0.8f, 0.8f}, {1.0f, 1.0f}, {1.25f, 1.25f}, {2.0f, 2.0f},
+                          {1.25f, 1.0f}, {1.0f, 1.25f}, {1.5f, 0.75f}, {2.0f, 1.6f}, {0.6f, 1.9f}};
+  const uint32_t blends[][2] = {{kBlendSrcAlpha, kBlendInvSrcAlpha}, {kBlendSrcAlpha, kBlendOne},
+                                {kBlendOne, kBlendOne}, {kBlendOne, kBlendZero}};
+  std::mt19937 rng(46);
+  const auto texture = RandomTexture(40, 30, rng);
+  for (const Scale& scale : scales) {
+    for (const auto& blend : blends) {
+      for (uint32_t filter : {kFilterLinear, kFilterPoint}) {
+        for (uint32_t colour : {0xFFFFFFFFu, 0xC8FFDCA0u}) {
+          SCOPED_TRACE(testing::Message() << "scale " << scale.mX << " x " << scale.mY << ", blend " << blend[0]
+                                          << "/" << blend[1] << ", filter " << filter << ", colour " << std::hex
+                                          << colour);
+          RasterState state;
+          state.mClipLeft = 1;
+          state.mClipRight = kTargetWidth - 2;
+          state.mClipBottom = kTargetHeight;
+          state.mBlend = true;
+          state.mSrcBlend = blend[0];
+          state.mDestBlend = blend[1];
+          RasterStage& s0 = state.mStages[0];
+          s0.mColorOp = kOpModulate;
+          s0.mColorArg1 = kArgTexture;
+          s0.mColorArg2 = kArgDiffuse;
+          s0.mAlphaOp = kOpModulate;
+          s0.mAlphaArg1 = kArgTexture;
+          s0.mAlphaArg2 = kArgDiffuse;
+          s0.mAddressU = s0.mAddressV = kAddressClamp;
+          s0.mMagFilter = s0.mMinFilter = filter;
+          s0.mTexture = texture.get();
+          state.mStages[1].mColorOp = state.mStages[1].mAlphaOp = kOpDisable;
+          // The whole picture at whole and fractional places (some running
+          // past the clip), and a part of it from inside the texture.
+          std::vector<RasterVertex> triangles;
+          const float places[][2] = {{0.0f, 0.0f}, {3.5f, 2.25f}, {-7.3f, 11.6f}, {60.0f, 40.0f}};
+          for (const auto& at : places) {
+            RasterVertex q[4];
+            AlignedQuad(q, at[0], at[1], 40.0f * scale.mX, 30.0f * scale.mY, 40.0f * scale.mX, 30.0f * scale.mY,
+                        0.0f, colour);
+            triangles.insert(triangles.end(), {q[0], q[1], q[2], q[1], q[3], q[2]});
+          }
+          RasterVertex part[4];
+          AlignedQuad(part, 20.25f, 5.5f, 24.0f * scale.mX, 16.0f * scale.mY, 40.0f * scale.mX, 30.0f * scale.mY,
+                      4.0f * scale.mX, colour);
+          triangles.insert(triangles.end(), {part[0], part[1], part[2], part[1], part[3], part[2]});
+          for (const SurfaceFormat& format :
+               {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565(), kRgb555Target, kRgb888Target})
+            EXPECT_TRUE(SpansMatchReference(state, format, triangles, rng)) << format.mBitCount << " bits";
+        }
+      }
+    }
+  }
+}
+
 // Quads as the device is handed them (the halves of a strip, one after the
 // other), where a row of one half carries on into the other and both are
 // shaded as one span: one to one at and off the texel centres, stretched,
