@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
       {"interface.xml", demo::InterfaceSceneText()}, {"intro_main.xml", demo::IntroMainSceneText()},
       {"intro_hall.xml", demo::IntroHallSceneText()}};
   for (const auto& [name, text] : files) Check(demo::WriteText(loose + "data/" + name, text), loose + "data/" + name);
-  Check(demo::WriteUtf16Text(loose + "data/data.txt", demo::TextTableText()), loose + "data/data.txt");
+  Check(demo::WriteUtf16Text(loose + "data/data.txt", demo::TextTableText() + rooms.textRows), loose + "data/data.txt");
 
   // The front end: language, splash, loading and menu screens, music, presets.
   if (!demo::WriteFrontEndContent(loose)) gOk = false;

@@ -212,6 +212,7 @@ bool WriteMiniGameRooms(const std::string& loose, RoomTexts* texts) {
       declare(room.location, sound.id, sound.file);
     }
     Report(WriteText(loose + "data/" + room.location + ".xml", room.scene), "data/" + room.location + ".xml", &ok);
+    for (const auto& [key, text] : room.texts) texts->textRows += key + ";" + text + "\n";
   }
   hubGroup += "  </Resources>\n";
 

@@ -23,6 +23,8 @@ struct RoomTexts {
   std::map<std::string, std::string> boundSoundFiles;
   // Lines for the "Game" group of data/data.xml: the rooms' other sounds.
   std::string otherSounds;
+  // Rows for the text table, "key;text" each.
+  std::string textRows;
 };
 
 // Writes the hub's and every room's pictures, sounds and scene below the

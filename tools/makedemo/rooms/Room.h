@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/makedemo/Canvas.h"
@@ -46,6 +47,8 @@ struct Room {
   std::string title;     // on its door in the hub: capitals, digits, "!?.,:-"
   std::vector<RoomPicture> pictures;
   std::vector<RoomSound> sounds;
+  // Rows of the text table (data/data.txt) the scene's texts name: key, text.
+  std::vector<std::pair<std::string, std::string>> texts;
   std::string scene;  // the whole data/<location>.xml
 };
 

@@ -9,6 +9,8 @@ const std::vector<RoomPainter>& RoomPainters() {
   static const std::vector<RoomPainter> painters = {
       &AngelRoom,
       &FlowersRoom,
+      &EffectsRoom,
+      &CreditsRoom,
   };
   return painters;
 }

@@ -17,5 +17,7 @@ const std::vector<RoomPainter>& RoomPainters();
 // ---- The painters ----
 Room AngelRoom();
 Room FlowersRoom();
+Room EffectsRoom();
+Room CreditsRoom();
 
 }  // namespace demo
