@@ -36,15 +36,24 @@
 //              screen's skip bar, skip button, hint and status flags and
 //              monologs are readable fields (Screen()).
 //
-// Writing the test program of a game (tests/minigames/<label>/):
-//   1. link.txt names silva_mg_harness; the folder's name is the label and
-//      starts with "mg" so that `ctest -L ^mg` runs it.
+// Writing a game and its tests, start to end:
+//   0. The game itself follows the recipe at the top of
+//      sceneobjects/minigame/SceneBaseGame.h and minigames/README.md (class
+//      in its folder, one line in RegisterMiniGames(), one row in the
+//      README's table), using minigames/common for pointer, moves, looks,
+//      sounds and random numbers. Its row in the catalogue test
+//      (tests/minigames/mgcore/catalogue_test.cpp) names its class.
+//   1. The test program (tests/minigames/<label>/): link.txt names
+//      silva_mg_harness; the folder's name is the label and starts with
+//      "mg" so that `ctest -L ^mg` runs it.
 //   2. A fixture: a small scene in an XML string, made by a function in
 //      tests/minigames/harness/fixtures/ (MiniGameFixture: the scene text,
 //      the images it names, and the saved properties the game restores, for
 //      the fuzz target). Add its row to the fixture table (Fixtures.cpp):
 //      the fuzz target mgcore_restore then feeds random strings to every
-//      property it lists.
+//      property it lists. Seed its corpus (fuzz/corpus/mgcore_restore/) with
+//      a few files whose first byte is the game's type id and whose lines
+//      are values of those properties, in order.
 //   3. Tests: MiniGameHost host; host.Install(fixture); host.Enter(name);
 //      then ticks, clicks and checks of Game(), objects and Sounds(). A game
 //      whose deal draws random numbers is tested from fixed seeds
@@ -58,7 +67,9 @@
 //      pictures, synthesises its sounds and writes its scene (see
 //      tools/makedemo/rooms/Room.h); add its line to RoomList.cpp. The hub
 //      "mg_hub" then has a door to it, and tests/minigames/mgcore plays it
-//      to a win with the solver.
+//      to a win with the solver. Run tools/make_demo.sh and commit demo/;
+//      when a rebase conflicts in demo/, take either side and run it again
+//      (every file there comes from code).
 
 #include <cstdint>
 #include <filesystem>
