@@ -34,10 +34,10 @@
 namespace Orvo {
 
 void RegisterSceneObjectClasses() {
-  RegisterSceneObjectMaker(1, &MakeSceneObject<SceneSprite>);
-  RegisterSceneObjectMaker(2, &MakeSceneObject<SceneText>);
-  RegisterSceneObjectMaker(4, &MakeSceneObject<ScenePolygon>);
-  RegisterSceneObjectMaker(5, &MakeSceneObject<SceneSound>);
+  RegisterSceneObjectMaker(kTypeSprite, &MakeSceneObject<SceneSprite>);
+  RegisterSceneObjectMaker(kTypeText, &MakeSceneObject<SceneText>);
+  RegisterSceneObjectMaker(kTypePolygon, &MakeSceneObject<ScenePolygon>);
+  RegisterSceneObjectMaker(kTypeSound, &MakeSceneObject<SceneSound>);
   RegisterSceneObjectMaker(SceneGameObject::kTypeId, &MakeSceneObject<SceneGameObject>);
   RegisterSceneObjectMaker(SceneParticleSystem::kTypeId, &MakeSceneObject<SceneParticleSystem>);
   RegisterSceneObjectMaker(SceneParticleEmitter::kTypeId, &MakeSceneObject<SceneParticleEmitter>);
@@ -48,16 +48,16 @@ void RegisterSceneObjectClasses() {
   RegisterSceneObjectMaker(SceneGhost::kTypeId, &MakeSceneObject<SceneGhost>);
   RegisterSceneObjectMaker(SceneBaseGame::kTypeId, &MakeSceneObject<SceneBaseGame>);
   RegisterSceneObjectMaker(SceneFlyItem::kTypeId, &MakeSceneObject<SceneFlyItem>);
-  RegisterSceneObjectMaker(26, &MakeSceneObject<SceneWarp>);
-  RegisterSceneObjectMaker(3, &MakeSceneObject<SceneTextList>);
-  RegisterSceneObjectMaker(8, &MakeSceneObject<SceneButton>);
-  RegisterSceneObjectMaker(9, &MakeSceneObject<SceneEdit>);
-  RegisterSceneObjectMaker(10, &MakeSceneObject<SceneCheckBox>);
-  RegisterSceneObjectMaker(13, &MakeSceneObject<SceneProgress>);
-  RegisterSceneObjectMaker(20, &MakeSceneObject<SceneBorder>);
-  RegisterSceneObjectMaker(21, &MakeSceneObject<SceneBaloon>);
-  RegisterSceneObjectMaker(22, &MakeSceneObject<SceneTutorialBaloon>);
-  RegisterSceneObjectMaker(23, &MakeSceneObject<SceneDialogBaloon>);
+  RegisterSceneObjectMaker(kTypeWarp, &MakeSceneObject<SceneWarp>);
+  RegisterSceneObjectMaker(kTypeTextList, &MakeSceneObject<SceneTextList>);
+  RegisterSceneObjectMaker(kTypeButton, &MakeSceneObject<SceneButton>);
+  RegisterSceneObjectMaker(kTypeEdit, &MakeSceneObject<SceneEdit>);
+  RegisterSceneObjectMaker(kTypeCheckBox, &MakeSceneObject<SceneCheckBox>);
+  RegisterSceneObjectMaker(kTypeProgress, &MakeSceneObject<SceneProgress>);
+  RegisterSceneObjectMaker(kTypeBorder, &MakeSceneObject<SceneBorder>);
+  RegisterSceneObjectMaker(kTypeBalloon, &MakeSceneObject<SceneBaloon>);
+  RegisterSceneObjectMaker(kTypeTutorialBalloon, &MakeSceneObject<SceneTutorialBaloon>);
+  RegisterSceneObjectMaker(kTypeDialogBalloon, &MakeSceneObject<SceneDialogBaloon>);
   SetRunTimeCreators(&GetSceneObjectCreators());
   SetSceneObjectQueries(&GetSceneObjectAnswers());
 }

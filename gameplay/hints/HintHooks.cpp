@@ -15,11 +15,9 @@
 namespace Orvo {
 namespace {
 
-constexpr int32_t kDialogBalloonType = 23;
-
 bool HasShownDialogBalloon(SceneObject* object) {
   if (object == nullptr || !object->IsEffectivelyVisible()) return false;
-  if (object->mTypeId == kDialogBalloonType) return true;
+  if (object->mTypeId == kTypeDialogBalloon) return true;
   for (SceneObject* child = object->FirstChild(); child != nullptr; child = child->NextSibling()) {
     if (HasShownDialogBalloon(child)) return true;
   }

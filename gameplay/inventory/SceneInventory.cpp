@@ -93,6 +93,6 @@ ScenePoint SceneInventory::SlotCentre(int32_t slot) const {
   return mWorldMatrix.TransformPoint(FloatPoint{x, 0.0f});
 }
 
-void RegisterInventoryObjectClass() { RegisterSceneObjectMaker(27, &MakeSceneObject<SceneInventory>); }
+void RegisterInventoryObjectClass() { RegisterSceneObjectMaker(kTypeInventory, &MakeSceneObject<SceneInventory>); }
 
 }  // namespace Orvo

@@ -296,7 +296,7 @@ void cGame::ApplyTutorialRules(bool helpWasVisible) {
     if (location != nullptr) location->ShowTutorialTree(mTutorialId);
     mRoot->ShowTutorialTree(mTutorialId);
   }
-  if (mHelpBalloon != nullptr && location != nullptr && HasVisibleOfType(location, kDialogBalloonType))
+  if (mHelpBalloon != nullptr && location != nullptr && HasVisibleOfType(location, kTypeDialogBalloon))
     mHelpBalloon->StartHideEffect();
 }
 
@@ -353,13 +353,13 @@ bool ShowsFramePicture(const SceneObject& object) {
 
 void cGame::CollectHighlightCandidates(SceneObject* object, std::vector<ConditionClick*>* out) {
   if (!object->IsEffectivelyVisible()) return;
-  if (object->mTypeId == kClickConditionType) {
+  if (object->mTypeId == kTypeOnClick) {
     auto* click = dynamic_cast<ConditionClick*>(object);
     if (click != nullptr && !click->ContainsChangeLocation() && !click->IsNoHint() && !click->IsTutorialBlocked()) {
       const std::string& item = click->GetObjectName();
       const bool itemHeld = item.empty() || item == "*" || QuestInventoryHolds(item);
       SceneObject* context = click->GetScriptContext();
-      if (itemHeld && context != nullptr && context->mTypeId == kGameObjectType && !ShowsFramePicture(*context))
+      if (itemHeld && context != nullptr && context->mTypeId == kTypeGameObject && !ShowsFramePicture(*context))
         out->push_back(click);
     }
   }

@@ -78,7 +78,7 @@ void cGame::ChangeInterface(const std::string& type, const std::string& phase, c
     if (GetLocationRoot() != nullptr && !frontEnd.GetShowTutorials() && frontEnd.GetDifficulty() != 1 &&
         IsModeBalloonPending()) {
       SceneObject* balloon = FindInterfaceObject("ispy_hint_" + InterfaceShortName(index));
-      if (balloon != nullptr && balloon->mTypeId == kBalloonType) {
+      if (balloon != nullptr && balloon->mTypeId == kTypeBalloon) {
         balloon->SetVisible(true);
         mBalloonLocations.push_back(mLocationName);
       }

@@ -40,7 +40,7 @@ void AddToIntVar(const std::string& name) {
 }
 
 void OfferPressToDialogBalloons(SceneObject* object, int32_t x, int32_t y) {
-  if (object->mTypeId == kDialogBalloonType) object->DispatchMouseDown(x, y, kLeftPress);
+  if (object->mTypeId == kTypeDialogBalloon) object->DispatchMouseDown(x, y, kLeftPress);
   for (SceneObject* child = object->FirstChild(); child != nullptr; child = child->NextSibling())
     OfferPressToDialogBalloons(child, x, y);
 }

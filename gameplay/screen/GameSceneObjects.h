@@ -1,10 +1,9 @@
 #pragma once
 
 // What the game screen asks of the scene object classes it drives by id:
-// the lock check box, the skip button and bar, the speech balloons, flying items
-// and the clickable objects' spark flash, plus the type ids it looks for in
-// a tree. Every call takes an object that may be missing (null) or of
-// another class, and then does nothing.
+// the lock check box, the skip button and bar, the speech balloons, flying
+// items and the clickable objects' spark flash. Every call takes an object
+// that may be missing (null) or of another class, and then does nothing.
 
 #include <cstdint>
 #include <string>
@@ -16,13 +15,6 @@ namespace Orvo {
 class AnimationCore;
 class SceneFlyItem;
 class SceneObject;
-
-inline constexpr int32_t kCheckBoxType = 10;
-inline constexpr int32_t kGameObjectType = 11;
-inline constexpr int32_t kBalloonType = 21;
-inline constexpr int32_t kTutorialBalloonType = 22;
-inline constexpr int32_t kDialogBalloonType = 23;
-inline constexpr int32_t kClickConditionType = 29;
 
 // ---- Check boxes and buttons ----
 void SetCheckBoxChecked(SceneObject* checkBox, bool checked);

@@ -274,9 +274,9 @@ namespace {
 
 // The first check box of every tutorial balloon below the object.
 void SetTutorialCheckBoxes(SceneObject* object, bool checked) {
-  if (object->mTypeId == kTutorialBalloonType) {
+  if (object->mTypeId == kTypeTutorialBalloon) {
     for (SceneObject* child = object->FirstChild(); child != nullptr; child = child->NextSibling()) {
-      if (child->mTypeId == kCheckBoxType) {
+      if (child->mTypeId == kTypeCheckBox) {
         SetCheckBoxChecked(child, checked);
         break;
       }

@@ -10,7 +10,7 @@
 namespace Orvo {
 namespace {
 
-using MakerTable = std::array<SceneObjectMaker, kLastSceneType + 1>;
+using MakerTable = std::array<SceneObjectMaker, kTypeLast + 1>;
 
 MakerTable& Makers() {
   static MakerTable table = [] {
@@ -26,20 +26,20 @@ SceneObject* MakePlain(AnimationCore* host) { return new SceneObject(host, true)
 }  // namespace
 
 bool RegisterSceneObjectMaker(int32_t typeId, SceneObjectMaker maker) {
-  if (typeId < 0 || typeId > kLastSceneType) return false;
+  if (typeId < 0 || typeId > kTypeLast) return false;
   Makers()[static_cast<size_t>(typeId)] = maker;
   return true;
 }
 
 SceneObjectMaker GetSceneObjectMaker(int32_t typeId) {
-  if (typeId < 0 || typeId > kLastSceneType) return nullptr;
+  if (typeId < 0 || typeId > kTypeLast) return nullptr;
   return Makers()[static_cast<size_t>(typeId)];
 }
 
 SceneObject* CreateSceneObject(int32_t typeId, AnimationCore* host) {
   SceneObjectMaker maker = GetSceneObjectMaker(typeId);
-  if (maker == nullptr && typeId > kMiniGameBaseType && typeId <= kLastSceneType)
-    maker = GetSceneObjectMaker(kMiniGameBaseType);
+  if (maker == nullptr && typeId > kTypeMiniGameBase && typeId <= kTypeLast)
+    maker = GetSceneObjectMaker(kTypeMiniGameBase);
   SceneObject* object = (maker != nullptr ? maker : MakePlain)(host);
   object->mTypeId = typeId;
   return object;
@@ -47,12 +47,12 @@ SceneObject* CreateSceneObject(int32_t typeId, AnimationCore* host) {
 
 SceneObject* CreateObjectByTypeName(const std::string& typeName, AnimationCore* host) {
   const int32_t id = FindTypeId(gObjectTypeTable, typeName);
-  return CreateSceneObject(id >= 0 ? id : kPlainObjectType, host);
+  return CreateSceneObject(id >= 0 ? id : kTypeDummy, host);
 }
 
 SceneObject* CreateMiniGameByTypeName(const std::string& gameTypeName, AnimationCore* host) {
   const int32_t id = FindTypeId(gMiniGameTypeTable, gameTypeName);
-  return CreateSceneObject(id >= 0 ? id : kMiniGameBaseType, host);
+  return CreateSceneObject(id >= 0 ? id : kTypeMiniGameBase, host);
 }
 
 }  // namespace Orvo

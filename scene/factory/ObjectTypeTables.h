@@ -9,18 +9,14 @@
 #include <span>
 #include <string>
 
+#include "scene/factory/SceneTypeIds.h"
+
 namespace Orvo {
 
 struct SceneTypeRow {
   const char* name;
-  int32_t typeId;
+  int32_t typeId;  // a SceneTypeId
 };
-
-// Type ids that have no row or a meaning of their own.
-inline constexpr int32_t kPlainObjectType = 0;
-inline constexpr int32_t kControllerType = 6;
-inline constexpr int32_t kMiniGameBaseType = 55;
-inline constexpr int32_t kLastSceneType = 100;
 
 extern const std::span<const SceneTypeRow> gObjectTypeTable;
 extern const std::span<const SceneTypeRow> gMiniGameTypeTable;

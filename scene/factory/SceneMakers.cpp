@@ -11,7 +11,7 @@ void RegisterSceneEngineMakers(SceneObjectMaker* table, size_t count) {
   const auto put = [&](int32_t typeId, SceneObjectMaker maker) {
     if (typeId >= 0 && static_cast<size_t>(typeId) < count) table[typeId] = maker;
   };
-  put(kControllerType, &MakeSceneObject<SceneController>);
+  put(kTypeController, &MakeSceneObject<SceneController>);
   RegisterScriptMakers(table, count);
 }
 

@@ -18,7 +18,7 @@ SceneObject::SceneObject(AnimationCore* owner, bool init) : mOwner(owner) {
 
 void SceneObject::InitObject() {
   SceneObject::Reset();
-  mTypeId = 0;
+  mTypeId = kTypeDummy;
   mPlayer.SetOwner(this);
 }
 
@@ -272,8 +272,8 @@ bool SceneObject::ReservedInput32(int32_t, int32_t, int32_t) { return false; }
 bool SceneObject::HitTest(int32_t, int32_t) { return false; }
 int SceneObject::TestEvent(const SceneEvent&) { return 0; }
 bool SceneObject::Execute(SceneObject*) { return false; }
-bool SceneObject::IsAction() const { return mTypeId >= kFirstActionType && mTypeId <= kLastActionType; }
-bool SceneObject::IsCondition() const { return mTypeId >= kFirstConditionType && mTypeId <= kLastConditionType; }
+bool SceneObject::IsAction() const { return mTypeId >= kTypeFirstAction && mTypeId <= kTypeLastAction; }
+bool SceneObject::IsCondition() const { return mTypeId >= kTypeFirstCondition && mTypeId <= kTypeLastCondition; }
 void SceneObject::StartDissolve(const SceneEffect*, cParticleSystem*) {}
 void SceneObject::ApplyControl(const std::string&, SceneObject*) {}
 
@@ -285,12 +285,12 @@ bool SceneObject::GetRandomPoint(ScenePoint* point) {
 bool SceneObject::IsSavedObject() const {
   if (mCreatedAtRunTime) return false;
   switch (mTypeId) {
-    case 8:   // button
-    case 11:  // clickable game object
-    case 18:  // horde control
-    case 21:  // scene balloon
-    case 24:  // water
-    case 26:  // warp
+    case kTypeButton:
+    case kTypeGameObject:
+    case kTypeHordeControl:
+    case kTypeBalloon:
+    case kTypeWater:
+    case kTypeWarp:
       return true;
     default: return IsMiniGame() || IsAction() || IsCondition() || IsParticleType();
   }

@@ -23,6 +23,7 @@
 #include "scene/animation/SceneAnimation.h"
 #include "scene/animation/SceneObjectKey.h"
 #include "scene/animation/SceneObjectPlayer.h"
+#include "scene/factory/SceneTypeIds.h"
 #include "scene/model/EffectMesh.h"
 #include "scene/model/IntrusiveList.h"
 #include "scene/model/SceneGeometry.h"
@@ -38,14 +39,6 @@ class InterListener;
 class SceneEffect;
 class cParticleSystem;
 struct SceneEvent;
-
-// Type id ranges that the engine tests.
-inline constexpr int32_t kFirstConditionType = 28;
-inline constexpr int32_t kLastConditionType = 39;
-inline constexpr int32_t kFirstActionType = 41;
-inline constexpr int32_t kLastActionType = 53;
-inline constexpr int32_t kFirstMiniGameType = 55;
-inline constexpr int32_t kLastMiniGameType = 100;
 
 class SceneObject : public SceneObjectPlayerListener, public ilist_node_d {
  public:
@@ -169,8 +162,8 @@ class SceneObject : public SceneObjectPlayerListener, public ilist_node_d {
   void SetBaseColor(const RgbaColor& color);
   void SetAlpha(int32_t alpha);
   bool IsEffectivelyVisible() const;
-  bool IsMiniGame() const { return mTypeId >= kFirstMiniGameType && mTypeId <= kLastMiniGameType; }
-  bool IsParticleType() const { return mTypeId == 14 || mTypeId == 15; }
+  bool IsMiniGame() const { return mTypeId >= kTypeFirstMiniGame && mTypeId <= kTypeLastMiniGame; }
+  bool IsParticleType() const { return mTypeId == kTypeParticleSystem || mTypeId == kTypeParticleEmitter; }
   // Objects whose state the scene state manager keeps.
   bool IsSavedObject() const;
   SceneAnimation* GetCurrentAnimation() const { return mCurrentAnimation; }
@@ -306,7 +299,7 @@ class SceneObject : public SceneObjectPlayerListener, public ilist_node_d {
   InterListener* mInterListener = nullptr;
   // Set and cleared by the hovered child itself; never shared by a clone.
   SceneObject* mHoverChild = nullptr;
-  int32_t mTypeId = 0;
+  int32_t mTypeId = kTypeDummy;  // a SceneTypeId
   const SceneEffect* mCurrentEffect = nullptr;
   int32_t mEffectTime = 0;
   ScenePoint mEffectOffset;

@@ -8,12 +8,6 @@
 
 namespace Orvo {
 
-namespace {
-
-constexpr int32_t kChangeLocationType = 44;
-
-}  // namespace
-
 int SceneObject::DispatchEvent(const SceneEvent& event, bool includeHidden) {
   if (!includeHidden && !IsEffectivelyVisible()) return 0;
   int result = 0;
@@ -55,7 +49,7 @@ SceneObject* SceneObject::GetScriptContext() {
 }
 
 bool SceneObject::ContainsChangeLocation() const {
-  if (mTypeId == kChangeLocationType) return true;
+  if (mTypeId == kTypeChangeLocation) return true;
   for (const SceneObject* child = FirstChild(); child != nullptr; child = child->NextSibling()) {
     if (child->ContainsChangeLocation()) return true;
   }

@@ -19,29 +19,29 @@ void RegisterScriptMakers(SceneObjectMaker* table, size_t count) {
   const auto put = [&](int32_t typeId, SceneObjectMaker maker) {
     if (typeId >= 0 && static_cast<size_t>(typeId) < count) table[typeId] = maker;
   };
-  put(29, &MakeSceneObject<ConditionClick>);
-  put(30, &MakeSceneObject<ConditionNoClick>);
-  put(31, &MakeSceneObject<ConditionWin>);
-  put(32, &MakeSceneObject<ConditionClose>);
-  put(33, &MakeSceneObject<ConditionSkip>);
-  put(34, &MakeSceneObject<ConditionCheckVar>);
-  put(35, &MakeSceneObject<ConditionFinishAnimation>);
-  put(36, &MakeSceneObject<ConditionInit>);
-  put(37, &MakeSceneObject<ConditionFinishMessage>);
-  put(38, &MakeSceneObject<ConditionFinishEffect>);
-  put(39, &MakeSceneObject<ConditionCombination>);
-  put(42, &MakeSceneObject<ActionAddQuest>);
-  put(43, &MakeSceneObject<ActionFinishQuest>);
-  put(44, &MakeSceneObject<ActionChangeLocation>);
-  put(45, &MakeSceneObject<ActionPlayAnimation>);
-  put(46, &MakeSceneObject<ActionExecuteScript>);
-  put(47, &MakeSceneObject<ActionPutInventar>);
-  put(48, &MakeSceneObject<ActionSetVisible>);
-  put(49, &MakeSceneObject<ActionSetVar>);
-  put(50, &MakeSceneObject<ActionPutOnMouse>);
-  put(51, &MakeSceneObject<ActionChangeInterface>);
-  put(52, &MakeSceneObject<ActionAddPage>);
-  put(53, &MakeSceneObject<ActionSetTutorial>);
+  put(kTypeOnClick, &MakeSceneObject<ConditionClick>);
+  put(kTypeOnNoClick, &MakeSceneObject<ConditionNoClick>);
+  put(kTypeOnWinMiniGame, &MakeSceneObject<ConditionWin>);
+  put(kTypeOnCloseMiniGame, &MakeSceneObject<ConditionClose>);
+  put(kTypeOnSkipMiniGame, &MakeSceneObject<ConditionSkip>);
+  put(kTypeOnCheckVar, &MakeSceneObject<ConditionCheckVar>);
+  put(kTypeOnFinishAnimation, &MakeSceneObject<ConditionFinishAnimation>);
+  put(kTypeOnInit, &MakeSceneObject<ConditionInit>);
+  put(kTypeOnFinishMessage, &MakeSceneObject<ConditionFinishMessage>);
+  put(kTypeOnFinishEffect, &MakeSceneObject<ConditionFinishEffect>);
+  put(kTypeOnCombination, &MakeSceneObject<ConditionCombination>);
+  put(kTypeAddQuest, &MakeSceneObject<ActionAddQuest>);
+  put(kTypeFinishQuest, &MakeSceneObject<ActionFinishQuest>);
+  put(kTypeChangeLocation, &MakeSceneObject<ActionChangeLocation>);
+  put(kTypePlayAnimation, &MakeSceneObject<ActionPlayAnimation>);
+  put(kTypeExecuteScript, &MakeSceneObject<ActionExecuteScript>);
+  put(kTypePutToInventar, &MakeSceneObject<ActionPutInventar>);
+  put(kTypeSetVisible, &MakeSceneObject<ActionSetVisible>);
+  put(kTypeSetVar, &MakeSceneObject<ActionSetVar>);
+  put(kTypePutOnMouse, &MakeSceneObject<ActionPutOnMouse>);
+  put(kTypeSetInterface, &MakeSceneObject<ActionChangeInterface>);
+  put(kTypeAddPage, &MakeSceneObject<ActionAddPage>);
+  put(kTypeSetTutorial, &MakeSceneObject<ActionSetTutorial>);
 }
 
 }  // namespace Orvo

@@ -8,14 +8,12 @@ namespace Orvo {
 
 namespace {
 
-constexpr int32_t kPolygonType = 4;
-
 SceneObjectQueries gDefaultQueries;
 SceneObjectQueries* gQueries = nullptr;
 
 }  // namespace
 
-bool SceneObjectQueries::IsPolygon(const SceneObject& object) { return object.mTypeId == kPolygonType; }
+bool SceneObjectQueries::IsPolygon(const SceneObject& object) { return object.mTypeId == kTypePolygon; }
 
 void SetSceneObjectQueries(SceneObjectQueries* queries) { gQueries = queries; }
 

@@ -20,7 +20,7 @@ namespace Orvo {
 
 class SceneFlyItem : public SceneSprite {
  public:
-  static constexpr int32_t kTypeId = 19;
+  static constexpr int32_t kTypeId = kTypeFlyItem;
   // Resting: not launched yet, or arrived. An item rests where it is: it
   // reports and bursts once however long its owner keeps it, and a template
   // in a scene never flies off to (0, 0) by itself.

@@ -21,7 +21,7 @@ struct ParticleEmitter;
 
 class SceneGameObject : public SceneSprite {
  public:
-  static constexpr int32_t kTypeId = 11;
+  static constexpr int32_t kTypeId = kTypeGameObject;
 
   SceneGameObject(AnimationCore* owner, bool init);
   // Stops the preset emitters (their particles die out by themselves).

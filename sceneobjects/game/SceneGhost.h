@@ -13,7 +13,7 @@ namespace Orvo {
 
 class SceneGhost : public SceneGameObject {
  public:
-  static constexpr int32_t kTypeId = 25;
+  static constexpr int32_t kTypeId = kTypeGhost;
   // More echoes than this are not drawn, whatever a scene file asks.
   static constexpr int32_t kMaxEchoes = 256;
 

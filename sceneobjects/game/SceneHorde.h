@@ -19,7 +19,7 @@ class SceneHordeControl;
 
 class SceneHorde : public SceneGameObject {
  public:
-  static constexpr int32_t kTypeId = 17;
+  static constexpr int32_t kTypeId = kTypeHorde;
 
   SceneHorde(AnimationCore* owner, bool init);
   ~SceneHorde() override;
@@ -49,7 +49,7 @@ class SceneHorde : public SceneGameObject {
 
 class SceneHordeControl : public SceneGameObject {
  public:
-  static constexpr int32_t kTypeId = 18;
+  static constexpr int32_t kTypeId = kTypeHordeControl;
 
   SceneHordeControl(AnimationCore* owner, bool init);
   ~SceneHordeControl() override;

@@ -13,7 +13,7 @@ namespace Orvo {
 
 class SceneWater : public SceneGameObject {
  public:
-  static constexpr int32_t kTypeId = 24;
+  static constexpr int32_t kTypeId = kTypeWater;
 
   SceneWater(AnimationCore* owner, bool init);
   ~SceneWater() override;

@@ -39,6 +39,11 @@ ScenePoint Offset(const FloatPoint& point, float dx, float dy) { return ScenePoi
 
 void SceneBaseGame::OnInit() {
   SceneSprite::OnInit();
+  InitBase();
+  InitGame();
+}
+
+void SceneBaseGame::InitBase() {
   const std::string manual = GetProperty(*this, "_bManualClose");
   mManualClose = !manual.empty() && manual != "0" && manual != "false";
   SceneObject* area = FindAreaNode(*this);

@@ -18,9 +18,6 @@ namespace Orvo {
 
 namespace {
 
-// The two games that run the skip timer even with "_bHideInventory" off.
-constexpr int32_t kCollapseGameType = 66;
-constexpr int32_t kCashDeskGameType = 67;
 constexpr int32_t kKeyE = 69;
 constexpr int32_t kKeyS = 83;
 constexpr float kPerSkipMs = 0.000016666667f;
@@ -75,7 +72,12 @@ void SceneBaseGame::SetQuestionButtonState(int32_t state, bool transition) {
 
 void SceneBaseGame::Update(float dt) {
   SceneSprite::Update(dt);
-  if (mTypeId == kTypeId && mQuestionPanel == nullptr) return;
+  UpdateBase();
+  StepGame(dt);
+}
+
+void SceneBaseGame::UpdateBase() {
+  if (mTypeId == kTypeMiniGameBase && mQuestionPanel == nullptr) return;
   GameScreenServices* game = GetGameScreen();
   switch (mStatus) {
     case kMiniGameIdle: {
@@ -85,7 +87,7 @@ void SceneBaseGame::Update(float dt) {
       break;
     }
     case kMiniGameActive:
-      if (game != nullptr && (mHideInventory || mTypeId == kCollapseGameType || mTypeId == kCashDeskGameType))
+      if (game != nullptr && (mHideInventory || mChargeSkipWithInventory))
         CountSkipTime();
       if (IsWon()) Win();
       break;
@@ -203,6 +205,11 @@ void SceneBaseGame::Finish() {
 
 void SceneBaseGame::OnLoaded() {
   SceneSprite::OnLoaded();
+  RestoreBase();
+  RestoreGame();
+}
+
+void SceneBaseGame::RestoreBase() {
   const std::string saved = GetProperty(*this, "GameStatus");
   mStatus = saved == "win" ? kMiniGameWon
             : saved == "active" ? kMiniGameActive
@@ -234,20 +241,21 @@ void SceneBaseGame::OnLoaded() {
 }
 
 bool SceneBaseGame::MouseDown(int32_t x, int32_t y, int32_t clickCount) {
-  (void)clickCount;
+  if (PressGame(x, y, clickCount)) return true;
   if (mCurrentEffect != nullptr) return false;
-  const ScenePoint local = WorldToLocal(ScenePoint(static_cast<float>(x), static_cast<float>(y)));
-  if (mGameArea.Contains(local) || mManualClose || !IsModal() || mStatus == kMiniGameWon) return false;
+  if (IsInGameArea(x, y) || mManualClose || !IsModal() || mStatus == kMiniGameWon) return false;
   SendClose();
   return true;
 }
 
-bool SceneBaseGame::MouseDownFallback(int32_t x, int32_t y, int32_t clickCount) {
-  (void)clickCount;
+bool SceneBaseGame::IsInGameArea(int32_t x, int32_t y) const {
+  return mGameArea.Contains(WorldToLocal(ScenePoint(static_cast<float>(x), static_cast<float>(y))));
+}
+
+bool SceneBaseGame::MouseDownFallback(int32_t x, int32_t y, int32_t /*clickCount*/) {
   GameScreenServices* game = GetGameScreen();
   if (mStatus == kMiniGameIdle && game != nullptr && game->GetCarriedItemName().empty()) {
-    const ScenePoint local = WorldToLocal(ScenePoint(static_cast<float>(x), static_cast<float>(y)));
-    if (mGameArea.Contains(local)) {
+    if (IsInGameArea(x, y)) {
       game->ShowMonolog(GetProperty(*this, "_sActivateHelp"));
       return true;
     }

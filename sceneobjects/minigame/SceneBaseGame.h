@@ -21,23 +21,56 @@
 //             button made at run time that shows its "hintID") and
 //             <id>_btnClose are placed at the area's corners.
 //
-// Writing a game: derive, keep SetAttribute (settings are child objects and
-// their properties), and
-//   - OnInit: call SceneBaseGame::OnInit first, then find children by id;
-//   - Update: call SceneBaseGame::Update first (it polls IsWon while active),
-//     then step the puzzle;
-//   - OnLoaded: call SceneBaseGame::OnLoaded first, then restore or deal;
-//   - IsWon: the win test, polled every update while active;
-//   - OnWin: show the solved state (sound, animation);
-//   - Skip: put the puzzle into its solved state, then SceneBaseGame::Skip;
-//   - MouseDown: end with SceneBaseGame::MouseDown so an outside click still
-//     closes a modal game; KeyUp and OnButtonClicked forward to the base;
-//   - SaveState / LoadState: the puzzle's own state as string properties of
-//     the game (the scene state manager keeps them with the others);
-//   - DrawTree: call SceneBaseGame::DrawTree where the standard look (dim
-//     overlay, clip) is wanted.
+// Writing a game (the test-only LeverMiniGame in
+// tests/sceneobjects/gameobjects/minigame_test.cpp is a whole one):
+//   1. One row in scene/factory/SceneTypeIds.h (kTypeGame<Name> = <id>) and
+//      the name row in ObjectTypeTables.cpp ("game_<name>"), both already
+//      there for the catalogue's 45 games; the class in the table of
+//      minigames/README.md (which says the folder); one line in the
+//      mini-games' registration function RegisterMiniGameClasses():
+//        RegisterSceneObjectMaker(kTypeGame<Name>, &MakeSceneObject<<Name>MiniGame>);
+//   2. Derive from SceneBaseGame. Its constructor takes (AnimationCore*,
+//      bool init) and passes both on. Settings are child objects and their
+//      properties: never override SetAttribute.
+//   3. Fill the hooks. OnInit, Update, OnLoaded and MouseDown are final: the
+//      base runs its part, then calls the game's hook, so no game can forget
+//      the base or call it in the wrong place.
+//        InitGame()            after the base's set-up (area, panels, frame):
+//                              find the children by id (FindObject) and keep
+//                              them; runs on every reset of the scene host;
+//        StepGame(dt)          every update after the base's status machine
+//                              (activation, skip timer, win polling, win
+//                              sequence); check GetStatus() yourself;
+//        RestoreGame()         after the base restored "GameStatus" and
+//                              "_iSkipTime": restore the layout or deal;
+//        PressGame(x, y, n)    a click (screen coordinates) before the base's
+//                              own test; true takes it, false lets an
+//                              outside click still close a modal game;
+//        IsWon()               the win test, polled every update while
+//                              active (the base then calls Win);
+//        OnWin()               the solved state (sound, animation), also
+//                              after a skip;
+//        Skip()                optional: put the puzzle into its solved
+//                              state, then SceneBaseGame::Skip().
+//      Free to override, forwarding to the base where they do: MouseMove,
+//      MouseUp, KeyUp (forward), OnButtonClicked (forward: the skip and
+//      question buttons), DrawTree (call the base for the dim overlay and
+//      the clip), SaveState / LoadState (the puzzle's own state as string
+//      properties; the scene state manager keeps them with the others).
+//   4. Use the shared helpers instead of writing them again:
+//        GameSavedValues.h     saved properties read back with range checks
+//                              (an index outside its table, a malformed or
+//                              non-finite number counts as absent);
+//        GamePieces.h          hit tests in a piece's or the game's local
+//                              space, the topmost piece by "_iLayer",
+//                              press-move-release dragging (PieceDrag) and
+//                              carrying by two clicks with the "_iLayer"
+//                              re-sort (PieceCarry);
+//        IsInGameArea(x, y)    a screen point inside the playing field.
+//   5. Games that run the skip timer even with "_bHideInventory" off set
+//      mChargeSkipWithInventory in their constructor.
 // Everything the base writes into the game screen goes through
-// GameScreenServices (skip button and bar, hint allowed, the mini-game
+// MiniGameServices (skip button and bar, hint allowed, the mini-game
 // status of the update); without a game screen those writes are skipped.
 
 #include <cstdint>
@@ -59,7 +92,7 @@ enum MiniGameStatus : int32_t {
 
 class SceneBaseGame : public SceneSprite {
  public:
-  static constexpr int32_t kTypeId = 55;
+  static constexpr int32_t kTypeId = kTypeMiniGameBase;
   // The skip button is ready after this much active play.
   static constexpr int32_t kSkipReadyTime = 60000;
 
@@ -70,18 +103,18 @@ class SceneBaseGame : public SceneSprite {
   // "_iWinTime", "_iEffectTime", "_bWinEffect", "_bHideInventory",
   // "_bBorderOnTop"; everything else goes to the sprite.
   bool SetAttribute(const std::string& name, const std::string& value) override;
-  // The status machine; derived games call it first.
-  void Update(float dt) override;
+  // The status machine, then StepGame.
+  void Update(float dt) final;
   // Dim overlay, the game itself, then its children (clipped with "_bClip").
   void DrawTree(Graphics& g) override;
-  // Area, panels, frame, dim flag, sound, modal layer; derived games call
-  // it first.
-  void OnInit() override;
+  // Area, panels, frame, dim flag, sound, modal layer, then InitGame.
+  void OnInit() final;
   // Status and skip time from the saved properties, and the game screen's
-  // skip controls and question panel to match; derived games call it first.
-  void OnLoaded() override;
-  // A click outside the area of a modal game closes it.
-  bool MouseDown(int32_t x, int32_t y, int32_t clickCount) override;
+  // skip controls and question panel to match, then RestoreGame.
+  void OnLoaded() final;
+  // PressGame first; a click it leaves that falls outside the area of a
+  // modal game closes the game.
+  bool MouseDown(int32_t x, int32_t y, int32_t clickCount) final;
   // Debug keys: 'E' skips, 'S' makes the skip button ready.
   void KeyUp(int32_t keyCode) override;
   // A click nothing took: an idle game shows "_sActivateHelp"; an active
@@ -93,13 +126,13 @@ class SceneBaseGame : public SceneSprite {
   // "btn_skip" and the question button, while active.
   void OnButtonClicked(const std::string& name) override;
 
-  // ---- What derived games override ----
-  virtual void Activate(bool immediate);
-  virtual void Win();
+  // Idle or won -> active: the skip controls and the question panel shown
+  // (faded in unless immediate).
+  void Activate(bool immediate);
+  // Starts the win sequence: the effect, OnWin, the question panel hidden.
+  void Win();
+  // The skip button, a debug key or the game: the base wins at once.
   virtual void Skip() { Win(); }
-  virtual bool IsWon() { return false; }
-  virtual void OnWin() {}
-
   // Ends the win sequence: finished, and closed when "_bWinClose".
   void Finish();
   // The win sound and the falling sparks over the area.
@@ -107,6 +140,19 @@ class SceneBaseGame : public SceneSprite {
   bool IsModal() const { return mModal != 0; }
   MiniGameStatus GetStatus() const { return mStatus; }
 
+ protected:
+  // ---- The hooks a game fills (see the recipe above) ----
+  virtual void InitGame() {}
+  virtual void StepGame(float /*dt*/) {}
+  virtual void RestoreGame() {}
+  virtual bool PressGame(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) { return false; }
+  virtual bool IsWon() { return false; }
+  virtual void OnWin() {}
+
+  // A screen point inside the playing field (the game's own space).
+  bool IsInGameArea(int32_t x, int32_t y) const;
+
+ public:
   // ---- Fields ----
   int32_t mModal = 0;
   SceneQuad mGameArea;  // the game's own space
@@ -124,6 +170,9 @@ class SceneBaseGame : public SceneSprite {
   bool mCloseOnWin = true;
   bool mWinEffect = true;
   bool mHideInventory = true;
+  // Runs the skip timer even with "_bHideInventory" off (the collapse and
+  // cash desk games set it).
+  bool mChargeSkipWithInventory = false;
   int32_t mWinEffectTimer = 0;
   bool mWinEffectDone = false;
   bool mClipChildren = false;
@@ -131,6 +180,9 @@ class SceneBaseGame : public SceneSprite {
   bool mBorderOnTop = true;
 
  private:
+  void InitBase();
+  void UpdateBase();
+  void RestoreBase();
   void CountSkipTime();
   void SendClose();
   void SetQuestionButtonState(int32_t state, bool transition);

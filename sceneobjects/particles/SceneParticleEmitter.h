@@ -76,7 +76,7 @@ struct ParticleEmitterSettings {
 
 class SceneParticleEmitter : public SceneGameObject {
  public:
-  static constexpr int32_t kTypeId = 15;
+  static constexpr int32_t kTypeId = kTypeParticleEmitter;
   // Longer simulations at start-up are cut to this, so a scene file cannot
   // stall loading.
   static constexpr int32_t kMaxSimulateTime = 600000;

@@ -17,7 +17,7 @@ class SceneParticleSystem;
 
 class SceneParticleForce : public SceneGameObject {
  public:
-  static constexpr int32_t kTypeId = 16;
+  static constexpr int32_t kTypeId = kTypeParticleForce;
 
   SceneParticleForce(AnimationCore* owner, bool init);
   ~SceneParticleForce() override;

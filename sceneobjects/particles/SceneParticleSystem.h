@@ -15,7 +15,7 @@ namespace Orvo {
 
 class SceneParticleSystem : public SceneGameObject {
  public:
-  static constexpr int32_t kTypeId = 14;
+  static constexpr int32_t kTypeId = kTypeParticleSystem;
   // Pools larger than these are not made, whatever a scene file asks.
   static constexpr int32_t kMaxParticles = 100000;
   static constexpr int32_t kMaxEmitters = 10000;

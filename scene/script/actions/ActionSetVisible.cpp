@@ -13,8 +13,6 @@ namespace Orvo {
 
 namespace {
 
-constexpr int32_t kParticleSystemType = 14;
-
 enum class EffectKind { kNone, kFade, kScale, kOwn, kOther };
 
 EffectKind KindOf(const SceneEffect* effect) {
@@ -113,7 +111,7 @@ bool ActionSetVisible::SetAttribute(const std::string& name, const std::string& 
 
 cParticleSystem* ActionSetVisible::GetDestroyParticles(const VisibilityRequest& /*request*/) {
   SceneObject* object = GetSceneRoot(*this)->FindObject(mDestroyName);
-  if (object == nullptr || object->mTypeId != kParticleSystemType) return nullptr;
+  if (object == nullptr || object->mTypeId != kTypeParticleSystem) return nullptr;
   return GetSceneObjectQueries().GetParticleSystem(*object);
 }
 

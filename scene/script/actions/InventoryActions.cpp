@@ -11,8 +11,6 @@ namespace Orvo {
 
 namespace {
 
-constexpr int32_t kButtonType = 8;
-
 int32_t IntProperty(const SceneObject& object, const char* name) {
   int32_t value = 0;
   ParseInt(GetProperty(object, name), &value);
@@ -34,7 +32,7 @@ bool FlagProperty(const SceneObject& object, const char* name) {
 // "_bNotFade" as "1" or "true"; otherwise a button's script does not fade.
 bool NotFade(const SceneObject& action, const SceneObject* context) {
   if (IsTrueText(GetProperty(action, "_bNotFade"))) return true;
-  return context != nullptr && context->mTypeId == kButtonType;
+  return context != nullptr && context->mTypeId == kTypeButton;
 }
 
 // "_imgInv", else the texture of a sprite object; false otherwise.

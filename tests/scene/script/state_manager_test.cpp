@@ -13,8 +13,6 @@
 namespace Orvo::testing {
 namespace {
 
-constexpr int32_t kGameObjectType = 11;
-
 // Counts the variable-change events that reach it.
 class VariableProbe : public SceneCondition {
  public:
@@ -107,7 +105,7 @@ class SavedStateTest : public StateManagerTest {
  protected:
   // A saved object with a ten-second looping animation, in the scene.
   SceneObject* AnimatedObject(AnimationContainer* container, const std::string& id) {
-    SceneObject* object = Make(kGameObjectType, id, &container->GetRoot());
+    SceneObject* object = Make(kTypeGameObject, id, &container->GetRoot());
     object->SetContainerTree(container);
     SceneAnimation* animation = object->AddAnimation("");
     animation->AddKey(0);
@@ -164,10 +162,10 @@ TEST_F(SavedStateTest, AStoppedAnimationAtItsStartSavesNoTimeAndLosesAnEarlierOn
 TEST_F(SavedStateTest, OnlySavedKindsOfObjectsAreSavedAndPathsSeparateScenes) {
   AnimationContainer* a = manager->AcquireScene("Loc_A", nullptr);
   AnimationContainer* b = manager->AcquireScene("loc_b", nullptr);
-  Make(kGameObjectType, "vase", &a->GetRoot())->SetContainerTree(a);
-  Make(kGameObjectType, "vase", &b->GetRoot())->SetContainerTree(b);
+  Make(kTypeGameObject, "vase", &a->GetRoot())->SetContainerTree(a);
+  Make(kTypeGameObject, "vase", &b->GetRoot())->SetContainerTree(b);
   Make(0, "plain", &a->GetRoot())->SetContainerTree(a);
-  SceneObject* runtime = Make(kGameObjectType, "made_later", &a->GetRoot());
+  SceneObject* runtime = Make(kTypeGameObject, "made_later", &a->GetRoot());
   runtime->SetContainerTree(a);
   runtime->mCreatedAtRunTime = true;
 

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +20,8 @@
 #include "scene/particles/ParticlePreset.h"
 #include "scene/state/SceneStateManager.h"
 #include "sceneobjects/game/SceneGameObject.h"
+#include "sceneobjects/minigame/GamePieces.h"
+#include "sceneobjects/minigame/GameSavedValues.h"
 #include "sceneobjects/minigame/SceneBaseGame.h"
 
 namespace Orvo::gameobjects_test {
@@ -135,6 +141,7 @@ TEST(MiniGameSkip, HiddenInventoryOffStopsTheTimerExceptForTwoGames) {
   for (int32_t type : {56, 66, 67}) {
     FakeGameScreen screen;
     GameScene scene(true, type);
+    scene.game->mChargeSkipWithInventory = type != 56;  // the collapse and cash desk games set it
     scene.game->SetAttribute("_bHideInventory", "false");
     scene.Init();
     scene.Update(&screen, 5);
@@ -402,39 +409,75 @@ TEST(MiniGameDraw, ModalGamesDimTheScreenBehindThem) {
   EXPECT_TRUE(noArea.game->mManualClose);
 }
 
-// A whole mini-game on the base alone: pull the lever (a child game object)
-// three times. It binds its child in OnInit, counts clicks in MouseDown,
-// answers IsWon, shows its solved state in OnWin and keeps its count in its
-// saved state.
+// A whole mini-game written the way the base's recipe says: pull the lever
+// (a child game object) three times. It binds its children in InitGame,
+// takes clicks in PressGame, answers IsWon, shows its solved state in OnWin
+// and keeps its state in saved properties read back with range checks. Its
+// knob is dragged (press, move, release) onto one of three notches, and its
+// two weights on the shelf are carried by two clicks; neither decides the
+// win, they show the shared helpers at work.
 class LeverMiniGame : public SceneBaseGame {
  public:
+  static constexpr float kNotches[3] = {-20.0f, 0.0f, 20.0f};
+
   LeverMiniGame() : SceneBaseGame(nullptr, true) {}
-  void OnInit() override {
-    SceneBaseGame::OnInit();
+
+  bool MouseMove(int32_t x, int32_t y) override { return mKnobDrag.Move(x, y) || mCarry.Move(x, y); }
+  bool MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clicks*/) override {
+    SceneObject* knob = mKnobDrag.Release();
+    if (knob == nullptr) return false;
+    mNotch = NearestNotch(knob->mCombinedTransform.mPosition.mX);
+    knob->PlaceAt(ScenePoint(kNotches[mNotch], knob->mCombinedTransform.mPosition.mY));
+    SaveState();
+    return true;
+  }
+  void SaveState() override {
+    SetIntProperty("pulls", mPulls);
+    SetIntProperty("notch", mNotch);
+  }
+  void LoadState() override {
+    ReadSavedInt(*this, "pulls", 0, 3, &mPulls);
+    ReadSavedIndex(*this, "notch", std::size(kNotches), &mNotch);
+    if (mKnob != nullptr) mKnob->PlaceAt(ScenePoint(kNotches[mNotch], mKnob->mCombinedTransform.mPosition.mY));
+  }
+
+  SceneGameObject* mLever = nullptr;
+  SceneObject* mKnob = nullptr;
+  SceneObject* mShelf = nullptr;
+  int32_t mPulls = 0;
+  int32_t mNotch = 1;
+  PieceDrag mKnobDrag;
+  PieceCarry mCarry;
+
+ protected:
+  void InitGame() override {
     mLever = dynamic_cast<SceneGameObject*>(FindObject(mId + "_lever"));
+    mKnob = FindObject(mId + "_knob");
+    mShelf = FindObject(mId + "_shelf");
   }
-  void OnLoaded() override {
-    SceneBaseGame::OnLoaded();
-    LoadState();
-  }
-  void SaveState() override { SetIntProperty("pulls", mPulls); }
-  void LoadState() override { mPulls = GetIntProperty("pulls"); }
-  bool MouseDown(int32_t x, int32_t y, int32_t clicks) override {
-    if (GetStatus() == kMiniGameActive && mLever != nullptr) {
-      const ScenePoint local = mLever->WorldToLocal(ScenePoint(static_cast<float>(x), static_cast<float>(y)));
-      if (mLever->GetLocalQuad().Contains(local)) {
-        ++mPulls;
-        SaveState();
-        return true;
-      }
+  void RestoreGame() override { LoadState(); }
+  bool PressGame(int32_t x, int32_t y, int32_t /*clicks*/) override {
+    if (GetStatus() != kMiniGameActive) return false;
+    if (mCarry.IsCarrying()) return mCarry.PutDown() != nullptr;
+    if (mLever != nullptr && PieceContains(*mLever, x, y)) {
+      ++mPulls;
+      SaveState();
+      return true;
     }
-    return SceneBaseGame::MouseDown(x, y, clicks);
+    if (mKnobDrag.Press(mKnob, x, y)) return true;
+    return mShelf != nullptr && mCarry.PickUp(*mShelf, x, y) != nullptr;
   }
   bool IsWon() override { return mPulls >= 3; }
   void OnWin() override { mLever->StartHighlight(true); }
 
-  SceneGameObject* mLever = nullptr;
-  int32_t mPulls = 0;
+ private:
+  static int32_t NearestNotch(float x) {
+    int32_t best = 0;
+    for (int32_t i = 1; i < static_cast<int32_t>(std::size(kNotches)); ++i) {
+      if (std::abs(kNotches[i] - x) < std::abs(kNotches[best] - x)) best = i;
+    }
+    return best;
+  }
 };
 
 TEST(MiniGameDerived, ATinyGameNeedsNothingButTheBase) {
@@ -490,6 +533,172 @@ TEST(MiniGameDerived, ATinyGameNeedsNothingButTheBase) {
   restored.OnLoaded();
   EXPECT_EQ(restored.GetStatus(), kMiniGameFinished);
   EXPECT_EQ(restored.mPulls, 3);
+}
+
+// The lever game placed at (100, 40) of the screen, so that screen and local
+// points differ: the lever at (20, 20), the knob at notch 1 (0, 60), and a
+// shelf at (60, 0) holding two overlapping 20 x 20 weights, the second one
+// layered under the first.
+struct LeverScene {
+  LeverScene() : root(nullptr, true) {
+    game = new LeverMiniGame();
+    game->mId = "lever_game";
+    game->mTypeId = 57;
+    root.AddChildLast(game);
+    auto* back = new SceneObject(nullptr, true);
+    back->mId = "lever_game_back";
+    back->SetProperty("_VklBack", "1");
+    game->AddChildLast(back);
+    lever = Add(game, "lever_game_lever", 10, {20, 20});
+    knob = Add(game, "lever_game_knob", 10, {0, 60});
+    shelf = Add(game, "lever_game_shelf", 0, {60, 0});
+    weights[0] = Add(shelf, "weight_0", 20, {0, 0});
+    weights[1] = Add(shelf, "weight_1", 20, {5, 5});
+    weights[0]->SetProperty("_iLayer", "2");
+    weights[1]->SetProperty("_iLayer", "1");
+    PlaceObject(*back, CenteredQuad(300, 300));
+    PlaceObject(*game, CenteredQuad(0, 0), {100, 40});
+    game->SetProperty("_bAutoBorder", "0");
+  }
+  SceneGameObject* Add(SceneObject* parent, const std::string& id, float size, ScenePoint at) {
+    auto* object = new SceneGameObject(nullptr, true);
+    object->mId = id;
+    parent->AddChildLast(object);
+    PlaceObject(*object, CenteredQuad(size, size), at);
+    return object;
+  }
+  void Start() {
+    root.UpdateColorTree();
+    root.InitTree();
+    game->OnLoaded();
+    root.UpdateTree(0.01f);
+  }
+
+  SceneObject root;
+  LeverMiniGame* game;
+  SceneGameObject* lever;
+  SceneGameObject* knob;
+  SceneGameObject* shelf;
+  SceneGameObject* weights[2];
+};
+
+TEST(MiniGameHelpers, SavedValuesOutsideTheirRangeCountAsAbsent) {
+  struct Case {
+    const char* text;
+    bool asInt;    // 0 .. 3
+    bool asIndex;  // a table of 3
+    bool asFloat;
+  };
+  const Case cases[] = {
+      {"2", true, true, true},        {"3", true, false, true},      {"0", true, true, true},
+      {"-1", false, false, true},     {"4", false, false, true},     {"1.5", false, false, true},
+      {"", false, false, false},      {"abc", false, false, false},  {"2x", false, false, false},
+      {"4294967298", false, false, true},  {"99999999999999999999999", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SceneObject object(nullptr, true);
+    object.SetProperty("value", c.text);
+    int32_t number = -7;
+    EXPECT_EQ(ReadSavedInt(object, "value", 0, 3, &number), c.asInt) << c.text;
+    if (!c.asInt) EXPECT_EQ(number, -7) << "untouched: " << c.text;
+    int32_t index = -7;
+    EXPECT_EQ(ReadSavedIndex(object, "value", 3, &index), c.asIndex) << c.text;
+    if (!c.asIndex) EXPECT_EQ(index, -7) << "untouched: " << c.text;
+    float real = -7.0f;
+    EXPECT_EQ(ReadSavedFloat(object, "value", &real), c.asFloat) << c.text;
+    if (c.asFloat) EXPECT_TRUE(std::isfinite(real)) << c.text;
+    if (!c.asFloat) EXPECT_EQ(real, -7.0f) << "untouched: " << c.text;
+  }
+  SceneObject object(nullptr, true);
+  int32_t index = 5;
+  EXPECT_FALSE(ReadSavedIndex(object, "absent", 0, &index)) << "an empty table has no index";
+  object.SetFloatProperty("big", std::numeric_limits<float>::infinity());
+  float real = 1.0f;
+  EXPECT_FALSE(ReadSavedFloat(object, "big", &real)) << "a written infinity reads as absent";
+  bool flag = false;
+  object.SetProperty("flag", "true");
+  EXPECT_TRUE(ReadSavedFlag(object, "flag", &flag));
+  EXPECT_TRUE(flag);
+  object.SetProperty("flag", "yes");
+  EXPECT_FALSE(ReadSavedFlag(object, "flag", &flag));
+}
+
+TEST(MiniGameHelpers, ALeverGameWithBadSavedValuesKeepsItsStart) {
+  LeverScene scene;
+  scene.game->SetProperty("pulls", "9");
+  scene.game->SetProperty("notch", "3");
+  scene.Start();
+  EXPECT_EQ(scene.game->mPulls, 0);
+  EXPECT_EQ(scene.game->mNotch, 1);
+  EXPECT_FLOAT_EQ(scene.knob->mCombinedTransform.mPosition.mX, 0.0f);
+  LeverScene saved;
+  saved.game->SetProperty("pulls", "2");
+  saved.game->SetProperty("notch", "2");
+  saved.Start();
+  EXPECT_EQ(saved.game->mPulls, 2);
+  EXPECT_FLOAT_EQ(saved.knob->mCombinedTransform.mPosition.mX, 20.0f) << "the knob back on its notch";
+}
+
+TEST(MiniGameHelpers, HitTestsWorkInTheGamesOwnSpace) {
+  LeverScene scene;
+  scene.Start();
+  // The lever's 10 x 10 quad sits at (20, 20) of the game, (120, 60) on screen.
+  EXPECT_TRUE(PieceContains(*scene.lever, 120, 60));
+  EXPECT_TRUE(PieceContains(*scene.lever, 124, 64));
+  EXPECT_FALSE(PieceContains(*scene.lever, 20, 20)) << "the local point taken as a screen point";
+  EXPECT_FALSE(PieceContains(*scene.lever, 127, 60));
+  const ScenePoint local = ScreenToLocal(*scene.game, 120, 60);
+  EXPECT_FLOAT_EQ(local.mX, 20.0f);
+  EXPECT_FLOAT_EQ(local.mY, 20.0f);
+  const ScenePoint inShelf = ScreenToParent(*scene.weights[0], 165, 45);
+  EXPECT_FLOAT_EQ(inShelf.mX, 5.0f);
+  EXPECT_FLOAT_EQ(inShelf.mY, 5.0f);
+  EXPECT_EQ(TopPieceAt(*scene.shelf, 165, 45), scene.weights[0]) << "both under the point: the higher layer";
+  EXPECT_EQ(TopPieceAt(*scene.shelf, 172, 52), scene.weights[1]) << "only the lower one there";
+  EXPECT_EQ(TopPieceAt(*scene.shelf, 300, 300), nullptr);
+  scene.weights[0]->SetVisible(false);
+  EXPECT_EQ(TopPieceAt(*scene.shelf, 165, 45), scene.weights[1]) << "hidden pieces are not hit";
+  EXPECT_TRUE(scene.game->MouseDown(120, 60, 1)) << "a pull";
+  EXPECT_EQ(scene.game->mPulls, 1);
+}
+
+TEST(MiniGameHelpers, TheKnobIsDraggedKeepingItsGrabAndSnapsOnRelease) {
+  LeverScene scene;
+  scene.Start();
+  // The knob sits at (100, 100) on screen; grab it 3 px right of its centre.
+  ASSERT_TRUE(scene.game->MouseDown(103, 100, 1));
+  EXPECT_TRUE(scene.game->mKnobDrag.IsDragging());
+  EXPECT_TRUE(scene.game->MouseMove(120, 110));
+  EXPECT_FLOAT_EQ(scene.knob->mCombinedTransform.mPosition.mX, 17.0f) << "the grab offset kept";
+  EXPECT_FLOAT_EQ(scene.knob->mCombinedTransform.mPosition.mY, 70.0f);
+  EXPECT_TRUE(scene.game->MouseUp(120, 110, 1));
+  EXPECT_FALSE(scene.game->mKnobDrag.IsDragging());
+  EXPECT_EQ(scene.game->mNotch, 2);
+  EXPECT_FLOAT_EQ(scene.knob->mCombinedTransform.mPosition.mX, 20.0f) << "snapped to its notch";
+  EXPECT_EQ(GetProperty(*scene.game, "notch"), "2");
+  EXPECT_FALSE(scene.game->MouseMove(140, 110)) << "released: nothing follows";
+  EXPECT_FALSE(scene.game->MouseUp(140, 110, 1));
+  EXPECT_FLOAT_EQ(scene.knob->mCombinedTransform.mPosition.mX, 20.0f);
+}
+
+TEST(MiniGameHelpers, AWeightIsCarriedByTwoClicksAndDrawnOnTop) {
+  LeverScene scene;
+  scene.Start();
+  // Where both weights lie, the first click takes the one layered higher.
+  ASSERT_TRUE(scene.game->MouseDown(172, 52, 1));
+  ASSERT_EQ(scene.game->mCarry.GetPiece(), scene.weights[1]) << "only weight_1 is under (172, 52)";
+  EXPECT_EQ(scene.weights[1]->GetIntProperty("_iLayer"), 3) << "raised above the others";
+  EXPECT_EQ(scene.shelf->LastChild(), scene.weights[1]) << "and sorted last, drawn on top";
+  EXPECT_TRUE(scene.game->MouseMove(182, 62));
+  EXPECT_FLOAT_EQ(scene.weights[1]->mCombinedTransform.mPosition.mX, 15.0f) << "follows the pointer";
+  EXPECT_FALSE(scene.game->MouseUp(182, 62, 1)) << "a release does not put it down";
+  EXPECT_TRUE(scene.game->MouseDown(200, 200, 1)) << "the second click puts it down";
+  EXPECT_FALSE(scene.game->mCarry.IsCarrying());
+  EXPECT_FLOAT_EQ(scene.weights[1]->mCombinedTransform.mPosition.mX, 15.0f) << "where it was";
+  EXPECT_FALSE(scene.game->MouseMove(250, 250));
+  ASSERT_TRUE(scene.game->MouseDown(163, 43, 1));
+  EXPECT_EQ(scene.game->mCarry.GetPiece(), scene.weights[0]);
+  EXPECT_EQ(scene.weights[0]->GetIntProperty("_iLayer"), 4);
 }
 
 }  // namespace
