@@ -19,7 +19,7 @@
 //   AppSound.cpp       sound and volume services
 //   AppSettings.cpp    registry settings
 //   AppCommandLine.cpp command line, data folder, product information, URLs
-//   AppPopups.cpp      message boxes, errors, UI strings, crash hooks
+//   AppPopups.cpp      message boxes, errors, UI strings, crash services
 //   AppDialogs.cpp     the table of framework dialogs
 //   AppDemo.cpp        demo recording and playback
 //   AppDevAids.cpp     screenshots, image dump, developer keys
@@ -38,24 +38,24 @@
 
 #include "app/AppCursors.h"
 #include "app/AppImageRegistry.h"
-#include "app/widgets/ButtonListener.h"
-#include "app/crash/CrashHooks.h"
+#include "app/crash/CrashServices.h"
 #include "app/demo/DemoDialogSlot.h"
 #include "app/demo/DemoTransferLink.h"
-#include "app/widgets/DialogListener.h"
-#include "app/window/MessageQueue.h"
-#include "app/resources/ResourceHost.h"
 #include "app/devaids/TweakClickSound.h"
+#include "app/resources/ResourceHost.h"
 #include "app/settings/UiStrings.h"
-#include "app/widgets/WidgetHost.h"
-#include "core/util/BitBuffer.h"
-#include "core/math/Ratio.h"
 #include "app/sound/AppSoundServices.h"
+#include "app/widgets/ButtonListener.h"
+#include "app/widgets/DialogListener.h"
+#include "app/widgets/WidgetHost.h"
+#include "app/window/MessageQueue.h"
+#include "core/math/Ratio.h"
+#include "core/util/BitBuffer.h"
 #include "platform/system/CriticalSection.h"
-#include "platform/window/Messages.h"
 #include "platform/system/Process.h"
 #include "platform/system/ScreenSaver.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/window/Messages.h"
 #include "render/display/DisplayHost.h"
 #include "render/font/FontHost.h"
 #include "render/image/Rect.h"
@@ -112,7 +112,7 @@ class OrvoAppBase : public ButtonListener,
                     public AppSoundServices,
                     public DisplayHost,
                     public WidgetHost,
-                    public CrashHooks {
+                    public CrashServices {
  public:
   OrvoAppBase();
   OrvoAppBase(const OrvoAppBase&) = delete;
@@ -154,9 +154,7 @@ class OrvoAppBase : public ButtonListener,
   virtual std::string GetProductVersion(const std::string& filePath);
   void OnCrash() override;
   void BuildCrashInfo(CrashText& out) override;
-  void AddCrashReportFields(CrashText& fields) override {
-    (void)fields;
-  }
+  void AddCrashReportFields(CrashText& /*fields*/) override {}
   virtual void Shutdown();
   virtual void ParseCommandLine();
   virtual void SplitCommandLine(const std::string& text);
@@ -174,8 +172,8 @@ class OrvoAppBase : public ButtonListener,
   // from AppSoundServices and keep their places there.
   virtual double GetLoadingProgress();
   DDImage* LoadDisplayImage(const std::string& fileName, bool commitBits) override;
-  SharedImageHandle& GetSharedImage(SharedImageHandle& handle, const std::string& fileName,
-                                    const std::string& variant, bool* created) override;
+  SharedImageHandle& GetSharedImage(SharedImageHandle& handle, const std::string& fileName, const std::string& variant,
+                                    bool* created) override;
   virtual void SwitchScreenMode(bool windowed, bool use3D, bool force);
   virtual void SwitchScreenModeTo(bool windowed);
   virtual void ReapplyScreenMode();
@@ -239,7 +237,7 @@ class OrvoAppBase : public ButtonListener,
   void SetCursorKind(int32_t kind) override;
   bool Is3DAccelerated() const override;
 
-  // ---- CrashHooks ----
+  // ---- CrashServices ----
   bool EndDemoAtCrash(CrashText& demoPath) override;
   bool IsPlayingDemo() const override { return mPlayingDemo; }
   void StopDemo() override;

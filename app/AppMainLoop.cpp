@@ -8,13 +8,13 @@
 #include <iterator>
 
 #include "app/AppBase.h"
+#include "app/SceneServices.h"
 #include "app/demo/DemoEvents.h"
-#include "app/SceneHooks.h"
+#include "app/sound/MusicInterface.h"
+#include "app/sound/SoundManager.h"
 #include "app/widgets/Widget.h"
 #include "app/widgets/WidgetManager.h"
 #include "core/util/Timing.h"
-#include "app/sound/MusicInterface.h"
-#include "app/sound/SoundManager.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/system/ScreenSaver.h"
@@ -23,8 +23,8 @@
 #include "render/d3d/D3DInterface.h"
 #include "render/display/DDImage.h"
 #include "render/display/DDInterface.h"
-#include "render/graphics/Graphics.h"
 #include "render/font/SysFont.h"
+#include "render/graphics/Graphics.h"
 
 namespace Orvo {
 namespace {
@@ -204,8 +204,7 @@ bool OrvoAppBase::StepFrame(bool allowSleep) {
   bool stepDone = true;  // false: go on to the throttle without the draw-or-sleep pass
   if (mStepState == 1) {
     ++mCatchUpCount;
-    const bool capped =
-        mCatchUpCount >= static_cast<int32_t>(std::ceil(mSpeed * 10.0)) && mLoadingCompleted.load();
+    const bool capped = mCatchUpCount >= static_cast<int32_t>(std::ceil(mSpeed * 10.0)) && mLoadingCompleted.load();
     if (!capped) {
       bool due = true;
       if (vsynced && mNeedDraw) {
@@ -252,8 +251,8 @@ bool OrvoAppBase::StepFrame(bool allowSleep) {
 
   // While the loading thread works, leave it about twice our working time.
   if (mYieldToLoading) {
-    int64_t extra = 2 * static_cast<int64_t>(static_cast<uint32_t>(platform::TickMs() - slept - now)) -
-                    static_cast<int64_t>(slept);
+    int64_t extra =
+        2 * static_cast<int64_t>(static_cast<uint32_t>(platform::TickMs() - slept - now)) - static_cast<int64_t>(slept);
     if (extra > 250) extra = 250;
     if (extra >= 0) {
       if (!allowSleep) return false;

@@ -176,6 +176,6 @@ void OrvoAppBase::BuildCrashInfo(CrashText& out) {
   out.Append("Primary ThreadId: ").AppendHex(mMainThreadNumber, 1).Append("\r\n");
 }
 
-void OrvoAppBase::GetExtraCrashText(CrashText& path) { (void)path; }
+void OrvoAppBase::GetExtraCrashText(CrashText& /*path*/) {}
 
 }  // namespace Orvo

@@ -6,8 +6,7 @@
 
 namespace Orvo {
 
-std::unique_ptr<MusicInterface> OrvoAppBase::CreateMusicInterface(platform::Window* window) {
-  (void)window;
+std::unique_ptr<MusicInterface> OrvoAppBase::CreateMusicInterface(platform::Window* /*window*/) {
   return AppSoundServices::CreateMusicInterface(mSoundDisabled, mUseFMod);
 }
 

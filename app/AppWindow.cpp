@@ -4,15 +4,15 @@
 
 #include "app/AppBase.h"
 #include "app/AppWindowParts.h"
+#include "app/SceneServices.h"
 #include "app/demo/DemoEvents.h"
-#include "app/window/MainWindowLogic.h"
-#include "app/SceneHooks.h"
+#include "app/sound/SoundManager.h"
 #include "app/widgets/WidgetManager.h"
+#include "app/window/MainWindowLogic.h"
 #include "core/util/StringUtils.h"
 #include "core/util/UnicodeText.h"
-#include "app/sound/SoundManager.h"
-#include "render/display/DDImage.h"
 #include "render/d3d/D3DTester.h"
+#include "render/display/DDImage.h"
 #include "render/display/DDInterface.h"
 
 namespace Orvo {
@@ -65,8 +65,8 @@ void OrvoAppBase::CreateMainWindow() {
     const int32_t outerWidth = mWidth + frame.mLeft + frame.mRight;
     const int32_t outerHeight = mHeight + frame.mTop + frame.mBottom;
     const platform::ScreenRect work = window->GetWorkArea();
-    const IntPoint outer = PlaceMainWindow(outerWidth, outerHeight, IntRect(work.mX, work.mY, work.mWidth, work.mHeight),
-                                           mPreferredX, mPreferredY);
+    const IntPoint outer = PlaceMainWindow(
+        outerWidth, outerHeight, IntRect(work.mX, work.mY, work.mWidth, work.mHeight), mPreferredX, mPreferredY);
     style.mFullScreen = false;
     style.mMaximizeBox = mHasMaximizeBox;
     style.mClientX = outer.mX + frame.mLeft;
@@ -127,20 +127,13 @@ void OrvoAppBase::CreateMainWindow() {
       ShowErrorWide(GetUiString("PLEASE_SET_COLOR_DEPTH", L"Please set your desktop color depth to 16 bit."));
       ExitApplication(1);
       return;
-    case DisplayReaction::SwitchToFullScreen:
-      SwitchScreenModeTo(false);
-      return;
-    case DisplayReaction::SwitchToWindowedThenSuccess:
-      SwitchScreenModeTo(true);
-      break;
-    case DisplayReaction::Leave3D:
-      Set3DAcceleration(false, true);
-      return;
+    case DisplayReaction::SwitchToFullScreen: SwitchScreenModeTo(false); return;
+    case DisplayReaction::SwitchToWindowedThenSuccess: SwitchScreenModeTo(true); break;
+    case DisplayReaction::Leave3D: Set3DAcceleration(false, true); return;
     case DisplayReaction::ExitDisplayFailed:
       ExitForDisplayFailure(DDInterface::GetResultName(result) + " " + mDisplay->GetLastError());
       return;
-    case DisplayReaction::Success:
-      break;
+    case DisplayReaction::Success: break;
   }
 
   const bool wasActive = mActive;
@@ -192,8 +185,7 @@ void OrvoAppBase::Set3DAcceleration(bool on, bool restart) {
     case Accel3DReaction::ExitDisplayFailed:
       ExitForDisplayFailure(DDInterface::GetResultName(result) + " " + mDisplay->GetLastError());
       return;
-    case Accel3DReaction::Done:
-      break;
+    case Accel3DReaction::Done: break;
   }
   ReInitImages();
   GiveScreenImageToWidgets(mWidgetManager.get(), mDisplay.get());
@@ -201,8 +193,8 @@ void OrvoAppBase::Set3DAcceleration(bool on, bool restart) {
 
 void OrvoAppBase::SwitchScreenMode(bool windowed, bool use3D, bool force) {
   UpdateDesktopSize();
-  const ScreenModeChoice choice =
-      ChooseScreenMode(windowed, ScreenModeRefusals{mWindowedRefused, mFullScreenRefused}, mDesktopWidth, mDesktopHeight);
+  const ScreenModeChoice choice = ChooseScreenMode(windowed, ScreenModeRefusals{mWindowedRefused, mFullScreenRefused},
+                                                   mDesktopWidth, mDesktopHeight);
   mWidth = choice.mWidth;
   mHeight = choice.mHeight;
   if (choice.mWindowed == mWindowed && !force) {
@@ -227,7 +219,9 @@ void OrvoAppBase::SwitchScreenModeTo(bool windowed) {
   SwitchScreenMode(windowed, mDisplay != nullptr && mDisplay->Is3DPath(), false);
 }
 
-void OrvoAppBase::ReapplyScreenMode() { SwitchScreenMode(mWindowed, mDisplay != nullptr && mDisplay->Is3DPath(), true); }
+void OrvoAppBase::ReapplyScreenMode() {
+  SwitchScreenMode(mWindowed, mDisplay != nullptr && mDisplay->Is3DPath(), true);
+}
 
 void OrvoAppBase::SetDrawToVideoMemory(bool on) {
   if (on == mDrawToVideoMemory) return;
@@ -278,8 +272,7 @@ void OrvoAppBase::CopyToClipboard(const std::string& text) {
   mMainWindow->SetClipboardText(WideToUtf8(StringToWide(terminated)));
 }
 
-void OrvoAppBase::HandleNotifyMessage(uint64_t wParam, int64_t lParam) {
-  (void)lParam;
+void OrvoAppBase::HandleNotifyMessage(uint64_t wParam, int64_t /*lParam*/) {
   if (wParam != 0 || mMainWindow == nullptr) return;
   if (mMainWindow->GetPlacement().mShowCmd == platform::SW_SHOWMINIMIZED) mMainWindow->Show(platform::SW_RESTORE);
   mMainWindow->Raise();

@@ -5,7 +5,7 @@
 #include "render/font/Font.h"
 #include "render/image/Image.h"
 #include "scene/host/AnimationCore.h"
-#include "scene/host/RunTimeCreators.h"
+#include "scene/host/RunTimeObjectServices.h"
 #include "scene/services/GameLookups.h"
 #include "sceneobjects/balloons/SceneBorder.h"
 #include "sceneobjects/controls/SceneButton.h"
@@ -83,9 +83,8 @@ SceneSprite* CreateSpriteObject(AnimationCore& host, const std::string& id, Scen
   return CreateCellSized<SceneSprite>(host, "sprite", id, parent, position, image, atFront);
 }
 
-SceneText* CreateTextObject(AnimationCore& host, const std::string& id, SceneObject* parent,
-                            const ScenePoint& position, const std::wstring& text, const std::string& fontId,
-                            int32_t alignment, bool atFront) {
+SceneText* CreateTextObject(AnimationCore& host, const std::string& id, SceneObject* parent, const ScenePoint& position,
+                            const std::wstring& text, const std::string& fontId, int32_t alignment, bool atFront) {
   SceneTextKey* key = nullptr;
   auto* object = MakeRunTimeObject<SceneText>(host, "text", id, parent, atFront, nullptr, &key);
   if (object == nullptr) return nullptr;
@@ -149,10 +148,10 @@ SceneBorder* CreateBorderObject(AnimationCore& host, const std::string& id, Scen
 
 namespace {
 
-class SceneObjectCreators : public RunTimeCreators {
+class SceneObjectCreators : public RunTimeObjectServices {
  public:
-  SceneObject* CreateSprite(AnimationCore& host, const std::string& id, SceneObject* parent,
-                            const ScenePoint& position, Image* image, bool atFront) override {
+  SceneObject* CreateSprite(AnimationCore& host, const std::string& id, SceneObject* parent, const ScenePoint& position,
+                            Image* image, bool atFront) override {
     return CreateSpriteObject(host, id, parent, position, image, atFront);
   }
   SceneObject* CreateText(AnimationCore& host, const std::string& id, SceneObject* parent, const ScenePoint& position,
@@ -160,25 +159,24 @@ class SceneObjectCreators : public RunTimeCreators {
                           bool atFront) override {
     return CreateTextObject(host, id, parent, position, text, fontId, alignment, atFront);
   }
-  SceneObject* CreateButton(AnimationCore& host, const std::string& id, SceneObject* parent,
-                            const ScenePoint& position, const std::wstring& label, const std::string& fontId,
-                            Image* image, bool atFront) override {
+  SceneObject* CreateButton(AnimationCore& host, const std::string& id, SceneObject* parent, const ScenePoint& position,
+                            const std::wstring& label, const std::string& fontId, Image* image, bool atFront) override {
     return CreateButtonObject(host, id, parent, position, label, fontId, image, atFront);
   }
   SceneObject* CreateCheckBox(AnimationCore& host, const std::string& id, SceneObject* parent,
                               const ScenePoint& position, Image* image, bool atFront) override {
     return CreateCheckBoxObject(host, id, parent, position, image, atFront);
   }
-  SceneObject* CreateBorder(AnimationCore& host, const std::string& id, SceneObject* parent,
-                            const ScenePoint& position, const SceneQuad& quad, const std::string& imagePrefix,
-                            bool atFront, SceneObject* beforeSibling) override {
+  SceneObject* CreateBorder(AnimationCore& host, const std::string& id, SceneObject* parent, const ScenePoint& position,
+                            const SceneQuad& quad, const std::string& imagePrefix, bool atFront,
+                            SceneObject* beforeSibling) override {
     return CreateBorderObject(host, id, parent, position, quad, imagePrefix, atFront, beforeSibling);
   }
 };
 
 }  // namespace
 
-RunTimeCreators& GetSceneObjectCreators() {
+RunTimeObjectServices& GetSceneObjectCreators() {
   static SceneObjectCreators creators;
   return creators;
 }

@@ -16,7 +16,7 @@ namespace Orvo {
 
 class AnimationCore;
 class Image;
-class RunTimeCreators;
+class RunTimeObjectServices;
 class SceneBorder;
 class SceneButton;
 class SceneCheckBox;
@@ -29,9 +29,8 @@ SceneSprite* CreateSpriteObject(AnimationCore& host, const std::string& id, Scen
                                 const ScenePoint& position, Image* image, bool atFront);
 // The text itself (no text-table look-up); the quad is the text's one-line
 // width in the font by the font's height, centred on the origin.
-SceneText* CreateTextObject(AnimationCore& host, const std::string& id, SceneObject* parent,
-                            const ScenePoint& position, const std::wstring& text, const std::string& fontId,
-                            int32_t alignment, bool atFront);
+SceneText* CreateTextObject(AnimationCore& host, const std::string& id, SceneObject* parent, const ScenePoint& position,
+                            const std::wstring& text, const std::string& fontId, int32_t alignment, bool atFront);
 // A 209 x 39 button with the label itself, centred, 8 pixels down.
 SceneButton* CreateButtonObject(AnimationCore& host, const std::string& id, SceneObject* parent,
                                 const ScenePoint& position, const std::wstring& label, const std::string& fontId,
@@ -46,6 +45,6 @@ SceneBorder* CreateBorderObject(AnimationCore& host, const std::string& id, Scen
 
 // The host's typed creators (AnimationCore::CreateSprite and the others)
 // made by the functions above; installed by RegisterSceneObjectClasses.
-RunTimeCreators& GetSceneObjectCreators();
+RunTimeObjectServices& GetSceneObjectCreators();
 
 }  // namespace Orvo

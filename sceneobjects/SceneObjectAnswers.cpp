@@ -3,7 +3,7 @@
 
 #include "sceneobjects/SceneObjectAnswers.h"
 
-#include "scene/services/SceneObjectQueries.h"
+#include "scene/services/SceneObjectServices.h"
 #include "sceneobjects/drawables/SceneSprite.h"
 #include "sceneobjects/particles/SceneParticleSystem.h"
 
@@ -11,7 +11,7 @@ namespace Orvo {
 
 namespace {
 
-class SceneObjectAnswers : public SceneObjectQueries {
+class SceneObjectAnswers : public SceneObjectServices {
  public:
   bool IsPolygon(const SceneObject& object) override { return dynamic_cast<const ScenePolygon*>(&object) != nullptr; }
   bool GetSpriteImageId(const SceneObject& object, std::string* imageId) override {
@@ -28,7 +28,7 @@ class SceneObjectAnswers : public SceneObjectQueries {
 
 }  // namespace
 
-SceneObjectQueries& GetSceneObjectAnswers() {
+SceneObjectServices& GetSceneObjectAnswers() {
   static SceneObjectAnswers answers;
   return answers;
 }

@@ -6,8 +6,8 @@
 
 namespace Orvo {
 
-class SceneObjectQueries;
+class SceneObjectServices;
 
-SceneObjectQueries& GetSceneObjectAnswers();
+SceneObjectServices& GetSceneObjectAnswers();
 
 }  // namespace Orvo

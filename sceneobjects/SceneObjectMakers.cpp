@@ -3,8 +3,8 @@
 #include "sceneobjects/SceneObjectMakers.h"
 
 #include "scene/factory/ObjectFactory.h"
-#include "scene/host/RunTimeCreators.h"
-#include "scene/services/SceneObjectQueries.h"
+#include "scene/host/RunTimeObjectServices.h"
+#include "scene/services/SceneObjectServices.h"
 #include "sceneobjects/RunTimeObjects.h"
 #include "sceneobjects/SceneObjectAnswers.h"
 #include "sceneobjects/balloons/SceneBaloon.h"
@@ -58,8 +58,8 @@ void RegisterSceneObjectClasses() {
   RegisterSceneObjectMaker(kTypeBalloon, &MakeSceneObject<SceneBaloon>);
   RegisterSceneObjectMaker(kTypeTutorialBalloon, &MakeSceneObject<SceneTutorialBaloon>);
   RegisterSceneObjectMaker(kTypeDialogBalloon, &MakeSceneObject<SceneDialogBaloon>);
-  SetRunTimeCreators(&GetSceneObjectCreators());
-  SetSceneObjectQueries(&GetSceneObjectAnswers());
+  SetRunTimeObjectServices(&GetSceneObjectCreators());
+  SetSceneObjectServices(&GetSceneObjectAnswers());
 }
 
 }  // namespace Orvo

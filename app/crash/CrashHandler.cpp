@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/crash/CrashHooks.h"
 #include "app/crash/CrashReport.h"
+#include "app/crash/CrashServices.h"
 #include "app/crash/CrashUpload.h"
 #include "core/util/ProductInfo.h"
 #include "platform/files/Paths.h"
@@ -13,7 +13,7 @@
 
 namespace Orvo {
 
-CrashHooks* gCrashApp = nullptr;
+CrashServices* gCrashApp = nullptr;
 
 namespace {
 
@@ -89,7 +89,7 @@ void StartCrashWindow(bool attach, bool playingDemo) {
 }
 
 void OnFatalSignal(const platform::FatalSignalInfo& info) {
-  CrashHooks* app = gCrashApp;
+  CrashServices* app = gCrashApp;
   if (app != nullptr) app->OnCrash();
 
   CrashReportEnvironment env;

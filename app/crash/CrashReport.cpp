@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "app/crash/CrashHooks.h"
+#include "app/crash/CrashServices.h"
 
 namespace Orvo {
 namespace {
@@ -114,22 +114,65 @@ void AppendFramePointerWalk(const platform::FatalSignalInfo& info, CrashText& re
 
 void AppendRegisters(const platform::FatalSignalInfo& r, CrashText& report) {
   if (r.hasX86Registers) {
-    report.Append("RAX:").AppendHex(r.rax, 16).Append(" RBX:").AppendHex(r.rbx, 16)
-        .Append(" RCX:").AppendHex(r.rcx, 16).Append(" RDX:").AppendHex(r.rdx, 16)
-        .Append(" RSI:").AppendHex(r.rsi, 16).Append(" RDI:").AppendHex(r.rdi, 16).Append(kEol);
-    report.Append("R8:").AppendHex(r.r8, 16).Append(" R9:").AppendHex(r.r9, 16)
-        .Append(" R10:").AppendHex(r.r10, 16).Append(" R11:").AppendHex(r.r11, 16)
-        .Append(" R12:").AppendHex(r.r12, 16).Append(" R13:").AppendHex(r.r13, 16)
-        .Append(" R14:").AppendHex(r.r14, 16).Append(" R15:").AppendHex(r.r15, 16).Append(kEol);
-    report.Append("RIP:").AppendHex(r.pc, 16).Append(" RSP:").AppendHex(r.sp, 16)
-        .Append("  RBP:").AppendHex(r.fp, 16).Append(kEol);
-    report.Append("CS:").AppendHex(r.cs, 4).Append(" SS:").AppendHex(r.ss, 4)
-        .Append(" DS:").AppendHex(r.ds, 4).Append(" ES:").AppendHex(r.es, 4)
-        .Append(" FS:").AppendHex(r.fs, 4).Append(" GS:").AppendHex(r.gs, 4).Append(kEol);
+    report.Append("RAX:")
+        .AppendHex(r.rax, 16)
+        .Append(" RBX:")
+        .AppendHex(r.rbx, 16)
+        .Append(" RCX:")
+        .AppendHex(r.rcx, 16)
+        .Append(" RDX:")
+        .AppendHex(r.rdx, 16)
+        .Append(" RSI:")
+        .AppendHex(r.rsi, 16)
+        .Append(" RDI:")
+        .AppendHex(r.rdi, 16)
+        .Append(kEol);
+    report.Append("R8:")
+        .AppendHex(r.r8, 16)
+        .Append(" R9:")
+        .AppendHex(r.r9, 16)
+        .Append(" R10:")
+        .AppendHex(r.r10, 16)
+        .Append(" R11:")
+        .AppendHex(r.r11, 16)
+        .Append(" R12:")
+        .AppendHex(r.r12, 16)
+        .Append(" R13:")
+        .AppendHex(r.r13, 16)
+        .Append(" R14:")
+        .AppendHex(r.r14, 16)
+        .Append(" R15:")
+        .AppendHex(r.r15, 16)
+        .Append(kEol);
+    report.Append("RIP:")
+        .AppendHex(r.pc, 16)
+        .Append(" RSP:")
+        .AppendHex(r.sp, 16)
+        .Append("  RBP:")
+        .AppendHex(r.fp, 16)
+        .Append(kEol);
+    report.Append("CS:")
+        .AppendHex(r.cs, 4)
+        .Append(" SS:")
+        .AppendHex(r.ss, 4)
+        .Append(" DS:")
+        .AppendHex(r.ds, 4)
+        .Append(" ES:")
+        .AppendHex(r.es, 4)
+        .Append(" FS:")
+        .AppendHex(r.fs, 4)
+        .Append(" GS:")
+        .AppendHex(r.gs, 4)
+        .Append(kEol);
     report.Append("Flags:").AppendHex(r.flags, 8).Append(kEol);
   } else {
-    report.Append("PC:").AppendHex(r.pc, 16).Append(" SP:").AppendHex(r.sp, 16)
-        .Append("  FP:").AppendHex(r.fp, 16).Append(kEol);
+    report.Append("PC:")
+        .AppendHex(r.pc, 16)
+        .Append(" SP:")
+        .AppendHex(r.sp, 16)
+        .Append("  FP:")
+        .AppendHex(r.fp, 16)
+        .Append(kEol);
   }
 }
 
@@ -166,8 +209,8 @@ std::uint32_t CrashExceptionCode(const platform::FatalSignalInfo& info) {
   return static_cast<std::uint32_t>(info.signal);
 }
 
-void BuildCrashReport(const platform::FatalSignalInfo& info, const CrashReportEnvironment& env,
-                      bool useUnwinder, CrashText& report, CrashText& title) {
+void BuildCrashReport(const platform::FatalSignalInfo& info, const CrashReportEnvironment& env, bool useUnwinder,
+                      CrashText& report, CrashText& title) {
   report.Clear();
   title.Clear();
   const std::uint32_t code = CrashExceptionCode(info);
@@ -177,8 +220,7 @@ void BuildCrashReport(const platform::FatalSignalInfo& info, const CrashReportEn
   } else {
     report.Append("Unknown exception: (code 0x").AppendHex(code, 1, false);
   }
-  report.Append(") at address ").AppendHex(info.pc, 16).Append(" in thread ")
-      .AppendHex(info.threadId, 1).Append(kEol);
+  report.Append(") at address ").AppendHex(info.pc, 16).Append(" in thread ").AppendHex(info.threadId, 1).Append(kEol);
 
   Logical faulting;
   LookUp(info.pc, faulting);

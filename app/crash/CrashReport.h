@@ -12,7 +12,7 @@
 
 namespace Orvo {
 
-class CrashHooks;
+class CrashServices;
 
 // The name of an exception code, or null for a code without one.
 const char* CrashExceptionName(std::uint32_t code);
@@ -24,14 +24,14 @@ std::uint32_t CrashExceptionCode(const platform::FatalSignalInfo& info);
 struct CrashReportEnvironment {
   const char* systemVersion = "";  // uname text
   const char* mediaVersion = "";   // "SDL Ver: " line value, with an application
-  CrashHooks* app = nullptr;
+  CrashServices* app = nullptr;
 };
 
 // Builds the report and the error title ("Exception at 0001:00001234").
 // useUnwinder picks the unwinder walk, falling back to the frame-pointer walk
 // when it finds nothing.
-void BuildCrashReport(const platform::FatalSignalInfo& info, const CrashReportEnvironment& env,
-                      bool useUnwinder, CrashText& report, CrashText& title);
+void BuildCrashReport(const platform::FatalSignalInfo& info, const CrashReportEnvironment& env, bool useUnwinder,
+                      CrashText& report, CrashText& title);
 
 // Hexadecimal digits without prefix; false at the first other character.
 // The empty text gives true and 0.

@@ -1,8 +1,8 @@
 #include "app/demo/DemoDialog.h"
 
 #include "app/demo/DemoPlayerKeys.h"
-#include "render/graphics/Graphics.h"
 #include "render/font/SysFont.h"
+#include "render/graphics/Graphics.h"
 
 namespace Orvo {
 
@@ -78,9 +78,8 @@ void DemoDialog::DrawButton(Graphics* g, const IntRect& rect, const std::wstring
 
 // ---- Marker list ----
 
-DemoMarkerDialog::DemoMarkerDialog(const std::vector<std::pair<std::string, int32_t>>& markers,
-                                   int32_t currentUpdate, int32_t demoLength, int32_t frameTime,
-                                   std::function<void(int32_t)> onJump)
+DemoMarkerDialog::DemoMarkerDialog(const std::vector<std::pair<std::string, int32_t>>& markers, int32_t currentUpdate,
+                                   int32_t demoLength, int32_t frameTime, std::function<void(int32_t)> onJump)
     : DemoDialog(L"Marker List"), mOnJump(std::move(onJump)) {
   Resize(15, 16, 300, 325);
   for (const auto& [name, update] : markers) {
@@ -158,8 +157,7 @@ void DemoJumpDialog::Ok() {
   Finish();
 }
 
-void DemoJumpDialog::MouseDown(int32_t x, int32_t y, int32_t clickCount) {
-  (void)clickCount;
+void DemoJumpDialog::MouseDown(int32_t x, int32_t y, int32_t /*clickCount*/) {
   if (Contains(OkRect(), x, y)) {
     Ok();
   } else if (Contains(CancelRect(), x, y)) {
@@ -176,8 +174,10 @@ void DemoJumpDialog::KeyChar(wchar_t c) {
     return;
   }
   if (c == kBackspace) {
-    if (mTextSelected) mText.clear();
-    else if (!mText.empty()) mText.pop_back();
+    if (mTextSelected)
+      mText.clear();
+    else if (!mText.empty())
+      mText.pop_back();
     mTextSelected = false;
     MarkDirty();
     return;

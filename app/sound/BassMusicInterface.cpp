@@ -202,11 +202,8 @@ void BassMusicInterface::SetVolume(double volume) {
   }
 }
 
-void BassMusicInterface::SetMusicAmplify(int songId, double amplification) {
-  // Amplification applies to tracker modules only; streams ignore it.
-  (void)songId;
-  (void)amplification;
-}
+// Amplification applies to tracker modules only; streams ignore it.
+void BassMusicInterface::SetMusicAmplify(int /*songId*/, double /*amplification*/) {}
 
 void BassMusicInterface::Update() {
   for (auto& [id, song] : mSongs) {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/pak/PakWholeFile.h"
-#include "core/util/StringUtils.h"
 #include "app/sound/LittleEndianBytes.h"
 #include "app/sound/SoundByteStream.h"
+#include "core/pak/PakWholeFile.h"
+#include "core/util/StringUtils.h"
 
 namespace Orvo {
 
@@ -78,10 +78,8 @@ bool FModMusicInterface::LoadCachedSample(const std::string& name, DecodedSound&
   return true;
 }
 
-bool FModMusicInterface::LoadMusic(int songId, const std::string& fileName) {
+bool FModMusicInterface::LoadMusic(int /*songId*/, const std::string& /*fileName*/) {
   // Songs of this back end are tracker modules, which have no player here.
-  (void)songId;
-  (void)fileName;
   return false;
 }
 
@@ -150,9 +148,7 @@ void FModMusicInterface::StopSample(Song& song) {
   song.paused = false;
 }
 
-void FModMusicInterface::PlayMusic(int songId, int offset, bool noLoop) {
-  (void)offset;
-  (void)noLoop;
+void FModMusicInterface::PlayMusic(int songId, int /*offset*/, bool /*noLoop*/) {
   if (Song* song = Find(songId)) {
     song->fade.volume = song->fade.maxVolume;
     song->fade.fadeStep = 0.0;
@@ -161,9 +157,7 @@ void FModMusicInterface::PlayMusic(int songId, int offset, bool noLoop) {
   }
 }
 
-void FModMusicInterface::FadeIn(int songId, int offset, double speed, bool noLoop) {
-  (void)offset;
-  (void)noLoop;
+void FModMusicInterface::FadeIn(int songId, int /*offset*/, double speed, bool /*noLoop*/) {
   if (Song* song = Find(songId)) {
     song->fade.fadeStep = speed;
     if (!song->sample->IsPlaying()) {

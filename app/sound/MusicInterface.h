@@ -15,27 +15,25 @@ namespace Orvo {
 class MusicInterface {
  public:
   virtual ~MusicInterface() = default;
-  virtual bool LoadMusic(int songId, const std::string& fileName) { return (void)songId, (void)fileName, false; }
-  virtual void PlayMusic(int songId, int offset, bool noLoop) { (void)songId, (void)offset, (void)noLoop; }
-  virtual void StopMusic(int songId) { (void)songId; }
-  virtual void PauseMusic(int songId) { (void)songId; }
-  virtual void ResumeMusic(int songId) { (void)songId; }
+  virtual bool LoadMusic(int /*songId*/, const std::string& /*fileName*/) { return false; }
+  virtual void PlayMusic(int /*songId*/, int /*offset*/, bool /*noLoop*/) {}
+  virtual void StopMusic(int /*songId*/) {}
+  virtual void PauseMusic(int /*songId*/) {}
+  virtual void ResumeMusic(int /*songId*/) {}
   virtual void StopAllMusic() {}
-  virtual void UnloadMusic(int songId) { (void)songId; }
+  virtual void UnloadMusic(int /*songId*/) {}
   virtual void UnloadAllMusic() {}
   virtual void PauseAllMusic() {}
   virtual void ResumeAllMusic() {}
-  virtual void FadeIn(int songId, int offset, double speed, bool noLoop) {
-    (void)songId, (void)offset, (void)speed, (void)noLoop;
-  }
-  virtual void FadeOut(int songId, bool stopWhenFaded, double speed) { (void)songId, (void)stopWhenFaded, (void)speed; }
-  virtual void FadeOutAll(bool stopWhenFaded, double speed) { (void)stopWhenFaded, (void)speed; }
-  virtual void SetSongVolume(int songId, double volume) { (void)songId, (void)volume; }
-  virtual void SetSongMaxVolume(int songId, double volume) { (void)songId, (void)volume; }
-  virtual bool IsPlaying(int songId) { return (void)songId, false; }
+  virtual void FadeIn(int /*songId*/, int /*offset*/, double /*speed*/, bool /*noLoop*/) {}
+  virtual void FadeOut(int /*songId*/, bool /*stopWhenFaded*/, double /*speed*/) {}
+  virtual void FadeOutAll(bool /*stopWhenFaded*/, double /*speed*/) {}
+  virtual void SetSongVolume(int /*songId*/, double /*volume*/) {}
+  virtual void SetSongMaxVolume(int /*songId*/, double /*volume*/) {}
+  virtual bool IsPlaying(int /*songId*/) { return false; }
   // The master music volume.
-  virtual void SetVolume(double volume) { (void)volume; }
-  virtual void SetMusicAmplify(int songId, double amplification) { (void)songId, (void)amplification; }
+  virtual void SetVolume(double /*volume*/) {}
+  virtual void SetMusicAmplify(int /*songId*/, double /*amplification*/) {}
   virtual void Update() {}
 };
 

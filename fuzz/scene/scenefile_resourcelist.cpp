@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/FuzzScratchFile.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/resources/ResourceCache.h"
 #include "scene/resources/ResourceList.h"
-#include "fuzz/FuzzScratchFile.h"
 
 namespace {
 
@@ -22,10 +22,7 @@ class InMemoryHost : public Orvo::ResourceCacheHost {
     image->Create(2, 2);
     return image;
   }
-  Orvo::ImageFont* LoadFontFile(const std::string& path) override {
-    (void)path;
-    return nullptr;
-  }
+  Orvo::ImageFont* LoadFontFile(const std::string& /*path*/) override { return nullptr; }
   bool HasFrameworkFont(const std::string& id) override { return id == "FONT_GENERAL"; }
   void CountLoadingStep() override {}
 };

@@ -50,20 +50,11 @@ void HintHooks::ResetHintBar(cGame& game, int32_t rechargeMs) {
 
 void HintHooks::TickHintBar(cGame& game) { mHintBar.Tick(game.IsHintChargePaused()); }
 
-bool HintHooks::IsHintReady(cGame& game) {
-  (void)game;
-  return mHintBar.IsReady();
-}
+bool HintHooks::IsHintReady(cGame& /*game*/) { return mHintBar.IsReady(); }
 
-void HintHooks::SpendHint(cGame& game) {
-  (void)game;
-  mHintBar.Spend();
-}
+void HintHooks::SpendHint(cGame& /*game*/) { mHintBar.Spend(); }
 
-void HintHooks::ChargeHintNow(cGame& game) {
-  (void)game;
-  mHintBar.ChargeNearlyFull();
-}
+void HintHooks::ChargeHintNow(cGame& /*game*/) { mHintBar.ChargeNearlyFull(); }
 
 void HintHooks::ShowHint(cGame& game) {
   if (game.GetCurrentModeIndex() != kInterfaceQuest) {
@@ -106,10 +97,10 @@ void HintHooks::ShowTaskHint(cGame& game) {
     float x, y;
     float ratePerScale;
   } frames[] = {
-      {"emitter_help_left", false, left, 0.0f, 8.0f},     {"emitter_help_left_s", false, left - mx / 2.0f, 0.0f, 7.0f},
-      {"emitter_help_right", false, right, 0.0f, 8.0f},   {"emitter_help_right_s", false, right + mx / 2.0f, 0.0f, 7.0f},
-      {"emitter_help_up", true, 0.0f, top, 15.0f},        {"emitter_help_up_s", true, 0.0f, top - my / 2.0f, 15.0f},
-      {"emitter_help_down", true, 0.0f, bottom, 15.0f},   {"emitter_help_down_s", true, 0.0f, bottom + my / 2.0f, 15.0f},
+      {"emitter_help_left", false, left, 0.0f, 8.0f},   {"emitter_help_left_s", false, left - mx / 2.0f, 0.0f, 7.0f},
+      {"emitter_help_right", false, right, 0.0f, 8.0f}, {"emitter_help_right_s", false, right + mx / 2.0f, 0.0f, 7.0f},
+      {"emitter_help_up", true, 0.0f, top, 15.0f},      {"emitter_help_up_s", true, 0.0f, top - my / 2.0f, 15.0f},
+      {"emitter_help_down", true, 0.0f, bottom, 15.0f}, {"emitter_help_down_s", true, 0.0f, bottom + my / 2.0f, 15.0f},
   };
   for (const auto& frame : frames) {
     SceneObject* emitter = balloon->FindObject(frame.id);

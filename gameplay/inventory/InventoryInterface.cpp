@@ -66,8 +66,7 @@ void cInventoryInterface::Deactivate() {
   if (mRightArrow != nullptr) mRightArrow->SetVisible(false);
 }
 
-void cInventoryInterface::LayoutCells(bool flag) {
-  (void)flag;
+void cInventoryInterface::LayoutCells(bool /*flag*/) {
   const int32_t count = mCells.GetCount();
   const int32_t slots = SlotCount();
   const int32_t first = mCells.GetFirstVisible();
@@ -173,18 +172,18 @@ void cInventoryInterface::AfterLoad() {
 
 bool cInventoryInterface::AddItem(const InventoryItem& item) {
   if (GetGame() != nullptr) GetGame()->PlayModeSound("SOUND_ITEMTAKE");
-  const bool added = AddItemFly(GetModeIndex() == 2 ? "fly_to_pare" : "fly_to_inv", item);
+  const bool added = AddItemFly(GetModeIndex() == 2 ? "fly_to_pare" : "fly_to_inv", item, *this);
   // With "not fade" the object stays until the scripts hide it.
   if (item.object != nullptr && !item.notFade) item.object->SetVisible(false);
   return added;
 }
 
-bool cInventoryInterface::AddItemFly(const std::string& flyType, const InventoryItem& item) {
+bool cInventoryInterface::AddItemFly(const std::string& flyType, const InventoryItem& item, InterListener& arrivals) {
   InventoryCell* cell = mCells.GetOrCreateCell(item.name);
   if (cell->collected == 0) {
     cell->Set(item.pieceCount, item.image, item.helpTextId, item.mouseReplace, item.notDrop, item.notFade,
-              item.mouseOffsetX, item.mouseOffsetY, item.useCount, item.customShow, item.countStart,
-              item.completeImage, item.incompleteHelpTextId);
+              item.mouseOffsetX, item.mouseOffsetY, item.useCount, item.customShow, item.countStart, item.completeImage,
+              item.incompleteHelpTextId);
   }
   if (cell->needed > 0 && cell->collected >= cell->needed) return false;
   ++cell->inFlight;
@@ -200,7 +199,7 @@ bool cInventoryInterface::AddItemFly(const std::string& flyType, const Inventory
     if (fly != nullptr) {
       fly->SetTexture(!item.flyImage.empty() ? item.flyImage : preview);
       fly->SetListenerTree(interfaceHost);
-      fly->SetInterListenerTree(game->GetInterListener());
+      fly->SetInterListenerTree(&arrivals);
       fly->SetProperty("type", flyType);
       fly->SetProperty("inv_id", item.name);
       ScenePoint target;

@@ -52,8 +52,10 @@ class cInventoryInterface : public cInterface {
     mCells.ClearCells();
     mHoveredCell = nullptr;
   }
-  // Sends the item flying to its cell; false when its cell is complete.
-  bool AddItemFly(const std::string& flyType, const InventoryItem& item);
+  // Sends the item flying to its cell, its landing heard by the listener
+  // (this mode, or the key-item mode that counts it); false when its cell is
+  // complete.
+  bool AddItemFly(const std::string& flyType, const InventoryItem& item, InterListener& arrivals);
   void ScrollToCell(const InventoryCell* cell);
 
   void Save(ByteBuffer& buffer) const { mCells.Save(buffer); }

@@ -37,7 +37,8 @@ cDoubleInterface::cDoubleInterface(PlayModeHost* game, int32_t modeIndex, std::s
     : cInterface(game, modeIndex, std::move(typeName)),
       mRightText(BindInterfaceObject("right_text")),
       mCentreText(BindInterfaceObject("center_text")),
-      mTarget(BindInterfaceObject("InventoryArea")) {}
+      mTarget(BindInterfaceObject("InventoryArea")),
+      mUncounted(game) {}
 
 void cDoubleInterface::Activate(const std::string& param1, const std::string& param2, const std::string& param3,
                                 const std::string& phase) {
@@ -94,8 +95,9 @@ void cDoubleInterface::DropLocationObjects() {
 
 void cDoubleInterface::CancelCarry() { mGame->DropCarriedItem(); }
 
-void cDoubleInterface::FlyAway(SceneObject& object, const char* flyType, const InventoryItem& item) {
-  LaunchModeFlight(*mGame, flyType, object.mId, ScenePoint(item.startX, item.startY), mTarget);
+void cDoubleInterface::FlyAway(SceneObject& object, InterListener& listener, const char* flyType,
+                               const InventoryItem& item) {
+  LaunchModeFlight(*mGame, listener, flyType, object.mId, ScenePoint(item.startX, item.startY), mTarget);
   MarkFoundAndHide(object);
 }
 
@@ -120,8 +122,8 @@ bool cDoubleInterface::AddItem(const InventoryItem& item) {
   if (mSelected != nullptr && pairIndex == mSelectedPair) {
     // The partner of the glowing object: both fly, and only the second
     // flight is counted when it lands.
-    FlyAway(*mSelected, "fly_to_double0", item);
-    FlyAway(*item.object, "fly_to_double", item);
+    FlyAway(*mSelected, mUncounted, "fly_to_double0", item);
+    FlyAway(*item.object, *this, "fly_to_double", item);
     mGame->PlayModeSound(kSoundSpyItem);
     return true;
   }

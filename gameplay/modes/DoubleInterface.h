@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gameplay/modes/Interface.h"
+#include "gameplay/modes/search/ModeFlight.h"
 
 namespace Orvo {
 
@@ -47,7 +48,12 @@ class cDoubleInterface : public cInterface {
 
  private:
   void UpdateTexts();
-  void FlyAway(SceneObject& object, const char* flyType, const InventoryItem& item);
+  // The object's flight, heard by the listener.
+  void FlyAway(SceneObject& object, InterListener& listener, const char* flyType, const InventoryItem& item);
+
+  // The glowing half's flight lands uncounted; its partner's reaches
+  // ItemArrived.
+  UncountedFlight mUncounted;
 };
 
 }  // namespace Orvo

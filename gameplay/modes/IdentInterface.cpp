@@ -54,15 +54,11 @@ void cIdentInterface::Activate(const std::string& param1, const std::string& par
 
 void cIdentInterface::UpdateCentreText() {
   switch (CountNumberFields(mTemplate)) {
-    case 0:
-      SetPanelText(mCentreText, mTemplate);
-      break;
-    case 1:
-      SetPanelText(mCentreText, FormatWide(mTemplate, mTotal - mFound));
-      break;
+    case 0: SetPanelText(mCentreText, mTemplate); break;
+    case 1: SetPanelText(mCentreText, FormatWide(mTemplate, mTotal - mFound)); break;
     case 2:
-      SetPanelText(mCentreText, FormatWide(mTemplate, mGroups[0].total - mGroups[0].found,
-                                           mGroups[1].total - mGroups[1].found));
+      SetPanelText(mCentreText,
+                   FormatWide(mTemplate, mGroups[0].total - mGroups[0].found, mGroups[1].total - mGroups[1].found));
       break;
     default:
       // More numbers than the mode knows: the text stays as it was.
@@ -82,7 +78,7 @@ bool cIdentInterface::AddItem(const InventoryItem& item) {
     return false;
   }
   mGame->PlayModeSound(kSoundSpyItem);
-  LaunchModeFlight(*mGame, "fly_to_ident", item.object->mId, ScenePoint(item.startX, item.startY), mTarget);
+  LaunchModeFlight(*mGame, *this, "fly_to_ident", item.object->mId, ScenePoint(item.startX, item.startY), mTarget);
   MarkFoundAndHide(*item.object);
   // The group counts when the object starts to fly, the overall count when
   // it lands.

@@ -7,6 +7,7 @@
 
 #include "gameplay/modes/PlayModeHost.h"
 #include "scene/host/AnimationCore.h"
+#include "sceneobjects/game/SceneFlyItem.h"
 
 namespace Orvo {
 
@@ -15,12 +16,14 @@ cInterface::cInterface(PlayModeHost* game, int32_t modeIndex, std::string typeNa
 
 cInterface::~cInterface() = default;
 
-void cInterface::Activate(const std::string& param1, const std::string& param2, const std::string& param3,
+void cInterface::Activate(const std::string& /*param1*/, const std::string& /*param2*/, const std::string& /*param3*/,
                           const std::string& phase) {
-  (void)param1;
-  (void)param2;
-  (void)param3;
   mPhase = phase;
+}
+
+void cInterface::OnFlyItemArrived(SceneFlyItem* item) {
+  ItemArrived(GetProperty(*item, "inv_id"));
+  if (mGame != nullptr) mGame->RemoveLandedFlight(item);
 }
 
 AnimationCore* cInterface::GetInterfaceHost() const { return mGame != nullptr ? mGame->GetInterfaceHost() : nullptr; }

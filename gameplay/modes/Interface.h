@@ -5,11 +5,13 @@
 // screen owns one of each of the nine modes and forwards panel clicks, help
 // queries, found items, arrivals, ticks and hint presses to the current one.
 // Every operation here is the do-nothing behaviour a mode keeps unless it
-// overrides it.
+// overrides it. A mode listens to the flights it launches: their arrival
+// reaches ItemArrived of the mode that sent them, whatever they carry.
 
 #include <cstdint>
 #include <string>
 
+#include "scene/model/InterListener.h"
 #include "scene/model/SceneGeometry.h"
 #include "scene/services/InventoryItem.h"
 
@@ -19,7 +21,7 @@ class AnimationCore;
 class PlayModeHost;
 class SceneObject;
 
-class cInterface {
+class cInterface : public InterListener {
  public:
   // Stores the owner, index and type name with an empty phase. Modes bind
   // their interface objects by id in their own constructors.
@@ -38,28 +40,22 @@ class cInterface {
   // A location change: a carried item goes back.
   virtual void CancelCarry() {}
   // A press on the panel, in screen coordinates.
-  virtual void ClickAt(const ScenePoint& point) { (void)point; }
+  virtual void ClickAt(const ScenePoint& /*point*/) {}
   // The help text key of the panel cell under the point; *helpTextId stays
   // as the caller set it when there is none.
-  virtual void GetHelpAt(const ScenePoint& point, std::string* helpTextId) {
-    (void)point;
-    (void)helpTextId;
-  }
+  virtual void GetHelpAt(const ScenePoint& /*point*/, std::string* /*helpTextId*/) {}
   // A fly item this mode launched reached the panel.
-  virtual void ItemArrived(const std::string& inventoryId) { (void)inventoryId; }
+  virtual void ItemArrived(const std::string& /*inventoryId*/) {}
+  // InterListener: one of the mode's flights landed; ItemArrived with the
+  // flight's "inv_id", then the host removes the fly item.
+  void OnFlyItemArrived(SceneFlyItem* item) override;
   // A found item; false when the mode refuses it (nothing changes then).
-  virtual bool AddItem(const InventoryItem& item) {
-    (void)item;
-    return false;
-  }
-  virtual void RemoveItem(const std::string& name) { (void)name; }
-  virtual void ShowItem(const std::string& name, bool show) {
-    (void)name;
-    (void)show;
-  }
+  virtual bool AddItem(const InventoryItem& /*item*/) { return false; }
+  virtual void RemoveItem(const std::string& /*name*/) {}
+  virtual void ShowItem(const std::string& /*name*/, bool /*show*/) {}
   // The carried item went back to its cell or left it.
   virtual void Refresh() {}
-  virtual void OnPanelButton(const std::string& buttonName) { (void)buttonName; }
+  virtual void OnPanelButton(const std::string& /*buttonName*/) {}
   // Once per update while the mode is current.
   virtual void Tick() {}
   virtual bool IsCompleted() { return false; }

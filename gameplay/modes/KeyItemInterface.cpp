@@ -15,7 +15,6 @@
 #include "scene/script/conditions/ConditionClick.h"
 #include "scene/services/GameLookups.h"
 
-
 namespace Orvo {
 
 cKeyItemInterface::cKeyItemInterface(PlayModeHost* game, int32_t modeIndex, std::string typeName)
@@ -41,9 +40,7 @@ void cKeyItemInterface::Activate(const std::string& param1, const std::string& p
   ShowObject(mCentreText, true);
 }
 
-void cKeyItemInterface::UpdateCentreText() {
-  SetPanelText(mCentreText, FormatRemaining(mTemplate, mTotal - mArrived));
-}
+void cKeyItemInterface::UpdateCentreText() { SetPanelText(mCentreText, FormatRemaining(mTemplate, mTotal - mArrived)); }
 
 void cKeyItemInterface::Deactivate() {
   mList.clear();
@@ -58,7 +55,7 @@ bool cKeyItemInterface::AddItem(const InventoryItem& item) {
   }
   mGame->PlayModeSound(kSoundSpyItem);
   if (auto* inventory = dynamic_cast<cInventoryInterface*>(mGame->GetInterface(kInterfaceQuest))) {
-    inventory->AddItemFly("fly_key_item", item);
+    inventory->AddItemFly("fly_key_item", item, *this);
   }
   if (item.object != nullptr) {
     MarkFoundAndHide(*item.object);

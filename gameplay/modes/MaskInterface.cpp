@@ -151,7 +151,7 @@ bool cMaskInterface::AddItem(const InventoryItem& item) {
   }
   for (int32_t i = 0; i < mSlotCount; ++i) {
     if (mSlots[i].object == item.object) {
-      LaunchModeFlight(*mGame, "fly_to_mask", item.object->mId, ScenePoint(item.startX, item.startY),
+      LaunchModeFlight(*mGame, *this, "fly_to_mask", item.object->mId, ScenePoint(item.startX, item.startY),
                        mSlots[i].sprite);
       MarkFoundAndHide(*item.object);
       mGame->PlayModeSound(kSoundSpyItem);

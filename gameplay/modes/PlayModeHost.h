@@ -1,46 +1,51 @@
 #pragma once
 
-// What the play modes need of the game screen that owns them: its interface
-// scene, the location now shown, unique run-time names, the carried item,
-// the hint registry and the other modes. The game screen (cGame) implements
-// it; tests give the modes a small stand-in, so every mode can be played on a
+// What the play modes need of the game screen that owns them. They ask the
+// same three roles every scene object asks of the screen (ScriptServices for
+// the location name and the tutorial, PointerServices for the carried item,
+// MiniGameServices for the interface scene and its listener), reused here as
+// virtual bases, plus what only the modes ask: the location scene, unique
+// run-time names, the other modes, the hint registry and avatars, and the
+// removal of their landed flights. The game screen (cGame) implements it;
+// tests give the modes a small stand-in, so every mode can be played on a
 // fixture location without a whole game screen.
 
 #include <cstdint>
 #include <string>
 
+#include "scene/services/MiniGameServices.h"
+#include "scene/services/PointerServices.h"
+#include "scene/services/ScriptServices.h"
+
 namespace Orvo {
 
 class AnimationCore;
-class InterListener;
 class SceneObject;
 class cInterface;
 
-class PlayModeHost {
+class PlayModeHost : public virtual ScriptServices, public virtual PointerServices, public virtual MiniGameServices {
  public:
   virtual ~PlayModeHost() = default;
 
   // ---- Scenes ----
-  // The host of the interface scene (panel, texts, slots); modes bind their
-  // objects below its root and create their run-time objects there.
-  virtual AnimationCore* GetInterfaceHost() = 0;
+  // The interface scene (GetInterfaceHost) holds the panel, texts and slots;
+  // modes bind their objects below its root and create their run-time
+  // objects there. The location's name (GetLocationName) prefixes the modes'
+  // game variables.
+  //
   // The root of the location scene; null while no location is loaded.
   virtual SceneObject* GetLocationRoot() = 0;
-  // The location's name, which prefixes the modes' game variables.
-  virtual std::string GetLocationName() const = 0;
   // True while a location change (fade out, load, fade in) runs.
   virtual bool IsLocationTransitionRunning() = 0;
-  // Receives the named events of the fly items the modes launch.
-  virtual InterListener* GetInterListener() = 0;
   // Base name, "_" and a counter of the screen.
   virtual std::string MakeUniqueName(const std::string& baseName) = 0;
 
-  // ---- Carried item and sounds ----
-  virtual void DropCarriedItem() = 0;
-  // The name of the item on the mouse; empty when none.
-  virtual std::string GetCarriedItemName() = 0;
+  // ---- Sounds and flights ----
   // A sound resource id such as "SOUND_ISPY_ITEM", played once.
   virtual void PlayModeSound(const std::string& soundId) = 0;
+  // A flight a mode launched has landed and been counted by that mode (its
+  // listener): the host removes the fly item after the update.
+  virtual void RemoveLandedFlight(SceneObject* flyItem) = 0;
 
   // ---- Other modes ----
   // The mode of the index 0 .. 8, or null.
@@ -64,8 +69,6 @@ class PlayModeHost {
   virtual void AddHintAvatarAtObject(SceneObject* object) = 0;
   // A spark that follows the inventory cell of that name.
   virtual void AddHintMovableAvatar(const std::string& cellName, int32_t kind) = 0;
-  // The current tutorial id; empty when none.
-  virtual std::string GetTutorial() const = 0;
 };
 
 }  // namespace Orvo

@@ -34,13 +34,9 @@ cSlideInterface::cSlideInterface(PlayModeHost* game, int32_t modeIndex, std::str
       mCoverUpReverse(BindInterfaceObject("anim_cover_up_reverse")),
       mCoverDownReverse(BindInterfaceObject("anim_cover_down_reverse")) {}
 
-void cSlideInterface::Activate(const std::string& param1, const std::string& param2, const std::string& param3,
-                               const std::string& phase) {
+void cSlideInterface::Activate(const std::string& /*param1*/, const std::string& /*param2*/,
+                               const std::string& /*param3*/, const std::string& /*phase*/) {
   // The cut scene keeps no phase of its own.
-  (void)param1;
-  (void)param2;
-  (void)param3;
-  (void)phase;
   ShowObject(mMenuBlock, false);
   RunCoverBar(mCoverDownReverse, mCoverDown);
   RunCoverBar(mCoverUpReverse, mCoverUp);
@@ -55,12 +51,8 @@ void cSlideInterface::Deactivate() {
 cEmptyInterface::cEmptyInterface(PlayModeHost* game, int32_t modeIndex, std::string typeName)
     : cInterface(game, modeIndex, std::move(typeName)), mMenuBlock(BindInterfaceObject("anim_res_menu")) {}
 
-void cEmptyInterface::Activate(const std::string& param1, const std::string& param2, const std::string& param3,
-                               const std::string& phase) {
-  (void)param1;
-  (void)param2;
-  (void)param3;
-  (void)phase;
+void cEmptyInterface::Activate(const std::string& /*param1*/, const std::string& /*param2*/,
+                               const std::string& /*param3*/, const std::string& /*phase*/) {
   ShowObject(mMenuBlock, false);
 }
 

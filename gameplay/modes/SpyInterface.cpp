@@ -43,8 +43,8 @@ cSpyInterface::cSpyInterface(PlayModeHost* game, int32_t modeIndex, std::string 
     return;
   }
   for (Slot& slot : mSlots) {
-    slot.text = CreateTextObject(*host, game->MakeUniqueName("iSpyText"), mArea, ScenePoint(0.0f, 0.0f),
-                                 std::wstring(), "FONT_ISPY_TEXT", -1, false);
+    slot.text = CreateTextObject(*host, game->MakeUniqueName("iSpyText"), mArea, ScenePoint(0.0f, 0.0f), std::wstring(),
+                                 "FONT_ISPY_TEXT", -1, false);
     if (slot.text == nullptr) {
       continue;
     }
@@ -156,8 +156,7 @@ void cSpyInterface::Activate(const std::string& param1, const std::string& param
       continue;
     }
     slot.text->SetVisible(true);
-    SetSlotFont(*slot.text,
-                GetProperty(*slot.entry, kPropConstruct) == "1" ? "FONT_ISPY_TEXT_BLUE" : "FONT_ISPY_TEXT");
+    SetSlotFont(*slot.text, GetProperty(*slot.entry, kPropConstruct) == "1" ? "FONT_ISPY_TEXT_BLUE" : "FONT_ISPY_TEXT");
     slot.text->SetText(GetGameText(GetProperty(*slot.entry, kPropTextName)), true);
     slot.text->SetBaseColor(slot.found ? kSpyFoundColor : kSpyNameColor);
   }
@@ -195,7 +194,7 @@ bool cSpyInterface::AddItem(const InventoryItem& item) {
     }
   }
   // An object no slot lists flies to the screen origin.
-  LaunchModeFlight(*mGame, "fly_to_ispy", item.object->mId, ScenePoint(item.startX, item.startY), target);
+  LaunchModeFlight(*mGame, *this, "fly_to_ispy", item.object->mId, ScenePoint(item.startX, item.startY), target);
   MarkFoundAndHide(*item.object);
   return true;
 }

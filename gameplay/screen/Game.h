@@ -69,9 +69,9 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   // The item on the mouse pointer.
   struct CarriedItem {
     bool carrying = false;
-    SceneSprite* sprite = nullptr;      // of the interface scene; shows the item
+    SceneSprite* sprite = nullptr;        // of the interface scene; shows the item
     InventoryCell* sourceCell = nullptr;  // the cell it came from, or none
-    SceneObject* object = nullptr;      // the item's scene object, or none
+    SceneObject* object = nullptr;        // the item's scene object, or none
     std::string name;
     float offsetX = 0.0f;
     float offsetY = 0.0f;
@@ -79,7 +79,7 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
     bool notDrop = false;       // never used up by a use
     bool notFade = false;       // the object stays visible while carried
     bool usedThisClick = false;
-    bool customShow = false;    // the scenes draw the item themselves
+    bool customShow = false;  // the scenes draw the item themselves
   };
 
   // With "interface" and "Root"; becomes gGame.
@@ -103,7 +103,7 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
 
   // ---- InterListener ----
   void OnButtonClick(const std::string& name) override;
-  void OnControlUsed(SceneObject* control) override { (void)control; }
+  void OnControlUsed(SceneObject* /*control*/) override {}
   void OnCloseRequest() override {}
   void OnCheckBoxChange(const std::string& name, bool checked) override;
   void OnFlyItemArrived(SceneFlyItem* item) override;
@@ -130,8 +130,7 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   int32_t GetCurrentModeIndex() const { return mCurrentModeIndex; }
 
   // ---- Locations ----
-  void ChangeLocation(const std::string& location, const std::string& scene, bool notScale, float x,
-                      float y) override;
+  void ChangeLocation(const std::string& location, const std::string& scene, bool notScale, float x, float y) override;
   void LoadLocation();
   void BindLocationBalloons();
   void BlockLocation(const std::string& location) override;
@@ -178,8 +177,8 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   std::string GetTutorial() const override { return mTutorialId; }
   void SetTutorial(const std::string& id, bool force) override;
   void AdvanceTutorial(const std::string& newId, const std::string& expectedId, bool force);
-  void AdvanceTutorialExcept(const std::string& newId, const std::string& expectedId,
-                             const std::string& alternativeId, bool force);
+  void AdvanceTutorialExcept(const std::string& newId, const std::string& expectedId, const std::string& alternativeId,
+                             bool force);
   void ApplyTipsSetting();
   void CompleteTask(const std::string& taskId, const std::string& conditionPath) override;
   void ReactivateTask(const std::string& taskId) override;
@@ -226,8 +225,8 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   // Null without a location.
   SceneObject* GetLocationRoot() override;
   bool IsLocationTransitionRunning() override { return mFadeState != 0; }
-  std::string GetCarriedItemName() override { return std::as_const(*this).GetCarriedItemName(); }
   void PlayModeSound(const std::string& soundId) override;
+  void RemoveLandedFlight(SceneObject* flyItem) override;
   cInterface* GetInterface(int32_t index) override { return GetMode(index); }
   int32_t GetHintGroupCount() override { return static_cast<int32_t>(mHintRegistry.Size()); }
   int32_t FindHintGroupByObject(const SceneObject* object) override;

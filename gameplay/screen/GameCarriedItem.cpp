@@ -161,17 +161,15 @@ bool cGame::PutToInventory(const InventoryItem& item) {
   return false;
 }
 
+// The screen's own flights are the journal pages': the modes listen to
+// theirs.
 void cGame::OnFlyItemArrived(SceneFlyItem* item) {
   SceneObject* fly = FlyItemObject(item);
   if (fly == nullptr) return;
-  const std::string type = GetProperty(*fly, "type");
-  if (type == "fly_to_book") {
-    SetBookNewPage(true);
-  } else {
-    const int32_t index = InterfaceIndexOfFlyType(type);
-    if (index >= 0) mModes[index]->ItemArrived(GetProperty(*fly, "inv_id"));
-  }
+  SetBookNewPage(true);
   QueueForDeletion(*this, fly);
 }
+
+void cGame::RemoveLandedFlight(SceneObject* flyItem) { QueueForDeletion(*this, flyItem); }
 
 }  // namespace Orvo

@@ -15,10 +15,8 @@
 
 namespace Orvo {
 
-void cGame::ChangeLocation(const std::string& location, const std::string& scene, bool notScale, float x, float y) {
-  (void)notScale;
-  (void)x;
-  (void)y;
+void cGame::ChangeLocation(const std::string& location, const std::string& scene, bool /*notScale*/, float /*x*/,
+                           float /*y*/) {
   if (mFadeState != 0) return;
   mLocationName = location;
   mSceneName = scene;

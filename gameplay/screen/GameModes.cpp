@@ -16,8 +16,7 @@ namespace Orvo {
 
 namespace {
 
-constexpr const char* kLastSuffixes[] = {"_LAST_TYPE", "_LAST_PHASE", "_LAST_PARAM1", "_LAST_PARAM2",
-                                         "_LAST_PARAM3"};
+constexpr const char* kLastSuffixes[] = {"_LAST_TYPE", "_LAST_PHASE", "_LAST_PARAM1", "_LAST_PARAM2", "_LAST_PARAM3"};
 
 std::string StringVar(const std::string& name) {
   return gSceneStateManager != nullptr ? gSceneStateManager->GetStringVar(name) : std::string();
@@ -25,8 +24,7 @@ std::string StringVar(const std::string& name) {
 
 // A clickable object still to be found in the current search.
 bool IsHintCandidate(const SceneObject& object) {
-  return object.IsGameObject() && !GetProperty(object, "_bChoose").empty() &&
-         GetProperty(object, "_bComplete").empty();
+  return object.IsGameObject() && !GetProperty(object, "_bChoose").empty() && GetProperty(object, "_bComplete").empty();
 }
 
 void CollectCandidates(SceneObject* object, std::vector<SceneObject*>* out) {
@@ -169,8 +167,7 @@ void cGame::AddHintAvatarsForGroup(int32_t group) {
 void cGame::AddHintAvatarAtObject(SceneObject* object) { mHintAvatars.AddAvatarAtObject(object); }
 
 // The kind of avatar is the movable one whatever the caller names.
-void cGame::AddHintMovableAvatar(const std::string& cellName, int32_t kind) {
-  (void)kind;
+void cGame::AddHintMovableAvatar(const std::string& cellName, int32_t /*kind*/) {
   mHintAvatars.AddMovableAvatar(cellName, dynamic_cast<cInventoryInterface*>(GetCurrentInventory()));
 }
 

@@ -22,29 +22,20 @@ class GameScreenHooks {
   // ---- Hint bar ----
   // Binds the bar to the interface scene with its recharge time and empties
   // it; called when the hooks are installed.
-  virtual void ResetHintBar(cGame& game, int32_t rechargeMs) {
-    (void)game;
-    (void)rechargeMs;
-  }
+  virtual void ResetHintBar(cGame& /*game*/, int32_t /*rechargeMs*/) {}
   // One update of the bar's charge.
-  virtual void TickHintBar(cGame& game) { (void)game; }
-  virtual bool IsHintReady(cGame& game) {
-    (void)game;
-    return false;
-  }
-  virtual void SpendHint(cGame& game) { (void)game; }
+  virtual void TickHintBar(cGame& /*game*/) {}
+  virtual bool IsHintReady(cGame& /*game*/) { return false; }
+  virtual void SpendHint(cGame& /*game*/) {}
   // The bar turns ready at its next tick.
-  virtual void ChargeHintNow(cGame& game) { (void)game; }
+  virtual void ChargeHintNow(cGame& /*game*/) {}
 
   // ---- Hints ----
-  virtual void ShowHint(cGame& game) { (void)game; }
+  virtual void ShowHint(cGame& /*game*/) {}
 
   // ---- Dialogs ----
   // Shows the dialog with the game screen as its owner.
-  virtual void OpenDialog(cGame& game, GameDialog dialog) {
-    (void)game;
-    (void)dialog;
-  }
+  virtual void OpenDialog(cGame& /*game*/, GameDialog /*dialog*/) {}
 };
 
 }  // namespace Orvo

@@ -12,15 +12,11 @@ void cGame::TickTaskList() { mTaskList.Tick(); }
 void cGame::ActivateTaskLocation(const std::string& location) { mTaskList.ActivateLocation(location); }
 
 // The task list finds the task by its id alone.
-void cGame::CompleteTask(const std::string& taskId, const std::string& conditionPath) {
-  (void)conditionPath;
+void cGame::CompleteTask(const std::string& taskId, const std::string& /*conditionPath*/) {
   mTaskList.CompleteTask(taskId);
 }
 
-void cGame::ReadTask(const std::string& taskId, const std::string& conditionPath) {
-  (void)conditionPath;
-  mTaskList.GetTask(taskId);
-}
+void cGame::ReadTask(const std::string& taskId, const std::string& /*conditionPath*/) { mTaskList.GetTask(taskId); }
 
 void cGame::ReactivateTask(const std::string& taskId) { mTaskList.Reactivate(taskId); }
 

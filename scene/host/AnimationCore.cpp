@@ -8,7 +8,7 @@
 #include "core/util/StringUtils.h"
 #include "scene/factory/ObjectFactory.h"
 #include "scene/files/AnimationContainer.h"
-#include "scene/host/RunTimeCreators.h"
+#include "scene/host/RunTimeObjectServices.h"
 #include "scene/model/SceneObject.h"
 #include "scene/script/SceneEvent.h"
 #include "scene/state/SceneStateManager.h"
@@ -187,10 +187,8 @@ void AnimationCore::OnObjectEvent(SceneObject* object, int code) {
   }
 }
 
-void AnimationCore::OnAnimationEvent(int code, AnimationCore* host, SceneObject* object) {
-  (void)host;
-  if (code != kStopped || object == nullptr || gSceneStateManager == nullptr || gSceneStateManager->IsSeeking())
-    return;
+void AnimationCore::OnAnimationEvent(int code, AnimationCore* /*host*/, SceneObject* object) {
+  if (code != kStopped || object == nullptr || gSceneStateManager == nullptr || gSceneStateManager->IsSeeking()) return;
   const SceneAnimation* animation = object->GetCurrentAnimation();
   const SceneEvent event(EVENT_ANIMATION_FINISHED, object->mId, animation != nullptr && animation->GetLoop() ? 1 : 0);
   object->DispatchEvent(event, false);
@@ -212,8 +210,7 @@ SceneObject* AnimationCore::CreateObject(const std::string& typeName, const std:
       placed = parent->AddChildLast(object);
     }
     if (placed != object) {
-      DebugLog("%s: an object \"%s\" already stands in \"%s\"; none made", mContainer->GetSceneName(), id,
-               parent->mId);
+      DebugLog("%s: an object \"%s\" already stands in \"%s\"; none made", mContainer->GetSceneName(), id, parent->mId);
       delete object;
       return nullptr;
     }
@@ -230,31 +227,31 @@ SceneObject* AnimationCore::CreateObject(const std::string& typeName, const std:
 
 SceneObject* AnimationCore::CreateSprite(const std::string& id, SceneObject* parent, float x, float y, Image* image,
                                          bool atFront) {
-  return GetRunTimeCreators().CreateSprite(*this, id, parent, ScenePoint(x, y), image, atFront);
+  return GetRunTimeObjectServices().CreateSprite(*this, id, parent, ScenePoint(x, y), image, atFront);
 }
 
 SceneObject* AnimationCore::CreateText(const std::string& id, SceneObject* parent, float x, float y,
                                        const std::wstring& text, const std::string& fontId, int32_t alignment,
                                        bool atFront) {
-  return GetRunTimeCreators().CreateText(*this, id, parent, ScenePoint(x, y), text, fontId, alignment, atFront);
+  return GetRunTimeObjectServices().CreateText(*this, id, parent, ScenePoint(x, y), text, fontId, alignment, atFront);
 }
 
 SceneObject* AnimationCore::CreateButton(const std::string& id, SceneObject* parent, float x, float y,
                                          const std::wstring& label, const std::string& fontId, Image* image,
                                          bool atFront) {
-  return GetRunTimeCreators().CreateButton(*this, id, parent, ScenePoint(x, y), label, fontId, image, atFront);
+  return GetRunTimeObjectServices().CreateButton(*this, id, parent, ScenePoint(x, y), label, fontId, image, atFront);
 }
 
 SceneObject* AnimationCore::CreateCheckBox(const std::string& id, SceneObject* parent, float x, float y, Image* image,
                                            bool atFront) {
-  return GetRunTimeCreators().CreateCheckBox(*this, id, parent, ScenePoint(x, y), image, atFront);
+  return GetRunTimeObjectServices().CreateCheckBox(*this, id, parent, ScenePoint(x, y), image, atFront);
 }
 
 SceneObject* AnimationCore::CreateBorder(const std::string& id, SceneObject* parent, float x, float y,
                                          const SceneQuad& quad, const std::string& imagePrefix, bool atFront,
                                          SceneObject* beforeSibling) {
-  return GetRunTimeCreators().CreateBorder(*this, id, parent, ScenePoint(x, y), quad, imagePrefix, atFront,
-                                           beforeSibling);
+  return GetRunTimeObjectServices().CreateBorder(*this, id, parent, ScenePoint(x, y), quad, imagePrefix, atFront,
+                                                 beforeSibling);
 }
 
 SceneObject* AnimationCore::CreateParticleSystem(const std::string& id, SceneObject* parent, float x, float y,

@@ -96,7 +96,7 @@ class AnimationCore : public SceneObjectListener, public AnimationListener {
 
   // Ready-made objects through CreateObject, their key at frame 0 filled,
   // then rewound, coloured, placed and initialised; (x, y) is the position.
-  // Their classes live above the engine (see RunTimeCreators.h): null until
+  // Their classes live above the engine (see RunTimeObjectServices.h): null until
   // that library is registered, and null when the id is taken.
   // A sprite of the image's cell size.
   SceneObject* CreateSprite(const std::string& id, SceneObject* parent, float x, float y, Image* image, bool atFront);
@@ -107,16 +107,15 @@ class AnimationCore : public SceneObjectListener, public AnimationListener {
   SceneObject* CreateButton(const std::string& id, SceneObject* parent, float x, float y, const std::wstring& label,
                             const std::string& fontId, Image* image, bool atFront);
   // A check box of the image's cell size.
-  SceneObject* CreateCheckBox(const std::string& id, SceneObject* parent, float x, float y, Image* image,
-                              bool atFront);
+  SceneObject* CreateCheckBox(const std::string& id, SceneObject* parent, float x, float y, Image* image, bool atFront);
   // An empty text in the quad, framed by the images of the prefix.
   SceneObject* CreateBorder(const std::string& id, SceneObject* parent, float x, float y, const SceneQuad& quad,
                             const std::string& imagePrefix, bool atFront, SceneObject* beforeSibling);
   // A "particle_system" with "_iNumPart" and "_iNumEmitter" set from the
   // counts (kept as properties when its class does not take them). Made
   // here, through the attributes, whatever library holds the class.
-  SceneObject* CreateParticleSystem(const std::string& id, SceneObject* parent, float x, float y,
-                                    int32_t particleCount, int32_t emitterCount, bool atFront);
+  SceneObject* CreateParticleSystem(const std::string& id, SceneObject* parent, float x, float y, int32_t particleCount,
+                                    int32_t emitterCount, bool atFront);
 
   SceneObject* GetRoot() const { return mRoot; }
   AnimationContainer* GetContainer() const { return mContainer; }

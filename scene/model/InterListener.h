@@ -14,33 +14,17 @@ class SceneFlyItem;
 class InterListener {
  public:
   virtual ~InterListener() = default;
-  virtual void OnButtonClick(const std::string& name) { (void)name; }
-  virtual void OnControlUsed(SceneObject* control) { (void)control; }
+  virtual void OnButtonClick(const std::string& /*name*/) {}
+  virtual void OnControlUsed(SceneObject* /*control*/) {}
   virtual void OnCloseRequest() {}
-  virtual void OnCheckBoxChange(const std::string& name, bool checked) {
-    (void)name;
-    (void)checked;
-  }
-  virtual void OnSliderChange(const std::string& name, float value) {
-    (void)name;
-    (void)value;
-  }
-  virtual void OnListSelect(const std::string& name, const std::wstring& text) {
-    (void)name;
-    (void)text;
-  }
-  virtual void OnStringEvent(const std::string& name, const std::wstring& text, int value) {
-    (void)name;
-    (void)text;
-    (void)value;
-  }
-  virtual void OnStringEvent(const std::string& name, const std::wstring& text) {
-    (void)name;
-    (void)text;
-  }
-  virtual void OnNamedEvent(const std::string& name) { (void)name; }
-  virtual void OnNamedNotice(const std::string& name) { (void)name; }
-  virtual void OnFlyItemArrived(SceneFlyItem* item) { (void)item; }
+  virtual void OnCheckBoxChange(const std::string& /*name*/, bool /*checked*/) {}
+  virtual void OnSliderChange(const std::string& /*name*/, float /*value*/) {}
+  virtual void OnListSelect(const std::string& /*name*/, const std::wstring& /*text*/) {}
+  virtual void OnStringEvent(const std::string& /*name*/, const std::wstring& /*text*/, int /*value*/) {}
+  virtual void OnStringEvent(const std::string& /*name*/, const std::wstring& /*text*/) {}
+  virtual void OnNamedEvent(const std::string& /*name*/) {}
+  virtual void OnNamedNotice(const std::string& /*name*/) {}
+  virtual void OnFlyItemArrived(SceneFlyItem* /*item*/) {}
 };
 
 }  // namespace Orvo

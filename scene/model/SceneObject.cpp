@@ -190,7 +190,7 @@ void SceneObject::ComputeLocalTransform() {
   const float m01 = t.mScale.mX * s;
   const float m10 = t.mScale.mY * -s;
   const float m11 = t.mScale.mY * c;
-  float (&m)[3][3] = mWorldMatrix.m;
+  float(&m)[3][3] = mWorldMatrix.m;
   m[0][0] = m00;
   m[0][1] = m01;
   m[0][2] = m00 * -t.mCenter.mX + m01 * -t.mCenter.mY + t.mPosition.mX;
@@ -212,9 +212,9 @@ void SceneObject::UpdateWorldMatrix() {
   if (mParent != nullptr) {
     // parent x local for two affine matrices (bottom rows 0, 0, 1): the
     // terms of the full product that are not multiplied by those zeros.
-    const float (&p)[3][3] = mParent->mWorldMatrix.m;
+    const float(&p)[3][3] = mParent->mWorldMatrix.m;
     const Matrix3x3 local = mWorldMatrix;
-    const float (&l)[3][3] = local.m;
+    const float(&l)[3][3] = local.m;
     for (int i = 0; i < 2; ++i) {
       mWorldMatrix.m[i][0] = p[i][0] * l[0][0] + p[i][1] * l[1][0];
       mWorldMatrix.m[i][1] = p[i][0] * l[0][1] + p[i][1] * l[1][1];
@@ -290,8 +290,7 @@ bool SceneObject::IsSavedObject() const {
     case kTypeHordeControl:
     case kTypeBalloon:
     case kTypeWater:
-    case kTypeWarp:
-      return true;
+    case kTypeWarp: return true;
     default: return IsMiniGame() || IsAction() || IsCondition() || IsParticleType();
   }
 }
@@ -334,7 +333,9 @@ SceneQuad SceneObject::QuadWorldToLocal(const SceneQuad& quad) const {
   return out;
 }
 
-SceneQuad SceneObject::GetQuadInSpaceOf(const SceneObject& other) const { return other.QuadWorldToLocal(GetWorldQuad()); }
+SceneQuad SceneObject::GetQuadInSpaceOf(const SceneObject& other) const {
+  return other.QuadWorldToLocal(GetWorldQuad());
+}
 
 void SceneObject::AccumulateBounds(ScenePoint* min, ScenePoint* max) const {
   const SceneQuad quad = QuadToWorld(GetLocalQuad());

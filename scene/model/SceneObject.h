@@ -94,10 +94,10 @@ class SceneObject : public SceneObjectPlayerListener, public ilist_node_d {
   virtual void MouseMove(int32_t x, int32_t y);
   virtual bool MouseDown(int32_t x, int32_t y, int32_t clickCount);
   virtual bool MouseUp(int32_t x, int32_t y, int32_t clickCount);
-  virtual void KeyUp(int32_t keyCode) { (void)keyCode; }
-  virtual void KeyDown(int32_t keyCode) { (void)keyCode; }
-  virtual void KeyChar(wchar_t character) { (void)character; }
-  virtual void MouseWheel(int32_t delta) { (void)delta; }
+  virtual void KeyUp(int32_t /*keyCode*/) {}
+  virtual void KeyDown(int32_t /*keyCode*/) {}
+  virtual void KeyChar(wchar_t /*character*/) {}
+  virtual void MouseWheel(int32_t /*delta*/) {}
   virtual bool MouseUpBroadcast(int32_t x, int32_t y, int32_t clickCount);
   virtual bool MouseDownCapture(int32_t x, int32_t y, int32_t clickCount);
   virtual bool MouseDownFallback(int32_t x, int32_t y, int32_t clickCount);
@@ -126,8 +126,8 @@ class SceneObject : public SceneObjectPlayerListener, public ilist_node_d {
   // Builds the dissolve or rise mesh; plain objects have none.
   virtual void StartDissolve(const SceneEffect* effect, cParticleSystem* particles);
   virtual bool IsGameObject() const { return false; }
-  virtual void OnButtonClicked(const std::string& name) { (void)name; }
-  virtual void OnMouseItemTaken(const std::string& name) { (void)name; }
+  virtual void OnButtonClicked(const std::string& /*name*/) {}
+  virtual void OnMouseItemTaken(const std::string& /*name*/) {}
   virtual void OnMouseItemDropped() {}
   virtual void OnPause() {}
   virtual void OnResume() {}

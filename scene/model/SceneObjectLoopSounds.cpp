@@ -5,7 +5,7 @@
 #include "core/util/StringUtils.h"
 #include "scene/model/SceneObject.h"
 #include "scene/model/SceneTextHelpers.h"
-#include "scene/services/GameScreenServices.h"
+#include "scene/services/MiniGameServices.h"
 
 namespace Orvo {
 namespace {
@@ -26,7 +26,7 @@ std::vector<std::string> RunningLoops(const SceneObject& o) {
   return ids;
 }
 
-void StartLoops(SceneObject& o, GameScreenServices& game) {
+void StartLoops(SceneObject& o, MiniGameServices& game) {
   if (!o.mEffectiveVisible) return;
   if (KeepsLoopSounds(o)) {
     for (const std::string& id : RunningLoops(o)) {
@@ -38,7 +38,7 @@ void StartLoops(SceneObject& o, GameScreenServices& game) {
   for (SceneObject* c = o.FirstChild(); c != nullptr; c = c->NextSibling()) StartLoops(*c, game);
 }
 
-void StopLoops(SceneObject& o, GameScreenServices& game) {
+void StopLoops(SceneObject& o, MiniGameServices& game) {
   if (KeepsLoopSounds(o)) {
     for (const std::string& id : RunningLoops(o)) game.StopSound(id);
   }
@@ -48,7 +48,7 @@ void StopLoops(SceneObject& o, GameScreenServices& game) {
 }  // namespace
 
 void SceneObject::StartLoopSound(const std::string& soundId, float volume, int32_t loop) {
-  GameScreenServices* game = GetGameScreen();
+  MiniGameServices* game = GetMiniGameServices();
   if (game == nullptr) return;
   if (mEffectiveVisible) game->PlaySound(soundId, volume, loop != 0, loop != 0);
   SetProperty(kLoopPrefix + soundId, "1");
@@ -57,18 +57,18 @@ void SceneObject::StartLoopSound(const std::string& soundId, float volume, int32
 }
 
 void SceneObject::StopLoopSound(const std::string& soundId) {
-  GameScreenServices* game = GetGameScreen();
+  MiniGameServices* game = GetMiniGameServices();
   if (game == nullptr) return;
   game->StopSound(soundId);
   SetProperty(kLoopPrefix + soundId, "0");
 }
 
 void SceneObject::StartLoopSoundsTree() {
-  if (GameScreenServices* game = GetGameScreen()) StartLoops(*this, *game);
+  if (MiniGameServices* game = GetMiniGameServices()) StartLoops(*this, *game);
 }
 
 void SceneObject::StopLoopSoundsTree() {
-  if (GameScreenServices* game = GetGameScreen()) StopLoops(*this, *game);
+  if (MiniGameServices* game = GetMiniGameServices()) StopLoops(*this, *game);
 }
 
 }  // namespace Orvo

@@ -4,7 +4,7 @@
 #include "scene/model/SceneObject.h"
 #include "scene/model/SceneTextHelpers.h"
 #include "scene/services/FrontEndServices.h"
-#include "scene/services/GameScreenServices.h"
+#include "scene/services/ScriptServices.h"
 
 namespace Orvo {
 namespace {
@@ -18,7 +18,7 @@ const std::string* Counting(const SceneObject& o, const char* name) {
 }  // namespace
 
 bool SceneObject::IsTutorialBlocked() const {
-  const GameScreenServices* game = GetGameScreen();
+  const ScriptServices* game = GetScriptServices();
   if (game == nullptr) return false;
   const std::string tutorial = game->GetTutorial();
   if (!GetFrontEndServices().GetShowTutorials() || tutorial.empty()) {

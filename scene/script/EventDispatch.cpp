@@ -4,7 +4,7 @@
 
 #include "scene/model/SceneObject.h"
 #include "scene/script/SceneEvent.h"
-#include "scene/services/GameScreenServices.h"
+#include "scene/services/ScriptServices.h"
 
 namespace Orvo {
 
@@ -15,7 +15,7 @@ int SceneObject::DispatchEvent(const SceneEvent& event, bool includeHidden) {
     result = TestEvent(event);
     // A refusing condition hides the whole script below it.
     if (result == 0) return 0;
-    if (GameScreenServices* game = GetGameScreen()) {
+    if (ScriptServices* game = GetScriptServices()) {
       const std::string task = GetProperty(*this, "_sTask");
       if (!task.empty()) game->CompleteTask(task, GetPath());
     }

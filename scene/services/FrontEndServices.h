@@ -16,10 +16,7 @@ class FrontEndServices {
   virtual ~FrontEndServices() = default;
 
   // The localized text of exactly that key; empty when the table lacks it.
-  virtual std::wstring GetText(const std::string& key) {
-    (void)key;
-    return {};
-  }
+  virtual std::wstring GetText(const std::string& /*key*/) { return {}; }
 
   // The current player profile; the setters do nothing without one.
   virtual bool HasPlayer() { return false; }
@@ -27,7 +24,7 @@ class FrontEndServices {
   virtual std::string GetPlayerName() { return {}; }
   // Off blocks the objects that require a tutorial.
   virtual bool GetShowTutorials() { return true; }
-  virtual void SetShowTutorials(bool on) { (void)on; }
+  virtual void SetShowTutorials(bool /*on*/) {}
   // 0 normal, 1 hard.
   virtual int32_t GetDifficulty() { return 0; }
   virtual bool IsGameInProgress() { return false; }
@@ -37,12 +34,9 @@ class FrontEndServices {
   virtual void SaveProfiles() {}
 
   // Fades to black and switches to the screen of the index (4: main menu).
-  virtual void StartScreenFade(int32_t screen, int32_t parameter) {
-    (void)screen;
-    (void)parameter;
-  }
+  virtual void StartScreenFade(int32_t /*screen*/, int32_t /*parameter*/) {}
   // Unless the track already plays: fades the music out and the track in.
-  virtual void SwitchMusic(int32_t track) { (void)track; }
+  virtual void SwitchMusic(int32_t /*track*/) {}
 };
 
 // Not owned; null puts the defaults back.

@@ -30,7 +30,7 @@ void DebugConsole::AddLine(const std::string& text) {
   mLines.push_back(std::move(line));
 }
 
-void DebugConsole::Draw(Graphics& g) { (void)g; }
+void DebugConsole::Draw(Graphics& /*g*/) {}
 
 void DrawSceneDebugConsole(Graphics& g) {
   if (gDebugConsole != nullptr) gDebugConsole->Draw(g);

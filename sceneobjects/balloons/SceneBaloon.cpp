@@ -65,8 +65,8 @@ void SceneBaloon::ShowAt(const std::string& prefix, const ScenePoint& point, con
   mQuad = quad;
   mMaxWidth = TruncToInt32(quad.mCorners[1].mX - quad.mCorners[0].mX);
   const ScenePoint inParent = mParent != nullptr ? mParent->WorldToLocal(point) : point;
-  mBaseTransform.mPosition = ScenePoint(inParent.mX - mAnimatedTransform.mPosition.mX,
-                                        inParent.mY - mAnimatedTransform.mPosition.mY);
+  mBaseTransform.mPosition =
+      ScenePoint(inParent.mX - mAnimatedTransform.mPosition.mX, inParent.mY - mAnimatedTransform.mPosition.mY);
   UpdateTransformTree();
   mIndex = 0;
   mTextPrefix = prefix;
@@ -139,19 +139,13 @@ void SceneBaloon::Advance() {
   root->DispatchEvent(SceneEvent(EVENT_MESSAGE_FINISHED, prefix), false);
 }
 
-bool SceneBaloon::MouseDownCapture(int32_t x, int32_t y, int32_t clickCount) {
-  (void)x;
-  (void)y;
-  (void)clickCount;
+bool SceneBaloon::MouseDownCapture(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) {
   if (!mModal) return false;
   Advance();
   return true;
 }
 
-bool SceneBaloon::MouseDown(int32_t x, int32_t y, int32_t clickCount) {
-  (void)x;
-  (void)y;
-  (void)clickCount;
+bool SceneBaloon::MouseDown(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) {
   if (!mModal) Advance();
   return false;
 }

@@ -8,7 +8,7 @@
 #include "scene/host/AnimationCore.h"
 #include "scene/services/FrontEndServices.h"
 #include "scene/services/GameLookups.h"
-#include "scene/services/GameScreenServices.h"
+#include "scene/services/MiniGameServices.h"
 #include "sceneobjects/RunTimeObjects.h"
 #include "sceneobjects/controls/SceneCheckBox.h"
 #include "sceneobjects/drawables/SceneText.h"
@@ -32,8 +32,8 @@ void SceneTutorialBaloon::OnInit() {
   const float cx = mQuad.mCorners[0].mX + (mQuad.mCorners[2].mX - mQuad.mCorners[0].mX) * 0.5f;
   const float y = mQuad.mCorners[2].mY + 15.0f;
   // A second set-up finds its own children and makes nothing twice.
-  mLabel = CreateTextObject(*host, "tut_text" + mId, this, ScenePoint(cx + boxWidth * 0.5f, y), labelText,
-                            "FONT_TEXT0", 0, false);
+  mLabel = CreateTextObject(*host, "tut_text" + mId, this, ScenePoint(cx + boxWidth * 0.5f, y), labelText, "FONT_TEXT0",
+                            0, false);
   mCheckBox = CreateCheckBoxObject(*host, "tut_check_" + mId, this,
                                    ScenePoint(cx - labelWidth * 0.5f - boxWidth * 0.5f, y), boxImage, false);
   if (mLabel == nullptr) mLabel = dynamic_cast<SceneText*>(FindChild("tut_text" + mId));
@@ -41,7 +41,7 @@ void SceneTutorialBaloon::OnInit() {
   if (mCheckBox == nullptr) return;
   const bool showTutorials = GetFrontEndServices().GetShowTutorials();
   mCheckBox->SetState(showTutorials ? SceneCheckBox::kUnchecked : SceneCheckBox::kChecked, true);
-  GameScreenServices* game = GetGameScreen();
+  MiniGameServices* game = GetMiniGameServices();
   mCheckBox->SetInterListenerTree(game != nullptr ? game->GetInterListener() : nullptr);
 }
 

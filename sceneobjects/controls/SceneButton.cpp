@@ -61,9 +61,7 @@ void SceneButton::OnInit() {
   for (int i = 0; i < 4; ++i) mStateCells[i] = cells[i];
 }
 
-int32_t SceneButton::CellOfState(int32_t state) const {
-  return state >= 0 && state < 4 ? mStateCells[state] : 0;
-}
+int32_t SceneButton::CellOfState(int32_t state) const { return state >= 0 && state < 4 ? mStateCells[state] : 0; }
 
 void SceneButton::StartTransition() {
   mPreviousCell = CurrentCell();
@@ -79,9 +77,7 @@ bool SceneButton::TakeHover() { return Orvo::TakeHover(*this); }
 
 bool SceneButton::YieldHoverTo(SceneObject* other) { return YieldHover(*this, other); }
 
-bool SceneButton::ContainsPoint(const ScenePoint& point) const {
-  return GetLocalQuad().Contains(WorldToLocal(point));
-}
+bool SceneButton::ContainsPoint(const ScenePoint& point) const { return GetLocalQuad().Contains(WorldToLocal(point)); }
 
 void SceneButton::FireClick() {
   if (mInterListener == nullptr) return;
@@ -139,8 +135,7 @@ bool SceneButton::MouseDown(int32_t x, int32_t y, int32_t clickCount) {
   return true;
 }
 
-bool SceneButton::MouseUp(int32_t x, int32_t y, int32_t clickCount) {
-  (void)clickCount;
+bool SceneButton::MouseUp(int32_t x, int32_t y, int32_t /*clickCount*/) {
   if (mState != kPressed) return false;
   mPreviousCell = CellOfState(kPressed);
   if (mAnimated) mFadeAlpha = kCrossFadeStart;

@@ -33,9 +33,7 @@ void SceneCheckBox::OnInit() {
   }
 }
 
-int32_t SceneCheckBox::CellOfState(int32_t state) const {
-  return state >= 0 && state < 3 ? mStateCells[state] : 0;
-}
+int32_t SceneCheckBox::CellOfState(int32_t state) const { return state >= 0 && state < 3 ? mStateCells[state] : 0; }
 
 void SceneCheckBox::SetState(int32_t state, bool animate) {
   if (animate) {
@@ -67,8 +65,7 @@ bool SceneCheckBox::MouseDown(int32_t x, int32_t y, int32_t clickCount) {
   return mActive && mHoverChild != nullptr && mHoverChild->MouseDown(x, y, clickCount);
 }
 
-bool SceneCheckBox::MouseUp(int32_t x, int32_t y, int32_t clickCount) {
-  (void)clickCount;
+bool SceneCheckBox::MouseUp(int32_t x, int32_t y, int32_t /*clickCount*/) {
   if (!mActive || !GetWorldQuad().Contains(FloatPoint{static_cast<float>(x), static_cast<float>(y)})) return false;
   if (mState == kUnchecked) {
     mPreviousCell = CellOfState(kUnchecked);

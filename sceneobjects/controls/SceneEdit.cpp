@@ -49,9 +49,7 @@ int32_t SceneEdit::CharacterWidth(wchar_t character) const {
   return mFont != nullptr ? mFont->CharWidth(character) : 0;
 }
 
-int32_t SceneEdit::TextWidth(const std::wstring& text) const {
-  return mFont != nullptr ? mFont->StringWidth(text) : 0;
-}
+int32_t SceneEdit::TextWidth(const std::wstring& text) const { return mFont != nullptr ? mFont->StringWidth(text) : 0; }
 
 void SceneEdit::SetText(const std::wstring& text) {
   mText = text;
@@ -207,10 +205,7 @@ void SceneEdit::MouseMove(int32_t x, int32_t y) {
   mDragging = false;
 }
 
-bool SceneEdit::MouseUp(int32_t x, int32_t y, int32_t clickCount) {
-  (void)x;
-  (void)y;
-  (void)clickCount;
+bool SceneEdit::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) {
   mDragging = false;
   return false;
 }

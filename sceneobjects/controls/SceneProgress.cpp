@@ -72,8 +72,7 @@ bool InsideKnobArea(const SceneProgress& bar, int32_t x, int32_t y) {
 
 }  // namespace
 
-bool SceneProgress::MouseDown(int32_t x, int32_t y, int32_t clickCount) {
-  (void)clickCount;
+bool SceneProgress::MouseDown(int32_t x, int32_t y, int32_t /*clickCount*/) {
   if (mMouseEnabled == 0 || !InsideKnobArea(*this, x, y)) return false;
   // A press anywhere on the bar moves the value there.
   mDragging = true;
@@ -94,10 +93,7 @@ void SceneProgress::MouseMove(int32_t x, int32_t y) {
   if (mDragging) SetFromPoint(x, y);
 }
 
-bool SceneProgress::MouseUp(int32_t x, int32_t y, int32_t clickCount) {
-  (void)x;
-  (void)y;
-  (void)clickCount;
+bool SceneProgress::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) {
   if (!mDragging) return false;
   mDragging = false;
   return true;
@@ -109,8 +105,7 @@ void SceneProgress::Draw(Graphics& g) {
   ObjectDrawState state(g, mDrawMode, mEffectiveColor, true);
   const float kx = mQuad.mCorners[0].mX + std::fabs(mQuad.mCorners[2].mX - mQuad.mCorners[0].mX) * mValue;
   const FloatPoint o = mWorldMatrix.TransformPoint(FloatPoint{0.0f, 0.0f});
-  const FloatPoint k =
-      mWorldMatrix.TransformPoint(FloatPoint{kx - static_cast<float>(mKnob->GetWidth()) * 0.5f, 0.0f});
+  const FloatPoint k = mWorldMatrix.TransformPoint(FloatPoint{kx - static_cast<float>(mKnob->GetWidth()) * 0.5f, 0.0f});
   const int32_t halfHeight = mKnob->GetHeight() / 2;
   g.DrawImage(mKnob, TruncToInt32(k.mX), TruncToInt32(o.mY - static_cast<float>(halfHeight)));
 }

@@ -99,10 +99,7 @@ void SceneTextList::MouseMove(int32_t x, int32_t y) {
   }
 }
 
-bool SceneTextList::MouseDown(int32_t x, int32_t y, int32_t clickCount) {
-  (void)x;
-  (void)y;
-  (void)clickCount;
+bool SceneTextList::MouseDown(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) {
   if (mHover < 0) return false;
   Select(mHover);
   if (mSelected < 0) return false;

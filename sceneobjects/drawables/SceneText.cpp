@@ -88,21 +88,13 @@ void SceneText::Measure(const std::wstring& text, int32_t* width, int32_t* heigh
   *height = Graphics::GetWrappedStringHeight(mFont, *width, text, mLineSpacing);
 }
 
-void SceneText::UpdateVerticalOffset(int32_t width, int32_t height) {
-  (void)width;
+void SceneText::UpdateVerticalOffset(int32_t /*width*/, int32_t height) {
   const int32_t boxHeight = TruncToInt32(std::round(mQuad.mCorners[2].mY - mQuad.mCorners[0].mY));
   switch (mVerticalAlign) {
-    case -1:
-      mVerticalOffset = 0.0f;
-      break;
-    case 0:
-      mVerticalOffset = static_cast<float>((int64_t{boxHeight} - height) / 2);
-      break;
-    case 1:
-      mVerticalOffset = static_cast<float>(int64_t{boxHeight} - height);
-      break;
-    default:
-      break;
+    case -1: mVerticalOffset = 0.0f; break;
+    case 0: mVerticalOffset = static_cast<float>((int64_t{boxHeight} - height) / 2); break;
+    case 1: mVerticalOffset = static_cast<float>(int64_t{boxHeight} - height); break;
+    default: break;
   }
 }
 

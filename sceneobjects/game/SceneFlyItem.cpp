@@ -6,12 +6,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "render/image/memory/MemoryImage.h"
 #include "scene/animation/SceneObjectKey.h"
 #include "scene/model/InterListener.h"
 #include "scene/model/SceneRandom.h"
-#include "render/image/memory/MemoryImage.h"
 #include "scene/resources/ResourceCache.h"
-#include "scene/services/GameScreenServices.h"
+#include "scene/services/MiniGameServices.h"
 #include "sceneobjects/drawables/ObjectDrawState.h"
 #include "sceneobjects/drawables/SceneSpriteKey.h"
 #include "sceneobjects/game/SceneLookup.h"
@@ -47,9 +47,8 @@ ParticleShape ArcShape(ScenePoint centre, float outer, float inner) {
 
 // An emitter kept by the item itself, started endless with the preset;
 // nothing when the preset is not registered.
-void AppendEmitter(std::vector<ParticleEmitter>* emitters, cParticleSystem* system, const char* presetName,
-                   float rate, const ParticleShape& position, const ParticleShape& velocity, int32_t life,
-                   int32_t spread) {
+void AppendEmitter(std::vector<ParticleEmitter>* emitters, cParticleSystem* system, const char* presetName, float rate,
+                   const ParticleShape& position, const ParticleShape& velocity, int32_t life, int32_t spread) {
   ParticlePreset* preset = FindParticlePreset(presetName);
   if (preset == nullptr) return;
   ParticleEmitter& emitter = emitters->emplace_back();
@@ -164,13 +163,12 @@ void SceneFlyItem::BeginFinalLeg() {
   mState = kToTarget;
   mFlightTime = 0;
   Aim();
-  GameScreenServices* game = GetGameScreen();
+  MiniGameServices* game = GetMiniGameServices();
   cParticleSystem* system = game != nullptr ? game->GetParticleSystem() : nullptr;
   if (system == nullptr) return;
   const ScenePoint at = PositionInRootSpace();
   for (const char* preset : {"bonus_tail0", "bonus_tail1"}) {
-    AppendEmitter(&mTailEmitters, system, preset, 30.0f, ArcShape(at, 16.0f, 8.0f), ArcShape({}, 1.0f, 0.0f), 150,
-                  150);
+    AppendEmitter(&mTailEmitters, system, preset, 30.0f, ArcShape(at, 16.0f, 8.0f), ArcShape({}, 1.0f, 0.0f), 150, 150);
   }
 }
 
@@ -222,7 +220,7 @@ void SceneFlyItem::Update(float dt) {
   const ScenePoint after = PositionInRootSpace();
   // The tails spawn along the path just flown, in the game screen's
   // system; without a game screen they wait.
-  GameScreenServices* game = GetGameScreen();
+  MiniGameServices* game = GetMiniGameServices();
   cParticleSystem* system = game != nullptr ? game->GetParticleSystem() : nullptr;
   for (ParticleEmitter& tail : mTailEmitters) {
     if (system == nullptr) break;
@@ -238,7 +236,7 @@ void SceneFlyItem::Arrive() {
   mState = kResting;
   PlaceAt(mFinalTarget);
   if (mInterListener != nullptr) mInterListener->OnFlyItemArrived(this);
-  GameScreenServices* game = GetGameScreen();
+  MiniGameServices* game = GetMiniGameServices();
   if (cParticleSystem* system = game != nullptr ? game->GetParticleSystem() : nullptr) {
     Burst(*system, "bonus_flash", 1.0f, PointShape(mFinalTarget), PointShape({}), 150, 0);
     Burst(*system, "bonus_spark0", 20.0f, ArcShape(mFinalTarget, 24.0f, 0.0f), ArcShape({}, 1.5f, 0.0f), 250, 150);
@@ -247,8 +245,7 @@ void SceneFlyItem::Arrive() {
   for (PulseGlow& glow : mGlows) glow.Retarget(HslaColor{RandomHue(), 255, 127, 0}, 300, 200.0f);
 }
 
-bool SceneFlyItem::MouseDown(int32_t x, int32_t y, int32_t clickCount) {
-  (void)clickCount;
+bool SceneFlyItem::MouseDown(int32_t x, int32_t y, int32_t /*clickCount*/) {
   if (mState != kHovering) return false;
   const ScenePoint local = WorldToLocal(ScenePoint(static_cast<float>(x), static_cast<float>(y)));
   if (!GetLocalQuad().Contains(local)) return false;

@@ -13,7 +13,7 @@
 #include "render/image/memory/MemoryImage.h"
 #include "scene/particles/ParticleSystem.h"
 #include "scene/services/GameLookups.h"
-#include "scene/services/GameScreenServices.h"
+#include "scene/services/MiniGameServices.h"
 #include "sceneobjects/drawables/ObjectDrawState.h"
 #include "sceneobjects/game/PlacedMatrix.h"
 
@@ -88,7 +88,7 @@ void SceneGameObject::Update(float dt) {
 void SceneGameObject::Draw(Graphics& g) {
   SceneSprite::Draw(g);
   if (mIntensity > 0) DrawGlow(g);
-  if (mSparkFlash && GetGameScreen() != nullptr) DrawSparkFlash(g);
+  if (mSparkFlash && GetMiniGameServices() != nullptr) DrawSparkFlash(g);
 }
 
 int32_t SceneGameObject::GetGlowAlpha() const {

@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "core/util/StringUtils.h"
-#include "sceneobjects/game/SceneLookup.h"
 #include "scene/util/ValueParsers.h"
+#include "sceneobjects/game/SceneLookup.h"
 
 namespace Orvo {
 
@@ -101,8 +101,7 @@ void SceneHorde::Update(float dt) {
 
 void SceneHorde::Draw(Graphics& g) { mFlock.Draw(g); }
 
-void SceneHorde::ApplyControl(const std::string& parameters, SceneObject* controller) {
-  (void)parameters;
+void SceneHorde::ApplyControl(const std::string& /*parameters*/, SceneObject* controller) {
   const auto* control = dynamic_cast<const SceneHordeControl*>(controller);
   if (control == nullptr) return;
   mFlock.mSpeedMin = control->mSpeedMin;
@@ -131,7 +130,8 @@ void SceneHordeControl::OnLoaded() {
   mHorde = nullptr;
   mHordeLife.reset();
   SceneObject* named = FindInScene(*this, mHordeName);
-  if (named == nullptr || !named->IsGameObject()) named = mParent != nullptr && mParent->IsGameObject() ? mParent : nullptr;
+  if (named == nullptr || !named->IsGameObject())
+    named = mParent != nullptr && mParent->IsGameObject() ? mParent : nullptr;
   if (auto* horde = dynamic_cast<SceneGameObject*>(named)) {
     mHorde = horde;
     mHordeLife = horde->GetLifeToken();

@@ -57,7 +57,7 @@ class SceneHordeControl : public SceneGameObject {
   // "speed_min", "speed_max", "angle_max" (degrees).
   bool SetAttribute(const std::string& name, const std::string& value) override;
   void Update(float dt) override;
-  void Draw(Graphics& g) override { (void)g; }
+  void Draw(Graphics& /*g*/) override {}
   // Binds the game object named by "_sObjName", else a game-object parent.
   void OnLoaded() override;
 

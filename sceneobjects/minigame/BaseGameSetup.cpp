@@ -8,7 +8,7 @@
 #include "render/graphics/Graphics.h"
 #include "scene/host/AnimationCore.h"
 #include "scene/services/GameLookups.h"
-#include "scene/services/GameScreenServices.h"
+#include "scene/services/MiniGameServices.h"
 #include "sceneobjects/minigame/SceneBaseGame.h"
 
 namespace Orvo {
@@ -61,7 +61,7 @@ void SceneBaseGame::InitBase() {
     mManualClose = true;
   }
 
-  GameScreenServices* game = GetGameScreen();
+  MiniGameServices* game = GetMiniGameServices();
   mQuestionPanel = FindObject(mId + "_btnQuestion");
   if (mQuestionPanel != nullptr) {
     if (GetProperty(*mQuestionPanel, "_bManualPos") != "1")
@@ -73,8 +73,7 @@ void SceneBaseGame::InitBase() {
       if (mQuestionButton != nullptr) mQuestionButton->SetInterListenerTree(game->GetInterListener());
     }
   }
-  if (SceneObject* close = FindObject(mId + "_btnClose"))
-    close->PlaceAt(Offset(mGameArea.mCorners[1], -30.0f, 30.0f));
+  if (SceneObject* close = FindObject(mId + "_btnClose")) close->PlaceAt(Offset(mGameArea.mCorners[1], -30.0f, 30.0f));
   if (makeBorder && mBorderOnTop && host != nullptr) {
     const ScenePoint at = area->mCombinedTransform.mPosition;
     host->CreateBorder(mId + "_auto_border", this, at.mX, at.mY, frame, "IMAGE_BORDER", false, mQuestionPanel);
@@ -82,8 +81,8 @@ void SceneBaseGame::InitBase() {
 
   const std::string notFade = GetProperty(*this, "_bNotFade");
   const FloatPoint* c = mGameArea.mCorners;
-  mDimBackground = IsModal() && (notFade.empty() || notFade == "0" || notFade == "false") &&
-                   c[1].mX - c[0].mX > 0.0f && c[3].mY - c[0].mY > 0.0f;
+  mDimBackground = IsModal() && (notFade.empty() || notFade == "0" || notFade == "false") && c[1].mX - c[0].mX > 0.0f &&
+                   c[3].mY - c[0].mY > 0.0f;
   const std::string sound = GetProperty(*this, "_SOUND");
   if (!sound.empty()) StartLoopSound(sound, 0.0f, 1);
   if (IsModal() && IsEffectivelyVisible() && host != nullptr) host->PushLayer(this);
@@ -103,8 +102,10 @@ void SceneBaseGame::DrawDimOverlay(Graphics& g) {
 }
 
 void SceneBaseGame::DrawChildClipped(Graphics& g, SceneObject& child) {
-  const FloatPoint a = mWorldMatrix.TransformPoint(FloatPoint{mGameArea.mCorners[0].mX + 7.0f, mGameArea.mCorners[0].mY + 7.0f});
-  const FloatPoint b = mWorldMatrix.TransformPoint(FloatPoint{mGameArea.mCorners[2].mX - 7.0f, mGameArea.mCorners[2].mY - 7.0f});
+  const FloatPoint a =
+      mWorldMatrix.TransformPoint(FloatPoint{mGameArea.mCorners[0].mX + 7.0f, mGameArea.mCorners[0].mY + 7.0f});
+  const FloatPoint b =
+      mWorldMatrix.TransformPoint(FloatPoint{mGameArea.mCorners[2].mX - 7.0f, mGameArea.mCorners[2].mY - 7.0f});
   g.SetClipRect(static_cast<int32_t>(a.mX), static_cast<int32_t>(a.mY), static_cast<int32_t>(b.mX - a.mX + 2.0f),
                 static_cast<int32_t>(b.mY - a.mY + 2.0f));
   child.DrawTree(g);

@@ -10,7 +10,8 @@
 #include "scene/model/SceneTextHelpers.h"
 #include "scene/particles/ParticleSystem.h"
 #include "scene/script/SceneEvent.h"
-#include "scene/services/GameScreenServices.h"
+#include "scene/services/MiniGameServices.h"
+#include "scene/services/PointerServices.h"
 #include "scene/state/SceneStateManager.h"
 #include "sceneobjects/controls/SceneButton.h"
 
@@ -78,7 +79,7 @@ void SceneBaseGame::Update(float dt) {
 
 void SceneBaseGame::UpdateBase() {
   if (mTypeId == kTypeMiniGameBase && mQuestionPanel == nullptr) return;
-  GameScreenServices* game = GetGameScreen();
+  MiniGameServices* game = GetMiniGameServices();
   switch (mStatus) {
     case kMiniGameIdle: {
       int32_t value = 0;
@@ -87,8 +88,7 @@ void SceneBaseGame::UpdateBase() {
       break;
     }
     case kMiniGameActive:
-      if (game != nullptr && (mHideInventory || mChargeSkipWithInventory))
-        CountSkipTime();
+      if (game != nullptr && (mHideInventory || mChargeSkipWithInventory)) CountSkipTime();
       if (IsWon()) Win();
       break;
     case kMiniGameWon:
@@ -109,7 +109,7 @@ void SceneBaseGame::UpdateBase() {
 }
 
 void SceneBaseGame::CountSkipTime() {
-  GameScreenServices& game = *GetGameScreen();
+  MiniGameServices& game = *GetMiniGameServices();
   game.CountSkipRequest();
   game.SetHintAllowed(false);
   game.SetMiniGameStatus(kMiniGameActive);
@@ -133,7 +133,7 @@ void SceneBaseGame::CountSkipTime() {
 void SceneBaseGame::Activate(bool immediate) {
   mStatus = kMiniGameActive;
   SetProperty("GameStatus", "active");
-  GameScreenServices* game = GetGameScreen();
+  MiniGameServices* game = GetMiniGameServices();
   if (game != nullptr) {
     game->SetSkipBar(static_cast<float>(mSkipTime) * kPerSkipMs);
     game->SetSkipButton(0, false, 128);
@@ -156,7 +156,7 @@ void SceneBaseGame::Win() {
   mWinTimer = 0;
   OnWin();
   if (mQuestionPanel == nullptr) return;
-  if (GameScreenServices* game = GetGameScreen()) {
+  if (MiniGameServices* game = GetMiniGameServices()) {
     game->ResetSkipRequests();
     game->SetMiniGameStatus(kMiniGameWon);
   }
@@ -168,7 +168,7 @@ void SceneBaseGame::StartWinEffect() {
   mWinEffectDone = true;
   if (!mWinEffect) return;
   PlaySoundByName("WINMINIGAME");
-  GameScreenServices* game = GetGameScreen();
+  MiniGameServices* game = GetMiniGameServices();
   cParticleSystem* system = game != nullptr ? game->GetParticleSystem() : nullptr;
   ParticlePreset* preset = FindParticlePreset("fall_spark0");
   ParticleEmitter* emitter = system != nullptr && preset != nullptr ? system->GetFreeEmitter() : nullptr;
@@ -198,7 +198,7 @@ void SceneBaseGame::SendClose() {
 
 void SceneBaseGame::Finish() {
   mStatus = kMiniGameFinished;
-  if (GameScreenServices* game = GetGameScreen()) game->SetHintAllowed(true);
+  if (MiniGameServices* game = GetMiniGameServices()) game->SetHintAllowed(true);
   SetProperty("GameStatus", "finish");
   if (mCloseOnWin) SendClose();
 }
@@ -211,12 +211,12 @@ void SceneBaseGame::OnLoaded() {
 
 void SceneBaseGame::RestoreBase() {
   const std::string saved = GetProperty(*this, "GameStatus");
-  mStatus = saved == "win" ? kMiniGameWon
+  mStatus = saved == "win"      ? kMiniGameWon
             : saved == "active" ? kMiniGameActive
             : saved == "finish" ? kMiniGameFinished
                                 : kMiniGameIdle;
   mSkipTime = GetIntProperty("_iSkipTime");
-  GameScreenServices* game = GetGameScreen();
+  MiniGameServices* game = GetMiniGameServices();
   if (game != nullptr && game->GetMiniGameStatus() != kMiniGameActive) {
     if (mStatus == kMiniGameActive) {
       game->SetMiniGameStatus(kMiniGameActive);
@@ -253,8 +253,9 @@ bool SceneBaseGame::IsInGameArea(int32_t x, int32_t y) const {
 }
 
 bool SceneBaseGame::MouseDownFallback(int32_t x, int32_t y, int32_t /*clickCount*/) {
-  GameScreenServices* game = GetGameScreen();
-  if (mStatus == kMiniGameIdle && game != nullptr && game->GetCarriedItemName().empty()) {
+  MiniGameServices* game = GetMiniGameServices();
+  const PointerServices* pointer = GetPointerServices();
+  if (mStatus == kMiniGameIdle && game != nullptr && pointer != nullptr && pointer->GetCarriedItemName().empty()) {
     if (IsInGameArea(x, y)) {
       game->ShowMonolog(GetProperty(*this, "_sActivateHelp"));
       return true;
@@ -268,12 +269,12 @@ void SceneBaseGame::OnButtonClicked(const std::string& name) {
   if (name == "btn_skip") {
     Skip();
   } else if (mQuestionButton != nullptr && name == mQuestionButton->mId) {
-    if (GameScreenServices* game = GetGameScreen()) game->ShowMonolog(GetProperty(*mQuestionPanel, "hintID"));
+    if (MiniGameServices* game = GetMiniGameServices()) game->ShowMonolog(GetProperty(*mQuestionPanel, "hintID"));
   }
 }
 
 void SceneBaseGame::KeyUp(int32_t keyCode) {
-  const GameScreenServices* game = GetGameScreen();
+  const MiniGameServices* game = GetMiniGameServices();
   if (game == nullptr || !game->IsDebugMode()) return;
   if (keyCode == kKeyE && (mStatus == kMiniGameIdle || mStatus == kMiniGameActive)) Skip();
   if (keyCode == kKeyS && mStatus == kMiniGameActive && mSkipTime < kSkipReadyTime) mSkipTime = kSkipReadyTime - 1;

@@ -86,7 +86,7 @@ class SceneParticleEmitter : public SceneGameObject {
 
   bool SetAttribute(const std::string& name, const std::string& value) override;
   void Update(float dt) override;
-  void Draw(Graphics& g) override { (void)g; }
+  void Draw(Graphics& /*g*/) override {}
   // Binds system and mask, builds the preset, starts, and simulates ahead.
   void OnInit() override;
   // Showing restarts the emitter.

@@ -3,18 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include "app/SceneHooks.h"
+#include "app/SceneServices.h"
 #include "render/graphics/Graphics.h"
-#include "scene/hooks/SceneEngineHooks.h"
+#include "scene/hooks/SceneEngineServices.h"
 #include "scene/state/SceneStateManager.h"
 
 namespace Orvo {
 namespace {
 
-TEST(SceneEngineHooksTest, InstalledWithTheFrameworkAndRemovedAgain) {
-  InstallSceneHooks();
-  InstallSceneHooks();  // again: harmless
-  EXPECT_NE(dynamic_cast<SceneEngineHooks*>(GetSceneHooks()), nullptr);
+TEST(SceneEngineServicesTest, InstalledWithTheFrameworkAndRemovedAgain) {
+  InstallSceneServices();
+  InstallSceneServices();  // again: harmless
+  EXPECT_NE(dynamic_cast<SceneEngineServices*>(GetSceneServices()), nullptr);
 
   // Nothing to draw or refit yet: each call does nothing.
   Graphics g;
@@ -28,13 +28,13 @@ TEST(SceneEngineHooksTest, InstalledWithTheFrameworkAndRemovedAgain) {
     RefitLoadedScenes();  // no scene loaded
   }
 
-  SceneHooks other;
-  SetSceneHooks(&other);
-  RemoveSceneHooks();  // someone else's hooks stay
-  EXPECT_EQ(GetSceneHooks(), &other);
-  InstallSceneHooks();
-  RemoveSceneHooks();
-  EXPECT_EQ(GetSceneHooks(), nullptr);
+  SceneServices other;
+  SetSceneServices(&other);
+  RemoveSceneServices();  // someone else's hooks stay
+  EXPECT_EQ(GetSceneServices(), &other);
+  InstallSceneServices();
+  RemoveSceneServices();
+  EXPECT_EQ(GetSceneServices(), nullptr);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ ScenePoint ToInterfaceRootSpace(PlayModeHost& game, const ScenePoint& world) {
   return host->GetRoot()->WorldToLocal(world);
 }
 
-SceneObject* LaunchModeFlight(PlayModeHost& game, const std::string& flyType, const std::string& inventoryId,
-                              const ScenePoint& start, const SceneObject* target) {
+SceneObject* LaunchModeFlight(PlayModeHost& game, InterListener& listener, const std::string& flyType,
+                              const std::string& inventoryId, const ScenePoint& start, const SceneObject* target) {
   AnimationCore* host = game.GetInterfaceHost();
   if (host == nullptr || host->GetRoot() == nullptr) {
     return nullptr;
@@ -30,7 +30,7 @@ SceneObject* LaunchModeFlight(PlayModeHost& game, const std::string& flyType, co
     return nullptr;
   }
   fly->SetListenerTree(host);
-  fly->SetInterListenerTree(game.GetInterListener());
+  fly->SetInterListenerTree(&listener);
   fly->SetProperty("type", flyType);
   fly->SetProperty("inv_id", inventoryId);
 
@@ -42,6 +42,10 @@ SceneObject* LaunchModeFlight(PlayModeHost& game, const std::string& flyType, co
   }
   fly->PostLoadTree();
   return fly;
+}
+
+void UncountedFlight::OnFlyItemArrived(SceneFlyItem* item) {
+  if (mGame != nullptr) mGame->RemoveLandedFlight(item);
 }
 
 }  // namespace Orvo

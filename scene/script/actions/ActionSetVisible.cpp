@@ -6,7 +6,7 @@
 #include "scene/effects/SceneEffect.h"
 #include "scene/script/SceneEvent.h"
 #include "scene/script/actions/ScriptObjectPath.h"
-#include "scene/services/SceneObjectQueries.h"
+#include "scene/services/SceneObjectServices.h"
 #include "scene/state/SceneStateManager.h"
 
 namespace Orvo {
@@ -19,18 +19,14 @@ EffectKind KindOf(const SceneEffect* effect) {
   if (effect == nullptr) return EffectKind::kNone;
   switch (effect->GetType()) {
     case SceneEffect::kFadeIn:
-    case SceneEffect::kFadeOut:
-      return EffectKind::kFade;
+    case SceneEffect::kFadeOut: return EffectKind::kFade;
     case SceneEffect::kGrow:
-    case SceneEffect::kShrink:
-      return EffectKind::kScale;
+    case SceneEffect::kShrink: return EffectKind::kScale;
     case SceneEffect::kDissolve:
     case SceneEffect::kRise:
     case SceneEffect::kBurstFadeOut:
-    case SceneEffect::kBurstReveal:
-      return EffectKind::kOwn;
-    default:
-      return EffectKind::kOther;
+    case SceneEffect::kBurstReveal: return EffectKind::kOwn;
+    default: return EffectKind::kOther;
   }
 }
 
@@ -44,9 +40,7 @@ ScenePoint ScaleOffset(const SceneObject& object, const VisibilityRequest& reque
 bool StartRequestEffect(SceneObject& object, VisibilityRequest& request, const char* builtInFade,
                         const char* builtInScale) {
   switch (KindOf(request.effect)) {
-    case EffectKind::kFade:
-      object.StartEffect(FindSceneEffect(builtInFade), 0.0f, 0.0f, nullptr);
-      return true;
+    case EffectKind::kFade: object.StartEffect(FindSceneEffect(builtInFade), 0.0f, 0.0f, nullptr); return true;
     case EffectKind::kScale: {
       const ScenePoint offset = ScaleOffset(object, request);
       object.StartEffect(FindSceneEffect(builtInScale), offset.mX, offset.mY, nullptr);
@@ -57,8 +51,7 @@ bool StartRequestEffect(SceneObject& object, VisibilityRequest& request, const c
       object.StartEffect(request.effect, 0.0f, 0.0f, particles);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -112,7 +105,7 @@ bool ActionSetVisible::SetAttribute(const std::string& name, const std::string& 
 cParticleSystem* ActionSetVisible::GetDestroyParticles(const VisibilityRequest& /*request*/) {
   SceneObject* object = GetSceneRoot(*this)->FindObject(mDestroyName);
   if (object == nullptr || object->mTypeId != kTypeParticleSystem) return nullptr;
-  return GetSceneObjectQueries().GetParticleSystem(*object);
+  return GetSceneObjectServices().GetParticleSystem(*object);
 }
 
 bool ActionSetVisible::Execute(SceneObject* context) {

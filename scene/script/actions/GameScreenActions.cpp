@@ -3,7 +3,7 @@
 #include "scene/script/actions/GameScreenActions.h"
 
 #include "scene/services/GameLookups.h"
-#include "scene/services/GameScreenServices.h"
+#include "scene/services/ScriptServices.h"
 
 namespace Orvo {
 
@@ -12,7 +12,7 @@ bool ActionAddQuest::Execute(SceneObject* /*context*/) { return true; }
 bool ActionFinishQuest::Execute(SceneObject* /*context*/) { return true; }
 
 bool ActionChangeLocation::Execute(SceneObject* /*context*/) {
-  GameScreenServices* game = GetGameScreen();
+  ScriptServices* game = GetScriptServices();
   if (game == nullptr) return true;
   const std::string value = GetProperty(*this, "_sLocationName");
   const bool notScale = GetProperty(*this, "_bNotScale") == "1";
@@ -25,7 +25,7 @@ bool ActionChangeLocation::Execute(SceneObject* /*context*/) {
 }
 
 bool ActionChangeInterface::Execute(SceneObject* /*context*/) {
-  if (GameScreenServices* game = GetGameScreen()) {
+  if (ScriptServices* game = GetScriptServices()) {
     game->ChangeInterface(GetProperty(*this, "_sInterfaceType"), GetProperty(*this, "_sInterfacePhase"),
                           GetProperty(*this, "_sParam1"), GetProperty(*this, "_sParam2"),
                           GetProperty(*this, "_sParam3"), false);
@@ -34,7 +34,7 @@ bool ActionChangeInterface::Execute(SceneObject* /*context*/) {
 }
 
 bool ActionAddPage::Execute(SceneObject* /*context*/) {
-  if (GameScreenServices* game = GetGameScreen()) {
+  if (ScriptServices* game = GetScriptServices()) {
     const ScenePoint at = GetWorldPosition();
     game->AddJournalPage(GetProperty(*this, "_sObjName"), GetProperty(*this, "_sPhaseName"), at.mX, at.mY,
                          GetProperty(*this, "_sDiary"), GetProperty(*this, "_showDust"));
@@ -43,7 +43,7 @@ bool ActionAddPage::Execute(SceneObject* /*context*/) {
 }
 
 bool ActionSetTutorial::Execute(SceneObject* /*context*/) {
-  GameScreenServices* game = GetGameScreen();
+  ScriptServices* game = GetScriptServices();
   if (game == nullptr) return true;
   const std::string condition = GetProperty(*this, "_sCondition");
   if (!condition.empty() && condition != game->GetTutorial()) return true;

@@ -3,8 +3,9 @@
 #include "scene/script/actions/InventoryActions.h"
 
 #include "core/util/StringUtils.h"
-#include "scene/services/GameScreenServices.h"
-#include "scene/services/SceneObjectQueries.h"
+#include "scene/services/PointerServices.h"
+#include "scene/services/SceneObjectServices.h"
+#include "scene/services/ScriptServices.h"
 #include "scene/util/ValueParsers.h"
 
 namespace Orvo {
@@ -39,7 +40,7 @@ bool NotFade(const SceneObject& action, const SceneObject* context) {
 bool ItemImage(const SceneObject& action, const SceneObject* object, std::string* image) {
   *image = GetProperty(action, "_imgInv");
   if (!image->empty() || object == nullptr) return true;
-  return GetSceneObjectQueries().GetSpriteImageId(*object, image);
+  return GetSceneObjectServices().GetSpriteImageId(*object, image);
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ bool ActionPutInventar::BuildItem(SceneObject* context, const ScenePoint& start,
 bool ActionPutInventar::Execute(SceneObject* context) {
   InventoryItem item;
   if (!BuildItem(context, GetWorldPosition(), &item)) return false;
-  GameScreenServices* game = GetGameScreen();
+  ScriptServices* game = GetScriptServices();
   return game != nullptr && game->PutToInventory(item);
 }
 
@@ -84,9 +85,9 @@ bool ActionPutOnMouse::Execute(SceneObject* context) {
   const InventoryItem item(GetProperty(*this, "_sInvName"), target, image, FloatProperty(*this, "_fMouseDeltaX"),
                            FloatProperty(*this, "_fMouseDeltaY"), NotFade(*this, context),
                            FlagProperty(*this, "_bNotDrop"), FlagProperty(*this, "_bMouseReplace"), false);
-  if (GameScreenServices* game = GetGameScreen()) {
-    game->PutItemOnMouse(item);
-    game->MarkCarriedItemUsedThisClick();
+  if (PointerServices* pointer = GetPointerServices()) {
+    pointer->PutItemOnMouse(item);
+    pointer->MarkCarriedItemUsedThisClick();
   }
   return true;
 }

@@ -7,8 +7,10 @@
 #include "scene/model/SceneTextHelpers.h"
 #include "scene/script/SceneEvent.h"
 #include "scene/services/FrontEndServices.h"
-#include "scene/services/GameScreenServices.h"
-#include "scene/services/SceneObjectQueries.h"
+#include "scene/services/MiniGameServices.h"
+#include "scene/services/PointerServices.h"
+#include "scene/services/SceneObjectServices.h"
+#include "scene/services/ScriptServices.h"
 #include "scene/util/ValueParsers.h"
 
 namespace Orvo {
@@ -19,10 +21,10 @@ using Command = void (*)(ActionExecuteScript& action, SceneObject* context);
 
 bool IsOne(const SceneObject& action, const char* name) { return GetProperty(action, name) == "1"; }
 
-// Runs the call when a game screen exists.
-template <typename Call>
-void WithGame(Call call) {
-  if (GameScreenServices* game = GetGameScreen()) call(*game);
+// Runs the call on one role of the game screen when a game screen exists.
+template <typename Role, typename Call>
+void WithGame(Role* role, Call call) {
+  if (role != nullptr) call(*role);
 }
 
 void StopSound(ActionExecuteScript& action, SceneObject* context) {
@@ -30,7 +32,7 @@ void StopSound(ActionExecuteScript& action, SceneObject* context) {
   if (SceneObject* target = action.FindTarget(context)) {
     target->StopLoopSound(sound);
   } else {
-    WithGame([&](GameScreenServices& game) { game.StopSound(sound); });
+    WithGame(GetMiniGameServices(), [&](MiniGameServices& game) { game.StopSound(sound); });
   }
 }
 
@@ -42,16 +44,14 @@ void PlaySound(ActionExecuteScript& action, SceneObject* context) {
     const bool cycle = GetProperty(action, "_not_cycle").empty();
     target->StartLoopSound(sound, volume, cycle ? 1 : 0);
   } else {
-    WithGame([&](GameScreenServices& game) { game.PlaySound(sound, volume, true, true); });
+    WithGame(GetMiniGameServices(), [&](MiniGameServices& game) { game.PlaySound(sound, volume, true, true); });
   }
 }
 
-void SoundImpulse(ActionExecuteScript& action, SceneObject*) {
-  PlaySoundByName(GetProperty(action, "_sound_id"));
-}
+void SoundImpulse(ActionExecuteScript& action, SceneObject*) { PlaySoundByName(GetProperty(action, "_sound_id")); }
 
 void HintChargeEnable(ActionExecuteScript&, SceneObject*) {
-  WithGame([](GameScreenServices& game) { game.EnableHintCharge(); });
+  WithGame(GetScriptServices(), [](ScriptServices& game) { game.EnableHintCharge(); });
 }
 
 void ShowDialogObject(ActionExecuteScript& action, SceneObject* context) {
@@ -66,10 +66,10 @@ void ShowDialog(ActionExecuteScript& action, SceneObject* context) {
   SceneObject* quad = nullptr;
   if (context != nullptr) {
     quad = GetSceneRoot(action)->FindObject(context->mId + "_quad");
-    if (quad != nullptr && !GetSceneObjectQueries().IsPolygon(*quad)) quad = nullptr;
+    if (quad != nullptr && !GetSceneObjectServices().IsPolygon(*quad)) quad = nullptr;
   }
   const std::string prefix = GetProperty(action, "_sDlgPref");
-  WithGame([&](GameScreenServices& game) { game.ShowDialogBalloon(prefix, quad); });
+  WithGame(GetScriptServices(), [&](ScriptServices& game) { game.ShowDialogBalloon(prefix, quad); });
 }
 
 void ChangeCursor(ActionExecuteScript& action, SceneObject* context) {
@@ -77,45 +77,46 @@ void ChangeCursor(ActionExecuteScript& action, SceneObject* context) {
 }
 
 void DropMouseItem(ActionExecuteScript&, SceneObject*) {
-  WithGame([](GameScreenServices& game) { game.DropCarriedItem(); });
+  WithGame(GetPointerServices(), [](PointerServices& game) { game.DropCarriedItem(); });
 }
 
 void DeleteMouseItem(ActionExecuteScript&, SceneObject*) {
-  WithGame([](GameScreenServices& game) { game.DeleteCarriedItem(); });
+  WithGame(GetPointerServices(), [](PointerServices& game) { game.DeleteCarriedItem(); });
 }
 
 void ShowInventoryItem(ActionExecuteScript& action, SceneObject*) {
-  WithGame([&](GameScreenServices& game) {
+  WithGame(GetScriptServices(), [&](ScriptServices& game) {
     game.ShowInventoryItem(GetProperty(action, "_sItemName"), IsOne(action, "_bShowItem"));
   });
 }
 
 void ShowDustOldPage(ActionExecuteScript& action, SceneObject*) {
-  WithGame([&](GameScreenServices& game) { game.SetShowDust(IsOne(action, "_sStatus")); });
+  WithGame(GetScriptServices(), [&](ScriptServices& game) { game.SetShowDust(IsOne(action, "_sStatus")); });
 }
 
 void DeleteItem(ActionExecuteScript& action, SceneObject*) {
-  WithGame([&](GameScreenServices& game) { game.DeleteInventoryItem(GetProperty(action, "_sItemName")); });
+  WithGame(GetScriptServices(),
+           [&](ScriptServices& game) { game.DeleteInventoryItem(GetProperty(action, "_sItemName")); });
 }
 
 void ShowBigMap(ActionExecuteScript&, SceneObject*) {
-  WithGame([](GameScreenServices& game) { game.OpenMap(); });
+  WithGame(GetScriptServices(), [](ScriptServices& game) { game.OpenMap(); });
 }
 
 void SkillArrival(ActionExecuteScript& action, SceneObject*) {
   const ScenePoint at = action.GetWorldPosition();
-  WithGame([&](GameScreenServices& game) { game.PlayItemBurst(at.mX, at.mY); });
+  WithGame(GetScriptServices(), [&](ScriptServices& game) { game.PlayItemBurst(at.mX, at.mY); });
 }
 
 void ReplaceItem(ActionExecuteScript& action, SceneObject*) {
-  WithGame([&](GameScreenServices& game) {
+  WithGame(GetScriptServices(), [&](ScriptServices& game) {
     game.ReplaceInventoryItem(GetProperty(action, "_sOldInvName"), GetProperty(action, "_sNewInvName"),
                               GetProperty(action, "_imgInv"), GetProperty(action, "_sContexHelpID"));
   });
 }
 
 void HintShow(ActionExecuteScript& action, SceneObject*) {
-  WithGame([&](GameScreenServices& game) { game.ShowMonolog(GetProperty(action, "hintID")); });
+  WithGame(GetMiniGameServices(), [&](MiniGameServices& game) { game.ShowMonolog(GetProperty(action, "hintID")); });
 }
 
 void Tutorial(ActionExecuteScript& action, SceneObject*) {
@@ -123,32 +124,33 @@ void Tutorial(ActionExecuteScript& action, SceneObject*) {
 }
 
 void SetItemMark(ActionExecuteScript& action, SceneObject*) {
-  WithGame([&](GameScreenServices& game) { game.SetItemMark(GetProperty(action, "_sInvName")); });
+  WithGame(GetScriptServices(), [&](ScriptServices& game) { game.SetItemMark(GetProperty(action, "_sInvName")); });
 }
 
 void ClearItemMark(ActionExecuteScript&, SceneObject*) {
-  WithGame([](GameScreenServices& game) { game.ClearItemMark(); });
+  WithGame(GetScriptServices(), [](ScriptServices& game) { game.ClearItemMark(); });
 }
 
 void ReactivateTask(ActionExecuteScript& action, SceneObject*) {
-  WithGame([&](GameScreenServices& game) { game.ReactivateTask(GetProperty(action, "task_name")); });
+  WithGame(GetScriptServices(), [&](ScriptServices& game) { game.ReactivateTask(GetProperty(action, "task_name")); });
 }
 
 void ForceCompleteTask(ActionExecuteScript& action, SceneObject*) {
-  WithGame([&](GameScreenServices& game) { game.ForceCompleteTask(GetProperty(action, "task_name")); });
+  WithGame(GetScriptServices(),
+           [&](ScriptServices& game) { game.ForceCompleteTask(GetProperty(action, "task_name")); });
 }
 
 void BlockLocation(ActionExecuteScript& action, SceneObject*) {
-  WithGame([&](GameScreenServices& game) { game.BlockLocation(GetProperty(action, "loc_name")); });
+  WithGame(GetScriptServices(), [&](ScriptServices& game) { game.BlockLocation(GetProperty(action, "loc_name")); });
 }
 
 void ShowHint(ActionExecuteScript& action, SceneObject*) {
-  WithGame([&](GameScreenServices& game) { game.SetHintButtonShown(IsOne(action, "_bEnable")); });
+  WithGame(GetScriptServices(), [&](ScriptServices& game) { game.SetHintButtonShown(IsOne(action, "_bEnable")); });
 }
 
 void FinishGame(ActionExecuteScript&, SceneObject*) {
   GetFrontEndServices().SetGameCompleted();
-  WithGame([](GameScreenServices& game) { game.RequestSaveAndQuit(); });
+  WithGame(GetScriptServices(), [](ScriptServices& game) { game.RequestSaveAndQuit(); });
 }
 
 void ResetAnimation(ActionExecuteScript& action, SceneObject* context) {

@@ -6,7 +6,8 @@
 #include "scene/model/SceneTextHelpers.h"
 #include "scene/script/SceneAction.h"
 #include "scene/script/SceneEvent.h"
-#include "scene/services/GameScreenServices.h"
+#include "scene/services/PointerServices.h"
+#include "scene/services/ScriptServices.h"
 
 namespace Orvo {
 
@@ -28,7 +29,7 @@ bool ConditionClick::SetAttribute(const std::string& name, const std::string& va
 
 int ConditionClick::TestEvent(const SceneEvent& event) {
   if (event.type != EVENT_CLICK) return 0;
-  GameScreenServices* game = GetGameScreen();
+  ScriptServices* game = GetScriptServices();
   if (game == nullptr || event.immediate) return TestItemUse(event.name);
   if (!IsTutorialBlocked()) game->RegisterClickCondition(*this);
   return 0;
@@ -55,18 +56,18 @@ int ConditionClick::ClassifyClickOn(const std::string& carriedItem) const {
 
 int ConditionClick::TestItemUse(const std::string& itemName) {
   if (IsTutorialBlocked()) return 0;
-  GameScreenServices* game = GetGameScreen();
+  PointerServices* pointer = GetPointerServices();
   const std::string sound = GetProperty(*this, "_SOUND");
   if (WantsItem()) {
     if (itemName != mObjectName) return 0;
     if (GetProperty(*this, "_bNotUse") == "1") return 10;
     PlaySoundByName(sound.empty() ? "ITEMSUSE" : sound);
-    if (game != nullptr) game->UseCarriedItem();
+    if (pointer != nullptr) pointer->UseCarriedItem();
     return 6;
   }
   if (!sound.empty()) PlaySoundByName(sound);
   if (!mExitClick) return kConditionFired;
-  if (game != nullptr) game->MarkCarriedItemUsedThisClick();
+  if (pointer != nullptr) pointer->MarkCarriedItemUsedThisClick();
   return 10;
 }
 

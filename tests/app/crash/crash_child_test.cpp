@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/crash/CrashHandler.h"
-#include "app/crash/CrashHooks.h"
+#include "app/crash/CrashServices.h"
 
 namespace Orvo {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kModeVariable = "SILVA_CRASH_CHILD_MODE";
 constexpr const char* kFolderVariable = "SILVA_CRASH_CHILD_FOLDER";
 
-class ChildApp : public CrashHooks {
+class ChildApp : public CrashServices {
  public:
   void BuildCrashInfo(CrashText& out) override { out.Append("Product: Child\r\n"); }
   bool EndDemoAtCrash(CrashText& demoPath) override {
@@ -48,9 +48,8 @@ std::filesystem::path RunChild(const std::string& mode) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string self = std::string(SILVA_BINARY_DIR) + "/" SILVA_TEST_PROGRAM;
-  const std::string command = std::string(kModeVariable) + "=" + mode + " " + kFolderVariable + "='" +
-                              folder.string() + "' '" + self +
-                              "' --gtest_filter=CrashChild.RaisesFault > /dev/null 2>&1";
+  const std::string command = std::string(kModeVariable) + "=" + mode + " " + kFolderVariable + "='" + folder.string() +
+                              "' '" + self + "' --gtest_filter=CrashChild.RaisesFault > /dev/null 2>&1";
   const int status = std::system(command.c_str());
   EXPECT_NE(status, 0) << "the child should have died of its fault";
   return folder;
@@ -112,7 +111,7 @@ TEST(CrashHandler, TheReportNeverFollowsALinkAndFindsAFolderThatTakesIt) {
     const char* reportFile;  // relative to the child's folder
   };
   const Case cases[] = {
-      {"planted-link", "crash.txt"},                      // once written into victim.txt
+      {"planted-link", "crash.txt"},                     // once written into victim.txt
       {"unwritable", "data/Company/Product/crash.txt"},  // once written nowhere
   };
   for (const Case& c : cases) {

@@ -4,17 +4,23 @@
 #include <csignal>
 #include <string>
 
-#include "app/crash/CrashHooks.h"
 #include "app/crash/CrashReport.h"
+#include "app/crash/CrashServices.h"
 
 namespace Orvo {
 namespace {
 
-class FakeApp : public CrashHooks {
+class FakeApp : public CrashServices {
  public:
   void BuildCrashInfo(CrashText& out) override {
-    out.Append("Product: Tester\r\n").Append("Time Loaded: ").AppendTwoDigits(1).Append(":")
-        .AppendTwoDigits(2).Append(":").AppendTwoDigits(5).Append("\r\n");
+    out.Append("Product: Tester\r\n")
+        .Append("Time Loaded: ")
+        .AppendTwoDigits(1)
+        .Append(":")
+        .AppendTwoDigits(2)
+        .Append(":")
+        .AppendTwoDigits(5)
+        .Append("\r\n");
   }
 };
 
@@ -36,7 +42,7 @@ platform::FatalSignalInfo Segfault(std::uint64_t pc) {
   return info;
 }
 
-std::string Build(const platform::FatalSignalInfo& info, CrashHooks* app, std::string* title = nullptr) {
+std::string Build(const platform::FatalSignalInfo& info, CrashServices* app, std::string* title = nullptr) {
   CrashTextBuffer<65536> report;
   CrashTextBuffer<128> t;
   CrashReportEnvironment env;
@@ -90,8 +96,8 @@ TEST(CrashReport, FirstLinesNameTheFaultTheModuleAndTheLogicalAddress) {
   const std::string report = Build(Segfault(pc), nullptr, &title);
   char address[32];
   std::snprintf(address, sizeof address, "%016llX", static_cast<unsigned long long>(pc));
-  const std::string first = std::string("Exception: Access Violation (code 0xc0000005) at address ") + address +
-                            " in thread 1F4\r\n";
+  const std::string first =
+      std::string("Exception: Access Violation (code 0xc0000005) at address ") + address + " in thread 1F4\r\n";
   ASSERT_EQ(report.substr(0, first.size()), first);
   EXPECT_NE(report.find("\r\nModule: " SILVA_TEST_PROGRAM "\r\n"), std::string::npos) << report;
   const std::size_t at = report.find("Logical Address: ");
@@ -133,14 +139,20 @@ TEST(CrashReport, FramePointerWalkRegistersAndSystemLines) {
 TEST(CrashReport, ApplicationLinesFollowAfterAnEmptyLine) {
   FakeApp app;
   const std::string report = Build(Segfault(0x10), &app);
-  EXPECT_NE(report.find("System Ver: Linux 6.1 x86_64\r\nSDL Ver: 2.26.5\r\n\r\nProduct: Tester\r\nTime Loaded: 01:02:05\r\n"),
+  EXPECT_NE(report.find(
+                "System Ver: Linux 6.1 x86_64\r\nSDL Ver: 2.26.5\r\n\r\nProduct: Tester\r\nTime Loaded: 01:02:05\r\n"),
             std::string::npos)
       << report;
 }
 
 TEST(CrashText, AppendsNumbersAndStopsAtItsCapacity) {
   CrashTextBuffer<64> t;
-  t.AppendHex(0xABC, 8).Append(" ").AppendHex(0xe06d7363, 1, false).Append(" ").AppendDecimal(-42).Append(" ")
+  t.AppendHex(0xABC, 8)
+      .Append(" ")
+      .AppendHex(0xe06d7363, 1, false)
+      .Append(" ")
+      .AppendDecimal(-42)
+      .Append(" ")
       .AppendTwoDigits(7);
   EXPECT_STREQ(t.c_str(), "00000ABC e06d7363 -42 07");
   EXPECT_FALSE(t.truncated());
@@ -156,9 +168,9 @@ TEST(CrashReport, ParseHexString) {
     bool ok;
     std::uint32_t value;
   };
-  const Case cases[] = {{"", true, 0},          {"0001", true, 1},    {"00401000", true, 0x401000},
-                        {"aBcD", true, 0xABCD}, {"12G4", false, 0},   {" 12", false, 0},
-                        {"FFFFFFFF", true, 0xFFFFFFFF}, {"100000000", false, 0}, {"0x10", false, 0}};
+  const Case cases[] = {{"", true, 0},      {"0001", true, 1}, {"00401000", true, 0x401000},   {"aBcD", true, 0xABCD},
+                        {"12G4", false, 0}, {" 12", false, 0}, {"FFFFFFFF", true, 0xFFFFFFFF}, {"100000000", false, 0},
+                        {"0x10", false, 0}};
   for (const Case& c : cases) {
     std::uint32_t value = 0;
     EXPECT_EQ(ParseHexString(c.text, value), c.ok) << c.text;

@@ -36,10 +36,8 @@ class WindowTestApp : public OrvoAppBase {
     mDialogMap.erase(it);
     return true;
   }
-  bool PreviewKey(int32_t key, bool ctrl, bool alt) override {
+  bool PreviewKey(int32_t key, bool /*ctrl*/, bool /*alt*/) override {
     mPreviewed.push_back(key);
-    (void)ctrl;
-    (void)alt;
     return key == mSwallowKey;
   }
 

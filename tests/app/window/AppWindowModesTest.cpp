@@ -1,4 +1,4 @@
-#include "app/SceneHooks.h"
+#include "app/SceneServices.h"
 #include "tests/app/window/AppWindowFixture.h"
 
 namespace Orvo::test {
@@ -10,7 +10,8 @@ TEST_F(AppWindowFixture, WindowedScreenSizeFollowsTheDesktop) {
   struct Case {
     int32_t desktopW, desktopH, width, height;
   };
-  const Case cases[] = {{1280, 1024, 1024, 768}, {1920, 1080, 1280, 768}, {1024, 768, 1024, 768}, {1280, 800, 1280, 768}};
+  const Case cases[] = {
+      {1280, 1024, 1024, 768}, {1920, 1080, 1280, 768}, {1024, 768, 1024, 768}, {1280, 800, 1280, 768}};
   for (const Case& c : cases) {
     app.mDesktopWidth = c.desktopW;
     app.mDesktopHeight = c.desktopH;
@@ -52,19 +53,19 @@ TEST_F(AppWindowFixture, PreferredPositionIsKeptInsideTheWorkArea) {
   }
 }
 
-class CountingSceneHooks : public SceneHooks {
+class CountingSceneServices : public SceneServices {
  public:
   void RefitLoadedScenes() override { ++mRefits; }
   int32_t mRefits = 0;
 };
 
 TEST_F(AppWindowFixture, ModeChangesRefitTheScenes) {
-  CountingSceneHooks hooks;
-  SetSceneHooks(&hooks);
+  CountingSceneServices hooks;
+  SetSceneServices(&hooks);
   app.SwitchScreenMode(true, false, true);
   app.SwitchScreenModeTo(false);
   app.SwitchScreenModeTo(false);  // no change: nothing to refit
-  SetSceneHooks(nullptr);
+  SetSceneServices(nullptr);
   EXPECT_EQ(hooks.mRefits, 2);
 }
 
@@ -178,7 +179,8 @@ TEST_F(AppWindowFixture, DirectDrawFailureExits) {
         app.ReapplyScreenMode();
         std::_Exit(3);
       },
-      ::testing::ExitedWithCode(1), "error: Failed to initialize DirectDraw: RESULT_DD_CREATE_FAIL DirectDrawCreateEx: ");
+      ::testing::ExitedWithCode(1),
+      "error: Failed to initialize DirectDraw: RESULT_DD_CREATE_FAIL DirectDrawCreateEx: ");
 }
 
 }  // namespace

@@ -80,9 +80,7 @@ class TestClickable : public SceneObject {
  public:
   TestClickable(AnimationCore* owner, bool init) : SceneObject(owner, init) {}
   bool IsGameObject() const override { return true; }
-  bool MouseDown(int32_t x, int32_t y, int32_t clickCount) override {
-    (void)y;
-    (void)clickCount;
+  bool MouseDown(int32_t x, int32_t /*y*/, int32_t /*clickCount*/) override {
     if (x < GetIntProperty("_iLeft") || x >= GetIntProperty("_iRight")) return false;
     DispatchEvent(SceneEvent(EVENT_CLICK, gGame != nullptr ? gGame->GetCarriedItemName() : ""), false);
     return true;

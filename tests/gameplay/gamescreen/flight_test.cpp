@@ -1,5 +1,5 @@
 // Flying items launched through the game screen: each arrives once, the play
-// mode its type names hears of it, and it leaves the interface scene after
+// mode that launched it hears of it, and it leaves the interface scene after
 // that update; a journal page's flight turns the journal button on landing.
 // The screen's own halos step with it and draw above the interface, or
 // under it while a location transition darkens the scene. Also the random
@@ -24,9 +24,8 @@ struct FlightRecord {
 };
 
 int ArrivalsIn(const RecordingMode& mode) {
-  return static_cast<int>(std::count_if(mode.calls.begin(), mode.calls.end(), [](const std::string& call) {
-    return call.rfind("ItemArrived", 0) == 0;
-  }));
+  return static_cast<int>(std::count_if(mode.calls.begin(), mode.calls.end(),
+                                        [](const std::string& call) { return call.rfind("ItemArrived", 0) == 0; }));
 }
 
 int AllArrivals(const std::array<RecordingMode*, kInterfaceCount>& modes) {
@@ -50,15 +49,20 @@ TEST_F(FlightTest, EachFlyTypeReachesItsModeOnceAndTheItemIsDeletedAfterThatUpda
   const struct {
     const char* type;
     int32_t mode;  // -1: no mode hears of it
-  } cases[] = {{"fly_to_inv", kInterfaceQuest},      {"fly_to_ispy", kInterfaceSpy},
-               {"fly_to_pare", kInterfacePare},   {"fly_to_mask", kInterfaceMask},
-               {"fly_to_ident", kInterfaceIdent}, {"fly_to_double", kInterfaceDouble},
-               {"fly_key_item", kInterfaceKeyItem},  {"fly_elsewhere", -1}};
+  } cases[] = {{"fly_to_inv", kInterfaceQuest},     {"fly_to_ispy", kInterfaceSpy},
+               {"fly_to_pare", kInterfacePare},     {"fly_to_mask", kInterfaceMask},
+               {"fly_to_ident", kInterfaceIdent},   {"fly_to_double", kInterfaceDouble},
+               {"fly_key_item", kInterfaceKeyItem}, {"fly_elsewhere", -1}};
   Enter("loc_a");
   auto modes = InstallRecordingModes();
+  UncountedFlight nobody(game.get());
   for (const auto& c : cases) {
     for (RecordingMode* mode : modes) mode->calls.clear();
-    SceneObject* fly = LaunchModeFlight(*game, c.type, "cup", ScenePoint(300.0f, 200.0f), InterfaceObject("hint"));
+    // The launching mode listens to its flight; a flight of no mode lands
+    // uncounted.
+    InterListener& listener = c.mode >= 0 ? static_cast<InterListener&>(*modes[c.mode]) : nobody;
+    SceneObject* fly =
+        LaunchModeFlight(*game, listener, c.type, "cup", ScenePoint(300.0f, 200.0f), InterfaceObject("hint"));
     ASSERT_NE(fly, nullptr) << c.type;
     const std::string id = fly->mId;
     const FlightRecord record = Follow(*game, modes, id, 400);
@@ -110,8 +114,7 @@ TEST_F(FlightTest, HalosStepWithTheScreenAndDrawAboveTheInterfaceUnlessAFadeRuns
   ASSERT_EQ(game->mPulseGlows.GetCount(), cGame::kPulseGlowCount);
   PulseGlow& halo = game->mPulseGlows.GetElement(7);
   const HslaColor brightest{0, 0, 255, 255};
-  halo.Start(&white, FloatPoint{512.0f, 718.0f}, 100000, 0.0f, 0.0f, 16.0f, 0.0f, brightest, brightest, true,
-             false);
+  halo.Start(&white, FloatPoint{512.0f, 718.0f}, 100000, 0.0f, 0.0f, 16.0f, 0.0f, brightest, brightest, true, false);
   game->mPulseGlows.mTransform.SetTranslation(99.0f, 99.0f);
   game->Update();
   EXPECT_EQ(halo.mTime, 10);

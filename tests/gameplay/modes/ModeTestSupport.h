@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "gameplay/modes/Interface.h"
 #include "gameplay/modes/InterfaceTable.h"
 #include "gameplay/modes/PlayModeHost.h"
+#include "gameplay/modes/search/ModeFlight.h"
 #include "scene/factory/ObjectFactory.h"
 #include "scene/host/AnimationCore.h"
 #include "scene/model/InterListener.h"
@@ -40,7 +42,7 @@ class ModeTexts : public FrontEndServices {
     return found != texts.end() ? found->second : std::wstring();
   }
   std::map<std::string, std::wstring> texts = {
-      {"right_text", L"left %d"}, {"one_count", L"Find %d"}, {"two_counts", L"%d and %d"},
+      {"right_text", L"left %d"},    {"one_count", L"Find %d"},      {"two_counts", L"%d and %d"},
       {"three_counts", L"%d %d %d"}, {"no_count", L"Find them all"}, {"name1", L"Cup"},
       {"hidden1", L"Key"},
   };
@@ -105,13 +107,18 @@ class ModeTestHost : public PlayModeHost, public InterListener {
   SceneObject* Interface(const std::string& id) { return interfaceHost->FindObject(id); }
 
   // The fly items launched so far, as "type inv_id", in launch order; each
-  // is a flying item on its way.
+  // is a flying item on its way, heard by a mode (the one that launched it)
+  // or landing uncounted.
   std::vector<std::string> Flights() {
     std::vector<std::string> flights;
     for (SceneObject* c = interfaceHost->GetRoot()->FirstChild(); c != nullptr; c = c->NextSibling())
       if (c->mId.starts_with("spy_fly_item")) {
         auto* fly = dynamic_cast<SceneFlyItem*>(c);
-        EXPECT_TRUE(fly != nullptr && fly->mInterListener == this) << c->mId;
+        InterListener* listener = fly != nullptr ? fly->mInterListener : nullptr;
+        const auto* mode = dynamic_cast<cInterface*>(listener);
+        const bool heard = (mode != nullptr && std::find(modes.begin(), modes.end(), mode) != modes.end()) ||
+                           dynamic_cast<UncountedFlight*>(listener) != nullptr;
+        EXPECT_TRUE(heard) << c->mId;
         flights.push_back(GetProperty(*c, "type") + " " + GetProperty(*c, "inv_id"));
       }
     return flights;
@@ -139,7 +146,7 @@ class ModeTestHost : public PlayModeHost, public InterListener {
     return baseName + "_" + std::to_string(++nameCounter);
   }
   void DropCarriedItem() override { ++drops; }
-  std::string GetCarriedItemName() override { return carried; }
+  std::string GetCarriedItemName() const override { return carried; }
   void PlayModeSound(const std::string& soundId) override { sounds.push_back(soundId); }
   cInterface* GetInterface(int32_t index) override {
     return index >= 0 && index < static_cast<int32_t>(modes.size()) ? modes[index] : nullptr;
@@ -181,12 +188,8 @@ class ModeTestHost : public PlayModeHost, public InterListener {
   }
   std::string GetTutorial() const override { return tutorial; }
 
-  // ---- InterListener: a landed flight reaches the mode its type names ----
-  void OnFlyItemArrived(SceneFlyItem* item) override {
-    ++arrivals;
-    const int32_t index = InterfaceIndexOfFlyType(GetProperty(*item, "type"));
-    if (index >= 0 && modes[index] != nullptr) modes[index]->ItemArrived(GetProperty(*item, "inv_id"));
-  }
+  // ---- A landed flight, heard by the mode that launched it ----
+  void RemoveLandedFlight(SceneObject* /*flyItem*/) override { ++arrivals; }
 
   testing::ScopedCurrentFolder folder{SILVA_TEST_DATA_DIR "/gameplay/modes"};
   testing::CapturedLog log;

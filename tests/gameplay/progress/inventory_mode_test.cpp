@@ -42,12 +42,9 @@ class StandInGame : public PlayModeHost, public InventoryHost, public InterListe
     mCarriedCell = nullptr;
     mCarriedName.clear();
   }
-  std::string GetCarriedItemName() override { return mCarriedName; }
+  std::string GetCarriedItemName() const override { return mCarriedName; }
   void PlayModeSound(const std::string& soundId) override { calls.push_back("sound " + soundId); }
-  cInterface* GetInterface(int32_t index) override {
-    (void)index;
-    return nullptr;
-  }
+  cInterface* GetInterface(int32_t /*index*/) override { return nullptr; }
   int32_t GetHintGroupCount() override { return 0; }
   int32_t FindHintGroupByObject(const SceneObject*) override { return -1; }
   int32_t FindHintGroupByName(const std::string&) override { return -1; }
@@ -58,9 +55,9 @@ class StandInGame : public PlayModeHost, public InventoryHost, public InterListe
   void AddHintAvatarAtObject(SceneObject*) override {}
   void AddHintMovableAvatar(const std::string&, int32_t) override {}
   std::string GetTutorial() const override { return std::string(); }
-  void OnFlyItemArrived(SceneFlyItem* item) override {
-    arrived.push_back(GetProperty(*item, "type") + " " +
-                      GetProperty(*item, "inv_id"));
+  // The mode heard of its landed flight and hands it over.
+  void RemoveLandedFlight(SceneObject* item) override {
+    arrived.push_back(GetProperty(*item, "type") + " " + GetProperty(*item, "inv_id"));
   }
 
   void TakeItemFromCell(InventoryCell* cell) override {
@@ -72,11 +69,7 @@ class StandInGame : public PlayModeHost, public InventoryHost, public InterListe
   }
   void UseCarriedItem() override { calls.push_back("use " + mCarriedName); }
   void CountInventoryFlight(int32_t delta) override { flights += delta; }
-  void PlayItemBurst(float x, float y) override {
-    (void)x;
-    (void)y;
-    calls.push_back("burst");
-  }
+  void PlayItemBurst(float /*x*/, float /*y*/) override { calls.push_back("burst"); }
   void SetTutorial(const std::string& id, bool force) override {
     calls.push_back("tutorial " + id + (force ? " forced" : ""));
   }

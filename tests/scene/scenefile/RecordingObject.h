@@ -31,18 +31,12 @@ class RecordingObject : public SceneObject {
     applied.push_back(name);
     return SceneObject::SetAttribute(name, value);
   }
-  bool MouseDown(int32_t x, int32_t y, int32_t clickCount) override {
-    (void)x;
-    (void)y;
-    (void)clickCount;
+  bool MouseDown(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) override {
     ++sLog.mouseDowns;
     sLog.order.push_back(mId);
     return takesPress;
   }
-  void KeyDown(int32_t keyCode) override {
-    (void)keyCode;
-    sLog.order.push_back(mId + ":key");
-  }
+  void KeyDown(int32_t /*keyCode*/) override { sLog.order.push_back(mId + ":key"); }
   // As a condition (given a condition's type id) it hears script events.
   int TestEvent(const SceneEvent& event) override {
     sLog.order.push_back(mId + ":event " + std::to_string(event.type) + " " + event.name + " " +

@@ -10,7 +10,7 @@
 
 #include "core/util/Format.h"
 #include "scene/host/AnimationCore.h"
-#include "scene/host/RunTimeCreators.h"
+#include "scene/host/RunTimeObjectServices.h"
 #include "scene/model/SceneObject.h"
 #include "tests/scene/scenefile/RecordingObject.h"
 
@@ -18,26 +18,25 @@ namespace Orvo {
 namespace host_creators_test {
 
 // Writes every call down and makes a plain object under the parent.
-class CreatorLog : public RunTimeCreators {
+class CreatorLog : public RunTimeObjectServices {
  public:
-  CreatorLog() { SetRunTimeCreators(this); }
-  ~CreatorLog() override { SetRunTimeCreators(nullptr); }
+  CreatorLog() { SetRunTimeObjectServices(this); }
+  ~CreatorLog() override { SetRunTimeObjectServices(nullptr); }
 
-  SceneObject* CreateSprite(AnimationCore& host, const std::string& id, SceneObject* parent,
-                            const ScenePoint& position, Image* image, bool atFront) override {
+  SceneObject* CreateSprite(AnimationCore& host, const std::string& id, SceneObject* parent, const ScenePoint& position,
+                            Image* image, bool atFront) override {
     calls.push_back(FormatString("sprite %s %g,%g %d %d", id, position.mX, position.mY, image != nullptr, atFront));
     return Make(host, id, parent);
   }
   SceneObject* CreateText(AnimationCore& host, const std::string& id, SceneObject* parent, const ScenePoint& position,
                           const std::wstring& text, const std::string& fontId, int32_t alignment,
                           bool atFront) override {
-    calls.push_back(FormatString("text %s %g,%g %s %s %d %d", id, position.mX, position.mY, text, fontId, alignment,
-                                 atFront));
+    calls.push_back(
+        FormatString("text %s %g,%g %s %s %d %d", id, position.mX, position.mY, text, fontId, alignment, atFront));
     return Make(host, id, parent);
   }
-  SceneObject* CreateButton(AnimationCore& host, const std::string& id, SceneObject* parent,
-                            const ScenePoint& position, const std::wstring& label, const std::string& fontId,
-                            Image* image, bool atFront) override {
+  SceneObject* CreateButton(AnimationCore& host, const std::string& id, SceneObject* parent, const ScenePoint& position,
+                            const std::wstring& label, const std::string& fontId, Image* image, bool atFront) override {
     calls.push_back(FormatString("button %s %g,%g %s %s %d %d", id, position.mX, position.mY, label, fontId,
                                  image != nullptr, atFront));
     return Make(host, id, parent);
@@ -47,9 +46,9 @@ class CreatorLog : public RunTimeCreators {
     calls.push_back(FormatString("checkbox %s %g,%g %d %d", id, position.mX, position.mY, image != nullptr, atFront));
     return Make(host, id, parent);
   }
-  SceneObject* CreateBorder(AnimationCore& host, const std::string& id, SceneObject* parent,
-                            const ScenePoint& position, const SceneQuad& quad, const std::string& imagePrefix,
-                            bool atFront, SceneObject* beforeSibling) override {
+  SceneObject* CreateBorder(AnimationCore& host, const std::string& id, SceneObject* parent, const ScenePoint& position,
+                            const SceneQuad& quad, const std::string& imagePrefix, bool atFront,
+                            SceneObject* beforeSibling) override {
     calls.push_back(FormatString("border %s %g,%g %g %s %d %s", id, position.mX, position.mY, quad.mCorners[2].mX,
                                  imagePrefix, atFront, beforeSibling != nullptr ? beforeSibling->mId : "-"));
     return Make(host, id, parent);
@@ -99,7 +98,8 @@ TEST(HostCreators, ParticleSystemTakesItsCountsAndPosition) {
   SceneObject* root = host.GetRoot();
   {
     testing::ScopedMaker maker(14, &MakeSceneObject<testing::RecordingObject>);
-    auto* made = dynamic_cast<testing::RecordingObject*>(host.CreateParticleSystem("sparks", root, 30, 40, 500, 4, true));
+    auto* made =
+        dynamic_cast<testing::RecordingObject*>(host.CreateParticleSystem("sparks", root, 30, 40, 500, 4, true));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->mTypeId, 14);
     EXPECT_EQ(made->applied, (std::vector<std::string>{"_iNumPart", "_iNumEmitter"}));

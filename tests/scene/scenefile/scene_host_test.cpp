@@ -22,11 +22,7 @@ using testing::ScopedMaker;
 
 class CodeRecorder : public AnimationListener {
  public:
-  void OnAnimationEvent(int code, AnimationCore* host, SceneObject* object) override {
-    (void)host;
-    (void)object;
-    codes.push_back(code);
-  }
+  void OnAnimationEvent(int code, AnimationCore* /*host*/, SceneObject* /*object*/) override { codes.push_back(code); }
   std::vector<int> codes;
 };
 

@@ -12,7 +12,7 @@
 #include "scene/script/actions/ActionSetVar.h"
 #include "scene/script/actions/ActionSetVisible.h"
 #include "scene/script/actions/InventoryActions.h"
-#include "scene/services/SceneObjectQueries.h"
+#include "scene/services/SceneObjectServices.h"
 
 namespace Orvo::testing {
 namespace {
@@ -54,8 +54,8 @@ TEST_F(ActionsTest, SetVarComputesFromTheCurrentValue) {
     int32_t expected;
   };
   const Row rows[] = {
-      {"~", "3", 3},  {"++", nullptr, 6}, {"--", nullptr, 4}, {"+", "3", 8},
-      {"-", "3", 2},  {"+", nullptr, 5},  {"+", "x", 5},      {"*", "3", 3},  // unknown: assign
+      {"~", "3", 3}, {"++", nullptr, 6}, {"--", nullptr, 4}, {"+", "3", 8},
+      {"-", "3", 2}, {"+", nullptr, 5},  {"+", "x", 5},      {"*", "3", 3},  // unknown: assign
   };
   for (const Row& row : rows) {
     manager->SetIntVar("v", 5);
@@ -189,9 +189,8 @@ TEST_F(SetVisibleTest, ShowAndHideStartTheBuiltInOrTheNamedEffectByItsType) {
     const char* hiddenWith;
   };
   const Row rows[] = {
-      {"fade_out", "fade_in", "fade_out"},  {"fade", "fade_in", "fade_out"},
-      {"scale_out", "scale_in", "scale_out"}, {"scale", "scale_in", "scale_out"},
-      {"crumble", "crumble", "crumble"},    {"sparks", nullptr, nullptr},
+      {"fade_out", "fade_in", "fade_out"},  {"fade", "fade_in", "fade_out"},   {"scale_out", "scale_in", "scale_out"},
+      {"scale", "scale_in", "scale_out"},   {"crumble", "crumble", "crumble"}, {"sparks", nullptr, nullptr},
       {"no_such_effect", nullptr, nullptr},
   };
   for (const Row& row : rows) {
@@ -202,8 +201,7 @@ TEST_F(SetVisibleTest, ShowAndHideStartTheBuiltInOrTheNamedEffectByItsType) {
     EXPECT_EQ(box->mCurrentEffect, row.shownWith ? FindSceneEffect(row.shownWith) : nullptr) << row.effect;
 
     box->StartEffect(nullptr, 0.0f, 0.0f, nullptr);
-    EXPECT_TRUE(Run(kSetVisible, root, {{"_sObjName", "box"}, {"_sEffect", row.effect}, {"_bVisible", "0"}},
-                    nullptr));
+    EXPECT_TRUE(Run(kSetVisible, root, {{"_sObjName", "box"}, {"_sEffect", row.effect}, {"_bVisible", "0"}}, nullptr));
     EXPECT_EQ(box->mCurrentEffect, row.hiddenWith ? FindSceneEffect(row.hiddenWith) : nullptr) << row.effect;
     // With an effect the box stays visible until the effect hides it.
     EXPECT_EQ(box->IsEffectivelyVisible(), row.hiddenWith != nullptr) << row.effect;
@@ -254,7 +252,7 @@ TEST_F(SetVisibleTest, VisibleAttributeTakesWordsDigitsAndNumbers) {
 // ---- Items ----
 
 // Sprites are the objects whose id begins with "sprite".
-class SpriteQueries : public SceneObjectQueries {
+class SpriteQueries : public SceneObjectServices {
  public:
   bool GetSpriteImageId(const SceneObject& object, std::string* imageId) override {
     if (!object.mId.starts_with("sprite")) return false;
@@ -267,13 +265,13 @@ class ItemActionsTest : public ActionsTest {
  protected:
   ItemActionsTest() {
     SetGameScreen(&game);
-    SetSceneObjectQueries(&queries);
+    SetSceneObjectServices(&queries);
     root = Make(0, "root");
     Make(0, "sprite_key", root);
     Make(0, "text_note", root);
   }
   ~ItemActionsTest() override {
-    SetSceneObjectQueries(nullptr);
+    SetSceneObjectServices(nullptr);
     delete root;
   }
 
@@ -284,9 +282,17 @@ class ItemActionsTest : public ActionsTest {
 
 TEST_F(ItemActionsTest, PutToInventoryFillsTheItemFromTheActionsProperties) {
   EXPECT_TRUE(Run(47, root,
-                  {{"_sObjName", "sprite_key"}, {"_sInvName", "key"}, {"_icountAllElem", "3"}, {"_iCountUse", "-1"},
-                   {"_icountStart", "2"}, {"_fMouseDeltaX", "1.5"}, {"_bNotDrop", "yes"}, {"_bMouseReplace", "0"},
-                   {"_sContexHelpID", "HELP"}, {"_imgSobr", "IMG_DONE"}, {"_imgFly", "IMG_FLY"}},
+                  {{"_sObjName", "sprite_key"},
+                   {"_sInvName", "key"},
+                   {"_icountAllElem", "3"},
+                   {"_iCountUse", "-1"},
+                   {"_icountStart", "2"},
+                   {"_fMouseDeltaX", "1.5"},
+                   {"_bNotDrop", "yes"},
+                   {"_bMouseReplace", "0"},
+                   {"_sContexHelpID", "HELP"},
+                   {"_imgSobr", "IMG_DONE"},
+                   {"_imgFly", "IMG_FLY"}},
                   nullptr));
   ASSERT_EQ(game.items.size(), 1u);
   const InventoryItem& item = game.items[0];

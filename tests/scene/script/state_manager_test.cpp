@@ -305,9 +305,10 @@ TEST(CursorKindTest, SystemCursorFollowsTheNameUnlessCustomCursorsOrHidden) {
     int32_t kind;
   };
   const Row rows[] = {
-      {"cursor_go", 6},    {"cursor_exit", 6},     {"cursor_look", 2},    {"cursor_quest", 1},
-      {"cursor_talk", 1},  {"cursor_question", 1}, {"cursor_hand", 3},    {"cursor_regular", 0},
-      {"", 0},             {"Cursor_Hand", 0},
+      {"cursor_go", 6},    {"cursor_exit", 6},    {"cursor_look", 2},
+      {"cursor_quest", 1}, {"cursor_talk", 1},    {"cursor_question", 1},
+      {"cursor_hand", 3},  {"cursor_regular", 0}, {"", 0},
+      {"Cursor_Hand", 0},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(SceneStateManager::CursorKindFor(row.name, false, true), row.kind) << row.name;

@@ -203,8 +203,11 @@ TEST(MiniGameInput, OutsideClicksCloseModalGamesUnlessManualOrWon) {
     MiniGameStatus status;
     bool closes;
   };
-  const Case cases[] = {{"", kMiniGameIdle, true},     {"", kMiniGameActive, true}, {"", kMiniGameWon, false},
-                        {"", kMiniGameFinished, true}, {"1", kMiniGameActive, false}};
+  const Case cases[] = {{"", kMiniGameIdle, true},
+                        {"", kMiniGameActive, true},
+                        {"", kMiniGameWon, false},
+                        {"", kMiniGameFinished, true},
+                        {"1", kMiniGameActive, false}};
   for (const Case& c : cases) {
     GameScene scene;
     scene.game->SetAttribute("_bModal", "true");
@@ -422,7 +425,9 @@ class LeverMiniGame : public SceneBaseGame {
 
   LeverMiniGame() : SceneBaseGame(nullptr, true) {}
 
-  bool MouseMove(int32_t x, int32_t y) override { return mKnobDrag.Move(x, y) || mCarry.Move(x, y); }
+  void MouseMove(int32_t x, int32_t y) override {
+    if (!mKnobDrag.Move(x, y)) mCarry.Move(x, y);
+  }
   bool MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clicks*/) override {
     SceneObject* knob = mKnobDrag.Release();
     if (knob == nullptr) return false;
@@ -590,10 +595,17 @@ TEST(MiniGameHelpers, SavedValuesOutsideTheirRangeCountAsAbsent) {
     bool asFloat;
   };
   const Case cases[] = {
-      {"2", true, true, true},        {"3", true, false, true},      {"0", true, true, true},
-      {"-1", false, false, true},     {"4", false, false, true},     {"1.5", false, false, true},
-      {"", false, false, false},      {"abc", false, false, false},  {"2x", false, false, false},
-      {"4294967298", false, false, true},  {"99999999999999999999999", false, false, true},
+      {"2", true, true, true},
+      {"3", true, false, true},
+      {"0", true, true, true},
+      {"-1", false, false, true},
+      {"4", false, false, true},
+      {"1.5", false, false, true},
+      {"", false, false, false},
+      {"abc", false, false, false},
+      {"2x", false, false, false},
+      {"4294967298", false, false, true},
+      {"99999999999999999999999", false, false, true},
   };
   for (const Case& c : cases) {
     SceneObject object(nullptr, true);
@@ -668,7 +680,7 @@ TEST(MiniGameHelpers, TheKnobIsDraggedKeepingItsGrabAndSnapsOnRelease) {
   // The knob sits at (100, 100) on screen; grab it 3 px right of its centre.
   ASSERT_TRUE(scene.game->MouseDown(103, 100, 1));
   EXPECT_TRUE(scene.game->mKnobDrag.IsDragging());
-  EXPECT_TRUE(scene.game->MouseMove(120, 110));
+  scene.game->MouseMove(120, 110);
   EXPECT_FLOAT_EQ(scene.knob->mCombinedTransform.mPosition.mX, 17.0f) << "the grab offset kept";
   EXPECT_FLOAT_EQ(scene.knob->mCombinedTransform.mPosition.mY, 70.0f);
   EXPECT_TRUE(scene.game->MouseUp(120, 110, 1));
@@ -676,7 +688,7 @@ TEST(MiniGameHelpers, TheKnobIsDraggedKeepingItsGrabAndSnapsOnRelease) {
   EXPECT_EQ(scene.game->mNotch, 2);
   EXPECT_FLOAT_EQ(scene.knob->mCombinedTransform.mPosition.mX, 20.0f) << "snapped to its notch";
   EXPECT_EQ(GetProperty(*scene.game, "notch"), "2");
-  EXPECT_FALSE(scene.game->MouseMove(140, 110)) << "released: nothing follows";
+  scene.game->MouseMove(140, 110);  // released: nothing follows
   EXPECT_FALSE(scene.game->MouseUp(140, 110, 1));
   EXPECT_FLOAT_EQ(scene.knob->mCombinedTransform.mPosition.mX, 20.0f);
 }
@@ -689,13 +701,14 @@ TEST(MiniGameHelpers, AWeightIsCarriedByTwoClicksAndDrawnOnTop) {
   ASSERT_EQ(scene.game->mCarry.GetPiece(), scene.weights[1]) << "only weight_1 is under (172, 52)";
   EXPECT_EQ(scene.weights[1]->GetIntProperty("_iLayer"), 3) << "raised above the others";
   EXPECT_EQ(scene.shelf->LastChild(), scene.weights[1]) << "and sorted last, drawn on top";
-  EXPECT_TRUE(scene.game->MouseMove(182, 62));
+  scene.game->MouseMove(182, 62);
   EXPECT_FLOAT_EQ(scene.weights[1]->mCombinedTransform.mPosition.mX, 15.0f) << "follows the pointer";
   EXPECT_FALSE(scene.game->MouseUp(182, 62, 1)) << "a release does not put it down";
   EXPECT_TRUE(scene.game->MouseDown(200, 200, 1)) << "the second click puts it down";
   EXPECT_FALSE(scene.game->mCarry.IsCarrying());
   EXPECT_FLOAT_EQ(scene.weights[1]->mCombinedTransform.mPosition.mX, 15.0f) << "where it was";
-  EXPECT_FALSE(scene.game->MouseMove(250, 250));
+  scene.game->MouseMove(250, 250);
+  EXPECT_FLOAT_EQ(scene.weights[1]->mCombinedTransform.mPosition.mX, 15.0f) << "put down: it stays";
   ASSERT_TRUE(scene.game->MouseDown(163, 43, 1));
   EXPECT_EQ(scene.game->mCarry.GetPiece(), scene.weights[0]);
   EXPECT_EQ(scene.weights[0]->GetIntProperty("_iLayer"), 4);

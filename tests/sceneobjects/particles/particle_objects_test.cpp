@@ -12,7 +12,7 @@
 #include "scene/animation/SceneAnimation.h"
 #include "scene/factory/ObjectFactory.h"
 #include "scene/model/SceneObject.h"
-#include "scene/services/SceneObjectQueries.h"
+#include "scene/services/SceneObjectServices.h"
 #include "sceneobjects/drawables/ScenePolygonKey.h"
 #include "sceneobjects/game/SceneGameObject.h"
 #include "sceneobjects/particles/SceneParticleEmitter.h"
@@ -41,8 +41,7 @@ void Ticks(SceneObject& object, int count) {
 // A system object at the origin of a root, with one emitter below it on a
 // 200 x 100 quad centred at (300, 200).
 struct EmitterScene {
-  explicit EmitterScene(std::initializer_list<std::pair<const char*, const char*>> attributes)
-      : root(nullptr, true) {
+  explicit EmitterScene(std::initializer_list<std::pair<const char*, const char*>> attributes) : root(nullptr, true) {
     system = new SceneParticleSystem(nullptr, true);
     system->mId = "fx";
     system->SetAttribute("_iNumPart", "2000");
@@ -91,8 +90,8 @@ TEST(ParticleEmitterObject, RateAndLifeAloneEmitFromAnEllipseFillingTheQuad) {
 }
 
 TEST(ParticleEmitterObject, TrianglesStepTwiceSoALifeEndsInHalfTheTime) {
-  EmitterScene scene({{"part_rate", "100"}, {"part_min_time", "5000"}, {"part_pos_type", "tri"},
-                      {"em_life_time", "1000"}});
+  EmitterScene scene(
+      {{"part_rate", "100"}, {"part_min_time", "5000"}, {"part_pos_type", "tri"}, {"em_life_time", "1000"}});
   Ticks(scene.root, 49);
   EXPECT_TRUE(scene.emitter->mEmitter.IsActive());
   Ticks(scene.root, 1);
@@ -112,16 +111,15 @@ TEST(ParticleEmitterObject, TrianglesStepTwiceSoALifeEndsInHalfTheTime) {
 TEST(ParticleEmitterObject, SimulatedTimeFillsThePoolBeforeTheFirstFrame) {
   EmitterScene endless({{"part_rate", "10"}, {"part_min_time", "5000"}, {"sumulate_time", "2000"}});
   EXPECT_NEAR(endless.Live(), 20, 1) << "two seconds of emission at once";
-  EmitterScene burst({{"part_rate", "3"}, {"part_min_time", "5000"}, {"sumulate_time", "2000"},
-                      {"em_life_time", "0"}});
+  EmitterScene burst({{"part_rate", "3"}, {"part_min_time", "5000"}, {"sumulate_time", "2000"}, {"em_life_time", "0"}});
   EXPECT_EQ(burst.Live(), 600) << "a burst in every one of 200 simulated steps";
   EmitterScene hidden({{"part_rate", "10"}, {"part_min_time", "5000"}});
   EXPECT_EQ(hidden.Live(), 0);
 }
 
 TEST(ParticleEmitterObject, RestartsEveryBasePlusRandomDelta) {
-  EmitterScene scene({{"part_rate", "1"}, {"part_min_time", "100"}, {"em_reinit_base", "500"},
-                      {"em_life_time", "300"}});
+  EmitterScene scene(
+      {{"part_rate", "1"}, {"part_min_time", "100"}, {"em_reinit_base", "500"}, {"em_life_time", "300"}});
   EXPECT_EQ(scene.emitter->mRestartCountdown, 800);
   Ticks(scene.root, 30);
   EXPECT_FALSE(scene.emitter->mEmitter.IsActive()) << "its life is over";
@@ -136,10 +134,15 @@ TEST(ParticleEmitterObject, RestartsEveryBasePlusRandomDelta) {
 
 TEST(ParticleEmitterObject, AttributesParseDegreesPairsAndColours) {
   SceneParticleEmitter emitter(nullptr, true);
-  for (const auto& [name, value] :
-       {std::pair{"part_start_angle", "90, 180"}, {"part_center_color", "1, 2, 3, 4"}, {"part_finish_scale", "2"},
-        {"part_center_scale_xy", "3, 4"}, {"part_pos_type", "nonsense"}, {"part_vel_type", "line"},
-        {"part_finish_rotate", "180"}, {"ext_force", "1"}, {"part_floor_y", "600"}}) {
+  for (const auto& [name, value] : {std::pair{"part_start_angle", "90, 180"},
+                                    {"part_center_color", "1, 2, 3, 4"},
+                                    {"part_finish_scale", "2"},
+                                    {"part_center_scale_xy", "3, 4"},
+                                    {"part_pos_type", "nonsense"},
+                                    {"part_vel_type", "line"},
+                                    {"part_finish_rotate", "180"},
+                                    {"ext_force", "1"},
+                                    {"part_floor_y", "600"}}) {
     EXPECT_TRUE(emitter.SetAttribute(name, value)) << name;
   }
   const ParticleEmitterSettings& s = emitter.mSettings;
@@ -229,8 +232,8 @@ TEST(ParticleForceObject, RampReachesItsStrengthAndDampingAndRestartsWhenShown) 
 
 TEST(ParticleForceObject, PullsOnlyParticlesThatAskForIt) {
   for (bool asks : {false, true}) {
-    EmitterScene scene({{"part_rate", "100"}, {"part_min_time", "5000"}, {"part_pos_type", "point"},
-                        {"ext_force", asks ? "1" : "0"}});
+    EmitterScene scene(
+        {{"part_rate", "100"}, {"part_min_time", "5000"}, {"part_pos_type", "point"}, {"ext_force", asks ? "1" : "0"}});
     auto* force = new SceneParticleForce(nullptr, true);
     force->SetAttribute("_objSystemName", "fx");
     force->SetAttribute("_fForce", "5");
@@ -248,8 +251,7 @@ TEST(ParticleForceObject, PullsOnlyParticlesThatAskForIt) {
 }
 
 TEST(ParticleForceObject, ARadiusOfZeroPullsNothing) {
-  EmitterScene scene({{"part_rate", "100"}, {"part_min_time", "5000"}, {"part_pos_type", "point"},
-                      {"ext_force", "1"}});
+  EmitterScene scene({{"part_rate", "100"}, {"part_min_time", "5000"}, {"part_pos_type", "point"}, {"ext_force", "1"}});
   auto* force = new SceneParticleForce(nullptr, true);
   force->SetAttribute("_objSystemName", "fx");
   force->SetAttribute("_fRadius", "0");
@@ -276,10 +278,10 @@ TEST(ParticleSystemObject, FollowsItsObjectAndAnswersTheScripts) {
   EXPECT_EQ(system.mSystem.GetEmitterCount(), 7);
   EXPECT_FLOAT_EQ(system.mSystem.mTransform.m[0][2], 40.0f);
   EXPECT_NEAR(system.mSystem.mGreenMultiplier, 0.2f, 1e-6f);
-  EXPECT_EQ(GetSceneObjectQueries().GetParticleSystem(system), &system.mSystem);
+  EXPECT_EQ(GetSceneObjectServices().GetParticleSystem(system), &system.mSystem);
   std::unique_ptr<SceneObject> sprite(CreateObjectByTypeName("sprite", nullptr));
-  EXPECT_EQ(GetSceneObjectQueries().GetParticleSystem(*sprite), nullptr);
-  EXPECT_TRUE(GetSceneObjectQueries().IsPolygon(*sprite));
+  EXPECT_EQ(GetSceneObjectServices().GetParticleSystem(*sprite), nullptr);
+  EXPECT_TRUE(GetSceneObjectServices().IsPolygon(*sprite));
   system.mTypeId = SceneParticleSystem::kTypeId;  // as the factory stores it
   std::unique_ptr<SceneObject> copy(system.Clone("fx_copy", nullptr));
   auto* copied = dynamic_cast<SceneParticleSystem*>(copy.get());

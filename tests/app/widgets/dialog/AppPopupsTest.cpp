@@ -43,7 +43,9 @@ TEST(AppPopups, FatalErrorsUseTheirUiStringAsCaption) {
   EXPECT_EQ(boxes.mBoxes[0].text, "Disk full");
   EXPECT_EQ(boxes.mBoxes[0].flags, platform::MB_OK | platform::MB_ICONERROR);
   EXPECT_EQ(boxes.mBoxes[1].caption, "Schwerer Fehler");
-  EXPECT_EQ(boxes.mBoxes[1].text, "Plattenplatz \xc3\xbc" "berschritten");
+  EXPECT_EQ(boxes.mBoxes[1].text,
+            "Plattenplatz \xc3\xbc"
+            "berschritten");
   app.Shutdown();
   app.ShowError("too late");
   EXPECT_EQ(boxes.mBoxes.size(), 2u);  // no boxes once shutting down
@@ -61,15 +63,13 @@ TEST(AppPopups, MessageBoxesPassTheirAnswerAndNarrowTextIsWindows1252) {
 TEST(AppPopups, AManifestThatCannotBeReadEndsTheProgramWithItsError) {
   platform_test::ScopedEnv headless("SDL_VIDEODRIVER", "dummy");
   OrvoAppBase app;
-  EXPECT_EXIT(app.LoadResourceManifest("no/such/manifest.xml"), testing::ExitedWithCode(1),
-              "FATAL ERROR: .*manifest");
+  EXPECT_EXIT(app.LoadResourceManifest("no/such/manifest.xml"), testing::ExitedWithCode(1), "FATAL ERROR: .*manifest");
 }
 
 TEST(AppPopups, UiStringsStartWithTheEnglishDefaults) {
   OrvoAppBase app;
   EXPECT_EQ(app.GetUiString("DIALOG_BUTTON_OK", L"?"), L"OK");
-  EXPECT_EQ(app.GetUiString("UP_TO_DATE_BODY", L"?"),
-            L"There are no updates available for this product at this time.");
+  EXPECT_EQ(app.GetUiString("UP_TO_DATE_BODY", L"?"), L"There are no updates available for this product at this time.");
   EXPECT_EQ(app.GetUiString("NEVER_SET", L"the caller's default"), L"the caller's default");
   app.SetUiString("DIALOG_BUTTON_OK", L"Ja");
   EXPECT_EQ(app.GetUiString("DIALOG_BUTTON_OK", L"?"), L"Ja");
@@ -119,12 +119,11 @@ platform::Message Msg(uint32_t id, uint64_t w = 0, int64_t l = 0) {
 TEST_F(ScreensaverApp, PointerMovesAreSwallowedUntilTheFourth) {
   int64_t result = -1;
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_TRUE(mApp.HandleScreenSaverMessage(Msg(platform::WM_MOUSEMOVE, 0, platform::MakePointLParam(i, i)),
-                                              &result));
+    EXPECT_TRUE(
+        mApp.HandleScreenSaverMessage(Msg(platform::WM_MOUSEMOVE, 0, platform::MakePointLParam(i, i)), &result));
     EXPECT_EQ(result, 0);
   }
-  EXPECT_FALSE(
-      mApp.HandleScreenSaverMessage(Msg(platform::WM_MOUSEMOVE, 0, platform::MakePointLParam(9, 9)), &result));
+  EXPECT_FALSE(mApp.HandleScreenSaverMessage(Msg(platform::WM_MOUSEMOVE, 0, platform::MakePointLParam(9, 9)), &result));
   // Closing: nothing is intercepted any more.
   EXPECT_FALSE(mApp.HandleScreenSaverMessage(Msg(platform::WM_SYSCOMMAND, platform::SC_CLOSE), &result));
 }
@@ -144,7 +143,7 @@ TEST_F(ScreensaverApp, MonitorPowerChangeHoldsOffThePointer) {
   EXPECT_FALSE(mApp.HandleScreenSaverMessage(Msg(platform::WM_SYSCOMMAND, platform::SC_SCREENSAVE), &result));
 }
 
-TEST(AppCrashHooks, CrashInfoLines) {
+TEST(AppCrashServices, CrashInfoLines) {
   platform::FakeClock clock(1000);
   platform::ScopedClockSource installed(&clock);
   OrvoAppBase app;

@@ -1,26 +1,26 @@
 #pragma once
 
-// The scene engine's answer to the framework's SceneHooks: after each frame
+// The scene engine's answer to the framework's SceneServices: after each frame
 // it draws the debug console and then the scene overlay (letterbox bars and
 // the game's cursor), and after a screen-mode switch it refits every loaded
 // scene file to the new window. Each does nothing while the part it reaches
 // (the console, the scene state manager) does not exist.
 
-#include "app/SceneHooks.h"
+#include "app/SceneServices.h"
 
 namespace Orvo {
 
-class SceneEngineHooks : public SceneHooks {
+class SceneEngineServices : public SceneServices {
  public:
   void DrawDebugConsole(Graphics& g) override;
   void DrawSceneOverlay(Graphics& g, float x, float y) override;
   void RefitLoadedScenes() override;
 };
 
-// Installs the engine's hooks with the framework (once; again is harmless).
+// Installs the engine's services with the framework (once; again is harmless).
 // The game application calls it when it sets up the scene engine.
-void InstallSceneHooks();
+void InstallSceneServices();
 // Puts the framework's do-nothing behaviour back.
-void RemoveSceneHooks();
+void RemoveSceneServices();
 
 }  // namespace Orvo

@@ -13,26 +13,19 @@ namespace Orvo {
 class SceneObject;
 class cParticleSystem;
 
-class SceneObjectQueries {
+class SceneObjectServices {
  public:
-  virtual ~SceneObjectQueries() = default;
+  virtual ~SceneObjectServices() = default;
   // A ScenePolygon or one of its subclasses (sprites, texts...).
   virtual bool IsPolygon(const SceneObject& object);
   // True, with the texture's image id, when the object is a sprite.
-  virtual bool GetSpriteImageId(const SceneObject& object, std::string* imageId) {
-    (void)object;
-    (void)imageId;
-    return false;
-  }
+  virtual bool GetSpriteImageId(const SceneObject& /*object*/, std::string* /*imageId*/) { return false; }
   // The embedded particle system of a "particle_system" object; else null.
-  virtual cParticleSystem* GetParticleSystem(SceneObject& object) {
-    (void)object;
-    return nullptr;
-  }
+  virtual cParticleSystem* GetParticleSystem(SceneObject& /*object*/) { return nullptr; }
 };
 
 // Not owned; null puts the defaults back.
-void SetSceneObjectQueries(SceneObjectQueries* queries);
-SceneObjectQueries& GetSceneObjectQueries();
+void SetSceneObjectServices(SceneObjectServices* queries);
+SceneObjectServices& GetSceneObjectServices();
 
 }  // namespace Orvo

@@ -1,0 +1,28 @@
+#include "app/SceneServices.h"
+
+#include <atomic>
+
+namespace Orvo {
+namespace {
+
+std::atomic<SceneServices*> gSceneServices{nullptr};
+
+}  // namespace
+
+void SetSceneServices(SceneServices* services) { gSceneServices.store(services); }
+
+SceneServices* GetSceneServices() { return gSceneServices.load(); }
+
+void DrawDebugConsole(Graphics& g) {
+  if (SceneServices* services = GetSceneServices()) services->DrawDebugConsole(g);
+}
+
+void DrawSceneOverlay(Graphics& g, float x, float y) {
+  if (SceneServices* services = GetSceneServices()) services->DrawSceneOverlay(g, x, y);
+}
+
+void RefitLoadedScenes() {
+  if (SceneServices* services = GetSceneServices()) services->RefitLoadedScenes();
+}
+
+}  // namespace Orvo
