@@ -268,7 +268,6 @@ void SceneObject::MouseMove(int32_t, int32_t) {}
 bool SceneObject::MouseUpBroadcast(int32_t, int32_t, int32_t) { return false; }
 bool SceneObject::MouseDownCapture(int32_t, int32_t, int32_t) { return false; }
 bool SceneObject::MouseDownFallback(int32_t, int32_t, int32_t) { return false; }
-bool SceneObject::ReservedInput32(int32_t, int32_t, int32_t) { return false; }
 bool SceneObject::HitTest(int32_t, int32_t) { return false; }
 int SceneObject::TestEvent(const SceneEvent&) { return 0; }
 bool SceneObject::Execute(SceneObject*) { return false; }

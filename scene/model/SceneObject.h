@@ -101,7 +101,6 @@ class SceneObject : public SceneObjectPlayerListener, public ilist_node_d {
   virtual bool MouseUpBroadcast(int32_t x, int32_t y, int32_t clickCount);
   virtual bool MouseDownCapture(int32_t x, int32_t y, int32_t clickCount);
   virtual bool MouseDownFallback(int32_t x, int32_t y, int32_t clickCount);
-  virtual bool ReservedInput32(int32_t x, int32_t y, int32_t clickCount);
   // Shows or hides through the base visible flag; hiding drops an effect
   // mesh. Recomputes the colours of the subtree.
   virtual void SetVisible(bool visible);
@@ -116,8 +115,6 @@ class SceneObject : public SceneObjectPlayerListener, public ilist_node_d {
   virtual bool Execute(SceneObject* context);
   virtual bool IsAction() const;
   virtual bool IsCondition() const;
-  virtual int ReservedSlot43() { return 0; }
-  virtual int ReservedSlot44() { return 0; }
   virtual bool GetRandomPoint(ScenePoint* point);
   virtual void OnEffectFinished(const SceneEffect* effect);
   // A copy of the object and its subtree, made through the object factory,
