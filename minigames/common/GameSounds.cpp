@@ -4,18 +4,18 @@
 #include "minigames/common/GameSounds.h"
 
 #include "scene/model/SceneTextHelpers.h"
-#include "scene/services/GameScreenServices.h"
+#include "scene/services/MiniGameServices.h"
 
 namespace Orvo {
 
 void PlayGameSound(const std::string& soundId) { PlaySoundByName(soundId); }
 
 void StartLoopingSound(const std::string& soundId, float volume) {
-  if (GameScreenServices* screen = GetGameScreen()) screen->PlaySound(soundId, volume, false, true);
+  if (MiniGameServices* screen = GetMiniGameServices()) screen->PlaySound(soundId, volume, false, true);
 }
 
 void StopLoopingSound(const std::string& soundId) {
-  if (GameScreenServices* screen = GetGameScreen()) screen->StopSound(soundId);
+  if (MiniGameServices* screen = GetMiniGameServices()) screen->StopSound(soundId);
 }
 
 void LoopingSoundTimer::Use() {

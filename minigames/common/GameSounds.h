@@ -5,7 +5,7 @@
 //     ids are names such as "LOC_24_BTN", and the resource played is
 //     "SOUND_" + id; nothing plays without an application or such a sound;
 //   - a looping sound is started and stopped through the game screen
-//     (GameScreenServices::PlaySound with loop on, StopSound); nothing
+//     (MiniGameServices::PlaySound with loop on, StopSound); nothing
 //     happens without a game screen;
 //   - games that stop a looping sound some time after its last use count
 //     that time down in 10 ms ticks with a LoopingSoundTimer.

@@ -4,7 +4,7 @@
 
 #include "scene/effects/SceneEffect.h"
 #include "scene/model/SceneObject.h"
-#include "scene/services/GameScreenServices.h"
+#include "scene/services/MiniGameServices.h"
 #include "sceneobjects/game/SceneGameObject.h"
 
 namespace Orvo {
@@ -13,7 +13,7 @@ namespace {
 
 void StartBuiltIn(SceneObject* piece, const char* name) {
   if (piece == nullptr) return;
-  GameScreenServices* screen = GetGameScreen();
+  MiniGameServices* screen = GetMiniGameServices();
   piece->StartEffect(FindSceneEffect(name), 0.0f, 0.0f, screen != nullptr ? screen->GetParticleSystem() : nullptr);
 }
 

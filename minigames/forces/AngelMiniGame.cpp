@@ -30,22 +30,19 @@ AngelMiniGame::AngelMiniGame(AnimationCore* owner, bool init) : SceneBaseGame(ow
   DebugLog("AngelMiniGame");
 }
 
-void AngelMiniGame::OnInit() {
-  SceneBaseGame::OnInit();
+void AngelMiniGame::InitGame() {
   mClickZone = FindObject("zona_klik");
   mBody = FindObject("body");
   mCupLeft = FindObject("cup_left");
   mCupRight = FindObject("cup_right");
 }
 
-void AngelMiniGame::OnLoaded() {
-  SceneBaseGame::OnLoaded();
+void AngelMiniGame::RestoreGame() {
   mPendingLean = 0.0f;
   mBlowArmed = false;
 }
 
-void AngelMiniGame::Update(float dt) {
-  SceneBaseGame::Update(dt);
+void AngelMiniGame::StepGame(float /*dt*/) {
   if (mStatus != kMiniGameActive) return;
   StepGust();
   StepLean();
@@ -68,8 +65,8 @@ void AngelMiniGame::StepLean() {
     const float body = GetCombinedAngle(*mBody);
     const float next = body + step;
     // The combined angle lives in [0, 2 pi): a lean below 0 reads near 2 pi.
-    const bool inRange = (next < -mLeanLimit && body > mLeanLimit) ||
-                         (next - kTwoPi < -mLeanLimit && body - kTwoPi > mLeanLimit);
+    const bool inRange =
+        (next < -mLeanLimit && body > mLeanLimit) || (next - kTwoPi < -mLeanLimit && body - kTwoPi > mLeanLimit);
     if (inRange) {
       SetCombinedAngle(*mBody, next);
       for (SceneObject* cup : {mCupLeft, mCupRight})
@@ -80,8 +77,7 @@ void AngelMiniGame::StepLean() {
   mPendingLean -= step;
 }
 
-bool AngelMiniGame::MouseUp(int32_t x, int32_t y, int32_t clickCount) {
-  (void)clickCount;
+bool AngelMiniGame::MouseUp(int32_t x, int32_t y, int32_t /*clickCount*/) {
   if (mStatus != kMiniGameActive || mClickZone == nullptr) return false;
   if (!mClickZone->GetWorldQuad().Contains(FloatPoint{static_cast<float>(x), static_cast<float>(y)})) return false;
   PlayGameSound("LOC_27_ANGEL");

@@ -22,7 +22,7 @@ namespace Orvo {
 
 class AngelMiniGame : public SceneBaseGame {
  public:
-  static constexpr int32_t kTypeId = 80;
+  static constexpr int32_t kTypeId = kTypeGameAngel;
   // -20 degrees: the win angle and the bound of the lean.
   static constexpr float kLeanLimit = -0.34906587f;
   static constexpr float kTurnStep = 0.002f;
@@ -31,14 +31,16 @@ class AngelMiniGame : public SceneBaseGame {
 
   AngelMiniGame(AnimationCore* owner, bool init);
 
-  void Update(float dt) override;
-  void OnInit() override;
   void SaveState() override;
-  void OnLoaded() override;
   bool MouseUp(int32_t x, int32_t y, int32_t clickCount) override;
   bool IsWon() override;
 
   float GetPendingLean() const { return mPendingLean; }
+
+ protected:
+  void InitGame() override;
+  void StepGame(float dt) override;
+  void RestoreGame() override;
 
  private:
   void StepGust();

@@ -4,10 +4,10 @@
 #include "minigames/memory/FlowersMiniGame.h"
 
 #include "core/util/Format.h"
+#include "core/util/StringUtils.h"
 #include "minigames/common/GameSounds.h"
 #include "minigames/common/PieceLooks.h"
 #include "scene/util/DebugConsole.h"
-#include "core/util/StringUtils.h"
 
 namespace Orvo {
 
@@ -25,8 +25,7 @@ FlowersMiniGame::FlowersMiniGame(AnimationCore* owner, bool init) : SceneBaseGam
   DebugLog("FlowersMiniGame");
 }
 
-void FlowersMiniGame::OnInit() {
-  SceneBaseGame::OnInit();
+void FlowersMiniGame::InitGame() {
   for (int32_t i = 0; i < kFlowerCount; ++i) {
     mButtons[i] = FindObject(FormatString("button%i", i));
     mPressedLooks[i] = FindObject(FormatString("button%i_", i));
@@ -34,8 +33,7 @@ void FlowersMiniGame::OnInit() {
   }
 }
 
-void FlowersMiniGame::OnLoaded() {
-  SceneBaseGame::OnLoaded();
+void FlowersMiniGame::RestoreGame() {
   mStep = 0;
   if (HasProperty(kStepProperty)) {
     const std::string text = GetProperty(*this, kStepProperty);
@@ -67,7 +65,7 @@ void FlowersMiniGame::MouseMove(int32_t x, int32_t y) {
   }
 }
 
-bool FlowersMiniGame::MouseDown(int32_t x, int32_t y, int32_t clickCount) {
+bool FlowersMiniGame::PressGame(int32_t x, int32_t y, int32_t /*clickCount*/) {
   if (mStatus == kMiniGameActive) {
     for (int32_t i = 0; i < kFlowerCount; ++i) {
       SceneObject* button = mButtons[i];
@@ -78,13 +76,10 @@ bool FlowersMiniGame::MouseDown(int32_t x, int32_t y, int32_t clickCount) {
       break;
     }
   }
-  return SceneBaseGame::MouseDown(x, y, clickCount);
+  return false;
 }
 
-bool FlowersMiniGame::MouseUp(int32_t x, int32_t y, int32_t clickCount) {
-  (void)x;
-  (void)y;
-  (void)clickCount;
+bool FlowersMiniGame::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) {
   if (mStatus != kMiniGameActive || mPressed < 0) return false;
   const int32_t pressed = mPressed;
   Show(mButtons[pressed], true);
@@ -124,8 +119,7 @@ void FlowersMiniGame::OnWin() {
   mPause = kFinalePause;
 }
 
-void FlowersMiniGame::Update(float dt) {
-  SceneBaseGame::Update(dt);
+void FlowersMiniGame::StepGame(float /*dt*/) {
   if (mPause > 0) {
     --mPause;
     return;

@@ -25,7 +25,7 @@ namespace Orvo {
 
 class FlowersMiniGame : public SceneBaseGame {
  public:
-  static constexpr int32_t kTypeId = 86;
+  static constexpr int32_t kTypeId = kTypeGameFlowers;
   static constexpr int32_t kFlowerCount = 9;
   // The highest button that is right at each step.
   static constexpr std::array<int32_t, kFlowerCount> kGroupTable = {2, 2, 2, 4, 4, 6, 6, 8, 8};
@@ -34,18 +34,21 @@ class FlowersMiniGame : public SceneBaseGame {
 
   FlowersMiniGame(AnimationCore* owner, bool init);
 
-  void Update(float dt) override;
-  void OnInit() override;
   void SaveState() override;
-  void OnLoaded() override;
   void MouseMove(int32_t x, int32_t y) override;
-  bool MouseDown(int32_t x, int32_t y, int32_t clickCount) override;
   bool MouseUp(int32_t x, int32_t y, int32_t clickCount) override;
-  void OnWin() override;
   bool IsWon() override;
 
   int32_t GetStep() const { return mStep; }
   bool IsLit(int32_t index) const;
+
+ protected:
+  void InitGame() override;
+  void StepGame(float dt) override;
+  void RestoreGame() override;
+  // A press on an unlit flower holds it down; the base then sees the click.
+  bool PressGame(int32_t x, int32_t y, int32_t clickCount) override;
+  void OnWin() override;
 
  private:
   std::array<SceneObject*, kFlowerCount> mPressedLooks{};

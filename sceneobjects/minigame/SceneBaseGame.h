@@ -27,8 +27,11 @@
 //      the name row in ObjectTypeTables.cpp ("game_<name>"), both already
 //      there for the catalogue's 45 games; the class in the table of
 //      minigames/README.md (which says the folder); one line in the
-//      mini-games' registration function RegisterMiniGameClasses():
-//        RegisterSceneObjectMaker(kTypeGame<Name>, &MakeSceneObject<<Name>MiniGame>);
+//      mini-games' registration function RegisterMiniGames()
+//      (minigames/RegisterMiniGames.cpp):
+//        RegisterSceneObjectMaker(<Name>MiniGame::kTypeId,
+//                                 &MakeSceneObject<<Name>MiniGame>);
+//      with static constexpr int32_t kTypeId = kTypeGame<Name>; in the class.
 //   2. Derive from SceneBaseGame. Its constructor takes (AnimationCore*,
 //      bool init) and passes both on. Settings are child objects and their
 //      properties: never override SetAttribute.

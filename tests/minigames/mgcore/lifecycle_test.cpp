@@ -24,16 +24,13 @@ std::vector<std::string> gCalls;
 class ProbeGame : public SceneBaseGame {
  public:
   ProbeGame(AnimationCore* owner, bool init) : SceneBaseGame(owner, init) {}
-  void OnInit() override {
-    SceneBaseGame::OnInit();
-    gCalls.push_back("init");
-  }
-  void OnLoaded() override {
-    SceneBaseGame::OnLoaded();
-    gCalls.push_back("loaded mark=" + GetProperty(*this, "mark"));
-  }
   void LoadState() override { gCalls.push_back("load"); }
   void SaveState() override { gCalls.push_back("save"); }
+
+ protected:
+  // The base has run its part of OnInit and OnLoaded before these hooks.
+  void InitGame() override { gCalls.push_back("init"); }
+  void RestoreGame() override { gCalls.push_back("loaded mark=" + GetProperty(*this, "mark")); }
 };
 
 constexpr int32_t kProbeType = 56;
@@ -48,12 +45,12 @@ class LifecycleTest : public ::testing::Test {
 
   void AddProbeScene(const std::string& gameAttributes) {
     host.AddScene("probe_room",
-                  mgtest::LocationScene("probe_room", R"(  <object type="minigame" id="probe" game_type="game_medallion" )" +
-                                                          gameAttributes + ">" + mgtest::StillKey(0, 0, 0, 0) +
-                                                          R"(
+                  mgtest::LocationScene(
+                      "probe_room", R"(  <object type="minigame" id="probe" game_type="game_medallion" )" +
+                                        gameAttributes + ">" + mgtest::StillKey(0, 0, 0, 0) +
+                                        R"(
    <childs><object type="sprite" id="probe_area" _VklBack="1">)" +
-                                                          mgtest::StillKey(512, 384, 400, 300) +
-                                                          "</object></childs>\n  </object>\n"));
+                                        mgtest::StillKey(512, 384, 400, 300) + "</object></childs>\n  </object>\n"));
   }
 
   mgtest::MiniGameHost host;
