@@ -10,15 +10,6 @@
 
 namespace Orvo {
 
-ScenePoint ScreenToLocal(const SceneObject& object, int32_t x, int32_t y) {
-  return object.WorldToLocal(ScenePoint(static_cast<float>(x), static_cast<float>(y)));
-}
-
-ScenePoint ScreenToParent(const SceneObject& object, int32_t x, int32_t y) {
-  if (object.mParent == nullptr) return ScenePoint(static_cast<float>(x), static_cast<float>(y));
-  return ScreenToLocal(*object.mParent, x, y);
-}
-
 void SetCombinedPosition(SceneObject& object, const ScenePoint& position) { object.PlaceAt(position); }
 
 void SetCombinedAngle(SceneObject& object, float angle) {

@@ -17,16 +17,13 @@
 #include <cstdint>
 
 #include "scene/model/SceneGeometry.h"
+// ScreenToLocal and ScreenToParent (the pointer in a piece's own space and in
+// its parent's) are the mini-game base's, with its other piece helpers.
+#include "sceneobjects/minigame/GamePieces.h"
 
 namespace Orvo {
 
 class SceneObject;
-
-// The screen point in the object's own space.
-ScenePoint ScreenToLocal(const SceneObject& object, int32_t x, int32_t y);
-// The screen point in the space the object's position is given in: its
-// parent's (the screen for an object without a parent).
-ScenePoint ScreenToParent(const SceneObject& object, int32_t x, int32_t y);
 
 // Combined position and angle set through the base value; the subtree's
 // transforms are recomputed.
