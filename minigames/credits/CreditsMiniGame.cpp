@@ -3,7 +3,7 @@
 #include "minigames/credits/CreditsMiniGame.h"
 
 #include "scene/services/FrontEndServices.h"
-#include "scene/services/GameScreenServices.h"
+#include "scene/services/ScriptServices.h"
 #include "scene/util/DebugConsole.h"
 
 namespace Orvo {
@@ -14,24 +14,23 @@ CreditsMiniGame::CreditsMiniGame(AnimationCore* owner, bool init) : SceneBaseGam
 
 CreditsMiniGame::~CreditsMiniGame() = default;
 
-void CreditsMiniGame::OnInit() {
-  SceneBaseGame::OnInit();
+void CreditsMiniGame::InitGame() {
   mArmed = true;
 }
 
 void CreditsMiniGame::LoadState() {
   SceneBaseGame::LoadState();
-  if (GameScreenServices* screen = GetGameScreen()) screen->ChangeInterface("INT_EMPTY", "", "", "", "", false);
+  if (ScriptServices* screen = GetScriptServices()) screen->ChangeInterface("INT_EMPTY", "", "", "", "", false);
 }
 
-bool CreditsMiniGame::MouseDown(int32_t x, int32_t y, int32_t clickCount) {
+bool CreditsMiniGame::PressGame(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) {
   if (IsEffectivelyVisible() && mArmed) {
     mArmed = false;
     FrontEndServices& frontEnd = GetFrontEndServices();
     if (frontEnd.HasPlayer()) frontEnd.SetGameCompleted();
-    if (GameScreenServices* screen = GetGameScreen()) screen->RequestSaveAndQuit();
+    if (ScriptServices* screen = GetScriptServices()) screen->RequestSaveAndQuit();
   }
-  return SceneBaseGame::MouseDown(x, y, clickCount);
+  return false;
 }
 
 }  // namespace Orvo

@@ -20,13 +20,14 @@ namespace Orvo {
 
 class CreditsMiniGame : public SceneBaseGame {
  public:
-  static constexpr int32_t kTypeId = 100;
+  static constexpr int32_t kTypeId = kTypeGameCredits;
   CreditsMiniGame(AnimationCore* owner, bool init);
   ~CreditsMiniGame() override;
 
-  void OnInit() override;
+  void InitGame() override;
   void LoadState() override;
-  bool MouseDown(int32_t x, int32_t y, int32_t clickCount) override;
+  // The first click asks the screen to save and quit; the base then sees it.
+  bool PressGame(int32_t x, int32_t y, int32_t clickCount) override;
 
   bool IsArmed() const { return mArmed; }
 

@@ -26,8 +26,7 @@ cDebrisMiniGame::cDebrisMiniGame(AnimationCore* owner, bool init) : SceneBaseGam
 
 cDebrisMiniGame::~cDebrisMiniGame() = default;
 
-void cDebrisMiniGame::OnInit() {
-  SceneBaseGame::OnInit();
+void cDebrisMiniGame::InitGame() {
   mState = kWaiting;
   mPool.Init(kPieces);
   mSource = FindObject("debris_src");
@@ -84,8 +83,7 @@ void cDebrisMiniGame::StepCollapse() {
   mPool.FallAndBurst(mSweepY, burst);
 }
 
-void cDebrisMiniGame::Update(float dt) {
-  SceneBaseGame::Update(dt);
+void cDebrisMiniGame::StepGame(float dt) {
   const int32_t v = ReadActivationVariable(*this);
   switch (mState) {
     case kWaiting:
@@ -127,8 +125,7 @@ void cDebrisMiniGame::Draw(Graphics& g) {
   mPool.DrawGlinting(g, mWorldMatrix, mEffectiveColor, 0);
 }
 
-void cDebrisMiniGame::OnLoaded() {
-  SceneBaseGame::OnLoaded();
+void cDebrisMiniGame::RestoreGame() {
   const std::string mode = GetProperty(*this, "_sFinalMode");
   if (mode == "create") {
     RestoreFloating();

@@ -25,18 +25,18 @@ namespace Orvo {
 
 class cDebrisMiniGame : public SceneBaseGame {
  public:
-  static constexpr int32_t kTypeId = 96;
+  static constexpr int32_t kTypeId = kTypeGameDebris;
   static constexpr int32_t kPieces = 100;
   enum State : int32_t { kWaiting = 0, kScattered = 1, kPause = 2, kCollapse = 3, kDone = 4 };
 
   cDebrisMiniGame(AnimationCore* owner, bool init);
   ~cDebrisMiniGame() override;
 
-  void Update(float dt) override;
+  void StepGame(float dt) override;
   // Its own picture, then the pieces with their glint.
   void Draw(Graphics& g) override;
-  void OnInit() override;
-  void OnLoaded() override;
+  void InitGame() override;
+  void RestoreGame() override;
 
   int32_t GetState() const { return mState; }
   EffectSpritePool& GetPool() { return mPool; }

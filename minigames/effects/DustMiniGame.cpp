@@ -38,8 +38,7 @@ cDustMiniGame::cDustMiniGame(AnimationCore* owner, bool init) : SceneBaseGame(ow
 
 cDustMiniGame::~cDustMiniGame() = default;
 
-void cDustMiniGame::OnInit() {
-  SceneBaseGame::OnInit();
+void cDustMiniGame::InitGame() {
   mState = kWaiting;
   mPool.Init(kPuffs);
   mSource = FindObject("dust_src");
@@ -98,8 +97,7 @@ bool cDustMiniGame::StartNextFade() {
   return true;
 }
 
-void cDustMiniGame::Update(float dt) {
-  SceneBaseGame::Update(dt);
+void cDustMiniGame::StepGame(float dt) {
   const int32_t v = ReadActivationVariable(*this);
   switch (mState) {
     case kWaiting:
@@ -151,8 +149,7 @@ void cDustMiniGame::Draw(Graphics& g) {
   mPool.Draw(g, mWorldMatrix, mEffectiveColor, 0);
 }
 
-void cDustMiniGame::OnLoaded() {
-  SceneBaseGame::OnLoaded();
+void cDustMiniGame::RestoreGame() {
   const std::string mode = GetProperty(*this, "_sFinalMode");
   if (mode == "create") {
     RestoreCloud();

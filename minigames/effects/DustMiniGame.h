@@ -22,7 +22,7 @@ namespace Orvo {
 
 class cDustMiniGame : public SceneBaseGame {
  public:
-  static constexpr int32_t kTypeId = 99;
+  static constexpr int32_t kTypeId = kTypeGameDust;
   static constexpr int32_t kPuffs = 300;
   static constexpr int32_t kRestoredPuffs = 105;
   enum State : int32_t { kWaiting = 0, kEmitting = 1, kSettled = 2, kPause = 3, kFading = 4, kDone = 5 };
@@ -30,11 +30,11 @@ class cDustMiniGame : public SceneBaseGame {
   cDustMiniGame(AnimationCore* owner, bool init);
   ~cDustMiniGame() override;
 
-  void Update(float dt) override;
+  void StepGame(float dt) override;
   // Its own picture, then the puffs.
   void Draw(Graphics& g) override;
-  void OnInit() override;
-  void OnLoaded() override;
+  void InitGame() override;
+  void RestoreGame() override;
 
   int32_t GetState() const { return mState; }
   int32_t GetEmitted() const { return mEmitted; }

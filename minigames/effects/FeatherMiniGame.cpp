@@ -25,8 +25,7 @@ cFeatherMiniGame::cFeatherMiniGame(AnimationCore* owner, bool init) : SceneBaseG
 
 cFeatherMiniGame::~cFeatherMiniGame() = default;
 
-void cFeatherMiniGame::OnInit() {
-  SceneBaseGame::OnInit();
+void cFeatherMiniGame::InitGame() {
   mState = kWaiting;
   mPool.Init(kFeathers);
   mSource = FindObject("feather_src");
@@ -57,8 +56,7 @@ void cFeatherMiniGame::EmitFeathers() {
   }
 }
 
-void cFeatherMiniGame::Update(float dt) {
-  SceneBaseGame::Update(dt);
+void cFeatherMiniGame::StepGame(float dt) {
   if (mState == kWaiting && ReadActivationVariable(*this) == 1) {
     EmitFeathers();
     mState = kDone;
@@ -71,8 +69,7 @@ void cFeatherMiniGame::Draw(Graphics& g) {
   mPool.Draw(g, mWorldMatrix, mEffectiveColor, 0);
 }
 
-void cFeatherMiniGame::OnLoaded() {
-  SceneBaseGame::OnLoaded();
+void cFeatherMiniGame::RestoreGame() {
   if (ReadActivationVariable(*this) > 0) mState = kDone;
 }
 

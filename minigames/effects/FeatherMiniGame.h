@@ -20,18 +20,18 @@ namespace Orvo {
 
 class cFeatherMiniGame : public SceneBaseGame {
  public:
-  static constexpr int32_t kTypeId = 97;
+  static constexpr int32_t kTypeId = kTypeGameFeather;
   static constexpr int32_t kFeathers = 50;
   enum State : int32_t { kWaiting = 0, kDone = 2 };
 
   cFeatherMiniGame(AnimationCore* owner, bool init);
   ~cFeatherMiniGame() override;
 
-  void Update(float dt) override;
+  void StepGame(float dt) override;
   // Its own picture, then the feathers.
   void Draw(Graphics& g) override;
-  void OnInit() override;
-  void OnLoaded() override;
+  void InitGame() override;
+  void RestoreGame() override;
 
   int32_t GetState() const { return mState; }
   EffectSpritePool& GetPool() { return mPool; }

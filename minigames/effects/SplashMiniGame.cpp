@@ -26,8 +26,7 @@ cSplashMiniGame::cSplashMiniGame(AnimationCore* owner, bool init) : SceneBaseGam
 
 cSplashMiniGame::~cSplashMiniGame() = default;
 
-void cSplashMiniGame::OnInit() {
-  SceneBaseGame::OnInit();
+void cSplashMiniGame::InitGame() {
   mState = kWaiting;
   mPool.Init(kDrops);
   mSource = FindObject("splash_src");
@@ -69,8 +68,7 @@ void cSplashMiniGame::EmitDrops() {
   }
 }
 
-void cSplashMiniGame::Update(float dt) {
-  SceneBaseGame::Update(dt);
+void cSplashMiniGame::StepGame(float dt) {
   switch (mState) {
     case kWaiting:
       if (ReadActivationVariable(*this) == 1) {
@@ -97,8 +95,7 @@ void cSplashMiniGame::Draw(Graphics& g) {
   mPool.Draw(g, mWorldMatrix, mEffectiveColor, 0);
 }
 
-void cSplashMiniGame::OnLoaded() {
-  SceneBaseGame::OnLoaded();
+void cSplashMiniGame::RestoreGame() {
   if (ReadActivationVariable(*this) > 0) mState = kDone;
 }
 

@@ -21,18 +21,18 @@ namespace Orvo {
 
 class cSplashMiniGame : public SceneBaseGame {
  public:
-  static constexpr int32_t kTypeId = 98;
+  static constexpr int32_t kTypeId = kTypeGameSplash;
   static constexpr int32_t kDrops = 120;
   enum State : int32_t { kWaiting = 0, kEmitting = 1, kDone = 2 };
 
   cSplashMiniGame(AnimationCore* owner, bool init);
   ~cSplashMiniGame() override;
 
-  void Update(float dt) override;
+  void StepGame(float dt) override;
   // Its own picture, then the drops.
   void Draw(Graphics& g) override;
-  void OnInit() override;
-  void OnLoaded() override;
+  void InitGame() override;
+  void RestoreGame() override;
 
   int32_t GetState() const { return mState; }
   int32_t GetEmitted() const { return mEmitted; }
