@@ -34,13 +34,11 @@ void OrvoAppBase::StartUp(bool fullScreen) {
   mMainThreadId = std::this_thread::get_id();
   if (mShutdown.load()) return;
 
-  if (fullScreen) {
-    mWidth = mDesktopWidth;
-    mHeight = mDesktopHeight;
-  } else {
-    mHeight = 768;
-    mWidth = IsDesktopWiderThan4By3() ? 1280 : 1024;
-  }
+  // Full screen shows the same picture scaled to the desktop (see
+  // ChooseScreenMode), so both modes draw at the same size.
+  (void)fullScreen;
+  mHeight = 768;
+  mWidth = IsDesktopWiderThan4By3() ? 1280 : 1024;
   // Drawing and sound are built in here, so the "You need DirectX" exit of
   // the original cannot happen.
 

@@ -11,7 +11,7 @@ SILVA_PACKAGES=(
   libsdl2-dev libopenjp2-7-dev libmpg123-dev libfreetype-dev libfontconfig-dev
   libpixman-1-dev
   fonts-dejavu-core fonts-liberation
-  xvfb xauth
+  xvfb xauth openbox
   libgl1 libglx-mesa0 libgl1-mesa-dri
 )
 

@@ -44,13 +44,12 @@ ScreenModeChoice ChooseScreenMode(bool windowed, const ScreenModeRefusals& refus
   if (refusals.mWindowedRefused) windowed = false;
   if (refusals.mFullScreenRefused) windowed = true;
   choice.mWindowed = windowed;
-  if (windowed) {
-    choice.mHeight = 768;
-    choice.mWidth = IsDesktopWiderThan4By3(desktopWidth, desktopHeight) ? 1280 : 1024;
-  } else {
-    choice.mWidth = desktopWidth;
-    choice.mHeight = desktopHeight;
-  }
+  // Full screen draws the same picture as the window does: the presenter
+  // scales it to the desktop with bars, and the window maps the pointer back
+  // through the same letterbox. Drawing at the desktop's size instead would
+  // leave the screens, laid out for 1024 x 768, in its top-left corner.
+  choice.mHeight = 768;
+  choice.mWidth = IsDesktopWiderThan4By3(desktopWidth, desktopHeight) ? 1280 : 1024;
   return choice;
 }
 

@@ -36,7 +36,8 @@ struct ScreenModeChoice {
   int32_t mHeight = 0;
 };
 
-// The mode a switch really goes to, with the logical screen size.
+// The mode a switch really goes to, with the logical screen size: 1024 x 768,
+// or 1280 x 768 on a desktop wider than 4:3, in either mode.
 ScreenModeChoice ChooseScreenMode(bool windowed, const ScreenModeRefusals& refusals, int32_t desktopWidth,
                                   int32_t desktopHeight);
 

@@ -41,7 +41,9 @@ struct ScreenRect {
 
 // How the window looks. Windowed: the client area (where the program draws)
 // of the given size with its top-left corner at the given screen point.
-// Full screen: covers the whole desktop; position and size are ignored.
+// Full screen: covers the whole desktop and shows the picture of the client
+// size scaled into it with bars, the pointer mapped to match; the position
+// is ignored.
 struct WindowStyle {
   std::string mTitle;  // UTF-8
   bool mFullScreen = false;

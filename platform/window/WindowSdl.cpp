@@ -81,14 +81,10 @@ bool WindowSdl::Open(const WindowStyle& style) {
 void WindowSdl::UpdateMapping() {
   int w = 0, h = 0;
   SDL_GetWindowSize(mWindow, &w, &h);
-  int32_t clientW = mStyle.mClientWidth;
-  int32_t clientH = mStyle.mClientHeight;
-  // Full screen the program draws at the desktop's size, which is the window's.
-  if (mStyle.mFullScreen) {
-    clientW = w;
-    clientH = h;
-  }
-  mTranslator.SetClientMapping(w, h, clientW, clientH);
+  // In either mode the program draws at the client size; a window of another
+  // size (full screen on the desktop, or resized) shows that picture
+  // letterboxed, and the pointer maps back through the same letterbox.
+  mTranslator.SetClientMapping(w, h, mStyle.mClientWidth, mStyle.mClientHeight);
 }
 
 void WindowSdl::Close() {

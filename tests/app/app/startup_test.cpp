@@ -111,11 +111,13 @@ TEST_F(StartUpTest, StepsRunInOrder) {
   EXPECT_NE(app.GetMusicInterface(), nullptr);
 }
 
-TEST_F(StartUpTest, FullScreenTakesTheDesktopSize) {
+// Full screen shows the window's picture scaled to the desktop: the program
+// draws at the same size as in a window.
+TEST_F(StartUpTest, FullScreenDrawsTheWindowsPicture) {
   StartUpApp app;
   app.StartUp(true);
-  EXPECT_EQ(app.mWidth, 1920);
-  EXPECT_EQ(app.mHeight, 1080);
+  EXPECT_EQ(app.mWidth, 1280);
+  EXPECT_EQ(app.mHeight, 768);
 }
 
 TEST_F(StartUpTest, SmallWorkAreaRefusesTheWindow) {

@@ -53,7 +53,11 @@ TEST_F(AppWindowFixture, AltEnterTogglesTheModeAndForgetsTheKeys) {
   EXPECT_FALSE(app.mWindowed);
   EXPECT_FALSE(app.mPhysWindowed);
   EXPECT_TRUE(window.GetStyle().mFullScreen);
-  EXPECT_EQ(app.mWidth, 1920);
+  // The same picture, which the presenter scales to the desktop.
+  EXPECT_EQ(app.mWidth, 1280);
+  EXPECT_EQ(app.mHeight, 768);
+  EXPECT_EQ(window.GetStyle().mClientWidth, 1280);
+  EXPECT_EQ(window.GetStyle().mClientHeight, 768);
   EXPECT_FALSE(app.mAltDown);
   EXPECT_FALSE(app.mWidgetManager->IsKeyDown(VK_MENU));
   // The Enter never reached the widgets; the Alt did.

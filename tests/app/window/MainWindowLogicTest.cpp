@@ -68,9 +68,15 @@ TEST(MainWindowLogic, ScreenModeChoice) {
   c = ChooseScreenMode(true, none, 1920, 1080);
   EXPECT_EQ(c.mWidth, 1280);
   EXPECT_EQ(c.mHeight, 768);
+  // Full screen draws what the window draws; the presenter scales it.
   c = ChooseScreenMode(false, none, 1920, 1080);
   EXPECT_FALSE(c.mWindowed);
-  EXPECT_EQ(c.mWidth, 1920);
+  EXPECT_EQ(c.mWidth, 1280);
+  EXPECT_EQ(c.mHeight, 768);
+  c = ChooseScreenMode(false, none, 1280, 1024);
+  EXPECT_FALSE(c.mWindowed);
+  EXPECT_EQ(c.mWidth, 1024);
+  EXPECT_EQ(c.mHeight, 768);
   ScreenModeRefusals windowedRefused{true, false};
   EXPECT_FALSE(ChooseScreenMode(true, windowedRefused, 1920, 1080).mWindowed);
   ScreenModeRefusals fullRefused{false, true};
