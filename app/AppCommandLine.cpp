@@ -57,7 +57,7 @@ void OrvoAppBase::HandleCommandLineParam(const std::string& key, const std::stri
       ExitApplication(kFatalExitCode);
       return;
     }
-    mDemoFileName = value;
+    mDemoFileName = LocatePlayedDemo(value);
     mPlayingDemo = true;
     mRecordingDemo = false;
   } else if ((key == "-recnum" || key == "-playnum") && !SwitchNumber(value, &number)) {

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "core/util/StringUtils.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RegularFile.h"
 
 namespace Orvo {
 
@@ -72,6 +74,13 @@ bool IsAbsoluteFileName(const std::string& name) {
 
 std::string PlaceInDataFolder(const std::string& name) {
   return IsAbsoluteFileName(name) ? name : GetAppDataFolder() + name;
+}
+
+std::string LocatePlayedDemo(const std::string& name) {
+  if (IsAbsoluteFileName(name) || GetAppDataFolder().empty()) return name;
+  if (platform::KindOfFile(platform::ToNativePath(name)) != platform::FileKind::kMissing) return name;
+  const std::string recorded = PlaceInDataFolder(name);
+  return platform::KindOfFile(platform::ToNativePath(recorded)) == platform::FileKind::kMissing ? name : recorded;
 }
 
 bool ParseDemoRingNumber(const std::string& fileName, const std::string& base, int32_t* number) {

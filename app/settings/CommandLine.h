@@ -32,6 +32,10 @@ void SplitCommandLineText(const std::string& text,
 bool IsAbsoluteFileName(const std::string& name);
 // A relative name prefixed with the data folder (GetAppDataFolder).
 std::string PlaceInDataFolder(const std::string& name);
+// The demo that "-play" names: a relative name reads from the working folder
+// (the game's), or, when no file there has it, from the data folder, where
+// "-record" writes; an absolute name and a name found nowhere stay as given.
+std::string LocatePlayedDemo(const std::string& name);
 
 // The number n of a file name base + n + ".dmo", read like "%d" after the
 // base; false when no number follows the base.

@@ -75,6 +75,47 @@ TEST_F(AppCommandLine, DemoSwitchesChooseTheFileAndTheMode) {
   }
 }
 
+// A recording made with -record lands in the data folder under its name;
+// -play with that name finds it there unless the game's folder has one.
+TEST_F(AppCommandLine, PlayFindsARecordingByTheNameItWasWrittenUnder) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> work;  // files in the working folder
+    std::vector<std::string> data;  // files in the data folder
+    const char* file;               // "@" stands for the data folder
+  };
+  const Case cases[] = {
+      {"-play=rec.dmo", {}, {"rec.dmo"}, "@rec.dmo"},
+      {"-play=rec.dmo", {"rec.dmo"}, {"rec.dmo"}, "rec.dmo"},
+      {"-play=rec.dmo", {"rec.dmo"}, {}, "rec.dmo"},
+      {"-play=missing.dmo", {}, {}, "missing.dmo"},
+      {"-play=/tmp/silva_no_such_demo.dmo", {}, {}, "/tmp/silva_no_such_demo.dmo"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& name : c.work) Touch(name);
+    for (const std::string& name : c.data) Touch(Data(name));
+    UrlApp app;
+    app.SplitCommandLine(c.line);
+    std::string file = c.file;
+    if (file[0] == '@') file = Data(file.substr(1));
+    EXPECT_EQ(app.mDemoFileName, file) << c.line << " work " << c.work.size() << " data " << c.data.size();
+    EXPECT_TRUE(app.mPlayingDemo);
+    for (const std::string& name : c.work) fs::remove(name);
+    for (const std::string& name : c.data) fs::remove(Data(name));
+  }
+}
+
+// What -record writes is what -play reads back.
+TEST_F(AppCommandLine, RecordedNameIsPlayable) {
+  UrlApp recorder;
+  recorder.SplitCommandLine("-record -demofile=walk.dmo");
+  ASSERT_TRUE(recorder.mRecordingDemo);
+  Touch(recorder.mDemoFileName);
+  UrlApp player;
+  player.SplitCommandLine("-play=walk.dmo");
+  EXPECT_EQ(player.mDemoFileName, recorder.mDemoFileName);
+}
+
 TEST_F(AppCommandLine, ScreensaverChangedirAndCrashAreKnown) {
   mApp.SplitCommandLine("-screensaver -changedir=\"/srv/my game\"");
   EXPECT_TRUE(mApp.mScreenSaverMode);
