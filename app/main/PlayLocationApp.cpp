@@ -4,10 +4,14 @@
 
 #include "app/main/PlayLocationApp.h"
 
+#include <cstdio>
+
 #include "app/resources/ResourceManager.h"
 #include "app/widgets/WidgetManager.h"
 #include "gameplay/hints/InstalledHooks.h"
 #include "gameplay/inventory/SceneInventory.h"
+#include "gameplay/progress/ProgressFile.h"
+#include "gameplay/progress/ProgressRecord.h"
 #include "gameplay/screen/Game.h"
 #include "minigames/RegisterMiniGames.h"
 #include "scene/resources/ResourceCache.h"
@@ -25,6 +29,14 @@ constexpr const char* kGameResourceList = "data\\resources.xml";
 constexpr const char* kTextTable = "data\\data.txt";
 
 }  // namespace
+
+PlayLocationStart ChoosePlayLocationStart(bool saveExists, const ProgressRecord* saved, const std::string& location,
+                                          bool demo) {
+  PlayLocationStart start;
+  start.resume = !demo && saved != nullptr && (location.empty() || saved->locationName == location);
+  start.keepSaveAsIs = saveExists && !start.resume;
+  return start;
+}
 
 PlayLocationApp::PlayLocationApp() = default;
 
@@ -48,7 +60,7 @@ void PlayLocationApp::HandleCommandLineParam(const std::string& key, const std::
     return;
   }
   mPlayLocationAsked = true;
-  mPlayLocation = value.empty() ? kFirstLocation : value;
+  mPlayLocation = value;
 }
 
 void PlayLocationApp::StartPlayLocation() {
@@ -67,12 +79,28 @@ void PlayLocationApp::StartPlayLocation() {
   RegisterMiniGames();
   SeedMiniGameRandom(mRandomSeed);
 
+  // The anonymous player's save: resumed when it is where the switch asks to
+  // go, otherwise left as it is.
+  ProgressRecord saved;
+  const ProgressLoadResult load = ReadProgressFile(ProgressFilePath(std::string()), &saved);
+  mTextServices.mStart = ChoosePlayLocationStart(load != ProgressLoadResult::kMissing,
+                                                 load == ProgressLoadResult::kLoaded ? &saved : nullptr,
+                                                 mPlayLocation, mPlayingDemo || mRecordingDemo);
+  if (mTextServices.mStart.resume) {
+    std::fputs(("-playlocation: resuming the saved game at " + saved.locationName + "\n").c_str(), stderr);
+  } else if (mTextServices.mStart.keepSaveAsIs) {
+    std::fputs("-playlocation: a saved game exists; this run starts a new one and does not save over it\n", stderr);
+  }
+
   InstallGameScreenHooks(&mHintHooks);
   mGame = std::make_unique<cGame>("interface", "Root");
   mGame->Resize(0, 0, mWidth, mHeight);
   mWidgetManager->AddChild(mGame.get());
-  // The screen starts a new game on the first location itself.
-  if (mPlayLocation != kFirstLocation) mGame->ChangeLocation(mPlayLocation, mPlayLocation, false, 0.0f, 0.0f);
+  // A new game starts on the first location by itself.
+  const std::string location = mPlayLocation.empty() ? kFirstLocation : mPlayLocation;
+  if (!mTextServices.mStart.resume && location != kFirstLocation) {
+    mGame->ChangeLocation(location, location, false, 0.0f, 0.0f);
+  }
 }
 
 }  // namespace Orvo

@@ -17,6 +17,30 @@ namespace Orvo {
 class ResourceCache;
 class SceneStateManager;
 class cGame;
+struct ProgressRecord;
+
+// What -playlocation does with the anonymous player's saved game. A save is
+// never replaced by a run that did not start from it: a start at another
+// location, a recording (which must replay from a new game) or a playback
+// plays a new game and leaves the file as it is.
+struct PlayLocationStart {
+  bool resume = false;         // the game screen loads the save
+  bool keepSaveAsIs = false;   // the game screen writes no progress
+};
+// saved: the save's record when one was read whole (null when there is none
+// or it cannot be read; saveExists says whether a file is there at all).
+// location: the one asked for, empty when none was named.
+PlayLocationStart ChoosePlayLocationStart(bool saveExists, const ProgressRecord* saved, const std::string& location,
+                                          bool demo);
+
+// The front end of -playlocation: the text table, and the save's fate.
+class PlayLocationServices : public TextTableServices {
+ public:
+  explicit PlayLocationServices(const TextTable* table) : TextTableServices(table) {}
+  bool IsGameInProgress() override { return mStart.resume; }
+  bool MayWriteProgress() override { return !mStart.keepSaveAsIs; }
+  PlayLocationStart mStart;
+};
 
 class PlayLocationApp : public TitleScreenApp {
  public:
@@ -34,6 +58,7 @@ class PlayLocationApp : public TitleScreenApp {
 
  private:
   bool mPlayLocationAsked = false;
+  // Empty when the switch named no location.
   std::string mPlayLocation;
   // The game variables and saved object states; the game screen saves them.
   std::unique_ptr<SceneStateManager> mSceneState;
@@ -42,7 +67,7 @@ class PlayLocationApp : public TitleScreenApp {
   HintHooks mHintHooks;
   std::unique_ptr<cGame> mGame;
   TextTable mTexts;
-  TextTableServices mTextServices{&mTexts};
+  PlayLocationServices mTextServices{&mTexts};
 };
 
 }  // namespace Orvo

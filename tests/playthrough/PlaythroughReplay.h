@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -69,30 +70,48 @@ inline long PeakRssKb() {
 inline int32_t gReplayExitCode = -1;
 inline void RememberReplayExit(int32_t code) { gReplayExitCode = code; }
 
-// Plays the play-through of the demo content in the folder content. home
-// receives the per-user folders (emptied first; one per process, as two
-// programs sharing them would take one for a second instance and leave);
-// the content folder is the working folder while it runs.
-inline ReplayOutcome ReplayPlaythrough(const std::filesystem::path& contentFolder, const std::filesystem::path& home) {
+// The per-user folders below home (emptied first unless kept; one per
+// process, as two programs sharing them would take one for a second instance
+// and leave) and the content folder as the working folder, for one scope.
+class ScopedReplayFolders {
+ public:
+  ScopedReplayFolders(const std::filesystem::path& content, const std::filesystem::path& home, bool keepHome)
+      : mSaved(std::filesystem::current_path()) {
+    std::error_code ignored;
+    if (!keepHome) std::filesystem::remove_all(home, ignored);
+    std::filesystem::create_directories(home / "runtime");
+    std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
+    // The demo's clicks are window pixels of the desktop the dummy driver reports.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::filesystem::current_path(std::filesystem::absolute(content));
+  }
+  ~ScopedReplayFolders() { std::filesystem::current_path(mSaved); }
+  ScopedReplayFolders(const ScopedReplayFolders&) = delete;
+  ScopedReplayFolders& operator=(const ScopedReplayFolders&) = delete;
+
+ private:
+  std::filesystem::path mSaved;
+};
+
+// Plays a demo file of the game screen on the demo content in the folder
+// content (the working folder while it runs); home receives the per-user
+// folders. atEnd, when given, sees the program after the last update, its
+// game screen still up.
+inline ReplayOutcome ReplayDemo(const std::filesystem::path& contentFolder, const std::filesystem::path& home,
+                                const std::filesystem::path& demoFile, bool keepHome = false,
+                                const std::function<void(PlayLocationApp&)>& atEnd = {}) {
   const std::filesystem::path content = std::filesystem::absolute(contentFolder);
-  std::error_code ignored;
-  std::filesystem::remove_all(home, ignored);
-  std::filesystem::create_directories(home / "runtime");
-  std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
-  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
-  // The demo's clicks are window pixels of the desktop the dummy driver reports.
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const std::filesystem::path saved = std::filesystem::current_path();
-  std::filesystem::current_path(content);
+  ScopedReplayFolders folders(content, home, keepHome);
 
   ReplayOutcome outcome;
   gReplayExitCode = -1;
   const ExitHook previousHook = SetExitHook(&RememberReplayExit);
-  auto app = std::make_unique<ReplayApp>("-playlocation -play=\"" + (content / "playthrough.dmo").string() + "\"");
+  auto app = std::make_unique<ReplayApp>("-playlocation -play=\"" + std::filesystem::absolute(demoFile).string() + "\"");
   app->mDemoFastForward = true;
   app->InitGame(false);
   app->StartPlayLocation();
@@ -112,13 +131,19 @@ inline ReplayOutcome ReplayPlaythrough(const std::filesystem::path& contentFolde
     app->mWidgetManager->MarkAllDirty();
     app->DrawFrame();
     outcome.screenshot = WriteScreenshot(app->mDisplay.get(), GetAppDataFolder());
+    if (atEnd) atEnd(*app);
   }
   // Closing the game screen saves the progress.
   app.reset();
   SetExitHook(previousHook);
   outcome.exitCode = gReplayExitCode;
-  std::filesystem::current_path(saved);
   return outcome;
+}
+
+// The recorded play-through of the demo content.
+inline ReplayOutcome ReplayPlaythrough(const std::filesystem::path& contentFolder, const std::filesystem::path& home,
+                                       bool keepHome = false) {
+  return ReplayDemo(contentFolder, home, std::filesystem::absolute(contentFolder) / "playthrough.dmo", keepHome);
 }
 
 }  // namespace Orvo::playthrough

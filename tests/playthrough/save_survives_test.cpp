@@ -1,0 +1,119 @@
+// -playlocation and the player's saved game: the switch resumes a save that
+// stands where it asks to go and otherwise leaves the file byte for byte as
+// it was, whatever the run does (a start at another location, a recorded
+// play-through replayed to its end).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main/PlayLocationApp.h"
+#include "gameplay/progress/ProgressFile.h"
+#include "gameplay/progress/ProgressRecord.h"
+#include "gameplay/screen/Game.h"
+#include "scene/state/SceneStateManager.h"
+#include "tests/playthrough/PlaythroughReplay.h"
+
+namespace Orvo {
+namespace {
+
+TEST(PlayLocationStart, ResumesOnlyASaveWhereTheSwitchGoes) {
+  ProgressRecord hall;
+  hall.locationName = "intro_hall";
+  const struct {
+    bool exists;
+    const ProgressRecord* saved;
+    const char* location;
+    bool demo;
+    bool resume, keep;
+  } cases[] = {
+      {false, nullptr, "", false, false, false},            // no save: a new game, saved as usual
+      {true, &hall, "", false, true, false},                // unnamed: the save, wherever it is
+      {true, &hall, "intro_hall", false, true, false},      // named where the save is
+      {true, &hall, "intro_main", false, false, true},      // elsewhere: the save stays as it is
+      {true, &hall, "intro_hall", true, false, true},       // a demo plays from a new game
+      {true, nullptr, "", false, false, true},              // unreadable or another version: kept
+  };
+  for (const auto& c : cases) {
+    const PlayLocationStart start = ChoosePlayLocationStart(c.exists, c.saved, c.location, c.demo);
+    EXPECT_EQ(start.resume, c.resume) << c.exists << " '" << c.location << "' " << c.demo;
+    EXPECT_EQ(start.keepSaveAsIs, c.keep) << c.exists << " '" << c.location << "' " << c.demo;
+  }
+}
+
+std::vector<char> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The demo content with a saved game of the anonymous player in the hall.
+class SaveSurvivesPlayLocation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mContent = std::filesystem::path(SILVA_SOURCE_DIR) / "demo";
+    mHome = std::filesystem::path(testing::TempDir()) / ("silva_save_survives_" + std::to_string(getpid()));
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(mHome, ignored);
+  }
+
+  // The save the first replay left: the story played to its end in the hall.
+  void KeepSave(const std::string& path) {
+    mSaved = ReadBytes(path);
+    ASSERT_FALSE(mSaved.empty()) << path;
+  }
+
+  std::filesystem::path mContent;
+  std::filesystem::path mHome;
+  std::vector<char> mSaved;
+};
+
+TEST_F(SaveSurvivesPlayLocation, ReplayedDemoLeavesTheSaveAndAMatchingStartResumesIt) {
+  // A first replay sets up the folders and says where the save lives.
+  const playthrough::ReplayOutcome first = playthrough::ReplayPlaythrough(mContent, mHome);
+  ASSERT_TRUE(first.started);
+  ASSERT_FALSE(first.progressFile.empty());
+  KeepSave(first.progressFile);
+
+  // The same play-through again, now over a save: a new game is played to
+  // its end and the save is not touched.
+  const playthrough::ReplayOutcome again = playthrough::ReplayPlaythrough(mContent, mHome, /*keepHome=*/true);
+  ASSERT_TRUE(again.started);
+  EXPECT_EQ(again.updates, again.demoLength);
+  EXPECT_EQ(ReadBytes(first.progressFile), mSaved) << "the replay wrote over the save";
+
+  // Started elsewhere without a demo: a new game there; closing it keeps the save.
+  {
+    playthrough::ScopedReplayFolders folders(mContent, mHome, /*keepHome=*/true);
+    auto app = std::make_unique<playthrough::ReplayApp>("-playlocation=intro_main");
+    app->InitGame(false);
+    app->StartPlayLocation();
+    ASSERT_NE(app->GetGame(), nullptr);
+    EXPECT_EQ(app->GetGame()->GetLocationName(), "intro_main");
+    app.reset();
+    EXPECT_EQ(ReadBytes(first.progressFile), mSaved) << "a start elsewhere wrote over the save";
+  }
+
+  // Started where the save stands: the saved game goes on, gem in place.
+  for (const char* line : {"-playlocation=intro_hall", "-playlocation"}) {
+    playthrough::ScopedReplayFolders folders(mContent, mHome, /*keepHome=*/true);
+    auto app = std::make_unique<playthrough::ReplayApp>(line);
+    app->InitGame(false);
+    app->StartPlayLocation();
+    ASSERT_NE(app->GetGame(), nullptr) << line;
+    EXPECT_EQ(app->GetGame()->GetLocationName(), "intro_hall") << line;
+    int32_t placed = 0;
+    ASSERT_NE(gSceneStateManager, nullptr);
+    EXPECT_TRUE(gSceneStateManager->GetIntVar("intro_gem_placed", &placed)) << line;
+    EXPECT_EQ(placed, 1) << line;
+  }
+}
+
+}  // namespace
+}  // namespace Orvo
