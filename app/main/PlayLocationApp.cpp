@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "app/main/SparkPresets.h"
+#include "render/image/memory/MemoryImage.h"
 #include "app/resources/ResourceManager.h"
 #include "app/widgets/WidgetManager.h"
 #include "gameplay/hints/InstalledHooks.h"
@@ -14,6 +16,7 @@
 #include "gameplay/progress/ProgressRecord.h"
 #include "gameplay/screen/Game.h"
 #include "minigames/RegisterMiniGames.h"
+#include "scene/particles/ParticlePreset.h"
 #include "scene/resources/ResourceCache.h"
 #include "scene/state/SceneStateManager.h"
 #include "sceneobjects/SceneObjectMakers.h"
@@ -47,6 +50,8 @@ PlayLocationApp::~PlayLocationApp() {
   }
   if (GetInstalledGameScreenHooks() == &mHintHooks) InstallGameScreenHooks(nullptr);
   SetFrontEndServices(nullptr);
+  // They point at the cache's spark picture, which goes next.
+  if (mSparkPresets) ClearParticlePresets();
   if (mCache) {
     mCache->FreeAll();
     if (gResourceCache == mCache.get()) gResourceCache = nullptr;
@@ -74,6 +79,10 @@ void PlayLocationApp::StartPlayLocation() {
   mCache->Init();
   gResourceCache = mCache.get();
   mCache->LoadGroup(kGameResourceList, "", true);
+  if (gParticlePresets.empty()) {
+    RegisterSparkPresets(mCache->GetImage("IMAGE_ROCKET_SPARK"));
+    mSparkPresets = true;
+  }
   RegisterSceneObjectClasses();
   RegisterInventoryObjectClass();
   RegisterMiniGames();

@@ -105,19 +105,22 @@ void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>&
 }
 
 TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 15);
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 16);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 5);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 3);
   LoadAllGroups();
   EXPECT_TRUE(host.failed.empty()) << host.failed.front();
   for (const char* id : {"IMAGE_PANEL", "IMAGE_PANEL_HIT", "IMAGE_ARROW_LEFT", "IMAGE_ARROW_RIGHT", "IMAGE_HINT", "IMAGE_ROCKET_SPARK",
-                         "IMAGE_INV_GEM", "IMAGE_GLADE", "IMAGE_GLADE_SHELL", "IMAGE_GLADE_FLOWER",
+                         "IMAGE_INV_GEM", "IMAGE_INV_CELLS", "IMAGE_GLADE", "IMAGE_GLADE_SHELL", "IMAGE_GLADE_FLOWER",
                          "IMAGE_GLADE_MUSHROOM", "IMAGE_GLADE_GEM", "IMAGE_HALL", "IMAGE_HALL_GEM", "IMAGE_HALL_TO_HUB", "IMAGE_KROSHKI",
                          "IMAGE_ATTACK_4", "IMAGE_ATTACK_2", "IMAGE_DROP_BIG", "IMAGE_DROP_SM", "IMAGE_LOADING_BACK",
                          "IMAGE_LOADING_FILL", "IMAGE_LOADING_BUTTON", "IMAGE_MENU_BACK"})
     EXPECT_NE(cache.GetImage(id), nullptr) << id;
   for (const char* id : {"FONT_GENERAL", "FONT_ISPY_TEXT", "FONT_ISPY_TEXT_BLUE"})
     EXPECT_NE(cache.GetFont(id), nullptr) << id;
+  // The glows a flying item draws around itself, which it reads by path.
+  for (const char* path : {"data\\fx\\play1_glow", "data\\fx\\play1_glow1"})
+    EXPECT_NE(cache.GetImageByPath(path, true), nullptr) << path;
   // One gem picture serves the inventory and both locations.
   EXPECT_EQ(cache.GetImage("IMAGE_INV_GEM"), cache.GetImage("IMAGE_HALL_GEM"));
   ASSERT_NE(cache.GetImage("IMAGE_GLADE"), nullptr);

@@ -68,6 +68,7 @@ std::string ResourceListText(const std::string& roomGroups) {
     <Image id="IMAGE_HINT" path="images\interface\hint.png" preload="1"/>
     <Image id="IMAGE_ROCKET_SPARK" path="images\interface\spark.png" preload="1"/>
     <Image id="IMAGE_INV_GEM" path="images\items\gem.png" preload="1"/>
+    <Image id="IMAGE_INV_CELLS" path="images\interface\cells.png" preload="1"/>
   </Resources>
   <Resources id="intro_main">
     <Image id="IMAGE_GLADE" path="images\intro_main\glade.jpg"/>
@@ -85,6 +86,9 @@ std::string ResourceListText(const std::string& roomGroups) {
 )";
 }
 
+// Only the first task of the sequence names a location: entering a location
+// activates every task that names it, while the sequence activates each
+// later task when the one before it completes.
 std::string TaskListText() {
   return R"(<?xml version="1.0" encoding="UTF-8"?>
 <!-- The story of the first two locations, made by tools/makedemo. -->
@@ -92,8 +96,8 @@ std::string TaskListText() {
   <task id="intro" location_name="" task_name="T_INTRO" help_name="" wait_task="" type="sequence">
     <childs>
       <task id="intro_find" location_name="intro_main" task_name="T_INTRO_FIND" help_name="H_INTRO_FIND" wait_task="" type="sequence"/>
-      <task id="intro_take_gem" location_name="intro_main" task_name="T_INTRO_GEM" help_name="H_INTRO_GEM" wait_task="" type="sequence"/>
-      <task id="intro_pedestal" location_name="intro_hall" task_name="T_INTRO_PEDESTAL" help_name="H_INTRO_PEDESTAL" wait_task="" type="sequence"/>
+      <task id="intro_take_gem" location_name="" task_name="T_INTRO_GEM" help_name="H_INTRO_GEM" wait_task="" type="sequence"/>
+      <task id="intro_pedestal" location_name="" task_name="T_INTRO_PEDESTAL" help_name="H_INTRO_PEDESTAL" wait_task="" type="sequence"/>
     </childs>
   </task>
 </tasks>
@@ -114,6 +118,9 @@ ISPY_MUSHROOM;Mushroom
 )";
 }
 
+// The empty cells are a picture inside the inventory's area, shown and
+// hidden with it. The hint button is a button: its click is what asks for a
+// hint.
 // Areas are sprites without a picture: a quad that draws nothing, so the
 // texts and icons the modes put in them show alone. The panel's hit area
 // "inv_fake", where a press goes to the play mode's cells instead of the
@@ -127,7 +134,9 @@ std::string InterfaceSceneText() {
    <childs>
     <object type="sprite" id="inv_fake" texture="IMAGE_PANEL_HIT">)" + Still(512, 718, 1024, 100) + R"(</object>
     <object type="sprite" id="panel" texture="IMAGE_PANEL">)" + Still(512, 718, 1024, 100) + R"(</object>
-    <object type="inventory" id="InventoryArea" _iInventoryCellNum=")" + std::to_string(place::kInventoryCells) + R"(" _iInventoryGap=")" + std::to_string(place::kInventoryGap) + R"(">)" + Still(place::kInventoryArea) + R"(</object>
+    <object type="inventory" id="InventoryArea" _iInventoryCellNum=")" + std::to_string(place::kInventoryCells) + R"(" _iInventoryGap=")" + std::to_string(place::kInventoryGap) + R"(">)" + Still(place::kInventoryArea) + R"(
+     <childs><object type="sprite" id="inventory_cells" texture="IMAGE_INV_CELLS">)" + Still(0, 0, place::kInventoryCellsPicture.w, place::kInventoryCellsPicture.h) + R"(</object></childs>
+    </object>
     <object type="sprite" id="arrowLeft" texture="IMAGE_ARROW_LEFT">)" + Still(130, 722, 40, 40) + R"(</object>
     <object type="sprite" id="arrowRight" texture="IMAGE_ARROW_RIGHT">)" + Still(894, 722, 40, 40) + R"(</object>
     <object type="sprite" id="SpyArea">)" + Still(place::kInventoryArea) + R"(</object>
@@ -147,7 +156,7 @@ std::string InterfaceSceneText() {
   }
   s += R"(  <object id="hint">
    <childs>
-    <object type="sprite" id="btnHint" texture="IMAGE_HINT">)" + Still(960, 600, 64, 64) + R"(</object>
+    <object type="button" id="btnHint" texture="IMAGE_HINT">)" + Still(place::kHintButton) + R"(</object>
     <object type="progress" id="barHint">)" + Still(960, 640, 64, 8) + R"(</object>
     <object id="emtHintLight0"/>
     <object id="emtHintLight1"/>
@@ -172,6 +181,10 @@ std::string InterfaceSceneText() {
   return s;
 }
 
+// The list is set at every entry: a location keeps no play mode of its own
+// while another is shown, and a won list phase turns into the mode set last
+// here (the inventory), so coming back never finds the hall's mode or a
+// stale list. The hint button shows and charges from the first entry on.
 std::string IntroMainSceneText() {
   return R"(<body resource_group_id="intro_main" scene_size="1024,768">
 <object id="intro_main">
@@ -180,6 +193,12 @@ std::string IntroMainSceneText() {
   <object type="script" id="start">
    <childs>
     <object type="on_init" id="on_first_enter" _iEnterCount="1">
+     <childs>
+      <object type="execute_script" id="show_hint_button" _sScriptName="show_hint" _bEnable="1"/>
+      <object type="execute_script" id="charge_hints" _sScriptName="hint_charge_enable"/>
+     </childs>
+    </object>
+    <object type="on_init" id="on_enter">
      <childs><object type="set_interface" id="to_list_mode" _sInterfaceType="INT_I_SPY" _sInterfacePhase="p1"/></childs>
     </object>
     <object type="on_win_mini_game" id="on_found_all" _sInterfacePhase="p1" _sTask="intro_find">
@@ -203,11 +222,19 @@ std::string IntroMainSceneText() {
 )";
 }
 
+// The hall shows the inventory at every entry: the glade's list is not its.
 std::string IntroHallSceneText() {
   return R"(<body resource_group_id="intro_hall" scene_size="1024,768">
 <object id="intro_hall">
  <childs>
   <object type="sprite" id="background" texture="IMAGE_HALL">)" + Still(512, 384, 1024, 768) + R"(</object>
+  <object type="script" id="start">
+   <childs>
+    <object type="on_init" id="on_enter">
+     <childs><object type="set_interface" id="to_inventory" _sInterfaceType="INT_QUEST" _sInterfacePhase=""/></childs>
+    </object>
+   </childs>
+  </object>
   <object type="sprite" id="gem_placed" texture="IMAGE_HALL_GEM" _bShow="0">)" + Still(place::kGemPlaced) + R"(</object>
   <object type="gameObject" id="pedestal">)" + Still(place::kPedestal) + R"(
    <childs>

@@ -34,6 +34,10 @@ inline constexpr Placement kDoorToHub{930, 412, 112, 256};
 inline constexpr Placement kInventoryArea{512, 722, 700, 80};
 inline constexpr int kInventoryCells = 7;
 inline constexpr int kInventoryGap = 10;
+// The empty cells' picture, centred in the area, and the arrows either side.
+inline constexpr Placement kInventoryCellsPicture{512, 722, 800, 84};
+inline constexpr int kArrowDistance = 382;
+inline constexpr Placement kHintButton{960, 600, 64, 64};
 }  // namespace place
 
 // The centre of an inventory cell, as the inventory lays its cells out:

@@ -255,4 +255,40 @@ Picture PaintPanel(int width, int height) {
   return canvas.ToImage();
 }
 
+// The empty inventory: a carved frame per cell and a socket where each
+// arrow shows when the items outgrow the cells, on a transparent strip laid
+// over the panel. The cells fill the centred area width as the inventory
+// lays them out: equal widths with the gap between them.
+Picture PaintInventoryCells(int width, int height, int areaWidth, int cells, int gap, int arrowX) {
+  Canvas canvas(width, height);
+  canvas.ClearTransparent();
+  const Color rim{0.82, 0.64, 0.34};
+  const Color hollow{0.06, 0.04, 0.02};
+  const double cell = static_cast<double>(areaWidth - (cells - 1) * gap) / cells;
+  const double left = (width - areaWidth) / 2.0;
+  for (int i = 0; i < cells; ++i) {
+    const double x = left + i * (cell + gap);
+    canvas.FillRect(x, 2, cell, height - 4, rim, 0.55);
+    canvas.FillRect(x + 3, 5, cell - 6, height - 10, hollow, 0.45);
+  }
+  for (const double cx : {width / 2.0 - arrowX, width / 2.0 + arrowX}) {
+    canvas.FillDisc(cx, height / 2.0, height * 0.26, rim, 0.45);
+    canvas.FillDisc(cx, height / 2.0, height * 0.20, hollow, 0.5);
+  }
+  return canvas.ToImage();
+}
+
+Picture PaintGlow(int size, double softness) {
+  Canvas canvas(size, size);
+  canvas.ClearTransparent();
+  const double c = size / 2.0;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double d = std::hypot(x + 0.5 - c, y + 0.5 - c) / c;
+      canvas.Blend(x, y, Color{1, 1, 1}, std::pow(Clamp01(1 - d), softness));
+    }
+  }
+  return canvas.ToImage();
+}
+
 }  // namespace demo

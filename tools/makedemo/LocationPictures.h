@@ -23,5 +23,10 @@ Picture PaintPanel(int width, int height);
 // The panel's hit area: white at the lowest alpha above none, so that it
 // draws nothing one can see and still answers hit tests on every pixel.
 Picture PaintHitArea(int width, int height);
+// The inventory's empty cells across the centred area width and its arrow
+// sockets on a transparent strip (arrowX: the sockets' distance from the middle).
+Picture PaintInventoryCells(int width, int height, int areaWidth, int cells, int gap, int arrowX);
+// A white glow fading out from the middle; a larger softness fades sooner.
+Picture PaintGlow(int size, double softness);
 
 }  // namespace demo

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   }
   const std::string loose = std::string(argv[1]) + "/";
   const std::string packed = std::string(argv[2]) + "/";
-  for (const char* sub : {"data", "images/gallery", "images/interface", "images/items", "images/intro_main", "images/intro_hall", "sounds", "sounds/game", "fonts"}) Folder(loose + sub);
+  for (const char* sub : {"data", "data/fx", "images/gallery", "images/interface", "images/items", "images/intro_main", "images/intro_hall", "sounds", "sounds/game", "fonts"}) Folder(loose + sub);
   for (const char* sub : {"images/loading", "fonts"}) Folder(packed + sub);
 
   // The "Loading" group, packed.
@@ -111,6 +111,13 @@ int main(int argc, char** argv) {
   Png(images + "interface/arrow_right.png", demo::PaintArrow(40, false));
   Png(images + "interface/hint.png", demo::PaintHintButton(64));
   Png(images + "interface/spark.png", demo::PaintSpark(16));
+  Png(images + "interface/cells.png",
+      demo::PaintInventoryCells(demo::place::kInventoryCellsPicture.w, demo::place::kInventoryCellsPicture.h,
+                                demo::place::kInventoryArea.w, demo::place::kInventoryCells,
+                                demo::place::kInventoryGap, demo::place::kArrowDistance));
+  // The glows a flying item draws around itself, read by path.
+  Png(loose + "data/fx/play1_glow.png", demo::PaintGlow(64, 0.6));
+  Png(loose + "data/fx/play1_glow1.png", demo::PaintGlow(64, 0.4));
   Png(images + "items/gem.png", demo::PaintGem(48));
   Jpeg(images + "intro_main/glade.jpg", demo::PaintGlade(1024, 768));
   Png(images + "intro_main/shell.png", demo::PaintShell(48));

@@ -1,0 +1,104 @@
+#pragma once
+
+// Demo files written by code, as tools/makedemo writes the play-through: the
+// start-up events a recording of the game holds, then clicks at placements
+// of the demo content with waits between them, then the demo's end. The
+// placements come from the tool's plan of the content, so a moved object
+// moves its clicks too.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/demo/DemoEvents.h"
+#include "app/demo/DemoFile.h"
+#include "app/settings/Registry.h"
+#include "core/util/BitBuffer.h"
+#include "core/util/ProductInfo.h"
+#include "tools/makedemo/GameData.h"
+
+namespace Orvo::playthrough {
+
+class ScriptedDemo {
+ public:
+  ScriptedDemo() {
+    // The stored choice "Is3D" = 0 (software drawing), the hardware test's
+    // results and the display state, as the recorder writes them.
+    DemoEvent is3D = DemoEvent::Command(DemoCommand::RegistryRead);
+    is3D.mFlag = true;
+    is3D.mNumber = REG_DWORD;
+    is3D.mBytes = {0, 0, 0, 0};
+    At(0, is3D);
+    for (int i = 0; i < 2; ++i) {
+      Buffer text;
+      text.WriteString("");
+      At(0, DataBlock(text));
+    }
+    Buffer newResult;
+    newResult.WriteBool(false);
+    At(0, DataBlock(newResult));
+    DemoEvent display = DemoEvent::Command(DemoCommand::DisplayState);
+    display.mFlag = true;
+    display.mValue = 60;
+    At(0, display);
+    At(0, DemoEvent::Command(DemoCommand::MouseEnter));
+  }
+
+  // Waits the updates (10 ms each).
+  ScriptedDemo& Wait(int32_t updates) {
+    mNow += updates;
+    return *this;
+  }
+  // Moves to the placement's centre and clicks with the left button, the
+  // press lasting a few updates as a hand's does.
+  ScriptedDemo& Click(const demo::Placement& target) {
+    DemoEvent move = DemoEvent::Command(DemoCommand::MousePosition);
+    move.mX = target.x;
+    move.mY = target.y;
+    At(mNow, move);
+    At(mNow + 1, Button(true));
+    At(mNow + 7, Button(false));
+    mNow += 7;
+    return *this;
+  }
+  int32_t Now() const { return mNow; }
+
+  // Ends the demo now (the window closes) and writes the file.
+  void Write(const std::filesystem::path& path) {
+    At(mNow, DemoEvent::Command(DemoCommand::Close));
+    DemoFileHeader header;
+    header.mRandomSeed = 20261214u;
+    header.mGameSeed = 1u;
+    header.mVersionText = kProductVersion;
+    header.mDemoLength = mNow;
+    const std::vector<uint8_t> file = BuildDemoFile(header, mStream);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                static_cast<std::streamsize>(file.size()));
+  }
+
+ private:
+  void At(int32_t update, const DemoEvent& event) {
+    WriteDemoTimeField(mStream, update, mLastUpdate, mEventCount);
+    WriteDemoEventBody(mStream, event);
+  }
+  static DemoEvent Button(bool down) {
+    DemoEvent e = DemoEvent::Message(DemoMessage::MouseButton);
+    e.mFlag = down;
+    e.mValue = 1;
+    return e;
+  }
+  static DemoEvent DataBlock(const Buffer& block) {
+    DemoEvent e = DemoEvent::Command(DemoCommand::DataBlock);
+    e.mBytes.assign(block.GetData(), block.GetData() + block.GetDataLength());
+    return e;
+  }
+
+  Buffer mStream;
+  int32_t mLastUpdate = 0;
+  int32_t mEventCount = 0;
+  int32_t mNow = 0;
+};
+
+}  // namespace Orvo::playthrough
