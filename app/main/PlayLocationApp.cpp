@@ -103,6 +103,7 @@ void PlayLocationApp::StartPlayLocation() {
 
   InstallGameScreenHooks(&mHintHooks);
   mGame = std::make_unique<cGame>("interface", "Root");
+  mGame->mKeepProgressFile = mTextServices.mStart.keepSaveAsIs;
   mGame->Resize(0, 0, mWidth, mHeight);
   mWidgetManager->AddChild(mGame.get());
   // A new game starts on the first location by itself.

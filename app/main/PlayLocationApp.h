@@ -33,12 +33,12 @@ struct PlayLocationStart {
 PlayLocationStart ChoosePlayLocationStart(bool saveExists, const ProgressRecord* saved, const std::string& location,
                                           bool demo);
 
-// The front end of -playlocation: the text table, and the save's fate.
+// The front end of -playlocation: the text table, and whether the game
+// screen loads the save.
 class PlayLocationServices : public TextTableServices {
  public:
   explicit PlayLocationServices(const TextTable* table) : TextTableServices(table) {}
   bool IsGameInProgress() override { return mStart.resume; }
-  bool MayWriteProgress() override { return !mStart.keepSaveAsIs; }
   PlayLocationStart mStart;
 };
 

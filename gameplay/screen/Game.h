@@ -327,6 +327,9 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   IntRect mSparkCel;
   bool mHintChargePaused = true;
   bool mSaveAndQuitRequest = false;
+  // Set by a developer's start that did not load the player's save: the
+  // game plays on and SaveGame leaves the file as it is.
+  bool mKeepProgressFile = false;
 
  private:
   // The interface object of the id, or null.

@@ -109,7 +109,7 @@ bool cGame::SaveGame(const std::string& playerName) {
 
   // A run that did not start from the player's save (a developer's start at
   // another location, a recorded demo) must not replace it.
-  if (!GetFrontEndServices().MayWriteProgress()) return false;
+  if (mKeepProgressFile) return false;
   const bool written = WriteProgressFile(ProgressFilePath(playerName), record);
   if (!written) DebugLog("The progress of %s could not be saved; the last save is kept", playerName);
   return written;

@@ -29,9 +29,6 @@ class FrontEndServices {
   virtual int32_t GetDifficulty() { return 0; }
   virtual bool IsGameInProgress() { return false; }
   virtual void SetGameInProgress() {}
-  // False leaves the player's progress file as it is: the game screen plays
-  // on without saving (a developer's start that did not load that save).
-  virtual bool MayWriteProgress() { return true; }
   virtual void SetGameCompleted() {}
   // Writes every profile.
   virtual void SaveProfiles() {}
