@@ -266,10 +266,22 @@ Picture PaintInventoryCells(int width, int height, int areaWidth, int cells, int
   const Color hollow{0.06, 0.04, 0.02};
   const double cell = static_cast<double>(areaWidth - (cells - 1) * gap) / cells;
   const double left = (width - areaWidth) / 2.0;
+  // The strip lies over the items: only the rim and a shadow just inside it,
+  // the middle where an item sits stays clear.
   for (int i = 0; i < cells; ++i) {
     const double x = left + i * (cell + gap);
-    canvas.FillRect(x, 2, cell, height - 4, rim, 0.55);
-    canvas.FillRect(x + 3, 5, cell - 6, height - 10, hollow, 0.45);
+    canvas.FillRect(x, 2, cell, 3, rim, 0.6);
+    canvas.FillRect(x, height - 5, cell, 3, rim, 0.6);
+    canvas.FillRect(x, 5, 3, height - 10, rim, 0.6);
+    canvas.FillRect(x + cell - 3, 5, 3, height - 10, rim, 0.6);
+    for (int band = 0; band < 4; ++band) {
+      const double inset = 3 + band;
+      const double opacity = 0.35 * (4 - band) / 4;
+      canvas.FillRect(x + inset, 2 + inset, cell - 2 * inset, 1, hollow, opacity);
+      canvas.FillRect(x + inset, height - 3 - inset, cell - 2 * inset, 1, hollow, opacity);
+      canvas.FillRect(x + inset, 3 + inset, 1, height - 6 - 2 * inset, hollow, opacity);
+      canvas.FillRect(x + cell - 1 - inset, 3 + inset, 1, height - 6 - 2 * inset, hollow, opacity);
+    }
   }
   for (const double cx : {width / 2.0 - arrowX, width / 2.0 + arrowX}) {
     canvas.FillDisc(cx, height / 2.0, height * 0.26, rim, 0.45);
