@@ -115,7 +115,7 @@ std::wstring& XMLParser::AddAttribute(XMLElement* element, const XmlCharBuffer& 
 
 void XMLParser::ResetElement(XMLElement* element) {
   element->type = TYPE_NONE;
-  element->section = section_;
+  element->section = {};
   element->value.clear();
   element->instruction.clear();
   element->attributes.clear();
@@ -170,6 +170,8 @@ bool XMLParser::OpenFile(const std::string& name) {
                                        : nullptr;
   fileName_ = name;
   section_.clear();
+  depth_ = 0;
+  sectionAfterEnd_ = std::wstring::npos;
   errorText_.clear();
   currentLine_ = 1;
   failed_ = false;
@@ -182,6 +184,11 @@ bool XMLParser::Error(const std::wstring& text) {
   errorText_ = text;
   failed_ = true;
   return false;
+}
+
+void XMLParser::CloseSection(size_t slash) {
+  sectionAfterEnd_ = slash == std::wstring::npos ? 0 : slash;
+  if (depth_ > 0) --depth_;
 }
 
 void XMLParser::PushBackEndTag(std::wstring_view name) {
@@ -385,10 +392,17 @@ void XMLParser::SkipBlankRun() {
 }
 
 bool XMLParser::NextElement(XMLElement* element) {
-  if (element == nullptr) return false;
+  if (element == nullptr || failed_) return false;
   for (;;) {
     ResetElement(element);
+    if (sectionAfterEnd_ != std::wstring::npos) {
+      section_.resize(sectionAfterEnd_);
+      sectionAfterEnd_ = std::wstring::npos;
+    }
+    const size_t sectionAtStart = section_.size();
     const ItemResult result = ReadItem(*element);
+    // Taken after the read: a start tag may have moved the path's storage.
+    element->section = std::wstring_view(section_).substr(0, sectionAtStart);
     value_.CopyTo(element->value);
     if (result != ItemResult::kComplete) return false;
     if (!attributeName_.empty() || !attributeValue_.empty()) AddAttribute(element, attributeName_, attributeValue_);
@@ -425,7 +439,7 @@ XMLParser::ItemResult XMLParser::ReadItem(XMLElement& element) {
     const size_t from = slash == std::wstring::npos ? 0 : slash + 1;
     const std::wstring_view name = std::wstring_view(section_).substr(from);
     for (wchar_t unit : name) value.push_back(unit);
-    section_.resize(slash == std::wstring::npos ? 0 : slash);
+    CloseSection(slash);
     return ItemResult::kComplete;
   }
 
@@ -517,6 +531,8 @@ XMLParser::ItemResult XMLParser::ReadItem(XMLElement& element) {
                 PushBackEndTag(value.view());
               }
             }
+            if (depth_ >= kMaxDepth) return fail(L"Elements Nested Too Deep");
+            ++depth_;
             if (!section_.empty()) section_ += L'/';
             section_ += value.view();
             return ItemResult::kComplete;
@@ -530,7 +546,7 @@ XMLParser::ItemResult XMLParser::ReadItem(XMLElement& element) {
             if (last != value.view()) {
               return fail(L"End '" + std::wstring(value.view()) + L"' Doesn't Match Start '" + std::wstring(last) + L"'");
             }
-            section_.resize(slash == std::wstring::npos ? 0 : slash);
+            CloseSection(slash);
             return ItemResult::kComplete;
           }
           return fail(L"Unexpected '>'");

@@ -10,6 +10,7 @@
 // file's encoding. Files are read through the pak file layer.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/xml/XmlAttributes.h"
@@ -31,8 +32,10 @@ enum XMLElementType {
 struct XMLElement {
   XMLElementType type = TYPE_NONE;
   // The parser's section when the item began: for a start tag the path of its
-  // parent, for an end tag the path including the element it closes.
-  std::wstring section;
+  // parent, for an end tag the path including the element it closes. It looks
+  // into the parser's one copy of the path (a deep file would otherwise cost
+  // the square of its depth) and holds until the parser's next NextElement.
+  std::wstring_view section;
   std::wstring value;        // tag name, text or instruction target (entities decoded)
   std::wstring instruction;  // rest of a processing instruction, raw
   XMLAttributes attributes;  // sorted by name
@@ -42,6 +45,10 @@ struct XMLElement {
 class XMLParser {
  public:
   enum Encoding { kSingleByte = 0, kUtf8 = 1, kUtf16WithMark = 2, kUtf16LE = 3, kUtf16BE = 4 };
+  // Elements open at once beyond this many fail the parse with
+  // "Elements Nested Too Deep": no file of ours comes near it, and every
+  // reader that follows the nesting on the stack stays well inside it.
+  static constexpr int kMaxDepth = 1024;
 
   XMLParser() = default;
   virtual ~XMLParser();
@@ -53,12 +60,17 @@ class XMLParser {
   void SetEncoding(int encoding);
   bool OpenFile(const std::string& name);
   // True when an item was delivered; false at the end of the input or on an
-  // error (then HasFailed is true and the error text says why).
+  // error (then HasFailed is true and the error text says why), and on every
+  // call after an error.
   bool NextElement(XMLElement* element);
 
   // With runs off (set before OpenFile) every character takes the plain
   // one-at-a-time path; tests compare the scanning of runs of bytes with it.
   void UseRuns(bool on) { useRuns_ = on; }
+
+  // Stops the parse with a reader's own error, as one of the parser's would:
+  // HasFailed, the text, and the current line at the item just read.
+  void Refuse(const std::wstring& text) { Error(text); }
 
   bool HasFailed() const { return failed_; }
   std::wstring GetErrorText() const { return errorText_; }
@@ -97,6 +109,8 @@ class XMLParser {
   bool TakeOrdinary(wchar_t& ch);
   bool TakeBlank();
   void PushBackEndTag(std::wstring_view name);
+  // Takes the last name (from slash on) off the section at the next call.
+  void CloseSection(size_t slash);
   bool Error(const std::wstring& text);
   void CloseFile();
   void ResetElement(XMLElement* element);
@@ -122,7 +136,12 @@ class XMLParser {
   bool failed_ = false;
   bool reportComments_ = false;
   std::vector<wchar_t> pushedBack_;  // a stack: the last one pushed is read first
+  // The open elements' names joined by '/', kept once for every item.
   std::wstring section_;
+  int depth_ = 0;  // elements open
+  // The section's length once the end tag just delivered is taken off; the
+  // item keeps seeing its element in the section until the next call.
+  size_t sectionAfterEnd_ = std::wstring::npos;
   Encoding reader_ = kUtf8;
   bool encodingForced_ = false;
   bool firstCharacter_ = true;

@@ -26,7 +26,7 @@ inline std::string ProcessTag() {
   return tag;
 }
 
-inline std::string Show(const std::wstring& text) {
+inline std::string Show(std::wstring_view text) {
   std::string out;
   for (wchar_t ch : text) {
     if (ch >= 32 && ch < 127) {

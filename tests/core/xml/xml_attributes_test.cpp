@@ -68,6 +68,36 @@ TEST(XmlAttributes, MissingNamesAsAMapWouldHaveThem) {
   EXPECT_EQ(set.begin()->first, L"a");
 }
 
+TEST(XmlAttributes, LargeSetsWithRepeatsMatchAMapAcrossRefills) {
+  // Sizes on both sides of the switch from a plain look to the hash table,
+  // one set refilled large, small, large again; names drawn with repeats.
+  std::mt19937 random(11);
+  XMLAttributes set;
+  for (int size : {300, 3, 17, 0, 16, 2000, 40, 5}) {
+    set.clear();
+    Map map;
+    for (int i = 0; i < size; ++i) {
+      const std::wstring name = L"k" + std::to_wstring(random() % (size + 1)) + (random() % 3 == 0 ? L"" : L"_");
+      const std::wstring value = std::to_wstring(i);
+      if (random() % 5 == 0) {
+        // A lookup before the add sees what the map sees.
+        EXPECT_EQ(set.contains(name), map.count(name) != 0);
+      }
+      set.Slot(name) = value;
+      map[name] = value;
+    }
+    ASSERT_EQ(set.ToMap(), map) << size;
+    for (const auto& [name, value] : map) {
+      auto found = set.find(name);
+      ASSERT_NE(found, set.end()) << Orvo::WideToString(name);
+      EXPECT_EQ(found->first, name);
+      EXPECT_EQ(set.at(name), value);
+    }
+    EXPECT_EQ(set.find(L"absent"), set.end());
+    EXPECT_EQ(set.count(L"k"), map.count(L"k"));
+  }
+}
+
 TEST(XmlEntities, DecodingInPlaceMatchesDecodeXmlEntities) {
   std::vector<std::wstring> texts = {
       L"",      L"plain",       L"&amp;lt;",  L"&lt;&gt;&quot;&apos;&nbsp;&cr;", L"&AMP;", L"&what;x",

@@ -132,7 +132,7 @@ TEST_F(SceneFileTest, ParseFailureLeavesNothingHalfBuilt) {
   EXPECT_EQ(container.FindObject("fine"), nullptr);
   EXPECT_EQ(container.GetResourceGroupId(), "");
   // The parser's message with the file and line.
-  EXPECT_TRUE(std::regex_search(container.GetLoadError(), std::regex(R"(^data\\broken\.xml\([89]\): .*Match)")))
+  EXPECT_TRUE(std::regex_search(container.GetLoadError(), std::regex(R"(^data\\broken\.xml\(6\): .*Match)")))
       << container.GetLoadError();
   EXPECT_TRUE(log.Contains(container.GetLoadError()));
 
