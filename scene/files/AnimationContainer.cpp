@@ -31,6 +31,7 @@ bool AnimationContainer::Load(const std::string& sceneName, AnimationCore* host)
   mSceneName = sceneName;
   mCacheKey = ToLowerString(sceneName);
   mLoadError.clear();
+  mReadDepth = 0;
   mPath = "data\\" + sceneName + ".xml";
   const float width = mSceneWidth;
   const float height = mSceneHeight;

@@ -16,7 +16,8 @@
 // elements, an animation holds "key" elements. An element that does not
 // belong where it stands is skipped with all it contains and a line in the
 // debug log, so nothing inside it is placed elsewhere. Outside "body" the
-// reader only looks for "body".
+// reader only looks for "body". Objects nested more than kMaxObjectDepth
+// levels deep refuse the file as a parse error would.
 
 #include <cstdint>
 #include <string>
@@ -33,6 +34,10 @@ struct XMLElement;
 
 class AnimationContainer {
  public:
+  // Levels of objects, the root among them, far beyond any scene; the tree's
+  // recursive walks (update, draw, save, clone) rely on it.
+  static constexpr int kMaxObjectDepth = 256;
+
   // Scene size = the application's window size (0 x 0 without one).
   AnimationContainer();
   // Releases the scene's resource group, then deletes the tree.
@@ -111,6 +116,7 @@ class AnimationContainer {
   std::string Where(const XMLParser& parser) const;
 
   std::vector<AnimationCore*> mHosts;
+  int mReadDepth = 0;  // objects open while a file is read
   std::string mLoadError;
   std::string mPath;
 };

@@ -77,6 +77,17 @@ bool AnimationContainer::ApplyObjectAttributes(const XMLElement& element, SceneO
 bool AnimationContainer::ReadObject(XMLParser& parser, const XMLElement& element, SceneObject* parent,
                                     AnimationCore* host) {
   if (parser.HasFailed() || element.value != L"object") return false;
+  // Each level of objects is a level of this reader, and of every walk over
+  // the tree later: a file nested deeper than any scene is refused whole.
+  if (mReadDepth >= kMaxObjectDepth) {
+    parser.Refuse(L"objects nested deeper than " + std::to_wstring(kMaxObjectDepth) + L" levels");
+    return false;
+  }
+  ++mReadDepth;
+  struct LeaveLevel {
+    int& depth;
+    ~LeaveLevel() { --depth; }
+  } leave{mReadDepth};
   SceneObject* object = &mRoot;
   std::unique_ptr<SceneObject> made;
   if (parent != nullptr) {

@@ -28,6 +28,7 @@ SceneObject::~SceneObject() {
   mProperties.clear();
   if (mParent != nullptr) {
     if (mParent->mHoverChild == this) mParent->mHoverChild = nullptr;
+    mParent->IndexChildRemoved(this);
     mParent->mChildren.Remove(this);
     mParent = nullptr;
   }
@@ -102,6 +103,7 @@ bool SceneObject::AnimateToKey(const SceneObjectKey* key) {
 bool SceneObject::SetAttribute(const std::string& name, const std::string& value) {
   if (name == "game_type" || name == "type") return true;
   if (name == "id") {
+    if (mParent != nullptr && value != mId) mParent->DropChildIndex();
     mId = value;
     return true;
   }

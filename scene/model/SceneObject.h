@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/math/Matrix3x3.h"
@@ -188,6 +189,9 @@ class SceneObject : public SceneObjectPlayerListener, public ilist_node_d {
 
   // ---- Child list and searches (null stands for the end position) --------
 
+  // The first child of the id in list order. A long list keeps an index of
+  // its ids, so a scene of many siblings loads in linear time; an object in
+  // a list changes its id through SetAttribute, which tells its parent.
   SceneObject* FindChild(const std::string& id) const;
   // A duplicate id returns the existing child and adds nothing.
   SceneObject* AddChildLast(SceneObject* child);
@@ -313,6 +317,26 @@ class SceneObject : public SceneObjectPlayerListener, public ilist_node_d {
   // The loaded scene file, set by the loader on every object it reads (and
   // copied by Clone); null for objects made outside a file.
   AnimationContainer* mContainer = nullptr;
+
+ private:
+  // ---- The child index --------------------------------------------------
+  // Lists shorter than this are searched child by child.
+  static constexpr size_t kIndexedChildCount = 32;
+  // Keeps the index up to date with a child that joined (at the front or
+  // not) or left the list; drops it where that cannot be done exactly.
+  void IndexChildAdded(SceneObject* child, bool atFront);
+  void IndexChildRemoved(const SceneObject* child);
+  void DropChildIndex() const { mChildIndex.reset(); }
+
+  struct ChildIndex {
+    std::unordered_map<std::string, SceneObject*> firstById;
+    // Two children share an id (placed by InsertChildBefore): a removal or
+    // reordering then drops the index rather than work out the new first.
+    bool repeats = false;
+  };
+  // Made by FindChild once the list is long; null until then and after a
+  // change that it cannot follow.
+  mutable std::unique_ptr<ChildIndex> mChildIndex;
 
  protected:
   // The three steps of construction with init, for subclass constructors

@@ -14,6 +14,8 @@ void SceneObject::SortChildrenByLayer() {
   // former positions are remembered.
   std::vector<std::pair<int, SceneObject*>> sorted;
   std::vector<size_t> slots;
+  // Among repeated ids another may come first afterwards.
+  DropChildIndex();
   size_t k = 0;
   for (SceneObject* c = FirstChild(); c != nullptr; ++k) {
     SceneObject* next = c->NextSibling();

@@ -60,10 +60,47 @@ void PreOrder(SceneObject& object, bool (*enter)(const SceneObject&), const F& v
 // ---- Child list and searches -------------------------------------------------
 
 SceneObject* SceneObject::FindChild(const std::string& id) const {
-  for (SceneObject* c = FirstChild(); c != nullptr; c = c->NextSibling()) {
-    if (c->mId == id) return c;
+  if (mChildren.Size() < kIndexedChildCount) {
+    mChildIndex.reset();
+    for (SceneObject* c = FirstChild(); c != nullptr; c = c->NextSibling()) {
+      if (c->mId == id) return c;
+    }
+    return nullptr;
+  }
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (mChildIndex == nullptr) {
+      mChildIndex = std::make_unique<ChildIndex>();
+      mChildIndex->firstById.reserve(mChildren.Size());
+      for (SceneObject* c = FirstChild(); c != nullptr; c = c->NextSibling()) {
+        if (!mChildIndex->firstById.emplace(c->mId, c).second) mChildIndex->repeats = true;
+      }
+    }
+    const auto found = mChildIndex->firstById.find(id);
+    if (found == mChildIndex->firstById.end()) return nullptr;
+    SceneObject* child = found->second;
+    if (child->mParent == this && child->mId == id) return child;
+    // Renamed behind the index's back: built again once.
+    mChildIndex.reset();
   }
   return nullptr;
+}
+
+void SceneObject::IndexChildAdded(SceneObject* child, bool atFront) {
+  if (mChildIndex == nullptr) return;
+  const auto [at, added] = mChildIndex->firstById.emplace(child->mId, child);
+  if (added) return;
+  mChildIndex->repeats = true;
+  if (atFront) at->second = child;
+}
+
+void SceneObject::IndexChildRemoved(const SceneObject* child) {
+  if (mChildIndex == nullptr) return;
+  if (mChildIndex->repeats) {
+    mChildIndex.reset();
+    return;
+  }
+  const auto found = mChildIndex->firstById.find(child->mId);
+  if (found != mChildIndex->firstById.end() && found->second == child) mChildIndex->firstById.erase(found);
 }
 
 SceneObject* SceneObject::AddChildLast(SceneObject* child) {
@@ -71,6 +108,7 @@ SceneObject* SceneObject::AddChildLast(SceneObject* child) {
   if (SceneObject* existing = FindChild(child->mId)) return existing;
   mChildren.PushBack(child);
   child->mParent = this;
+  IndexChildAdded(child, false);
   return child;
 }
 
@@ -79,6 +117,7 @@ SceneObject* SceneObject::AddChildFirst(SceneObject* child) {
   if (SceneObject* existing = FindChild(child->mId)) return existing;
   mChildren.PushFront(child);
   child->mParent = this;
+  IndexChildAdded(child, true);
   return child;
 }
 
@@ -86,6 +125,12 @@ void SceneObject::InsertChildBefore(SceneObject* child, const SceneObject* sibli
   if (child == nullptr) return;
   mChildren.InsertBefore(child, sibling != nullptr ? FindChild(sibling->mId) : nullptr);
   child->mParent = this;
+  // Where a repeated id now comes first is not worth working out.
+  if (mChildIndex != nullptr && mChildIndex->firstById.count(child->mId) != 0) {
+    DropChildIndex();
+  } else {
+    IndexChildAdded(child, false);
+  }
 }
 
 SceneObject* SceneObject::DetachChild(const SceneObject* object) {
@@ -93,12 +138,14 @@ SceneObject* SceneObject::DetachChild(const SceneObject* object) {
   SceneObject* child = FindChild(object->mId);
   if (child == nullptr) return nullptr;
   if (mHoverChild == child) mHoverChild = nullptr;
+  IndexChildRemoved(child);
   mChildren.Remove(child);
   child->mParent = nullptr;
   return child;
 }
 
 void SceneObject::DeleteChildren() {
+  DropChildIndex();
   while (SceneObject* child = FirstChild()) {
     mChildren.Remove(child);
     child->mParent = nullptr;

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "render/graphics/Graphics.h"
 #include "scene/model/SceneObject.h"
@@ -50,6 +54,62 @@ TEST(SceneChildListTest, AddInsertDetachAndDuplicates) {
   EXPECT_EQ(root->FindChild("C"), nullptr);
   root->DeleteChildren();
   EXPECT_EQ(root->ChildCount(), 0u);
+}
+
+// The first child of an id in list order, looked up child by child: what
+// FindChild answers from its index on long lists.
+SceneObject* FirstWithId(const SceneObject& parent, const std::string& id) {
+  for (SceneObject* c = parent.FirstChild(); c != nullptr; c = c->NextSibling()) {
+    if (c->mId == id) return c;
+  }
+  return nullptr;
+}
+
+TEST(SceneChildListTest, IndexedLookupsOfLongListsMatchAPlainSearch) {
+  // Random adds at both ends, inserts that may repeat an id, detaches,
+  // deletes, renames and layer sorts, on a list that grows past the indexed
+  // length and shrinks below it again; every id is looked up after each step.
+  std::mt19937 random(45);
+  std::unique_ptr<SceneObject> root(MakeObject("root"));
+  std::vector<std::unique_ptr<SceneObject>> loose;
+  const auto id = [&random] { return "c" + std::to_string(random() % 120); };
+  const auto pick = [&random](SceneObject& parent) {
+    SceneObject* c = parent.FirstChild();
+    for (size_t n = random() % std::max<size_t>(parent.ChildCount(), 1); c != nullptr && n > 0; --n)
+      c = c->NextSibling();
+    return c;
+  };
+  for (int step = 0; step < 6000; ++step) {
+    const int grow = step < 2000 ? 7 : step < 4000 ? 5 : 3;  // fill, hold, empty
+    const unsigned what = random() % 10;
+    if (what < static_cast<unsigned>(grow)) {
+      std::unique_ptr<SceneObject> child(MakeObject(id()));
+      SceneObject* placed = nullptr;
+      if (what == 0) {
+        SceneObject* before = pick(*root);
+        root->InsertChildBefore(child.get(), before);
+        placed = child.get();
+      } else {
+        placed = what % 2 ? root->AddChildLast(child.get()) : root->AddChildFirst(child.get());
+      }
+      if (placed == child.get()) child.release();
+    } else if (SceneObject* victim = pick(*root)) {
+      if (what == 7) {
+        loose.emplace_back(root->DetachChild(victim));
+      } else if (what == 8) {
+        victim->SetAttribute("id", id());
+      } else if (step % 97 == 0) {
+        victim->mProperties["_iLayer"] = std::to_string(random() % 3);
+        root->SortChildrenByLayer();
+      } else {
+        delete victim;
+      }
+    }
+    for (int i = 0; i < 120; ++i) {
+      const std::string name = "c" + std::to_string(i);
+      ASSERT_EQ(root->FindChild(name), FirstWithId(*root, name)) << "step " << step << " " << name;
+    }
+  }
 }
 
 TEST(SceneChildListTest, SearchesArePreOrderDepthFirst) {
