@@ -8,6 +8,7 @@
 #include "scene/model/SceneObject.h"
 #include "scene/resources/ResourceCache.h"
 #include "scene/script/SceneEvent.h"
+#include "scene/util/DebugConsole.h"
 
 namespace Orvo {
 
@@ -32,23 +33,51 @@ bool SceneStateManager::GetIntVar(const std::string& name, int32_t* value) const
   return it != mIntVars.end();
 }
 
-// A change event goes to every loaded scene in cache order. None is sent
-// when the value did not change, and none while the same variable's event is
-// still being dispatched: an "on_check_var" whose actions set the variable
-// it reacts to (directly, or through other variables' conditions) would
-// otherwise dispatch into itself until the stack runs out. A single change
-// still fires exactly one event per loaded scene.
+// A change event goes to every loaded scene in cache order; none is sent
+// when the value did not change. A first change of a variable dispatches at
+// once, inside the event that made it, as the scripts expect. A variable that
+// changes again while its chain of events is still running is queued and
+// sent once the running dispatch has returned: its rules see the latest
+// value, and rules that set each other's variables cost one dispatch per
+// change instead of recursing into every order of them.
 void SceneStateManager::SetIntVar(const std::string& name, int32_t value) {
   const auto it = mIntVars.find(name);
   const bool changed = it == mIntVars.end() || it->second != value;
   mIntVars[name] = value;
   if (!changed) return;
-  if (std::find(mDispatching.begin(), mDispatching.end(), name) != mDispatching.end()) return;
+  if (mDispatchDepth > 0 && mDispatched.count(name) != 0) {
+    if (std::find(mQueuedChanges.begin(), mQueuedChanges.end(), name) == mQueuedChanges.end())
+      mQueuedChanges.push_back(name);
+    return;
+  }
   DispatchVariableChanged(name);
 }
 
 void SceneStateManager::DispatchVariableChanged(const std::string& name) {
-  mDispatching.push_back(name);
+  SendVariableChanged(name);
+  if (mDispatchDepth > 0) return;
+  // The chain's outermost change: the queued ones go out in turn.
+  while (!mQueuedChanges.empty()) {
+    const std::string next = mQueuedChanges.front();
+    mQueuedChanges.pop_front();
+    SendVariableChanged(next);
+  }
+  if (mDispatchCount > kMaxChangeEventsPerChain) {
+    DebugLog("variables: %d change events in one chain; the rest were dropped (scripts that set each other's "
+             "variables without end?)",
+             kMaxChangeEventsPerChain);
+  }
+  mDispatched.clear();
+  mDispatchCount = 0;
+}
+
+void SceneStateManager::SendVariableChanged(const std::string& name) {
+  if (++mDispatchCount > kMaxChangeEventsPerChain) {
+    mQueuedChanges.clear();
+    return;
+  }
+  mDispatched.insert(name);
+  ++mDispatchDepth;
   // Scripts may load or release scenes while the event travels: walk a
   // snapshot and skip containers that have left the cache meanwhile.
   const std::vector<AnimationContainer*> scenes = mScenes;
@@ -57,7 +86,7 @@ void SceneStateManager::DispatchVariableChanged(const std::string& name) {
     const SceneEvent event(EVENT_VAR_CHANGED, name);
     container->GetRoot().DispatchEvent(event, false);
   }
-  mDispatching.erase(std::find(mDispatching.begin(), mDispatching.end(), name));
+  --mDispatchDepth;
 }
 
 std::string SceneStateManager::GetStringVar(const std::string& name) const {

@@ -7,8 +7,10 @@
 // tooltip and the side image drawn in the bands of tall windows.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,15 @@ class SceneStateManager {
   PropertyMap& SavedStateOf(const std::string& path);
   void SelectCursor(const std::string& name);
   void DispatchVariableChanged(const std::string& name);
+  void SendVariableChanged(const std::string& name);
+
+ public:
+  // A chain of variable changes sends at most this many change events; the
+  // rest are dropped with a line in the debug log. Scripts that feed each
+  // other for ever would otherwise freeze the game.
+  static constexpr int kMaxChangeEventsPerChain = 1000;
+
+ private:
 
   std::map<std::string, int32_t> mIntVars;
   std::map<std::string, std::string> mStringVars;
@@ -120,8 +131,14 @@ class SceneStateManager {
   std::wstring mTooltipText;
   MemoryImage* mSideImage = nullptr;
   bool mSeeking = false;
-  // Variables whose change event is being dispatched right now.
-  std::vector<std::string> mDispatching;
+  // ---- One chain of variable changes: from the first change made outside
+  // any dispatch until its last event has gone out. ----
+  // Variables whose change event went out (or is going out) in the chain.
+  std::set<std::string> mDispatched;
+  // Their later changes, sent in turn once the running dispatch returns.
+  std::deque<std::string> mQueuedChanges;
+  int mDispatchDepth = 0;
+  int mDispatchCount = 0;
 };
 
 // The one manager; null before the game creates it and after it is deleted.

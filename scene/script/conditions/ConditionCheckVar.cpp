@@ -3,6 +3,7 @@
 #include "scene/script/conditions/ConditionCheckVar.h"
 
 #include "core/util/StringUtils.h"
+#include "scene/script/SceneEvent.h"
 #include "scene/state/SceneStateManager.h"
 
 namespace Orvo {
@@ -29,8 +30,12 @@ bool ConditionCheckVar::SetAttribute(const std::string& name, const std::string&
   return SceneCondition::SetAttribute(name, value);
 }
 
-int ConditionCheckVar::TestEvent(const SceneEvent& /*event*/) {
+int ConditionCheckVar::TestEvent(const SceneEvent& event) {
   if (mVarName.empty()) return 0;
+  // Every event tests the variable, but of the change events only its own:
+  // another variable's change leaves this one as it was, and rules that set
+  // each other's variables would otherwise fire on every change in turn.
+  if (event.type == EVENT_VAR_CHANGED && event.name != mVarName) return 0;
   int32_t v = 0;
   if (gSceneStateManager != nullptr) gSceneStateManager->GetIntVar(mVarName, &v);
   const bool holds = ((mComparisons & kEqual) && v == mValue) || ((mComparisons & kGreater) && v > mValue) ||
