@@ -254,6 +254,9 @@ class OrvoAppBase : public ButtonListener,
   // The code of every exit after a fatal error; leaving because another
   // instance runs is no error and exits with 0.
   static constexpr int32_t kFatalExitCode = 1;
+  // What the process returns after Run: 0, or kFatalExitCode when a demo it
+  // was started to play ended early.
+  int32_t GetExitCode() const { return mExitCode; }
   // Registers the game's archive; one that cannot be opened is remembered,
   // and named when the resources then fail to load.
   bool AddGameArchive(const std::string& path);
@@ -301,6 +304,9 @@ class OrvoAppBase : public ButtonListener,
   // Playback: the pending demo event belongs to this update (its events are
   // not fed yet). Recording: the loading-done marker.
   bool DemoEventDueAt(int32_t update) const;
+  // Playback whose stream has the loading thread done while this run's is
+  // still at work: updates wait for it.
+  bool DemoWaitsForLoading() const;
   void RecordDemoLoadingDone();
   // The run statistics lines that Run prints.
   std::string FormatRunStatistics(uint32_t runMs) const;
@@ -356,6 +362,8 @@ class OrvoAppBase : public ButtonListener,
   void WriteDemoEventTime();
   bool ReadDemoEventHeader();
   void ProcessDemoEvents();
+  // The events due in this update, in stream order.
+  void PerformDueDemoEvents();
   bool ReadDemoHeader(std::string* errorText);
   void WriteDemoFile();
   void SyncDemoBuffer(Buffer& buffer);
@@ -385,6 +393,9 @@ class OrvoAppBase : public ButtonListener,
   void ReadDemoDisplayState();
   // A stream that cannot be read further: no more events, no more updates.
   void EndDemoStream();
+  // Playback whose events ran out before its close (a damaged or cut file)
+  // could never update again: it ends with a message and a failure status.
+  void EndStalledDemo();
   // The player's dialogs, drawn over the frame and fed with real input while
   // one is open (demo input never reaches them). True when a dialog took it.
   bool IsDemoDialogOpen() const;
@@ -541,6 +552,7 @@ class OrvoAppBase : public ButtonListener,
   std::atomic<int32_t> mDemoMouseY{0};
   int32_t mDemoJumpTarget = 0;
   int32_t mDemoLength = 0;
+  int32_t mExitCode = 0;
   bool mDemoFastForward = false;
   bool mDemoStepDraw = false;
   bool mDemoLoadingDone = false;

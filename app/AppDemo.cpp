@@ -17,9 +17,11 @@
 #include "core/math/MersenneTwister.h"
 #include "core/pak/PakFileApi.h"
 #include "core/pak/PakWholeFile.h"
+#include "core/util/StringUtils.h"
 #include "app/sound/SoundManager.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RegularFile.h"
+#include "platform/system/DebugOutput.h"
 #include "platform/system/Process.h"
 #include "render/graphics/Graphics.h"
 
@@ -134,8 +136,26 @@ void OrvoAppBase::EndDemoStream() {
 
 // ---- Playback ----
 
+void OrvoAppBase::EndStalledDemo() {
+  const std::string text = FormatString("The demo \"%s\" ends early: its events run out at update %d of %d.",
+                                        mDemoFileName, mUpdateCount, mDemoLength);
+  platform::DebugOutput((text + "\n").c_str());
+  ShowError(text);
+  mExitCode = kFatalExitCode;
+  Shutdown();
+}
+
 void OrvoAppBase::ProcessDemoEvents() {
   if (!mPlayingDemo) return;
+  PerformDueDemoEvents();
+  // Updates now wait for an event of this very update that is not there: a
+  // recording that ended normally closed the program with its last event.
+  if (!mShutdown && mUpdateCount == mLastDemoEventUpdate && mDemoNeedHeader && !DemoHeaderFits(mDemoBuffer)) {
+    EndStalledDemo();
+  }
+}
+
+void OrvoAppBase::PerformDueDemoEvents() {
   while (!mShutdown) {
     if (mUpdateCount != mLastDemoEventUpdate) break;
     if (mDemoNeedHeader && mDemoBuffer.AtEnd()) break;

@@ -169,7 +169,9 @@ bool OrvoAppBase::StepFrame(bool allowSleep) {
     const int32_t before = mUpdateCount;
     if (TryUpdateFrames()) RunExtraUpdates(updatesPerStep);
     if (mUpdateCount == before) {
-      // Waiting for the demo events of this update: the next pass pumps and feeds them.
+      // Waiting for the demo events of this update: the next pass pumps and
+      // feeds them. Waiting for the loading thread, the pass gives it time.
+      if (DemoWaitsForLoading() && allowSleep) platform::SleepMs(1);
       mStepState = 3;
       return true;
     }
@@ -219,6 +221,7 @@ bool OrvoAppBase::StepFrame(bool allowSleep) {
         } else {
           // Nothing may run now (idle, or a demo waiting for its events):
           // end the step so that the next pass pumps the window again.
+          if (DemoWaitsForLoading() && allowSleep) platform::SleepMs(1);
           mStepState = 3;
         }
         mNeedDraw = true;
@@ -324,6 +327,10 @@ bool OrvoAppBase::TryUpdateFrames() {
 }
 
 bool OrvoAppBase::DemoEventDueAt(int32_t update) const { return update == mLastDemoEventUpdate; }
+
+bool OrvoAppBase::DemoWaitsForLoading() const {
+  return mPlayingDemo && mLoadingCompleted.load() != mDemoLoadingDone;
+}
 
 void OrvoAppBase::RecordDemoLoadingDone() { RecordDemoEvent(DemoEvent::Command(DemoCommand::LoadingDone)); }
 

@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
     app->InitGame(false);
     app->StartPlayLocation();
     app->Run();
+    const int exitCode = app->GetExitCode();
     delete app;
-    return 0;
+    return exitCode;
   }
   auto* app = new Orvo::GameApp();
   app->InitGame();
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   Orvo::RegisterMiniGames();
   Orvo::SeedMiniGameRandom(app->mRandomSeed);
   app->Run();
+  const int exitCode = app->GetExitCode();
   delete app;
-  return 0;
+  return exitCode;
 }

@@ -1,6 +1,7 @@
 // Demo playback through the real main loop on a fake clock: a recorded run
 // replays update for update, the single step runs one update and one frame,
-// fast forward runs to the end of the stream without waiting.
+// fast forward runs to the end of the stream without waiting, and a stream
+// that runs out before its close ends playback with a message.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "app/demo/DemoEvents.h"
 #include "app/window/MainWindowLogic.h"
+#include "platform/window/MessageBox.h"
 #include "app/widgets/WidgetManager.h"
 #include "tests/app/app/AppTestSupport.h"
 #include "tests/app/demo/demo_test_messages.h"
@@ -185,6 +187,64 @@ TEST_F(PlayerLoopTest, JumpStopsAtItsTargetAndUnmutes) {
   EXPECT_EQ(mClock.SleptMs(), 0u);
   EXPECT_FALSE(mApp.IsMuted());
   EXPECT_NE(std::find(mLog.begin(), mLog.end(), "w:keydown 75"), mLog.end());
+}
+
+// Damaged streams: the events stop before the close (cut after an event, cut
+// inside one, or none at all). Played at fast forward or in real time, the
+// loop must not wait for ever: playback ends where the events end, with a
+// message naming the update, and the failure status.
+TEST_F(DemoLoopTest, AStreamThatRunsOutBeforeItsCloseEndsPlaybackWithAMessage) {
+  struct Case {
+    const char* label;
+    int cutBits;  // taken off the end of the stream
+    bool fastForward;
+    int32_t endsAt;
+  } cases[] = {
+      {"last event whole, fast forward", 0, true, 100},
+      {"last event whole, real time", 0, false, 100},
+      // The time fields from 60 to 100 pass through fillers at 75 and 90.
+      {"cut inside the last key's header", 12, true, 90},
+      {"cut inside the last key's header, real time", 12, false, 90},
+      {"cut inside the last key's value", 4, true, 100},
+      {"no events at all", -1, true, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxHandler([&boxes](const platform::MessageBoxRequest& request) {
+      boxes.push_back(request.text);
+      return int32_t{platform::IDOK};
+    });
+    std::vector<std::string> log;
+    ScriptedLoopApp app;
+    test::RecordingWidget widget("w", &log);
+    Attach(app, log, widget);
+    app.mPlayingDemo = true;
+    app.mDemoLoadingDone = true;
+    app.mDemoFileName = "cut.dmo";
+    app.mDemoLength = 150;  // the header still promises the close
+    if (c.cutBits >= 0) {
+      int32_t last = 0, count = 0;
+      DemoEvent key = DemoEvent::Command(DemoCommand::KeyDown);
+      key.mValue = 'K';
+      WriteDemoTimeField(app.mDemoBuffer, 60, last, count);
+      WriteDemoEventBody(app.mDemoBuffer, key);
+      WriteDemoTimeField(app.mDemoBuffer, 100, last, count);
+      WriteDemoEventBody(app.mDemoBuffer, key);
+      app.mDemoBuffer.mDataBitLength -= c.cutBits;
+    }
+    app.ResetElapsedTime();
+    if (c.fastForward) app.HandleDemoPlayerKey('M');
+    Run(app, 20000);
+    EXPECT_TRUE(app.mShutdown) << c.label;
+    EXPECT_EQ(app.mUpdateCount, c.endsAt) << c.label;
+    EXPECT_EQ(app.GetExitCode(), OrvoAppBase::kFatalExitCode) << c.label;
+    ASSERT_EQ(boxes.size(), 1u) << c.label;
+    EXPECT_EQ(boxes[0], "The demo \"cut.dmo\" ends early: its events run out at update " + std::to_string(c.endsAt) +
+                            " of 150.")
+        << c.label;
+    app.mWidgetManager->RemoveChild(&widget);
+    platform::SetMessageBoxHandler(nullptr);
+  }
 }
 
 }  // namespace

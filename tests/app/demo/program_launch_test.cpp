@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,7 +36,7 @@ class ProgramLaunch : public ::testing::Test {
   }
 
   // Starts the program in the demo content folder; the child's pid.
-  pid_t Launch(const std::string& argument) {
+  pid_t Launch(const std::string& argument, const std::string& first = std::string()) {
     const std::string program = std::string(SILVA_BINARY_DIR) + "/silvaquen";
     const pid_t pid = fork();
     if (pid != 0) return pid;
@@ -45,8 +47,11 @@ class ProgramLaunch : public ::testing::Test {
     setenv("XDG_CACHE_HOME", (mHome / "cache").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", mHome.c_str(), 1);
     if (chdir((std::string(SILVA_SOURCE_DIR) + "/demo").c_str()) != 0) _exit(126);
-    char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()), nullptr};
-    execv(program.c_str(), argv);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    if (!first.empty()) argv.push_back(const_cast<char*>(first.c_str()));
+    argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
 
@@ -100,6 +105,20 @@ TEST_F(ProgramLaunch, RecordedRunIsReplayedToItsClose) {
   const pid_t player = Launch("-play=" + recordings[0].string());
   EXPECT_EQ(WaitFor(player, 120s), 0) << "the replayed run did not end with its recorded close";
   EXPECT_EQ(Recordings().size(), 1u);
+}
+
+// The play-through cut in half: its events run out long before its close.
+// Playback ends there by itself, with a message and the failure status,
+// instead of waiting at full load for a close that never comes.
+TEST_F(ProgramLaunch, ACutPlayThroughEndsByItselfWithAFailure) {
+  ASSERT_FALSE(mHome.empty());
+  std::ifstream in(fs::path(SILVA_SOURCE_DIR) / "demo" / "playthrough.dmo", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 100u);
+  const fs::path cut = mHome / "cut.dmo";
+  std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+  const pid_t player = Launch("-play=" + cut.string(), "-playlocation");
+  EXPECT_EQ(WaitFor(player, 120s), 1) << "the cut demo did not end with the failure status";
 }
 
 }  // namespace
