@@ -7,6 +7,7 @@
 #include "frontend/profiles/GameSettings.h"
 #include "frontend/profiles/ProfileStore.h"
 #include "frontend/text/TextTable.h"
+#include "platform/window/MessageBox.h"
 
 namespace Orvo {
 
@@ -47,6 +48,12 @@ void GameFrontEnd::StartScreenFade(int32_t screen, int32_t parameter) {
 
 void GameFrontEnd::SwitchMusic(int32_t track) {
   if (mApp != nullptr) mApp->SwitchMusic(track);
+}
+
+void GameFrontEnd::ShowPlayerMessage(const std::string& text) {
+  if (mApp == nullptr) return;
+  mApp->MessageBoxWide(Utf8ToWide(text), Utf8ToWide(mApp->mProductName),
+                       platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 }  // namespace Orvo

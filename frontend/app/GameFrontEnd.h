@@ -35,6 +35,9 @@ class GameFrontEnd : public FrontEndServices {
 
   void StartScreenFade(int32_t screen, int32_t parameter) override;
   void SwitchMusic(int32_t track) override;
+  // A warning box with an OK button over the window, titled with the
+  // product's name; nothing without an application.
+  void ShowPlayerMessage(const std::string& text) override;
 
  private:
   const TextTable* mTexts;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/util/StringUtils.h"
+#include "core/util/UnicodeText.h"
 #include "gameplay/inventory/InventoryCellList.h"
 #include "gameplay/progress/ProgressFileName.h"
 #include "gameplay/tasks/TaskList.h"
@@ -223,7 +224,13 @@ std::string ProgressFilePath(const std::wstring& playerName) {
   return folder + ProgressFileName(playerName);
 }
 
-std::string ProgressFilePath(const std::string& playerName) { return ProgressFilePath(StringToWide(playerName)); }
+std::string ProgressFilePath(const std::string& playerName) {
+  // The profiles hand out UTF-8. Bytes that are not UTF-8 (a name from an
+  // older profile list) are read as Windows-1252, each its own character,
+  // rather than joined into replacement characters that other names share.
+  const std::wstring wide = Utf8ToWide(playerName);
+  return ProgressFilePath(WideToUtf8(wide) == playerName ? wide : StringToWide(playerName));
+}
 
 bool WriteProgressFile(const std::string& nativePath, const ProgressRecord& record) {
   const std::vector<uint8_t> bytes = EncodeProgress(record);

@@ -22,9 +22,10 @@ std::vector<uint8_t> EncodeProgress(const ProgressRecord& record);
 // The record only on kLoaded; otherwise it is left as it was.
 ProgressLoadResult DecodeProgress(const uint8_t* data, size_t size, ProgressRecord* record);
 
-// The native path of a player's file in the per-user data folder; a narrow
-// name is Windows-1252 text, as the profiles hand it out. Empty while no
-// data folder is set: then nothing is written and every load finds nothing.
+// The native path of a player's file in the per-user data folder (see
+// ProgressFileName); a narrow name is UTF-8, as the profiles hand it out.
+// Empty while no data folder is set: then nothing is written and every load
+// finds nothing.
 std::string ProgressFilePath(const std::wstring& playerName);
 std::string ProgressFilePath(const std::string& playerName);
 // False (and the old file kept) when the file could not be replaced.

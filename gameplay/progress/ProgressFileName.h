@@ -4,12 +4,21 @@
 // blanks, '-' and '_' stay as they are ("Anna" -> "Anna.dat"); every other
 // character, '%' itself included, becomes '%' and four hex digits of its
 // code (characters beyond 0xFFFF: '%+' and eight digits); the empty name is
-// "%". So no name yields a separator, a control character, "." or
-// "..", and two different names never share a file.
+// "%". So no name yields a separator, a control character, "." or "..", and
+// two different names never share a file.
+//
+// A file name has room for 255 bytes. A name whose mapping would pass
+// kMaxProgressStemBytes keeps the whole escapes of its beginning and ends in
+// '~' and 32 hex digits of a 128-bit hash of the whole name: still its own
+// file, short enough for the ".dat", the temporary name of an atomic write
+// and an ".unreadable-<date>" copy. No shorter mapping holds a '~'.
 
+#include <cstddef>
 #include <string>
 
 namespace Orvo {
+
+inline constexpr size_t kMaxProgressStemBytes = 160;
 
 // The file name with its ".dat".
 std::string ProgressFileName(const std::wstring& playerName);

@@ -49,6 +49,8 @@
 
 namespace Orvo {
 
+enum class ProgressLoadResult;
+
 class ConditionClick;
 struct InventoryCell;
 class MemoryImage;
@@ -246,10 +248,13 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   void ClearHintAvatars() { mHintAvatars.Clear(); }
 
   // ---- Progress file (GameProgress.cpp) ----
-  // The player's progress file; false when it cannot be written.
+  // The player's progress file; false when it cannot be written (the
+  // player hears of the first failure of the screen).
   bool SaveGame(const std::string& playerName);
-  // False for a missing, damaged or other-version file (a new game starts).
+  // False for a missing, damaged or other-version file (a new game starts);
+  // a damaged or other-version file is kept aside and the player told.
   bool LoadGame(const std::string& playerName);
+  void KeepUnreadableSave(const std::string& playerName, const std::string& path, ProgressLoadResult result);
 
   // ---- Fields, in their declared order ----
   uint32_t mUniqueNameCounter = 0;
@@ -326,6 +331,7 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   SceneQuad mSparkQuad{};
   IntRect mSparkCel;
   bool mHintChargePaused = true;
+  bool mSaveFailureShown = false;  // the player was told that a save failed
   bool mSaveAndQuitRequest = false;
   // Set by a developer's start that did not load the player's save: the
   // game plays on and SaveGame leaves the file as it is.

@@ -14,6 +14,7 @@
 #include "gameplay/progress/ProgressFile.h"
 #include "gameplay/screen/Game.h"
 #include "gameplay/screen/GameInventoryAccess.h"
+#include "platform/files/KeepAside.h"
 #include "scene/host/AnimationCore.h"
 #include "scene/model/SceneObject.h"
 #include "scene/services/FrontEndServices.h"
@@ -111,17 +112,38 @@ bool cGame::SaveGame(const std::string& playerName) {
   // another location, a recorded demo) must not replace it.
   if (mKeepProgressFile) return false;
   const bool written = WriteProgressFile(ProgressFilePath(playerName), record);
-  if (!written) DebugLog("The progress of %s could not be saved; the last save is kept", playerName);
+  if (!written) {
+    DebugLog("The progress of %s could not be saved; the last save is kept", playerName);
+    // Once per screen: every location change would say it again.
+    if (!mSaveFailureShown) {
+      mSaveFailureShown = true;
+      GetFrontEndServices().ShowPlayerMessage("Your progress could not be saved. The last save is kept.");
+    }
+  }
   return written;
+}
+
+// A file of another version or a damaged one would be replaced by the new
+// game's first save: it is kept aside instead, and the player told.
+void cGame::KeepUnreadableSave(const std::string& playerName, const std::string& path, ProgressLoadResult result) {
+  const char* const why = result == ProgressLoadResult::kOtherVersion ? "is from another version" : "is damaged";
+  const std::string keptAs = platform::KeepFileAside(path);
+  if (keptAs.empty()) {
+    DebugLog("The progress file of %s %s and could not be kept aside; a new game starts", playerName, why);
+  } else {
+    DebugLog("The progress file of %s %s; kept as %s, a new game starts", playerName, why, keptAs);
+  }
+  GetFrontEndServices().ShowPlayerMessage(std::string("Your saved game ") + why +
+                                          " and cannot be loaded; a new game starts." +
+                                          (keptAs.empty() ? "" : " The old file is kept as " + keptAs + "."));
 }
 
 bool cGame::LoadGame(const std::string& playerName) {
   ProgressRecord record;
-  const ProgressLoadResult result = ReadProgressFile(ProgressFilePath(playerName), &record);
+  const std::string path = ProgressFilePath(playerName);
+  const ProgressLoadResult result = ReadProgressFile(path, &record);
   if (result != ProgressLoadResult::kLoaded) {
-    if (result == ProgressLoadResult::kDamaged) {
-      DebugLog("The progress file of %s is damaged; a new game starts", playerName);
-    }
+    if (result != ProgressLoadResult::kMissing) KeepUnreadableSave(playerName, path, result);
     return false;
   }
 

@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <vector>
 
+#include "platform/files/KeepAside.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/SettingsFileFormat.h"
@@ -55,27 +55,6 @@ void Report(const std::string& path, int line, const std::string& why, const std
   if (!keptAs.empty()) msg += "; kept as " + keptAs;
   msg += "; using default settings\n";
   std::fputs(msg.c_str(), stderr);
-}
-
-// Moves a file the store cannot read out of the way of the next save, under
-// a name that says when. Empty when it could not be moved.
-std::string KeepAside(const std::string& path) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = path + ".unreadable-" + stamp;
-  for (int n = 0; n < 100; ++n) {
-    const std::string aside = n == 0 ? base : base + "-" + std::to_string(n);
-    // link fails rather than replace a file kept aside earlier.
-    if (::link(path.c_str(), aside.c_str()) == 0) {
-      ::unlink(path.c_str());
-      return aside;
-    }
-    if (errno != EEXIST) break;
-  }
-  return std::string();
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -266,7 +245,7 @@ void SettingsStore::Load() const {
       root_ = Key();
       break;
   }
-  const std::string keptAs = KeepAside(path_);
+  const std::string keptAs = KeepFileAside(path_);
   if (!keptAs.empty()) stamp_ = StampOf(path_);
   Report(path_, line, why, keptAs);
 }

@@ -65,11 +65,13 @@ class TestFrontEnd : public FrontEndServices {
   void SetGameCompleted() override { calls.push_back("completed"); }
   void StartScreenFade(int32_t screen, int32_t) override { calls.push_back("fade " + std::to_string(screen)); }
   void SwitchMusic(int32_t track) override { calls.push_back("music " + std::to_string(track)); }
+  void ShowPlayerMessage(const std::string& text) override { messages.push_back(text); }
 
   bool tips = true;
   int32_t difficulty = 0;
   std::map<std::string, std::wstring> texts;
   std::vector<std::string> calls;
+  std::vector<std::string> messages;
 };
 
 // A clickable object: a press whose x lies in [_iLeft, _iRight) raises the

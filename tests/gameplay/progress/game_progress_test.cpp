@@ -1,13 +1,15 @@
 // The progress file as the game screen writes and reads it: a game saved
 // and loaded into a new screen comes back (location, play mode, flags,
 // variables, inventory, journal, visited places), a flag saved as 0 is 0
-// after loading, a damaged or foreign file starts a new game, and a failed
-// write is reported and keeps the old save.
+// after loading, a damaged or foreign file starts a new game and is kept
+// aside, a failed write is reported and keeps the old save, and long or
+// non-Latin player names save.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,7 +87,7 @@ TEST_F(GameProgressTest, ASavedGameComesBackInANewScreen) {
   EXPECT_EQ(game->mReservedBlock, std::vector<uint8_t>(ProgressRecord::kReservedSize, 0));
 }
 
-TEST_F(GameProgressTest, ADamagedOrForeignFileStartsANewGame) {
+TEST_F(GameProgressTest, ADamagedOrForeignFileStartsANewGameAndIsKeptAside) {
   Enter("loc_a");
   ASSERT_TRUE(game->SaveGame("tester"));
   const std::vector<char> bytes = SaveBytes();
@@ -93,15 +95,45 @@ TEST_F(GameProgressTest, ADamagedOrForeignFileStartsANewGame) {
   const std::string cut(bytes.begin(), bytes.end() - 3);
   std::string foreign(bytes.begin(), bytes.end());
   foreign[8] = '7';  // "ver17"
-  for (const std::string& damaged : {cut, foreign, std::string()}) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"cut short", cut, "is damaged"},
+      {"another version", foreign, "is from another version"},
+      {"empty", std::string(), "is damaged"},
+  };
+  for (const Case& c : cases) {
     NewScreen();
-    saves.Write("tester.dat", damaged);
+    frontEnd.messages.clear();
+    std::filesystem::remove_all(saves.Folder());
+    std::filesystem::create_directories(saves.Folder());
+    saves.Write("tester.dat", c.bytes);
     const std::string before = game->mLocationName;
-    EXPECT_FALSE(game->LoadGame("tester"));
-    EXPECT_EQ(game->mLocationName, before);
+    EXPECT_FALSE(game->LoadGame("tester")) << c.label;
+    EXPECT_EQ(game->mLocationName, before) << c.label;
+    // The file left the new game's way, whole, under a name that says so.
+    EXPECT_FALSE(std::filesystem::exists(saves.Path("tester.dat"))) << c.label;
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(saves.Folder())) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u) << c.label;
+    EXPECT_EQ(aside[0].filename().string().rfind("tester.dat.unreadable-", 0), 0u) << aside[0];
+    std::ifstream in(aside[0], std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), c.bytes);
+    // Said once, to the player and in the debug log.
+    ASSERT_EQ(frontEnd.messages.size(), 1u) << c.label;
+    EXPECT_NE(frontEnd.messages[0].find(c.why), std::string::npos) << frontEnd.messages[0];
+    EXPECT_NE(frontEnd.messages[0].find(aside[0].string()), std::string::npos) << frontEnd.messages[0];
+    // The first save of the new game leaves the kept copy alone.
+    ASSERT_TRUE(game->SaveGame("tester"));
+    std::ifstream again(aside[0], std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), c.bytes);
   }
   std::filesystem::remove(saves.Path("tester.dat"));
+  frontEnd.messages.clear();
   EXPECT_FALSE(game->LoadGame("tester"));
+  EXPECT_TRUE(frontEnd.messages.empty()) << "a missing file is a new player's";
 }
 
 TEST_F(GameProgressTest, AFailedSaveIsReportedAndKeepsTheOldOne) {
@@ -113,12 +145,44 @@ TEST_F(GameProgressTest, AFailedSaveIsReportedAndKeepsTheOldOne) {
     return step != platform::AtomicWriteStep::kWrite;
   });
   EXPECT_FALSE(game->SaveGame("tester"));
+  EXPECT_FALSE(game->SaveGame("tester"));
   platform::SetAtomicWriteFaultHook(nullptr);
   EXPECT_EQ(SaveBytes(), old);
+  // The player hears of it once per screen.
+  ASSERT_EQ(frontEnd.messages.size(), 1u);
+  EXPECT_NE(frontEnd.messages[0].find("could not be saved"), std::string::npos);
   // The old save still loads (into this screen: a new one would save first).
   ASSERT_TRUE(game->LoadGame("tester"));
   EXPECT_EQ(game->mLocationName, "loc_a");
   EXPECT_EQ(game->mTutorialId, "");
+}
+
+TEST_F(GameProgressTest, LongAndNonLatinNamesSaveAndLoad) {
+  Enter("loc_a");
+  const std::string chinese20 =
+      "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E\xE6\x9D\x8E\xE5\x8D\x8E\xE5\xBC\xA0\xE4\xBC\x9F\xE5\x88\x98"
+      "\xE8\x8A\xB3\xE9\x99\x88\xE9\x9D\x99\xE6\x9D\xA8\xE6\xB4\x8B\xE8\xB5\xB5\xE5\xBC\xBA\xE9\xBB\x84"
+      "\xE6\x95\x8F\xE5\x91\xA8\xE6\x9D\xB0\xE5\x90\xB4";
+  const std::string letters300(300, 'a');
+  const std::string letters301 = letters300 + "b";
+  for (const std::string& name : {chinese20, letters300, letters301}) {
+    game->mTutorialId = "tut_" + std::to_string(name.size());
+    ASSERT_TRUE(game->SaveGame(name)) << name.size();
+    EXPECT_TRUE(frontEnd.messages.empty());
+  }
+  for (const std::string& name : {chinese20, letters300, letters301}) {
+    NewScreen();
+    ASSERT_TRUE(game->LoadGame(name)) << name.size();
+    EXPECT_EQ(game->mTutorialId, "tut_" + std::to_string(name.size()));
+  }
+  // Three players, three files (beside the screen's own player's).
+  std::set<std::string> files;
+  for (const std::string& name : {chinese20, letters300, letters301}) {
+    const std::string path = ProgressFilePath(name);
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    files.insert(path);
+  }
+  EXPECT_EQ(files.size(), 3u);
 }
 
 TEST_F(GameProgressTest, TheHintBarChargesThroughTheHooksAndIsSavedWithTheGame) {

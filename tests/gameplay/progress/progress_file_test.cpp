@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -286,13 +287,63 @@ TEST(ProgressFileName, NamesStayInsideTheFolderAndNeverShareAFile) {
   }
 }
 
+TEST(ProgressFileName, LongNamesFitTheFileSystemAndStayApart) {
+  // name, its file name's length, and whether it ends in the hash
+  const std::wstring chinese20 = L"\u738B\u5C0F\u660E\u674E\u534E\u5F20\u4F1F\u5218\u82B3\u9648\u9759"
+                                 L"\u6768\u6D0B\u8D75\u5F3A\u9EC4\u654F\u5468\u6770\u5434";
+  struct Case {
+    const char* label;
+    std::wstring player;
+    bool hashed;
+  } cases[] = {
+      {"20 Chinese characters", chinese20, false},
+      {"32 Chinese characters: 160 bytes of escapes", std::wstring(32, L'\u4E2D'), false},
+      {"33 Chinese characters", std::wstring(33, L'\u4E2D'), true},
+      {"160 letters", std::wstring(160, L'a'), false},
+      {"161 letters", std::wstring(161, L'a'), true},
+      {"300 letters", std::wstring(300, L'a'), true},
+      {"100,000 letters", std::wstring(100000, L'b'), true},
+      {"letters then wide characters", std::wstring(120, L'a') + std::wstring(30, L'\U0001F600'), true},
+  };
+  for (const Case& c : cases) {
+    const std::string file = ProgressFileName(c.player);
+    const std::string stem = file.substr(0, file.size() - 4);
+    EXPECT_LE(stem.size(), kMaxProgressStemBytes) << c.label;
+    EXPECT_EQ(file.substr(file.size() - 4), ".dat") << c.label;
+    EXPECT_EQ(stem.find('~') != std::string::npos, c.hashed) << c.label;
+    if (!c.hashed) continue;
+    // The beginning stays readable, whole escapes only, before '~' and 32 hex digits.
+    const size_t tilde = stem.find('~');
+    EXPECT_EQ(stem.size() - tilde, 33u) << c.label;
+    // What stands before it is the whole mapping of the name's first characters.
+    const std::string head = stem.substr(0, tilde);
+    std::string start;
+    for (size_t k = 1; k <= c.player.size() && start.size() < head.size(); ++k) {
+      const std::string prefixFile = ProgressFileName(c.player.substr(0, k));
+      start = prefixFile.substr(0, prefixFile.size() - 4);
+    }
+    EXPECT_EQ(start, head) << c.label;
+  }
+  // Long names that differ only at their end, or only in length, keep their own files.
+  std::set<std::string> files;
+  for (int n = 0; n < 200; ++n) {
+    EXPECT_TRUE(files.insert(ProgressFileName(std::wstring(300, L'a') + std::to_wstring(n))).second) << n;
+    EXPECT_TRUE(files.insert(ProgressFileName(std::wstring(161 + n, L'a'))).second) << n;
+    EXPECT_TRUE(files.insert(ProgressFileName(std::wstring(40 + n, L'\u4E2D'))).second) << n;
+  }
+}
+
 TEST(ProgressFileName, ThePathIsTheDataFolderAndTheMappedName) {
   progress_testing::ProgressTempFolder folder;
   const std::string saved = GetAppDataFolder();
   SetAppDataFolder(folder.Folder());
   EXPECT_EQ(ProgressFilePath(L"../Anna"), folder.Folder() + "%002E%002E%002FAnna.dat");
-  // Narrow names are the profiles' Windows-1252 text.
+  // Narrow names are the profiles' UTF-8, mapped from their characters; bytes
+  // that are no UTF-8 (an older profile's Windows-1252) each stand for one.
+  EXPECT_EQ(ProgressFilePath(std::string("J\xC3\xB6rg")), folder.Folder() + "J%00F6rg.dat");
+  EXPECT_EQ(ProgressFilePath(std::string("\xE4\xB8\xAD")), folder.Folder() + "%4E2D.dat");
   EXPECT_EQ(ProgressFilePath(std::string("J\xF6rg")), folder.Folder() + "J%00F6rg.dat");
+  EXPECT_EQ(ProgressFilePath(std::string("\xFF\xFE")), folder.Folder() + "%00FF%00FE.dat");
   // A file of another case already there is not taken for this player's.
   std::ofstream(folder.Path("anna.dat")) << "x";
   EXPECT_EQ(ProgressFilePath(L"Anna"), folder.Folder() + "Anna.dat");

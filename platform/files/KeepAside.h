@@ -1,0 +1,16 @@
+#pragma once
+
+// Moving a file that cannot be read out of the way of the next save, so that
+// saving never destroys what a newer version, a damaged disk or a hand edit
+// left there: the settings store and the progress files use it.
+
+#include <string>
+
+namespace platform {
+
+// Renames the file to "<nativePath>.unreadable-<local date and time>" (with
+// "-1", "-2" ... where that name is taken; an earlier copy is never
+// replaced). The new path, or empty when the file could not be moved.
+std::string KeepFileAside(const std::string& nativePath);
+
+}  // namespace platform
