@@ -1,0 +1,69 @@
+// One frame of the largest warp grid a scene may ask for (kMaxCells x
+// kMaxCells cells, two triangles each) over a 1024 x 768 image, stepped and
+// drawn in software into a 1024 x 768 frame, beside a grid of 16 x 16 cells
+// as scenes use. "ms_per_frame" is the large grid's median frame; the cap
+// holds while it stays below 50 ms. "per_small_grid" is the ratio of the
+// two frames' medians, measured in turn in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "render/graphics/Graphics.h"
+#include "render/image/memory/MemoryImage.h"
+#include "sceneobjects/drawables/WarpGrid.h"
+
+namespace {
+
+using Orvo::WarpGrid;
+
+struct WarpScene {
+  WarpScene() {
+    texture.Create(1024, 768);
+    uint32_t* bits = texture.GetBits();
+    for (int i = 0; i < 1024 * 768; ++i) bits[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    texture.BitsChanged();
+    frame.Create(1024, 768);
+    Orvo::SceneQuad quad;
+    quad.SetCentered(1024.0f, 768.0f);
+    Orvo::Matrix3x3 matrix;
+    matrix.SetTranslation(512.0f, 384.0f);
+    large.Build(&texture, quad, matrix, WarpGrid::kMaxCells, WarpGrid::kMaxCells, Orvo::gColorWhite);
+    small.Build(&texture, quad, matrix, 16, 16, Orvo::gColorWhite);
+  }
+  double FrameSeconds(WarpGrid& grid) {
+    const auto start = std::chrono::steady_clock::now();
+    grid.Update(Orvo::gColorWhite, false);
+    Orvo::Graphics g(&frame);
+    grid.Draw(g, Orvo::gColorWhite);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  Orvo::MemoryImage texture;
+  Orvo::MemoryImage frame;
+  WarpGrid large{Orvo::WarpWaves()};
+  WarpGrid small{Orvo::WarpWaves()};
+};
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+void BM_WarpLargestFrame(benchmark::State& state) {
+  WarpScene scene;
+  std::vector<double> large, small;
+  for (auto _ : state) {
+    large.push_back(scene.FrameSeconds(scene.large));
+    small.push_back(scene.FrameSeconds(scene.small));
+  }
+  state.counters["triangles"] = scene.large.GetTriangleCount();
+  state.counters["ms_per_frame"] = Median(large) * 1e3;
+  state.counters["ms_small_grid"] = Median(small) * 1e3;
+  state.counters["per_small_grid"] = Median(large) / Median(small);
+}
+
+}  // namespace
+
+BENCHMARK(BM_WarpLargestFrame)->Unit(benchmark::kMillisecond)->Iterations(21);
