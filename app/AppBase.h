@@ -240,6 +240,11 @@ class OrvoAppBase : public ButtonListener,
   // ---- CrashServices ----
   bool EndDemoAtCrash(CrashText& demoPath) override;
   bool IsPlayingDemo() const override { return mPlayingDemo; }
+  // A close asked for and not yet handled: shut-down begun or requested, or
+  // a quit (SIGTERM included) or window close waiting in the platform's
+  // queue. Long work on the main thread asks it to stop early; on any other
+  // thread only the shut-down flags count.
+  bool IsQuitPending();
   void StopDemo() override;
   const char* CrashProductName() const override { return mProductName.c_str(); }
   const char* CrashProductVersion() const override { return mProductVersion.c_str(); }

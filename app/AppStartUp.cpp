@@ -133,6 +133,12 @@ void OrvoAppBase::NotifyRunningInstance() {
   ExitApplication(0);
 }
 
+bool OrvoAppBase::IsQuitPending() {
+  if (mShutdown.load() || mShutdownRequested.load()) return true;
+  if (std::this_thread::get_id() != mMainThreadId || mMainWindow == nullptr) return false;
+  return mMainWindow->IsQuitPending();
+}
+
 void OrvoAppBase::Shutdown() {
   if (mMainThreadId != std::thread::id() && std::this_thread::get_id() != mMainThreadId) {
     mShutdownRequested = true;

@@ -117,6 +117,11 @@ class Window {
   void SetEnabled(bool enabled);
   bool IsEnabled() const { return mEnabled; }
 
+  // True when the platform holds a request to quit or to close this window
+  // that the next pump will hand on; it stays queued. For long work on the
+  // main thread that wants to stop early. Main thread only.
+  virtual bool IsQuitPending() { return false; }
+
   // Queues a message for the next pump. Any thread.
   void PostMessage(const Message& message);
   // WM_TIMER with wParam = id at the first pump after each interval.

@@ -226,6 +226,21 @@ void WindowSdl::RememberNormalPosition() {
   mNormalY = mTranslator.GetWindowY() - frame.mTop;
 }
 
+bool WindowSdl::IsQuitPending() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+  SDL_PumpEvents();
+  SDL_Event events[64];
+  if (SDL_PeepEvents(events, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
+  const int count = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  for (int i = 0; i < count; ++i) {
+    if (events[i].window.event == SDL_WINDOWEVENT_CLOSE && mWindow != nullptr &&
+        events[i].window.windowID == SDL_GetWindowID(mWindow)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void WindowSdl::CollectEvents(std::vector<Message>* out) {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   SDL_PumpEvents();

@@ -40,6 +40,7 @@ class WindowSdl : public Window {
   std::string GetClipboardText() const override;
   PresenterSdl* GetPresenter() override { return mWindow != nullptr ? &mPresenter : nullptr; }
   void SetScreenSaverAllowed(bool allowed) override;
+  bool IsQuitPending() override;
 
   SDL_Window* GetSdlWindow() const { return mWindow; }
   uint32_t GetSdlWindowId() const;

@@ -32,6 +32,7 @@ bool AnimationContainer::Load(const std::string& sceneName, AnimationCore* host)
   mCacheKey = ToLowerString(sceneName);
   mLoadError.clear();
   mReadDepth = 0;
+  mObjectsRead = 0;
   mPath = "data\\" + sceneName + ".xml";
   const float width = mSceneWidth;
   const float height = mSceneHeight;

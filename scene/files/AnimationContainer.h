@@ -38,6 +38,14 @@ class AnimationContainer {
   // recursive walks (update, draw, save, clone) rely on it.
   static constexpr int kMaxObjectDepth = 256;
 
+  // Asked every kObjectsPerStopCheck objects and keys while a file is
+  // read: true stops the load as a parse error would ("loading stopped: the
+  // program is closing"), so that a huge file never holds back SIGTERM or a
+  // closed window. Null (the default) asks the application.
+  using LoadStopCheck = bool (*)();
+  static constexpr int kObjectsPerStopCheck = 4096;
+  static void SetLoadStopCheck(LoadStopCheck check);
+
   // Scene size = the application's window size (0 x 0 without one).
   AnimationContainer();
   // Releases the scene's resource group, then deletes the tree.
@@ -110,6 +118,9 @@ class AnimationContainer {
   AnimationCore* mHost = nullptr;
 
  private:
+  // Counts an object or key read; false (the parse stopped) when the check
+  // due at this count says the program is closing.
+  bool KeepReading(XMLParser& parser);
   // Reads and drops the rest of an element (its end included).
   void SkipElement(XMLParser& parser, const XMLElement& element, const char* why);
   // "data\scene.xml(line)"
@@ -117,6 +128,7 @@ class AnimationContainer {
 
   std::vector<AnimationCore*> mHosts;
   int mReadDepth = 0;  // objects open while a file is read
+  int mObjectsRead = 0;  // objects and keys, for the stop check
   std::string mLoadError;
   std::string mPath;
 };

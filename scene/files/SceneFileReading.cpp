@@ -2,6 +2,7 @@
 // animations and keys. Each level reads items until its own end element.
 #include <memory>
 
+#include "app/AppBase.h"
 #include "core/util/StringUtils.h"
 #include "core/xml/XmlParser.h"
 #include "scene/factory/ObjectFactory.h"
@@ -27,7 +28,22 @@ std::string AttributeValue(const XMLElement& element, const wchar_t* name) {
   return found == element.attributes.end() ? std::string() : ByteText(found->second);
 }
 
+AnimationContainer::LoadStopCheck gLoadStopCheck = nullptr;
+
+bool LoadShouldStop() {
+  if (gLoadStopCheck != nullptr) return gLoadStopCheck();
+  return gApp != nullptr && gApp->IsQuitPending();
+}
+
 }  // namespace
+
+void AnimationContainer::SetLoadStopCheck(LoadStopCheck check) { gLoadStopCheck = check; }
+
+bool AnimationContainer::KeepReading(XMLParser& parser) {
+  if (++mObjectsRead % kObjectsPerStopCheck != 0 || !LoadShouldStop()) return true;
+  parser.Refuse(L"loading stopped: the program is closing");
+  return false;
+}
 
 void AnimationContainer::SkipElement(XMLParser& parser, const XMLElement& element, const char* why) {
   DebugLog("%s: <%s> %s; skipped with its content", Where(parser), ByteText(element.value), why);
@@ -83,6 +99,7 @@ bool AnimationContainer::ReadObject(XMLParser& parser, const XMLElement& element
     parser.Refuse(L"objects nested deeper than " + std::to_wstring(kMaxObjectDepth) + L" levels");
     return false;
   }
+  if (!KeepReading(parser)) return false;
   ++mReadDepth;
   struct LeaveLevel {
     int& depth;
@@ -164,6 +181,7 @@ bool AnimationContainer::ReadAnimation(XMLParser& parser, const XMLElement& elem
 bool AnimationContainer::ReadKey(XMLParser& parser, const XMLElement& element, SceneObject* object,
                                  SceneAnimation* animation) {
   if (parser.HasFailed() || element.value != L"key" || element.attributes.empty()) return false;
+  if (!KeepReading(parser)) return false;
   std::unique_ptr<SceneObjectKey> key(object->CreateKey());
   if (key == nullptr) return false;
   for (const auto& [name, value] : element.attributes) key->SetAttribute(ByteText(name), ByteText(value));

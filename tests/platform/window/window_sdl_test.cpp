@@ -143,6 +143,36 @@ TEST_F(WindowSdlTest, AltF4AndTheCloseButtonAskToClose) {
   EXPECT_EQ(got[1].mWindow, kInvisibleWindowId);
 }
 
+// Long work on the main thread peeks for a quit (SIGTERM arrives as one) or
+// a close of the window; what it sees stays queued for the next pump.
+TEST_F(WindowSdlTest, AWaitingQuitOrCloseIsSeenAndLeftForThePump) {
+  mWindow.PumpMessages();
+  EXPECT_FALSE(mWindow.IsQuitPending());
+  SDL_Event moved{};
+  moved.type = SDL_WINDOWEVENT;
+  moved.window.event = SDL_WINDOWEVENT_MOVED;
+  Push(moved);
+  EXPECT_FALSE(mWindow.IsQuitPending()) << "other window events are no close";
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  Push(close);
+  EXPECT_TRUE(mWindow.IsQuitPending());
+  EXPECT_TRUE(mWindow.IsQuitPending()) << "a peek takes nothing";
+  mProc.mSeen.clear();
+  mWindow.PumpMessages();
+  const std::vector<Message> got = mProc.Input();
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back().mMessage, WM_CLOSE);
+  // The quit SIGTERM becomes is seen with or without the window.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_TRUE(mWindow.IsQuitPending());
+  mWindow.PumpMessages();
+  EXPECT_FALSE(mWindow.IsQuitPending());
+}
+
 TEST_F(WindowSdlTest, ModesSwitchOnTheOneWindow) {
   SDL_Window* sdlWindow = mWindow.GetSdlWindow();
   int32_t desktopW = 0, desktopH = 0;

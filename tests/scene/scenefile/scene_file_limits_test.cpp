@@ -99,5 +99,39 @@ TEST_F(SceneFileLimitsTest, HundredThousandSiblingsLoadWholeAndARepeatedIdIsStil
   }
 }
 
+// A close asked for while a huge file loads stops the load at the next
+// check: the scene is left empty as for a parse error, and the program can
+// go on to handle the close.
+int gStopChecks = 0;
+int gStopAfter = 0;
+bool StopWhenAsked() { return ++gStopChecks > gStopAfter; }
+
+TEST_F(SceneFileLimitsTest, AHugeLoadStopsWhenTheProgramIsAskedToClose) {
+  std::string xml = "<body>\n<object id=\"root\"><childs>\n";
+  for (int i = 0; i < 50000; ++i) xml += "<object type=\"sprite\" id=\"s" + std::to_string(i) + "\"/>\n";
+  xml += "</childs></object>\n</body>\n";
+  struct Restore {
+    ~Restore() { AnimationContainer::SetLoadStopCheck(nullptr); }
+  } restore;
+  AnimationContainer::SetLoadStopCheck(&StopWhenAsked);
+  gStopChecks = 0;
+  gStopAfter = 2;
+  EXPECT_FALSE(Load("huge", xml));
+  // Asked every few thousand objects; the third answer stops it.
+  EXPECT_EQ(gStopChecks, 3);
+  // The root is the first object, on line 2; the third check comes at the object on line 1 + 3 x 4096.
+  const int line = 1 + 3 * AnimationContainer::kObjectsPerStopCheck;
+  EXPECT_EQ(container.GetLoadError(),
+            "data\\huge.xml(" + std::to_string(line) + "): loading stopped: the program is closing");
+  EXPECT_EQ(container.GetRoot().ChildCount(), 0u);
+  EXPECT_EQ(RecordingObject::sAlive, 0);
+  // Without a close waiting the same file loads whole.
+  gStopChecks = 0;
+  gStopAfter = 1000;
+  ASSERT_TRUE(Load("huge", xml)) << container.GetLoadError();
+  EXPECT_EQ(container.GetRoot().ChildCount(), 50000u);
+  EXPECT_EQ(gStopChecks, 50001 / AnimationContainer::kObjectsPerStopCheck);
+}
+
 }  // namespace
 }  // namespace Orvo
