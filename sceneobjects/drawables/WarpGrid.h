@@ -54,8 +54,10 @@ struct WarpVertex {
 
 class WarpGrid {
  public:
-  // Beyond this many cells in a direction a grid costs memory for nothing.
-  static constexpr int32_t kMaxCells = 256;
+  // Cells in a direction at most. The largest grid is stepped and drawn in
+  // software in about 26 ms of processor time (bench/scene, 8 192
+  // triangles); 128 x 128 took 108 ms and 256 x 256 over 400 ms a frame.
+  static constexpr int32_t kMaxCells = 64;
 
   explicit WarpGrid(const WarpWaves& waves);
 

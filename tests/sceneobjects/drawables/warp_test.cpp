@@ -35,7 +35,9 @@ TEST(WarpGrid, CellsOfZeroOrFewerCountAsOne) {
     int32_t x, y, wantX, wantY;
   };
   const Case cases[] = {{0, 0, 1, 1}, {-3, 4, 1, 4}, {2, -1, 2, 1}, {1, 1, 1, 1}, {5, 5, 5, 5},
-                        {INT32_MIN, 0, 1, 1}, {1000000, 3, WarpGrid::kMaxCells, 3}};
+                        {INT32_MIN, 0, 1, 1}, {1000000, 3, WarpGrid::kMaxCells, 3},
+                        // At most 64 x 64: one frame of it stays well inside 50 ms.
+                        {64, 64, 64, 64}, {256, 65, 64, 64}};
   for (const Case& c : cases) {
     WarpGrid grid{WarpWaves()};
     grid.Build(nullptr, Square(100), Matrix3x3(), c.x, c.y, gColorWhite);
