@@ -1,6 +1,7 @@
 #include "app/crash/CrashReport.h"
 
 #include <csignal>
+#include <initializer_list>
 
 #include "app/crash/CrashServices.h"
 
@@ -112,67 +113,36 @@ void AppendFramePointerWalk(const platform::FatalSignalInfo& info, CrashText& re
   }
 }
 
+// One line of registers: each label (with the blanks before it) and the
+// value in the given number of hex digits.
+struct RegisterField {
+  const char* label;
+  std::uint64_t value;
+};
+
+void AppendRegisterLine(CrashText& report, std::initializer_list<RegisterField> fields, int digits) {
+  for (const RegisterField& f : fields) report.Append(f.label).AppendHex(f.value, digits);
+  report.Append(kEol);
+}
+
 void AppendRegisters(const platform::FatalSignalInfo& r, CrashText& report) {
   if (r.hasX86Registers) {
-    report.Append("RAX:")
-        .AppendHex(r.rax, 16)
-        .Append(" RBX:")
-        .AppendHex(r.rbx, 16)
-        .Append(" RCX:")
-        .AppendHex(r.rcx, 16)
-        .Append(" RDX:")
-        .AppendHex(r.rdx, 16)
-        .Append(" RSI:")
-        .AppendHex(r.rsi, 16)
-        .Append(" RDI:")
-        .AppendHex(r.rdi, 16)
-        .Append(kEol);
-    report.Append("R8:")
-        .AppendHex(r.r8, 16)
-        .Append(" R9:")
-        .AppendHex(r.r9, 16)
-        .Append(" R10:")
-        .AppendHex(r.r10, 16)
-        .Append(" R11:")
-        .AppendHex(r.r11, 16)
-        .Append(" R12:")
-        .AppendHex(r.r12, 16)
-        .Append(" R13:")
-        .AppendHex(r.r13, 16)
-        .Append(" R14:")
-        .AppendHex(r.r14, 16)
-        .Append(" R15:")
-        .AppendHex(r.r15, 16)
-        .Append(kEol);
-    report.Append("RIP:")
-        .AppendHex(r.pc, 16)
-        .Append(" RSP:")
-        .AppendHex(r.sp, 16)
-        .Append("  RBP:")
-        .AppendHex(r.fp, 16)
-        .Append(kEol);
-    report.Append("CS:")
-        .AppendHex(r.cs, 4)
-        .Append(" SS:")
-        .AppendHex(r.ss, 4)
-        .Append(" DS:")
-        .AppendHex(r.ds, 4)
-        .Append(" ES:")
-        .AppendHex(r.es, 4)
-        .Append(" FS:")
-        .AppendHex(r.fs, 4)
-        .Append(" GS:")
-        .AppendHex(r.gs, 4)
-        .Append(kEol);
-    report.Append("Flags:").AppendHex(r.flags, 8).Append(kEol);
+    AppendRegisterLine(report,
+                       {{"RAX:", r.rax}, {" RBX:", r.rbx}, {" RCX:", r.rcx},
+                        {" RDX:", r.rdx}, {" RSI:", r.rsi}, {" RDI:", r.rdi}},
+                       16);
+    AppendRegisterLine(report,
+                       {{"R8:", r.r8}, {" R9:", r.r9}, {" R10:", r.r10}, {" R11:", r.r11},
+                        {" R12:", r.r12}, {" R13:", r.r13}, {" R14:", r.r14}, {" R15:", r.r15}},
+                       16);
+    AppendRegisterLine(report, {{"RIP:", r.pc}, {" RSP:", r.sp}, {"  RBP:", r.fp}}, 16);
+    AppendRegisterLine(report,
+                       {{"CS:", r.cs}, {" SS:", r.ss}, {" DS:", r.ds}, {" ES:", r.es},
+                        {" FS:", r.fs}, {" GS:", r.gs}},
+                       4);
+    AppendRegisterLine(report, {{"Flags:", r.flags}}, 8);
   } else {
-    report.Append("PC:")
-        .AppendHex(r.pc, 16)
-        .Append(" SP:")
-        .AppendHex(r.sp, 16)
-        .Append("  FP:")
-        .AppendHex(r.fp, 16)
-        .Append(kEol);
+    AppendRegisterLine(report, {{"PC:", r.pc}, {" SP:", r.sp}, {"  FP:", r.fp}}, 16);
   }
 }
 

@@ -83,7 +83,7 @@ void cDebrisMiniGame::StepCollapse() {
   mPool.FallAndBurst(mSweepY, burst);
 }
 
-void cDebrisMiniGame::StepGame(float dt) {
+void cDebrisMiniGame::StepGame(float /*dt*/) {
   const int32_t v = ReadActivationVariable(*this);
   switch (mState) {
     case kWaiting:

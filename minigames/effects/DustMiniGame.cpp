@@ -97,7 +97,7 @@ bool cDustMiniGame::StartNextFade() {
   return true;
 }
 
-void cDustMiniGame::StepGame(float dt) {
+void cDustMiniGame::StepGame(float /*dt*/) {
   const int32_t v = ReadActivationVariable(*this);
   switch (mState) {
     case kWaiting:

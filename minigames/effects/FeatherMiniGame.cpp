@@ -56,7 +56,7 @@ void cFeatherMiniGame::EmitFeathers() {
   }
 }
 
-void cFeatherMiniGame::StepGame(float dt) {
+void cFeatherMiniGame::StepGame(float /*dt*/) {
   if (mState == kWaiting && ReadActivationVariable(*this) == 1) {
     EmitFeathers();
     mState = kDone;

@@ -68,7 +68,7 @@ void cSplashMiniGame::EmitDrops() {
   }
 }
 
-void cSplashMiniGame::StepGame(float dt) {
+void cSplashMiniGame::StepGame(float /*dt*/) {
   switch (mState) {
     case kWaiting:
       if (ReadActivationVariable(*this) == 1) {

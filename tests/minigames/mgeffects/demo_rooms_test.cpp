@@ -22,7 +22,9 @@ const std::filesystem::path kDemo = std::filesystem::path(SILVA_SOURCE_DIR) / "d
 
 void ExpectPicturesFound(SceneObject* object) {
   if (auto* sprite = dynamic_cast<SceneSprite*>(object)) {
-    if (!sprite->mTextureName.empty()) EXPECT_NE(sprite->mImage, nullptr) << object->mId << " " << sprite->mTextureName;
+    if (!sprite->mTextureName.empty()) {
+      EXPECT_NE(sprite->mImage, nullptr) << object->mId << " " << sprite->mTextureName;
+    }
   }
   for (SceneObject* c = object->FirstChild(); c != nullptr; c = c->NextSibling()) ExpectPicturesFound(c);
 }

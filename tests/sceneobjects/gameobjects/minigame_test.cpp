@@ -612,14 +612,14 @@ TEST(MiniGameHelpers, SavedValuesOutsideTheirRangeCountAsAbsent) {
     object.SetProperty("value", c.text);
     int32_t number = -7;
     EXPECT_EQ(ReadSavedInt(object, "value", 0, 3, &number), c.asInt) << c.text;
-    if (!c.asInt) EXPECT_EQ(number, -7) << "untouched: " << c.text;
+    if (!c.asInt) { EXPECT_EQ(number, -7) << "untouched: " << c.text; }
     int32_t index = -7;
     EXPECT_EQ(ReadSavedIndex(object, "value", 3, &index), c.asIndex) << c.text;
-    if (!c.asIndex) EXPECT_EQ(index, -7) << "untouched: " << c.text;
+    if (!c.asIndex) { EXPECT_EQ(index, -7) << "untouched: " << c.text; }
     float real = -7.0f;
     EXPECT_EQ(ReadSavedFloat(object, "value", &real), c.asFloat) << c.text;
-    if (c.asFloat) EXPECT_TRUE(std::isfinite(real)) << c.text;
-    if (!c.asFloat) EXPECT_EQ(real, -7.0f) << "untouched: " << c.text;
+    if (c.asFloat) { EXPECT_TRUE(std::isfinite(real)) << c.text; }
+    if (!c.asFloat) { EXPECT_EQ(real, -7.0f) << "untouched: " << c.text; }
   }
   SceneObject object(nullptr, true);
   int32_t index = 5;
