@@ -11,12 +11,14 @@
 #include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/common/RandomSources.h"
 #include "minigames/forces/AngelMiniGame.h"
+#include "minigames/reels/BagMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
 
 namespace Orvo {
 
 void RegisterMiniGames() {
   // One line per game, in type-id order.
+  RegisterSceneObjectMaker(BagMiniGame::kTypeId, &MakeSceneObject<BagMiniGame>);
   RegisterSceneObjectMaker(AngelMiniGame::kTypeId, &MakeSceneObject<AngelMiniGame>);
   RegisterSceneObjectMaker(FlowersMiniGame::kTypeId, &MakeSceneObject<FlowersMiniGame>);
   RegisterSceneObjectMaker(cDebrisMiniGame::kTypeId, &MakeSceneObject<cDebrisMiniGame>);

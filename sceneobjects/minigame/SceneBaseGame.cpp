@@ -205,7 +205,7 @@ void SceneBaseGame::Finish() {
 
 void SceneBaseGame::OnLoaded() {
   SceneSprite::OnLoaded();
-  RestoreBase();
+  if (!mKeepStatusOnLoad) RestoreBase();
   RestoreGame();
 }
 

@@ -72,6 +72,10 @@
 //        IsInGameArea(x, y)    a screen point inside the playing field.
 //   5. Games that run the skip timer even with "_bHideInventory" off set
 //      mChargeSkipWithInventory in their constructor.
+//   6. A game whose saved status is not read back (the bag game) sets
+//      mKeepStatusOnLoad in its constructor: OnLoaded then calls only
+//      RestoreGame, and the status, the skip time and the game screen's
+//      skip controls stay as the object holds them.
 // Everything the base writes into the game screen goes through
 // MiniGameServices (skip button and bar, hint allowed, the mini-game
 // status of the update); without a game screen those writes are skipped.
@@ -113,7 +117,8 @@ class SceneBaseGame : public SceneSprite {
   // Area, panels, frame, dim flag, sound, modal layer, then InitGame.
   void OnInit() final;
   // Status and skip time from the saved properties, and the game screen's
-  // skip controls and question panel to match, then RestoreGame.
+  // skip controls and question panel to match (unless mKeepStatusOnLoad),
+  // then RestoreGame.
   void OnLoaded() final;
   // PressGame first; a click it leaves that falls outside the area of a
   // modal game closes the game.
@@ -154,6 +159,10 @@ class SceneBaseGame : public SceneSprite {
 
   // A screen point inside the playing field (the game's own space).
   bool IsInGameArea(int32_t x, int32_t y) const;
+
+  // OnLoaded skips the base's restore of "GameStatus" and "_iSkipTime"
+  // (recipe step 6).
+  bool mKeepStatusOnLoad = false;
 
  public:
   // ---- Fields ----

@@ -4,6 +4,7 @@
 
 #include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
+#include "minigames/reels/BagMiniGame.h"
 
 namespace Orvo::mgtest {
 
@@ -16,6 +17,7 @@ struct SolverRow {
 
 // One row per game, in type-id order.
 constexpr SolverRow kSolvers[] = {
+    {BagMiniGame::kTypeId, &SolveBag},
     {AngelMiniGame::kTypeId, &SolveAngel},
     {FlowersMiniGame::kTypeId, &SolveFlowers},
 };

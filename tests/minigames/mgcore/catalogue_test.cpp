@@ -15,6 +15,7 @@
 #include "minigames/effects/SplashMiniGame.h"
 #include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
+#include "minigames/reels/BagMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/SceneObjectMakers.h"
@@ -56,7 +57,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_circle_puzzle", 70, &NotYetWritten},
     {"game_cherry_move", 71, &NotYetWritten},
     {"game_tubes", 72, &NotYetWritten},
-    {"game_bag", 73, &NotYetWritten},
+    {"game_bag", 73, &MadeAs<BagMiniGame>},
     {"game_gun_puzzle", 74, &NotYetWritten},
     {"game_man_collect", 75, &NotYetWritten},
     {"game_theatre", 76, &NotYetWritten},

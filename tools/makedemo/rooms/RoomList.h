@@ -17,6 +17,7 @@ const std::vector<RoomPainter>& RoomPainters();
 // ---- The painters ----
 Room AngelRoom();
 Room FlowersRoom();
+Room BagRoom();
 Room EffectsRoom();
 Room CreditsRoom();
 
