@@ -12,12 +12,14 @@
 #include "minigames/common/RandomSources.h"
 #include "minigames/forces/AngelMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
+#include "minigames/reels/CashDeskMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
 
 namespace Orvo {
 
 void RegisterMiniGames() {
   // One line per game, in type-id order.
+  RegisterSceneObjectMaker(CashDeskMiniGame::kTypeId, &MakeSceneObject<CashDeskMiniGame>);
   RegisterSceneObjectMaker(BagMiniGame::kTypeId, &MakeSceneObject<BagMiniGame>);
   RegisterSceneObjectMaker(AngelMiniGame::kTypeId, &MakeSceneObject<AngelMiniGame>);
   RegisterSceneObjectMaker(FlowersMiniGame::kTypeId, &MakeSceneObject<FlowersMiniGame>);

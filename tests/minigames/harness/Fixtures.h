@@ -18,6 +18,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures();
 const MiniGameFixture* FindFixture(int32_t gameTypeId);
 
 // ---- The fixtures, one function per game ----
+MiniGameFixture CashDeskFixture();
 MiniGameFixture BagFixture();
 MiniGameFixture AngelFixture();
 MiniGameFixture FlowersFixture();

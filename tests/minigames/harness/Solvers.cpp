@@ -5,6 +5,7 @@
 #include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
+#include "minigames/reels/CashDeskMiniGame.h"
 
 namespace Orvo::mgtest {
 
@@ -17,6 +18,7 @@ struct SolverRow {
 
 // One row per game, in type-id order.
 constexpr SolverRow kSolvers[] = {
+    {CashDeskMiniGame::kTypeId, &SolveCashDesk},
     {BagMiniGame::kTypeId, &SolveBag},
     {AngelMiniGame::kTypeId, &SolveAngel},
     {FlowersMiniGame::kTypeId, &SolveFlowers},

@@ -16,6 +16,7 @@
 #include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
+#include "minigames/reels/CashDeskMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/SceneObjectMakers.h"
@@ -51,7 +52,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_puzzle", 64, &NotYetWritten},
     {"game_klaxon", 65, &NotYetWritten},
     {"game_collapse", 66, &NotYetWritten},
-    {"game_cashdesk", 67, &NotYetWritten},
+    {"game_cashdesk", 67, &MadeAs<CashDeskMiniGame>},
     {"game_safe", 68, &NotYetWritten},
     {"game_poisons", 69, &NotYetWritten},
     {"game_circle_puzzle", 70, &NotYetWritten},

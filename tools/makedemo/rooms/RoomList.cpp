@@ -10,6 +10,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &AngelRoom,
       &FlowersRoom,
       &BagRoom,
+      &CashDeskRoom,
       &EffectsRoom,
       &CreditsRoom,
   };

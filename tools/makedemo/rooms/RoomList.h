@@ -18,6 +18,7 @@ const std::vector<RoomPainter>& RoomPainters();
 Room AngelRoom();
 Room FlowersRoom();
 Room BagRoom();
+Room CashDeskRoom();
 Room EffectsRoom();
 Room CreditsRoom();
 

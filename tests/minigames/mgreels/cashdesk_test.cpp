@@ -1,0 +1,232 @@
+// The cash desk: roll times of entering and clearing each digit, keys
+// refused while a drum rolls, the seventh key, a wrong entry held 100 ticks
+// with the reset key lit and then rolled out, the reset key clearing at
+// once, the right entry winning and rolling in again drum by drum (also
+// after a skip), and a load mid-entry starting at drum 0.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "minigames/reels/CashDeskMiniGame.h"
+#include "scene/model/SceneObject.h"
+#include "sceneobjects/controls/SceneButton.h"
+#include "sceneobjects/drawables/SceneSprite.h"
+#include "tests/minigames/harness/Fixtures.h"
+#include "tests/minigames/harness/Solvers.h"
+
+namespace Orvo {
+namespace {
+
+class CashDeskTest : public ::testing::Test {
+ protected:
+  void EnterDesk() {
+    const mgtest::MiniGameFixture fixture = mgtest::CashDeskFixture();
+    host.Install(fixture);
+    ASSERT_TRUE(host.Enter(fixture.name));
+    Bind();
+    host.Tick();
+    ASSERT_EQ(host.Status(), kMiniGameActive);
+  }
+  void Bind() {
+    desk = dynamic_cast<CashDeskMiniGame*>(host.Game());
+    ASSERT_NE(desk, nullptr);
+  }
+  void Key(char digit) { host.PressButton(std::string("button") + digit); }
+  // Keys the digits, each drum left to stop.
+  void Enter(const std::string& digits) {
+    for (char d : digits) {
+      Key(d);
+      host.Tick(desk->GetRollTicks(desk->GetCount() - 1));
+    }
+  }
+  // The digits on the drums, '.' for an empty one.
+  std::string Drums() {
+    std::string drums;
+    for (int i = 0; i < 6; ++i) drums += desk->DrumDigit(i) < 0 ? '.' : static_cast<char>('0' + desk->DrumDigit(i));
+    return drums;
+  }
+  std::string Rolling() {
+    std::string rolling;
+    for (int i = 0; i < 6; ++i) rolling += host.Find("move" + std::to_string(i + 1))->IsEffectivelyVisible() ? 'r' : '.';
+    return rolling;
+  }
+  // After a win: the pictures the drums' clones "digit000".."digit555" show,
+  // by the last character of their texture, '.' for a missing one.
+  std::string Solution() {
+    std::string shown;
+    for (int i = 0; i < 6; ++i) {
+      const auto* clone = dynamic_cast<SceneSprite*>(host.Find("digit" + std::string(3, static_cast<char>('0' + i))));
+      shown += clone != nullptr && clone->IsEffectivelyVisible() ? clone->mTextureName.back() : '.';
+    }
+    return shown;
+  }
+  int ResetKeyState() { return dynamic_cast<SceneButton*>(host.Find("button_reset"))->mState; }
+
+  mgtest::MiniGameHost host;
+  CashDeskMiniGame* desk = nullptr;
+};
+
+TEST_F(CashDeskTest, EachDigitRollsInAndOutByItsPositions) {
+  const struct {
+    char digit;
+    int in;
+    int out;
+  } cases[] = {{'9', 20, 2}, {'0', 2, 20}, {'4', 10, 12}, {'1', 4, 18}};
+  EnterDesk();
+  for (const auto& c : cases) {
+    Key(c.digit);
+    EXPECT_EQ(desk->GetRollTicks(0), c.in) << c.digit;
+    EXPECT_EQ(Rolling(), "r.....");
+    // The digit shows when the drum stops, not before.
+    host.Tick(c.in - 1);
+    EXPECT_FALSE(host.Find(std::string("digit00") + c.digit)->IsEffectivelyVisible());
+    host.Tick();
+    EXPECT_TRUE(host.Find(std::string("digit00") + c.digit)->IsEffectivelyVisible());
+    EXPECT_EQ(Rolling(), "......");
+    host.PressButton("button_reset");
+    EXPECT_EQ(desk->GetRollTicks(0), c.out) << c.digit;
+    EXPECT_EQ(desk->GetCount(), 0);
+    EXPECT_EQ(host.Find(std::string("digit00") + c.digit), nullptr);
+    host.Tick(c.out);
+    EXPECT_EQ(Rolling(), "......");
+  }
+  EXPECT_EQ(host.CountSound("once LOC_5_CASH_DESK_SNAP"), 4);
+  EXPECT_EQ(host.CountSound("once LOC_5_CASH_DESK_LONG_SNAP"), 4);
+}
+
+TEST_F(CashDeskTest, KeysWhileADrumRollsDoNothing) {
+  EnterDesk();
+  Key('5');
+  host.Tick(11);
+  host.ClearSounds();
+  Key('3');
+  host.PressButton("button_reset");
+  EXPECT_TRUE(host.Sounds().empty());
+  EXPECT_EQ(desk->GetCount(), 1);
+  EXPECT_EQ(Drums(), "5.....");
+  host.Tick();
+  Key('3');
+  EXPECT_EQ(desk->GetCount(), 2);
+  EXPECT_EQ(host.Sounds(), std::vector<std::string>{"once LOC_5_CASH_DESK_SNAP"});
+}
+
+TEST_F(CashDeskTest, SeventhKeyIsIgnored) {
+  EnterDesk();
+  Enter("123456");
+  host.ClearSounds();
+  Key('7');
+  EXPECT_EQ(desk->GetCount(), 6);
+  EXPECT_EQ(Drums(), "123456");
+  EXPECT_TRUE(host.Sounds().empty());
+}
+
+TEST_F(CashDeskTest, WrongEntryStaysAHundredTicksThenRollsOut) {
+  EnterDesk();
+  Enter("947260");
+  ASSERT_EQ(desk->GetResetDelay(), 0);
+  host.Tick();
+  EXPECT_EQ(desk->GetResetDelay(), 100);
+  EXPECT_EQ(ResetKeyState(), SceneButton::kNormal);
+  host.Tick(99);
+  EXPECT_EQ(Drums(), "947260");
+  EXPECT_EQ(ResetKeyState(), SceneButton::kHover);
+  // Keys wait for the clearing.
+  Key('1');
+  EXPECT_EQ(desk->GetCount(), 6);
+  host.Tick();
+  EXPECT_EQ(Drums(), "......");
+  EXPECT_EQ(Rolling(), "rrrrrr");
+  EXPECT_EQ(ResetKeyState(), SceneButton::kPressed);
+  // The 0 rolls out longest: 20 ticks, then the key is normal again.
+  host.Tick(20);
+  EXPECT_EQ(Rolling(), "......");
+  EXPECT_EQ(ResetKeyState(), SceneButton::kPressed);
+  host.Tick();
+  EXPECT_EQ(ResetKeyState(), SceneButton::kNormal);
+  EXPECT_EQ(desk->GetResetDelay(), 0);
+  EXPECT_EQ(host.Status(), kMiniGameActive);
+}
+
+TEST_F(CashDeskTest, ResetKeyClearsAPartialEntryAtOnce) {
+  EnterDesk();
+  Enter("94");
+  host.PressButton("button_reset");
+  EXPECT_EQ(desk->GetCount(), 0);
+  EXPECT_EQ(desk->GetRollTicks(0), 2);
+  EXPECT_EQ(desk->GetRollTicks(1), 12);
+  EXPECT_EQ(desk->GetResetDelay(), 0);
+  host.Tick(13);
+  EXPECT_EQ(ResetKeyState(), SceneButton::kNormal);
+  Enter("3");
+  EXPECT_EQ(Drums(), "3.....");
+}
+
+TEST_F(CashDeskTest, RightEntryWinsAndRollsInAgainDrumByDrum) {
+  EnterDesk();
+  Enter("947261");
+  host.Tick();
+  ASSERT_EQ(host.Status(), kMiniGameWon);
+  EXPECT_EQ(desk->GetResetDelay(), 0);
+  // The drums fill one by one, each once the one before has stopped.
+  std::vector<std::string> seen;
+  for (int tick = 0; tick < 120 && desk->GetCount() < 6; ++tick) {
+    const int before = desk->GetCount();
+    if (tick > 0) host.Tick();
+    if (desk->GetCount() != before) seen.push_back(std::to_string(tick) + ":" + std::to_string(desk->GetCount()));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"20:2", "30:3", "46:4", "52:5", "66:6"}));
+  EXPECT_EQ(Solution(), "94726.");
+  host.Tick(3);
+  EXPECT_EQ(Solution(), "947261");
+  EXPECT_EQ(Rolling(), "......");
+}
+
+TEST_F(CashDeskTest, SkipRollsTheCombinationIn) {
+  EnterDesk();
+  Enter("55");
+  host.PressButton("btn_skip");
+  ASSERT_EQ(host.Status(), kMiniGameWon);
+  ASSERT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 400));
+  EXPECT_EQ(Solution(), "947261");
+  // Won: keys do nothing more.
+  host.PressButton("button_reset");
+  EXPECT_EQ(Solution(), "947261");
+}
+
+TEST_F(CashDeskTest, KeysWorkWhileIdle) {
+  const mgtest::MiniGameFixture fixture = mgtest::CashDeskFixture();
+  host.Install(fixture);
+  ASSERT_TRUE(host.Enter(fixture.name));
+  Bind();
+  ASSERT_EQ(host.Status(), kMiniGameIdle);
+  Key('9');
+  EXPECT_EQ(desk->GetCount(), 1);
+}
+
+TEST_F(CashDeskTest, LoadMidEntryStartsAtDrumZero) {
+  EnterDesk();
+  Enter("947");
+  Key('2');
+  ASSERT_TRUE(host.SaveAndReload());
+  Bind();
+  EXPECT_EQ(desk->GetCount(), 0);
+  EXPECT_EQ(Drums(), "......");
+  EXPECT_EQ(host.Status(), kMiniGameActive);
+  host.Tick();
+  Key('9');
+  EXPECT_EQ(desk->DrumDigit(0), 9);
+  EXPECT_NE(host.Find("digit009"), nullptr);
+}
+
+TEST_F(CashDeskTest, SolverWinsOverAWrongEntry) {
+  EnterDesk();
+  Enter("1111");
+  std::string why;
+  ASSERT_TRUE(mgtest::SolveCashDesk(host, &why)) << why;
+  EXPECT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 400));
+}
+
+}  // namespace
+}  // namespace Orvo
