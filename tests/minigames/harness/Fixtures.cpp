@@ -7,10 +7,12 @@ namespace Orvo::mgtest {
 const std::vector<MiniGameFixture>& MiniGameFixtures() {
   // One row per game, in type-id order.
   static const std::vector<MiniGameFixture> fixtures = {
+      KlaxonFixture(),
       CashDeskFixture(),
       BagFixture(),
       AngelFixture(),
       FlowersFixture(),
+      ScalesFixture(),
       DebrisFixture(),
       FeatherFixture(),
       SplashFixture(),

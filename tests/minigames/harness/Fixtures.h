@@ -18,10 +18,12 @@ const std::vector<MiniGameFixture>& MiniGameFixtures();
 const MiniGameFixture* FindFixture(int32_t gameTypeId);
 
 // ---- The fixtures, one function per game ----
+MiniGameFixture KlaxonFixture();
 MiniGameFixture CashDeskFixture();
 MiniGameFixture BagFixture();
 MiniGameFixture AngelFixture();
 MiniGameFixture FlowersFixture();
+MiniGameFixture ScalesFixture();
 MiniGameFixture DebrisFixture();
 MiniGameFixture FeatherFixture();
 MiniGameFixture SplashFixture();

@@ -6,6 +6,8 @@
 #include "minigames/forces/AngelMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
 #include "minigames/reels/CashDeskMiniGame.h"
+#include "minigames/forces/KlaxonMiniGame.h"
+#include "minigames/forces/ScalesMiniGame.h"
 
 namespace Orvo::mgtest {
 
@@ -18,10 +20,12 @@ struct SolverRow {
 
 // One row per game, in type-id order.
 constexpr SolverRow kSolvers[] = {
+    {KlaxonMiniGame::kTypeId, &SolveKlaxon},
     {CashDeskMiniGame::kTypeId, &SolveCashDesk},
     {BagMiniGame::kTypeId, &SolveBag},
     {AngelMiniGame::kTypeId, &SolveAngel},
     {FlowersMiniGame::kTypeId, &SolveFlowers},
+    {ScalesMiniGame::kTypeId, &SolveScales},
 };
 
 }  // namespace

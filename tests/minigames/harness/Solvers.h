@@ -28,5 +28,7 @@ bool SolveCashDesk(MiniGameHost& host, std::string* why);
 bool SolveBag(MiniGameHost& host, std::string* why);
 bool SolveAngel(MiniGameHost& host, std::string* why);
 bool SolveFlowers(MiniGameHost& host, std::string* why);
+bool SolveKlaxon(MiniGameHost& host, std::string* why);
+bool SolveScales(MiniGameHost& host, std::string* why);
 
 }  // namespace Orvo::mgtest

@@ -17,6 +17,8 @@
 #include "minigames/forces/AngelMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
 #include "minigames/reels/CashDeskMiniGame.h"
+#include "minigames/forces/KlaxonMiniGame.h"
+#include "minigames/forces/ScalesMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/SceneObjectMakers.h"
@@ -50,7 +52,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_clock", 62, &NotYetWritten},
     {"game_picture", 63, &NotYetWritten},
     {"game_puzzle", 64, &NotYetWritten},
-    {"game_klaxon", 65, &NotYetWritten},
+    {"game_klaxon", 65, &MadeAs<KlaxonMiniGame>},
     {"game_collapse", 66, &NotYetWritten},
     {"game_cashdesk", 67, &MadeAs<CashDeskMiniGame>},
     {"game_safe", 68, &NotYetWritten},
@@ -74,7 +76,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_flowers", 86, &MadeAs<FlowersMiniGame>},
     {"game_puzzle_chaplet", 87, &NotYetWritten},
     {"game_pin_ball", 88, &NotYetWritten},
-    {"game_scales", 89, &NotYetWritten},
+    {"game_scales", 89, &MadeAs<ScalesMiniGame>},
     {"game_puzzle_2", 90, &NotYetWritten},
     {"game_sequence", 91, &NotYetWritten},
     {"game_sequence2", 92, &NotYetWritten},

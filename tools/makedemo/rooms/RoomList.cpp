@@ -11,6 +11,8 @@ const std::vector<RoomPainter>& RoomPainters() {
       &FlowersRoom,
       &BagRoom,
       &CashDeskRoom,
+      &KlaxonRoom,
+      &ScalesRoom,
       &EffectsRoom,
       &CreditsRoom,
   };

@@ -19,6 +19,8 @@ Room AngelRoom();
 Room FlowersRoom();
 Room BagRoom();
 Room CashDeskRoom();
+Room KlaxonRoom();
+Room ScalesRoom();
 Room EffectsRoom();
 Room CreditsRoom();
 
