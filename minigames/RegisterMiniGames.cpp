@@ -15,6 +15,7 @@
 #include "minigames/reels/CashDeskMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
+#include "minigames/reels/RollersMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
 
 namespace Orvo {
@@ -25,6 +26,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(CashDeskMiniGame::kTypeId, &MakeSceneObject<CashDeskMiniGame>);
   RegisterSceneObjectMaker(BagMiniGame::kTypeId, &MakeSceneObject<BagMiniGame>);
   RegisterSceneObjectMaker(AngelMiniGame::kTypeId, &MakeSceneObject<AngelMiniGame>);
+  RegisterSceneObjectMaker(RollersMiniGame::kTypeId, &MakeSceneObject<RollersMiniGame>);
   RegisterSceneObjectMaker(FlowersMiniGame::kTypeId, &MakeSceneObject<FlowersMiniGame>);
   RegisterSceneObjectMaker(ScalesMiniGame::kTypeId, &MakeSceneObject<ScalesMiniGame>);
   RegisterSceneObjectMaker(cDebrisMiniGame::kTypeId, &MakeSceneObject<cDebrisMiniGame>);

@@ -11,6 +11,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       CashDeskFixture(),
       BagFixture(),
       AngelFixture(),
+      RollersFixture(),
       FlowersFixture(),
       ScalesFixture(),
       DebrisFixture(),

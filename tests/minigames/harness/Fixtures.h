@@ -22,6 +22,7 @@ MiniGameFixture KlaxonFixture();
 MiniGameFixture CashDeskFixture();
 MiniGameFixture BagFixture();
 MiniGameFixture AngelFixture();
+MiniGameFixture RollersFixture();
 MiniGameFixture FlowersFixture();
 MiniGameFixture ScalesFixture();
 MiniGameFixture DebrisFixture();

@@ -8,6 +8,7 @@
 #include "minigames/reels/CashDeskMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
+#include "minigames/reels/RollersMiniGame.h"
 
 namespace Orvo::mgtest {
 
@@ -24,6 +25,7 @@ constexpr SolverRow kSolvers[] = {
     {CashDeskMiniGame::kTypeId, &SolveCashDesk},
     {BagMiniGame::kTypeId, &SolveBag},
     {AngelMiniGame::kTypeId, &SolveAngel},
+    {RollersMiniGame::kTypeId, &SolveRollers},
     {FlowersMiniGame::kTypeId, &SolveFlowers},
     {ScalesMiniGame::kTypeId, &SolveScales},
 };

@@ -27,6 +27,7 @@ bool IsSolved(const MiniGameHost& host);
 bool SolveCashDesk(MiniGameHost& host, std::string* why);
 bool SolveBag(MiniGameHost& host, std::string* why);
 bool SolveAngel(MiniGameHost& host, std::string* why);
+bool SolveRollers(MiniGameHost& host, std::string* why);
 bool SolveFlowers(MiniGameHost& host, std::string* why);
 bool SolveKlaxon(MiniGameHost& host, std::string* why);
 bool SolveScales(MiniGameHost& host, std::string* why);

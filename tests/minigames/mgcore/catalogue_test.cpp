@@ -19,6 +19,7 @@
 #include "minigames/reels/CashDeskMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
+#include "minigames/reels/RollersMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/SceneObjectMakers.h"
@@ -70,7 +71,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_angel", 80, &MadeAs<AngelMiniGame>},
     {"game_put_the_right_place", 81, &NotYetWritten},
     {"game_seed", 82, &NotYetWritten},
-    {"game_rollers", 83, &NotYetWritten},
+    {"game_rollers", 83, &MadeAs<RollersMiniGame>},
     {"game_string", 84, &NotYetWritten},
     {"game_spices", 85, &NotYetWritten},
     {"game_flowers", 86, &MadeAs<FlowersMiniGame>},

@@ -204,7 +204,8 @@ bool WriteMiniGameRooms(const std::string& loose, RoomTexts* texts) {
     groups += "  <Resources id=\"" + room.location + "\">\n";
     for (const RoomPicture& picture : room.pictures) {
       Report(WritePicture(images + picture.file, picture.picture), images + picture.file, &ok);
-      groups += "    <Image id=\"" + picture.id + "\" path=\"images\\" + room.location + "\\" + picture.file + "\"/>\n";
+      const std::string rows = picture.rows > 1 ? " rows=\"" + std::to_string(picture.rows) + "\"" : std::string();
+      groups += "    <Image id=\"" + picture.id + "\" path=\"images\\" + room.location + "\\" + picture.file + "\"" + rows + "/>\n";
     }
     groups += "    <Image id=\"IMAGE_MG_BACK\" path=\"images\\mg_hub\\back.png\"/>\n  </Resources>\n";
     for (const RoomSound& sound : room.sounds) {

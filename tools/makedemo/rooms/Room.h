@@ -29,6 +29,9 @@ struct RoomPicture {
   std::string id;
   std::string file;
   Picture picture;
+  // Cells of equal size stacked in rows (a frame strip); written as "rows"
+  // in the resource list when more than one.
+  int rows = 1;
 };
 
 // A one-shot sound the game plays by id: id without the "SOUND_" prefix

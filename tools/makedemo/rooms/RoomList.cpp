@@ -13,6 +13,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &CashDeskRoom,
       &KlaxonRoom,
       &ScalesRoom,
+      &RollersRoom,
       &EffectsRoom,
       &CreditsRoom,
   };

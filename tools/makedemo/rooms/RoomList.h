@@ -21,6 +21,7 @@ Room BagRoom();
 Room CashDeskRoom();
 Room KlaxonRoom();
 Room ScalesRoom();
+Room RollersRoom();
 Room EffectsRoom();
 Room CreditsRoom();
 

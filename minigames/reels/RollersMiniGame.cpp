@@ -1,0 +1,168 @@
+// The rollers: the segment table read from the roller objects, a press
+// playing the hovered roller's next segment, the lock on the win frame, and
+// the run to the win frames after the win.
+
+#include "minigames/reels/RollersMiniGame.h"
+
+#include "core/util/Format.h"
+#include "minigames/common/GameSounds.h"
+#include "minigames/common/PieceLooks.h"
+#include "minigames/common/Placement.h"
+#include "scene/util/DebugConsole.h"
+#include "sceneobjects/game/SceneGameObject.h"
+
+namespace Orvo {
+
+namespace {
+
+constexpr const char* kWinSounds[] = {"LOC_22_WIN_1", "LOC_22_WIN_2", "LOC_22_WIN_3", "LOC_22_WIN_4"};
+
+float FrameTime(const SceneObject& object) {
+  const SceneAnimation* animation = object.GetCurrentAnimation();
+  return animation != nullptr ? animation->GetFrameTime() : 0.0f;
+}
+
+}  // namespace
+
+RollersMiniGame::RollersMiniGame(AnimationCore* owner, bool init) : SceneBaseGame(owner, init) {
+  DebugLog("RollersMiniGame");
+}
+
+int32_t RollersMiniGame::ShownFrame(const SceneGameObject& object) { return object.mCellRow; }
+
+void RollersMiniGame::InitGame() {
+  mRollers.clear();
+  mSegments.clear();
+  SceneObject* counts = FindObject("rollers_anim");
+  if (counts == nullptr) return;
+  const int32_t rollerCount = counts->GetIntProperty("count_rollers");
+  const int32_t segmentCount = counts->GetIntProperty("count_anim");
+  if (rollerCount < 0 || segmentCount < 0 || rollerCount > kMaxCount || segmentCount > kMaxCount) {
+    DebugLog("RollersMiniGame %s: %i rollers and %i segments are not 0..%i; no rollers", mId, rollerCount,
+             segmentCount, kMaxCount);
+    return;
+  }
+  mRollers.resize(static_cast<size_t>(rollerCount));
+  mSegments.resize(static_cast<size_t>(segmentCount));
+  for (int32_t i = 0; i < rollerCount; ++i) {
+    Roller& roller = mRollers[i];
+    roller.object = dynamic_cast<SceneGameObject*>(FindObject(FormatString("anim_%i", i + 1)));
+    if (roller.object == nullptr) {
+      DebugLog("RollersMiniGame %s: roller %i has no clickable object anim_%i; only a skip wins", mId, i, i + 1);
+      continue;
+    }
+    if (i < segmentCount) {
+      mSegments[i].start = roller.object->GetIntProperty("anim_start");
+      mSegments[i].finish = roller.object->GetIntProperty("anim_finish");
+    }
+    roller.winFrame = roller.object->GetIntProperty("winFrame", -1);
+    roller.segment = roller.object->GetIntProperty("currentAnim");
+  }
+  for (int32_t i = 0; i < rollerCount; ++i) {
+    if (mRollers[i].object == nullptr) continue;
+    bool reached = false;
+    for (const Segment& segment : mSegments) reached = reached || segment.finish == mRollers[i].winFrame;
+    if (!reached)
+      DebugLog("RollersMiniGame %s: no segment ends on the win frame %i of roller %i; only a skip wins", mId,
+               mRollers[i].winFrame, i);
+  }
+}
+
+void RollersMiniGame::TakeSegment(Roller& roller) {
+  if (roller.segment < 0 || static_cast<size_t>(roller.segment) >= mSegments.size()) {
+    roller.fromFrame = 0;
+    roller.toFrame = 0;
+    return;
+  }
+  roller.fromFrame = mSegments[roller.segment].start;
+  roller.toFrame = mSegments[roller.segment].finish;
+}
+
+void RollersMiniGame::RestoreGame() {
+  mTurning = -1;
+  mHovered = -1;
+  mWinMusic = 0;
+  for (size_t i = 0; i < mRollers.size(); ++i) {
+    Roller& roller = mRollers[i];
+    roller.locked = false;
+    if (roller.segment < 0 || static_cast<size_t>(roller.segment) >= mSegments.size()) {
+      DebugLog("RollersMiniGame %s: roller %i starts on segment %i, outside the %i segments; it starts on 0", mId,
+               static_cast<int32_t>(i), roller.segment, static_cast<int32_t>(mSegments.size()));
+      roller.segment = 0;
+    }
+    TakeSegment(roller);
+    if (roller.object == nullptr) continue;
+    roller.object->SeekAnimationTree(static_cast<float>(roller.fromFrame) * FrameTime(*roller.object), true);
+    roller.object->StopAnimationTree(true);
+  }
+}
+
+void RollersMiniGame::PlayFrom(Roller& roller) {
+  if (roller.object != nullptr)
+    roller.object->SeekAnimationTree(static_cast<float>(roller.fromFrame) * FrameTime(*roller.object), true);
+}
+
+void RollersMiniGame::MouseMove(int32_t x, int32_t y) {
+  if (mStatus != kMiniGameActive) return;
+  if (mHovered >= 0) {
+    SetHighlight(mRollers[mHovered].object, false);
+    mHovered = -1;
+  }
+  for (size_t i = 0; i < mRollers.size(); ++i) {
+    const Roller& roller = mRollers[i];
+    if (roller.locked || roller.object == nullptr) continue;
+    if (!roller.object->GetLocalQuad().Contains(ScreenToLocal(*roller.object, x, y))) continue;
+    SetHighlight(roller.object, true);
+    mHovered = static_cast<int32_t>(i);
+    return;
+  }
+}
+
+bool RollersMiniGame::PressGame(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) {
+  if (mStatus != kMiniGameActive || mTurning >= 0 || mHovered < 0) return false;
+  mTurning = mHovered;
+  Roller& roller = mRollers[mTurning];
+  PlayFrom(roller);
+  // Four win sounds, for the segments 0..3; a win segment past them turns
+  // with the plain sound.
+  const bool winSound = roller.toFrame == roller.winFrame && roller.segment >= 0 && roller.segment < 4;
+  PlayGameSound(winSound ? kWinSounds[roller.segment] : "LOC_22_ROTATE");
+  return false;
+}
+
+void RollersMiniGame::EndSegment() {
+  Roller& roller = mRollers[mTurning];
+  if (roller.object == nullptr || ShownFrame(*roller.object) != roller.toFrame) return;
+  roller.object->StopAnimationTree(true);
+  if (roller.toFrame == roller.winFrame) {
+    roller.locked = true;
+    SetHighlight(roller.object, false);
+    if (mHovered == mTurning) mHovered = -1;
+  } else {
+    roller.segment = mSegments.empty() ? 0 : (roller.segment + 1) % static_cast<int32_t>(mSegments.size());
+    TakeSegment(roller);
+  }
+  mTurning = -1;
+}
+
+void RollersMiniGame::StepGame(float /*dt*/) {
+  if (mStatus == kMiniGameActive && mTurning >= 0) EndSegment();
+  if (mWinMusic > 0 && --mWinMusic == 0) PlayGameSound("LOC_22_WIN_MUSIC");
+}
+
+bool RollersMiniGame::IsWon() {
+  for (const Roller& roller : mRollers)
+    if (!roller.locked) return false;
+  return true;
+}
+
+void RollersMiniGame::OnWin() {
+  for (Roller& roller : mRollers) {
+    if (roller.locked) continue;
+    roller.toFrame = roller.winFrame;
+    PlayFrom(roller);
+  }
+  mWinMusic = kWinMusicDelay;
+}
+
+}  // namespace Orvo
