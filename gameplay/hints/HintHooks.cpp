@@ -8,6 +8,7 @@
 #include "gameplay/modes/Interface.h"
 #include "gameplay/modes/InterfaceTable.h"
 #include "gameplay/screen/Game.h"
+#include "gameplay/screen/GameSceneObjects.h"
 #include "scene/services/GameLookups.h"
 #include "sceneobjects/balloons/SceneBaloon.h"
 #include "sceneobjects/particles/SceneParticleEmitter.h"
@@ -71,9 +72,7 @@ void HintHooks::ShowTaskHint(cGame& game) {
   if (task == nullptr || balloon == nullptr) return;
   const std::string& helpId = task->helpName;
   const std::wstring text = GetGameText(helpId);
-  balloon->SetVisible(true);
-  balloon->SetAlpha(0);
-  balloon->StartShowEffect();
+  BalloonFadeInAnew(balloon);
   if (!text.empty()) {
     balloon->SetTextPrefix("");
     balloon->SetText(text, false);

@@ -4,6 +4,7 @@
 #include "gameplay/screen/GameSceneObjects.h"
 
 #include "scene/host/AnimationCore.h"
+#include "scene/effects/SceneEffect.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/balloons/SceneBaloon.h"
 #include "sceneobjects/controls/SceneButton.h"
@@ -38,6 +39,13 @@ void SetButtonStateAndAlpha(SceneObject* button, int32_t state, bool transition,
 
 void SetProgressValue(SceneObject* bar, float value) {
   if (auto* progress = dynamic_cast<SceneProgress*>(bar)) progress->SetValue(value);
+}
+
+void BalloonFadeInAnew(SceneObject* balloon) {
+  if (balloon == nullptr) return;
+  balloon->SetVisible(true);
+  balloon->SetAlpha(0);
+  balloon->StartEffect(BuiltInShowEffect(), 0.0f, 0.0f, nullptr);
 }
 
 void BalloonShowAt(SceneObject* balloon, const std::string& prefix, const ScenePoint& point, const SceneQuad& quad) {

@@ -27,6 +27,11 @@ void SetButtonStateAndAlpha(SceneObject* button, int32_t state, bool transition,
 void SetProgressValue(SceneObject* bar, float value);
 
 // ---- Balloons ----
+// Makes the balloon visible at alpha 0 and fades it in from the beginning of
+// the built-in show effect, whatever ran on it: a balloon that a click has
+// just begun to fade out would otherwise take the reversed fade as finished
+// and stay at alpha 0.
+void BalloonFadeInAnew(SceneObject* balloon);
 // Shows the texts of the prefix, pointing at the quad, placed at the point.
 void BalloonShowAt(SceneObject* balloon, const std::string& prefix, const ScenePoint& point, const SceneQuad& quad);
 // Shows the texts of the prefix from the first one.

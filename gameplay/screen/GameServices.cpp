@@ -24,19 +24,9 @@ namespace Orvo {
 
 // ---- Balloons ------------------------------------------------------------------------
 
-namespace {
-
-void RestartShowEffect(SceneObject* balloon) {
-  balloon->SetVisible(true);
-  balloon->SetAlpha(0);
-  balloon->StartShowEffect();
-}
-
-}  // namespace
-
 bool cGame::ShowDialogBalloon(const std::string& textPrefix, SceneObject* object) {
   if (object == nullptr || textPrefix.empty() || mMessageBalloon == nullptr) return false;
-  RestartShowEffect(mMessageBalloon);
+  BalloonFadeInAnew(mMessageBalloon);
   BalloonShowAt(mMessageBalloon, textPrefix, object->GetWorldOrigin(), object->GetLocalQuad());
   if (mHelpBalloon != nullptr) mHelpBalloon->StartHideEffect();
   return true;
@@ -46,7 +36,7 @@ bool cGame::ShowMonolog(const std::string& textId) {
   if (textId.empty() || mMonologBalloon == nullptr) return false;
   const std::wstring text = GetGameText(textId);
   if (mMonologBalloon->IsEffectivelyVisible() && BalloonShows(mMonologBalloon, text, textId)) return true;
-  RestartShowEffect(mMonologBalloon);
+  BalloonFadeInAnew(mMonologBalloon);
   if (!text.empty()) {
     BalloonSetTextPrefix(mMonologBalloon, "");
     BalloonSetText(mMonologBalloon, text);

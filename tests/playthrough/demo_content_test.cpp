@@ -105,7 +105,7 @@ void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>&
 }
 
 TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 16);
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 26);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 5);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 3);
   LoadAllGroups();
@@ -114,9 +114,11 @@ TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
                          "IMAGE_INV_GEM", "IMAGE_INV_CELLS", "IMAGE_GLADE", "IMAGE_GLADE_SHELL", "IMAGE_GLADE_FLOWER",
                          "IMAGE_GLADE_MUSHROOM", "IMAGE_GLADE_GEM", "IMAGE_HALL", "IMAGE_HALL_GEM", "IMAGE_HALL_TO_HUB", "IMAGE_KROSHKI",
                          "IMAGE_ATTACK_4", "IMAGE_ATTACK_2", "IMAGE_DROP_BIG", "IMAGE_DROP_SM", "IMAGE_LOADING_BACK",
-                         "IMAGE_LOADING_FILL", "IMAGE_LOADING_BUTTON", "IMAGE_MENU_BACK"})
+                         "IMAGE_LOADING_FILL", "IMAGE_LOADING_BUTTON", "IMAGE_MENU_BACK", "IMAGE_BALOON_LU",
+                         "IMAGE_BALOON_RU", "IMAGE_BALOON_RD", "IMAGE_BALOON_LD", "IMAGE_BALOON_LF", "IMAGE_BALOON_UP",
+                         "IMAGE_BALOON_RT", "IMAGE_BALOON_DN", "IMAGE_BALOON_FILL"})
     EXPECT_NE(cache.GetImage(id), nullptr) << id;
-  for (const char* id : {"FONT_GENERAL", "FONT_ISPY_TEXT", "FONT_ISPY_TEXT_BLUE"})
+  for (const char* id : {"FONT_GENERAL", "FONT_ISPY_TEXT", "FONT_ISPY_TEXT_BLUE", "FONT_BALOON"})
     EXPECT_NE(cache.GetFont(id), nullptr) << id;
   // The glows a flying item draws around itself, which it reads by path.
   for (const char* path : {"data\\fx\\play1_glow", "data\\fx\\play1_glow1"})

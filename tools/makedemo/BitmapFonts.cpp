@@ -54,7 +54,7 @@ std::string Quoted(char ch) {
 
 }  // namespace
 
-DescriptorFont MakeDescriptorFont(int scale, const std::string& atlasName) {
+DescriptorFont MakeDescriptorFont(int scale, const std::string& atlasName, const std::string& title) {
   std::vector<Trimmed> glyphs;
   for (char ch : GlyphCharacters()) glyphs.push_back(Trim(ch));
   int width = 0;
@@ -75,7 +75,7 @@ DescriptorFont MakeDescriptorFont(int scale, const std::string& atlasName) {
   }
   const std::string s = std::to_string(scale);
   font.descriptor =
-      "# The default font: our pixel glyphs at " + s + " screen pixels per glyph pixel,\n"
+      "# " + title + ": our pixel glyphs at " + s + " screen pixels per glyph pixel,\n"
       "# a soft shadow layer drawn under the white face.\n"
       "SetDefaultPointSize " + std::to_string(height * 3 / 4) + ";\n"
       "Define Glyphs (" + chars + ");\n"

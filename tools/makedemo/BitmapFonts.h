@@ -17,8 +17,10 @@ struct DescriptorFont {
 };
 
 // Every glyph scaled by scale, trimmed to its inked columns plus one
-// glyph pixel of spacing. The atlas is named as written in the descriptor.
-DescriptorFont MakeDescriptorFont(int scale, const std::string& atlasName);
+// glyph pixel of spacing. The atlas is named as written in the descriptor;
+// the title opens the descriptor's first comment line.
+DescriptorFont MakeDescriptorFont(int scale, const std::string& atlasName,
+                                  const std::string& title = "The default font");
 
 struct StripFont {
   std::unique_ptr<ImageLib::Image> strip;

@@ -2,10 +2,12 @@
 // "still" key each (position and quad), so a location reads like a plan.
 #include "tools/makedemo/GameData.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "tools/makedemo/FrontEndContent.h"
+#include "tools/makedemo/LocationPictures.h"
 
 namespace demo {
 
@@ -44,14 +46,33 @@ std::string ListedObject(const std::string& name, const std::string& image, cons
 
 std::string Still(const Placement& p) { return Still(p.x, p.y, p.w, p.h); }
 
-}  // namespace
-
-Placement InventoryCell(int index) {
-  using namespace place;
-  const int cell = (kInventoryArea.w - (kInventoryCells - 1) * kInventoryGap) / kInventoryCells;
-  const int left = kInventoryArea.x - kInventoryArea.w / 2;
-  return {left + index * (cell + kInventoryGap) + cell / 2, kInventoryArea.y, cell, kInventoryArea.h};
+// The nine pieces of the balloons' frame, named by the prefix the balloons
+// give and the suffix of each piece.
+std::string BalloonFrameImages() {
+  std::string s;
+  for (const char* suffix : kBalloonPieceSuffixes) {
+    std::string upper = suffix;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    s += "    <Image id=\"IMAGE_BALOON_" + upper + "\" path=\"images\\interface\\baloon_" + suffix +
+         ".png\" preload=\"1\"/>\n";
+  }
+  return s;
 }
+
+// A speech balloon of the interface: the balloons' font on the frame, the
+// text centred. The game screen shows it where the box stands, or moves it.
+std::string Balloon(const std::string& id, const Placement& box, const std::string& extra = "") {
+  return "  <object type=\"scene_baloon\" id=\"" + id +
+         "\" _bShow=\"0\" font=\"FONT_BALOON\" text_align=\"0\" _imgBaloonPrefix=\"IMAGE_BALOON\" _iMarginX=\"18\" "
+         "_iMarginY=\"12\"" + extra + ">" + Still(box) + "</object>\n";
+}
+
+// Shows the text of the key in the location's monolog balloon.
+std::string Monolog(const std::string& id, const std::string& textKey) {
+  return "<object type=\"execute_script\" id=\"" + id + "\" _sScriptName=\"hint_show\" hintID=\"" + textKey + "\"/>";
+}
+
+}  // namespace
 
 std::string ResourceListText(const std::string& roomGroups) {
   return R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -69,7 +90,8 @@ std::string ResourceListText(const std::string& roomGroups) {
     <Image id="IMAGE_ROCKET_SPARK" path="images\interface\spark.png" preload="1"/>
     <Image id="IMAGE_INV_GEM" path="images\items\gem.png" preload="1"/>
     <Image id="IMAGE_INV_CELLS" path="images\interface\cells.png" preload="1"/>
-  </Resources>
+    <Font id="FONT_BALOON" path="fonts\baloon.txt" preload="1"/>
+)" + BalloonFrameImages() + R"(  </Resources>
   <Resources id="intro_main">
     <Image id="IMAGE_GLADE" path="images\intro_main\glade.jpg"/>
     <Image id="IMAGE_GLADE_SHELL" path="images\intro_main\shell.png"/>
@@ -115,6 +137,12 @@ H_INTRO_PEDESTAL;The empty pedestal in the hall waits for a gem.
 ISPY_SHELL;Shell
 ISPY_FLOWER;Flower
 ISPY_MUSHROOM;Mushroom
+H_INV_GEM;A green gem from the glade's moss
+WrongItem0;That does not fit here.
+WrongItem1;Not with that.
+WrongItem2;Something else belongs there.
+MSG_INTRO_END_0;The gem settles into the pedestal and the hall grows bright.
+MSG_INTRO_END_1;The Glade and the Hall: this story is done. The door on the right leads on.
 )";
 }
 
@@ -170,9 +198,8 @@ std::string InterfaceSceneText() {
     <object type="sprite" id="spr_skip_select" texture="IMAGE_ROCKET_SPARK">)" + Still(64, 600, 80, 80) + R"(</object>
    </childs>
   </object>
-  <object type="scene_baloon" id="monolog_baloon" _bShow="0"/>
-  <object type="scene_baloon" id="message_baloon" _bShow="0"/>
-  <object type="scene_baloon" id="help_baloon" _bShow="0"/>
+)" + Balloon("monolog_baloon", place::kMonolog) + Balloon("message_baloon", place::kMessage) +
+       Balloon("help_baloon", place::kHelp, " iVerticalAlign=\"0\"") + R"(
   <object id="voodoo_doll" _bShow="0"/>
  </childs>
 </object>
@@ -196,6 +223,7 @@ std::string IntroMainSceneText() {
      <childs>
       <object type="execute_script" id="show_hint_button" _sScriptName="show_hint" _bEnable="1"/>
       <object type="execute_script" id="charge_hints" _sScriptName="hint_charge_enable"/>
+      )" + Monolog("tell_find", "T_INTRO_FIND") + R"(
      </childs>
     </object>
     <object type="on_init" id="on_enter">
@@ -205,6 +233,7 @@ std::string IntroMainSceneText() {
      <childs>
       <object type="set_interface" id="to_quest_mode" _sInterfaceType="INT_QUEST" _sInterfacePhase=""/>
       <object type="set_visible" id="show_gem" _sObjName="gem" _bVisible="1"/>
+      )" + Monolog("tell_gem", "T_INTRO_GEM") + R"(
      </childs>
     </object>
    </childs>
@@ -212,7 +241,10 @@ std::string IntroMainSceneText() {
 )" + ListedObject("shell", "IMAGE_GLADE_SHELL", "ISPY_SHELL", Still(place::kShell)) + R"()" + ListedObject("flower", "IMAGE_GLADE_FLOWER", "ISPY_FLOWER", Still(place::kFlower)) + R"()" + ListedObject("mushroom", "IMAGE_GLADE_MUSHROOM", "ISPY_MUSHROOM", Still(place::kMushroom)) + R"(  <object type="gameObject" id="gem" texture="IMAGE_GLADE_GEM" _bShow="0">)" + Still(place::kGem) + R"(
    <childs>
     <object type="on_click" id="take_gem" _sTask="intro_take_gem">
-     <childs><object type="put_to_inventar" id="gem_to_inventory" _sInvName="intro_gem" _imgInv="IMAGE_INV_GEM" _iCountUse="1"/></childs>
+     <childs>
+      <object type="put_to_inventar" id="gem_to_inventory" _sInvName="intro_gem" _imgInv="IMAGE_INV_GEM" _sContexHelpID="H_INV_GEM" _iCountUse="1"/>
+      )" + Monolog("tell_pedestal", "T_INTRO_PEDESTAL") + R"(
+     </childs>
     </object>
    </childs>
   </object>
@@ -242,10 +274,14 @@ std::string IntroHallSceneText() {
      <childs>
       <object type="set_visible" id="show_placed_gem" _sObjName="gem_placed" _bVisible="1"/>
       <object type="set_var" id="gem_placed_var" _sVarName="intro_gem_placed" _sOperation="~" _iValue="1"/>
+      <object type="execute_script" id="gem_burst" _sScriptName="skill_arrival">)" +
+         Still(place::kGemPlaced.x - place::kPedestal.x, place::kGemPlaced.y - place::kPedestal.y, 0, 0) + R"(</object>
+      <object type="execute_script" id="tell_end" _sScriptName="show_dlg" _sDlgPref="MSG_INTRO_END"/>
      </childs>
     </object>
    </childs>
   </object>
+  <object type="polygon" id="pedestal_quad" _bShow="0">)" + Still(place::kEndMessage) + R"(</object>
 )" + Exit("to_glade", "go_glade", "back_to_glade", "intro_main", Still(place::kDoorToGlade)) +
          Exit("to_mg_hub", "go_mg_hub", "into_mg_hub", "mg_hub", Still(place::kDoorToHub), "IMAGE_HALL_TO_HUB") + R"( </childs>
 </object>

@@ -38,11 +38,27 @@ inline constexpr int kInventoryGap = 10;
 inline constexpr Placement kInventoryCellsPicture{512, 722, 800, 84};
 inline constexpr int kArrowDistance = 382;
 inline constexpr Placement kHintButton{960, 600, 64, 64};
+// The speech balloons: the monolog's box high over the location, the help
+// balloon's in the middle; the message balloon shows the story's end over
+// the pedestal.
+inline constexpr Placement kMonolog{512, 70, 600, 24};
+inline constexpr Placement kMessage{512, 300, 520, 24};
+inline constexpr Placement kHelp{512, 250, 560, 60};
+inline constexpr Placement kEndMessage{512, 280, 520, 24};
 }  // namespace place
 
+// The speech balloons' frame pieces are this many pixels square.
+inline constexpr int kBalloonCorner = 16;
+
 // The centre of an inventory cell, as the inventory lays its cells out:
-// whole-pixel cells of equal width with the gap between them.
-Placement InventoryCell(int index);
+// whole-pixel cells of equal width with the gap between them. Inline, so
+// the tests that click cells agree with the tool.
+inline Placement InventoryCell(int index) {
+  using namespace place;
+  const int cell = (kInventoryArea.w - (kInventoryCells - 1) * kInventoryGap) / kInventoryCells;
+  const int left = kInventoryArea.x - kInventoryArea.w / 2;
+  return {left + index * (cell + kInventoryGap) + cell / 2, kInventoryArea.y, cell, kInventoryArea.h};
+}
 
 // "data\resources.xml": the interface group (fonts and pictures loaded with
 // the preload pass) and one group per location; roomGroups (the mini-game

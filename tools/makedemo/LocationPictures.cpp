@@ -303,4 +303,33 @@ Picture PaintGlow(int size, double softness) {
   return canvas.ToImage();
 }
 
+// The speech balloons' frame: a rounded box of dark glass with a gold rim,
+// three corners wide, cut into its nine pieces. Corners keep their size;
+// edges and fill are straight along their length, so they stretch cleanly.
+Picture PaintBalloonPiece(int corner, BalloonPiece piece) {
+  static constexpr int kColumn[] = {0, 2, 2, 0, 0, 1, 2, 1, 1};
+  static constexpr int kRow[] = {0, 0, 2, 2, 1, 0, 1, 2, 1};
+  const int i = static_cast<int>(piece);
+  const double size = 3.0 * corner;
+  const double half = size / 2.0;
+  const double radius = corner * 0.75;
+  const Color glass{0.12, 0.08, 0.05};
+  const Color rim{0.86, 0.67, 0.33};
+  Canvas canvas(corner, corner);
+  for (int y = 0; y < corner; ++y) {
+    for (int x = 0; x < corner; ++x) {
+      // Signed distance from the box's outline, negative inside.
+      const double px = kColumn[i] * corner + x + 0.5 - half;
+      const double py = kRow[i] * corner + y + 0.5 - half;
+      const double qx = std::abs(px) - (half - 1 - radius);
+      const double qy = std::abs(py) - (half - 1 - radius);
+      const double d = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
+      const double onRim = SmoothStep(-4.5, -3.0, d);
+      canvas.At(x, y) = Mix(glass, rim, onRim);
+      canvas.Alpha(x, y) = Clamp01(0.5 - d) * (0.86 + 0.14 * onRim);
+    }
+  }
+  return canvas.ToImage();
+}
+
 }  // namespace demo

@@ -28,5 +28,10 @@ Picture PaintHitArea(int width, int height);
 Picture PaintInventoryCells(int width, int height, int areaWidth, int cells, int gap, int arrowX);
 // A white glow fading out from the middle; a larger softness fades sooner.
 Picture PaintGlow(int size, double softness);
+// One of the nine pieces of the speech balloons' frame, corner x corner
+// pixels, in the order the balloons name them by suffix.
+enum class BalloonPiece { kLeftUp, kRightUp, kRightDown, kLeftDown, kLeft, kUp, kRight, kDown, kFill };
+inline constexpr const char* kBalloonPieceSuffixes[] = {"lu", "ru", "rd", "ld", "lf", "up", "rt", "dn", "fill"};
+Picture PaintBalloonPiece(int corner, BalloonPiece piece);
 
 }  // namespace demo

@@ -118,6 +118,14 @@ int main(int argc, char** argv) {
   // The glows a flying item draws around itself, read by path.
   Png(loose + "data/fx/play1_glow.png", demo::PaintGlow(64, 0.6));
   Png(loose + "data/fx/play1_glow1.png", demo::PaintGlow(64, 0.4));
+  // The speech balloons: their frame in nine pieces and their smaller font.
+  for (int piece = 0; piece < 9; ++piece) {
+    Png(images + "interface/baloon_" + demo::kBalloonPieceSuffixes[piece] + ".png",
+        demo::PaintBalloonPiece(demo::kBalloonCorner, static_cast<demo::BalloonPiece>(piece)));
+  }
+  demo::DescriptorFont balloonFont = demo::MakeDescriptorFont(2, "baloon.png", "The balloons' font");
+  Png(loose + "fonts/baloon.png", balloonFont.atlas);
+  Check(demo::WriteUtf16Text(loose + "fonts/baloon.txt", balloonFont.descriptor), loose + "fonts/baloon.txt");
   Png(images + "items/gem.png", demo::PaintGem(48));
   Jpeg(images + "intro_main/glade.jpg", demo::PaintGlade(1024, 768));
   Png(images + "intro_main/shell.png", demo::PaintShell(48));

@@ -5,6 +5,7 @@
 #include "tests/gameplay/gamescreen/GameScreenTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "gameplay/inventory/InventoryCell.h"
 #include "sceneobjects/drawables/SceneSprite.h"
@@ -284,6 +285,40 @@ TEST_F(ServiceTest, TheMonologShowsEachTextOnceWhileItIsUp) {
   // A key without a text: the balloon resolves the key itself.
   EXPECT_TRUE(game->ShowMonolog("story"));
   EXPECT_NE(balloon->mCurrentEffect, nullptr);
+}
+
+// A balloon whose fade-out has just begun (a click ended its texts, or the
+// help balloon came up over it) fades in fully for the next text, from the
+// start of the show effect.
+TEST_F(ServiceTest, ABalloonThatBeganToFadeOutFadesInFullyForItsNextText) {
+  Enter("loc_a");
+  frontEnd.texts["first"] = L"First words";
+  frontEnd.texts["second"] = L"Second words";
+  frontEnd.texts["talk_0"] = L"A word over the door";
+  SceneObject* door = LocationObject("door");
+  const struct {
+    const char* name;
+    SceneObject* cGame::*balloon;
+    std::function<bool()> first, next;
+  } cases[] = {
+      {"the monolog", &cGame::mMonologBalloon, [&] { return game->ShowMonolog("first"); },
+       [&] { return game->ShowMonolog("second"); }},
+      {"the message", &cGame::mMessageBalloon, [&] { return game->ShowDialogBalloon("talk", door); },
+       [&] { return game->ShowDialogBalloon("talk", door); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.first());
+    SceneObject* balloon = (*game).*c.balloon;
+    ASSERT_NE(balloon, nullptr);
+    for (int i = 0; i < 100; ++i) game->Update();
+    ASSERT_EQ(balloon->mEffectiveColor.mAlpha, 255);
+    balloon->StartHideEffect();
+    ASSERT_TRUE(c.next());
+    for (int i = 0; i < 100; ++i) game->Update();
+    EXPECT_TRUE(balloon->IsEffectivelyVisible());
+    EXPECT_EQ(balloon->mEffectiveColor.mAlpha, 255);
+  }
 }
 
 TEST_F(ServiceTest, TheHintButtonSpendsAReadyHintOutsideSlides) {
