@@ -129,7 +129,11 @@ std::string OrvoAppBase::UtcDemoFileName() {
 
 void OrvoAppBase::NotifyRunningInstance() {
   if (!mSingleInstance) return;
-  if (mNotifyMessageId != 0) mInstanceLock.NotifyOther();
+  const bool told = mNotifyMessageId != 0 && mInstanceLock.NotifyOther();
+  // One line, so whoever started this copy knows why no window opens.
+  const std::string line = mProductName + (told ? " is already running: its window is brought to the front and this copy ends.\n"
+                                                : " is already running but did not answer; this copy ends.\n");
+  std::fputs(line.c_str(), stderr);
   ExitApplication(0);
 }
 

@@ -1,6 +1,7 @@
 #include "app/sound/AppSoundServices.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/sound/BassMusicInterface.h"
 #include "app/sound/DSoundManager.h"
@@ -18,6 +19,9 @@ void AppSoundServices::StartSound(bool soundDisabled, bool useFMod) {
     if (!soundDisabled && !mMixer) {
       mMixer = std::make_shared<platform::AudioMixer>();
       mOutput = std::make_unique<platform::AudioOutput>(mMixer);
+      // Said once, in place of the audio layers' own lines: sounds still
+      // play to their ends on the output's clock, unheard.
+      if (!mOutput->HasDevice()) std::fputs("No sound device found: the game runs without sound.\n", stderr);
     }
     soundManager = std::make_unique<DSoundManager>(soundDisabled ? nullptr : mMixer, useFMod);
   }

@@ -3,8 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/audio/HeldStderr.h"
+#include "platform/system/DebugOutput.h"
 
 namespace platform {
 
@@ -15,6 +20,17 @@ constexpr std::chrono::milliseconds kClockPeriod{10};
 // With a device, how often the output looks whether the mixer went quiet.
 constexpr std::chrono::milliseconds kQuietPoll{100};
 
+// What the audio layers wrote while the device opened: their usual remarks
+// when it did; when it did not, the raw lines that say so, which only a
+// developer asks for (the program says in one line that it has no sound).
+void PassOnHeldLines(const std::string& text, bool opened) {
+  if (opened) {
+    std::fputs(text.c_str(), stderr);
+    return;
+  }
+  DebugOutput(("No sound device: " + std::string(SDL_GetError()) + "\n" + text).c_str());
+}
+
 void FillFromMixer(void* userdata, Uint8* stream, int length) {
   auto* mixer = static_cast<AudioMixer*>(userdata);
   mixer->Render(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / 4);
@@ -24,10 +40,12 @@ void FillFromMixer(void* userdata, Uint8* stream, int length) {
 
 AudioOutput::AudioOutput(std::shared_ptr<AudioMixer> mixer, std::chrono::milliseconds hold)
     : mMixer(std::move(mixer)), mHold(hold) {
+  HeldStderr held;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     mSubsystemStarted = true;
     mUsesDevice = OpenDevice();
   }
+  PassOnHeldLines(held.Release(), mUsesDevice);
   mRunning = true;
   mMixer->SetStartListener([this] {
     {
@@ -91,7 +109,9 @@ void AudioOutput::Supervise() {
     if (mStop) return;
     if (mUsesDevice) {
       lock.unlock();
+      HeldStderr held;
       const bool opened = OpenDevice();
+      PassOnHeldLines(held.Release(), opened);
       lock.lock();
       // A device that went away: keep time without one.
       if (!opened) mUsesDevice = false;

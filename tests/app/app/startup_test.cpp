@@ -147,12 +147,16 @@ TEST_F(StartUpTest, SecondInstanceNotifiesTheFirstAndExitsBeforeAnyWindow) {
   platform::SingleInstance first;
   ASSERT_EQ(first.Acquire(mRuntime.Path(), "StartUpTest"), platform::SingleInstance::Outcome::kFirst);
   StartUpApp app;
+  testing::internal::CaptureStderr();
   try {
     app.StartUp(false);
-    FAIL() << "start-up went on";
+    ADD_FAILURE() << "start-up went on";
   } catch (const ExitCalled& exit) {
     EXPECT_EQ(exit.code, 0);
   }
+  // The copy says why it ends, in one line.
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, app.mProductName + " is already running: its window is brought to the front and this copy ends.\n");
   EXPECT_EQ(app.mLog, "PreStartUp ReadSettings ParseCommandLine ");
   EXPECT_EQ(first.PollNotifications(), 1);
 }
