@@ -11,6 +11,7 @@
 #include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/common/RandomSources.h"
 #include "minigames/forces/AngelMiniGame.h"
+#include "minigames/reels/AnimalsMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
 #include "minigames/reels/CashDeskMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
@@ -22,6 +23,7 @@ namespace Orvo {
 
 void RegisterMiniGames() {
   // One line per game, in type-id order.
+  RegisterSceneObjectMaker(AnimalsMiniGame::kTypeId, &MakeSceneObject<AnimalsMiniGame>);
   RegisterSceneObjectMaker(KlaxonMiniGame::kTypeId, &MakeSceneObject<KlaxonMiniGame>);
   RegisterSceneObjectMaker(CashDeskMiniGame::kTypeId, &MakeSceneObject<CashDeskMiniGame>);
   RegisterSceneObjectMaker(BagMiniGame::kTypeId, &MakeSceneObject<BagMiniGame>);

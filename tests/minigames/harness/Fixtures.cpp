@@ -7,6 +7,7 @@ namespace Orvo::mgtest {
 const std::vector<MiniGameFixture>& MiniGameFixtures() {
   // One row per game, in type-id order.
   static const std::vector<MiniGameFixture> fixtures = {
+      AnimalsFixture(),
       KlaxonFixture(),
       CashDeskFixture(),
       BagFixture(),

@@ -19,6 +19,7 @@ const MiniGameFixture* FindFixture(int32_t gameTypeId);
 
 // ---- The fixtures, one function per game ----
 MiniGameFixture KlaxonFixture();
+MiniGameFixture AnimalsFixture();
 MiniGameFixture CashDeskFixture();
 MiniGameFixture BagFixture();
 MiniGameFixture AngelFixture();

@@ -4,6 +4,7 @@
 
 #include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
+#include "minigames/reels/AnimalsMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
 #include "minigames/reels/CashDeskMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
@@ -21,6 +22,7 @@ struct SolverRow {
 
 // One row per game, in type-id order.
 constexpr SolverRow kSolvers[] = {
+    {AnimalsMiniGame::kTypeId, &SolveAnimals},
     {KlaxonMiniGame::kTypeId, &SolveKlaxon},
     {CashDeskMiniGame::kTypeId, &SolveCashDesk},
     {BagMiniGame::kTypeId, &SolveBag},

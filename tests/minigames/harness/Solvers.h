@@ -24,6 +24,7 @@ MiniGameSolver FindSolver(int32_t gameTypeId);
 bool IsSolved(const MiniGameHost& host);
 
 // ---- The solvers, one function per game ----
+bool SolveAnimals(MiniGameHost& host, std::string* why);
 bool SolveCashDesk(MiniGameHost& host, std::string* why);
 bool SolveBag(MiniGameHost& host, std::string* why);
 bool SolveAngel(MiniGameHost& host, std::string* why);

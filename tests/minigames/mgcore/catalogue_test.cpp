@@ -15,6 +15,7 @@
 #include "minigames/effects/SplashMiniGame.h"
 #include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
+#include "minigames/reels/AnimalsMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
 #include "minigames/reels/CashDeskMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
@@ -46,7 +47,7 @@ struct CatalogueRow {
 constexpr CatalogueRow kCatalogue[] = {
     {"game_medallion", 56, &NotYetWritten},
     {"game_spider", 57, &NotYetWritten},
-    {"game_animals", 58, &NotYetWritten},
+    {"game_animals", 58, &MadeAs<AnimalsMiniGame>},
     {"game_music", 59, &NotYetWritten},
     {"game_domino", 60, &NotYetWritten},
     {"game_wires", 61, &NotYetWritten},

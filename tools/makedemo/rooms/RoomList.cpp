@@ -9,6 +9,7 @@ const std::vector<RoomPainter>& RoomPainters() {
   static const std::vector<RoomPainter> painters = {
       &AngelRoom,
       &FlowersRoom,
+      &AnimalsRoom,
       &BagRoom,
       &CashDeskRoom,
       &KlaxonRoom,

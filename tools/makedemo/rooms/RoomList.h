@@ -17,6 +17,7 @@ const std::vector<RoomPainter>& RoomPainters();
 // ---- The painters ----
 Room AngelRoom();
 Room FlowersRoom();
+Room AnimalsRoom();
 Room BagRoom();
 Room CashDeskRoom();
 Room KlaxonRoom();
