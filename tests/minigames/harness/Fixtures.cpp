@@ -11,6 +11,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       KlaxonFixture(),
       CashDeskFixture(),
       BagFixture(),
+      EarthFixture(),
       AngelFixture(),
       RollersFixture(),
       FlowersFixture(),

@@ -22,6 +22,7 @@ MiniGameFixture KlaxonFixture();
 MiniGameFixture AnimalsFixture();
 MiniGameFixture CashDeskFixture();
 MiniGameFixture BagFixture();
+MiniGameFixture EarthFixture();
 MiniGameFixture AngelFixture();
 MiniGameFixture RollersFixture();
 MiniGameFixture FlowersFixture();

@@ -7,6 +7,7 @@
 #include "minigames/reels/AnimalsMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
 #include "minigames/reels/CashDeskMiniGame.h"
+#include "minigames/reels/EarthMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
 #include "minigames/reels/RollersMiniGame.h"
@@ -26,6 +27,7 @@ constexpr SolverRow kSolvers[] = {
     {KlaxonMiniGame::kTypeId, &SolveKlaxon},
     {CashDeskMiniGame::kTypeId, &SolveCashDesk},
     {BagMiniGame::kTypeId, &SolveBag},
+    {EarthMiniGame::kTypeId, &SolveEarth},
     {AngelMiniGame::kTypeId, &SolveAngel},
     {RollersMiniGame::kTypeId, &SolveRollers},
     {FlowersMiniGame::kTypeId, &SolveFlowers},

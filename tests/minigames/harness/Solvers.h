@@ -27,6 +27,7 @@ bool IsSolved(const MiniGameHost& host);
 bool SolveAnimals(MiniGameHost& host, std::string* why);
 bool SolveCashDesk(MiniGameHost& host, std::string* why);
 bool SolveBag(MiniGameHost& host, std::string* why);
+bool SolveEarth(MiniGameHost& host, std::string* why);
 bool SolveAngel(MiniGameHost& host, std::string* why);
 bool SolveRollers(MiniGameHost& host, std::string* why);
 bool SolveFlowers(MiniGameHost& host, std::string* why);

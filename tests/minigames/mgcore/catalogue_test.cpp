@@ -18,6 +18,7 @@
 #include "minigames/reels/AnimalsMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
 #include "minigames/reels/CashDeskMiniGame.h"
+#include "minigames/reels/EarthMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
 #include "minigames/reels/RollersMiniGame.h"
@@ -68,7 +69,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_theatre", 76, &NotYetWritten},
     {"game_circles", 77, &NotYetWritten},
     {"game_riddles", 78, &NotYetWritten},
-    {"game_earth", 79, &NotYetWritten},
+    {"game_earth", 79, &MadeAs<EarthMiniGame>},
     {"game_angel", 80, &MadeAs<AngelMiniGame>},
     {"game_put_the_right_place", 81, &NotYetWritten},
     {"game_seed", 82, &NotYetWritten},

@@ -12,6 +12,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &AnimalsRoom,
       &BagRoom,
       &CashDeskRoom,
+      &EarthRoom,
       &KlaxonRoom,
       &ScalesRoom,
       &RollersRoom,

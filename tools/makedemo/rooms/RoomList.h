@@ -20,6 +20,7 @@ Room FlowersRoom();
 Room AnimalsRoom();
 Room BagRoom();
 Room CashDeskRoom();
+Room EarthRoom();
 Room KlaxonRoom();
 Room ScalesRoom();
 Room RollersRoom();
