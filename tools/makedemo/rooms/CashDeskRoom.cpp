@@ -96,7 +96,7 @@ Picture PaintKey(const std::string& label, const Color& cap) {
 Room CashDeskRoom() {
   Room room;
   room.location = "mg_cashdesk";
-  room.title = "CASHDESK";
+  room.title = "CASH";
   room.pictures.push_back({"IMAGE_MG_CASHDESK_SHOP", "shop.jpg", PaintShop()});
   room.pictures.push_back({"IMAGE_MG_CASHDESK_ROLL", "rolling.png", PaintRolling()});
   for (int d = 0; d < 10; ++d) {
