@@ -76,6 +76,7 @@ GameApp::GameApp() {
   mTexts.Load(kTextTablePath);
   mWindowTitle = mTexts.GetText("product_name") + L" - " + mTexts.GetText("product_version");
   SetFrontEndServices(&mFrontEnd);
+  SetDialogHost(&mDialogHost);
 
   ApplyLoadedProfile();
   gScreenModeChanged = false;
@@ -123,6 +124,7 @@ GameApp::~GameApp() {
   // goes with the widget manager's children.
   mScreenSwitch.reset();
   if (mWidgetManager) mWidgetManager->RemoveAllChildren(true, true);
+  if (GetDialogHost() == &mDialogHost) SetDialogHost(nullptr);
 
   // The mode of a window that never opened (a second start that handed over
   // to the first) is nobody's choice.

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "app/AppBase.h"
+#include "frontend/app/GameDialogHost.h"
 #include "frontend/app/GameFrontEnd.h"
 #include "frontend/loading/AppLoading.h"
 #include "frontend/screens/AppScreens.h"
@@ -96,6 +97,8 @@ class GameApp : public OrvoAppBase {
   std::unique_ptr<DebugConsole> mDebugConsole;
   TextTable mTexts;
   GameFrontEnd mFrontEnd{&mTexts, this};
+  // Installed for the application's lifetime; the dialogs reach it.
+  GameDialogHost mDialogHost{*this};
   // The screens and the fade overlay; they go before the rest of the widget
   // tree. The loading thread's work and its outcome.
   std::unique_ptr<AppScreens> mScreenSwitch = std::make_unique<AppScreens>(*this);

@@ -106,7 +106,7 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   // ---- InterListener ----
   void OnButtonClick(const std::string& name) override;
   void OnControlUsed(SceneObject* /*control*/) override {}
-  void OnCloseRequest() override {}
+  void OnCloseRequest(const std::string& /*name*/) override {}
   void OnCheckBoxChange(const std::string& name, bool checked) override;
   void OnFlyItemArrived(SceneFlyItem* item) override;
 

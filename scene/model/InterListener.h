@@ -16,7 +16,9 @@ class InterListener {
   virtual ~InterListener() = default;
   virtual void OnButtonClick(const std::string& /*name*/) {}
   virtual void OnControlUsed(SceneObject* /*control*/) {}
-  virtual void OnCloseRequest() {}
+  // A dialog's fade out ended; the name of the button that closed it, empty
+  // when a key did.
+  virtual void OnCloseRequest(const std::string& /*name*/) {}
   virtual void OnCheckBoxChange(const std::string& /*name*/, bool /*checked*/) {}
   virtual void OnSliderChange(const std::string& /*name*/, float /*value*/) {}
   virtual void OnListSelect(const std::string& /*name*/, const std::wstring& /*text*/) {}

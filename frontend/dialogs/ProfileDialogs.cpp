@@ -1,0 +1,190 @@
+// The profile list, the player-name dialog and the delete confirmation.
+
+#include "frontend/dialogs/ProfileDialogs.h"
+
+#include <cwctype>
+
+#include "core/util/UnicodeText.h"
+#include "frontend/menu/MainMenu.h"
+#include "frontend/profiles/ProfileStore.h"
+#include "scene/model/SceneObject.h"
+#include "sceneobjects/controls/SceneEdit.h"
+#include "sceneobjects/controls/SceneTextList.h"
+
+namespace Orvo {
+
+namespace {
+
+bool IsBlank(const std::u16string& name) {
+  for (char16_t unit : name) {
+    if (!std::iswspace(static_cast<wint_t>(unit))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CMainMenu* MainMenuOf(const cDialog& dialog) { return dynamic_cast<CMainMenu*>(dialog.GetOwner()); }
+
+// ---- The profile list ----
+
+void cDlgProfile::Show(cMenu* owner) {
+  cDialog::Show(owner);
+  mList = dynamic_cast<SceneTextList*>(mRoot->FindObject("text_list"));
+  if (mList != nullptr) {
+    mList->Clear();
+    int32_t current = -1;
+    for (size_t index = 0; index < gProfileStore.GetCount(); ++index) {
+      const PlayerProfile* profile = gProfileStore.GetProfile(index);
+      mList->AddLine(Utf16ToWide(profile->GetName()));
+      if (profile == gCurrentProfile) current = static_cast<int32_t>(index);
+    }
+    if (current >= 0) mList->Select(current);
+  }
+  UpdateNewPlayerButton();
+}
+
+void cDlgProfile::UpdateNewPlayerButton() {
+  if (SceneObject* button = FindObjectUnder("button_new_player", mRoot)) {
+    button->SetVisible(gProfileStore.GetCount() < kMaxPlayers);
+  }
+}
+
+void cDlgProfile::OnListSelect(const std::string& name, const std::wstring& text) {
+  if (name != "text_list") return;
+  gProfileStore.SelectProfile(WideToUtf16(text));
+  if (CMainMenu* menu = MainMenuOf(*this)) menu->RefreshGreeting();
+  gProfileStore.Save();
+}
+
+void cDlgProfile::LeaveToMenu() {
+  if (CMainMenu* menu = MainMenuOf(*this)) {
+    menu->RefreshGreeting();
+    menu->mProfileDialogOpen = false;
+  }
+}
+
+void cDlgProfile::OnDialogButton(const std::string& name) {
+  if (name == "button_new_player") {
+    OpenDialog<cDlgPlayer>(kDialogPlayerName, this, GetOwner(), false, false);
+  } else if (name == "button3") {
+    LeaveToMenu();
+    CloseWithButton(name);
+  } else if (name == "button2") {
+    OpenDialog<cDlgDelete>(kDialogDeleteProfile, this, GetOwner());
+  }
+}
+
+void cDlgProfile::OnDialogKey(int32_t key) {
+  PassKeyToScene(key);
+  if (key != kKeyEnter && key != kKeyEscape) return;
+  LeaveToMenu();
+  BeginClose();
+}
+
+bool cDlgProfile::AddPlayer(const std::u16string& name) {
+  if (!gProfileStore.AddProfile(name)) return false;
+  if (mList != nullptr) {
+    mList->AddLine(Utf16ToWide(name.substr(0, kProfileNameMaxUnits)));
+    mList->Select(static_cast<int32_t>(gProfileStore.GetCount()) - 1);
+  }
+  gProfileStore.ApplyCurrent();
+  UpdateNewPlayerButton();
+  return true;
+}
+
+void cDlgProfile::DeleteSelected() {
+  if (mList == nullptr) return;
+  const std::u16string name = WideToUtf16(mList->GetSelectedText());
+  // No selected line (the forced name dialog was left another way), or a
+  // line the store does not know: there is nobody to delete.
+  if (name.empty() || gProfileStore.FindByName(name) == nullptr) return;
+  gProfileStore.DeleteProfile(name);
+  mList->RemoveSelected();
+  if (CMainMenu* menu = MainMenuOf(*this)) menu->RefreshGreeting();
+  if (gProfileStore.GetCount() == 0) {
+    OpenDialog<cDlgPlayer>(kDialogPlayerName, this, GetOwner(), false, true);
+  }
+  UpdateNewPlayerButton();
+}
+
+// ---- The player's name ----
+
+cDlgPlayer::cDlgPlayer(const std::string& sceneName, const std::string& rootId, int32_t dialogId, cDialog* parent,
+                       bool addDirectly, bool mustEnter)
+    : cDialog(sceneName, rootId, dialogId, parent), mAddDirectly(addDirectly), mMustEnter(mustEnter) {}
+
+void cDlgPlayer::Show(cMenu* owner) {
+  cDialog::Show(owner);
+  mNameEdit = dynamic_cast<SceneEdit*>(mRoot->FindObject("name_edit"));
+  if (mNameEdit != nullptr) mNameEdit->SetText(std::wstring());
+}
+
+void cDlgPlayer::ShowMessage(DialogId id) { OpenDialog<cStandartDialog>(id, this, GetOwner()); }
+
+bool cDlgPlayer::Accept() {
+  if (mNameEdit == nullptr) return false;
+  // Judged as it will be stored, so a longer name never passes as new and
+  // is then refused.
+  const std::u16string name = WideToUtf16(mNameEdit->mText).substr(0, kProfileNameMaxUnits);
+  if (IsBlank(name)) {
+    ShowMessage(kDialogEmptyName);
+    return false;
+  }
+  if (gProfileStore.FindByName(name) != nullptr) {
+    ShowMessage(kDialogDuplicateName);
+    return false;
+  }
+  CMainMenu* menu = MainMenuOf(*this);
+  auto* list = dynamic_cast<cDlgProfile*>(GetParentDialog());
+  if (mAddDirectly || list == nullptr) {
+    if (!gProfileStore.AddProfile(name)) {
+      ShowMessage(kDialogDuplicateName);
+      return false;
+    }
+    gProfileStore.ApplyCurrent();
+    if (menu != nullptr) {
+      menu->RefreshGreeting();
+      if (mAddDirectly) menu->mProfileDialogOpen = false;
+    }
+  } else {
+    if (!list->AddPlayer(name)) {
+      ShowMessage(kDialogDuplicateName);
+      return false;
+    }
+    if (gProfileStore.GetCount() == 1) {
+      gProfileStore.ApplyCurrent();
+      if (menu != nullptr) menu->RefreshGreeting();
+    }
+  }
+  gProfileStore.Save();
+  return true;
+}
+
+void cDlgPlayer::OnDialogButton(const std::string& name) {
+  if ((name == "btnOk" || name == "btnDone") && !Accept()) return;
+  CloseWithButton(name);
+}
+
+void cDlgPlayer::OnDialogKey(int32_t key) {
+  PassKeyToScene(key);
+  if (key == kKeyEnter) {
+    if (Accept()) BeginClose();
+  } else if (key == kKeyEscape && !mAddDirectly && !mMustEnter) {
+    BeginClose();
+  }
+}
+
+// ---- The delete confirmation ----
+
+// The deletion waits for the confirmation to be gone: it may open the name
+// dialog, which must come above the list rather than above a closing
+// dialog.
+void cDlgDelete::OnCloseRequest(const std::string& name) {
+  cDialog* parent = GetParentDialog();
+  cStandartDialog::OnCloseRequest(name);
+  if (name != "button5") return;
+  if (auto* list = dynamic_cast<cDlgProfile*>(parent)) list->DeleteSelected();
+}
+
+}  // namespace Orvo

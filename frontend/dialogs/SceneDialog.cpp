@@ -1,0 +1,195 @@
+// The scene dialog's construction, fades, drawing, input and closing.
+
+#include "frontend/dialogs/SceneDialog.h"
+
+#include <vector>
+
+#include "app/widgets/DialogButton.h"
+#include "frontend/dialogs/DialogHost.h"
+#include "render/graphics/Graphics.h"
+#include "scene/host/Menu.h"
+#include "scene/model/SceneObject.h"
+#include "scene/script/SceneEvent.h"
+
+namespace Orvo {
+
+namespace {
+
+// The controls of a tree that hold the hover of their siblings.
+void CollectHoverHolders(SceneObject* object, std::vector<SceneObject*>* out) {
+  if (object->mHoverChild != nullptr) out->push_back(object->mHoverChild);
+  for (SceneObject* child = object->FirstChild(); child != nullptr; child = child->NextSibling()) {
+    CollectHoverHolders(child, out);
+  }
+}
+
+}  // namespace
+
+// The framework part draws nothing and its own buttons are dropped at once,
+// so the widget tree never holds them: the scene is all there is.
+cDialog::cDialog(const std::string& sceneName, const std::string& rootId, int32_t dialogId, cDialog* parent)
+    : Dialog(nullptr, nullptr, dialogId, true, std::wstring(), std::wstring(), std::wstring(), BUTTONS_OK_CANCEL),
+      AnimationCore(sceneName, rootId),
+      mDialogId(dialogId),
+      mParentDialog(parent) {
+  mYesButton.reset();
+  mNoButton.reset();
+  mListener = this;
+  Reset();
+  ResolveResources();
+  mRootWasVisible = mRoot->mBaseTransform.mVisible;
+}
+
+cDialog::~cDialog() = default;
+
+void cDialog::Show(cMenu* owner) {
+  DialogHost* host = GetDialogHost();
+  if (host == nullptr) return;
+  // A dialog of the same id over the same root hands on what the file had,
+  // so the root goes back to it when this one closes.
+  if (auto* earlier = dynamic_cast<cDialog*>(host->GetDialog(mDialogId)); earlier != nullptr && earlier != this &&
+                                                                         earlier->mRoot == mRoot) {
+    mRootWasVisible = earlier->mRootWasVisible;
+  }
+  host->AddDialogWithId(mDialogId, this);
+  Resize(0, 0, host->GetAppWidth(), host->GetAppHeight());
+  mOwner = owner;
+  mFade = 0;
+  mFadingIn = true;
+  mRoot->SetBaseColor(RgbaColor(255, 255, 255, 0));
+  mRoot->SetVisible(true);
+  mRoot->DispatchEvent(SceneEvent(EVENT_INIT, std::string(), GetEntryCount()), false);
+  mFading = true;
+  DropOwnerHover();
+}
+
+void cDialog::DropOwnerHover() {
+  if (mOwner == nullptr || mOwner->GetRoot() == nullptr) return;
+  std::vector<SceneObject*> holders;
+  CollectHoverHolders(mOwner->GetRoot(), &holders);
+  for (SceneObject* holder : holders) holder->MouseMove(-100, -100);
+}
+
+void cDialog::Close() {
+  mRoot->SetListenerTree(nullptr);
+  // The scene outlives the dialog; its controls must not report to it.
+  mRoot->SetInterListenerTree(nullptr);
+  mRoot->StopAnimationTree(true);
+  mRoot->SetVisible(mRootWasVisible);
+  if (DialogHost* host = GetDialogHost()) host->KillDialogById(mDialogId);
+}
+
+void cDialog::BeginClose() {
+  if (mClosing) return;
+  mClosing = true;
+  if (DialogHost* host = GetDialogHost()) host->PlayClickSound();
+  mFadingIn = false;
+  mFading = true;
+}
+
+void cDialog::CloseWithButton(const std::string& name) {
+  if (mClosing) return;
+  mPressedButton = name;
+  BeginClose();
+}
+
+void cDialog::AttachedToManager(WidgetManager* manager) {
+  Dialog::AttachedToManager(manager);
+  mRoot->SetInterListenerTree(this);
+}
+
+void cDialog::Update() {
+  AnimationCore::Update();
+  MarkDirty();
+  if (!mFading) return;
+  if (mFadingIn) {
+    mFade += kFadeStep;
+    if (mFade > kFadeFull) {
+      mFade = kFadeFull;
+      mFading = false;
+    }
+    return;
+  }
+  mFade -= kFadeStep;
+  if (mFade < 0) {
+    mFade = 0;
+    mFading = false;
+    // Taken by value: a subclass may close, and the host delete, the dialog.
+    OnCloseRequest(std::string(mPressedButton));
+  }
+}
+
+void cDialog::Draw(Graphics* g) {
+  const int32_t alpha = mFade * 255 / kFadeFull;
+  mRoot->SetBaseColor(RgbaColor(255, 255, 255, alpha));
+  DialogHost* host = GetDialogHost();
+  g->SetColor(RgbaColor(0, 0, 0, alpha / 2));
+  g->FillRect(0, 0, host != nullptr ? host->GetAppWidth() : mWidth, host != nullptr ? host->GetAppHeight() : mHeight);
+  g->SetColorizeImages(true);
+  if (host != nullptr) host->SetDrawingMatrices(*g);
+  AnimationCore::Draw(*g);
+  g->SetDrawMode(0);
+  g->SetColorizeImages(false);
+  g->SetColor(RgbaColor(255, 255, 255, 255));
+}
+
+void cDialog::KeyChar(wchar_t character) {
+  if (mClosing) return;
+  AnimationCore::KeyChar(character);
+  MarkDirty();
+}
+
+void cDialog::KeyDown(int32_t key) {
+  if (mClosing) return;
+  AnimationCore::KeyDown(key);
+  MarkDirty();
+}
+
+void cDialog::KeyUp(int32_t key) {
+  if (mClosing) return;
+  OnDialogKey(key);
+  MarkDirty();
+}
+
+void cDialog::OnDialogKey(int32_t key) { PassKeyToScene(key); }
+
+void cDialog::PassKeyToScene(int32_t key) { AnimationCore::KeyUp(key); }
+
+void cDialog::MouseMove(int32_t x, int32_t y) {
+  AnimationCore::MouseMove(x, y);
+  MarkDirty();
+}
+
+// A drag is a move to the scene.
+void cDialog::MouseDrag(int32_t x, int32_t y) { MouseMove(x, y); }
+
+void cDialog::MouseDown(int32_t x, int32_t y, int32_t clickCount) {
+  AnimationCore::MouseDown(x, y, clickCount);
+  MarkDirty();
+}
+
+void cDialog::MouseUp(int32_t x, int32_t y, int32_t clickCount) {
+  AnimationCore::MouseUp(x, y, clickCount);
+  MarkDirty();
+}
+
+void cDialog::MouseWheel(int32_t delta) {
+  AnimationCore::MouseWheel(delta);
+  MarkDirty();
+}
+
+void cDialog::OnButtonClick(const std::string& name) {
+  if (mClosing) return;
+  OnDialogButton(name);
+}
+
+void cDialog::OnDialogButton(const std::string& name) { CloseWithButton(name); }
+
+void cDialog::OnCloseRequest(const std::string& /*name*/) { Close(); }
+
+void cStandartDialog::OnDialogKey(int32_t key) {
+  PassKeyToScene(key);
+  if (key == kKeyEnter || key == kKeyEscape) BeginClose();
+}
+
+}  // namespace Orvo

@@ -1,0 +1,222 @@
+// The quit, difficulty and options dialogs: what their buttons and keys do,
+// the difficulty kept from the players' file, the options dialog's groups
+// hidden by a forced window mode and by hard difficulty, the volumes changed
+// at once, the players' file written only by "btnOptionDone", and the
+// full-screen box following a switch made elsewhere.
+
+#include <gtest/gtest.h>
+
+#include "frontend/app/GameApp.h"
+#include "frontend/dialogs/DifficultyDialog.h"
+#include "frontend/dialogs/ExitDialog.h"
+#include "frontend/dialogs/OptionsDialog.h"
+#include "scene/model/SceneObject.h"
+#include "sceneobjects/controls/SceneCheckBox.h"
+#include "sceneobjects/controls/SceneProgress.h"
+#include "tests/frontend/menus/MenusTestSupport.h"
+
+namespace Orvo::menus_test {
+namespace {
+
+class MenuDialogsTest : public MenusTest {
+ protected:
+  void SetUp() override {
+    MenusTest::SetUp();
+    ASSERT_TRUE(gProfileStore.AddProfile(u"Anna"));
+    gProfileStore.ApplyCurrent();
+    gScreenModeChanged = false;
+  }
+  void TearDown() override {
+    gScreenModeChanged = false;
+    MenusTest::TearDown();
+  }
+  // Shown and faded in.
+  template <class T>
+  T* ShowFadedIn(DialogId id) {
+    T* dialog = OpenDialog<T>(id, nullptr, nullptr);
+    host.UpdateDialogs(31);
+    return dialog;
+  }
+  static bool Visible(cDialog& dialog, const std::string& id) {
+    return dialog.GetRoot()->FindObject(id)->mBaseTransform.mVisible;
+  }
+};
+
+TEST_F(MenuDialogsTest, QuitEnterAndYesQuitEscAndOtherButtonsOnlyClose) {
+  struct Case {
+    const char* input;  // a button name, or "enter" / "esc"
+    std::vector<int32_t> fades;
+    const char* pressed;
+  };
+  for (const Case& c : {Case{"btnYes", {kScreenQuit}, "btnYes"}, Case{"enter", {kScreenQuit}, "btnYes"},
+                        Case{"esc", {}, ""}, Case{"btnNo", {}, "btnNo"}}) {
+    host.fades.clear();
+    auto* exit = ShowFadedIn<cDlgExit>(kDialogExit);
+    const std::string input = c.input;
+    if (input == "enter") {
+      exit->KeyUp(cDialog::kKeyEnter);
+    } else if (input == "esc") {
+      exit->KeyUp(cDialog::kKeyEscape);
+    } else {
+      exit->OnButtonClick(input);
+    }
+    exit->KeyUp(cDialog::kKeyEnter);  // closing: ignored
+    EXPECT_EQ(host.fades, c.fades) << input;
+    EXPECT_TRUE(exit->IsClosing()) << input;
+    EXPECT_EQ(exit->GetPressedButton(), c.pressed) << input;
+    host.UpdateDialogs(31);
+    EXPECT_TRUE(host.OpenIds().empty()) << input;
+  }
+}
+
+TEST_F(MenuDialogsTest, DifficultyButtonsSetTheSettingsAndThePlayerThenStartAGame) {
+  struct Case {
+    const char* input;
+    int32_t startDifficulty;
+    int32_t difficulty;
+    bool tips;
+  };
+  for (const Case& c : {Case{"btnNormal", 1, 0, true}, Case{"btnHard", 0, 1, false}, Case{"btnBack", 1, 1, true},
+                        Case{"enter", 1, 1, true}, Case{"enter", 0, 0, true}}) {
+    gGameSettings.difficulty = c.startDifficulty;
+    gGameSettings.tips = true;
+    gCurrentProfile->difficulty = c.startDifficulty;
+    gCurrentProfile->tips = 1;
+    host.fades.clear();
+    auto* dialog = ShowFadedIn<cDlgDifficulty>(kDialogDifficulty);
+    const std::string input = c.input;
+    if (input == "enter") {
+      dialog->KeyUp(cDialog::kKeyEnter);
+    } else {
+      dialog->OnButtonClick(input);
+    }
+    dialog->OnButtonClick("btnHard");  // closing: ignored
+    EXPECT_EQ(gGameSettings.difficulty, c.difficulty) << input;
+    EXPECT_EQ(gGameSettings.tips, c.tips) << input;
+    EXPECT_EQ(gCurrentProfile->difficulty, c.difficulty) << input;
+    EXPECT_EQ(gCurrentProfile->tips, c.tips ? 1 : 0) << input;
+    EXPECT_EQ(host.fades, std::vector<int32_t>{kScreenGame}) << input;
+    host.UpdateDialogs(31);
+  }
+  auto* dialog = ShowFadedIn<cDlgDifficulty>(kDialogDifficulty);
+  dialog->KeyUp(cDialog::kKeyEscape);
+  EXPECT_EQ(host.fades, std::vector<int32_t>{kScreenGame}) << "Esc only closes";
+  EXPECT_TRUE(dialog->IsClosing());
+}
+
+TEST_F(MenuDialogsTest, EnterKeepsTheHardDifficultyOfAPlayerReadBackFromTheFile) {
+  gCurrentProfile->difficulty = 1;
+  gCurrentProfile->tips = 0;
+  ASSERT_TRUE(gProfileStore.Save());
+  // A restart: the store read back and its player applied.
+  gProfileStore = ProfileStore();
+  gGameSettings = GameSettings();
+  ASSERT_TRUE(gProfileStore.Load(ProfileStore::kFileName));
+  gProfileStore.ApplyCurrent();
+  ShowFadedIn<cDlgDifficulty>(kDialogDifficulty)->KeyUp(cDialog::kKeyEnter);
+  EXPECT_EQ(gCurrentProfile->difficulty, 1);
+  EXPECT_EQ(gCurrentProfile->tips, 0);
+  EXPECT_EQ(host.fades, std::vector<int32_t>{kScreenGame});
+}
+
+TEST_F(MenuDialogsTest, OptionsHideTheWindowModeWhenForcedAndTheTipsOnHard) {
+  struct Case {
+    bool forced;
+    int32_t difficulty;
+  };
+  for (const Case& c : {Case{false, 0}, Case{true, 0}, Case{false, 1}, Case{true, 1}}) {
+    host.forced = c.forced;
+    gCurrentProfile->difficulty = c.difficulty;
+    auto* options = ShowFadedIn<cDlgOptions>(kDialogOptions);
+    EXPECT_EQ(Visible(*options, "fullscreen"), !c.forced) << c.forced << c.difficulty;
+    EXPECT_EQ(options->mFullScreenBox == nullptr, c.forced) << c.forced << c.difficulty;
+    EXPECT_EQ(Visible(*options, "show_hint"), c.difficulty == 0) << c.forced << c.difficulty;
+    EXPECT_EQ(options->mTipsBox == nullptr, c.difficulty == 1) << c.forced << c.difficulty;
+    EXPECT_NE(options->mCursorBox, nullptr);
+    options->Close();
+    host.EndUpdate();
+  }
+}
+
+TEST_F(MenuDialogsTest, OptionsShowThePlayersSettingsAndEveryChangeTakesEffectAtOnce) {
+  gCurrentProfile->sfxVolume = 0.5f;
+  gCurrentProfile->musicVolume = 0.25f;
+  gCurrentProfile->ambientVolume = 1.0f;
+  gCurrentProfile->fullScreen = 0;
+  gCurrentProfile->customCursor = 1;
+  gCurrentProfile->tips = 0;
+  auto* options = ShowFadedIn<cDlgOptions>(kDialogOptions);
+  EXPECT_FLOAT_EQ(options->mSoundSlider->mValue, 0.5f);
+  EXPECT_FLOAT_EQ(options->mMusicSlider->mValue, 0.25f);
+  EXPECT_FLOAT_EQ(options->mAmbientSlider->mValue, 1.0f);
+  EXPECT_FALSE(options->mFullScreenBox->IsChecked());
+  EXPECT_FALSE(options->mTipsBox->IsChecked());
+  EXPECT_TRUE(options->mCursorBox->IsChecked());
+
+  options->OnSliderChange("progressOptSound", 0.75f);
+  options->OnSliderChange("progressOptMusic", 0.0f);
+  options->OnSliderChange("progressOptAmbient", 0.5f);
+  options->OnSliderChange("progressOther", 0.1f);
+  EXPECT_EQ(host.volumes, (std::vector<std::string>{"sfx 0.75", "music 0.00", "ambient 0.50"}));
+  EXPECT_FLOAT_EQ(gCurrentProfile->sfxVolume, 0.75f);
+  EXPECT_FLOAT_EQ(gGameSettings.musicVolume, 0.0f);
+  EXPECT_FLOAT_EQ(gCurrentProfile->ambientVolume, 0.5f);
+
+  options->OnCheckBoxChange("CheckFullScreen", true);
+  options->OnCheckBoxChange("CheckTips", true);
+  options->OnCheckBoxChange("CheckCursor", false);
+  EXPECT_EQ(host.modeSwitches, std::vector<bool>{false}) << "to full screen";
+  EXPECT_EQ(gCurrentProfile->fullScreen, 1);
+  EXPECT_EQ(gCurrentProfile->tips, 1);
+  EXPECT_TRUE(gGameSettings.tips);
+  EXPECT_EQ(gCurrentProfile->customCursor, 0);
+  EXPECT_EQ(host.cursors, std::vector<bool>{false});
+  EXPECT_TRUE(options->mFullScreenBox->IsChecked());
+  EXPECT_FALSE(options->mCursorBox->IsChecked());
+}
+
+TEST_F(MenuDialogsTest, OnlyDoneWritesThePlayersFileEscKeepsTheValuesInMemory) {
+  ASSERT_TRUE(gProfileStore.Save());
+  auto fileVolume = [this] {
+    ProfileStore reread;
+    reread.Load(ProfileStore::kFileName);
+    return reread.GetCurrent()->sfxVolume;
+  };
+  ASSERT_FLOAT_EQ(fileVolume(), 1.0f);
+
+  auto* options = ShowFadedIn<cDlgOptions>(kDialogOptions);
+  options->OnSliderChange("progressOptSound", 0.25f);
+  options->OnButtonClick("btnOther");
+  EXPECT_FALSE(options->IsClosing()) << "other buttons neither close nor save";
+  options->KeyUp(cDialog::kKeyEscape);
+  host.UpdateDialogs(31);
+  EXPECT_TRUE(host.OpenIds().empty());
+  EXPECT_EQ(host.tipsApplied, 1) << "the game screen's tips follow the close";
+  EXPECT_FLOAT_EQ(fileVolume(), 1.0f);
+  EXPECT_FLOAT_EQ(gCurrentProfile->sfxVolume, 0.25f);
+
+  options = ShowFadedIn<cDlgOptions>(kDialogOptions);
+  EXPECT_FLOAT_EQ(options->mSoundSlider->mValue, 0.25f);
+  options->OnSliderChange("progressOptSound", 0.5f);
+  options->OnButtonClick("btnOptionDone");
+  EXPECT_FLOAT_EQ(fileVolume(), 0.5f) << "written at the click";
+  EXPECT_TRUE(options->IsClosing());
+}
+
+TEST_F(MenuDialogsTest, AWindowModeSwitchedElsewhereReachesTheBoxAtTheNextUpdate) {
+  gCurrentProfile->fullScreen = 1;
+  gScreenModeChanged = true;
+  auto* options = OpenDialog<cDlgOptions>(kDialogOptions, nullptr, nullptr);
+  EXPECT_FALSE(gScreenModeChanged) << "cleared by the show";
+  ASSERT_TRUE(options->mFullScreenBox->IsChecked());
+  // Alt+Enter: the application switched and recorded the mode.
+  gCurrentProfile->fullScreen = 0;
+  gScreenModeChanged = true;
+  EXPECT_TRUE(options->mFullScreenBox->IsChecked());
+  host.UpdateDialogs();
+  EXPECT_FALSE(options->mFullScreenBox->IsChecked());
+  EXPECT_FALSE(gScreenModeChanged);
+}
+
+}  // namespace
+}  // namespace Orvo::menus_test

@@ -1,0 +1,264 @@
+// The players' dialogs, played as scripts of clicks and keys on the main
+// menu and the dialog on top: the first player named in the dialog the menu
+// opens, blank and taken names, players added and deleted through the list,
+// the 12-player limit, and the double clicks and second Enters that must
+// act once.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/util/UnicodeText.h"
+#include "frontend/dialogs/ProfileDialogs.h"
+#include "frontend/menu/MainMenu.h"
+#include "scene/model/SceneObject.h"
+#include "sceneobjects/controls/SceneEdit.h"
+#include "sceneobjects/controls/SceneTextList.h"
+#include "sceneobjects/drawables/SceneText.h"
+#include "tests/frontend/menus/MenusTestSupport.h"
+
+namespace Orvo::menus_test {
+namespace {
+
+struct Script {
+  const char* name;
+  // One step a line:
+  //   menu <button>        the main menu's button or entry
+  //   click <button>       a scene button of the dialog on top
+  //   type <text>          characters typed into the dialog on top
+  //   set <text>           the name field's text, past its length limit
+  //   key <code>           a key released on the dialog on top
+  //   select <name>        a line chosen in the profile list
+  //   wait                 31 updates: a fade in or out
+  //   expect open <ids>    the open dialogs, ascending, "-" for none
+  //   expect list <names>  the profile list's lines, "|" between them
+  //   expect new <0|1>     "button_new_player" visible
+  //   expect greeting <s>  the menu's greeting
+  const char* steps;
+  std::vector<std::u16string> players;  // before; the last is current
+  std::vector<std::u16string> expectedPlayers;
+  std::u16string expectedCurrent;  // empty: none
+  bool fileWritten;
+};
+
+std::vector<std::u16string> Names(int count) {
+  std::vector<std::u16string> names;
+  for (int i = 0; i < count; ++i) names.push_back(u"P" + WideToUtf16(std::to_wstring(i + 1)));
+  return names;
+}
+
+class PlayerDialogsTest : public MenusTest {
+ protected:
+  cDialog* Top() { return dynamic_cast<cDialog*>(host.manager.mBaseModalWidget); }
+
+  // Runs the script, reporting each failed step with its line.
+  void Run(const Script& script) {
+    for (const std::u16string& name : script.players) ASSERT_TRUE(gProfileStore.AddProfile(name));
+    gProfileStore.ApplyCurrent();
+    CMainMenu menu("menu", "Menu");
+    menu.Update();  // with no player, the name dialog opens
+    std::istringstream lines(script.steps);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.empty()) continue;
+      SCOPED_TRACE(std::string(script.name) + ": " + line);
+      const size_t space = line.find(' ');
+      const std::string verb = line.substr(0, space);
+      const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
+      if (verb == "menu") {
+        menu.OnButtonClick(rest);
+      } else if (verb == "click") {
+        ASSERT_NE(Top(), nullptr);
+        Top()->OnButtonClick(rest);
+      } else if (verb == "type") {
+        ASSERT_NE(Top(), nullptr);
+        for (wchar_t c : Utf8ToWide(rest)) Top()->KeyChar(c);
+      } else if (verb == "set") {
+        auto* dialog = dynamic_cast<cDlgPlayer*>(Top());
+        ASSERT_NE(dialog, nullptr);
+        dialog->mNameEdit->SetText(Utf8ToWide(rest));
+      } else if (verb == "key") {
+        ASSERT_NE(Top(), nullptr);
+        Top()->KeyUp(std::stoi(rest));
+      } else if (verb == "select") {
+        auto* list = host.Open<cDlgProfile>(kDialogProfiles);
+        ASSERT_NE(list, nullptr);
+        list->mList->SelectByText(Utf8ToWide(rest));
+        list->OnListSelect("text_list", Utf8ToWide(rest));
+      } else if (verb == "wait") {
+        for (int i = 0; i < 31; ++i) {
+          menu.Update();
+          host.UpdateDialogs();
+        }
+      } else if (verb == "expect") {
+        Expect(menu, rest);
+      } else {
+        FAIL() << "unknown step";
+      }
+    }
+    SCOPED_TRACE(script.name);
+    EXPECT_EQ(Players(), script.expectedPlayers);
+    EXPECT_EQ(gCurrentProfile != nullptr ? gCurrentProfile->GetName() : u"", script.expectedCurrent);
+    EXPECT_EQ(std::filesystem::exists(ProfileFile()), script.fileWritten);
+    if (script.fileWritten) {
+      ProfileStore reread;
+      reread.Load(ProfileStore::kFileName);
+      std::vector<std::u16string> stored;
+      for (size_t i = 0; i < reread.GetCount(); ++i) stored.push_back(reread.GetProfile(i)->GetName());
+      // The last write came after the last change but a deletion.
+      if (script.expectedPlayers.size() >= stored.size()) {
+        EXPECT_EQ(stored, script.expectedPlayers);
+      }
+    }
+    // The dialogs go before the menu that owns them.
+    for (int32_t id : host.OpenIds()) host.KillDialogById(id);
+    host.EndUpdate();
+  }
+
+  void Expect(CMainMenu& menu, const std::string& what) {
+    const size_t space = what.find(' ');
+    const std::string kind = what.substr(0, space);
+    const std::string value = space == std::string::npos ? std::string() : what.substr(space + 1);
+    if (kind == "open") {
+      std::string open;
+      for (int32_t id : host.OpenIds()) open += (open.empty() ? "" : " ") + std::to_string(id);
+      EXPECT_EQ(open.empty() ? "-" : open, value);
+    } else if (kind == "list") {
+      auto* list = host.Open<cDlgProfile>(kDialogProfiles);
+      ASSERT_NE(list, nullptr);
+      std::wstring lines;
+      for (const std::wstring& text : list->mList->mLines) lines += (lines.empty() ? L"" : L"|") + text;
+      EXPECT_EQ(WideToUtf8(lines), value);
+    } else if (kind == "new") {
+      auto* list = host.Open<cDlgProfile>(kDialogProfiles);
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(list->GetRoot()->FindObject("button_new_player")->mBaseTransform.mVisible, value == "1");
+    } else if (kind == "greeting") {
+      EXPECT_EQ(WideToUtf8(menu.mGreeting->mText), value);
+    } else {
+      FAIL() << "unknown expectation";
+    }
+  }
+};
+
+TEST_F(PlayerDialogsTest, ScriptedClicksAndKeys) {
+  const std::vector<std::u16string> eleven = Names(11);
+  std::vector<std::u16string> twelve = eleven;
+  twelve.push_back(u"Lena");
+  const Script scripts[] = {
+      {"the first run names the only player and writes the file at once",
+       "expect open 102\ntype Anna\nkey 13\nexpect greeting Anna\nwait\nexpect open -\nwait\nexpect open -",
+       {},
+       {u"Anna"},
+       u"Anna",
+       true},
+      {"the name dialog the menu opened ignores Esc, but another button closes it",
+       "key 27\nwait\nexpect open 102\nclick btnCancel\nwait\nexpect open -\nwait\nexpect open -",
+       {},
+       {},
+       u"",
+       false},
+      {"three blanks are refused; the name stays up behind the message",
+       "type    \nkey 13\nexpect open 102 119\nkey 13\nwait\nexpect open 102\nclick btnOk\nexpect open 102 119",
+       {},
+       {},
+       u"",
+       false},
+      {"characters the field refuses never reach the name; Cyrillic ones do",
+       "type Ол!я_9\nkey 13\nwait",
+       {},
+       {u"Оля9"},
+       u"Оля9",
+       true},
+      {"a leading blank makes another player",
+       "menu btnProfile\nwait\nclick button_new_player\nwait\ntype  Anna\nclick btnOk\nwait\n"
+       "expect list Anna| Anna\nexpect greeting Anna\nkey 27\nexpect greeting  Anna\nwait\nexpect open -",
+       {u"Anna"},
+       {u"Anna", u" Anna"},
+       u" Anna",
+       true},
+      {"a taken name opens the duplicate message and adds nothing",
+       "menu btnProfile\nwait\nclick button_new_player\nwait\ntype Anna\nkey 13\nexpect open 102 118 120\n"
+       "expect list Anna|Bob",
+       {u"Anna", u"Bob"},
+       {u"Anna", u"Bob"},
+       u"Bob",
+       false},
+      {"a long name is judged by the 19 units that would be stored",
+       "menu btnProfile\nwait\nclick button_new_player\nwait\nset Abcdefghijklmnopqrst\nkey 13\n"
+       "expect open 102 118 120\nexpect list Abcdefghijklmnopqrs",
+       {u"Abcdefghijklmnopqrs"},
+       {u"Abcdefghijklmnopqrs"},
+       u"Abcdefghijklmnopqrs",
+       false},
+      {"a second Enter after adding opens nothing",
+       "menu btnProfile\nwait\nclick button_new_player\nwait\ntype Zed\nkey 13\nkey 13\nexpect open 102 118\n"
+       "click btnOk\nexpect open 102 118\nwait\nexpect open 118\nexpect list Anna|Zed",
+       {u"Anna"},
+       {u"Anna", u"Zed"},
+       u"Zed",
+       true},
+      {"at 12 players the new-player button hides and comes back after a delete",
+       "menu btnProfile\nwait\nexpect new 1\nclick button_new_player\nwait\ntype Lena\nkey 13\nwait\n"
+       "expect new 0\nclick button2\nwait\nclick button5\nwait\nexpect new 1\nexpect open 118",
+       eleven,
+       eleven,
+       u"P11",
+       true},
+      {"a double click on the confirmation deletes one player, the selected one",
+       "menu btnProfile\nwait\nselect B\nclick button2\nwait\nclick button5\nclick button5\nwait\nwait\n"
+       "expect list A|C\nexpect open 118\nexpect greeting A",
+       {u"A", u"B", u"C"},
+       {u"A", u"C"},
+       u"A",
+       true},
+      {"any other button or key of the confirmation deletes nobody",
+       "menu btnProfile\nwait\nclick button2\nwait\nclick button6\nwait\nclick button2\nwait\nkey 13\nwait\n"
+       "expect list A|B",
+       {u"A", u"B"},
+       {u"A", u"B"},
+       u"B",
+       false},
+      {"deleting the last player forces a name that Esc cannot escape",
+       "menu btnProfile\nwait\nclick button2\nwait\nclick button5\nwait\nexpect open 102 118\nkey 27\nwait\n"
+       "expect open 102 118\ntype Nova\nkey 13\nwait\nexpect list Nova\nexpect greeting Nova\nexpect open 118",
+       {u"Solo"},
+       {u"Nova"},
+       u"Nova",
+       true},
+      {"a delete without a selected line deletes nothing and closes",
+       "menu btnProfile\nwait\nclick button2\nwait\nclick button5\nwait\nclick btnCancel\nwait\n"
+       "expect open 118\nclick button2\nwait\nclick button5\nwait\nexpect open 118\nexpect list \n"
+       "click button3\nwait\nexpect open 102",
+       {u"Solo"},
+       {},
+       u"",
+       false},
+      {"a line chosen in the list is the current player at once",
+       "menu btnProfile\nwait\nselect A\nexpect greeting A\nclick button3\nwait\nexpect open -",
+       {u"A", u"B"},
+       {u"A", u"B"},
+       u"A",
+       true},
+  };
+  for (const Script& script : scripts) {
+    std::error_code ignored;
+    std::filesystem::remove(ProfileFile(), ignored);
+    gProfileStore = ProfileStore();
+    gProfileStore.Load(ProfileStore::kFileName);
+    Run(script);
+  }
+}
+
+TEST_F(PlayerDialogsTest, TheFirstPlayerGetsTheNewPlayersSettings) {
+  Run({"first", "type Anna\nkey 13\nwait", {}, {u"Anna"}, u"Anna", true});
+  EXPECT_TRUE(gGameSettings.fullScreen);
+  EXPECT_TRUE(gGameSettings.customCursor);
+  EXPECT_TRUE(gGameSettings.tips);
+  EXPECT_FLOAT_EQ(gGameSettings.musicVolume, 0.75f);
+  EXPECT_FLOAT_EQ(gGameSettings.sfxVolume, 1.0f);
+  EXPECT_FLOAT_EQ(gGameSettings.ambientVolume, 1.0f);
+}
+
+}  // namespace
+}  // namespace Orvo::menus_test
