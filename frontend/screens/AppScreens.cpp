@@ -4,10 +4,10 @@
 
 #include "app/AppBase.h"
 #include "app/widgets/WidgetManager.h"
+#include "frontend/menu/MainMenu.h"
 #include "frontend/screens/LoadingMenu.h"
 #include "frontend/screens/SplashMenu.h"
 #include "gameplay/screen/Game.h"
-#include "scene/host/Menu.h"
 
 namespace Orvo {
 
@@ -34,7 +34,7 @@ std::unique_ptr<Widget> AppScreens::CreateScreen(int32_t index) {
     case kScreenLoading:
       return std::make_unique<CLoadingMenuGame>("loading", "Loading");
     case kScreenMainMenu:
-      return std::make_unique<cMenu>("menu", "Menu");
+      return std::make_unique<CMainMenu>("menu", "Menu");
     case kScreenGame:
       return std::make_unique<cGame>("interface", "Root");
     default:

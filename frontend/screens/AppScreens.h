@@ -28,7 +28,7 @@ class AppScreens : public ScreenHost {
   void ShutdownForQuit() override;
   void StartLoading() override;
   // 0 the splash screen on "splash", 2 the loading screen on "loading",
-  // 4 a plain scene screen on "menu" (root "Menu"), 5 the game screen on
+  // 4 the main menu on "menu" (root "Menu"), 5 the game screen on
   // "interface" (root "Root").
   std::unique_ptr<Widget> CreateScreen(int32_t index) override;
 

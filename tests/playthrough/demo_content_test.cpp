@@ -116,9 +116,10 @@ TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
                          "IMAGE_ATTACK_4", "IMAGE_ATTACK_2", "IMAGE_DROP_BIG", "IMAGE_DROP_SM", "IMAGE_LOADING_BACK",
                          "IMAGE_LOADING_FILL", "IMAGE_LOADING_BUTTON", "IMAGE_MENU_BACK", "IMAGE_BALOON_LU",
                          "IMAGE_BALOON_RU", "IMAGE_BALOON_RD", "IMAGE_BALOON_LD", "IMAGE_BALOON_LF", "IMAGE_BALOON_UP",
-                         "IMAGE_BALOON_RT", "IMAGE_BALOON_DN", "IMAGE_BALOON_FILL"})
+                         "IMAGE_BALOON_RT", "IMAGE_BALOON_DN", "IMAGE_BALOON_FILL", "IMAGE_MENU_BUTTON",
+                         "IMAGE_MENU_PANEL", "IMAGE_MENU_KNOB", "IMAGE_MENU_CHECK"})
     EXPECT_NE(cache.GetImage(id), nullptr) << id;
-  for (const char* id : {"FONT_GENERAL", "FONT_ISPY_TEXT", "FONT_ISPY_TEXT_BLUE", "FONT_BALOON"})
+  for (const char* id : {"FONT_GENERAL", "FONT_ISPY_TEXT", "FONT_ISPY_TEXT_BLUE", "FONT_BALOON", "FONT_MENU"})
     EXPECT_NE(cache.GetFont(id), nullptr) << id;
   // The glows a flying item draws around itself, which it reads by path.
   for (const char* path : {"data\\fx\\play1_glow", "data\\fx\\play1_glow1"})
@@ -139,8 +140,9 @@ struct DemoSceneCase {
 TEST_F(DemoContentTest, EverySceneLoadsWithItsPictures) {
   LoadAllGroups();
   const DemoSceneCase cases[] = {
-      {"interface", "Root", "interface"}, {"intro_main", "intro_main", "intro_main"}, {"intro_hall", "intro_hall", "intro_hall"},
-      {"loading", "Loading", "loading"},  {"menu", "Menu", "Menu"}};
+      {"interface", "InterfaceScene", "interface"}, {"intro_main", "intro_main", "intro_main"},
+      {"intro_hall", "intro_hall", "intro_hall"},   {"loading", "Loading", "loading"},
+      {"menu", "MenuScene", "Menu"}};
   for (const DemoSceneCase& c : cases) {
     SCOPED_TRACE(c.scene);
     AnimationContainer container;
@@ -173,6 +175,46 @@ TEST_F(DemoContentTest, InterfaceHoldsWhatTheGameScreenBinds) {
     EXPECT_NE(container.FindObject(id), nullptr) << id;
   EXPECT_NE(dynamic_cast<SceneInventory*>(container.FindObject("InventoryArea")), nullptr);
   EXPECT_EQ(GetProperty(*container.FindObject("inventory_root"), "_inventoryMoveDist"), "110");
+}
+
+TEST_F(DemoContentTest, MenuHoldsWhatTheMainMenuAndItsDialogsBind) {
+  AnimationContainer menu;
+  ASSERT_TRUE(menu.Load("menu", nullptr)) << menu.GetLoadError();
+  for (const char* entry : {"play", "options", "credits", "exit"}) {
+    SceneObject* item = menu.FindObject(entry);
+    ASSERT_NE(item, nullptr) << entry;
+    EXPECT_NE(item->FindObject(std::string(entry) + "_select"), nullptr) << entry;
+    EXPECT_NE(item->FindObject(std::string(entry) + "_anim"), nullptr) << entry;
+  }
+  for (const char* id : {"btnProfile", "HelloText", "cursor_regular"}) EXPECT_NE(menu.FindObject(id), nullptr) << id;
+  // The dialogs' roots are hidden siblings of the menu's.
+  const std::vector<std::pair<const char*, std::vector<const char*>>> dialogs = {
+      {"dlgExit", {"btnYes", "btnNo"}},
+      {"dlgStartGame", {"btnNormal", "btnHard"}},
+      {"dlgOption", {"progressOptSound", "progressOptMusic", "progressOptAmbient", "fullscreen", "CheckFullScreen",
+                     "show_hint", "CheckTips", "CheckCursor", "btnOptionDone"}},
+      {"dlgProfile", {"text_list", "button_new_player", "button2", "button3"}},
+      {"dlgName", {"name_edit", "btnOk"}},
+      {"dlgDeleteProfile", {"button5", "button6"}},
+      {"dlgEmpty", {"btnOk"}},
+      {"dlgDuplicate", {"btnOk"}},
+      {"dlgCredits", {"btnClose"}}};
+  for (const auto& [root, controls] : dialogs) {
+    SceneObject* dialog = menu.FindObject(root);
+    ASSERT_NE(dialog, nullptr) << root;
+    EXPECT_EQ(dialog->mParent, menu.FindObject("Menu")->mParent) << root;
+    EXPECT_FALSE(dialog->mBaseTransform.mVisible) << root;
+    for (const char* control : controls) EXPECT_NE(dialog->FindObject(control), nullptr) << root << " " << control;
+  }
+  EXPECT_EQ(GetProperty(*menu.FindObject("name_edit"), "_iNumChar"), "19");
+
+  AnimationContainer interface;
+  ASSERT_TRUE(interface.Load("interface", nullptr)) << interface.GetLoadError();
+  SceneObject* options = interface.FindObject("dlgOptions");
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->mParent, interface.FindObject("Root")->mParent);
+  EXPECT_FALSE(options->mBaseTransform.mVisible);
+  EXPECT_NE(options->FindObject("btnOptionDone"), nullptr);
 }
 
 TEST_F(DemoContentTest, LocationsHoldTheirStory) {

@@ -10,6 +10,7 @@
 #include "frontend/loading/MusicTracks.h"
 #include "tools/makedemo/FileWriters.h"
 #include "tools/makedemo/FrontEndPictures.h"
+#include "tools/makedemo/MenuContent.h"
 #include "tools/makedemo/MusicLoops.h"
 #include "tools/makedemo/Noise.h"
 #include "tools/makedemo/OggVorbisWriter.h"
@@ -111,18 +112,6 @@ std::string LoadingSceneText() {
 )";
 }
 
-std::string MenuSceneText() {
-  return R"(<body resource_group_id="Menu" scene_size="1024,768">
-<object id="Menu">
- <childs>
-  <object type="sprite" id="back" texture="IMAGE_MENU_BACK">)" +
-         Still(512, 384, 1024, 768) + R"(</object>
- </childs>
-</object>
-</body>
-)";
-}
-
 }  // namespace
 
 std::string FrontEndLoadingFonts() {
@@ -160,10 +149,7 @@ std::string FrontEndResourceGroups() {
     <Image id="IMAGE_LOADING_BUTTON" path="images\loading\button.png" cols="4"/>
     <Image id="IMAGE_CURSOR" path="images\loading\cursor.png"/>
   </Resources>
-  <Resources id="Menu">
-    <Image id="IMAGE_MENU_BACK" path="images\menu\backdrop.jpg"/>
-  </Resources>
-)";
+)" + MenuResourceGroup();
 }
 
 bool WriteFrontEndContent(const std::string& loose) {
@@ -232,6 +218,7 @@ bool WriteFrontEndContent(const std::string& loose) {
   png(loose + "images/loading/button.png", PaintButtonStrip("CONTINUE", 320, 56));
   png(loose + "images/loading/cursor.png", PaintCursor(32));
   jpeg(loose + "images/menu/backdrop.jpg", PaintMenuBackdrop(1024, 768));
+  if (!WriteMenuPictures(loose)) ok = false;
   const std::pair<const char*, std::string> scenes[] = {
       {"splash.xml", SplashSceneText()}, {"loading.xml", LoadingSceneText()}, {"menu.xml", MenuSceneText()}};
   for (const auto& [name, text] : scenes) check(WriteText(loose + "data/" + name, text), loose + "data/" + name);

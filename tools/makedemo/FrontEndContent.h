@@ -1,10 +1,10 @@
 #pragma once
 
 // The front end's content: the language choice "loc\loc.ini", the splash
-// pictures, the splash, loading and stand-in menu scenes with their
-// pictures, the music loops below "loc\music\", the particle presets'
-// images, and the parts of the framework manifest and of the game's
-// resource list that these need. The manifest's sound ids are written from
+// pictures, the splash, loading and main menu scenes with their pictures
+// (the menu's come from MenuContent), the music loops below "loc\music\",
+// the particle presets' images, and the parts of the framework manifest and
+// of the game's resource list that these need. The manifest's sound ids are written from
 // the very table the game binds at loading.
 
 #include <map>

@@ -209,8 +209,7 @@ Picture PaintLoadingBackdrop(int width, int height) {
 Picture PaintMenuBackdrop(int width, int height) {
   Canvas canvas = ToCanvas(PaintGlade(width, height));
   Darken(canvas, 0.8);
-  CentredLettering(canvas, "MAIN MENU", static_cast<int>(height * 0.2), 10, Color{1.0, 0.93, 0.72});
-  CentredLettering(canvas, "THE MENU ITSELF COMES NEXT", static_cast<int>(height * 0.32), 4, Color{0.95, 0.95, 0.95});
+  CentredLettering(canvas, "SILVAQUEN", static_cast<int>(height * 0.21), 12, Color{1.0, 0.93, 0.72});
   return canvas.ToImage();
 }
 
@@ -221,6 +220,10 @@ Picture PaintLettering(const std::string& text, int scale, double r, double g, d
   DrawLettering(canvas, text, 0, 0, scale, Color{r, g, b}, 1.0);
   return canvas.ToImage();
 }
+
+int LetteringWidth(const std::string& text, int scale) { return LetteringDots(text) * scale + scale; }
+
+int LetteringHeight(int scale) { return kGlyphRows * scale + scale; }
 
 Picture PaintBarFrame(int width, int height) {
   Canvas canvas(width, height);
@@ -261,6 +264,85 @@ Picture PaintCursor(int size) {
   const double s = size;
   canvas.FillTriangle(1, 1, 1, s * 0.8, s * 0.55, s * 0.55, Color{0.1, 0.08, 0.05}, 1);
   canvas.FillTriangle(3, 4, 3, s * 0.7, s * 0.45, s * 0.5, Color{1.0, 0.9, 0.6}, 1);
+  return canvas.ToImage();
+}
+
+Picture PaintMenuGlow(int width, int height) {
+  Canvas canvas(width, height);
+  canvas.ClearTransparent();
+  const double cx = width / 2.0, cy = height / 2.0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const double d = std::hypot((x + 0.5 - cx) / cx, (y + 0.5 - cy) / cy);
+      canvas.Blend(x, y, Mix(Color{1.0, 0.92, 0.6}, Color{0.9, 0.55, 0.15}, d), std::pow(Clamp01(1 - d), 0.9));
+    }
+  }
+  return canvas.ToImage();
+}
+
+Picture PaintSparkle(int size) { return Star(size, Color{1.0, 0.85, 0.4}); }
+
+// Dark bark brown inside a gold rim, lighter towards the top.
+Picture PaintDialogPanel(int width, int height) {
+  Canvas canvas(width, height);
+  canvas.ClearTransparent();
+  canvas.FillRect(0, 0, width, height, Color{0.85, 0.72, 0.45}, 1);
+  canvas.FillRect(4, 4, width - 8, height - 8, Color{0.35, 0.26, 0.14}, 1);
+  for (int y = 8; y < height - 8; ++y) {
+    const double t = static_cast<double>(y) / height;
+    for (int x = 8; x < width - 8; ++x) {
+      const double grain = 0.04 * Fractal(x / 40.0, y / 160.0, 3, 11);
+      canvas.At(x, y) = Mix(Color{0.24, 0.17, 0.10}, Color{0.12, 0.08, 0.05}, Clamp01(t + grain));
+    }
+  }
+  return canvas.ToImage();
+}
+
+Picture PaintSliderBar(int width, int height) {
+  Canvas canvas(width, height);
+  canvas.ClearTransparent();
+  canvas.FillRect(0, 0, width, height, Color{0.85, 0.72, 0.45}, 1);
+  canvas.FillRect(2, 2, width - 4, height - 4, Color{0.08, 0.06, 0.04}, 1);
+  return canvas.ToImage();
+}
+
+Picture PaintSliderKnob(int size) {
+  Canvas canvas(size, size);
+  canvas.ClearTransparent();
+  const double c = size / 2.0;
+  canvas.FillDisc(c, c, c - 0.5, Color{0.55, 0.35, 0.12}, 1);
+  canvas.FillDisc(c, c, c - 3, Color{1.0, 0.85, 0.45}, 1);
+  canvas.FillDisc(c - 2, c - 2, c / 3, Color{1, 1, 0.9}, 0.7);
+  return canvas.ToImage();
+}
+
+Picture PaintCheckBoxStrip(int size) {
+  Canvas canvas(size * 2, size);
+  canvas.ClearTransparent();
+  for (int cell = 0; cell < 2; ++cell) {
+    const int left = cell * size;
+    canvas.FillRect(left + 1, 1, size - 2, size - 2, Color{0.85, 0.72, 0.45}, 1);
+    canvas.FillRect(left + 4, 4, size - 8, size - 8, Color{0.08, 0.06, 0.04}, 1);
+    if (cell == 0) continue;
+    // A tick of two strokes.
+    const double s = size;
+    canvas.FillTriangle(left + s * 0.2, s * 0.5, left + s * 0.3, s * 0.4, left + s * 0.45, s * 0.75,
+                        Color{1.0, 0.85, 0.4}, 1);
+    canvas.FillTriangle(left + s * 0.3, s * 0.4, left + s * 0.45, s * 0.6, left + s * 0.45, s * 0.75,
+                        Color{1.0, 0.85, 0.4}, 1);
+    canvas.FillTriangle(left + s * 0.45, s * 0.6, left + s * 0.8, s * 0.2, left + s * 0.45, s * 0.75,
+                        Color{1.0, 0.85, 0.4}, 1);
+    canvas.FillTriangle(left + s * 0.8, s * 0.2, left + s * 0.85, s * 0.3, left + s * 0.45, s * 0.75,
+                        Color{1.0, 0.85, 0.4}, 1);
+  }
+  return canvas.ToImage();
+}
+
+Picture PaintInsetField(int width, int height) {
+  Canvas canvas(width, height);
+  canvas.ClearTransparent();
+  canvas.FillRect(0, 0, width, height, Color{0.55, 0.45, 0.28}, 1);
+  canvas.FillRect(2, 2, width - 4, height - 4, Color{0.06, 0.05, 0.04}, 0.9);
   return canvas.ToImage();
 }
 

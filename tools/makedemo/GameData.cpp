@@ -8,6 +8,7 @@
 
 #include "tools/makedemo/FrontEndContent.h"
 #include "tools/makedemo/LocationPictures.h"
+#include "tools/makedemo/MenuContent.h"
 
 namespace demo {
 
@@ -152,9 +153,12 @@ MSG_INTRO_END_1;The Glade and the Hall: this story is done. The door on the righ
 // Areas are sprites without a picture: a quad that draws nothing, so the
 // texts and icons the modes put in them show alone. The panel's hit area
 // "inv_fake", where a press goes to the play mode's cells instead of the
-// location, needs pixels to be hit: a picture that shows nothing.
+// location, needs pixels to be hit: a picture that shows nothing. The game
+// screen binds "Root"; the dialogs it opens are its hidden siblings.
 std::string InterfaceSceneText() {
   std::string s = R"(<body resource_group_id="interface" scene_size="1024,768">
+<object id="InterfaceScene">
+<childs>
 <object id="Root">
  <childs>
   <object type="sprite" id="inv_mask">)" + Still(512, 718, 1024, 100) + R"(</object>
@@ -202,6 +206,8 @@ std::string InterfaceSceneText() {
        Balloon("help_baloon", place::kHelp, " iVerticalAlign=\"0\"") + R"(
   <object id="voodoo_doll" _bShow="0"/>
  </childs>
+</object>
+)" + OptionsDialogObject("dlgOptions") + R"(</childs>
 </object>
 </body>
 )";

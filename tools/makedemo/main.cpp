@@ -17,6 +17,7 @@
 #include "tools/makedemo/GameData.h"
 #include "tools/makedemo/LocationPictures.h"
 #include "tools/makedemo/Manifest.h"
+#include "tools/makedemo/MenuContent.h"
 #include "tools/makedemo/PlaythroughDemo.h"
 #include "tools/makedemo/TitlePicture.h"
 #include "tools/makedemo/rooms/Hub.h"
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
       {"interface.xml", demo::InterfaceSceneText()}, {"intro_main.xml", demo::IntroMainSceneText()},
       {"intro_hall.xml", demo::IntroHallSceneText()}};
   for (const auto& [name, text] : files) Check(demo::WriteText(loose + "data/" + name, text), loose + "data/" + name);
-  Check(demo::WriteUtf16Text(loose + "data/data.txt", demo::TextTableText() + rooms.textRows), loose + "data/data.txt");
+  Check(demo::WriteUtf16Text(loose + "data/data.txt", demo::TextTableText() + demo::MenuTextRows() + rooms.textRows), loose + "data/data.txt");
 
   // The front end: language, splash, loading and menu screens, music, presets.
   if (!demo::WriteFrontEndContent(loose)) gOk = false;
