@@ -16,6 +16,7 @@
 #include "minigames/reels/CashDeskMiniGame.h"
 #include "minigames/reels/EarthMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
+#include "minigames/forces/PinBallMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
 #include "minigames/reels/RollersMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
@@ -32,6 +33,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(AngelMiniGame::kTypeId, &MakeSceneObject<AngelMiniGame>);
   RegisterSceneObjectMaker(RollersMiniGame::kTypeId, &MakeSceneObject<RollersMiniGame>);
   RegisterSceneObjectMaker(FlowersMiniGame::kTypeId, &MakeSceneObject<FlowersMiniGame>);
+  RegisterSceneObjectMaker(PinBallMiniGame::kTypeId, &MakeSceneObject<PinBallMiniGame>);
   RegisterSceneObjectMaker(ScalesMiniGame::kTypeId, &MakeSceneObject<ScalesMiniGame>);
   RegisterSceneObjectMaker(cDebrisMiniGame::kTypeId, &MakeSceneObject<cDebrisMiniGame>);
   RegisterSceneObjectMaker(cFeatherMiniGame::kTypeId, &MakeSceneObject<cFeatherMiniGame>);

@@ -15,6 +15,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       AngelFixture(),
       RollersFixture(),
       FlowersFixture(),
+      PinBallFixture(),
       ScalesFixture(),
       DebrisFixture(),
       FeatherFixture(),

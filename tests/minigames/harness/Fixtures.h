@@ -26,6 +26,10 @@ MiniGameFixture EarthFixture();
 MiniGameFixture AngelFixture();
 MiniGameFixture RollersFixture();
 MiniGameFixture FlowersFixture();
+MiniGameFixture PinBallFixture();
+// The same table with its finish hole, a 30 px diamond, centred at a point
+// of the game's space.
+MiniGameFixture PinBallFixtureWithFinishAt(int x, int y);
 MiniGameFixture ScalesFixture();
 MiniGameFixture DebrisFixture();
 MiniGameFixture FeatherFixture();

@@ -9,6 +9,7 @@
 #include "minigames/reels/CashDeskMiniGame.h"
 #include "minigames/reels/EarthMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
+#include "minigames/forces/PinBallMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
 #include "minigames/reels/RollersMiniGame.h"
 
@@ -31,6 +32,7 @@ constexpr SolverRow kSolvers[] = {
     {AngelMiniGame::kTypeId, &SolveAngel},
     {RollersMiniGame::kTypeId, &SolveRollers},
     {FlowersMiniGame::kTypeId, &SolveFlowers},
+    {PinBallMiniGame::kTypeId, &SolvePinBall},
     {ScalesMiniGame::kTypeId, &SolveScales},
 };
 

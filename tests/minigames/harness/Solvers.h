@@ -32,6 +32,10 @@ bool SolveAngel(MiniGameHost& host, std::string* why);
 bool SolveRollers(MiniGameHost& host, std::string* why);
 bool SolveFlowers(MiniGameHost& host, std::string* why);
 bool SolveKlaxon(MiniGameHost& host, std::string* why);
+bool SolvePinBall(MiniGameHost& host, std::string* why);
+// One pull of the pinball's ball from rest, `pull` px of the game's space
+// down, let go after ten ticks; true when it launched.
+bool PinBallPull(MiniGameHost& host, float pull);
 bool SolveScales(MiniGameHost& host, std::string* why);
 
 }  // namespace Orvo::mgtest

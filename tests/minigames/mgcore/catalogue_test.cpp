@@ -20,6 +20,7 @@
 #include "minigames/reels/CashDeskMiniGame.h"
 #include "minigames/reels/EarthMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
+#include "minigames/forces/PinBallMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
 #include "minigames/reels/RollersMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
@@ -78,7 +79,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_spices", 85, &NotYetWritten},
     {"game_flowers", 86, &MadeAs<FlowersMiniGame>},
     {"game_puzzle_chaplet", 87, &NotYetWritten},
-    {"game_pin_ball", 88, &NotYetWritten},
+    {"game_pin_ball", 88, &MadeAs<PinBallMiniGame>},
     {"game_scales", 89, &MadeAs<ScalesMiniGame>},
     {"game_puzzle_2", 90, &NotYetWritten},
     {"game_sequence", 91, &NotYetWritten},

@@ -73,7 +73,7 @@ Picture PaintKlaxon(int width, int height) {
   Canvas canvas(width, height);
   canvas.ClearTransparent();
   const double cy = height / 2.0;
-  canvas.FillDisc(width * 0.16, cy, height * 0.30, Color{0.15, 0.12, 0.12}, 1);
+  canvas.FillDisc(width * 0.2, cy, height * 0.27, Color{0.15, 0.12, 0.12}, 1);
   canvas.FillRect(width * 0.24, cy - 9, width * 0.40, 18, Color{0.85, 0.66, 0.25}, 1);
   canvas.FillTriangle(width * 0.60, cy - 8, width * 0.98, cy - height * 0.46, width * 0.98, cy + height * 0.46,
                       Color{0.90, 0.72, 0.30}, 1);

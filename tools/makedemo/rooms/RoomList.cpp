@@ -14,6 +14,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &CashDeskRoom,
       &EarthRoom,
       &KlaxonRoom,
+      &PinBallRoom,
       &ScalesRoom,
       &RollersRoom,
       &EffectsRoom,

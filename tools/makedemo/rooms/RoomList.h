@@ -22,6 +22,7 @@ Room BagRoom();
 Room CashDeskRoom();
 Room EarthRoom();
 Room KlaxonRoom();
+Room PinBallRoom();
 Room ScalesRoom();
 Room RollersRoom();
 Room EffectsRoom();
