@@ -10,6 +10,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       AnimalsFixture(),
       KlaxonFixture(),
       CashDeskFixture(),
+      PoisonsFixture(),
       BagFixture(),
       EarthFixture(),
       AngelFixture(),

@@ -30,6 +30,7 @@ MiniGameFixture PinBallFixture();
 // The same table with its finish hole, a 30 px diamond, centred at a point
 // of the game's space.
 MiniGameFixture PinBallFixtureWithFinishAt(int x, int y);
+MiniGameFixture PoisonsFixture();
 MiniGameFixture ScalesFixture();
 MiniGameFixture DebrisFixture();
 MiniGameFixture FeatherFixture();

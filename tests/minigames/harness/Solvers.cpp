@@ -3,6 +3,7 @@
 #include "tests/minigames/harness/Solvers.h"
 
 #include "minigames/memory/FlowersMiniGame.h"
+#include "minigames/memory/PoisonsMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
 #include "minigames/reels/AnimalsMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
@@ -27,6 +28,7 @@ constexpr SolverRow kSolvers[] = {
     {AnimalsMiniGame::kTypeId, &SolveAnimals},
     {KlaxonMiniGame::kTypeId, &SolveKlaxon},
     {CashDeskMiniGame::kTypeId, &SolveCashDesk},
+    {PoisonsMiniGame::kTypeId, &SolvePoisons},
     {BagMiniGame::kTypeId, &SolveBag},
     {EarthMiniGame::kTypeId, &SolveEarth},
     {AngelMiniGame::kTypeId, &SolveAngel},

@@ -14,6 +14,7 @@
 #include "minigames/effects/FeatherMiniGame.h"
 #include "minigames/effects/SplashMiniGame.h"
 #include "minigames/memory/FlowersMiniGame.h"
+#include "minigames/memory/PoisonsMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
 #include "minigames/reels/AnimalsMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
@@ -60,7 +61,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_collapse", 66, &NotYetWritten},
     {"game_cashdesk", 67, &MadeAs<CashDeskMiniGame>},
     {"game_safe", 68, &NotYetWritten},
-    {"game_poisons", 69, &NotYetWritten},
+    {"game_poisons", 69, &MadeAs<PoisonsMiniGame>},
     {"game_circle_puzzle", 70, &NotYetWritten},
     {"game_cherry_move", 71, &NotYetWritten},
     {"game_tubes", 72, &NotYetWritten},

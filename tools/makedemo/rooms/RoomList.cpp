@@ -17,6 +17,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &PinBallRoom,
       &ScalesRoom,
       &RollersRoom,
+      &PoisonsRoom,
       &EffectsRoom,
       &CreditsRoom,
   };

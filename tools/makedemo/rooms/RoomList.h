@@ -18,6 +18,7 @@ const std::vector<RoomPainter>& RoomPainters();
 Room AngelRoom();
 Room FlowersRoom();
 Room AnimalsRoom();
+Room PoisonsRoom();
 Room BagRoom();
 Room CashDeskRoom();
 Room EarthRoom();
