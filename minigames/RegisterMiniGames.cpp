@@ -10,6 +10,9 @@
 #include "minigames/effects/SplashMiniGame.h"
 #include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/memory/PoisonsMiniGame.h"
+#include "minigames/memory/SpicesMiniGame.h"
+#include "minigames/memory/RiddlesMiniGame.h"
+#include "minigames/memory/SafeMiniGame.h"
 #include "minigames/common/RandomSources.h"
 #include "minigames/forces/AngelMiniGame.h"
 #include "minigames/reels/AnimalsMiniGame.h"
@@ -36,6 +39,9 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(FlowersMiniGame::kTypeId, &MakeSceneObject<FlowersMiniGame>);
   RegisterSceneObjectMaker(PinBallMiniGame::kTypeId, &MakeSceneObject<PinBallMiniGame>);
   RegisterSceneObjectMaker(PoisonsMiniGame::kTypeId, &MakeSceneObject<PoisonsMiniGame>);
+  RegisterSceneObjectMaker(SpicesMiniGame::kTypeId, &MakeSceneObject<SpicesMiniGame>);
+  RegisterSceneObjectMaker(RiddlesMiniGame::kTypeId, &MakeSceneObject<RiddlesMiniGame>);
+  RegisterSceneObjectMaker(SafeMiniGame::kTypeId, &MakeSceneObject<SafeMiniGame>);
   RegisterSceneObjectMaker(ScalesMiniGame::kTypeId, &MakeSceneObject<ScalesMiniGame>);
   RegisterSceneObjectMaker(cDebrisMiniGame::kTypeId, &MakeSceneObject<cDebrisMiniGame>);
   RegisterSceneObjectMaker(cFeatherMiniGame::kTypeId, &MakeSceneObject<cFeatherMiniGame>);

@@ -31,6 +31,9 @@ MiniGameFixture PinBallFixture();
 // of the game's space.
 MiniGameFixture PinBallFixtureWithFinishAt(int x, int y);
 MiniGameFixture PoisonsFixture();
+MiniGameFixture SpicesFixture();
+MiniGameFixture RiddlesFixture();
+MiniGameFixture SafeFixture();
 MiniGameFixture ScalesFixture();
 MiniGameFixture DebrisFixture();
 MiniGameFixture FeatherFixture();

@@ -4,6 +4,9 @@
 
 #include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/memory/PoisonsMiniGame.h"
+#include "minigames/memory/SpicesMiniGame.h"
+#include "minigames/memory/RiddlesMiniGame.h"
+#include "minigames/memory/SafeMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
 #include "minigames/reels/AnimalsMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
@@ -28,11 +31,14 @@ constexpr SolverRow kSolvers[] = {
     {AnimalsMiniGame::kTypeId, &SolveAnimals},
     {KlaxonMiniGame::kTypeId, &SolveKlaxon},
     {CashDeskMiniGame::kTypeId, &SolveCashDesk},
+    {SafeMiniGame::kTypeId, &SolveSafe},
     {PoisonsMiniGame::kTypeId, &SolvePoisons},
+    {RiddlesMiniGame::kTypeId, &SolveRiddles},
     {BagMiniGame::kTypeId, &SolveBag},
     {EarthMiniGame::kTypeId, &SolveEarth},
     {AngelMiniGame::kTypeId, &SolveAngel},
     {RollersMiniGame::kTypeId, &SolveRollers},
+    {SpicesMiniGame::kTypeId, &SolveSpices},
     {FlowersMiniGame::kTypeId, &SolveFlowers},
     {PinBallMiniGame::kTypeId, &SolvePinBall},
     {ScalesMiniGame::kTypeId, &SolveScales},

@@ -32,6 +32,9 @@ bool SolveAngel(MiniGameHost& host, std::string* why);
 bool SolveRollers(MiniGameHost& host, std::string* why);
 bool SolveFlowers(MiniGameHost& host, std::string* why);
 bool SolvePoisons(MiniGameHost& host, std::string* why);
+bool SolveSpices(MiniGameHost& host, std::string* why);
+bool SolveRiddles(MiniGameHost& host, std::string* why);
+bool SolveSafe(MiniGameHost& host, std::string* why);
 bool SolveKlaxon(MiniGameHost& host, std::string* why);
 bool SolvePinBall(MiniGameHost& host, std::string* why);
 // One pull of the pinball's ball from rest, `pull` px of the game's space

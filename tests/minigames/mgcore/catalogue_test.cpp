@@ -15,6 +15,9 @@
 #include "minigames/effects/SplashMiniGame.h"
 #include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/memory/PoisonsMiniGame.h"
+#include "minigames/memory/SpicesMiniGame.h"
+#include "minigames/memory/RiddlesMiniGame.h"
+#include "minigames/memory/SafeMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
 #include "minigames/reels/AnimalsMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
@@ -60,7 +63,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_klaxon", 65, &MadeAs<KlaxonMiniGame>},
     {"game_collapse", 66, &NotYetWritten},
     {"game_cashdesk", 67, &MadeAs<CashDeskMiniGame>},
-    {"game_safe", 68, &NotYetWritten},
+    {"game_safe", 68, &MadeAs<SafeMiniGame>},
     {"game_poisons", 69, &MadeAs<PoisonsMiniGame>},
     {"game_circle_puzzle", 70, &NotYetWritten},
     {"game_cherry_move", 71, &NotYetWritten},
@@ -70,14 +73,14 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_man_collect", 75, &NotYetWritten},
     {"game_theatre", 76, &NotYetWritten},
     {"game_circles", 77, &NotYetWritten},
-    {"game_riddles", 78, &NotYetWritten},
+    {"game_riddles", 78, &MadeAs<RiddlesMiniGame>},
     {"game_earth", 79, &MadeAs<EarthMiniGame>},
     {"game_angel", 80, &MadeAs<AngelMiniGame>},
     {"game_put_the_right_place", 81, &NotYetWritten},
     {"game_seed", 82, &NotYetWritten},
     {"game_rollers", 83, &MadeAs<RollersMiniGame>},
     {"game_string", 84, &NotYetWritten},
-    {"game_spices", 85, &NotYetWritten},
+    {"game_spices", 85, &MadeAs<SpicesMiniGame>},
     {"game_flowers", 86, &MadeAs<FlowersMiniGame>},
     {"game_puzzle_chaplet", 87, &NotYetWritten},
     {"game_pin_ball", 88, &MadeAs<PinBallMiniGame>},

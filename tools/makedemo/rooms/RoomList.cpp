@@ -18,6 +18,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &ScalesRoom,
       &RollersRoom,
       &PoisonsRoom,
+      &SpicesRoom,
       &EffectsRoom,
       &CreditsRoom,
   };

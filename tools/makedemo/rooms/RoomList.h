@@ -19,6 +19,7 @@ Room AngelRoom();
 Room FlowersRoom();
 Room AnimalsRoom();
 Room PoisonsRoom();
+Room SpicesRoom();
 Room BagRoom();
 Room CashDeskRoom();
 Room EarthRoom();
