@@ -47,9 +47,7 @@ endfunction()
 
 # The library that a source folder (first path components) builds.
 function(silva_library_for_path relpath out)
-  if(relpath MATCHES "^app/main(/|$)")
-    set(${out} silva_minigames PARENT_SCOPE)
-  elseif(relpath MATCHES "^playthrough(/|$)")
+  if(relpath MATCHES "^playthrough(/|$)")
     # The play-through tests run the whole game's content: the top library.
     set(${out} silva_minigames PARENT_SCOPE)
   elseif(relpath MATCHES "^layout(/|$)")

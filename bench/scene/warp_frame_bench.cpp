@@ -17,7 +17,7 @@
 #include "raster/Raster.h"
 #include "render/graphics/Graphics.h"
 #include "render/image/memory/MemoryImage.h"
-#include "sceneobjects/drawables/WarpGrid.h"
+#include "sceneobjects/game/WarpGrid.h"
 
 namespace {
 

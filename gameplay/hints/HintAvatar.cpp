@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "gameplay/inventory/InventoryInterface.h"
+#include "gameplay/modes/InventoryInterface.h"
 #include "scene/model/SceneRandom.h"
 #include "scene/particles/ParticlePreset.h"
 

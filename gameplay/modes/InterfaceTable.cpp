@@ -6,10 +6,10 @@
 #include <string_view>
 #include <utility>
 
-#include "gameplay/inventory/InventoryInterface.h"
 #include "gameplay/modes/DoubleInterface.h"
 #include "gameplay/modes/IdentInterface.h"
 #include "gameplay/modes/Interface.h"
+#include "gameplay/modes/InventoryInterface.h"
 #include "gameplay/modes/KeyItemInterface.h"
 #include "gameplay/modes/MaskInterface.h"
 #include "gameplay/modes/PareInterface.h"
@@ -74,26 +74,16 @@ std::unique_ptr<cInterface> MakeInterface(int32_t index, PlayModeHost* game) {
   }
   std::string typeName(kInterfaceRows[index].typeName);
   switch (index) {
-    case kInterfaceQuest:
-      return std::make_unique<cInventoryInterface>(game, index, std::move(typeName));
-    case kInterfaceSpy:
-      return std::make_unique<cSpyInterface>(game, index, std::move(typeName));
-    case kInterfacePare:
-      return std::make_unique<cPareInterface>(game, index, std::move(typeName));
-    case kInterfaceMask:
-      return std::make_unique<cMaskInterface>(game, index, std::move(typeName));
-    case kInterfaceIdent:
-      return std::make_unique<cIdentInterface>(game, index, std::move(typeName));
-    case kInterfaceDouble:
-      return std::make_unique<cDoubleInterface>(game, index, std::move(typeName));
-    case kInterfaceKeyItem:
-      return std::make_unique<cKeyItemInterface>(game, index, std::move(typeName));
-    case kInterfaceAnim:
-      return std::make_unique<cSlideInterface>(game, index, std::move(typeName));
-    case kInterfaceEmpty:
-      return std::make_unique<cEmptyInterface>(game, index, std::move(typeName));
-    default:
-      return nullptr;
+    case kInterfaceQuest: return std::make_unique<cInventoryInterface>(game, index, std::move(typeName));
+    case kInterfaceSpy: return std::make_unique<cSpyInterface>(game, index, std::move(typeName));
+    case kInterfacePare: return std::make_unique<cPareInterface>(game, index, std::move(typeName));
+    case kInterfaceMask: return std::make_unique<cMaskInterface>(game, index, std::move(typeName));
+    case kInterfaceIdent: return std::make_unique<cIdentInterface>(game, index, std::move(typeName));
+    case kInterfaceDouble: return std::make_unique<cDoubleInterface>(game, index, std::move(typeName));
+    case kInterfaceKeyItem: return std::make_unique<cKeyItemInterface>(game, index, std::move(typeName));
+    case kInterfaceAnim: return std::make_unique<cSlideInterface>(game, index, std::move(typeName));
+    case kInterfaceEmpty: return std::make_unique<cEmptyInterface>(game, index, std::move(typeName));
+    default: return nullptr;
   }
 }
 

@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "gameplay/inventory/InventoryInterface.h"
 #include "gameplay/modes/InterfaceTable.h"
+#include "gameplay/modes/InventoryInterface.h"
 #include "gameplay/modes/PlayModeHost.h"
 #include "gameplay/modes/search/ModeHints.h"
 #include "gameplay/modes/search/ModeSearch.h"

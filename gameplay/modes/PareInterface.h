@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/inventory/InventoryInterface.h"
+#include "gameplay/modes/InventoryInterface.h"
 
 namespace Orvo {
 

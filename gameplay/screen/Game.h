@@ -6,21 +6,32 @@
 // location change; it owns the nine play modes, the journal pages, the
 // visited locations, the remembered sounds and its own particles, and is the
 // one object through which scripts, scene objects, mini-games and dialogs
-// act on the game (gGame, and GameScreenServices for the scene engine).
+// act on the game (gGame; GameScreenServices for the scene engine and
+// PlayModeHost for the play modes).
 //
-// Its operations are spread over one file per concern:
-//   Game.cpp            construction, destruction, update, drawing, fades of
-//                       the panel, hint button and skip bar, random highlight
+// Its operations are spread over one file per concern (all in this folder):
+//   Game.h / Game.cpp   the class; construction, destruction, update,
+//                       drawing, fades of the panel, hint button and skip
+//                       bar, random highlight
 //   GameLocations.cpp   location changes, the fade, loading a location
-//   GameCarriedItem.cpp the item on the mouse, inventory routing, fly arrival
+//   GameCarriedItem.cpp the item on the mouse, inventory routing, the
+//                       landing of the journal's flights
 //   GameServices.cpp    balloons, sounds, inventory edits, journal,
 //                       tutorials, tasks, dialogs and interface buttons
 //   GameModes.cpp       play-mode switching and the hint registry
 //   GameMouse.cpp       mouse input and the click registry
-//   GameKeyboard.cpp    key releases, typed characters and the debug keys
+//   GameKeyboard.h/.cpp key releases, typed characters and the debug keys
+//                       (with the debug keyword setting)
 //   GameObjectServices.cpp what clickable objects, flying items and
 //                       mini-games read and write of the screen
 //   GameProgress.cpp    the progress file
+//   GameTasks.cpp       the task list: loading, ticks, first visits
+//   GameInventoryAccess.h/.cpp  the reach into the inventory modes' cells
+//   GameSceneObjects.h/.cpp     the scene object classes driven by id
+//   GameRecords.h       remembered sounds, journal pages, visited locations
+//   GameScreenHooks.h   what the screen asks of the parts built on top of it
+//   ClickRegistry.h/.cpp the click conditions of one press, by priority
+//   HintRegistry.h/.cpp  the hidden objects hints may point at
 // Main thread only.
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "gameplay/screen/GameInventoryAccess.h"
 
 #include "gameplay/inventory/InventoryCell.h"
-#include "gameplay/inventory/InventoryInterface.h"
+#include "gameplay/modes/InventoryInterface.h"
 
 namespace Orvo {
 

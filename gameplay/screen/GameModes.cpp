@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "gameplay/inventory/InventoryInterface.h"
 #include "gameplay/modes/Interface.h"
+#include "gameplay/modes/InventoryInterface.h"
 #include "gameplay/screen/Game.h"
 #include "gameplay/screen/GameSceneObjects.h"
 #include "scene/model/SceneObject.h"

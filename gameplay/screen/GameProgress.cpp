@@ -10,7 +10,7 @@
 #include "app/AppBase.h"
 #include "app/sound/SoundManager.h"
 #include "gameplay/hints/HintHooks.h"
-#include "gameplay/inventory/InventoryInterface.h"
+#include "gameplay/modes/InventoryInterface.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "gameplay/screen/Game.h"
 #include "gameplay/screen/GameInventoryAccess.h"
@@ -52,9 +52,8 @@ const char* const kInstalledButtons[] = {"btnMap", "btnDoll", "btnMask", "btnBoo
 
 bool cGame::SaveGame(const std::string& playerName) {
   // A carried scene object is saved in its place, visible.
-  SceneObject* carriedObject = mCarried.carrying && mCarried.sourceCell == nullptr && !mCarried.notFade
-                                   ? mCarried.object
-                                   : nullptr;
+  SceneObject* carriedObject =
+      mCarried.carrying && mCarried.sourceCell == nullptr && !mCarried.notFade ? mCarried.object : nullptr;
   if (carriedObject != nullptr) carriedObject->SetVisible(true);
   AnimationCore* saved = mPreviousHost != nullptr ? mPreviousHost.get() : mLocationHost.get();
   if (saved != nullptr && saved->GetRoot() != nullptr && gSceneStateManager != nullptr) {
@@ -173,8 +172,8 @@ bool cGame::LoadGame(const std::string& playerName) {
   mTaskList.LoadState(*tasks);
   mJournalPages.clear();
   for (const JournalPageRecord& page : record.pages) {
-    mJournalPages.push_back(JournalPage{page.showDust, page.current, page.number, page.pageName, page.phases,
-                                        page.extraText});
+    mJournalPages.push_back(
+        JournalPage{page.showDust, page.current, page.number, page.pageName, page.phases, page.extraText});
   }
   mVisitedLocations.clear();
   for (const VisitedLocationRecord& location : record.visited) {

@@ -9,9 +9,6 @@
 namespace Layout {
 namespace {
 
-// The folder of the program's entry point, which sits above every library.
-constexpr const char* kProgramFolder = "app/main/";
-
 // "| `core/` | `silva_core` | ..." -> {"core/", "silva_core"}.
 bool ParseTableRow(const std::string& line, LibraryFolder& out) {
   std::vector<std::string> quoted;
@@ -24,8 +21,7 @@ bool ParseTableRow(const std::string& line, LibraryFolder& out) {
     quoted.push_back(line.substr(open + 1, close - open - 1));
     pos = close + 1;
   }
-  if (line.rfind("|", 0) != 0 || quoted[1].rfind("silva_", 0) != 0 || quoted[0].empty() ||
-      quoted[0].back() != '/')
+  if (line.rfind("|", 0) != 0 || quoted[1].rfind("silva_", 0) != 0 || quoted[0].empty() || quoted[0].back() != '/')
     return false;
   out = {quoted[0], quoted[1]};
   return true;
@@ -76,8 +72,7 @@ std::vector<LibraryFolder> ReadLibraryOrder(const std::filesystem::path& readme)
   return order;
 }
 
-std::vector<Violation> FindUpwardIncludes(const std::filesystem::path& root,
-                                          const std::vector<LibraryFolder>& order) {
+std::vector<Violation> FindUpwardIncludes(const std::filesystem::path& root, const std::vector<LibraryFolder>& order) {
   namespace fs = std::filesystem;
   std::vector<Violation> found;
   std::vector<std::string> files;
@@ -92,7 +87,6 @@ std::vector<Violation> FindUpwardIncludes(const std::filesystem::path& root,
   files.erase(std::unique(files.begin(), files.end()), files.end());
 
   for (const std::string& file : files) {
-    if (file.rfind(kProgramFolder, 0) == 0) continue;
     const int own = LibraryIndexOf(file, order);
     if (own < 0) continue;
     std::ifstream in(root / file);
@@ -105,9 +99,8 @@ std::vector<Violation> FindUpwardIncludes(const std::filesystem::path& root,
       const int target = LibraryIndexOf(header, order);
       if (target <= own) continue;
       found.push_back({file, number, header,
-                       file + ":" + std::to_string(number) + ": " + order[own].library +
-                           " includes " + header + " of " + order[target].library +
-                           ", a library above it"});
+                       file + ":" + std::to_string(number) + ": " + order[own].library + " includes " + header +
+                           " of " + order[target].library + ", a library above it"});
     }
   }
   return found;

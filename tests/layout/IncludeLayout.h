@@ -3,7 +3,7 @@
 // The one-way rule between the libraries, checked on the source tree: the
 // README's layout table lists the libraries lowest first, and no file of a
 // library may include a header of a library listed after its own. The
-// program's entry point (app/main/) links everything and is not checked.
+// program (program/) is listed last, so it may include every library.
 
 #include <filesystem>
 #include <string>
@@ -28,7 +28,6 @@ struct Violation {
 };
 
 // Every include in the library folders below `root` that reaches upwards.
-std::vector<Violation> FindUpwardIncludes(const std::filesystem::path& root,
-                                          const std::vector<LibraryFolder>& order);
+std::vector<Violation> FindUpwardIncludes(const std::filesystem::path& root, const std::vector<LibraryFolder>& order);
 
 }  // namespace Layout

@@ -83,7 +83,9 @@ TEST_F(SmallTree, AnUpwardIncludeNamesTheFileAndLine) {
 }
 
 TEST_F(SmallTree, TheProgramsEntryPointMayIncludeAnything) {
-  WriteFile(root_ / "app/main/main.cpp", "#include \"sceneobjects/X.h\"\n");
+  // The program is the last row of the table, above every library.
+  std::ofstream(root_ / "README.md", std::ios::app) << "| `program/` | `silvaquen` | the program |\n";
+  WriteFile(root_ / "program/main.cpp", "#include \"sceneobjects/X.h\"\n");
   EXPECT_TRUE(Messages().empty());
 }
 

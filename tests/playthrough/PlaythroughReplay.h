@@ -17,11 +17,11 @@
 #include <string>
 
 #include "app/devaids/Screenshot.h"
-#include "app/main/PlayLocationApp.h"
 #include "app/widgets/WidgetManager.h"
 #include "core/util/StringUtils.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "minigames/common/RandomSources.h"
+#include "program/PlayLocationApp.h"
 
 namespace Orvo::playthrough {
 
@@ -39,9 +39,9 @@ class ReplayApp : public PlayLocationApp {
 };
 
 struct ReplayOutcome {
-  bool started = false;       // the game screen was up before the replay ran
-  int32_t exitCode = -1;      // the program asked to end the process (-1: it did not)
-  int32_t width = 0;          // the window the demo was played into
+  bool started = false;   // the game screen was up before the replay ran
+  int32_t exitCode = -1;  // the program asked to end the process (-1: it did not)
+  int32_t width = 0;      // the window the demo was played into
   int32_t height = 0;
   int32_t demoLength = 0;     // updates the demo file says it lasts
   int32_t updates = 0;        // updates the replay ran

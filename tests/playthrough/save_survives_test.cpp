@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main/PlayLocationApp.h"
+#include "program/PlayLocationApp.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "gameplay/progress/ProgressRecord.h"
 #include "gameplay/screen/Game.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/inventory/InventoryInterface.h"
 #include "gameplay/modes/DoubleInterface.h"
 #include "gameplay/modes/IdentInterface.h"
 #include "gameplay/modes/InterfaceTable.h"
+#include "gameplay/modes/InventoryInterface.h"
 #include "gameplay/modes/KeyItemInterface.h"
 #include "sceneobjects/drawables/SceneText.h"
 #include "sceneobjects/game/SceneGameObject.h"

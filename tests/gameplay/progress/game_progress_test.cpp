@@ -15,7 +15,7 @@
 
 #include "core/util/StringUtils.h"
 #include "gameplay/hints/HintHooks.h"
-#include "gameplay/inventory/InventoryInterface.h"
+#include "gameplay/modes/InventoryInterface.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "platform/files/AtomicFile.h"
 #include "tests/gameplay/gamescreen/GameScreenTestSupport.h"
@@ -141,9 +141,8 @@ TEST_F(GameProgressTest, AFailedSaveIsReportedAndKeepsTheOldOne) {
   ASSERT_TRUE(game->SaveGame("tester"));
   const std::vector<char> old = SaveBytes();
   game->mTutorialId = "tut09";
-  platform::SetAtomicWriteFaultHook([](platform::AtomicWriteStep step) {
-    return step != platform::AtomicWriteStep::kWrite;
-  });
+  platform::SetAtomicWriteFaultHook(
+      [](platform::AtomicWriteStep step) { return step != platform::AtomicWriteStep::kWrite; });
   EXPECT_FALSE(game->SaveGame("tester"));
   EXPECT_FALSE(game->SaveGame("tester"));
   platform::SetAtomicWriteFaultHook(nullptr);

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "gameplay/hints/HintAvatarList.h"
-#include "gameplay/inventory/InventoryInterface.h"
+#include "gameplay/modes/InventoryInterface.h"
 #include "scene/particles/ParticlePreset.h"
 
 namespace Orvo {
@@ -39,8 +39,8 @@ TEST_F(HintAvatarTest, ASparkEndsOnItsTargetAfter301UpdatesWithOneBurst) {
   const HintAvatar& avatar = *avatars.GetAvatars().front();
   avatars.Tick();
   // It starts 150 away from the target and trails a particle each update.
-  const float startDistance = std::hypot(avatar.mEmitter.positionShape.f1 - 50.0f,
-                                         avatar.mEmitter.positionShape.f2 - 60.0f);
+  const float startDistance =
+      std::hypot(avatar.mEmitter.positionShape.f1 - 50.0f, avatar.mEmitter.positionShape.f2 - 60.0f);
   EXPECT_NEAR(startDistance, 150.0f, 0.1f);
   for (int i = 1; i < 300; ++i) avatars.Tick();
   ASSERT_EQ(avatars.GetAvatars().size(), 1u);

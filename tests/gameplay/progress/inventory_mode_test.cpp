@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "gameplay/inventory/InventoryHost.h"
-#include "gameplay/inventory/InventoryInterface.h"
 #include "gameplay/inventory/SceneInventory.h"
+#include "gameplay/modes/InventoryInterface.h"
 #include "gameplay/modes/PlayModeHost.h"
 #include "scene/host/AnimationCore.h"
 #include "scene/model/InterListener.h"

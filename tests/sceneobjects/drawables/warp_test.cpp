@@ -7,7 +7,7 @@
 
 #include "DrawablesTestSupport.h"
 #include "scene/model/SceneRandom.h"
-#include "sceneobjects/drawables/SceneWarp.h"
+#include "sceneobjects/game/SceneWarp.h"
 
 namespace Orvo::test {
 namespace {

@@ -1,7 +1,7 @@
 // The warp lattice: rest positions, random phases, wave displacement,
 // triangulation and drawing.
 
-#include "sceneobjects/drawables/WarpGrid.h"
+#include "sceneobjects/game/WarpGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,11 +87,13 @@ void WarpGrid::DisplaceVertex(int32_t time, int32_t column, int32_t row, WarpVer
   const float c = static_cast<float>(column);
   const float r = static_cast<float>(row);
   if (mWaves.mPeriodX > 0) {
-    const float amplitude = mWaves.mAmplitude.mX + c * mWaves.mAmplitudeProgressX.mX + r * mWaves.mAmplitudeProgressY.mX;
+    const float amplitude =
+        mWaves.mAmplitude.mX + c * mWaves.mAmplitudeProgressX.mX + r * mWaves.mAmplitudeProgressY.mX;
     vertex->mX += Wave(offset + static_cast<uint32_t>(vertex->mPhaseX), time, mWaves.mPeriodX) * amplitude * fade;
   }
   if (mWaves.mPeriodY > 0) {
-    const float amplitude = mWaves.mAmplitude.mY + c * mWaves.mAmplitudeProgressX.mY + r * mWaves.mAmplitudeProgressY.mY;
+    const float amplitude =
+        mWaves.mAmplitude.mY + c * mWaves.mAmplitudeProgressX.mY + r * mWaves.mAmplitudeProgressY.mY;
     vertex->mY += Wave(offset + static_cast<uint32_t>(vertex->mPhaseY), time, mWaves.mPeriodY) * amplitude * fade;
   }
 }
@@ -131,8 +133,9 @@ void WarpGrid::Update(const RgbaColor& color, bool building) {
   }
   for (int32_t row = 0; row <= mCellsY; ++row)
     for (int32_t column = 0; column <= mCellsX; ++column)
-      DisplaceVertex(mTime, column, row,
-                     &mPoints[static_cast<size_t>(row) * static_cast<size_t>(mCellsX + 1) + static_cast<size_t>(column)]);
+      DisplaceVertex(
+          mTime, column, row,
+          &mPoints[static_cast<size_t>(row) * static_cast<size_t>(mCellsX + 1) + static_cast<size_t>(column)]);
   Triangulate(color.ToArgb());
 }
 

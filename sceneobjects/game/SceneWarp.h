@@ -12,7 +12,7 @@
 #include <string>
 
 #include "sceneobjects/game/SceneGameObject.h"
-#include "sceneobjects/drawables/WarpGrid.h"
+#include "sceneobjects/game/WarpGrid.h"
 
 namespace Orvo {
 

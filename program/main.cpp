@@ -3,9 +3,9 @@
 
 #include "app/crash/CrashHandler.h"
 #include "app/crash/CrashWindowProcess.h"
-#include "app/main/PlayLocationApp.h"
 #include "frontend/app/GameApp.h"
 #include "minigames/RegisterMiniGames.h"
+#include "program/PlayLocationApp.h"
 
 namespace {
 

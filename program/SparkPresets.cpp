@@ -2,7 +2,7 @@
 // shrinking to nothing by the end of the particle's life. Rays and flashes
 // start larger than sparks and tails.
 
-#include "app/main/SparkPresets.h"
+#include "program/SparkPresets.h"
 
 #include "scene/particles/ParticlePreset.h"
 

@@ -1,13 +1,13 @@
 // The warp object: its wave attributes, and the grid it builds, steps and
 // draws in place of the plain sprite picture.
 
-#include "sceneobjects/drawables/SceneWarp.h"
+#include "sceneobjects/game/SceneWarp.h"
 
 #include <utility>
 
 #include "core/util/StringUtils.h"
-#include "sceneobjects/drawables/ObjectDrawState.h"
 #include "scene/util/ValueParsers.h"
+#include "sceneobjects/drawables/ObjectDrawState.h"
 
 namespace Orvo {
 

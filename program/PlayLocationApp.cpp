@@ -2,11 +2,11 @@
 // its preloaded entries, the scene object classes, then the game screen as
 // the top widget, moved to the asked location.
 
-#include "app/main/PlayLocationApp.h"
+#include "program/PlayLocationApp.h"
 
 #include <cstdio>
 
-#include "app/main/SparkPresets.h"
+#include "program/SparkPresets.h"
 #include "render/image/memory/MemoryImage.h"
 #include "app/resources/ResourceManager.h"
 #include "app/widgets/WidgetManager.h"

@@ -35,8 +35,8 @@ struct WarpWaves {
   ScenePoint mAmplitude;
   ScenePoint mAmplitudeProgressX{0.0f, 2.0f};  // added per column
   ScenePoint mAmplitudeProgressY{0.0f, 2.0f};  // added per row
-  int32_t mPeriodProgressX = 0;  // phase added per column
-  int32_t mPeriodProgressY = 0;  // phase added per row
+  int32_t mPeriodProgressX = 0;                // phase added per column
+  int32_t mPeriodProgressY = 0;                // phase added per row
   uint32_t mLocks = 0;
   int32_t mFadeTime = 0;  // 0 or less: no fade
   int32_t mFadeDelay = 0;

@@ -1,7 +1,7 @@
 // The INT_QUEST mode: activation, clicks on the panel (take, return and
 // combine items), help texts, arrows, hover glow, found items flying to
 // their cells and their arrival, the item mark and the saved cells.
-#include "gameplay/inventory/InventoryInterface.h"
+#include "gameplay/modes/InventoryInterface.h"
 
 #include <algorithm>
 #include <utility>

@@ -63,7 +63,7 @@ class PlayLocationApp : public TitleScreenApp {
   // The game variables and saved object states; the game screen saves them.
   std::unique_ptr<SceneStateManager> mSceneState;
   std::unique_ptr<ResourceCache> mCache;
-  // The effect presets were made here (app/main/SparkPresets.h).
+  // The effect presets were made here (program/SparkPresets.h).
   bool mSparkPresets = false;
   // The game screen's hint bar and hint; outlives the screen.
   HintHooks mHintHooks;
