@@ -264,7 +264,7 @@ class GameAppWithScreenTest : public GameAppTest {
  protected:
   void SetUp() override {
     GameAppTest::SetUp();
-    for (const auto& entry : fs::directory_iterator(SILVA_TEST_DATA_DIR "/gamescreen/data")) {
+    for (const auto& entry : fs::directory_iterator(SILVA_TEST_DATA_DIR "/screen/data")) {
       fs::create_directories(start / "data");
       fs::copy(entry.path(), start / "data" / entry.path().filename(), fs::copy_options::recursive);
     }

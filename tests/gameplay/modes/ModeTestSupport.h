@@ -30,7 +30,7 @@
 #include "scene/state/SceneStateManager.h"
 #include "sceneobjects/SceneObjectMakers.h"
 #include "sceneobjects/game/SceneFlyItem.h"
-#include "tests/scene/scenefile/SceneFileTestSupport.h"
+#include "tests/scene/files/SceneFileTestSupport.h"
 
 namespace Orvo::modes_test {
 

@@ -16,7 +16,7 @@
 #include "gameplay/screen/GameKeyboard.h"
 #include "scene/model/SceneTextHelpers.h"
 #include "sceneobjects/minigame/SceneBaseGame.h"
-#include "tests/gameplay/gamescreen/GameScreenTestSupport.h"
+#include "tests/gameplay/screen/GameScreenTestSupport.h"
 #include "tests/gameplay/progress/ProgressTestFolder.h"
 
 namespace Orvo {

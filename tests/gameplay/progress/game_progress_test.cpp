@@ -18,7 +18,7 @@
 #include "gameplay/modes/InventoryInterface.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "platform/files/AtomicFile.h"
-#include "tests/gameplay/gamescreen/GameScreenTestSupport.h"
+#include "tests/gameplay/screen/GameScreenTestSupport.h"
 #include "tests/gameplay/progress/ProgressTestFolder.h"
 
 namespace Orvo {

@@ -10,7 +10,7 @@
 #include "sceneobjects/drawables/SceneText.h"
 #include "sceneobjects/particles/SceneParticleEmitter.h"
 #include "sceneobjects/particles/SceneParticleSystem.h"
-#include "tests/gameplay/gamescreen/GameScreenTestSupport.h"
+#include "tests/gameplay/screen/GameScreenTestSupport.h"
 #include "tests/gameplay/progress/ProgressTestFolder.h"
 
 namespace Orvo {

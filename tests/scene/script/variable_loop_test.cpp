@@ -15,7 +15,7 @@
 
 #include "ScriptTestSupport.h"
 #include "scene/files/AnimationContainer.h"
-#include "tests/scene/scenefile/SceneFileTestSupport.h"
+#include "tests/scene/files/SceneFileTestSupport.h"
 
 namespace Orvo::testing {
 namespace {

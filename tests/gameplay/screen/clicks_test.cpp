@@ -2,7 +2,7 @@
 // the wrong-item remark, and where presses go (interface layer, panel,
 // location, slides) with the carried item handed back or kept.
 
-#include "tests/gameplay/gamescreen/GameScreenTestSupport.h"
+#include "tests/gameplay/screen/GameScreenTestSupport.h"
 
 #include "gameplay/screen/ClickRegistry.h"
 #include "scene/script/conditions/ConditionClick.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The game screen on fixture scenes: the interface scene and the locations
-// under tests/data/gamescreen, opaque pictures for the sprites the screen
+// under tests/data/screen, opaque pictures for the sprites the screen
 // hit-tests, a front end whose profile flags the test sets, and clickable
 // objects that raise the click event a real one raises on a press.
 
@@ -147,7 +147,7 @@ class GameScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previousFolder = std::filesystem::current_path();
-    std::filesystem::current_path(SILVA_TEST_DATA_DIR "/gamescreen");
+    std::filesystem::current_path(SILVA_TEST_DATA_DIR "/screen");
     gResourceCache = &cache;
     cache.LoadGroup("data/resources.xml", "gamescreen", false);
     RegisterSceneObjectClasses();

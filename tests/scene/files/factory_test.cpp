@@ -9,7 +9,7 @@
 
 #include "scene/factory/ObjectFactory.h"
 #include "scene/factory/ObjectTypeTables.h"
-#include "tests/scene/scenefile/RecordingObject.h"
+#include "tests/scene/files/RecordingObject.h"
 
 namespace Orvo {
 namespace {

@@ -12,7 +12,7 @@
 #include "scene/host/AnimationCore.h"
 #include "scene/host/RunTimeObjectServices.h"
 #include "scene/model/SceneObject.h"
-#include "tests/scene/scenefile/RecordingObject.h"
+#include "tests/scene/files/RecordingObject.h"
 
 namespace Orvo {
 namespace host_creators_test {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "scene/files/AnimationContainer.h"
-#include "tests/scene/scenefile/RecordingObject.h"
-#include "tests/scene/scenefile/SceneFileTestSupport.h"
+#include "tests/scene/files/RecordingObject.h"
+#include "tests/scene/files/SceneFileTestSupport.h"
 
 namespace Orvo {
 namespace {

@@ -10,7 +10,7 @@
 #include "scene/resources/ResourceList.h"
 #include "scene/services/LanguageFolder.h"
 #include "scene/util/DebugConsole.h"
-#include "tests/scene/scenefile/SceneFileTestSupport.h"
+#include "tests/scene/files/SceneFileTestSupport.h"
 
 namespace Orvo {
 namespace {

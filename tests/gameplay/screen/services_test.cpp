@@ -2,7 +2,7 @@
 // a cell, where found items go, the phase win, journal pages, tutorial
 // steps, the interface buttons, and save-and-quit.
 
-#include "tests/gameplay/gamescreen/GameScreenTestSupport.h"
+#include "tests/gameplay/screen/GameScreenTestSupport.h"
 
 #include <algorithm>
 #include <functional>

@@ -12,8 +12,8 @@
 #include "core/pak/PakArchiveWriter.h"
 #include "core/pak/PakInterface.h"
 #include "scene/files/AnimationContainer.h"
-#include "tests/scene/scenefile/RecordingObject.h"
-#include "tests/scene/scenefile/SceneFileTestSupport.h"
+#include "tests/scene/files/RecordingObject.h"
+#include "tests/scene/files/SceneFileTestSupport.h"
 
 namespace Orvo {
 namespace {

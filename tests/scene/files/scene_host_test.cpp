@@ -9,8 +9,8 @@
 #include "scene/files/AnimationContainer.h"
 #include "scene/host/AnimationCore.h"
 #include "scene/state/SceneStateManager.h"
-#include "tests/scene/scenefile/RecordingObject.h"
-#include "tests/scene/scenefile/SceneFileTestSupport.h"
+#include "tests/scene/files/RecordingObject.h"
+#include "tests/scene/files/SceneFileTestSupport.h"
 
 namespace Orvo {
 namespace {

@@ -5,7 +5,7 @@
 // under it while a location transition darkens the scene. Also the random
 // highlight's spark flash on a real clickable object.
 
-#include "tests/gameplay/gamescreen/GameScreenTestSupport.h"
+#include "tests/gameplay/screen/GameScreenTestSupport.h"
 
 #include "gameplay/modes/search/ModeFlight.h"
 #include "raster/Raster.h"

@@ -4,7 +4,7 @@
 // objects, and a running mini-game's skip bar, skip button, hint and status
 // flags and debug keys.
 
-#include "tests/gameplay/gamescreen/GameScreenTestSupport.h"
+#include "tests/gameplay/screen/GameScreenTestSupport.h"
 
 #include "sceneobjects/controls/SceneButton.h"
 #include "sceneobjects/controls/SceneProgress.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "DrawablesTestSupport.h"
+#include "tests/sceneobjects/drawables/DrawablesTestSupport.h"
 #include "scene/model/SceneRandom.h"
 #include "sceneobjects/game/SceneWarp.h"
 

@@ -2,7 +2,7 @@
 // request during a fade is lost; the old scene is saved at the dark point;
 // the visited list; pause freezes everything except the fade.
 
-#include "tests/gameplay/gamescreen/GameScreenTestSupport.h"
+#include "tests/gameplay/screen/GameScreenTestSupport.h"
 
 #include "gameplay/modes/Interface.h"
 #include "sceneobjects/controls/SceneCheckBox.h"

@@ -2,7 +2,7 @@
 // phase sending the location back to its last mode, the one-time mode
 // balloon, and the hint registry built for each mode.
 
-#include "tests/gameplay/gamescreen/GameScreenTestSupport.h"
+#include "tests/gameplay/screen/GameScreenTestSupport.h"
 
 #include "gameplay/modes/Interface.h"
 

@@ -2,7 +2,7 @@
 // it back its visibility afterwards, and input handed to its scene host goes
 // through the screen's own (overridden) handling.
 
-#include "tests/gameplay/gamescreen/GameScreenTestSupport.h"
+#include "tests/gameplay/screen/GameScreenTestSupport.h"
 
 #include "scene/host/Menu.h"
 
@@ -21,7 +21,7 @@ class CountingMenu : public cMenu {
 
 TEST(SceneScreen, ShowsTheRootWhileItLivesAndRoutesHostInputThroughItsOverrides) {
   const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(SILVA_TEST_DATA_DIR "/gamescreen");
+  std::filesystem::current_path(SILVA_TEST_DATA_DIR "/screen");
   {
     SceneStateManager manager;
     AnimationCore keeper("intro_main", "");  // holds the file across both screens
