@@ -13,8 +13,8 @@ namespace Orvo {
 
 int32_t ReadActivationVariable(const SceneBaseGame& game) {
   int32_t value = 0;
-  if (gSceneStateManager != nullptr && !game.mActivateVar.empty())
-    gSceneStateManager->GetIntVar(game.mActivateVar, &value);
+  if (gSceneStateManager != nullptr && !game.GetActivateVar().empty())
+    gSceneStateManager->GetIntVar(game.GetActivateVar(), &value);
   return value;
 }
 

@@ -43,7 +43,7 @@ void AngelMiniGame::RestoreGame() {
 }
 
 void AngelMiniGame::StepGame(float /*dt*/) {
-  if (mStatus != kMiniGameActive) return;
+  if (GetStatus() != kMiniGameActive) return;
   StepGust();
   StepLean();
 }
@@ -78,7 +78,7 @@ void AngelMiniGame::StepLean() {
 }
 
 bool AngelMiniGame::MouseUp(int32_t x, int32_t y, int32_t /*clickCount*/) {
-  if (mStatus != kMiniGameActive || mClickZone == nullptr) return false;
+  if (GetStatus() != kMiniGameActive || mClickZone == nullptr) return false;
   if (!mClickZone->GetWorldQuad().Contains(FloatPoint{static_cast<float>(x), static_cast<float>(y)})) return false;
   PlayGameSound("LOC_27_ANGEL");
   mPendingLean = std::max(mPendingLean - kPush, mLeanLimit);

@@ -242,7 +242,7 @@ void PinBallMiniGame::BuildKnights() {
 }
 
 bool PinBallMiniGame::PressGame(int32_t x, int32_t y, int32_t /*clickCount*/) {
-  if (mStatus != kMiniGameActive || mInert) return false;
+  if (GetStatus() != kMiniGameActive || mInert) return false;
   for (size_t i = 0; i < mKnights.size(); ++i) {
     if (PieceContains(*mKnights[i], x, y)) {
       TurnKnight(i);
@@ -266,7 +266,7 @@ void PinBallMiniGame::TurnKnight(size_t index) {
 }
 
 void PinBallMiniGame::MouseMove(int32_t x, int32_t y) {
-  if (mStatus != kMiniGameActive || mInert || mState != kPinBallPulled) return;
+  if (GetStatus() != kMiniGameActive || mInert || mState != kPinBallPulled) return;
   const ScenePoint p = ToGameSpace(x, y);
   const float below = p.mY - mStartPoint.mY;
   if (!(below > 0.0f && below < kLongestPull)) return;
@@ -276,7 +276,7 @@ void PinBallMiniGame::MouseMove(int32_t x, int32_t y) {
 }
 
 bool PinBallMiniGame::MouseUp(int32_t x, int32_t y, int32_t /*clickCount*/) {
-  if (mStatus != kMiniGameActive || mInert || mState != kPinBallPulled) return false;
+  if (GetStatus() != kMiniGameActive || mInert || mState != kPinBallPulled) return false;
   if (ToGameSpace(x, y).mY - mStartPoint.mY > kLaunchPull) {
     PlayGameSound("LOC2_1_PINBALL_START");
     mState = kPinBallLaunched;
@@ -287,7 +287,7 @@ bool PinBallMiniGame::MouseUp(int32_t x, int32_t y, int32_t /*clickCount*/) {
 }
 
 void PinBallMiniGame::StepGame(float /*dt*/) {
-  if (mStatus != kMiniGameActive || mInert) return;
+  if (GetStatus() != kMiniGameActive || mInert) return;
   mWorld->Step(kStep, kVelocityIterations, kPositionIterations);
   if (mPrepareSoundMs > 0) {
     mPrepareSoundMs -= 10;

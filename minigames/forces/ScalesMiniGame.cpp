@@ -132,7 +132,7 @@ void ScalesMiniGame::TurnBeamBy(float delta) {
 
 void ScalesMiniGame::StepBeam() {
   if (mBeam == nullptr) return;
-  if (mStatus == kMiniGameActive) {
+  if (GetStatus() == kMiniGameActive) {
     mTorque = ComputeTorque();
     mAngularAcceleration = -(mTorque / kInertia / kTimeScale);
     // Also while the limit below holds the beam: the velocity keeps
@@ -229,7 +229,7 @@ void ScalesMiniGame::HangWeight(int32_t index, const ScenePoint& p) {
 }
 
 bool ScalesMiniGame::PressGame(int32_t x, int32_t y, int32_t /*clickCount*/) {
-  if (mStatus != kMiniGameActive) return false;
+  if (GetStatus() != kMiniGameActive) return false;
   if (mHeld == -1) {
     PickUpWeight(x, y);
   } else {
@@ -292,7 +292,7 @@ void ScalesMiniGame::StepReturn() {
 }
 
 void ScalesMiniGame::MouseMove(int32_t x, int32_t y) {
-  if (mStatus != kMiniGameActive || mHeld == -1 || mReturning != -1) return;
+  if (GetStatus() != kMiniGameActive || mHeld == -1 || mReturning != -1) return;
   if (SceneObject* carried = mCalabashes[mHeld].object) SetCombinedPosition(*carried, ToGameSpace(x, y));
 }
 

@@ -57,7 +57,7 @@ bool FlowersMiniGame::IsLit(int32_t index) const {
 }
 
 void FlowersMiniGame::MouseMove(int32_t x, int32_t y) {
-  if (mStatus != kMiniGameActive && mPressed < 0) return;
+  if (GetStatus() != kMiniGameActive && mPressed < 0) return;
   for (int32_t i = 0; i < kFlowerCount; ++i) {
     SceneObject* button = mButtons[i];
     if (button == nullptr) continue;
@@ -66,7 +66,7 @@ void FlowersMiniGame::MouseMove(int32_t x, int32_t y) {
 }
 
 bool FlowersMiniGame::PressGame(int32_t x, int32_t y, int32_t /*clickCount*/) {
-  if (mStatus == kMiniGameActive) {
+  if (GetStatus() == kMiniGameActive) {
     for (int32_t i = 0; i < kFlowerCount; ++i) {
       SceneObject* button = mButtons[i];
       if (button == nullptr || IsLit(i) || !button->HitTest(x, y)) continue;
@@ -80,7 +80,7 @@ bool FlowersMiniGame::PressGame(int32_t x, int32_t y, int32_t /*clickCount*/) {
 }
 
 bool FlowersMiniGame::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) {
-  if (mStatus != kMiniGameActive || mPressed < 0) return false;
+  if (GetStatus() != kMiniGameActive || mPressed < 0) return false;
   const int32_t pressed = mPressed;
   Show(mButtons[pressed], true);
   Show(mPressedLooks[pressed], false);

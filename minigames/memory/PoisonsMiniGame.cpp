@@ -82,12 +82,12 @@ bool PoisonsMiniGame::AnyEffectRunning() const {
 }
 
 void PoisonsMiniGame::MouseMove(int32_t x, int32_t y) {
-  if (mStatus != kMiniGameActive || mBusy || !mReady) return;
+  if (GetStatus() != kMiniGameActive || mBusy || !mReady) return;
   for (SceneObject* cover : mCovers) SetHighlight(cover, IsShown(cover) && cover->HitTest(x, y));
 }
 
 bool PoisonsMiniGame::MouseUp(int32_t x, int32_t y, int32_t /*clickCount*/) {
-  if (mStatus != kMiniGameActive || mBusy || !mReady) return false;
+  if (GetStatus() != kMiniGameActive || mBusy || !mReady) return false;
   mClicked = -1;
   for (int32_t i = 0; i < kFlaskCount; ++i) {
     SceneObject* cover = mCovers[i];

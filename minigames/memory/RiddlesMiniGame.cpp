@@ -66,7 +66,7 @@ void RiddlesMiniGame::SaveState() {
 }
 
 void RiddlesMiniGame::StepGame(float /*dt*/) {
-  if (mStatus != kMiniGameActive || mShown || !mReady || mCurrent >= kRiddleCount) return;
+  if (GetStatus() != kMiniGameActive || mShown || !mReady || mCurrent >= kRiddleCount) return;
   if (!mChalkWriting) {
     mChalk->SetVisible(true);
     mChalk->PlayAnimationTree(true);
@@ -81,7 +81,7 @@ void RiddlesMiniGame::StepGame(float /*dt*/) {
 }
 
 void RiddlesMiniGame::MouseMove(int32_t x, int32_t y) {
-  if (mStatus != kMiniGameActive || !mReady) return;
+  if (GetStatus() != kMiniGameActive || !mReady) return;
   for (int32_t i = 0; i < kObjectCount; ++i) {
     if (i == mSelected) continue;
     SceneObject* object = mObjects[i];
@@ -90,7 +90,7 @@ void RiddlesMiniGame::MouseMove(int32_t x, int32_t y) {
 }
 
 bool RiddlesMiniGame::MouseUp(int32_t x, int32_t y, int32_t /*clickCount*/) {
-  if (mStatus != kMiniGameActive || !mReady) return false;
+  if (GetStatus() != kMiniGameActive || !mReady) return false;
   for (int32_t i = 0; i < kObjectCount; ++i) {
     // An answered object stays in the scene hidden; only what is shown
     // takes a click.

@@ -110,7 +110,7 @@ void SafeMiniGame::ResetBoard() {
 }
 
 void SafeMiniGame::OnButtonClicked(const std::string& name) {
-  if (mResetCountdown > 0 || mDemoCountdown > 0 || mStatus == kMiniGameIdle || mStatus == kMiniGameFinished) return;
+  if (mResetCountdown > 0 || mDemoCountdown > 0 || GetStatus() == kMiniGameIdle || GetStatus() == kMiniGameFinished) return;
   if (!mReady) {
     SceneBaseGame::OnButtonClicked(name);
     return;
@@ -140,7 +140,7 @@ void SafeMiniGame::PressNumbered(const std::string& name) {
     part->SetVisible(true);
     FadeInPiece(part);
     if (part->mId[0] == static_cast<char>('1' + mCharacter) &&
-        (mStatus == kMiniGameActive || mStatus == kMiniGameWon)) {
+        (GetStatus() == kMiniGameActive || GetStatus() == kMiniGameWon)) {
       mLamps[mPhase]->SetVisible(true);
       FadeInPiece(mLamps[mPhase]);
     }

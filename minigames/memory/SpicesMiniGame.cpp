@@ -84,7 +84,7 @@ void SpicesMiniGame::SaveState() {
 }
 
 void SpicesMiniGame::MouseMove(int32_t x, int32_t y) {
-  if (mStatus != kMiniGameActive || !mReady) return;
+  if (GetStatus() != kMiniGameActive || !mReady) return;
   bool lit = false;
   for (int32_t i = 0; i < kPotCount; ++i) {
     SceneObject* lid = LidOf(i);
@@ -95,7 +95,7 @@ void SpicesMiniGame::MouseMove(int32_t x, int32_t y) {
 }
 
 bool SpicesMiniGame::MouseUp(int32_t x, int32_t y, int32_t /*clickCount*/) {
-  if (mStatus != kMiniGameActive || !mReady) return false;
+  if (GetStatus() != kMiniGameActive || !mReady) return false;
   for (int32_t i = 0; i < kPotCount; ++i) {
     if (!IsThere(i) || !LidOf(i)->HitTest(x, y)) continue;
     Toggle(i);

@@ -131,7 +131,7 @@ void AnimalsMiniGame::SaveState() {
 }
 
 bool AnimalsMiniGame::PressGame(int32_t x, int32_t y, int32_t /*clickCount*/) {
-  if (!mReady || mStatus != kMiniGameActive) return false;
+  if (!mReady || GetStatus() != kMiniGameActive) return false;
   for (int32_t c = 0; c < kColumns; ++c) {
     SceneObject* slider = mSliders[c];
     if (!slider->IsEffectivelyVisible()) continue;
@@ -147,7 +147,7 @@ bool AnimalsMiniGame::PressGame(int32_t x, int32_t y, int32_t /*clickCount*/) {
 }
 
 void AnimalsMiniGame::MouseMove(int32_t x, int32_t y) {
-  if (!mReady || mStatus != kMiniGameActive) return;
+  if (!mReady || GetStatus() != kMiniGameActive) return;
   if (mDragged >= 0) {
     Drag(x);
     return;

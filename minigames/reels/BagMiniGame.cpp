@@ -112,7 +112,7 @@ void BagMiniGame::LayOut(Strip& strip) {
 
 void BagMiniGame::OnButtonClicked(const std::string& name) {
   SceneBaseGame::OnButtonClicked(name);
-  if (!mReady || mStatus != kMiniGameActive || mAnyScrolling) return;
+  if (!mReady || GetStatus() != kMiniGameActive || mAnyScrolling) return;
   for (int32_t i = 0; i < kStripCount; ++i) {
     if (mButtons[i] == nullptr || mButtons[i]->mId != name) continue;
     PlayGameSound("LOC_24_BTN");

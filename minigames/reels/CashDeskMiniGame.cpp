@@ -93,7 +93,7 @@ void CashDeskMiniGame::Discard(int32_t drum) {
 }
 
 void CashDeskMiniGame::OnButtonClicked(const std::string& name) {
-  if (mStatus == kMiniGameWon || mStatus == kMiniGameFinished || AnyRolling() || mResetDelay != 0) return;
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished || AnyRolling() || mResetDelay != 0) return;
   SceneBaseGame::OnButtonClicked(name);
   if (!mReady) return;
   if (name == "button_reset") {

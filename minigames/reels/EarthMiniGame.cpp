@@ -72,8 +72,8 @@ void EarthMiniGame::RestoreGame() {
     // A part lives on the playing field: an x off it would leave the part
     // out of reach.
     float x = 0.0f;
-    const float left = mGameArea.mCorners[0].mX;
-    const float right = mGameArea.mCorners[2].mX;
+    const float left = GetGameArea().mCorners[0].mX;
+    const float right = GetGameArea().mCorners[2].mX;
     if (ReadSavedFloat(*mParts[i], kXProperty, &x) && (left >= right || (x >= left && x <= right))) SetX(i, x);
   }
 }
@@ -98,7 +98,7 @@ void EarthMiniGame::SaveState() {
 }
 
 bool EarthMiniGame::PressGame(int32_t x, int32_t y, int32_t /*clickCount*/) {
-  if (!mReady || mStatus != kMiniGameActive) return false;
+  if (!mReady || GetStatus() != kMiniGameActive) return false;
   for (int32_t i = 0; i < kParts; ++i) {
     if (mInPlace[i] || !mParts[i]->HitTest(x, y)) continue;
     mHeld = i;
@@ -112,7 +112,7 @@ bool EarthMiniGame::PressGame(int32_t x, int32_t y, int32_t /*clickCount*/) {
 }
 
 void EarthMiniGame::MouseMove(int32_t x, int32_t y) {
-  if (!mReady || mStatus != kMiniGameActive) return;
+  if (!mReady || GetStatus() != kMiniGameActive) return;
   if (mHeld >= 0) {
     Drag(x, y);
     return;
@@ -133,15 +133,15 @@ void EarthMiniGame::Drag(int32_t x, int32_t y) {
   PlayGameSound("LOC_27_PARTS");
   const SceneQuad quad = mParts[h]->GetLocalQuad();
   const float half = (quad.mCorners[1].mX - quad.mCorners[0].mX) * 0.5f;
-  const float right = mGameArea.mCorners[2].mX;
-  const float left = mGameArea.mCorners[0].mX;
+  const float right = GetGameArea().mCorners[2].mX;
+  const float left = GetGameArea().mCorners[0].mX;
   if (wanted + half > right) wanted = right - half;
   if (wanted - half < left) wanted = left + half;
   SlideTo(h, wanted);
 }
 
 bool EarthMiniGame::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) {
-  if (!mReady || mStatus != kMiniGameActive || mHeld < 0) return false;
+  if (!mReady || GetStatus() != kMiniGameActive || mHeld < 0) return false;
   const int32_t h = mHeld;
   const float d = std::fabs(XOf(h) - FinalX(h));
   if (d <= kSnapDistance && h == mPlacedCount) {

@@ -103,7 +103,7 @@ void RollersMiniGame::PlayFrom(Roller& roller) {
 }
 
 void RollersMiniGame::MouseMove(int32_t x, int32_t y) {
-  if (mStatus != kMiniGameActive) return;
+  if (GetStatus() != kMiniGameActive) return;
   if (mHovered >= 0) {
     SetHighlight(mRollers[mHovered].object, false);
     mHovered = -1;
@@ -119,7 +119,7 @@ void RollersMiniGame::MouseMove(int32_t x, int32_t y) {
 }
 
 bool RollersMiniGame::PressGame(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) {
-  if (mStatus != kMiniGameActive || mTurning >= 0 || mHovered < 0) return false;
+  if (GetStatus() != kMiniGameActive || mTurning >= 0 || mHovered < 0) return false;
   mTurning = mHovered;
   Roller& roller = mRollers[mTurning];
   PlayFrom(roller);
@@ -146,7 +146,7 @@ void RollersMiniGame::EndSegment() {
 }
 
 void RollersMiniGame::StepGame(float /*dt*/) {
-  if (mStatus == kMiniGameActive && mTurning >= 0) EndSegment();
+  if (GetStatus() == kMiniGameActive && mTurning >= 0) EndSegment();
   if (mWinMusic > 0 && --mWinMusic == 0) PlayGameSound("LOC_22_WIN_MUSIC");
 }
 

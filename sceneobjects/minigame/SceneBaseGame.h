@@ -70,8 +70,11 @@
 //                              carrying by two clicks with the "_iLayer"
 //                              re-sort (PieceCarry);
 //        IsInGameArea(x, y)    a screen point inside the playing field.
-//   5. Games that run the skip timer even with "_bHideInventory" off set
-//      mChargeSkipWithInventory in their constructor.
+//   5. The base's state is its own: read it through GetStatus(),
+//      GetSkipTime() and GetGameArea(); a game tunes only mWinTime,
+//      mChargeSkipWithInventory (set in the constructor of a game that runs
+//      the skip timer even with "_bHideInventory" off), mKeepStatusOnLoad
+//      and mUserFlag.
 //   6. A game whose saved status is not read back (the bag game) sets
 //      mKeepStatusOnLoad in its constructor: OnLoaded then calls only
 //      RestoreGame, and the status, the skip time and the game screen's
@@ -147,6 +150,18 @@ class SceneBaseGame : public SceneSprite {
   void StartWinEffect();
   bool IsModal() const { return mModal != 0; }
   MiniGameStatus GetStatus() const { return mStatus; }
+  // Active play counted towards the skip button, in ms (saved as "_iSkipTime").
+  int32_t GetSkipTime() const { return mSkipTime; }
+  // "_sActivateVar": the game variable that activates the game.
+  const std::string& GetActivateVar() const { return mActivateVar; }
+  // The question button made in the interface scene, if any.
+  SceneObject* GetQuestionButton() const { return mQuestionButton; }
+  // A modal game with an area and without "_bNotFade" dims the screen.
+  bool DimsBackground() const { return mDimBackground; }
+  // "_bManualClose", or no area: outside clicks never close the game.
+  bool IsManualClose() const { return mManualClose; }
+  // The win effect has started (or was skipped with "_bWinEffect" off).
+  bool IsWinEffectDone() const { return mWinEffectDone; }
 
  protected:
   // ---- The hooks a game fills (see the recipe above) ----
@@ -159,13 +174,22 @@ class SceneBaseGame : public SceneSprite {
 
   // A screen point inside the playing field (the game's own space).
   bool IsInGameArea(int32_t x, int32_t y) const;
+  // The playing field in the game's own space (empty without an area node).
+  const SceneQuad& GetGameArea() const { return mGameArea; }
 
+  // ---- What a game may tune, in its constructor or its hooks ----
+  // Time from the win to the win event, in ms ("_iWinTime").
+  int32_t mWinTime = 3000;
+  // Runs the skip timer even with "_bHideInventory" off (the collapse and
+  // cash desk games set it).
+  bool mChargeSkipWithInventory = false;
   // OnLoaded skips the base's restore of "GameStatus" and "_iSkipTime"
   // (recipe step 6).
   bool mKeepStatusOnLoad = false;
+  bool mUserFlag = false;  // free for a derived game
 
- public:
-  // ---- Fields ----
+ private:
+  // ---- The base's own state: the status machine and its settings ----
   int32_t mModal = 0;
   SceneQuad mGameArea;  // the game's own space
   bool mManualClose = false;
@@ -174,24 +198,18 @@ class SceneBaseGame : public SceneSprite {
   SceneObject* mQuestionPanel = nullptr;   // in the scene tree
   std::string mActivateVar;
   int32_t mActivateValue = 0;
-  bool mUserFlag = false;  // free for a derived game
   MiniGameStatus mStatus = kMiniGameIdle;
-  int32_t mWinTime = 3000;
   int32_t mWinEffectDelay = 0;  // "_iEffectTime"
   int32_t mWinTimer = 0;
   bool mCloseOnWin = true;
   bool mWinEffect = true;
   bool mHideInventory = true;
-  // Runs the skip timer even with "_bHideInventory" off (the collapse and
-  // cash desk games set it).
-  bool mChargeSkipWithInventory = false;
   int32_t mWinEffectTimer = 0;
   bool mWinEffectDone = false;
   bool mClipChildren = false;
   bool mDimBackground = true;
   bool mBorderOnTop = true;
 
- private:
   void InitBase();
   void UpdateBase();
   void RestoreBase();

@@ -128,17 +128,17 @@ TEST_F(ObjectServiceTest, ARunningMiniGameDrivesTheSkipControlsAndTheHintFlag) {
   EXPECT_EQ(game->mPanelMode, 1);
   EXPECT_EQ(button->mState, SceneButton::kDisabled);
   EXPECT_EQ(button->mBaseTransform.mColor.mAlpha, 128);
-  EXPECT_FLOAT_EQ(bar->mValue, static_cast<float>(puzzle->mSkipTime) / 60000.0f);
+  EXPECT_FLOAT_EQ(bar->mValue, static_cast<float>(puzzle->GetSkipTime()) / 60000.0f);
   EXPECT_GT(bar->mValue, 0.0f);
   EXPECT_FALSE(game->mSkipReady);
 
   // The debug key charges the skip only in the debug mode.
-  const int32_t charged = puzzle->mSkipTime;
+  const int32_t charged = puzzle->GetSkipTime();
   puzzle->KeyUp('S');
-  EXPECT_EQ(puzzle->mSkipTime, charged);
+  EXPECT_EQ(puzzle->GetSkipTime(), charged);
   gDebugMode = true;
   puzzle->KeyUp('S');
-  EXPECT_EQ(puzzle->mSkipTime, 59999);
+  EXPECT_EQ(puzzle->GetSkipTime(), 59999);
   game->Update();
   EXPECT_EQ(button->mState, SceneButton::kNormal);
   EXPECT_EQ(button->mBaseTransform.mColor.mAlpha, 255);

@@ -97,7 +97,7 @@ TEST_F(LifecycleTest, ModalGameSavesWhenHiddenAndLoadsWhenShown) {
   host.Game()->SetVisible(true);
   EXPECT_EQ(gCalls, (std::vector<std::string>{"save", "load"}));
   // A game that is not modal does neither.
-  host.Game()->mModal = 0;
+  host.Game()->SetAttribute("_bModal", "0");
   gCalls.clear();
   host.Game()->SetVisible(false);
   host.Game()->SetVisible(true);
@@ -112,7 +112,7 @@ TEST_F(LifecycleTest, StatusSurvivesLeavingAndSaving) {
   host.Tick(4);
   ASSERT_TRUE(host.ReEnter());
   EXPECT_EQ(host.Status(), kMiniGameActive);
-  EXPECT_EQ(host.Game()->mSkipTime, 40);
+  EXPECT_EQ(host.Game()->GetSkipTime(), 40);
   host.Game()->Win();
   ASSERT_TRUE(host.SaveAndReload());
   EXPECT_EQ(host.Status(), kMiniGameWon);

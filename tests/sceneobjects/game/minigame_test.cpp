@@ -27,11 +27,20 @@
 namespace Orvo::gameobjects_test {
 namespace {
 
-// A mini-game of type 56 with a 100 x 100 area node at (50, 50) of a root,
-// a recorder for its events and, when asked, a question panel.
+// The collapse and cash desk games run the skip timer with the inventory
+// shown: they set the base's flag in their constructor.
+class ChargingGame : public SceneBaseGame {
+ public:
+  ChargingGame() : SceneBaseGame(nullptr, true) { mChargeSkipWithInventory = true; }
+};
+
+// A mini-game of type 56 (or the one given) with a 100 x 100 area node at
+// (50, 50) of a root, a recorder for its events and, when asked, a question
+// panel.
 struct GameScene {
-  explicit GameScene(bool withPanel = true, int32_t typeId = 56) : root(nullptr, true) {
-    game = new SceneBaseGame(nullptr, true);
+  explicit GameScene(bool withPanel = true, int32_t typeId = 56, SceneBaseGame* made = nullptr)
+      : root(nullptr, true) {
+    game = made != nullptr ? made : new SceneBaseGame(nullptr, true);
     game->mId = "clock";
     game->mTypeId = typeId;
     root.AddChildLast(game);
@@ -116,14 +125,16 @@ TEST(MiniGameSkip, ChargesForSixtySecondsThenStaysReady) {
   scene.Update(&screen);  // activates
   EXPECT_EQ(screen.skipButton, "state 0 alpha 128");
   scene.Update(&screen, 2);
-  EXPECT_EQ(scene.game->mSkipTime, 20);
+  EXPECT_EQ(scene.game->GetSkipTime(), 20);
   EXPECT_EQ(GetProperty(*scene.game, "_iSkipTime"), "20");
   EXPECT_EQ(screen.skipRequests, 1);
   EXPECT_FALSE(screen.hintAllowed);
   EXPECT_EQ(screen.miniGameStatus, kMiniGameActive);
   EXPECT_FLOAT_EQ(screen.skipBar, 20 * 0.000016666667f);
   EXPECT_FALSE(screen.skipReady);
-  scene.game->mSkipTime = 59990;
+  // Ten ms short of the charge, as a saved game brings it back.
+  scene.game->SetIntProperty("_iSkipTime", 59990);
+  scene.game->OnLoaded();
   scene.Update(&screen);
   EXPECT_EQ(GetProperty(*scene.game, "_iSkipTime"), "60000");
   EXPECT_EQ(screen.skipButton, "state 1 moving alpha 255");
@@ -132,7 +143,7 @@ TEST(MiniGameSkip, ChargesForSixtySecondsThenStaysReady) {
   EXPECT_EQ(screen.calls, (std::vector<std::string>{"skip hover"}));
   screen.skipBar = 0;
   scene.Update(&screen, 3);
-  EXPECT_EQ(scene.game->mSkipTime, 60000) << "no counting past the charge";
+  EXPECT_EQ(scene.game->GetSkipTime(), 60000) << "no counting past the charge";
   EXPECT_FLOAT_EQ(screen.skipBar, 1.0f);
   EXPECT_TRUE(screen.skipReady);
 }
@@ -140,12 +151,11 @@ TEST(MiniGameSkip, ChargesForSixtySecondsThenStaysReady) {
 TEST(MiniGameSkip, HiddenInventoryOffStopsTheTimerExceptForTwoGames) {
   for (int32_t type : {56, 66, 67}) {
     FakeGameScreen screen;
-    GameScene scene(true, type);
-    scene.game->mChargeSkipWithInventory = type != 56;  // the collapse and cash desk games set it
+    GameScene scene(true, type, type != 56 ? new ChargingGame : nullptr);
     scene.game->SetAttribute("_bHideInventory", "false");
     scene.Init();
     scene.Update(&screen, 5);
-    EXPECT_EQ(scene.game->mSkipTime, type == 56 ? 0 : 40) << type;
+    EXPECT_EQ(scene.game->GetSkipTime(), type == 56 ? 0 : 40) << type;
   }
 }
 
@@ -159,7 +169,7 @@ TEST(MiniGameWin, EventComesAfterTheWinTimeHasPassed) {
   int bursts = 0;
   for (int i = 0; i < screen.particles.GetEmitterCount(); ++i) bursts += screen.particles.GetEmitter(i)->IsActive();
   EXPECT_EQ(bursts, 1) << "the sparks start with the win";
-  EXPECT_TRUE(scene.game->mWinEffectDone);
+  EXPECT_TRUE(scene.game->IsWinEffectDone());
   EXPECT_EQ(GetProperty(*scene.game, "GameStatus"), "win");
   scene.Update(&screen, 300);
   EXPECT_EQ(scene.Count("2 "), 0) << "the timer must exceed 3000";
@@ -183,9 +193,9 @@ TEST(MiniGameWin, DelayedEffectOffStillEndsAfterDelayAndWinTime) {
   scene.Update(&screen);
   scene.game->Win();
   scene.Update(&screen, 50);
-  EXPECT_FALSE(scene.game->mWinEffectDone);
+  EXPECT_FALSE(scene.game->IsWinEffectDone());
   scene.Update(&screen);
-  EXPECT_TRUE(scene.game->mWinEffectDone);
+  EXPECT_TRUE(scene.game->IsWinEffectDone());
   scene.Update(&screen, 300);
   EXPECT_EQ(scene.Count("2 "), 0);
   scene.Update(&screen);
@@ -213,7 +223,11 @@ TEST(MiniGameInput, OutsideClicksCloseModalGamesUnlessManualOrWon) {
     scene.game->SetAttribute("_bModal", "true");
     scene.game->SetProperty("_bManualClose", c.manual);
     scene.Init();
-    scene.game->mStatus = c.status;
+    // The status as a saved game brings it back (idle is never written).
+    const char* saved[] = {"", "active", "win", "finish"};
+    scene.game->SetProperty("GameStatus", saved[c.status]);
+    scene.game->OnLoaded();
+    ASSERT_EQ(scene.game->GetStatus(), c.status);
     EXPECT_FALSE(scene.game->MouseDown(50, 50, 1)) << "inside the area";
     EXPECT_EQ(scene.game->MouseDown(150, 50, 1), c.closes) << c.manual << " " << c.status;
     EXPECT_EQ(scene.Count("4 clock"), c.closes ? 1 : 0);
@@ -258,10 +272,10 @@ TEST(MiniGameInput, DebugKeysReachAnActiveGameThroughItsLayer) {
   EXPECT_EQ(host.GetLayers().back(), scene.game);
   scene.game->Activate(true);
   host.KeyUp('S');
-  EXPECT_EQ(scene.game->mSkipTime, 0) << "only in the debug mode";
+  EXPECT_EQ(scene.game->GetSkipTime(), 0) << "only in the debug mode";
   screen.debugMode = true;
   host.KeyUp('S');
-  EXPECT_EQ(scene.game->mSkipTime, 59999);
+  EXPECT_EQ(scene.game->GetSkipTime(), 59999);
   host.KeyUp('E');
   EXPECT_EQ(scene.game->GetStatus(), kMiniGameWon);
   scene.game->SetVisible(false);
@@ -329,9 +343,9 @@ TEST(MiniGameQuestion, QuestionButtonIsMadeInTheInterfaceAndShowsTheHint) {
   screen.interfaceHost = &interface;
   GameScene scene;
   scene.Init();
-  ASSERT_NE(scene.game->mQuestionButton, nullptr);
-  EXPECT_EQ(scene.game->mQuestionButton->mId, "clock_question_btn");
-  EXPECT_EQ(scene.game->mQuestionButton->mParent, scene.panel);
+  ASSERT_NE(scene.game->GetQuestionButton(), nullptr);
+  EXPECT_EQ(scene.game->GetQuestionButton()->mId, "clock_question_btn");
+  EXPECT_EQ(scene.game->GetQuestionButton()->mParent, scene.panel);
   scene.Update(&screen);
   scene.game->OnButtonClicked("clock_question_btn");
   EXPECT_EQ(screen.calls, (std::vector<std::string>{"monolog TXT_CLOCK_HINT"}));
@@ -393,7 +407,7 @@ TEST(MiniGameDraw, ModalGamesDimTheScreenBehindThem) {
   GameScene scene(false);
   scene.game->SetAttribute("_bModal", "1");
   scene.Init();
-  EXPECT_TRUE(scene.game->mDimBackground);
+  EXPECT_TRUE(scene.game->DimsBackground());
   auto target = MakePlainImage(1024, 768, 0xFFFFFFFFu);
   Graphics g(target.get());
   scene.game->DrawTree(g);
@@ -403,13 +417,13 @@ TEST(MiniGameDraw, ModalGamesDimTheScreenBehindThem) {
   unfaded.game->SetAttribute("_bModal", "1");
   unfaded.game->SetProperty("_bNotFade", "1");
   unfaded.Init();
-  EXPECT_FALSE(unfaded.game->mDimBackground);
+  EXPECT_FALSE(unfaded.game->DimsBackground());
   GameScene noArea(false);
   noArea.game->SetAttribute("_bModal", "1");
   noArea.area->SetProperty("_VklBack", "");
   noArea.Init();
-  EXPECT_FALSE(noArea.game->mDimBackground);
-  EXPECT_TRUE(noArea.game->mManualClose);
+  EXPECT_FALSE(noArea.game->DimsBackground());
+  EXPECT_TRUE(noArea.game->IsManualClose());
 }
 
 // A whole mini-game written the way the base's recipe says: pull the lever
