@@ -10,11 +10,11 @@
 #include "render/image/memory/MemoryImage.h"
 #include "app/resources/ResourceManager.h"
 #include "app/widgets/WidgetManager.h"
-#include "gameplay/hints/InstalledHooks.h"
 #include "gameplay/inventory/SceneInventory.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "gameplay/progress/ProgressRecord.h"
 #include "gameplay/screen/Game.h"
+#include "gameplay/screen/InstalledHooks.h"
 #include "minigames/RegisterMiniGames.h"
 #include "scene/particles/ParticlePreset.h"
 #include "scene/resources/ResourceCache.h"
@@ -48,7 +48,7 @@ PlayLocationApp::~PlayLocationApp() {
     if (mWidgetManager) mWidgetManager->RemoveChild(mGame.get());
     mGame.reset();
   }
-  if (GetInstalledGameScreenHooks() == &mHintHooks) InstallGameScreenHooks(nullptr);
+  if (GetInstalledGameScreenHooks() == &mScreenHooks) InstallGameScreenHooks(nullptr);
   SetFrontEndServices(nullptr);
   // They point at the cache's spark picture, which goes next.
   if (mSparkPresets) ClearParticlePresets();
@@ -101,7 +101,7 @@ void PlayLocationApp::StartPlayLocation() {
     std::fputs("-playlocation: a saved game exists; this run starts a new one and does not save over it\n", stderr);
   }
 
-  InstallGameScreenHooks(&mHintHooks);
+  InstallGameScreenHooks(&mScreenHooks);
   mGame = std::make_unique<cGame>("interface", "Root");
   mGame->mKeepProgressFile = mTextServices.mStart.keepSaveAsIs;
   mGame->Resize(0, 0, mWidth, mHeight);

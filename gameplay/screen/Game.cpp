@@ -10,9 +10,9 @@
 #include "app/AppBase.h"
 #include "core/util/Format.h"
 #include "core/util/StringUtils.h"
-#include "gameplay/hints/InstalledHooks.h"
 #include "gameplay/modes/Interface.h"
 #include "gameplay/screen/GameSceneObjects.h"
+#include "gameplay/screen/InstalledHooks.h"
 #include "render/font/Font.h"
 #include "render/graphics/Graphics.h"
 #include "render/image/memory/MemoryImage.h"
@@ -115,7 +115,9 @@ cGame::cGame(const std::string& sceneName, const std::string& rootId)
 
   LoadTaskList();
   FrontEndServices& frontEnd = GetFrontEndServices();
-  // Before the saved game is loaded, which restores the hooks' hint bar.
+  // Before the saved game is loaded, which restores the hint bar.
+  mHintBar.Bind(GetRoot(), frontEnd.GetDifficulty() != 0 ? 120000 : 30000);
+  mHintBar.Reset();
   SetHooks(GetInstalledGameScreenHooks());
 
   ChangeInterface("INT_EMPTY", "", "", "", "", false);
@@ -148,11 +150,6 @@ cGame::~cGame() {
   mLocationHost.reset();
   if (GetGameScreen() == this) SetGameScreen(nullptr);
   if (gGame == this) gGame = nullptr;
-}
-
-void cGame::SetHooks(GameScreenHooks* hooks) {
-  mHooks = hooks;
-  if (mHooks != nullptr) mHooks->ResetHintBar(*this, GetFrontEndServices().GetDifficulty() != 0 ? 120000 : 30000);
 }
 
 SceneObject* cGame::FindInterfaceObject(const std::string& id) { return FindObjectUnder(id, mRoot); }
@@ -239,7 +236,7 @@ void cGame::Update() {
   UpdateSkipBar();
   UpdateHintButton();
   TickHintAvatars();
-  if (mHooks != nullptr) mHooks->TickHintBar(*this);
+  mHintBar.Tick(IsHintChargePaused());
   mParticles.Update();
   mPulseGlows.mTransform = mRoot->mWorldMatrix;
   mPulseGlows.Update();

@@ -7,7 +7,8 @@
 // visited locations, the remembered sounds and its own particles, and is the
 // one object through which scripts, scene objects, mini-games and dialogs
 // act on the game (gGame; GameScreenServices for the scene engine and
-// PlayModeHost for the play modes).
+// PlayModeHost for the play modes). It owns the hint bar; the front end's
+// dialogs plug in through GameScreenHooks.
 //
 // Its operations are spread over one file per concern (all in this folder):
 //   Game.h / Game.cpp   the class; construction, destruction, update,
@@ -19,6 +20,8 @@
 //   GameServices.cpp    balloons, sounds, inventory edits, journal,
 //                       tutorials, tasks, dialogs and interface buttons
 //   GameModes.cpp       play-mode switching and the hint registry
+//   GameHints.cpp       the hint of the hint button (the task's help
+//                       balloon, or the play mode's hint)
 //   GameMouse.cpp       mouse input and the click registry
 //   GameKeyboard.h/.cpp key releases, typed characters and the debug keys
 //                       (with the debug keyword setting)
@@ -29,7 +32,9 @@
 //   GameInventoryAccess.h/.cpp  the reach into the inventory modes' cells
 //   GameSceneObjects.h/.cpp     the scene object classes driven by id
 //   GameRecords.h       remembered sounds, journal pages, visited locations
-//   GameScreenHooks.h   what the screen asks of the parts built on top of it
+//   GameScreenHooks.h   the front end's dialogs the screen opens
+//   InstalledHooks.h/.cpp the hooks every new screen takes, and the debug
+//                       keyword read with them
 //   ClickRegistry.h/.cpp the click conditions of one press, by priority
 //   HintRegistry.h/.cpp  the hidden objects hints may point at
 // Main thread only.
@@ -42,6 +47,7 @@
 #include <vector>
 
 #include "gameplay/hints/HintAvatarList.h"
+#include "gameplay/hints/HintBar.h"
 #include "gameplay/inventory/InventoryHost.h"
 #include "gameplay/modes/InterfaceTable.h"
 #include "gameplay/modes/PlayModeHost.h"
@@ -134,10 +140,13 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   void SlideInventoryOut();
   void UpdateHintButton();
   void UpdateSkipBar();
-  // Parts built on top of the screen; not owned, null for none.
-  // Installing hooks binds their hint bar.
-  void SetHooks(GameScreenHooks* hooks);
+  // The front end's dialogs; not owned, null for none.
+  void SetHooks(GameScreenHooks* hooks) { mHooks = hooks; }
   GameScreenHooks* GetHooks() const { return mHooks; }
+  // Charged by the updates, spent by the hint button, kept in the progress
+  // file.
+  HintBar& GetHintBar() { return mHintBar; }
+  const HintBar& GetHintBar() const { return mHintBar; }
   cInterface* GetMode(int32_t index) const;
   cInterface* GetCurrentMode() const { return mCurrentMode; }
   int32_t GetCurrentModeIndex() const { return mCurrentModeIndex; }
@@ -204,6 +213,8 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   void RequestSaveAndQuit() override;
   InterListener* GetInterListener() override { return this; }
   void SpendHint();
+  // The current task's help balloon in INT_QUEST, the play mode's hint
+  // elsewhere.
   void ShowHint();
 
   // ---- Play modes ----
@@ -376,7 +387,11 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   void LoadTaskList();
   void TickTaskList();
 
+  // The help balloon with the current task's text, framed by its emitters.
+  void ShowTaskHint();
+
   GameScreenHooks* mHooks = nullptr;
+  HintBar mHintBar;
 };
 
 // The one game screen; null while there is none.

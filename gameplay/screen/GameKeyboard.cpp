@@ -7,7 +7,6 @@
 
 #include "app/AppBase.h"
 #include "core/util/StringUtils.h"
-#include "gameplay/hints/HintHooks.h"
 #include "gameplay/screen/Game.h"
 #include "scene/host/AnimationCore.h"
 #include "scene/model/SceneObject.h"
@@ -124,9 +123,7 @@ void cGame::KeyUp(int32_t key) {
       }
       break;
     case kKeyS:
-      if (auto* hints = dynamic_cast<HintHooks*>(mHooks)) {
-        if (hints->GetHintBar().GetState() == HintBar::kCharging) hints->GetHintBar().ChargeNearlyFull();
-      }
+      if (mHintBar.GetState() == HintBar::kCharging) mHintBar.ChargeNearlyFull();
       break;
     case kKeyT:
       if (location != nullptr) LogLines(mTaskList.Dump());

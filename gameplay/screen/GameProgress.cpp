@@ -9,7 +9,6 @@
 
 #include "app/AppBase.h"
 #include "app/sound/SoundManager.h"
-#include "gameplay/hints/HintHooks.h"
 #include "gameplay/modes/InventoryInterface.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "gameplay/screen/Game.h"
@@ -68,13 +67,8 @@ bool cGame::SaveGame(const std::string& playerName) {
   record.markedItem = mMarkedItem;
   record.hintButtonShown = mHintButtonShown;
   record.hintChargePaused = mHintChargePaused;
-  // Without the hint hooks the bar is a new game's: charging from 0.
-  if (const auto* hints = dynamic_cast<const HintHooks*>(GetHooks())) {
-    record.hintBarState = static_cast<uint8_t>(hints->GetHintBar().GetState());
-    record.hintBarCharge = hints->GetHintBar().GetCharge();
-  } else {
-    record.hintBarState = HintBar::kCharging;
-  }
+  record.hintBarState = static_cast<uint8_t>(mHintBar.GetState());
+  record.hintBarCharge = mHintBar.GetCharge();
   record.balloonLocations = mBalloonLocations;
   record.showDust = mShowDust;
   record.reserved = mReservedBlock;
@@ -152,9 +146,7 @@ bool cGame::LoadGame(const std::string& playerName) {
   mMarkedItem = record.markedItem;
   mHintButtonShown = record.hintButtonShown;
   mHintChargePaused = record.hintChargePaused;
-  if (auto* hints = dynamic_cast<HintHooks*>(GetHooks())) {
-    hints->GetHintBar().Restore(record.hintBarState, record.hintBarCharge);
-  }
+  mHintBar.Restore(record.hintBarState, record.hintBarCharge);
   mBalloonLocations.insert(mBalloonLocations.end(), record.balloonLocations.begin(), record.balloonLocations.end());
   mShowDust = record.showDust;
   mReservedBlock = record.reserved;

@@ -1,12 +1,9 @@
 #pragma once
 
-// What the game screen asks of its parts that are built on top of it: the
-// hint bar, the hint button's action and the front end's dialogs. They are
-// installed before the screen is built (gameplay/hints/InstalledHooks.h) or
-// later with cGame::SetHooks; without them the screen skips the call (no
-// hint is ever ready, no dialog opens).
-
-#include <cstdint>
+// What the game screen asks of the front end built on top of it: the dialogs
+// it opens over itself. The hooks are installed before the screen is built
+// (gameplay/screen/InstalledHooks.h) or later with cGame::SetHooks; without
+// them the screen skips the call and no dialog opens.
 
 namespace Orvo {
 
@@ -19,21 +16,6 @@ class GameScreenHooks {
  public:
   virtual ~GameScreenHooks() = default;
 
-  // ---- Hint bar ----
-  // Binds the bar to the interface scene with its recharge time and empties
-  // it; called when the hooks are installed.
-  virtual void ResetHintBar(cGame& /*game*/, int32_t /*rechargeMs*/) {}
-  // One update of the bar's charge.
-  virtual void TickHintBar(cGame& /*game*/) {}
-  virtual bool IsHintReady(cGame& /*game*/) { return false; }
-  virtual void SpendHint(cGame& /*game*/) {}
-  // The bar turns ready at its next tick.
-  virtual void ChargeHintNow(cGame& /*game*/) {}
-
-  // ---- Hints ----
-  virtual void ShowHint(cGame& /*game*/) {}
-
-  // ---- Dialogs ----
   // Shows the dialog with the game screen as its owner.
   virtual void OpenDialog(cGame& /*game*/, GameDialog /*dialog*/) {}
 };

@@ -309,7 +309,7 @@ void cGame::OnCheckBoxChange(const std::string& name, bool checked) {
 
 void cGame::EnableHintCharge() {
   mHintChargePaused = false;
-  if (GetFrontEndServices().GetShowTutorials() && mHooks != nullptr) mHooks->ChargeHintNow(*this);
+  if (GetFrontEndServices().GetShowTutorials()) mHintBar.ChargeNearlyFull();
 }
 
 void cGame::RequestSaveAndQuit() {
@@ -319,11 +319,7 @@ void cGame::RequestSaveAndQuit() {
 
 void cGame::SpendHint() {
   if (gApp != nullptr) gApp->PlaySoundByName("BTN_HINT");
-  if (mHooks != nullptr) mHooks->SpendHint(*this);
-}
-
-void cGame::ShowHint() {
-  if (mHooks != nullptr) mHooks->ShowHint(*this);
+  mHintBar.Spend();
 }
 
 // ---- Dialogs and interface buttons -------------------------------------------------------
@@ -359,7 +355,7 @@ void cGame::OnButtonClick(const std::string& name) {
   mRoot->ButtonClickedTree(name);
   if (SceneObject* location = GetLocationRoot()) location->ButtonClickedTree(name);
   if (name == "btnHint") {
-    if (mHooks != nullptr && mHooks->IsHintReady(*this) && mCurrentModeIndex != kInterfaceAnim) {
+    if (mHintBar.IsReady() && mCurrentModeIndex != kInterfaceAnim) {
       SpendHint();
       ShowHint();
     }

@@ -12,7 +12,7 @@
 
 #include "app/AppBase.h"
 #include "app/settings/Registry.h"
-#include "gameplay/hints/InstalledHooks.h"
+#include "gameplay/screen/InstalledHooks.h"
 #include "gameplay/screen/GameKeyboard.h"
 #include "scene/model/SceneTextHelpers.h"
 #include "sceneobjects/minigame/SceneBaseGame.h"
@@ -107,16 +107,16 @@ TEST_F(GameKeyboardTest, TheKeywordIsReadFromTheSettingWhenTheHooksAreInstalled)
   UseRegistryFile(folder.Path("settings.ini"));
   {
     // Without an application the default word stands.
-    InstallGameScreenHooks(&hints);
+    InstallGameScreenHooks(&hooks);
     EXPECT_EQ(GetDebugKeyword(), kDefaultDebugKeyword);
   }
   auto app = std::make_unique<OrvoAppBase>();
   app->mRegistryKey = "Silvaquen";
-  InstallGameScreenHooks(&hints);
+  InstallGameScreenHooks(&hooks);
   EXPECT_EQ(GetDebugKeyword(), kDefaultDebugKeyword);  // not set yet
 
   ASSERT_TRUE(app->WriteRegistryString(kDebugKeywordSetting, "plugh"));
-  InstallGameScreenHooks(&hints);
+  InstallGameScreenHooks(&hooks);
   EXPECT_EQ(GetDebugKeyword(), L"plugh");
   Type(L"vormk");
   EXPECT_FALSE(gDebugMode);
@@ -125,10 +125,10 @@ TEST_F(GameKeyboardTest, TheKeywordIsReadFromTheSettingWhenTheHooksAreInstalled)
 
   // An empty or non-text value is no keyword: the default comes back.
   ASSERT_TRUE(app->WriteRegistryString(kDebugKeywordSetting, ""));
-  InstallGameScreenHooks(&hints);
+  InstallGameScreenHooks(&hooks);
   EXPECT_EQ(GetDebugKeyword(), kDefaultDebugKeyword);
   ASSERT_TRUE(app->WriteRegistryInt(kDebugKeywordSetting, 7));
-  InstallGameScreenHooks(&hints);
+  InstallGameScreenHooks(&hooks);
   EXPECT_EQ(GetDebugKeyword(), kDefaultDebugKeyword);
   app.reset();
   FlushRegistryStore();
@@ -179,7 +179,7 @@ TEST_F(GameKeyboardTest, DebugKeysAreInertUntilTheKeywordIsTyped) {
   SceneObject* map = AddInterfaceObject("btnMap");
   game->mPhase = "p1";
   frontEnd.tips = false;
-  const int32_t chargeBefore = hints.GetHintBar().GetCharge();
+  const int32_t chargeBefore = game->GetHintBar().GetCharge();
   const size_t logBefore = console.GetLines().size();
   for (int32_t key : std::initializer_list<int32_t>{'H', 'M', 'S', 'T', 'W', kF1, kF5}) Press(key);
   EXPECT_FALSE(game->mHintButtonShown);
@@ -190,7 +190,7 @@ TEST_F(GameKeyboardTest, DebugKeysAreInertUntilTheKeywordIsTyped) {
   EXPECT_FALSE(Shown(Location("secret_note")));
   EXPECT_FALSE(Shown(Location("to_hall")));
   EXPECT_EQ(Var("won_p1"), 0);
-  EXPECT_EQ(hints.GetHintBar().GetCharge(), chargeBefore);
+  EXPECT_EQ(game->GetHintBar().GetCharge(), chargeBefore);
   EXPECT_EQ(console.GetLines().size(), logBefore);
 
   TurnDebugOn();
@@ -203,7 +203,7 @@ TEST_F(GameKeyboardTest, DebugKeysAreInertUntilTheKeywordIsTyped) {
   EXPECT_TRUE(Shown(Location("secret_note")));
   EXPECT_TRUE(Shown(Location("to_hall")));
   EXPECT_EQ(Var("won_p1"), 1);
-  EXPECT_EQ(hints.GetHintBar().GetCharge(), hints.GetHintBar().GetRechargeTime() - 1);
+  EXPECT_EQ(game->GetHintBar().GetCharge(), game->GetHintBar().GetRechargeTime() - 1);
 }
 
 TEST_F(GameKeyboardTest, HAndMTurnTheDebugButtonsAndShowTheMapAndMaskButtons) {
@@ -261,7 +261,7 @@ TEST_F(GameKeyboardTest, SReadiesAChargingBarAtTheNextUpdateOnly) {
   Enter("loc_a");
   frontEnd.tips = false;  // the charge is not held
   TurnDebugOn();
-  HintBar& bar = hints.GetHintBar();
+  HintBar& bar = game->GetHintBar();
   Press('S');
   game->Update();
   EXPECT_EQ(bar.GetState(), HintBar::kJustReady);

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "core/util/StringUtils.h"
-#include "gameplay/hints/HintHooks.h"
 #include "gameplay/modes/InventoryInterface.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "platform/files/AtomicFile.h"
@@ -184,26 +183,22 @@ TEST_F(GameProgressTest, LongAndNonLatinNamesSaveAndLoad) {
   EXPECT_EQ(files.size(), 3u);
 }
 
-TEST_F(GameProgressTest, TheHintBarChargesThroughTheHooksAndIsSavedWithTheGame) {
-  HintHooks hooks;
-  HintHooks fresh;
-  game->SetHooks(&hooks);
+TEST_F(GameProgressTest, TheScreensHintBarChargesAndIsSavedWithTheGame) {
   Enter("loc_a");
   frontEnd.tips = false;  // with tips off the charge never pauses
-  for (int i = 0; i < 3001 && !hooks.IsHintReady(*game); ++i) game->Update();
+  for (int i = 0; i < 3001 && !game->GetHintBar().IsReady(); ++i) game->Update();
   game->Update();
-  ASSERT_TRUE(hooks.IsHintReady(*game));
+  ASSERT_TRUE(game->GetHintBar().IsReady());
   // No current task: the INT_QUEST hint shows nothing and changes nothing.
-  hooks.ShowHint(*game);
+  game->ShowHint();
   ASSERT_TRUE(game->SaveGame("tester"));
 
-  // The closing screen saves once more, through the same hooks.
+  // The closing screen saves once more; the new one charges from 0.
   NewScreen();
-  game->SetHooks(&fresh);
-  EXPECT_FALSE(fresh.IsHintReady(*game));
+  EXPECT_FALSE(game->GetHintBar().IsReady());
   ASSERT_TRUE(game->LoadGame("tester"));
-  EXPECT_TRUE(fresh.IsHintReady(*game));
-  EXPECT_EQ(fresh.GetHintBar().GetState(), HintBar::kReady);
+  EXPECT_TRUE(game->GetHintBar().IsReady());
+  EXPECT_EQ(game->GetHintBar().GetState(), HintBar::kReady);
   game.reset();
 }
 
@@ -214,13 +209,13 @@ class ResumingFrontEnd : public gamescreen_test::TestFrontEnd {
 };
 
 TEST_F(GameProgressTest, ASavedHintChargeComesBackOnTheLoadedGame) {
-  // The installed hooks are bound before the constructor loads the game, so
-  // the saved bar lands in the very hooks the new screen charges.
+  // The screen binds its hint bar before its constructor loads the game, so
+  // the saved charge lands in the bar the new screen charges.
   Enter("loc_a");
   frontEnd.tips = false;
   for (int i = 0; i < 1234; ++i) game->Update();
-  const int32_t charge = hints.GetHintBar().GetCharge();
-  ASSERT_EQ(hints.GetHintBar().GetState(), HintBar::kCharging);
+  const int32_t charge = game->GetHintBar().GetCharge();
+  ASSERT_EQ(game->GetHintBar().GetState(), HintBar::kCharging);
   ASSERT_GT(charge, 12000);
   ASSERT_TRUE(game->SaveGame("tester"));
 
@@ -230,17 +225,17 @@ TEST_F(GameProgressTest, ASavedHintChargeComesBackOnTheLoadedGame) {
   manager.Clear();
   game = std::make_unique<cGame>("interface", "Root");
   EXPECT_EQ(game->mLocationName, "loc_a");
-  EXPECT_EQ(hints.GetHintBar().GetState(), HintBar::kCharging);
-  EXPECT_EQ(hints.GetHintBar().GetCharge(), charge);
+  EXPECT_EQ(game->GetHintBar().GetState(), HintBar::kCharging);
+  EXPECT_EQ(game->GetHintBar().GetCharge(), charge);
   game->Update();
-  EXPECT_EQ(hints.GetHintBar().GetCharge(), charge + 10);  // charging on from there
+  EXPECT_EQ(game->GetHintBar().GetCharge(), charge + 10);  // charging on from there
 
   // A ready bar comes back ready, silently: button shown, lights off.
-  hints.GetHintBar().MakeReady(false);
+  game->GetHintBar().MakeReady(false);
   game.reset();  // the closing screen saves it
   manager.Clear();
   game = std::make_unique<cGame>("interface", "Root");
-  EXPECT_TRUE(hints.GetHintBar().IsReady());
+  EXPECT_TRUE(game->GetHintBar().IsReady());
   game.reset();
 }
 

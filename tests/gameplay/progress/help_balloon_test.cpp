@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "gameplay/hints/HintHooks.h"
 #include "sceneobjects/drawables/SceneText.h"
 #include "sceneobjects/particles/SceneParticleEmitter.h"
 #include "sceneobjects/particles/SceneParticleSystem.h"
@@ -61,7 +60,7 @@ TEST_F(HelpBalloonTest, TheEmittersFrameTheBalloonAndStartAgain) {
   ASSERT_EQ(system->mSystem.CountLive(), 0);
 
   frontEnd.texts["H_LOOK"] = L"Look behind the curtain";
-  hints.ShowHint(*game);
+  game->ShowHint();
   EXPECT_TRUE(balloon->IsEffectivelyVisible());
   EXPECT_EQ(dynamic_cast<SceneText*>(balloon)->ShownText(), L"Look behind the curtain");
 
@@ -97,7 +96,7 @@ TEST_F(HelpBalloonTest, NoHintWhileADialogBalloonOfTheLocationIsUp) {
   dialog->SetVisible(true);
   SceneParticleEmitter* left = Emitter("emitter_help_left");
   const float rateBefore = left->mEmitter.rate;
-  hints.ShowHint(*game);
+  game->ShowHint();
   EXPECT_FALSE(Location("keys_help")->IsEffectivelyVisible());
   EXPECT_EQ(left->mEmitter.rate, rateBefore);
 }

@@ -14,10 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/hints/HintHooks.h"
-#include "gameplay/hints/InstalledHooks.h"
 #include "gameplay/modes/Interface.h"
 #include "gameplay/screen/Game.h"
+#include "gameplay/screen/InstalledHooks.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/factory/ObjectFactory.h"
 #include "scene/model/SceneObject.h"
@@ -153,7 +152,7 @@ class GameScreenTest : public ::testing::Test {
     RegisterSceneObjectClasses();
     RegisterSceneObjectMaker(11, &MakeSceneObject<TestClickable>);
     gDebugConsole = &console;
-    InstallGameScreenHooks(&hints);
+    InstallGameScreenHooks(&hooks);
     game = std::make_unique<cGame>("interface", "Root");
   }
   void TearDown() override {
@@ -206,7 +205,7 @@ class GameScreenTest : public ::testing::Test {
   OpaqueImages images;
   ResourceCache cache{&images};
   DebugConsole console;
-  HintHooks hints;  // installed before the screen is built, as the front end does
+  GameScreenHooks hooks;  // installed before the screen is built, as the front end does
   std::unique_ptr<cGame> game;
 };
 

@@ -260,14 +260,7 @@ namespace {
 
 class CountingHooks : public GameScreenHooks {
  public:
-  void ShowHint(cGame&) override { ++hints; }
-  bool IsHintReady(cGame&) override { return ready; }
-  void SpendHint(cGame&) override { ready = false; }
-  void ChargeHintNow(cGame&) override { ++charges; }
-  bool ready = false;
-  int charges = 0;
   void OpenDialog(cGame&, GameDialog dialog) override { dialogs.push_back(dialog); }
-  int hints = 0;
   std::vector<GameDialog> dialogs;
 };
 
@@ -325,20 +318,20 @@ TEST_F(ServiceTest, TheHintButtonSpendsAReadyHintOutsideSlides) {
   Enter("loc_a");
   CountingHooks hooks;
   game->SetHooks(&hooks);
+  HintBar& bar = game->GetHintBar();
   game->OnButtonClick("btnHint");
-  EXPECT_EQ(hooks.hints, 0);
+  EXPECT_EQ(bar.GetState(), HintBar::kCharging) << "nothing spent before the bar is ready";
   // With tips shown, enabling the charge fills the bar.
   game->EnableHintCharge();
   EXPECT_FALSE(game->mHintChargePaused);
-  EXPECT_EQ(hooks.charges, 1);
-  hooks.ready = true;
+  EXPECT_EQ(bar.GetCharge(), bar.GetRechargeTime() - 1);
+  bar.MakeReady(true);
   game->ChangeInterface("INT_ANIM", "", "", "", "", false);
   game->OnButtonClick("btnHint");
-  EXPECT_EQ(hooks.hints, 0);
+  EXPECT_TRUE(bar.IsReady()) << "no hint during slides";
   game->ChangeInterface("INT_QUEST", "", "", "", "", false);
   game->OnButtonClick("btnHint");
-  EXPECT_EQ(hooks.hints, 1);
-  EXPECT_FALSE(hooks.ready);
+  EXPECT_EQ(bar.GetState(), HintBar::kSpent) << "spent on the hint";
   game->OnButtonClick("btnBook");
   game->OnButtonClick("btnMap");
   EXPECT_EQ(hooks.dialogs, (std::vector<GameDialog>{GameDialog::kJournal, GameDialog::kMap}));

@@ -2,7 +2,7 @@
 
 // The hooks every game screen takes when it is built. Whoever creates game
 // screens (the front end, the developer start) installs its hooks first, so
-// that the screen binds their hint bar before it loads a saved game into it.
+// that every screen opens its dialogs; installing reads the debug keyword.
 
 namespace Orvo {
 

@@ -1,7 +1,6 @@
-// The hint bar driven by the game screen, and the hint of the hint button:
-// the current task's help balloon in INT_QUEST, the play mode's hint in the
-// other modes.
-#include "gameplay/hints/HintHooks.h"
+// The hint of the hint button: the current task's help balloon in INT_QUEST,
+// framed by particle emitters along its sides, and the play mode's hint in
+// the other modes. The hint bar that allows it is the screen's member.
 
 #include <string>
 
@@ -44,31 +43,18 @@ float Extent(const SceneObject* object, bool horizontal) {
 
 }  // namespace
 
-void HintHooks::ResetHintBar(cGame& game, int32_t rechargeMs) {
-  mHintBar.Bind(game.GetRoot(), rechargeMs);
-  mHintBar.Reset();
-}
-
-void HintHooks::TickHintBar(cGame& game) { mHintBar.Tick(game.IsHintChargePaused()); }
-
-bool HintHooks::IsHintReady(cGame& /*game*/) { return mHintBar.IsReady(); }
-
-void HintHooks::SpendHint(cGame& /*game*/) { mHintBar.Spend(); }
-
-void HintHooks::ChargeHintNow(cGame& /*game*/) { mHintBar.ChargeNearlyFull(); }
-
-void HintHooks::ShowHint(cGame& game) {
-  if (game.GetCurrentModeIndex() != kInterfaceQuest) {
-    if (cInterface* mode = game.GetCurrentMode()) mode->ShowHint();
+void cGame::ShowHint() {
+  if (mCurrentModeIndex != kInterfaceQuest) {
+    if (mCurrentMode != nullptr) mCurrentMode->ShowHint();
     return;
   }
-  ShowTaskHint(game);
+  ShowTaskHint();
 }
 
-void HintHooks::ShowTaskHint(cGame& game) {
-  if (HasShownDialogBalloon(game.GetLocationRoot())) return;
-  Task* task = game.mTaskList.GetCurrentTask();
-  auto* balloon = dynamic_cast<SceneBaloon*>(game.mHelpBalloon);
+void cGame::ShowTaskHint() {
+  if (HasShownDialogBalloon(GetLocationRoot())) return;
+  Task* task = mTaskList.GetCurrentTask();
+  auto* balloon = dynamic_cast<SceneBaloon*>(mHelpBalloon);
   if (task == nullptr || balloon == nullptr) return;
   const std::string& helpId = task->helpName;
   const std::wstring text = GetGameText(helpId);
@@ -111,12 +97,12 @@ void HintHooks::ShowTaskHint(cGame& game) {
               frame.ratePerScale * s);
   }
 
-  if (!game.mTutorialId.empty()) {
-    if (SceneObject* location = game.GetLocationRoot()) location->HideTutorialTree(game.mTutorialId);
-    if (game.GetRoot() != nullptr) game.GetRoot()->HideTutorialTree(game.mTutorialId);
+  if (!mTutorialId.empty()) {
+    if (SceneObject* location = GetLocationRoot()) location->HideTutorialTree(mTutorialId);
+    if (GetRoot() != nullptr) GetRoot()->HideTutorialTree(mTutorialId);
   }
-  if (game.mMonologBalloon != nullptr) game.mMonologBalloon->StartHideEffect();
-  if (game.mMessageBalloon != nullptr) game.mMessageBalloon->StartHideEffect();
+  if (mMonologBalloon != nullptr) mMonologBalloon->StartHideEffect();
+  if (mMessageBalloon != nullptr) mMessageBalloon->StartHideEffect();
 }
 
 }  // namespace Orvo

@@ -1,7 +1,7 @@
 // The one slot of installed game-screen hooks, and the settings read with
 // them.
 
-#include "gameplay/hints/InstalledHooks.h"
+#include "gameplay/screen/InstalledHooks.h"
 
 #include "gameplay/screen/GameKeyboard.h"
 
