@@ -8,7 +8,7 @@
 #include "app/resources/ResourceManager.h"
 #include "app/widgets/WidgetManager.h"
 #include "core/util/StringUtils.h"
-#include "app/sound/MusicInterface.h"
+#include "app/sound/music/MusicInterface.h"
 #include "platform/system/Clock.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/MessageBox.h"

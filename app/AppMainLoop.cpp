@@ -10,7 +10,7 @@
 #include "app/AppBase.h"
 #include "app/SceneServices.h"
 #include "app/demo/DemoEvents.h"
-#include "app/sound/MusicInterface.h"
+#include "app/sound/music/MusicInterface.h"
 #include "app/sound/SoundManager.h"
 #include "app/widgets/Widget.h"
 #include "app/widgets/WidgetManager.h"

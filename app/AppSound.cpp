@@ -2,7 +2,7 @@
 
 #include "app/AppBase.h"
 
-#include "app/sound/MusicInterface.h"
+#include "app/sound/music/MusicInterface.h"
 
 namespace Orvo {
 

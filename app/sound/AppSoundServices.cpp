@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/sound/BassMusicInterface.h"
+#include "app/sound/music/BassMusicInterface.h"
 #include "app/sound/DSoundManager.h"
-#include "app/sound/FModMusicInterface.h"
-#include "app/sound/LockedMusicInterface.h"
+#include "app/sound/music/FModMusicInterface.h"
+#include "app/sound/music/LockedMusicInterface.h"
 
 namespace Orvo {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/sound/MusicInterface.h"
+#include "app/sound/music/MusicInterface.h"
 #include "app/sound/SoundManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioOutput.h"

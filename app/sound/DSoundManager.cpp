@@ -5,9 +5,9 @@
 
 #include "core/util/StringUtils.h"
 #include "app/sound/DSoundInstance.h"
-#include "app/sound/SoundByteStream.h"
+#include "app/sound/readers/SoundByteStream.h"
 #include "app/sound/SoundCache.h"
-#include "app/sound/SoundReaders.h"
+#include "app/sound/readers/SoundReaders.h"
 #include "platform/system/Clock.h"
 
 namespace Orvo {

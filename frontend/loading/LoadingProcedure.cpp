@@ -3,7 +3,7 @@
 #include "frontend/loading/LoadingProcedure.h"
 
 #include "app/resources/ResourceManager.h"
-#include "app/sound/MusicInterface.h"
+#include "app/sound/music/MusicInterface.h"
 #include "frontend/loading/MusicTracks.h"
 #include "frontend/loading/ResourceBinding.h"
 #include "scene/resources/ResourceCache.h"

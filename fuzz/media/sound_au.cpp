@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/sound/SoundReaders.h"
+#include "app/sound/readers/SoundReaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Orvo::MemoryByteStream in(data, size);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/sound/SoundCache.h"
-#include "app/sound/SoundReaders.h"
+#include "app/sound/readers/SoundReaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) {

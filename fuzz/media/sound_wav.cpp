@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/sound/SoundReaders.h"
+#include "app/sound/readers/SoundReaders.h"
 #include "platform/audio/AudioBuffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

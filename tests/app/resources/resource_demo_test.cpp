@@ -11,7 +11,7 @@
 #include "core/pak/PakInterface.h"
 #include "core/util/StringUtils.h"
 #include "core/xml/XmlParser.h"
-#include "app/sound/SoundReaders.h"
+#include "app/sound/readers/SoundReaders.h"
 #include "render/graphics/Graphics.h"
 #include "render/font/ImageFont.h"
 #include "render/font/SysFont.h"

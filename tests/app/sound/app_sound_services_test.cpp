@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/sound/AppSoundServices.h"
-#include "app/sound/BassMusicInterface.h"
+#include "app/sound/music/BassMusicInterface.h"
 #include "app/sound/DSoundManager.h"
 #include "platform/audio/AudioBuffer.h"
 #include "tests/app/sound/SoundTestSupport.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "app/sound/LockedMusicInterface.h"
+#include "app/sound/music/LockedMusicInterface.h"
 
 namespace Orvo {
 namespace {

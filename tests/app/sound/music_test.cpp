@@ -4,8 +4,8 @@
 
 #include "core/util/StringUtils.h"
 #include "app/sound/AppSoundServices.h"
-#include "app/sound/BassMusicInterface.h"
-#include "app/sound/FModMusicInterface.h"
+#include "app/sound/music/BassMusicInterface.h"
+#include "app/sound/music/FModMusicInterface.h"
 #include "tests/app/sound/SoundTestSupport.h"
 
 namespace Orvo {

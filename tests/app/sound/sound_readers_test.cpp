@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/sound/SoundReaders.h"
+#include "app/sound/readers/SoundReaders.h"
 #include "tests/app/sound/SoundTestSupport.h"
 
 namespace Orvo {

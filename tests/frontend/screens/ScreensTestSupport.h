@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sound/MusicInterface.h"
+#include "app/sound/music/MusicInterface.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/resources/ResourceCache.h"
 #include "scene/services/FrontEndServices.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/sound/MusicInterface.h"
+#include "app/sound/music/MusicInterface.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioStream.h"
 

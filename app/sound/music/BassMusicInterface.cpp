@@ -1,9 +1,9 @@
-#include "app/sound/BassMusicInterface.h"
+#include "app/sound/music/BassMusicInterface.h"
 
 #include <cctype>
 #include <cmath>
 
-#include "app/sound/MusicStreams.h"
+#include "app/sound/music/MusicStreams.h"
 
 namespace Orvo {
 

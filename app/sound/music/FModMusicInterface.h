@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/sound/MusicInterface.h"
-#include "app/sound/SoundReaders.h"
+#include "app/sound/music/MusicInterface.h"
+#include "app/sound/readers/SoundReaders.h"
 #include "platform/audio/AudioBuffer.h"
 #include "platform/audio/AudioMixer.h"
 

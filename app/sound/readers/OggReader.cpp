@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/sound/OggCallbacks.h"
-#include "app/sound/SoundReaders.h"
+#include "app/sound/readers/OggCallbacks.h"
+#include "app/sound/readers/SoundReaders.h"
 
 namespace Orvo {
 

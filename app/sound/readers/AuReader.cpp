@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/sound/SoundReaders.h"
+#include "app/sound/readers/SoundReaders.h"
 
 namespace Orvo {
 

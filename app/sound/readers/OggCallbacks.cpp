@@ -1,4 +1,4 @@
-#include "app/sound/OggCallbacks.h"
+#include "app/sound/readers/OggCallbacks.h"
 
 namespace Orvo {
 

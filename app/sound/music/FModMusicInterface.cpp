@@ -1,9 +1,9 @@
-#include "app/sound/FModMusicInterface.h"
+#include "app/sound/music/FModMusicInterface.h"
 
 #include <cmath>
 
 #include "app/sound/LittleEndianBytes.h"
-#include "app/sound/SoundByteStream.h"
+#include "app/sound/readers/SoundByteStream.h"
 #include "core/pak/PakWholeFile.h"
 #include "core/util/StringUtils.h"
 

@@ -1,4 +1,4 @@
-#include "app/sound/SoundByteStream.h"
+#include "app/sound/readers/SoundByteStream.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "app/sound/SoundReaders.h"
+#include "app/sound/readers/SoundReaders.h"
 
 namespace Orvo {
 

@@ -1,5 +1,5 @@
-#include "app/sound/Mp3Decoder.h"
-#include "app/sound/SoundReaders.h"
+#include "app/sound/readers/Mp3Decoder.h"
+#include "app/sound/readers/SoundReaders.h"
 
 namespace Orvo {
 

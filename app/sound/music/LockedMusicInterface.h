@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/sound/MusicInterface.h"
+#include "app/sound/music/MusicInterface.h"
 
 namespace Orvo {
 

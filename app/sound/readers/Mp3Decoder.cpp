@@ -1,4 +1,4 @@
-#include "app/sound/Mp3Decoder.h"
+#include "app/sound/readers/Mp3Decoder.h"
 
 #include <sys/types.h>
 
@@ -8,11 +8,11 @@ namespace Orvo {
 
 namespace {
 
-mpg123_ssize_t ReadCallback(void* handle, void* buffer, size_t bytes) {
+mpg123_ssize_t Mp3ReadCallback(void* handle, void* buffer, size_t bytes) {
   return static_cast<mpg123_ssize_t>(static_cast<SoundByteStream*>(handle)->Read(buffer, bytes));
 }
 
-off_t SeekCallback(void* handle, off_t offset, int whence) {
+off_t Mp3SeekCallback(void* handle, off_t offset, int whence) {
   auto* stream = static_cast<SoundByteStream*>(handle);
   if (!stream->Seek(offset, whence)) {
     return -1;
@@ -38,7 +38,7 @@ Mp3Decoder::Mp3Decoder(SoundByteStream& stream) {
   for (size_t i = 0; i < rateCount; ++i) {
     mpg123_format(mHandle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   }
-  if (mpg123_replace_reader_handle(mHandle, ReadCallback, SeekCallback, nullptr) != MPG123_OK ||
+  if (mpg123_replace_reader_handle(mHandle, Mp3ReadCallback, Mp3SeekCallback, nullptr) != MPG123_OK ||
       mpg123_open_handle(mHandle, &stream) != MPG123_OK) {
     return;
   }

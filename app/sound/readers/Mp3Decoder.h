@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/sound/SoundByteStream.h"
+#include "app/sound/readers/SoundByteStream.h"
 
 namespace Orvo {
 

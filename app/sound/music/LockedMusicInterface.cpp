@@ -1,6 +1,6 @@
 // Every music call under one lock.
 
-#include "app/sound/LockedMusicInterface.h"
+#include "app/sound/music/LockedMusicInterface.h"
 
 #include <utility>
 

@@ -1,13 +1,13 @@
-#include "app/sound/MusicStreams.h"
+#include "app/sound/music/MusicStreams.h"
 
 #include <tremor/ivorbisfile.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/sound/Mp3Decoder.h"
-#include "app/sound/OggCallbacks.h"
-#include "app/sound/SoundReaders.h"
+#include "app/sound/readers/Mp3Decoder.h"
+#include "app/sound/readers/OggCallbacks.h"
+#include "app/sound/readers/SoundReaders.h"
 
 namespace Orvo {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sound/SoundByteStream.h"
+#include "app/sound/readers/SoundByteStream.h"
 #include "platform/audio/AudioMixer.h"
 
 namespace Orvo {

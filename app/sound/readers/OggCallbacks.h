@@ -5,7 +5,7 @@
 
 #include <tremor/ivorbisfile.h>
 
-#include "app/sound/SoundByteStream.h"
+#include "app/sound/readers/SoundByteStream.h"
 
 namespace Orvo {
 
