@@ -11,9 +11,9 @@
 #include "tools/makedemo/FileWriters.h"
 #include "tools/makedemo/FrontEndPictures.h"
 #include "tools/makedemo/MenuContent.h"
-#include "tools/makedemo/MusicLoops.h"
+#include "tools/makedemo/sounds/MusicLoops.h"
 #include "tools/makedemo/Noise.h"
-#include "tools/makedemo/OggVorbisWriter.h"
+#include "tools/makedemo/sounds/OggVorbisWriter.h"
 
 namespace demo {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "tools/makedemo/Canvas.h"
-#include "tools/makedemo/LocationPictures.h"
+#include "tools/makedemo/pictures/LocationPictures.h"
 #include "tools/makedemo/Noise.h"
 #include "tools/makedemo/PixelGlyphs.h"
-#include "tools/makedemo/TitlePicture.h"
+#include "tools/makedemo/pictures/TitlePicture.h"
 
 namespace demo {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "tools/makedemo/FrontEndContent.h"
-#include "tools/makedemo/LocationPictures.h"
 #include "tools/makedemo/MenuContent.h"
+#include "tools/makedemo/pictures/LocationPictures.h"
 
 namespace demo {
 

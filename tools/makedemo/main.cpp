@@ -10,18 +10,18 @@
 #include <utility>
 #include <vector>
 
-#include "tools/makedemo/BitmapFonts.h"
+#include "tools/makedemo/pictures/BitmapFonts.h"
 #include "tools/makedemo/FileWriters.h"
 #include "tools/makedemo/FrontEndContent.h"
 #include "tools/makedemo/GalleryPictures.h"
 #include "tools/makedemo/GameData.h"
-#include "tools/makedemo/LocationPictures.h"
+#include "tools/makedemo/pictures/LocationPictures.h"
 #include "tools/makedemo/Manifest.h"
 #include "tools/makedemo/MenuContent.h"
 #include "tools/makedemo/PlaythroughDemo.h"
-#include "tools/makedemo/TitlePicture.h"
+#include "tools/makedemo/pictures/TitlePicture.h"
 #include "tools/makedemo/rooms/Hub.h"
-#include "tools/makedemo/Tones.h"
+#include "tools/makedemo/sounds/Tones.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/makedemo/Tones.h"
+#include "tools/makedemo/sounds/Tones.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/makedemo/TitlePicture.h"
+#include "tools/makedemo/pictures/TitlePicture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/makedemo/MusicLoops.h"
+#include "tools/makedemo/sounds/MusicLoops.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Painting of the location and interface pictures: gradients for light,
 // fractal noise for bark, stone and moss, antialiased shapes for the rest.
-#include "tools/makedemo/LocationPictures.h"
+#include "tools/makedemo/pictures/LocationPictures.h"
 
 #include <algorithm>
 #include <cmath>

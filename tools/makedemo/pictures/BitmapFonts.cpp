@@ -1,4 +1,4 @@
-#include "tools/makedemo/BitmapFonts.h"
+#include "tools/makedemo/pictures/BitmapFonts.h"
 
 #include <algorithm>
 #include <vector>

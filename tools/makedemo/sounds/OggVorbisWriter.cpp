@@ -1,4 +1,4 @@
-#include "tools/makedemo/OggVorbisWriter.h"
+#include "tools/makedemo/sounds/OggVorbisWriter.h"
 
 #include <vorbis/vorbisenc.h>
 
