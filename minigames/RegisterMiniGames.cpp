@@ -23,6 +23,8 @@
 #include "minigames/forces/PinBallMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
 #include "minigames/reels/RollersMiniGame.h"
+#include "minigames/turning/ClockMiniGame.h"
+#include "minigames/turning/PictureMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
 
 namespace Orvo {
@@ -30,6 +32,8 @@ namespace Orvo {
 void RegisterMiniGames() {
   // One line per game, in type-id order.
   RegisterSceneObjectMaker(AnimalsMiniGame::kTypeId, &MakeSceneObject<AnimalsMiniGame>);
+  RegisterSceneObjectMaker(ClockMiniGame::kTypeId, &MakeSceneObject<ClockMiniGame>);
+  RegisterSceneObjectMaker(PictureMiniGame::kTypeId, &MakeSceneObject<PictureMiniGame>);
   RegisterSceneObjectMaker(KlaxonMiniGame::kTypeId, &MakeSceneObject<KlaxonMiniGame>);
   RegisterSceneObjectMaker(CashDeskMiniGame::kTypeId, &MakeSceneObject<CashDeskMiniGame>);
   RegisterSceneObjectMaker(BagMiniGame::kTypeId, &MakeSceneObject<BagMiniGame>);

@@ -8,6 +8,8 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
   // One row per game, in type-id order.
   static const std::vector<MiniGameFixture> fixtures = {
       AnimalsFixture(),
+      ClockFixture(),
+      PictureFixture(),
       KlaxonFixture(),
       CashDeskFixture(),
       SafeFixture(),

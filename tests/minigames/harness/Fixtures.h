@@ -18,6 +18,8 @@ const std::vector<MiniGameFixture>& MiniGameFixtures();
 const MiniGameFixture* FindFixture(int32_t gameTypeId);
 
 // ---- The fixtures, one function per game ----
+MiniGameFixture ClockFixture();
+MiniGameFixture PictureFixture();
 MiniGameFixture KlaxonFixture();
 MiniGameFixture AnimalsFixture();
 MiniGameFixture CashDeskFixture();

@@ -22,6 +22,7 @@
 #include "render/image/files/ImageLib.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/host/AnimationCore.h"
+#include "scene/model/InterListener.h"
 #include "scene/model/SceneObject.h"
 #include "scene/particles/ParticleSystem.h"
 #include "scene/resources/ResourceCache.h"
@@ -58,6 +59,17 @@ class HarnessApp : public OrvoAppBase {
 
  private:
   std::vector<std::string>* mSounds;
+};
+
+// ---- Scene buttons: a click passed down the location, as the game screen does ----
+
+class HarnessButtonClicks : public InterListener {
+ public:
+  explicit HarnessButtonClicks(MiniGameHost* host) : mHost(host) {}
+  void OnButtonClick(const std::string& name) override { mHost->PressButton(name); }
+
+ private:
+  MiniGameHost* mHost;
 };
 
 // ---- The resource cache: memory images by id, else files ----
@@ -158,6 +170,7 @@ MiniGameHost::MiniGameHost(const std::filesystem::path& contentFolder)
     mApp = std::make_unique<HarnessApp>(&mSounds);
   }
   mScreen = std::make_unique<HarnessScreen>(&mSounds);
+  mButtonClicks = std::make_unique<HarnessButtonClicks>(this);
   mState = std::make_unique<SceneStateManager>();
   mCacheHost = std::make_unique<HarnessCache>();
   mCacheHost->cache.Init();
@@ -223,6 +236,7 @@ bool MiniGameHost::Enter(const std::string& scene, const std::string& rootId) {
   SceneObject* root = mHost->GetRoot();
   mHost->ResolveResources();
   mHost->mListener = mHost.get();
+  root->SetInterListenerTree(mButtonClicks.get());
   mState->RestoreScene(*root);
   root->DispatchEvent(SceneEvent(EVENT_INIT, std::string(), mHost->GetEntryCount()), false);
   root->SetVisible(true);

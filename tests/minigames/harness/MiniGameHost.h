@@ -24,7 +24,8 @@
 //              through the scene host's input path; ClickObject aims at the
 //              centre of an object's world quad; PressButton passes a scene
 //              button's name down the location as the game screen does
-//              ("btn_skip" skips an active game);
+//              ("btn_skip" skips an active game), and a scene button clicked
+//              with the mouse reports to the harness, which does the same;
 //   sounds     Sounds() lists every sound asked for, in order: "once <id>"
 //              for a one-shot through the application object, "loop <id>"
 //              and "stop <id>" for looping ones through the game screen;
@@ -88,6 +89,7 @@
 namespace Orvo {
 
 class AnimationCore;
+class InterListener;
 class SceneObject;
 class SceneStateManager;
 class cParticleSystem;
@@ -261,6 +263,8 @@ class MiniGameHost {
   std::unique_ptr<SceneStateManager> mState;
   std::unique_ptr<HarnessCache> mCacheHost;
   std::unique_ptr<AnimationCore> mHost;
+  // Scene buttons report their clicks here, as they do to the game screen.
+  std::unique_ptr<InterListener> mButtonClicks;
   std::string mScene;
   std::string mRootId;
   std::string mResourceList;

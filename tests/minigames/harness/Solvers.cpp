@@ -16,6 +16,8 @@
 #include "minigames/forces/PinBallMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
 #include "minigames/reels/RollersMiniGame.h"
+#include "minigames/turning/ClockMiniGame.h"
+#include "minigames/turning/PictureMiniGame.h"
 
 namespace Orvo::mgtest {
 
@@ -29,6 +31,8 @@ struct SolverRow {
 // One row per game, in type-id order.
 constexpr SolverRow kSolvers[] = {
     {AnimalsMiniGame::kTypeId, &SolveAnimals},
+    {ClockMiniGame::kTypeId, &SolveClock},
+    {PictureMiniGame::kTypeId, &SolvePicture},
     {KlaxonMiniGame::kTypeId, &SolveKlaxon},
     {CashDeskMiniGame::kTypeId, &SolveCashDesk},
     {SafeMiniGame::kTypeId, &SolveSafe},

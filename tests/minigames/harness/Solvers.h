@@ -25,6 +25,8 @@ bool IsSolved(const MiniGameHost& host);
 
 // ---- The solvers, one function per game ----
 bool SolveAnimals(MiniGameHost& host, std::string* why);
+bool SolveClock(MiniGameHost& host, std::string* why);
+bool SolvePicture(MiniGameHost& host, std::string* why);
 bool SolveCashDesk(MiniGameHost& host, std::string* why);
 bool SolveBag(MiniGameHost& host, std::string* why);
 bool SolveEarth(MiniGameHost& host, std::string* why);

@@ -27,6 +27,8 @@
 #include "minigames/forces/PinBallMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
 #include "minigames/reels/RollersMiniGame.h"
+#include "minigames/turning/ClockMiniGame.h"
+#include "minigames/turning/PictureMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/SceneObjectMakers.h"
@@ -57,8 +59,8 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_music", 59, &NotYetWritten},
     {"game_domino", 60, &NotYetWritten},
     {"game_wires", 61, &NotYetWritten},
-    {"game_clock", 62, &NotYetWritten},
-    {"game_picture", 63, &NotYetWritten},
+    {"game_clock", 62, &MadeAs<ClockMiniGame>},
+    {"game_picture", 63, &MadeAs<PictureMiniGame>},
     {"game_puzzle", 64, &NotYetWritten},
     {"game_klaxon", 65, &MadeAs<KlaxonMiniGame>},
     {"game_collapse", 66, &NotYetWritten},

@@ -21,6 +21,8 @@ const std::vector<RoomPainter>& RoomPainters() {
       &SpicesRoom,
       &EffectsRoom,
       &CreditsRoom,
+      &PictureRoom,
+      &ClockRoom,
   };
   return painters;
 }

@@ -16,6 +16,8 @@ const std::vector<RoomPainter>& RoomPainters();
 
 // ---- The painters ----
 Room AngelRoom();
+Room PictureRoom();
+Room ClockRoom();
 Room FlowersRoom();
 Room AnimalsRoom();
 Room PoisonsRoom();
