@@ -23,6 +23,7 @@
 #include "minigames/forces/PinBallMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
 #include "minigames/reels/RollersMiniGame.h"
+#include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/ClockMiniGame.h"
 #include "minigames/turning/PictureMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
@@ -40,6 +41,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(EarthMiniGame::kTypeId, &MakeSceneObject<EarthMiniGame>);
   RegisterSceneObjectMaker(AngelMiniGame::kTypeId, &MakeSceneObject<AngelMiniGame>);
   RegisterSceneObjectMaker(RollersMiniGame::kTypeId, &MakeSceneObject<RollersMiniGame>);
+  RegisterSceneObjectMaker(StringMiniGame::kTypeId, &MakeSceneObject<StringMiniGame>);
   RegisterSceneObjectMaker(FlowersMiniGame::kTypeId, &MakeSceneObject<FlowersMiniGame>);
   RegisterSceneObjectMaker(PinBallMiniGame::kTypeId, &MakeSceneObject<PinBallMiniGame>);
   RegisterSceneObjectMaker(PoisonsMiniGame::kTypeId, &MakeSceneObject<PoisonsMiniGame>);

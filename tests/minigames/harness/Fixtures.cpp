@@ -19,6 +19,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       EarthFixture(),
       AngelFixture(),
       RollersFixture(),
+      StringFixture(),
       SpicesFixture(),
       FlowersFixture(),
       PinBallFixture(),

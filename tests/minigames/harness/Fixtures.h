@@ -27,6 +27,7 @@ MiniGameFixture BagFixture();
 MiniGameFixture EarthFixture();
 MiniGameFixture AngelFixture();
 MiniGameFixture RollersFixture();
+MiniGameFixture StringFixture();
 MiniGameFixture FlowersFixture();
 MiniGameFixture PinBallFixture();
 // The same table with its finish hole, a 30 px diamond, centred at a point

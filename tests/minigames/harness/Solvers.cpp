@@ -16,6 +16,7 @@
 #include "minigames/forces/PinBallMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
 #include "minigames/reels/RollersMiniGame.h"
+#include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/ClockMiniGame.h"
 #include "minigames/turning/PictureMiniGame.h"
 
@@ -42,6 +43,7 @@ constexpr SolverRow kSolvers[] = {
     {EarthMiniGame::kTypeId, &SolveEarth},
     {AngelMiniGame::kTypeId, &SolveAngel},
     {RollersMiniGame::kTypeId, &SolveRollers},
+    {StringMiniGame::kTypeId, &SolveString},
     {SpicesMiniGame::kTypeId, &SolveSpices},
     {FlowersMiniGame::kTypeId, &SolveFlowers},
     {PinBallMiniGame::kTypeId, &SolvePinBall},

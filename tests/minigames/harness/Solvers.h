@@ -32,6 +32,7 @@ bool SolveBag(MiniGameHost& host, std::string* why);
 bool SolveEarth(MiniGameHost& host, std::string* why);
 bool SolveAngel(MiniGameHost& host, std::string* why);
 bool SolveRollers(MiniGameHost& host, std::string* why);
+bool SolveString(MiniGameHost& host, std::string* why);
 bool SolveFlowers(MiniGameHost& host, std::string* why);
 bool SolvePoisons(MiniGameHost& host, std::string* why);
 bool SolveSpices(MiniGameHost& host, std::string* why);

@@ -23,6 +23,7 @@
 #include "minigames/reels/BagMiniGame.h"
 #include "minigames/reels/CashDeskMiniGame.h"
 #include "minigames/reels/EarthMiniGame.h"
+#include "minigames/tracks/StringMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
 #include "minigames/forces/PinBallMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
@@ -81,7 +82,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_put_the_right_place", 81, &NotYetWritten},
     {"game_seed", 82, &NotYetWritten},
     {"game_rollers", 83, &MadeAs<RollersMiniGame>},
-    {"game_string", 84, &NotYetWritten},
+    {"game_string", 84, &MadeAs<StringMiniGame>},
     {"game_spices", 85, &MadeAs<SpicesMiniGame>},
     {"game_flowers", 86, &MadeAs<FlowersMiniGame>},
     {"game_puzzle_chaplet", 87, &NotYetWritten},
