@@ -13,26 +13,16 @@
 #include "minigames/memory/FlowersMiniGame.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/game/SceneGameObject.h"
+#include "tests/minigames/harness/ActiveGameTest.h"
 #include "tests/minigames/harness/Fixtures.h"
 #include "tests/minigames/harness/Solvers.h"
 
 namespace Orvo {
 namespace {
 
-class FlowersTest : public ::testing::Test {
+class FlowersTest : public mgtest::ActiveGameTest<FlowersMiniGame> {
  protected:
-  void EnterFlowers() {
-    const mgtest::MiniGameFixture fixture = mgtest::FlowersFixture();
-    host.Install(fixture);
-    ASSERT_TRUE(host.Enter(fixture.name));
-    Bind();
-    host.Tick();  // activates
-    ASSERT_EQ(host.Status(), kMiniGameActive);
-  }
-  void Bind() {
-    flowers = dynamic_cast<FlowersMiniGame*>(host.Game());
-    ASSERT_NE(flowers, nullptr);
-  }
+  void EnterFlowers() { EnterActive(mgtest::FlowersFixture()); }
   SceneObject* Button(int i) { return host.Find(FormatString("button%d", i)); }
   SceneObject* Glow(int i) { return host.Find(FormatString("glow%d", i)); }
   ScenePoint Centre(int i) { return mgtest::MiniGameHost::CentreOf(*Button(i)); }
@@ -56,8 +46,6 @@ class FlowersTest : public ::testing::Test {
         500);
   }
 
-  mgtest::MiniGameHost host;
-  FlowersMiniGame* flowers = nullptr;
 };
 
 TEST_F(FlowersTest, GroupsInAnyInnerOrderWin) {
@@ -66,8 +54,8 @@ TEST_F(FlowersTest, GroupsInAnyInnerOrderWin) {
   int step = 0;
   for (int i : order) {
     Press(i);
-    EXPECT_EQ(flowers->GetStep(), ++step) << "after " << i;
-    EXPECT_TRUE(flowers->IsLit(i));
+    EXPECT_EQ(game->GetStep(), ++step) << "after " << i;
+    EXPECT_TRUE(game->IsLit(i));
   }
   EXPECT_EQ(host.CountSound("once LOC_26_TRUE"), 9);
   EXPECT_EQ(host.CountSound("once LOC_26_RESET"), 0);
@@ -81,21 +69,21 @@ TEST_F(FlowersTest, PressOutOfTurnPutsEveryGlowOut) {
   Press(0);
   EXPECT_EQ(Lit(), "0........");
   Press(3);
-  EXPECT_EQ(flowers->GetStep(), 0);
+  EXPECT_EQ(game->GetStep(), 0);
   EXPECT_EQ(host.Sounds().back(), "once LOC_26_RESET");
   // The glow fades out and counts as lit until it is gone: its button
   // cannot be pressed meanwhile.
   EXPECT_EQ(Lit(), "0........");
   Press(0);
-  EXPECT_EQ(flowers->GetStep(), 0);
+  EXPECT_EQ(game->GetStep(), 0);
   WaitForFades();
   EXPECT_EQ(Lit(), ".........");
 
   // A wrong press late loses every glow: at step 6 only 6 (or 5) is right.
   for (int i : {0, 1, 2, 3, 4, 5}) Press(i);
-  ASSERT_EQ(flowers->GetStep(), 6);
+  ASSERT_EQ(game->GetStep(), 6);
   Press(7);
-  EXPECT_EQ(flowers->GetStep(), 0);
+  EXPECT_EQ(game->GetStep(), 0);
   EXPECT_EQ(host.Sounds().back(), "once LOC_26_RESET");
   WaitForFades();
   EXPECT_EQ(Lit(), ".........");
@@ -115,7 +103,7 @@ TEST_F(FlowersTest, ReleaseAnywhereJudgesThePressedButton) {
   // A press between the flowers holds nothing, and its release judges nothing.
   host.MouseDown(437, 309);
   host.MouseUp(437, 309);
-  EXPECT_EQ(flowers->GetStep(), 1);
+  EXPECT_EQ(game->GetStep(), 1);
   EXPECT_EQ(host.CountSound("once LOC_26_RESET"), 0);
 }
 
@@ -136,7 +124,7 @@ TEST_F(FlowersTest, LitButtonIsNeitherHighlightedNorPressable) {
   EXPECT_TRUE(Button(0)->IsEffectivelyVisible());
   EXPECT_FALSE(host.Find("button0_")->IsEffectivelyVisible());
   host.MouseUp(Centre(0).mX, Centre(0).mY);
-  EXPECT_EQ(flowers->GetStep(), 1);
+  EXPECT_EQ(game->GetStep(), 1);
 }
 
 TEST_F(FlowersTest, SkipLightsTheMissingGroupsThenFinishesLater) {
@@ -171,7 +159,7 @@ TEST_F(FlowersTest, StepAndGlowsComeBackAfterLeavingAndSaving) {
   WaitForFades();
   ASSERT_TRUE(host.SaveAndReload());
   Bind();
-  EXPECT_EQ(flowers->GetStep(), 4);
+  EXPECT_EQ(game->GetStep(), 4);
   EXPECT_EQ(Lit(), "0123.....");
   EXPECT_EQ(host.Status(), kMiniGameActive);
   // Leaving stores the properties without SaveState: the step written at
@@ -179,11 +167,11 @@ TEST_F(FlowersTest, StepAndGlowsComeBackAfterLeavingAndSaving) {
   Press(4);
   ASSERT_TRUE(host.ReEnter());
   Bind();
-  EXPECT_EQ(flowers->GetStep(), 5);
+  EXPECT_EQ(game->GetStep(), 5);
   EXPECT_EQ(Lit(), "01234....");
   host.Tick();
   Press(6);
-  EXPECT_EQ(flowers->GetStep(), 6);
+  EXPECT_EQ(game->GetStep(), 6);
   EXPECT_EQ(host.CountSound("once LOC_26_RESET"), 0);
 }
 
@@ -195,10 +183,10 @@ TEST_F(FlowersTest, SavedStepOutsideItsTableReadsAsZero) {
   } cases[] = {{"3", 3}, {"8", 8}, {"0", 0}, {"-1", 0}, {"9", 0}, {"12", 0}, {"x", 0}, {"", 0}, {"2147483648", 0}};
   EnterFlowers();
   for (const auto& c : cases) {
-    flowers->SetProperty("_iCurrentStep", c.saved);
+    game->SetProperty("_iCurrentStep", c.saved);
     ASSERT_TRUE(host.ReEnter());
     Bind();
-    EXPECT_EQ(flowers->GetStep(), c.step) << '"' << c.saved << '"';
+    EXPECT_EQ(game->GetStep(), c.step) << '"' << c.saved << '"';
   }
 }
 

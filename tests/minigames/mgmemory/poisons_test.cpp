@@ -11,26 +11,16 @@
 #include "minigames/memory/PoisonsMiniGame.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/game/SceneGameObject.h"
+#include "tests/minigames/harness/ActiveGameTest.h"
 #include "tests/minigames/harness/Fixtures.h"
 #include "tests/minigames/harness/Solvers.h"
 
 namespace Orvo {
 namespace {
 
-class PoisonsTest : public ::testing::Test {
+class PoisonsTest : public mgtest::ActiveGameTest<PoisonsMiniGame> {
  protected:
-  void EnterPoisons() {
-    const mgtest::MiniGameFixture fixture = mgtest::PoisonsFixture();
-    host.Install(fixture);
-    ASSERT_TRUE(host.Enter(fixture.name));
-    Bind();
-    host.Tick();  // activates
-    ASSERT_EQ(host.Status(), kMiniGameActive);
-  }
-  void Bind() {
-    poisons = dynamic_cast<PoisonsMiniGame*>(host.Game());
-    ASSERT_NE(poisons, nullptr);
-  }
+  void EnterPoisons() { EnterActive(mgtest::PoisonsFixture()); }
   SceneObject* Flask(int i) { return host.Find(FormatString("poison%d", i)); }
   SceneObject* Cover(int i) { return host.Find(FormatString("poisonCover%d", i)); }
   bool AnyFading() {
@@ -64,8 +54,6 @@ class PoisonsTest : public ::testing::Test {
     return board;
   }
 
-  mgtest::MiniGameHost host;
-  PoisonsMiniGame* poisons = nullptr;
 };
 
 TEST_F(PoisonsTest, CoversSitOverTheirFlasks) {
@@ -82,19 +70,19 @@ TEST_F(PoisonsTest, CoversSitOverTheirFlasks) {
 TEST_F(PoisonsTest, PairGoesAndOtherPairsCloseAgain) {
   EnterPoisons();
   Open(6);
-  EXPECT_EQ(poisons->GetFirstOpen(), 6);
+  EXPECT_EQ(game->GetFirstOpen(), 6);
   Open(7);
   EXPECT_EQ(Board(), "FFFFFF..FFFFFFFF");
   EXPECT_EQ(GetProperty(*Flask(6), "_bMyShow"), "0");
   EXPECT_EQ(GetProperty(*Flask(7), "_bMyShow"), "0");
-  EXPECT_EQ(poisons->GetFirstOpen(), -1);
+  EXPECT_EQ(game->GetFirstOpen(), -1);
 
   // 8 and 9 are a pair, 9 and 10 are not: the last two covers fade back in.
   Open(9);
   EXPECT_EQ(Board(), "FFFFFF..FoFFFFFF");
   Open(10);
   EXPECT_EQ(Board(), "FFFFFF..FFFFFFFF");
-  EXPECT_EQ(poisons->GetFirstOpen(), -1);
+  EXPECT_EQ(game->GetFirstOpen(), -1);
   EXPECT_EQ(GetProperty(*Flask(9), "_bMyShow"), "");
 }
 
@@ -105,7 +93,7 @@ TEST_F(PoisonsTest, NothingTakesInputWhileAnythingFades) {
   const ScenePoint at3 = mgtest::MiniGameHost::CentreOf(*Cover(3));
   ASSERT_TRUE(host.ClickObject("poisonCover0"));
   host.Tick();
-  ASSERT_TRUE(poisons->IsBusy());
+  ASSERT_TRUE(game->IsBusy());
   host.MouseMove(at3.mX, at3.mY);
   EXPECT_FALSE(cover3->mHighlight);
   host.Click(at3.mX, at3.mY);
@@ -128,7 +116,7 @@ TEST_F(PoisonsTest, OpenCoverTakesNoClick) {
   EnterPoisons();
   Open(4);
   Open(4);
-  EXPECT_EQ(poisons->GetFirstOpen(), 4);
+  EXPECT_EQ(game->GetFirstOpen(), 4);
   EXPECT_EQ(Board(), "FFFFoFFFFFFFFFFF");
   Open(5);
   EXPECT_EQ(Board(), "FFFF..FFFFFFFFFF");
@@ -158,7 +146,7 @@ TEST_F(PoisonsTest, FoundPairsComeBackGoneAfterSaving) {
   ASSERT_TRUE(host.SaveAndReload());
   Bind();
   EXPECT_EQ(Board(), "..FFFFFFFFFFFFFF");
-  EXPECT_EQ(poisons->GetFirstOpen(), -1);
+  EXPECT_EQ(game->GetFirstOpen(), -1);
   host.Tick();
   Open(13);
   Open(12);

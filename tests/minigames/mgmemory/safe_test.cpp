@@ -14,26 +14,16 @@
 #include "minigames/memory/SafeMiniGame.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/controls/SceneButton.h"
+#include "tests/minigames/harness/ActiveGameTest.h"
 #include "tests/minigames/harness/Fixtures.h"
 #include "tests/minigames/harness/Solvers.h"
 
 namespace Orvo {
 namespace {
 
-class SafeTest : public ::testing::Test {
+class SafeTest : public mgtest::ActiveGameTest<SafeMiniGame> {
  protected:
-  void EnterSafe() {
-    const mgtest::MiniGameFixture fixture = mgtest::SafeFixture();
-    host.Install(fixture);
-    ASSERT_TRUE(host.Enter(fixture.name));
-    Bind();
-    host.Tick();  // activates
-    ASSERT_EQ(host.Status(), kMiniGameActive);
-  }
-  void Bind() {
-    safe = dynamic_cast<SafeMiniGame*>(host.Game());
-    ASSERT_NE(safe, nullptr);
-  }
+  void EnterSafe() { EnterActive(mgtest::SafeFixture()); }
   void Press(const std::string& name) {
     host.PressButton(name);
     host.Tick();
@@ -55,8 +45,6 @@ class SafeTest : public ::testing::Test {
   }
   void WaitForFades() { host.Tick(40); }
 
-  mgtest::MiniGameHost host;
-  SafeMiniGame* safe = nullptr;
 };
 
 TEST_F(SafeTest, SameNumberRevealsItsPartsInIndexOrder) {
@@ -67,29 +55,29 @@ TEST_F(SafeTest, SameNumberRevealsItsPartsInIndexOrder) {
   Press(1);
   EXPECT_EQ(Parts(), (std::vector<std::string>{"1part1", "3part_1"}));
   EXPECT_EQ(Lamps(), 1);  // 3part_1 is character 2's
-  EXPECT_EQ(safe->GetPhase(), 2);
+  EXPECT_EQ(game->GetPhase(), 2);
   // Every part of the number shown: nothing more, and no phase.
   Press(1);
-  EXPECT_EQ(safe->GetPhase(), 2);
+  EXPECT_EQ(game->GetPhase(), 2);
 }
 
 TEST_F(SafeTest, FourPartsALampShortAreClearedAfterASecondAndPressesWaitMeanwhile) {
   EnterSafe();
   for (int n : {0, 1, 5, 2}) Press(n);
-  EXPECT_EQ(safe->GetPhase(), 4);
+  EXPECT_EQ(game->GetPhase(), 4);
   EXPECT_EQ(Lamps(), 3);
   host.ClearSounds();
   // Refused while the clearing waits: numbers, change, reset and skip.
   for (const char* name : {"button3", "change_button", "reset_button", "btn_skip"}) Press(name);
   EXPECT_TRUE(host.Sounds().empty());
-  EXPECT_EQ(safe->GetCharacter(), 0);
+  EXPECT_EQ(game->GetCharacter(), 0);
   EXPECT_EQ(host.Status(), kMiniGameActive);
   EXPECT_EQ(Parts().size(), 4u);
   // Cleared 100 ticks after the fourth part.
   host.Tick(100 - 1 - 4 - 1);
-  EXPECT_EQ(safe->GetPhase(), 4);
+  EXPECT_EQ(game->GetPhase(), 4);
   host.Tick();
-  EXPECT_EQ(safe->GetPhase(), 0);
+  EXPECT_EQ(game->GetPhase(), 0);
   WaitForFades();
   EXPECT_TRUE(Parts().empty());
   EXPECT_EQ(Lamps(), 0);
@@ -100,7 +88,7 @@ TEST_F(SafeTest, FourPartsALampShortAreClearedAfterASecondAndPressesWaitMeanwhil
 TEST_F(SafeTest, WrongCharactersFourLampsStayUntilChangeOrReset) {
   EnterSafe();
   Press("change_button");
-  ASSERT_EQ(safe->GetCharacter(), 1);
+  ASSERT_EQ(game->GetCharacter(), 1);
   EXPECT_TRUE(host.Find("ready2")->IsEffectivelyVisible());
   EXPECT_FALSE(host.Find("ready1")->IsEffectivelyVisible());
   WaitForFades();
@@ -112,7 +100,7 @@ TEST_F(SafeTest, WrongCharactersFourLampsStayUntilChangeOrReset) {
   Press(8);
   EXPECT_EQ(Parts().size(), 4u);
   Press("reset_button");
-  EXPECT_EQ(safe->GetPhase(), 0);
+  EXPECT_EQ(game->GetPhase(), 0);
   WaitForFades();
   EXPECT_EQ(Lamps(), 0);
   EXPECT_TRUE(Parts().empty());
@@ -168,12 +156,12 @@ TEST_F(SafeTest, SolverWinsAndTheSelectionSurvivesASave) {
   Press(8);
   ASSERT_TRUE(host.SaveAndReload());
   Bind();
-  EXPECT_EQ(safe->GetCharacter(), 2);
-  EXPECT_EQ(safe->GetPhase(), 1);
+  EXPECT_EQ(game->GetCharacter(), 2);
+  EXPECT_EQ(game->GetPhase(), 1);
   EXPECT_TRUE(host.Find("ready3")->IsEffectivelyVisible());
   std::string why;
   ASSERT_TRUE(mgtest::SolveSafe(host, &why)) << why;
-  EXPECT_EQ(safe->GetCharacter(), 0);
+  EXPECT_EQ(game->GetCharacter(), 0);
 }
 
 // Saved values outside their ranges restore as 0.
@@ -188,19 +176,19 @@ TEST_F(SafeTest, SavedCharacterAndPhaseOutsideTheirRangesRestoreAsZero) {
   EnterSafe();
   for (const auto& c : cases) {
     for (int k = 1; k <= 4; ++k) host.Find(FormatString("ready%d", k))->SetVisible(false);
-    safe->SetProperty("currentCharacter", c.character);
-    safe->SetProperty("currentPhase", c.phase);
+    game->SetProperty("currentCharacter", c.character);
+    game->SetProperty("currentPhase", c.phase);
     ASSERT_TRUE(host.ReEnter());
     Bind();
     const std::string which = std::string("\"") + c.character + "\" \"" + c.phase + "\"";
-    EXPECT_EQ(safe->GetCharacter(), c.expectedCharacter) << which;
-    EXPECT_EQ(safe->GetPhase(), c.expectedPhase) << which;
+    EXPECT_EQ(game->GetCharacter(), c.expectedCharacter) << which;
+    EXPECT_EQ(game->GetPhase(), c.expectedPhase) << which;
     EXPECT_TRUE(host.Find(FormatString("ready%d", c.expectedCharacter + 1))->IsEffectivelyVisible()) << which;
     host.Tick();
     // Playable: the change button moves on from the restored character.
     Press("change_button");
-    EXPECT_EQ(safe->GetCharacter(), (c.expectedCharacter + 1) % 4) << which;
-    EXPECT_EQ(safe->GetPhase(), 0) << which;
+    EXPECT_EQ(game->GetCharacter(), (c.expectedCharacter + 1) % 4) << which;
+    EXPECT_EQ(game->GetPhase(), 0) << which;
     host.Tick(110);
   }
 }

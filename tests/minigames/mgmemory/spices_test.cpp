@@ -13,26 +13,16 @@
 #include "core/util/Format.h"
 #include "minigames/memory/SpicesMiniGame.h"
 #include "scene/model/SceneObject.h"
+#include "tests/minigames/harness/ActiveGameTest.h"
 #include "tests/minigames/harness/Fixtures.h"
 #include "tests/minigames/harness/Solvers.h"
 
 namespace Orvo {
 namespace {
 
-class SpicesTest : public ::testing::Test {
+class SpicesTest : public mgtest::ActiveGameTest<SpicesMiniGame> {
  protected:
-  void EnterSpices() {
-    const mgtest::MiniGameFixture fixture = mgtest::SpicesFixture();
-    host.Install(fixture);
-    ASSERT_TRUE(host.Enter(fixture.name));
-    Bind();
-    host.Tick();  // activates
-    ASSERT_EQ(host.Status(), kMiniGameActive);
-  }
-  void Bind() {
-    spices = dynamic_cast<SpicesMiniGame*>(host.Game());
-    ASSERT_NE(spices, nullptr);
-  }
+  void EnterSpices() { EnterActive(mgtest::SpicesFixture()); }
   SceneObject* Pot(int i) { return host.Find(FormatString("pot%d", i)); }
   SceneObject* Lid(int i) {
     SceneObject* closed = host.Find(FormatString("cover_closed%d", i));
@@ -58,24 +48,22 @@ class SpicesTest : public ::testing::Test {
       if (!Pot(i)->IsEffectivelyVisible()) {
         board += '.';
       } else {
-        board += spices->IsOpen(i) ? 'O' : 'c';
+        board += game->IsOpen(i) ? 'O' : 'c';
       }
     }
     return board;
   }
 
-  mgtest::MiniGameHost host;
-  SpicesMiniGame* spices = nullptr;
 };
 
 TEST_F(SpicesTest, OpenPotClickedAgainCloses) {
   EnterSpices();
   Click(5);
   EXPECT_EQ(Board(), "cccccOcccccccc");
-  EXPECT_EQ(spices->GetOpenPot(), 5);
+  EXPECT_EQ(game->GetOpenPot(), 5);
   Click(5);
   EXPECT_EQ(Board(), "cccccccccccccc");
-  EXPECT_EQ(spices->GetOpenPot(), -1);
+  EXPECT_EQ(game->GetOpenPot(), -1);
   EXPECT_EQ(host.CountSound("once LOC_25_GAME_OPEN"), 2);
 }
 
@@ -84,10 +72,10 @@ TEST_F(SpicesTest, PotOfAnotherPairClosesTheFirstAndIsTheNewOpenPot) {
   Click(0);
   Click(3);
   EXPECT_EQ(Board(), "cccOcccccccccc");
-  EXPECT_EQ(spices->GetOpenPot(), 3);
+  EXPECT_EQ(game->GetOpenPot(), 3);
   // Its partner now takes the pair away; the first pot stays.
   Click(2);
-  EXPECT_EQ(spices->GetOpenPot(), -1);
+  EXPECT_EQ(game->GetOpenPot(), -1);
   WaitForFades();
   EXPECT_EQ(Board(), "cc..cccccccccc");
   for (const char* id : {"spice2", "spice3", "cover_opened3", "cover_closed2"})
@@ -126,7 +114,7 @@ TEST_F(SpicesTest, SavedOrLeftWithAPotOpenComesBackClosed) {
   ASSERT_TRUE(host.SaveAndReload());
   Bind();
   EXPECT_EQ(Board(), "..cccccccccccc");
-  EXPECT_EQ(spices->GetOpenPot(), -1);
+  EXPECT_EQ(game->GetOpenPot(), -1);
   // Leaving stores the lids as they are; the pot still comes back closed.
   host.Tick();
   Click(11);
@@ -142,11 +130,11 @@ TEST_F(SpicesTest, SavedOrLeftWithAPotOpenComesBackClosed) {
 
 TEST_F(SpicesTest, NotWonWhileTheGameIsHidden) {
   EnterSpices();
-  spices->SetVisible(false);
+  game->SetVisible(false);
   for (int i = 0; i < 14; ++i) Pot(i)->SetVisible(false);
   host.Tick(5);
   EXPECT_EQ(host.Status(), kMiniGameActive);
-  spices->SetVisible(true);
+  game->SetVisible(true);
   host.Tick();
   EXPECT_EQ(host.Status(), kMiniGameWon);
 }
