@@ -2,7 +2,8 @@
 
 // A room of the mini-game hub "mg_hub": one location with one game, and
 // everything it needs, made by its painter. Adding a room:
-//   1. write rooms/<Game>Room.cpp with a function that returns its Room
+//   1. write rooms/<group>/<Game>Room.cpp (the group named as the game's
+//      folder in minigames/) with a function that returns its Room
 //      (pictures painted on a Canvas, sounds synthesised, the scene text
 //      from the helpers below), and declare it in RoomList.h;
 //   2. add one line to the list in RoomList.cpp.

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tools/makedemo/rooms/EffectsPictures.h"
+#include "tools/makedemo/rooms/effects/EffectsPictures.h"
 #include "tools/makedemo/rooms/RoomList.h"
 
 namespace demo {

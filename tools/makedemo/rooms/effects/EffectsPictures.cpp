@@ -1,6 +1,6 @@
 // Painting the effect scenes' sprites.
 
-#include "tools/makedemo/rooms/EffectsPictures.h"
+#include "tools/makedemo/rooms/effects/EffectsPictures.h"
 
 #include <algorithm>
 #include <cmath>
