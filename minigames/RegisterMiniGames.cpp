@@ -24,6 +24,7 @@
 #include "minigames/forces/ScalesMiniGame.h"
 #include "minigames/reels/RollersMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
+#include "minigames/turning/CirclePuzzleMiniGame.h"
 #include "minigames/turning/ClockMiniGame.h"
 #include "minigames/turning/PictureMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
@@ -37,6 +38,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(PictureMiniGame::kTypeId, &MakeSceneObject<PictureMiniGame>);
   RegisterSceneObjectMaker(KlaxonMiniGame::kTypeId, &MakeSceneObject<KlaxonMiniGame>);
   RegisterSceneObjectMaker(CashDeskMiniGame::kTypeId, &MakeSceneObject<CashDeskMiniGame>);
+  RegisterSceneObjectMaker(CirclePuzzleMiniGame::kTypeId, &MakeSceneObject<CirclePuzzleMiniGame>);
   RegisterSceneObjectMaker(BagMiniGame::kTypeId, &MakeSceneObject<BagMiniGame>);
   RegisterSceneObjectMaker(EarthMiniGame::kTypeId, &MakeSceneObject<EarthMiniGame>);
   RegisterSceneObjectMaker(AngelMiniGame::kTypeId, &MakeSceneObject<AngelMiniGame>);

@@ -14,6 +14,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       CashDeskFixture(),
       SafeFixture(),
       PoisonsFixture(),
+      CirclePuzzleFixture(),
       RiddlesFixture(),
       BagFixture(),
       EarthFixture(),

@@ -20,6 +20,7 @@ const MiniGameFixture* FindFixture(int32_t gameTypeId);
 // ---- The fixtures, one function per game ----
 MiniGameFixture ClockFixture();
 MiniGameFixture PictureFixture();
+MiniGameFixture CirclePuzzleFixture();
 MiniGameFixture KlaxonFixture();
 MiniGameFixture AnimalsFixture();
 MiniGameFixture CashDeskFixture();

@@ -17,6 +17,7 @@
 #include "minigames/forces/ScalesMiniGame.h"
 #include "minigames/reels/RollersMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
+#include "minigames/turning/CirclePuzzleMiniGame.h"
 #include "minigames/turning/ClockMiniGame.h"
 #include "minigames/turning/PictureMiniGame.h"
 
@@ -38,6 +39,7 @@ constexpr SolverRow kSolvers[] = {
     {CashDeskMiniGame::kTypeId, &SolveCashDesk},
     {SafeMiniGame::kTypeId, &SolveSafe},
     {PoisonsMiniGame::kTypeId, &SolvePoisons},
+    {CirclePuzzleMiniGame::kTypeId, &SolveCirclePuzzle},
     {RiddlesMiniGame::kTypeId, &SolveRiddles},
     {BagMiniGame::kTypeId, &SolveBag},
     {EarthMiniGame::kTypeId, &SolveEarth},

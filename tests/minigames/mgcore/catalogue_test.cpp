@@ -28,6 +28,7 @@
 #include "minigames/forces/PinBallMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
 #include "minigames/reels/RollersMiniGame.h"
+#include "minigames/turning/CirclePuzzleMiniGame.h"
 #include "minigames/turning/ClockMiniGame.h"
 #include "minigames/turning/PictureMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
@@ -68,7 +69,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_cashdesk", 67, &MadeAs<CashDeskMiniGame>},
     {"game_safe", 68, &MadeAs<SafeMiniGame>},
     {"game_poisons", 69, &MadeAs<PoisonsMiniGame>},
-    {"game_circle_puzzle", 70, &NotYetWritten},
+    {"game_circle_puzzle", 70, &MadeAs<CirclePuzzleMiniGame>},
     {"game_cherry_move", 71, &NotYetWritten},
     {"game_tubes", 72, &NotYetWritten},
     {"game_bag", 73, &MadeAs<BagMiniGame>},

@@ -23,6 +23,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &CreditsRoom,
       &PictureRoom,
       &ClockRoom,
+      &CirclePuzzleRoom,
   };
   return painters;
 }

@@ -18,6 +18,7 @@ const std::vector<RoomPainter>& RoomPainters();
 Room AngelRoom();
 Room PictureRoom();
 Room ClockRoom();
+Room CirclePuzzleRoom();
 Room FlowersRoom();
 Room AnimalsRoom();
 Room PoisonsRoom();
