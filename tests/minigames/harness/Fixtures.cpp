@@ -25,6 +25,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       FlowersFixture(),
       PinBallFixture(),
       ScalesFixture(),
+      ManCollectFixture(),
       DebrisFixture(),
       FeatherFixture(),
       SplashFixture(),

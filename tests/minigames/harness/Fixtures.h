@@ -7,6 +7,7 @@
 // fixture is written in fixtures/<Game>Fixture.cpp.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/minigames/harness/MiniGameHost.h"
@@ -39,6 +40,11 @@ MiniGameFixture SpicesFixture();
 MiniGameFixture RiddlesFixture();
 MiniGameFixture SafeFixture();
 MiniGameFixture ScalesFixture();
+MiniGameFixture ManCollectFixture();
+// The same stations with other "count" and "movetime" values.
+MiniGameFixture ManCollectFixture(const std::string& count, const std::string& moveTime);
+// Where the fixture puts station i (x, y).
+extern const int kManCollectStations[6][2];
 MiniGameFixture DebrisFixture();
 MiniGameFixture FeatherFixture();
 MiniGameFixture SplashFixture();

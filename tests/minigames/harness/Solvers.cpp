@@ -16,6 +16,7 @@
 #include "minigames/forces/PinBallMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
 #include "minigames/reels/RollersMiniGame.h"
+#include "minigames/routes/ManCollectMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
 #include "minigames/turning/ClockMiniGame.h"
@@ -50,6 +51,7 @@ constexpr SolverRow kSolvers[] = {
     {FlowersMiniGame::kTypeId, &SolveFlowers},
     {PinBallMiniGame::kTypeId, &SolvePinBall},
     {ScalesMiniGame::kTypeId, &SolveScales},
+    {ManCollectMiniGame::kTypeId, &SolveManCollect},
 };
 
 }  // namespace

@@ -45,5 +45,6 @@ bool SolvePinBall(MiniGameHost& host, std::string* why);
 // down, let go after ten ticks; true when it launched.
 bool PinBallPull(MiniGameHost& host, float pull);
 bool SolveScales(MiniGameHost& host, std::string* why);
+bool SolveManCollect(MiniGameHost& host, std::string* why);
 
 }  // namespace Orvo::mgtest

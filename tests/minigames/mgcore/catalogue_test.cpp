@@ -23,6 +23,7 @@
 #include "minigames/reels/BagMiniGame.h"
 #include "minigames/reels/CashDeskMiniGame.h"
 #include "minigames/reels/EarthMiniGame.h"
+#include "minigames/routes/ManCollectMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
 #include "minigames/forces/PinBallMiniGame.h"
@@ -74,7 +75,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_tubes", 72, &NotYetWritten},
     {"game_bag", 73, &MadeAs<BagMiniGame>},
     {"game_gun_puzzle", 74, &NotYetWritten},
-    {"game_man_collect", 75, &NotYetWritten},
+    {"game_man_collect", 75, &MadeAs<ManCollectMiniGame>},
     {"game_theatre", 76, &NotYetWritten},
     {"game_circles", 77, &NotYetWritten},
     {"game_riddles", 78, &MadeAs<RiddlesMiniGame>},

@@ -30,6 +30,7 @@ Room KlaxonRoom();
 Room PinBallRoom();
 Room ScalesRoom();
 Room RollersRoom();
+Room ManCollectRoom();
 Room EffectsRoom();
 Room CreditsRoom();
 
