@@ -23,6 +23,7 @@
 #include "minigames/forces/PinBallMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
 #include "minigames/reels/RollersMiniGame.h"
+#include "minigames/routes/CherryMoveMiniGame.h"
 #include "minigames/routes/ManCollectMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
@@ -53,6 +54,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(SafeMiniGame::kTypeId, &MakeSceneObject<SafeMiniGame>);
   RegisterSceneObjectMaker(ScalesMiniGame::kTypeId, &MakeSceneObject<ScalesMiniGame>);
   RegisterSceneObjectMaker(ManCollectMiniGame::kTypeId, &MakeSceneObject<ManCollectMiniGame>);
+  RegisterSceneObjectMaker(CherryMoveMiniGame::kTypeId, &MakeSceneObject<CherryMoveMiniGame>);
   RegisterSceneObjectMaker(cDebrisMiniGame::kTypeId, &MakeSceneObject<cDebrisMiniGame>);
   RegisterSceneObjectMaker(cFeatherMiniGame::kTypeId, &MakeSceneObject<cFeatherMiniGame>);
   RegisterSceneObjectMaker(cSplashMiniGame::kTypeId, &MakeSceneObject<cSplashMiniGame>);

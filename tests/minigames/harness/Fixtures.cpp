@@ -26,6 +26,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       PinBallFixture(),
       ScalesFixture(),
       ManCollectFixture(),
+      CherryMoveFixture(),
       DebrisFixture(),
       FeatherFixture(),
       SplashFixture(),

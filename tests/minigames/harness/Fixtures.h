@@ -45,6 +45,7 @@ MiniGameFixture ManCollectFixture();
 MiniGameFixture ManCollectFixture(const std::string& count, const std::string& moveTime);
 // Where the fixture puts station i (x, y).
 extern const int kManCollectStations[6][2];
+MiniGameFixture CherryMoveFixture();
 MiniGameFixture DebrisFixture();
 MiniGameFixture FeatherFixture();
 MiniGameFixture SplashFixture();

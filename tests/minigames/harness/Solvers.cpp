@@ -16,6 +16,7 @@
 #include "minigames/forces/PinBallMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
 #include "minigames/reels/RollersMiniGame.h"
+#include "minigames/routes/CherryMoveMiniGame.h"
 #include "minigames/routes/ManCollectMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
@@ -52,6 +53,7 @@ constexpr SolverRow kSolvers[] = {
     {PinBallMiniGame::kTypeId, &SolvePinBall},
     {ScalesMiniGame::kTypeId, &SolveScales},
     {ManCollectMiniGame::kTypeId, &SolveManCollect},
+    {CherryMoveMiniGame::kTypeId, &SolveCherryMove},
 };
 
 }  // namespace

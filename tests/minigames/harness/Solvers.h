@@ -46,5 +46,6 @@ bool SolvePinBall(MiniGameHost& host, std::string* why);
 bool PinBallPull(MiniGameHost& host, float pull);
 bool SolveScales(MiniGameHost& host, std::string* why);
 bool SolveManCollect(MiniGameHost& host, std::string* why);
+bool SolveCherryMove(MiniGameHost& host, std::string* why);
 
 }  // namespace Orvo::mgtest

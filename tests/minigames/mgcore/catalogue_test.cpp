@@ -23,6 +23,7 @@
 #include "minigames/reels/BagMiniGame.h"
 #include "minigames/reels/CashDeskMiniGame.h"
 #include "minigames/reels/EarthMiniGame.h"
+#include "minigames/routes/CherryMoveMiniGame.h"
 #include "minigames/routes/ManCollectMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
@@ -71,7 +72,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_safe", 68, &MadeAs<SafeMiniGame>},
     {"game_poisons", 69, &MadeAs<PoisonsMiniGame>},
     {"game_circle_puzzle", 70, &MadeAs<CirclePuzzleMiniGame>},
-    {"game_cherry_move", 71, &NotYetWritten},
+    {"game_cherry_move", 71, &MadeAs<CherryMoveMiniGame>},
     {"game_tubes", 72, &NotYetWritten},
     {"game_bag", 73, &MadeAs<BagMiniGame>},
     {"game_gun_puzzle", 74, &NotYetWritten},

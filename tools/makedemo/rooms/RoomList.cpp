@@ -25,6 +25,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &ClockRoom,
       &CirclePuzzleRoom,
       &ManCollectRoom,
+      &CherryMoveRoom,
   };
   return painters;
 }

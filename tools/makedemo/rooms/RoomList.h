@@ -31,6 +31,7 @@ Room PinBallRoom();
 Room ScalesRoom();
 Room RollersRoom();
 Room ManCollectRoom();
+Room CherryMoveRoom();
 Room EffectsRoom();
 Room CreditsRoom();
 
