@@ -9,6 +9,7 @@
 #include "minigames/effects/FeatherMiniGame.h"
 #include "minigames/effects/SplashMiniGame.h"
 #include "minigames/memory/FlowersMiniGame.h"
+#include "minigames/memory/MusicMiniGame.h"
 #include "minigames/memory/PoisonsMiniGame.h"
 #include "minigames/memory/SpicesMiniGame.h"
 #include "minigames/memory/RiddlesMiniGame.h"
@@ -36,6 +37,7 @@ namespace Orvo {
 void RegisterMiniGames() {
   // One line per game, in type-id order.
   RegisterSceneObjectMaker(AnimalsMiniGame::kTypeId, &MakeSceneObject<AnimalsMiniGame>);
+  RegisterSceneObjectMaker(MusicMiniGame::kTypeId, &MakeSceneObject<MusicMiniGame>);
   RegisterSceneObjectMaker(ClockMiniGame::kTypeId, &MakeSceneObject<ClockMiniGame>);
   RegisterSceneObjectMaker(PictureMiniGame::kTypeId, &MakeSceneObject<PictureMiniGame>);
   RegisterSceneObjectMaker(KlaxonMiniGame::kTypeId, &MakeSceneObject<KlaxonMiniGame>);

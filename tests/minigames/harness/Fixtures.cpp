@@ -8,6 +8,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
   // One row per game, in type-id order.
   static const std::vector<MiniGameFixture> fixtures = {
       AnimalsFixture(),
+      MusicFixture(),
       ClockFixture(),
       PictureFixture(),
       KlaxonFixture(),

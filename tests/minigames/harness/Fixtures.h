@@ -38,6 +38,7 @@ MiniGameFixture PinBallFixtureWithFinishAt(int x, int y);
 MiniGameFixture PoisonsFixture();
 MiniGameFixture SpicesFixture();
 MiniGameFixture RiddlesFixture();
+MiniGameFixture MusicFixture();
 MiniGameFixture SafeFixture();
 MiniGameFixture ScalesFixture();
 MiniGameFixture ManCollectFixture();

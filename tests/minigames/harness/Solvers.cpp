@@ -5,6 +5,7 @@
 #include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/memory/PoisonsMiniGame.h"
 #include "minigames/memory/SpicesMiniGame.h"
+#include "minigames/memory/MusicMiniGame.h"
 #include "minigames/memory/RiddlesMiniGame.h"
 #include "minigames/memory/SafeMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
@@ -35,6 +36,7 @@ struct SolverRow {
 // One row per game, in type-id order.
 constexpr SolverRow kSolvers[] = {
     {AnimalsMiniGame::kTypeId, &SolveAnimals},
+    {MusicMiniGame::kTypeId, &SolveMusic},
     {ClockMiniGame::kTypeId, &SolveClock},
     {PictureMiniGame::kTypeId, &SolvePicture},
     {KlaxonMiniGame::kTypeId, &SolveKlaxon},

@@ -38,6 +38,7 @@ bool SolveFlowers(MiniGameHost& host, std::string* why);
 bool SolvePoisons(MiniGameHost& host, std::string* why);
 bool SolveSpices(MiniGameHost& host, std::string* why);
 bool SolveRiddles(MiniGameHost& host, std::string* why);
+bool SolveMusic(MiniGameHost& host, std::string* why);
 bool SolveSafe(MiniGameHost& host, std::string* why);
 bool SolveKlaxon(MiniGameHost& host, std::string* why);
 bool SolvePinBall(MiniGameHost& host, std::string* why);

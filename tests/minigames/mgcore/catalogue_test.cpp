@@ -16,6 +16,7 @@
 #include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/memory/PoisonsMiniGame.h"
 #include "minigames/memory/SpicesMiniGame.h"
+#include "minigames/memory/MusicMiniGame.h"
 #include "minigames/memory/RiddlesMiniGame.h"
 #include "minigames/memory/SafeMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
@@ -60,7 +61,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_medallion", 56, &NotYetWritten},
     {"game_spider", 57, &NotYetWritten},
     {"game_animals", 58, &MadeAs<AnimalsMiniGame>},
-    {"game_music", 59, &NotYetWritten},
+    {"game_music", 59, &MadeAs<MusicMiniGame>},
     {"game_domino", 60, &NotYetWritten},
     {"game_wires", 61, &NotYetWritten},
     {"game_clock", 62, &MadeAs<ClockMiniGame>},
