@@ -28,6 +28,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       ScalesFixture(),
       ManCollectFixture(),
       CherryMoveFixture(),
+      WiresFixture(),
       DebrisFixture(),
       FeatherFixture(),
       SplashFixture(),

@@ -47,6 +47,7 @@ MiniGameFixture ManCollectFixture(const std::string& count, const std::string& m
 // Where the fixture puts station i (x, y).
 extern const int kManCollectStations[6][2];
 MiniGameFixture CherryMoveFixture();
+MiniGameFixture WiresFixture();
 MiniGameFixture DebrisFixture();
 MiniGameFixture FeatherFixture();
 MiniGameFixture SplashFixture();

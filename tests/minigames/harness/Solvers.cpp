@@ -19,6 +19,7 @@
 #include "minigames/reels/RollersMiniGame.h"
 #include "minigames/routes/CherryMoveMiniGame.h"
 #include "minigames/routes/ManCollectMiniGame.h"
+#include "minigames/routes/WiresMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
 #include "minigames/turning/ClockMiniGame.h"
@@ -56,6 +57,7 @@ constexpr SolverRow kSolvers[] = {
     {ScalesMiniGame::kTypeId, &SolveScales},
     {ManCollectMiniGame::kTypeId, &SolveManCollect},
     {CherryMoveMiniGame::kTypeId, &SolveCherryMove},
+    {WiresMiniGame::kTypeId, &SolveWires},
 };
 
 }  // namespace

@@ -48,5 +48,6 @@ bool PinBallPull(MiniGameHost& host, float pull);
 bool SolveScales(MiniGameHost& host, std::string* why);
 bool SolveManCollect(MiniGameHost& host, std::string* why);
 bool SolveCherryMove(MiniGameHost& host, std::string* why);
+bool SolveWires(MiniGameHost& host, std::string* why);
 
 }  // namespace Orvo::mgtest

@@ -26,6 +26,7 @@
 #include "minigames/reels/EarthMiniGame.h"
 #include "minigames/routes/CherryMoveMiniGame.h"
 #include "minigames/routes/ManCollectMiniGame.h"
+#include "minigames/routes/WiresMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
 #include "minigames/forces/PinBallMiniGame.h"
@@ -63,7 +64,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_animals", 58, &MadeAs<AnimalsMiniGame>},
     {"game_music", 59, &MadeAs<MusicMiniGame>},
     {"game_domino", 60, &NotYetWritten},
-    {"game_wires", 61, &NotYetWritten},
+    {"game_wires", 61, &MadeAs<WiresMiniGame>},
     {"game_clock", 62, &MadeAs<ClockMiniGame>},
     {"game_picture", 63, &MadeAs<PictureMiniGame>},
     {"game_puzzle", 64, &NotYetWritten},

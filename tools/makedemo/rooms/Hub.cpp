@@ -204,8 +204,9 @@ bool WriteMiniGameRooms(const std::string& loose, RoomTexts* texts) {
     groups += "  <Resources id=\"" + room.location + "\">\n";
     for (const RoomPicture& picture : room.pictures) {
       Report(WritePicture(images + picture.file, picture.picture), images + picture.file, &ok);
-      const std::string rows = picture.rows > 1 ? " rows=\"" + std::to_string(picture.rows) + "\"" : std::string();
-      groups += "    <Image id=\"" + picture.id + "\" path=\"images\\" + room.location + "\\" + picture.file + "\"" + rows + "/>\n";
+      std::string cells = picture.cols > 1 ? " cols=\"" + std::to_string(picture.cols) + "\"" : std::string();
+      if (picture.rows > 1) cells += " rows=\"" + std::to_string(picture.rows) + "\"";
+      groups += "    <Image id=\"" + picture.id + "\" path=\"images\\" + room.location + "\\" + picture.file + "\"" + cells + "/>\n";
     }
     groups += "    <Image id=\"IMAGE_MG_BACK\" path=\"images\\mg_hub\\back.png\"/>\n  </Resources>\n";
     for (const RoomSound& sound : room.sounds) {

@@ -33,6 +33,9 @@ struct RoomPicture {
   // Cells of equal size stacked in rows (a frame strip); written as "rows"
   // in the resource list when more than one.
   int rows = 1;
+  // Cells side by side in a row (a check box's off and on); written as
+  // "cols" when more than one.
+  int cols = 1;
 };
 
 // A one-shot sound the game plays by id: id without the "SOUND_" prefix

@@ -26,6 +26,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &CirclePuzzleRoom,
       &ManCollectRoom,
       &CherryMoveRoom,
+      &WiresRoom,
   };
   return painters;
 }

@@ -32,6 +32,7 @@ Room ScalesRoom();
 Room RollersRoom();
 Room ManCollectRoom();
 Room CherryMoveRoom();
+Room WiresRoom();
 Room EffectsRoom();
 Room CreditsRoom();
 

@@ -130,7 +130,7 @@ Room CherryMoveRoom() {
       pieces += Orvo::FormatString("    <object type=\"gameObject\" id=\"glow%d\" texture=\"IMAGE_MG_CHERRY_LINK_DOWN\" _bShow=\"0\">", link++) +
                 RoomStill(kOriginX + c * kCell, kOriginY + r * kCell + kCell / 2, 24, 70) + "</object>\n";
   for (int i = 0; i < 10; ++i)
-    pieces += Orvo::FormatString("    <object type=\"sprite\" id=\"part%d\" texture=\"IMAGE_MG_CHERRY_PART%d\" _bShow=\"0\">", i, i) +
+    pieces += Orvo::FormatString("    <object type=\"gameObject\" id=\"part%d\" texture=\"IMAGE_MG_CHERRY_PART%d\" _bShow=\"0\">", i, i) +
               RoomStill(kPictureX + (i % 5) * kTileW + kTileW / 2, kPictureY + (i / 5) * kTileH + kTileH / 2, kTileW, kTileH) +
               "</object>\n";
   room.scene = RoomScene(room.location, R"(  <object type="sprite" id="background" texture="IMAGE_MG_CHERRY_BOARD">)" +
