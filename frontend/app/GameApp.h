@@ -23,6 +23,7 @@
 #include "app/AppBase.h"
 #include "frontend/app/GameDialogHost.h"
 #include "frontend/app/GameFrontEnd.h"
+#include "frontend/gamedialogs/GameScreenDialogs.h"
 #include "frontend/loading/AppLoading.h"
 #include "frontend/screens/AppScreens.h"
 #include "frontend/screens/ScreenIndex.h"
@@ -99,6 +100,9 @@ class GameApp : public OrvoAppBase {
   GameFrontEnd mFrontEnd{&mTexts, this};
   // Installed for the application's lifetime; the dialogs reach it.
   GameDialogHost mDialogHost{*this};
+  // The pause menu, map and journal of every game screen; installed for the
+  // application's lifetime.
+  GameScreenDialogs mScreenDialogs;
   // The screens and the fade overlay; they go before the rest of the widget
   // tree. The loading thread's work and its outcome.
   std::unique_ptr<AppScreens> mScreenSwitch = std::make_unique<AppScreens>(*this);

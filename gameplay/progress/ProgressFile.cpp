@@ -133,7 +133,7 @@ bool ReadBody(ByteBuffer& in, ProgressRecord& record) {
   if (!in.ReadCount(&count, 24)) return false;
   record.pages.resize(static_cast<size_t>(count));
   for (JournalPageRecord& page : record.pages) {
-    if (!in.ReadString(&page.pageName) || !in.ReadString(&page.phases) || !in.ReadString(&page.extraText) ||
+    if (!in.ReadString(&page.pageName) || !in.ReadString(&page.phases) || !in.ReadString(&page.revealedPhases) ||
         !in.ReadInt32(&page.current) || !in.ReadInt32(&page.number) || !in.ReadInt32(&page.showDust)) {
       return false;
     }
@@ -183,7 +183,7 @@ std::vector<uint8_t> EncodeProgress(const ProgressRecord& record) {
   for (const JournalPageRecord& page : record.pages) {
     out.WriteString(page.pageName);
     out.WriteString(page.phases);
-    out.WriteString(page.extraText);
+    out.WriteString(page.revealedPhases);
     out.WriteInt32(page.current);
     out.WriteInt32(page.number);
     out.WriteInt32(page.showDust);

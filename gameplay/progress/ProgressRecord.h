@@ -14,7 +14,7 @@ namespace Orvo {
 struct JournalPageRecord {
   std::string pageName;
   std::string phases;
-  std::string extraText;
+  std::string revealedPhases;
   int32_t current = 0;
   int32_t number = 0;
   int32_t showDust = 0;

@@ -300,7 +300,8 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   CarriedItem mCarried;
   float mPointerX = 0.0f;
   float mPointerY = 0.0f;
-  int32_t mMapSet = 0;
+  // 0 until the opening map was closed once; then the map lets the player travel.
+  int32_t mMapStage = 0;
   int32_t mPhaseWon = 0;
   SceneObject* mInterfaceMonolog = nullptr;
   SceneObject* mMonologBalloon = nullptr;

@@ -92,7 +92,7 @@ bool cGame::SaveGame(const std::string& playerName) {
   });
   record.tasks = SectionBytes([&](ByteBuffer& out) { mTaskList.Save(out); });
   for (const JournalPage& page : mJournalPages) {
-    record.pages.push_back({page.pageName, page.phases, page.extraText, page.current, page.number, page.showDust});
+    record.pages.push_back({page.pageName, page.phases, page.revealedPhases, page.current, page.number, page.showDust});
   }
   for (const VisitedLocation& location : mVisitedLocations) record.visited.push_back({location.name, location.blocked});
   // Sounds that resume by themselves after a pause are not kept.
@@ -165,7 +165,7 @@ bool cGame::LoadGame(const std::string& playerName) {
   mJournalPages.clear();
   for (const JournalPageRecord& page : record.pages) {
     mJournalPages.push_back(
-        JournalPage{page.showDust, page.current, page.number, page.pageName, page.phases, page.extraText});
+        JournalPage{page.showDust, page.current, page.number, page.pageName, page.phases, page.revealedPhases});
   }
   mVisitedLocations.clear();
   for (const VisitedLocationRecord& location : record.visited) {

@@ -18,6 +18,8 @@ class GameScreenHooks {
 
   // Shows the dialog with the game screen as its owner.
   virtual void OpenDialog(cGame& /*game*/, GameDialog /*dialog*/) {}
+  // A modal dialog of the front end is up (the pause menu opens over none).
+  virtual bool IsDialogUp() { return false; }
 };
 
 }  // namespace Orvo

@@ -172,7 +172,7 @@ void cGame::AddJournalPage(const std::string& pageName, const std::string& phase
   bool known = false;
   for (JournalPage& page : mJournalPages) {
     if (page.pageName == pageName) {
-      if (page.phases.find(phaseText) == std::string::npos) page.phases += phaseText;
+      AddPhase(&page.phases, phaseText);
       page.current = 1;
       known = true;
     } else {
@@ -194,7 +194,8 @@ void cGame::AddJournalPage(const std::string& pageName, const std::string& phase
   const int32_t number = std::atoi(numberText.c_str());
   const int32_t showDust = std::atoi(showDustText.c_str());
   if (known) return;
-  JournalPage page{showDust, 1, number, pageName, phaseText, std::string()};
+  JournalPage page{showDust, 1, number, pageName, std::string(), std::string()};
+  AddPhase(&page.phases, phaseText);
   auto at = mJournalPages.end();
   if (number >= 1) {
     for (auto it = mJournalPages.begin(); it != mJournalPages.end(); ++it)
@@ -335,6 +336,9 @@ void cGame::PrepareForDialog() {
 
 void cGame::OpenGameMenu(bool suppress) {
   if (suppress || gPauseMenuOpen || mCurrentModeIndex == kInterfaceAnim) return;
+  // Not over the journal, the map or the options: "continue" would resume
+  // the location behind them.
+  if (mHooks != nullptr && mHooks->IsDialogUp()) return;
   OpenPauseMenu();
 }
 

@@ -9,6 +9,7 @@
 #include "app/widgets/WidgetManager.h"
 #include "core/util/UnicodeText.h"
 #include "frontend/app/GameApp.h"
+#include "frontend/gamedialogs/GameScreenDialogs.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "gameplay/screen/Game.h"
 #include "gameplay/screen/GameScreenHooks.h"
@@ -288,6 +289,10 @@ class GameAppWithScreenTest : public GameAppTest {
 
 TEST_F(GameAppWithScreenTest, LosingTheFocusOpensThePauseMenuOnlyOnTheGameScreenAndOnce) {
   Construct();
+  // The application installs the front end's dialogs; the counting hooks
+  // take their place here.
+  EXPECT_NE(dynamic_cast<Orvo::GameScreenDialogs*>(Orvo::GetInstalledGameScreenHooks()), nullptr);
+  Orvo::InstallGameScreenHooks(&hooks);
   // Splash, loading and main menu: nothing happens.
   app->GetScreenSwitcher().PlaceScreen(Orvo::kScreenMainMenu, std::make_unique<Orvo::Widget>());
   app->LostFocus();

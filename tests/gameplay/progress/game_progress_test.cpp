@@ -78,7 +78,7 @@ TEST_F(GameProgressTest, ASavedGameComesBackInANewScreen) {
   EXPECT_FALSE(game->mHintChargePaused);
   EXPECT_EQ(game->mShowDust, 1);
   ASSERT_EQ(game->mJournalPages.size(), 1u);
-  EXPECT_EQ(game->mJournalPages[0].extraText, "extra");
+  EXPECT_EQ(game->mJournalPages[0].revealedPhases, "extra");
   EXPECT_EQ(Var("answer"), 42);
   ASSERT_NE(Inventory()->FindCell("stick"), nullptr);
   EXPECT_EQ(Inventory()->FindCell("stick")->collected, 1);

@@ -175,7 +175,7 @@ TEST_F(ServiceTest, JournalPagesGoInNumberOrder) {
   std::vector<std::string> names;
   for (const JournalPage& page : game->mJournalPages) names.push_back(page.pageName);
   EXPECT_EQ(names, (std::vector<std::string>{"page3", "page5", "page7", "page0"}));
-  EXPECT_EQ(game->mJournalPages[0].phases, "ae");
+  EXPECT_EQ(game->mJournalPages[0].phases, "a e");
   EXPECT_EQ(game->mJournalPages[0].current, 1);
   EXPECT_EQ(game->mJournalPages[1].current, 0);
   EXPECT_EQ(game->mJournalPages[2].showDust, 1);
