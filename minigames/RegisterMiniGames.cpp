@@ -26,6 +26,7 @@
 #include "minigames/reels/RollersMiniGame.h"
 #include "minigames/routes/CherryMoveMiniGame.h"
 #include "minigames/routes/ManCollectMiniGame.h"
+#include "minigames/routes/TubesMiniGame.h"
 #include "minigames/routes/WiresMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
@@ -59,6 +60,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(ManCollectMiniGame::kTypeId, &MakeSceneObject<ManCollectMiniGame>);
   RegisterSceneObjectMaker(CherryMoveMiniGame::kTypeId, &MakeSceneObject<CherryMoveMiniGame>);
   RegisterSceneObjectMaker(WiresMiniGame::kTypeId, &MakeSceneObject<WiresMiniGame>);
+  RegisterSceneObjectMaker(TubesMiniGame::kTypeId, &MakeSceneObject<TubesMiniGame>);
   RegisterSceneObjectMaker(cDebrisMiniGame::kTypeId, &MakeSceneObject<cDebrisMiniGame>);
   RegisterSceneObjectMaker(cFeatherMiniGame::kTypeId, &MakeSceneObject<cFeatherMiniGame>);
   RegisterSceneObjectMaker(cSplashMiniGame::kTypeId, &MakeSceneObject<cSplashMiniGame>);

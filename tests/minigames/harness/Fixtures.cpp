@@ -29,6 +29,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       ManCollectFixture(),
       CherryMoveFixture(),
       WiresFixture(),
+      TubesFixture(),
       DebrisFixture(),
       FeatherFixture(),
       SplashFixture(),

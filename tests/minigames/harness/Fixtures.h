@@ -48,6 +48,7 @@ MiniGameFixture ManCollectFixture(const std::string& count, const std::string& m
 extern const int kManCollectStations[6][2];
 MiniGameFixture CherryMoveFixture();
 MiniGameFixture WiresFixture();
+MiniGameFixture TubesFixture();
 MiniGameFixture DebrisFixture();
 MiniGameFixture FeatherFixture();
 MiniGameFixture SplashFixture();

@@ -19,6 +19,7 @@
 #include "minigames/reels/RollersMiniGame.h"
 #include "minigames/routes/CherryMoveMiniGame.h"
 #include "minigames/routes/ManCollectMiniGame.h"
+#include "minigames/routes/TubesMiniGame.h"
 #include "minigames/routes/WiresMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
@@ -58,6 +59,7 @@ constexpr SolverRow kSolvers[] = {
     {ManCollectMiniGame::kTypeId, &SolveManCollect},
     {CherryMoveMiniGame::kTypeId, &SolveCherryMove},
     {WiresMiniGame::kTypeId, &SolveWires},
+    {TubesMiniGame::kTypeId, &SolveTubes},
 };
 
 }  // namespace

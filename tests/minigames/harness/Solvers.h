@@ -49,5 +49,6 @@ bool SolveScales(MiniGameHost& host, std::string* why);
 bool SolveManCollect(MiniGameHost& host, std::string* why);
 bool SolveCherryMove(MiniGameHost& host, std::string* why);
 bool SolveWires(MiniGameHost& host, std::string* why);
+bool SolveTubes(MiniGameHost& host, std::string* why);
 
 }  // namespace Orvo::mgtest

@@ -26,6 +26,7 @@
 #include "minigames/reels/EarthMiniGame.h"
 #include "minigames/routes/CherryMoveMiniGame.h"
 #include "minigames/routes/ManCollectMiniGame.h"
+#include "minigames/routes/TubesMiniGame.h"
 #include "minigames/routes/WiresMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
@@ -75,7 +76,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_poisons", 69, &MadeAs<PoisonsMiniGame>},
     {"game_circle_puzzle", 70, &MadeAs<CirclePuzzleMiniGame>},
     {"game_cherry_move", 71, &MadeAs<CherryMoveMiniGame>},
-    {"game_tubes", 72, &NotYetWritten},
+    {"game_tubes", 72, &MadeAs<TubesMiniGame>},
     {"game_bag", 73, &MadeAs<BagMiniGame>},
     {"game_gun_puzzle", 74, &NotYetWritten},
     {"game_man_collect", 75, &MadeAs<ManCollectMiniGame>},

@@ -27,6 +27,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &ManCollectRoom,
       &CherryMoveRoom,
       &WiresRoom,
+      &TubesRoom,
   };
   return painters;
 }

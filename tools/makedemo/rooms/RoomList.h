@@ -33,6 +33,7 @@ Room RollersRoom();
 Room ManCollectRoom();
 Room CherryMoveRoom();
 Room WiresRoom();
+Room TubesRoom();
 Room EffectsRoom();
 Room CreditsRoom();
 
