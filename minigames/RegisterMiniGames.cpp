@@ -3,6 +3,7 @@
 
 #include "minigames/RegisterMiniGames.h"
 
+#include "minigames/carry/DominoMiniGame.h"
 #include "minigames/credits/CreditsMiniGame.h"
 #include "minigames/effects/DebrisMiniGame.h"
 #include "minigames/effects/DustMiniGame.h"
@@ -61,6 +62,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(CherryMoveMiniGame::kTypeId, &MakeSceneObject<CherryMoveMiniGame>);
   RegisterSceneObjectMaker(WiresMiniGame::kTypeId, &MakeSceneObject<WiresMiniGame>);
   RegisterSceneObjectMaker(TubesMiniGame::kTypeId, &MakeSceneObject<TubesMiniGame>);
+  RegisterSceneObjectMaker(DominoMiniGame::kTypeId, &MakeSceneObject<DominoMiniGame>);
   RegisterSceneObjectMaker(cDebrisMiniGame::kTypeId, &MakeSceneObject<cDebrisMiniGame>);
   RegisterSceneObjectMaker(cFeatherMiniGame::kTypeId, &MakeSceneObject<cFeatherMiniGame>);
   RegisterSceneObjectMaker(cSplashMiniGame::kTypeId, &MakeSceneObject<cSplashMiniGame>);

@@ -35,6 +35,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       SplashFixture(),
       DustFixture(),
       CreditsFixture(),
+      DominoFixture(),
   };
   return fixtures;
 }

@@ -6,6 +6,7 @@
 // strings to its saved properties. One row per game in Fixtures.cpp; each
 // fixture is written in fixtures/<Game>Fixture.cpp.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,5 +55,8 @@ MiniGameFixture FeatherFixture();
 MiniGameFixture SplashFixture();
 MiniGameFixture DustFixture();
 MiniGameFixture CreditsFixture();
+MiniGameFixture DominoFixture();
+// The sides of the bone that belongs on the cell (up, right, down, left).
+std::array<int, 4> DominoFixtureSides(int cell);
 
 }  // namespace Orvo::mgtest

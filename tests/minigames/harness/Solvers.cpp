@@ -23,6 +23,7 @@
 #include "minigames/routes/WiresMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
+#include "minigames/carry/DominoMiniGame.h"
 #include "minigames/turning/ClockMiniGame.h"
 #include "minigames/turning/PictureMiniGame.h"
 
@@ -60,6 +61,7 @@ constexpr SolverRow kSolvers[] = {
     {CherryMoveMiniGame::kTypeId, &SolveCherryMove},
     {WiresMiniGame::kTypeId, &SolveWires},
     {TubesMiniGame::kTypeId, &SolveTubes},
+    {DominoMiniGame::kTypeId, &SolveDomino},
 };
 
 }  // namespace

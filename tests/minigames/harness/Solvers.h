@@ -50,5 +50,6 @@ bool SolveManCollect(MiniGameHost& host, std::string* why);
 bool SolveCherryMove(MiniGameHost& host, std::string* why);
 bool SolveWires(MiniGameHost& host, std::string* why);
 bool SolveTubes(MiniGameHost& host, std::string* why);
+bool SolveDomino(MiniGameHost& host, std::string* why);
 
 }  // namespace Orvo::mgtest

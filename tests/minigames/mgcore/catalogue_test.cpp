@@ -8,6 +8,7 @@
 #include <string>
 
 #include "minigames/RegisterMiniGames.h"
+#include "minigames/carry/DominoMiniGame.h"
 #include "minigames/credits/CreditsMiniGame.h"
 #include "minigames/effects/DebrisMiniGame.h"
 #include "minigames/effects/DustMiniGame.h"
@@ -66,6 +67,9 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_music", 59, &MadeAs<MusicMiniGame>},
     {"game_domino", 60, &NotYetWritten},
     {"game_wires", 61, &MadeAs<WiresMiniGame>},
+    {"game_music", 59, &NotYetWritten},
+    {"game_domino", 60, &MadeAs<DominoMiniGame>},
+    {"game_wires", 61, &NotYetWritten},
     {"game_clock", 62, &MadeAs<ClockMiniGame>},
     {"game_picture", 63, &MadeAs<PictureMiniGame>},
     {"game_puzzle", 64, &NotYetWritten},

@@ -28,6 +28,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &CherryMoveRoom,
       &WiresRoom,
       &TubesRoom,
+      &DominoRoom,
   };
   return painters;
 }

@@ -36,5 +36,6 @@ Room WiresRoom();
 Room TubesRoom();
 Room EffectsRoom();
 Room CreditsRoom();
+Room DominoRoom();
 
 }  // namespace demo
