@@ -4,6 +4,7 @@
 #include "minigames/RegisterMiniGames.h"
 
 #include "minigames/carry/DominoMiniGame.h"
+#include "minigames/carry/MedallionMiniGame.h"
 #include "minigames/credits/CreditsMiniGame.h"
 #include "minigames/effects/DebrisMiniGame.h"
 #include "minigames/effects/DustMiniGame.h"
@@ -63,6 +64,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(WiresMiniGame::kTypeId, &MakeSceneObject<WiresMiniGame>);
   RegisterSceneObjectMaker(TubesMiniGame::kTypeId, &MakeSceneObject<TubesMiniGame>);
   RegisterSceneObjectMaker(DominoMiniGame::kTypeId, &MakeSceneObject<DominoMiniGame>);
+  RegisterSceneObjectMaker(MedallionMiniGame::kTypeId, &MakeSceneObject<MedallionMiniGame>);
   RegisterSceneObjectMaker(cDebrisMiniGame::kTypeId, &MakeSceneObject<cDebrisMiniGame>);
   RegisterSceneObjectMaker(cFeatherMiniGame::kTypeId, &MakeSceneObject<cFeatherMiniGame>);
   RegisterSceneObjectMaker(cSplashMiniGame::kTypeId, &MakeSceneObject<cSplashMiniGame>);

@@ -36,6 +36,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       DustFixture(),
       CreditsFixture(),
       DominoFixture(),
+      MedallionFixture(),
   };
   return fixtures;
 }

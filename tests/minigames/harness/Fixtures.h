@@ -56,6 +56,7 @@ MiniGameFixture SplashFixture();
 MiniGameFixture DustFixture();
 MiniGameFixture CreditsFixture();
 MiniGameFixture DominoFixture();
+MiniGameFixture MedallionFixture();
 // The sides of the bone that belongs on the cell (up, right, down, left).
 std::array<int, 4> DominoFixtureSides(int cell);
 

@@ -24,6 +24,7 @@
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
 #include "minigames/carry/DominoMiniGame.h"
+#include "minigames/carry/MedallionMiniGame.h"
 #include "minigames/turning/ClockMiniGame.h"
 #include "minigames/turning/PictureMiniGame.h"
 
@@ -62,6 +63,7 @@ constexpr SolverRow kSolvers[] = {
     {WiresMiniGame::kTypeId, &SolveWires},
     {TubesMiniGame::kTypeId, &SolveTubes},
     {DominoMiniGame::kTypeId, &SolveDomino},
+    {MedallionMiniGame::kTypeId, &SolveMedallion},
 };
 
 }  // namespace

@@ -51,5 +51,6 @@ bool SolveCherryMove(MiniGameHost& host, std::string* why);
 bool SolveWires(MiniGameHost& host, std::string* why);
 bool SolveTubes(MiniGameHost& host, std::string* why);
 bool SolveDomino(MiniGameHost& host, std::string* why);
+bool SolveMedallion(MiniGameHost& host, std::string* why);
 
 }  // namespace Orvo::mgtest

@@ -9,6 +9,7 @@
 
 #include "minigames/RegisterMiniGames.h"
 #include "minigames/carry/DominoMiniGame.h"
+#include "minigames/carry/MedallionMiniGame.h"
 #include "minigames/credits/CreditsMiniGame.h"
 #include "minigames/effects/DebrisMiniGame.h"
 #include "minigames/effects/DustMiniGame.h"
@@ -61,7 +62,7 @@ struct CatalogueRow {
 
 // The whole table; each game's row names its class once it exists.
 constexpr CatalogueRow kCatalogue[] = {
-    {"game_medallion", 56, &NotYetWritten},
+    {"game_medallion", 56, &MadeAs<MedallionMiniGame>},
     {"game_spider", 57, &NotYetWritten},
     {"game_animals", 58, &MadeAs<AnimalsMiniGame>},
     {"game_music", 59, &MadeAs<MusicMiniGame>},

@@ -29,6 +29,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &WiresRoom,
       &TubesRoom,
       &DominoRoom,
+      &MedallionRoom,
   };
   return painters;
 }

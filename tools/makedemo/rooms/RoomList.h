@@ -37,5 +37,6 @@ Room TubesRoom();
 Room EffectsRoom();
 Room CreditsRoom();
 Room DominoRoom();
+Room MedallionRoom();
 
 }  // namespace demo
