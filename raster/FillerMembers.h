@@ -105,7 +105,34 @@ struct ModulatedShade {
   static constexpr bool kBilinear = false;
   Modulation modulation;
   ModulatedShade(const SpanAttributes& start, const SpanAttributes& step, const RasterColor& color)
-      : modulation(start, step, color) {}
+      : modulation(start, step, color) {
+#if SILVA_RASTER_QUADS
+    if constexpr (kQuads) {
+      // One modulator for the whole span: the vector step writes opaque
+      // pixels only, the rest go lane by lane.
+      const Factors k = modulation.Get();
+      mOpaqueLanes = modulation.FitsLanes() && ((k.a * 255u) >> 8) >= kOpaqueAlpha;
+      mFactors = Lanes::Factors(static_cast<int16_t>(k.b), static_cast<int16_t>(k.g), static_cast<int16_t>(k.r), 0);
+    }
+#endif
+  }
+#if SILVA_RASTER_QUADS
+  static constexpr bool kQuads = (std::is_same_v<Target, ArgbTarget> || std::is_same_v<Target, X888Target>) &&
+                                 std::is_same_v<Modulation, TintModulation>;
+  Quad mFactors;
+  bool mOpaqueLanes = false;
+  SILVA_RASTER_INLINE void PixelVector(typename Target::Pixel* pixels, Quad texels) {
+    if constexpr (kQuads) {
+      if (mOpaqueLanes) {
+        StoreQuad(pixels, ModulateOpaqueQuad(texels, mFactors));
+        return;
+      }
+      alignas(32) uint32_t t[kQuadPixels];
+      StoreQuad(t, texels);
+      for (int i = 0; i < kQuadPixels; ++i) Pixel(pixels + i, t[i]);
+    }
+  }
+#endif
   SILVA_RASTER_INLINE void Pixel(typename Target::Pixel* pixel, uint32_t texel) {
     const Factors k = modulation.Get();
     const uint32_t color = ModulateColor(texel, k.r, k.g, k.b);
@@ -216,6 +243,24 @@ struct BlendBilinearShade {
 
 // ---- Members ---------------------------------------------------------------
 
+// The shade a nearest span takes when its vertex colours do not change along
+// it: the same factors on every pixel, as a constant modulator gives them,
+// whose shades have vector steps. void where there is none to take.
+template <class Shade>
+struct ConstantColorShade {
+  using Type = void;
+};
+template <class Target, class Modulation>
+  requires std::is_base_of_v<VertexModulation, Modulation>
+struct ConstantColorShade<ModulatedShade<Target, Modulation>> {
+  using Type = ModulatedShade<Target, TintModulation>;
+};
+template <class Target, class Modulation>
+  requires std::is_base_of_v<VertexModulation, Modulation>
+struct ConstantColorShade<BlendNearestShade<Target, Modulation>> {
+  using Type = BlendNearestShade<Target, TintModulation>;
+};
+
 template <class Target, class Shade>
 struct TexturedMember {
   using Pixel = typename Target::Pixel;
@@ -229,6 +274,18 @@ struct TexturedMember {
   SILVA_RASTER_SPAN static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
                    const SpanTexture& texture, const RasterColor& color) {
     Shade shade(start, step, color);
+    using Constant = typename ConstantColorShade<Shade>::Type;
+    if constexpr (!std::is_void_v<Constant>) {
+      if ((step.value[kAttrA] | step.value[kAttrR] | step.value[kAttrG] | step.value[kAttrB]) == 0) {
+        const Factors k = shade.modulation.Get();
+        const RasterColor factors{static_cast<int32_t>(k.a), static_cast<int32_t>(k.r), static_cast<int32_t>(k.g),
+                                  static_cast<int32_t>(k.b)};
+        Constant constant(start, step, factors);
+        NearestSpan(dest, count, start.value[kAttrU], start.value[kAttrV], step.value[kAttrU], step.value[kAttrV],
+                    texture, constant);
+        return;
+      }
+    }
     if constexpr (Shade::kBilinear) {
       BilinearSpan(dest, count, start.value[kAttrU], start.value[kAttrV], step.value[kAttrU], step.value[kAttrV],
                    texture, shade);

@@ -43,6 +43,14 @@ struct Lanes {
     _mm256_maskstore_epi32(reinterpret_cast<int*>(p), FirstMask(n), v);
   }
   static Vec Zero() { return _mm256_setzero_si256(); }
+  // row[(u + i × du) >> 16] for the eight pixels i (the sums wrap as the
+  // span's 32-bit coordinates do; the caller keeps the columns inside).
+  static Vec GatherColumns(const uint32_t* row, uint32_t u, uint32_t du) {
+    const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                             _mm256_set1_epi32(static_cast<int>(du)));
+    const __m256i columns = _mm256_srli_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), steps), 16);
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), columns, 4);
+  }
   static Vec Set32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
   static Vec Set16(int16_t v) { return _mm256_set1_epi16(v); }
   static Vec Set8(int8_t v) { return _mm256_set1_epi8(v); }
@@ -92,6 +100,11 @@ struct Lanes {
     for (int32_t i = 0; i < n; ++i) p[i] = words[i];
   }
   static Vec Zero() { return _mm_setzero_si128(); }
+  // row[(u + i × du) >> 16] for the four pixels i.
+  static Vec GatherColumns(const uint32_t* row, uint32_t u, uint32_t du) {
+    return _mm_setr_epi32(static_cast<int>(row[u >> 16]), static_cast<int>(row[(u + du) >> 16]),
+                          static_cast<int>(row[(u + 2 * du) >> 16]), static_cast<int>(row[(u + 3 * du) >> 16]));
+  }
   static Vec Set32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
   static Vec Set16(int16_t v) { return _mm_set1_epi16(v); }
   static Vec Set8(int8_t v) { return _mm_set1_epi8(v); }
@@ -132,6 +145,16 @@ constexpr int kQuadPixels = Lanes::kPixels;
 
 inline Quad LoadQuad(const uint32_t* p) { return Lanes::Load(p); }
 inline void StoreQuad(uint32_t* p, Quad q) { Lanes::Store(p, q); }
+
+// Texels times a constant modulator (factors as 16-bit lanes b, g, r, 0 per
+// pixel), each channel (texel × factor) >> 8, written opaque.
+SILVA_RASTER_INLINE Quad ModulateOpaqueQuad(Quad texels, Quad factors) {
+  using L = Lanes;
+  const Quad zero = L::Zero();
+  const Quad lo = L::Srl16<8>(L::MulLo16(L::UnpackLo8(texels, zero), factors));
+  const Quad hi = L::Srl16<8>(L::MulLo16(L::UnpackHi8(texels, zero), factors));
+  return L::Or(L::PackUs16(lo, hi), L::Set32(0xFF000000u));
+}
 
 // Nearest blend of a vector of texels with an optional constant modulator
 // (factors as 16-bit lanes b, g, r, a per pixel). Returns false when some

@@ -164,6 +164,16 @@ SILVA_RASTER_INLINE void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uin
       const uint32_t w = static_cast<uint32_t>(width);
 #if SILVA_RASTER_QUADS
       if constexpr (HasQuads<Shade>::value) {
+        if ((v >> 16) == (lastV >> 16)) {
+          // Along one texture row (a picture scaled, not turned): the row's
+          // columns are picked a vector at a time.
+          const uint32_t* row = texture.bits + w * (v >> 16);
+          for (; i + kQuadPixels <= inside.end; i += kQuadPixels) {
+            shade.PixelVector(dest + i, Lanes::GatherColumns(row, u, du));
+            u += du * kQuadPixels;
+            v += dv * kQuadPixels;
+          }
+        }
         for (; i + kQuadPixels <= inside.end; i += kQuadPixels) {
           alignas(32) uint32_t texels[kQuadPixels];
           for (int j = 0; j < kQuadPixels; ++j, u += du, v += dv) texels[j] = texture.bits[w * (v >> 16) + (u >> 16)];

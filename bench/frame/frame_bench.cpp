@@ -329,10 +329,12 @@ void DisplayFrame(benchmark::State& state, bool threeD, const FrameContent& cont
 // instructions alone with --toggle-collect=*DrawSceneFrame(*, and the count
 // printed at the end divides them (the first frame, which makes the
 // textures, is drawn before timing through the body).
+// The 3D path's end of the scene is inside, as the device may draw there.
 int64_t gSceneFrames = 0;
-[[gnu::noinline]] void DrawSceneFrame(Graphics& g, const Images& images, float sx, float sy) {
+[[gnu::noinline]] void DrawSceneFrame(Graphics& g, const Images& images, float sx, float sy, D3DInterface* d3d) {
   ++gSceneFrames;
   DrawSceneFrameBody(g, images, sx, sy);
+  if (d3d != nullptr) d3d->EndScene();
 }
 
 // Displays of the scene at its own size and in a 1280 x 768 window.
@@ -353,8 +355,7 @@ void SceneFrame(benchmark::State& state, bool threeD, bool wide) {
   }
   for (auto _ : state) {
     Graphics g(d.driver->GetScreenImage());
-    DrawSceneFrame(g, *d.images, sx, 1.0f);
-    if (threeD) d.driver->GetD3D()->EndScene();
+    DrawSceneFrame(g, *d.images, sx, 1.0f, threeD ? d.driver->GetD3D() : nullptr);
   }
   state.counters["pixels"] = static_cast<double>(d.host.mWidth) * d.host.mHeight;
 }

@@ -331,7 +331,7 @@ inline bool LinearTexelsAlongRow(const uint32_t* top, int32_t pitch, uint32_t fy
 // are left past the last. Texels whose four neighbours lie inside the
 // texture take the direct filter, the rest the addressed one.
 inline void LinearTexels(const RasterStage& stage, int64_t& su, int64_t& sv, int64_t du, int64_t dv, int32_t count,
-                         uint32_t* out) {
+                         uint32_t* out, bool wideRows) {
   int64_t u = su, v = sv;
 #if defined(__SSE2__)
   const Soft3DTexture& texture = *stage.mTexture;
@@ -375,22 +375,32 @@ inline void LinearTexels(const RasterStage& stage, int64_t& su, int64_t& sv, int
   // Along one texture row, magnified: the texels whose four neighbours lie
   // inside are one run (u only grows, or only shrinks), filtered a column
   // at a time; the few before and after it the general way.
-  if (dv == 0 && count >= 4 && count <= kAlongRowPiece && du >= -65536 && du <= 65536 &&
-      static_cast<uint64_t>(v >> 16) < lastY) {
+  if (dv == 0 && count >= 4 && du >= -65536 && du <= 65536 && static_cast<uint64_t>(v >> 16) < lastY) {
     int32_t first = 0, end = count;
     while (first < count && !inside(u + du * first, v)) ++first;
     while (end > first && !inside(u + du * (end - 1), v)) --end;
-    if (end - first >= 4) {
-      const int64_t u0 = u;
+    const int32_t run = end - first;
+    if (run >= 4) {
       const int64_t runStart = u + du * first;
-      if (LinearTexelsAlongRow(texels + (v >> 16) * w, w, static_cast<uint32_t>((v >> 8) & 255), runStart, du,
-                               end - first, out + first)) {
-        general(0, first);
-        u = u0 + du * end;
-        general(end, count);
-        su = u;
-        return;
+      const uint32_t* row = texels + (v >> 16) * w;
+      const uint32_t fy = static_cast<uint32_t>((v >> 8) & 255);
+      // On the row's texel centres (a picture stretched across only) there
+      // is no filter down: the wide kernel blends neighbours across.
+      int32_t done = fy == 0 && wideRows && w < 32768
+                         ? wide::BlendAcrossRow(row, static_cast<int32_t>(runStart), static_cast<int32_t>(du), run,
+                                                out + first)
+                         : 0;
+      while (done < run) {
+        const int32_t n = std::min(kAlongRowPiece, run - done);
+        if (!LinearTexelsAlongRow(row, w, fy, runStart + du * done, du, n, out + first + done)) break;
+        done += n;
       }
+      const int64_t u0 = u;
+      general(0, first);
+      u = u0 + du * (first + done);
+      general(first + done, count);
+      su = u;
+      return;
     }
   }
 #endif
@@ -722,18 +732,19 @@ class Shader {
     }
     int64_t u = su, w = sv;
     if constexpr (kLinear) {
-      // Filtered ahead a piece at a time, then shaded as a row of texels.
-      constexpr int32_t kPiece = 64;
+      // Filtered ahead a piece at a time, then shaded as a row of texels;
+      // pieces as long as a window's row keep the set-ups few.
+      constexpr int32_t kPiece = 512;
       uint32_t texels[kPiece];
       if constexpr (!kVarying) {
         for (int32_t from = 0; from < count; from += kPiece) {
           const int32_t n = std::min(kPiece, count - from);
-          LinearTexels(stage, u, w, du, dv, n, texels);
+          LinearTexels(stage, u, w, du, dv, n, texels, mWide);
           DirectRow<kBlend>(out + static_cast<size_t>(from) * 4, n, v, texels, 1);
         }
       } else {
         ShadeRow<kVarying, kBlend>(out, count, v, [&](int32_t i) {
-          if (i % kPiece == 0) LinearTexels(stage, u, w, du, dv, std::min(kPiece, count - i), texels);
+          if (i % kPiece == 0) LinearTexels(stage, u, w, du, dv, std::min(kPiece, count - i), texels, mWide);
           return texels[i % kPiece];
         });
       }

@@ -111,7 +111,43 @@ SOFT3D_AVX2 int32_t Row(uint8_t* out, int32_t count, const uint32_t* row, int32_
   return count;
 }
 
+SOFT3D_AVX2 int32_t BlendAcross(const uint32_t* row, int32_t u, int32_t du, int32_t count, uint32_t* out) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i byte = _mm256_set1_epi32(255);
+  const __m256i whole = _mm256_set1_epi16(256), half = _mm256_set1_epi16(128);
+  const __m256i eightSteps = _mm256_set1_epi32(du * 8);
+  __m256i us = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                                                         _mm256_set1_epi32(du)));
+  const int* left = reinterpret_cast<const int*>(row);
+  const int* right = reinterpret_cast<const int*>(row + 1);
+  int32_t i = 0;
+  for (; i + 8 <= count; i += 8, us = _mm256_add_epi32(us, eightSteps)) {
+    const __m256i column = _mm256_srli_epi32(us, 16);
+    const __m256i f = _mm256_and_si256(_mm256_srli_epi32(us, 8), byte);
+    const __m256i l = _mm256_i32gather_epi32(left, column, 4), r = _mm256_i32gather_epi32(right, column, 4);
+    // Each pixel's weight in its four channel lanes, as the unpacks lay them.
+    const __m256i f2 = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
+    const __m256i fLo = _mm256_unpacklo_epi32(f2, f2), fHi = _mm256_unpackhi_epi32(f2, f2);
+    const __m256i lo = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(l, zero), _mm256_sub_epi16(whole, fLo)),
+                                          _mm256_mullo_epi16(_mm256_unpacklo_epi8(r, zero), fLo)),
+                         half),
+        8);
+    const __m256i hi = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(l, zero), _mm256_sub_epi16(whole, fHi)),
+                                          _mm256_mullo_epi16(_mm256_unpackhi_epi8(r, zero), fHi)),
+                         half),
+        8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
 }  // namespace
+
+int32_t BlendAcrossRow(const uint32_t* row, int32_t u, int32_t du, int32_t count, uint32_t* out) {
+  return BlendAcross(row, u, du, count, out);
+}
 
 bool Available() {
   static const bool available = __builtin_cpu_supports("avx2");
@@ -135,6 +171,8 @@ int32_t ShadeEights(WideBlend blend, uint8_t* out, int32_t count, const uint32_t
 bool Available() { return false; }
 
 int32_t ShadeEights(WideBlend, uint8_t*, int32_t, const uint32_t*, int32_t, const uint32_t*, bool, bool) { return 0; }
+
+int32_t BlendAcrossRow(const uint32_t*, int32_t, int32_t, int32_t, uint32_t*) { return 0; }
 
 #endif
 

@@ -182,8 +182,24 @@ uint64_t Fold(uint64_t hash, const std::vector<uint8_t>& bytes) {
 }
 
 // Runs one case; returns false (with a message) on any difference.
-bool RunCase(int number, uint64_t* checksum) {
+// sameColors gives every vertex the first one's colour, as sprites are
+// drawn: their spans take the constant modulator's vector steps, and
+// scaled ones the columns of one row a vector at a time.
+bool RunCase(int number, uint64_t* checksum, bool sameColors = false) {
   Case c = MakeCase(number);
+  if (sameColors) {
+    // Every other case a picture scaled, not turned: v follows y alone (by
+    // half to twice), so a span stays on one texture row.
+    const int64_t scale = 0x8000 + (static_cast<int64_t>(number) * 7919) % 0x18000;
+    const int32_t rows = static_cast<int32_t>(c.texture.texelCount / static_cast<uint32_t>(c.texture.width));
+    for (RasterVertex& v : c.vertices) {
+      v.a = c.vertices[0].a;
+      v.r = c.vertices[0].r;
+      v.g = c.vertices[0].g;
+      v.b = c.vertices[0].b;
+      if (number % 2 == 1) v.v = static_cast<int32_t>((v.y * scale) >> 16) + (number % rows) * 0x8000;
+    }
+  }
   std::vector<uint8_t> expected = c.dest;
   std::vector<uint8_t>& actual = c.dest;
   const RasterVertex before[3] = {c.vertices[0], c.vertices[1], c.vertices[2]};
@@ -228,6 +244,22 @@ TEST(RasterDifferential, RandomTrianglesMatchTheReference) {
     ASSERT_EQ(failures, 0);
     // Guards every pixel of every case against silent change of both sides.
     EXPECT_EQ(checksum, 0x1DDAD5A285FFE1C1ull) << std::hex << checksum;
+  }
+}
+
+TEST(RasterDifferential, OneColourOnEveryVertexMatchesTheReference) {
+  InitTriangleFillers();
+  test::BestFillersAfterwards restore;
+  for (const RasterIsa isa : {RasterIsa::kPlain, RasterIsa::kSse2, RasterIsa::kSse41, RasterIsa::kAvx2}) {
+    if (!RasterIsaAvailable(isa)) continue;
+    ASSERT_EQ(FillTriangleTable(isa), isa);
+    SCOPED_TRACE(std::string("variant ") + RasterIsaName(isa));
+    uint64_t checksum = 0;
+    int failures = 0;
+    for (int n = 0; n < kCaseCount / 2 && failures < 5; ++n) {
+      if (!RunCase(n, &checksum, true)) ++failures;
+    }
+    ASSERT_EQ(failures, 0);
   }
 }
 
