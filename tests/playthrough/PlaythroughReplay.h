@@ -22,20 +22,38 @@
 #include "gameplay/progress/ProgressFile.h"
 #include "minigames/common/RandomSources.h"
 #include "program/PlayLocationApp.h"
+#include "render/display/DDInterface.h"
 
 namespace Orvo::playthrough {
 
-// The program with its command line given here instead of the process's.
+// The program with its command line given here instead of the process's,
+// and, when width is not 0, a window that wide whatever the desktop.
 class ReplayApp : public PlayLocationApp {
  public:
-  explicit ReplayApp(std::string commandLine) : mLine(std::move(commandLine)) {}
+  explicit ReplayApp(std::string commandLine, int32_t width = 0) : mLine(std::move(commandLine)), mForcedWidth(width) {}
   void ParseCommandLine() override {
     SplitCommandLine(mLine);
     mCommandLineParsed = true;
   }
+  void CreateMainWindow() override {
+    if (mForcedWidth > 0) mWidth = mForcedWidth;
+    PlayLocationApp::CreateMainWindow();
+  }
 
  private:
   std::string mLine;
+  int32_t mForcedWidth;
+};
+
+// How a replay runs: at fast forward (updates back to back, a frame a
+// second) or in real time as a player sees it; on SDL's dummy drivers or
+// on the display the process has; with more switches (say "-device3d=opengl")
+// and a window of a given width (0: as the desktop decides).
+struct ReplayOptions {
+  bool fastForward = true;
+  bool dummyVideo = true;
+  std::string switches;
+  int32_t width = 0;
 };
 
 struct ReplayOutcome {
@@ -45,7 +63,10 @@ struct ReplayOutcome {
   int32_t height = 0;
   int32_t demoLength = 0;     // updates the demo file says it lasts
   int32_t updates = 0;        // updates the replay ran
-  double cpuSeconds = 0;      // process CPU time spent in the replay's main loop
+  int32_t frames = 0;         // frames the replay drew
+  double cpuSeconds = 0;      // process CPU time spent in the replay's main loop (all threads)
+  double wallSeconds = 0;     // time the main loop took
+  bool threeD = false;        // drawn on the 3D path
   std::string screenshot;     // PNG of the screen after the last update ("" when none)
   std::string progressFile;   // where the game screen saved the progress
   uint32_t frameworkSeed = 0;  // the seed the framework took, from the demo file
@@ -75,7 +96,8 @@ inline void RememberReplayExit(int32_t code) { gReplayExitCode = code; }
 // and leave) and the content folder as the working folder, for one scope.
 class ScopedReplayFolders {
  public:
-  ScopedReplayFolders(const std::filesystem::path& content, const std::filesystem::path& home, bool keepHome)
+  ScopedReplayFolders(const std::filesystem::path& content, const std::filesystem::path& home, bool keepHome,
+                      bool dummyVideo = true)
       : mSaved(std::filesystem::current_path()) {
     std::error_code ignored;
     if (!keepHome) std::filesystem::remove_all(home, ignored);
@@ -86,7 +108,7 @@ class ScopedReplayFolders {
     setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
     // The demo's clicks are window pixels of the desktop the dummy driver reports.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (dummyVideo) setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::filesystem::current_path(std::filesystem::absolute(content));
   }
@@ -104,15 +126,18 @@ class ScopedReplayFolders {
 // game screen still up.
 inline ReplayOutcome ReplayDemo(const std::filesystem::path& contentFolder, const std::filesystem::path& home,
                                 const std::filesystem::path& demoFile, bool keepHome = false,
-                                const std::function<void(PlayLocationApp&)>& atEnd = {}) {
+                                const std::function<void(PlayLocationApp&)>& atEnd = {},
+                                const ReplayOptions& options = {}) {
   const std::filesystem::path content = std::filesystem::absolute(contentFolder);
-  ScopedReplayFolders folders(content, home, keepHome);
+  ScopedReplayFolders folders(content, home, keepHome, options.dummyVideo);
 
   ReplayOutcome outcome;
   gReplayExitCode = -1;
   const ExitHook previousHook = SetExitHook(&RememberReplayExit);
-  auto app = std::make_unique<ReplayApp>("-playlocation -play=\"" + std::filesystem::absolute(demoFile).string() + "\"");
-  app->mDemoFastForward = true;
+  std::string line = "-playlocation -play=\"" + std::filesystem::absolute(demoFile).string() + "\"";
+  if (!options.switches.empty()) line += " " + options.switches;
+  auto app = std::make_unique<ReplayApp>(line, options.width);
+  app->mDemoFastForward = options.fastForward;
   app->InitGame(false);
   app->StartPlayLocation();
   outcome.started = app->GetGame() != nullptr && !app->mShutdown.load() && gReplayExitCode < 0;
@@ -123,9 +148,18 @@ inline ReplayOutcome ReplayDemo(const std::filesystem::path& contentFolder, cons
   outcome.frameworkSeed = app->mRandomSeed;
   outcome.shuffleSeed = gCrtRandomSeed;
   if (outcome.started) {
+    const int32_t drawnBefore = app->mDrawCount.load();
     const double cpuBefore = ProcessCpuSeconds();
+    timespec wallBefore{};
+    clock_gettime(CLOCK_MONOTONIC, &wallBefore);
     app->Run();
     outcome.cpuSeconds = ProcessCpuSeconds() - cpuBefore;
+    timespec wallAfter{};
+    clock_gettime(CLOCK_MONOTONIC, &wallAfter);
+    outcome.wallSeconds = static_cast<double>(wallAfter.tv_sec - wallBefore.tv_sec) +
+                          static_cast<double>(wallAfter.tv_nsec - wallBefore.tv_nsec) * 1e-9;
+    outcome.frames = app->mDrawCount.load() - drawnBefore;
+    outcome.threeD = app->mDisplay != nullptr && app->mDisplay->Is3DPath();
     outcome.updates = app->mUpdateCount;
     // Fast forward draws once a second: draw the last state, then keep it.
     app->mWidgetManager->MarkAllDirty();
