@@ -5,20 +5,26 @@
 # window and prints the whole process's share and each thread's, with how
 # often it wakes and what one wake-up costs.
 #
-#   tools/idle_cpu.sh [seconds=20] [program=build/release/silvaquen] [settle=3]
+#   tools/idle_cpu.sh [seconds=20] [program=build/release/silvaquen] [settle=3] [switches...]
+# Switches go to the program: -playlocation measures the game screen
+# standing still, -device3d=software|opengl a drawing device. With
+# SILVA_IDLE_DISPLAY=1 it runs in a window on $DISPLAY (say under xvfb-run)
+# instead of on the dummy video driver.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-20}"
 program="$(realpath "${2:-build/release/silvaquen}")"
 settle="${3:-3}"
+shift $(( $# < 3 ? $# : 3 ))
 [ -x "$program" ] || { echo "no program at $program (build it first)" >&2; exit 2; }
 
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy
+[ "${SILVA_IDLE_DISPLAY:-0}" = 1 ] || export SDL_VIDEODRIVER=dummy
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
 
-(cd demo && exec "$program") >"$home/out.log" 2>&1 &
+(cd demo && exec "$program" "$@") >"$home/out.log" 2>&1 &
 pid=$!
 stop() { kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
 trap 'stop; rm -rf "$home"' EXIT

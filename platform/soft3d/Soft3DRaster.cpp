@@ -375,22 +375,26 @@ inline void LinearTexels(const RasterStage& stage, int64_t& su, int64_t& sv, int
   // Along one texture row, magnified: the texels whose four neighbours lie
   // inside are one run (u only grows, or only shrinks), filtered a column
   // at a time; the few before and after it the general way.
-  if (dv == 0 && count >= 4 && du >= -65536 && du <= 65536 && static_cast<uint64_t>(v >> 16) < lastY) {
+  // On the row's texel centres (a picture stretched across only) there is
+  // no filter down, so the row below is not read, not even past the last
+  // row: the wide kernel blends neighbours across.
+  const uint64_t rowIndex = static_cast<uint64_t>(v >> 16);
+  const uint32_t fy = static_cast<uint32_t>((v >> 8) & 255);
+  const bool across = fy == 0 && wideRows && w < 32768;
+  const bool lastRow = rowIndex == lastY;
+  if (dv == 0 && count >= 4 && du >= -65536 && du <= 65536 && (rowIndex < lastY || (lastRow && across))) {
+    const auto columnInside = [&](int64_t tu) { return static_cast<uint64_t>(tu >> 16) < lastX; };
     int32_t first = 0, end = count;
-    while (first < count && !inside(u + du * first, v)) ++first;
-    while (end > first && !inside(u + du * (end - 1), v)) --end;
+    while (first < count && !columnInside(u + du * first)) ++first;
+    while (end > first && !columnInside(u + du * (end - 1))) --end;
     const int32_t run = end - first;
     if (run >= 4) {
       const int64_t runStart = u + du * first;
       const uint32_t* row = texels + (v >> 16) * w;
-      const uint32_t fy = static_cast<uint32_t>((v >> 8) & 255);
-      // On the row's texel centres (a picture stretched across only) there
-      // is no filter down: the wide kernel blends neighbours across.
-      int32_t done = fy == 0 && wideRows && w < 32768
-                         ? wide::BlendAcrossRow(row, static_cast<int32_t>(runStart), static_cast<int32_t>(du), run,
-                                                out + first)
-                         : 0;
-      while (done < run) {
+      int32_t done = across ? wide::BlendAcrossRow(row, static_cast<int32_t>(runStart), static_cast<int32_t>(du), run,
+                                                   out + first)
+                            : 0;
+      while (!lastRow && done < run) {
         const int32_t n = std::min(kAlongRowPiece, run - done);
         if (!LinearTexelsAlongRow(row, w, fy, runStart + du * done, du, n, out + first + done)) break;
         done += n;
