@@ -419,6 +419,11 @@ bool OrvoAppBase::DrawFrame() {
   PresentScreen(nullptr);
   AccumulateElapsedTime();
   const uint32_t end = platform::TickMs();
+  if (mDrawCount.load() == 1) {
+    char line[64];
+    std::snprintf(line, sizeof line, "First Frame Time: %d\r\n", static_cast<int>(end - mTimeLoaded));
+    platform::DebugOutput(line);
+  }
   mLastPresentTime = static_cast<int32_t>(end - mLastPresentTick);
 
   if (mLoadingStarted.load() && !mLoadingDone.load()) {
