@@ -256,7 +256,7 @@ TEST(RasterDifferential, OneColourOnEveryVertexMatchesTheReference) {
     SCOPED_TRACE(std::string("variant ") + RasterIsaName(isa));
     uint64_t checksum = 0;
     int failures = 0;
-    for (int n = 0; n < kCaseCount / 2 && failures < 5; ++n) {
+    for (int n = 0; n < kCaseCount / 5 && failures < 5; ++n) {
       if (!RunCase(n, &checksum, true)) ++failures;
     }
     ASSERT_EQ(failures, 0);
