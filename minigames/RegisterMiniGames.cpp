@@ -5,6 +5,7 @@
 
 #include "minigames/carry/DominoMiniGame.h"
 #include "minigames/carry/MedallionMiniGame.h"
+#include "minigames/carry/PhotoPuzzleMiniGame.h"
 #include "minigames/credits/CreditsMiniGame.h"
 #include "minigames/effects/DebrisMiniGame.h"
 #include "minigames/effects/DustMiniGame.h"
@@ -65,6 +66,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(TubesMiniGame::kTypeId, &MakeSceneObject<TubesMiniGame>);
   RegisterSceneObjectMaker(DominoMiniGame::kTypeId, &MakeSceneObject<DominoMiniGame>);
   RegisterSceneObjectMaker(MedallionMiniGame::kTypeId, &MakeSceneObject<MedallionMiniGame>);
+  RegisterSceneObjectMaker(PhotoPuzzleMiniGame::kTypeId, &MakeSceneObject<PhotoPuzzleMiniGame>);
   RegisterSceneObjectMaker(cDebrisMiniGame::kTypeId, &MakeSceneObject<cDebrisMiniGame>);
   RegisterSceneObjectMaker(cFeatherMiniGame::kTypeId, &MakeSceneObject<cFeatherMiniGame>);
   RegisterSceneObjectMaker(cSplashMiniGame::kTypeId, &MakeSceneObject<cSplashMiniGame>);
@@ -72,6 +74,5 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(CreditsMiniGame::kTypeId, &MakeSceneObject<CreditsMiniGame>);
 }
 
-void SeedMiniGameRandom(uint32_t frameworkSeed) { SeedCrtRandom(frameworkSeed); }
 
 }  // namespace Orvo

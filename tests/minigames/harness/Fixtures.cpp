@@ -37,6 +37,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       CreditsFixture(),
       DominoFixture(),
       MedallionFixture(),
+      PhotoPuzzleFixture(),
   };
   return fixtures;
 }

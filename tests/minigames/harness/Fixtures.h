@@ -57,6 +57,9 @@ MiniGameFixture DustFixture();
 MiniGameFixture CreditsFixture();
 MiniGameFixture DominoFixture();
 MiniGameFixture MedallionFixture();
+MiniGameFixture PhotoPuzzleFixture();
+// The same table with another "count".
+MiniGameFixture PhotoPuzzleFixtureOf(int count);
 // The sides of the bone that belongs on the cell (up, right, down, left).
 std::array<int, 4> DominoFixtureSides(int cell);
 

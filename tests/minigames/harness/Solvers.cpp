@@ -25,6 +25,7 @@
 #include "minigames/turning/CirclePuzzleMiniGame.h"
 #include "minigames/carry/DominoMiniGame.h"
 #include "minigames/carry/MedallionMiniGame.h"
+#include "minigames/carry/PhotoPuzzleMiniGame.h"
 #include "minigames/turning/ClockMiniGame.h"
 #include "minigames/turning/PictureMiniGame.h"
 
@@ -64,6 +65,7 @@ constexpr SolverRow kSolvers[] = {
     {TubesMiniGame::kTypeId, &SolveTubes},
     {DominoMiniGame::kTypeId, &SolveDomino},
     {MedallionMiniGame::kTypeId, &SolveMedallion},
+    {PhotoPuzzleMiniGame::kTypeId, &SolvePhotoPuzzle},
 };
 
 }  // namespace

@@ -52,5 +52,6 @@ bool SolveWires(MiniGameHost& host, std::string* why);
 bool SolveTubes(MiniGameHost& host, std::string* why);
 bool SolveDomino(MiniGameHost& host, std::string* why);
 bool SolveMedallion(MiniGameHost& host, std::string* why);
+bool SolvePhotoPuzzle(MiniGameHost& host, std::string* why);
 
 }  // namespace Orvo::mgtest

@@ -10,6 +10,7 @@
 #include "minigames/RegisterMiniGames.h"
 #include "minigames/carry/DominoMiniGame.h"
 #include "minigames/carry/MedallionMiniGame.h"
+#include "minigames/carry/PhotoPuzzleMiniGame.h"
 #include "minigames/credits/CreditsMiniGame.h"
 #include "minigames/effects/DebrisMiniGame.h"
 #include "minigames/effects/DustMiniGame.h"
@@ -104,7 +105,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_sequence2", 92, &NotYetWritten},
     {"game_mask", 93, &NotYetWritten},
     {"game_skull", 94, &NotYetWritten},
-    {"game_photopuzzle", 95, &NotYetWritten},
+    {"game_photopuzzle", 95, &MadeAs<PhotoPuzzleMiniGame>},
     {"game_debris", 96, &MadeAs<cDebrisMiniGame>},
     {"game_feather", 97, &MadeAs<cFeatherMiniGame>},
     {"game_splash", 98, &MadeAs<cSplashMiniGame>},
