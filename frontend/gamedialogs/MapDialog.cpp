@@ -248,8 +248,11 @@ void cDlgMap::MouseMove(int32_t x, int32_t y) {
 }
 
 void cDlgMap::MouseUp(int32_t x, int32_t y, int32_t clickCount) {
+  // The travel button is a scene button: its own click begins the close
+  // during this release, and the journey must still start.
+  const bool closedBefore = IsClosing();
   cDialog::MouseUp(x, y, clickCount);
-  if (IsClosing() || mGame == nullptr) return;
+  if (closedBefore || mGame == nullptr) return;
   const auto px = static_cast<float>(x);
   const auto py = static_cast<float>(y);
   const bool travelAllowed = mGame->mMapStage > 0;

@@ -105,7 +105,7 @@ void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>&
 }
 
 TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 26);
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 47);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 5);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 3);
   LoadAllGroups();
@@ -117,7 +117,8 @@ TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
                          "IMAGE_LOADING_FILL", "IMAGE_LOADING_BUTTON", "IMAGE_MENU_BACK", "IMAGE_BALOON_LU",
                          "IMAGE_BALOON_RU", "IMAGE_BALOON_RD", "IMAGE_BALOON_LD", "IMAGE_BALOON_LF", "IMAGE_BALOON_UP",
                          "IMAGE_BALOON_RT", "IMAGE_BALOON_DN", "IMAGE_BALOON_FILL", "IMAGE_MENU_BUTTON",
-                         "IMAGE_MENU_PANEL", "IMAGE_MENU_KNOB", "IMAGE_MENU_CHECK"})
+                         "IMAGE_MENU_PANEL", "IMAGE_MENU_KNOB", "IMAGE_MENU_CHECK", "IMAGE_BOOK", "IMAGE_MAP",
+                         "IMAGE_MAP_LOCK", "IMAGE_BTN_JOURNAL", "IMAGE_BTN_CONTINUE", "IMAGE_PAUSE_PANEL"})
     EXPECT_NE(cache.GetImage(id), nullptr) << id;
   for (const char* id : {"FONT_GENERAL", "FONT_ISPY_TEXT", "FONT_ISPY_TEXT_BLUE", "FONT_BALOON", "FONT_MENU"})
     EXPECT_NE(cache.GetFont(id), nullptr) << id;
@@ -217,6 +218,31 @@ TEST_F(DemoContentTest, MenuHoldsWhatTheMainMenuAndItsDialogsBind) {
   EXPECT_NE(options->FindObject("btnOptionDone"), nullptr);
 }
 
+TEST_F(DemoContentTest, InterfaceHoldsTheGameScreensDialogs) {
+  AnimationContainer interface;
+  ASSERT_TRUE(interface.Load("interface", nullptr)) << interface.GetLoadError();
+  for (const char* button : {"btnMap", "btnBook", "btnBookNewPage", "btnMenu"}) {
+    ASSERT_NE(interface.FindObject(button), nullptr) << button;
+    EXPECT_EQ(interface.FindObject(button)->mParent, interface.FindObject("Root")) << button;
+  }
+  const std::vector<std::pair<const char*, std::vector<const char*>>> dialogs = {
+      {"menu_game", {"btnContinue", "btnOptions", "btnExit"}},
+      {"book", {"btnLeft", "btnRight", "btnClose", "Story", "pageNumber", "pen", "back_book", "book_dust_l",
+                "book_dust_r", "page_glade", "page_hall", "glade_arrive", "hall_gem"}},
+      {"map", {"mapBack", "btnCloseMap", "locations", "location0", "location1", "zone0", "zone1", "pict0", "logo1",
+               "lock", "haveTasksIndicator", "player", "changeLocBtn", "locFullname"}}};
+  for (const auto& [root, controls] : dialogs) {
+    SceneObject* dialog = interface.FindObject(root);
+    ASSERT_NE(dialog, nullptr) << root;
+    EXPECT_EQ(dialog->mParent, interface.FindObject("Root")->mParent) << root;
+    EXPECT_FALSE(dialog->mBaseTransform.mVisible) << root;
+    for (const char* control : controls) EXPECT_NE(dialog->FindObject(control), nullptr) << root << " " << control;
+  }
+  EXPECT_EQ(GetProperty(*interface.FindObject("locations"), "_iNLocations"), "2");
+  EXPECT_EQ(GetProperty(*interface.FindObject("location0"), "_sLocationName"), "intro_main");
+  EXPECT_EQ(GetProperty(*interface.FindObject("location1"), "_sLocationName"), "intro_hall");
+}
+
 TEST_F(DemoContentTest, LocationsHoldTheirStory) {
   AnimationContainer glade;
   ASSERT_TRUE(glade.Load("intro_main", nullptr)) << glade.GetLoadError();
@@ -303,8 +329,12 @@ TEST_F(DemoContentTest, TextTableHoldsEveryNamedText) {
     ASSERT_TRUE(location.Load(scene, nullptr)) << location.GetLoadError();
     ForEachObject(location.GetRoot(), [&](SceneObject& object) {
       if (const std::string name = GetProperty(object, "_sTextName"); !name.empty()) keys.push_back(name);
+      // Each journal phase a script unlocks is a line of the journal.
+      if (const std::string phase = GetProperty(object, "_sPhaseName"); !phase.empty()) keys.push_back("J_" + phase);
     });
   }
+  // The map's full names are looked up lower-cased.
+  for (const char* key : {"map_glade", "map_hall", "PAUSE_TITLE"}) keys.push_back(key);
   EXPECT_GE(keys.size(), 10u);
   for (const std::string& key : keys) EXPECT_FALSE(texts.GetText(key).empty()) << key;
 }

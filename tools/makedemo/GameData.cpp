@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/makedemo/FrontEndContent.h"
+#include "tools/makedemo/GameDialogsContent.h"
 #include "tools/makedemo/MenuContent.h"
 #include "tools/makedemo/pictures/LocationPictures.h"
 
@@ -92,7 +93,7 @@ std::string ResourceListText(const std::string& roomGroups) {
     <Image id="IMAGE_INV_GEM" path="images\items\gem.png" preload="1"/>
     <Image id="IMAGE_INV_CELLS" path="images\interface\cells.png" preload="1"/>
     <Font id="FONT_BALOON" path="fonts\baloon.txt" preload="1"/>
-)" + BalloonFrameImages() + R"(  </Resources>
+)" + BalloonFrameImages() + GameDialogsResourceRows() + R"(  </Resources>
   <Resources id="intro_main">
     <Image id="IMAGE_GLADE" path="images\intro_main\glade.jpg"/>
     <Image id="IMAGE_GLADE_SHELL" path="images\intro_main\shell.png"/>
@@ -120,7 +121,7 @@ std::string TaskListText() {
     <childs>
       <task id="intro_find" location_name="intro_main" task_name="T_INTRO_FIND" help_name="H_INTRO_FIND" wait_task="" type="sequence"/>
       <task id="intro_take_gem" location_name="" task_name="T_INTRO_GEM" help_name="H_INTRO_GEM" wait_task="" type="sequence"/>
-      <task id="intro_pedestal" location_name="" task_name="T_INTRO_PEDESTAL" help_name="H_INTRO_PEDESTAL" wait_task="" type="sequence"/>
+      <task id="intro_pedestal" location_name="" task_name="T_INTRO_PEDESTAL" help_name="H_INTRO_PEDESTAL" wait_task="" type="sequence" location_links="intro_hall"/>
     </childs>
   </task>
 </tasks>
@@ -205,9 +206,9 @@ std::string InterfaceSceneText() {
 )" + Balloon("monolog_baloon", place::kMonolog) + Balloon("message_baloon", place::kMessage) +
        Balloon("help_baloon", place::kHelp, " iVerticalAlign=\"0\"") + R"(
   <object id="voodoo_doll" _bShow="0"/>
- </childs>
+)" + GameScreenButtons() + R"( </childs>
 </object>
-)" + OptionsDialogObject("dlgOptions") + R"(</childs>
+)" + OptionsDialogObject("dlgOptions") + GameDialogRoots() + R"(</childs>
 </object>
 </body>
 )";
@@ -229,7 +230,8 @@ std::string IntroMainSceneText() {
      <childs>
       <object type="execute_script" id="show_hint_button" _sScriptName="show_hint" _bEnable="1"/>
       <object type="execute_script" id="charge_hints" _sScriptName="hint_charge_enable"/>
-      )" + Monolog("tell_find", "T_INTRO_FIND") + R"(
+      )" + Monolog("tell_find", "T_INTRO_FIND") + PageAction("page_glade_title", "page_glade", "glade_title", 1, 512, 384) +
+         PageAction("page_glade_arrive", "page_glade", "glade_arrive", 1, 512, 384) + R"(
      </childs>
     </object>
     <object type="on_init" id="on_enter">
@@ -239,7 +241,7 @@ std::string IntroMainSceneText() {
      <childs>
       <object type="set_interface" id="to_quest_mode" _sInterfaceType="INT_QUEST" _sInterfacePhase=""/>
       <object type="set_visible" id="show_gem" _sObjName="gem" _bVisible="1"/>
-      )" + Monolog("tell_gem", "T_INTRO_GEM") + R"(
+      )" + Monolog("tell_gem", "T_INTRO_GEM") + PageAction("page_glade_found", "page_glade", "glade_found", 1, 512, 384) + R"(
      </childs>
     </object>
    </childs>
@@ -268,6 +270,10 @@ std::string IntroHallSceneText() {
   <object type="sprite" id="background" texture="IMAGE_HALL">)" + Still(512, 384, 1024, 768) + R"(</object>
   <object type="script" id="start">
    <childs>
+    <object type="on_init" id="on_first_enter" _iEnterCount="1">
+     <childs>)" + PageAction("page_hall_title", "page_hall", "hall_title", 2, 512, 384) +
+         PageAction("page_hall_arrive", "page_hall", "hall_arrive", 2, 512, 384) + R"(</childs>
+    </object>
     <object type="on_init" id="on_enter">
      <childs><object type="set_interface" id="to_inventory" _sInterfaceType="INT_QUEST" _sInterfacePhase=""/></childs>
     </object>
@@ -283,6 +289,7 @@ std::string IntroHallSceneText() {
       <object type="execute_script" id="gem_burst" _sScriptName="skill_arrival">)" +
          Still(place::kGemPlaced.x - place::kPedestal.x, place::kGemPlaced.y - place::kPedestal.y, 0, 0) + R"(</object>
       <object type="execute_script" id="tell_end" _sScriptName="show_dlg" _sDlgPref="MSG_INTRO_END"/>
+      )" + PageAction("page_hall_gem", "page_hall", "hall_gem", 2, place::kGemPlaced.x, place::kGemPlaced.y) + R"(
      </childs>
     </object>
    </childs>

@@ -15,6 +15,7 @@
 #include "tools/makedemo/FrontEndContent.h"
 #include "tools/makedemo/GalleryPictures.h"
 #include "tools/makedemo/GameData.h"
+#include "tools/makedemo/GameDialogsContent.h"
 #include "tools/makedemo/pictures/LocationPictures.h"
 #include "tools/makedemo/Manifest.h"
 #include "tools/makedemo/MenuContent.h"
@@ -134,12 +135,14 @@ int main(int argc, char** argv) {
   Png(images + "intro_main/mushroom.png", demo::PaintMushroom(48));
   Jpeg(images + "intro_hall/hall.jpg", demo::PaintHall(1024, 768));
   Png(images + "intro_hall/to_hub.png", demo::PaintHallDoorToHub());
+  // The game screen's buttons and its pause menu, journal and map.
+  if (!demo::WriteGameDialogsPictures(loose)) gOk = false;
   const std::pair<const char*, std::string> files[] = {
       {"resources.xml", demo::ResourceListText(rooms.resourceGroups)}, {"task.xml", demo::TaskListText()},
       {"interface.xml", demo::InterfaceSceneText()}, {"intro_main.xml", demo::IntroMainSceneText()},
       {"intro_hall.xml", demo::IntroHallSceneText()}};
   for (const auto& [name, text] : files) Check(demo::WriteText(loose + "data/" + name, text), loose + "data/" + name);
-  Check(demo::WriteUtf16Text(loose + "data/data.txt", demo::TextTableText() + demo::MenuTextRows() + rooms.textRows), loose + "data/data.txt");
+  Check(demo::WriteUtf16Text(loose + "data/data.txt", demo::TextTableText() + demo::MenuTextRows() + demo::GameDialogsTextRows() + rooms.textRows), loose + "data/data.txt");
 
   // The front end: language, splash, loading and menu screens, music, presets.
   if (!demo::WriteFrontEndContent(loose)) gOk = false;

@@ -134,8 +134,13 @@ TEST_F(MapTest, SelectionShowsThePopupWithTheFullNameAndTravelsElsewhere) {
   Click(map, 520, 380);  // inside the pop-up: it stays
   EXPECT_EQ(map->GetSelected(), 2);
   EXPECT_FALSE(map->IsClosing());
-  Click(map, 507, 530);  // the travel button
+  // A real click on the travel button: the button's own click begins the
+  // close during the release, and the journey starts all the same.
+  map->MouseMove(507, 530);
+  map->MouseDown(507, 530, 1);
+  map->MouseUp(507, 530, 1);
   EXPECT_TRUE(map->IsClosing());
+  EXPECT_NE(game->mFadeState, 0);
   host->UpdateDialogs(31);
   FinishFade();
   EXPECT_EQ(game->GetLocationName(), "loc_b");

@@ -1,0 +1,400 @@
+// The game screen's dialogs of the demo: the pause menu, the journal and the map
+// in the interface scene, their buttons, pictures, resource rows and texts.
+#include "tools/makedemo/GameDialogsContent.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "tools/makedemo/Canvas.h"
+#include "tools/makedemo/FrontEndPictures.h"
+#include "tools/makedemo/Noise.h"
+
+namespace demo {
+
+namespace {
+
+// The journal's pages: one per demo location, each with its phases in the
+// order the story unlocks them.
+struct JournalPhase {
+  const char* id;
+  const char* text;
+};
+struct JournalPageContent {
+  const char* page;
+  JournalPhase phases[3];
+};
+constexpr JournalPageContent kPages[] = {
+    {"page_glade",
+     {{"glade_title", "The Glade"},
+      {"glade_arrive", "I woke by a stone arch."},
+      {"glade_found", "Shell, flower, mushroom: found."}}},
+    {"page_hall",
+     {{"hall_title", "The Hall"},
+      {"hall_arrive", "Beyond the arch, a still hall."},
+      {"hall_gem", "The gem shines on its pedestal."}}},
+};
+
+// The map's locations, in index order: name, text key of the full name,
+// where the zone stands, the picture.
+struct MapPlace {
+  const char* name;
+  const char* fullName;
+  int x;
+  int y;
+  const char* picture;
+};
+constexpr MapPlace kPlaces[] = {{"intro_main", "map_glade", 380, 450, "IMAGE_MAP_GLADE"},
+                                {"intro_hall", "map_hall", 660, 330, "IMAGE_MAP_HALL"}};
+
+// Buttons: a strip of four cells with the lettering painted in.
+struct ButtonPicture {
+  const char* image;
+  const char* file;
+  const char* label;
+  int w;
+  int h;
+};
+constexpr ButtonPicture kButtons[] = {
+    {"IMAGE_BTN_MAP", "btn_map.png", "MAP", 136, 40},
+    {"IMAGE_BTN_JOURNAL", "btn_journal.png", "JOURNAL", 136, 40},
+    {"IMAGE_BTN_JOURNAL_NEW", "btn_journal_new.png", "NEW!", 136, 40},
+    {"IMAGE_BTN_MENU", "btn_menu.png", "MENU", 136, 40},
+    {"IMAGE_BTN_CONTINUE", "btn_continue.png", "CONTINUE", 240, 48},
+    {"IMAGE_BTN_OPTIONS", "btn_options.png", "OPTIONS", 240, 48},
+    {"IMAGE_BTN_SAVE_EXIT", "btn_save_exit.png", "SAVE & LEAVE", 240, 48},
+    {"IMAGE_BTN_CLOSE", "btn_close.png", "CLOSE", 120, 40},
+    {"IMAGE_BTN_TRAVEL", "btn_travel.png", "TRAVEL", 150, 44},
+};
+
+// Plain pictures: id, file, size.
+struct PlainPicture {
+  const char* image;
+  const char* file;
+  int w;
+  int h;
+};
+constexpr PlainPicture kBook{"IMAGE_BOOK", "book.png", 760, 520};
+constexpr PlainPicture kDust{"IMAGE_BOOK_DUST", "book_dust.png", 330, 440};
+constexpr PlainPicture kPen{"IMAGE_BOOK_PEN", "pen.png", 40, 110};
+constexpr PlainPicture kMap{"IMAGE_MAP", "map.png", 800, 600};
+constexpr PlainPicture kZone{"IMAGE_MAP_ZONE", "map_zone.png", 130, 130};
+constexpr PlainPicture kGlade{"IMAGE_MAP_GLADE", "map_glade.png", 110, 110};
+constexpr PlainPicture kHall{"IMAGE_MAP_HALL", "map_hall.png", 110, 110};
+constexpr PlainPicture kPopup{"IMAGE_MAP_POPUP", "map_popup.png", 170, 170};
+constexpr PlainPicture kLock{"IMAGE_MAP_LOCK", "map_lock.png", 40, 44};
+constexpr PlainPicture kTask{"IMAGE_MAP_TASK", "map_task.png", 32, 32};
+constexpr PlainPicture kPlayer{"IMAGE_MAP_PLAYER", "map_player.png", 30, 42};
+constexpr PlainPicture kPausePanel{"IMAGE_PAUSE_PANEL", "pause_panel.png", 420, 360};
+constexpr PlainPicture kPlainPictures[] = {kBook, kDust, kPen, kMap, kZone, kGlade, kHall,
+                                           kPopup, kLock, kTask, kPlayer, kPausePanel};
+
+std::string Quad(int w, int h) {
+  char text[120];
+  std::snprintf(text, sizeof text, "%d;%d;%d;%d;%d;%d;%d;%d", -w / 2, -h / 2, w - w / 2, -h / 2, w - w / 2, h - h / 2,
+                -w / 2, h - h / 2);
+  return text;
+}
+
+std::string Still(int x, int y, int w, int h) {
+  char text[100];
+  std::snprintf(text, sizeof text, "<animation id=\"still\"><key frame=\"0\" position=\"%d;%d\" quad=\"", x, y);
+  return text + Quad(w, h) + "\"/></animation>";
+}
+
+std::string Open(const std::string& type, const std::string& id, const std::string& attributes = "") {
+  return "<object" + (type.empty() ? std::string() : " type=\"" + type + "\"") + " id=\"" + id + "\"" + attributes +
+         ">";
+}
+
+std::string Sprite(const std::string& id, const PlainPicture& picture, int x, int y, const std::string& extra = "") {
+  return Open("sprite", id, " texture=\"" + std::string(picture.image) + "\"" + extra) +
+         Still(x, y, picture.w, picture.h) + "</object>\n";
+}
+
+std::string Button(const std::string& id, const ButtonPicture& picture, int x, int y,
+                   const std::string& extra = "") {
+  return Open("button", id, " texture=\"" + std::string(picture.image) + "\"" + extra) +
+         Still(x, y, picture.w, picture.h) + "</object>\n";
+}
+
+std::string Text(const std::string& id, const std::string& key, int x, int y, int w, int h,
+                 const std::string& extra = "") {
+  return Open("text", id, " font=\"FONT_GENERAL\" text=\"" + key + "\" text_align=\"0\"" + extra) +
+         Still(x, y, w, h) + "</object>\n";
+}
+
+const ButtonPicture& ButtonOf(const char* image) {
+  for (const ButtonPicture& button : kButtons) {
+    if (std::string(button.image) == image) return button;
+  }
+  return kButtons[0];
+}
+
+// A phase of a page: its line of text, written in (faded and slid in) by an
+// animation of two keys the first time the journal shows it.
+std::string Phase(const JournalPhase& phase, int x, int y, bool title) {
+  char keys[400];
+  std::snprintf(keys, sizeof keys,
+                "<animation id=\"write\"><key frame=\"0\" position=\"%d;%d\" quad=\"%s\" color=\"70;45;20;0\"/>"
+                "<key frame=\"8\" position=\"%d;%d\" quad=\"%s\" color=\"70;45;20;255\"/></animation>",
+                x - 20, y, Quad(300, 30).c_str(), x, y, Quad(300, 30).c_str());
+  return Open("text", phase.id,
+              std::string(" font=\"FONT_GENERAL\" text=\"") + "J_" + phase.id + "\" text_align=\"" +
+                  (title ? "0" : "-1") + "\" _bShow=\"0\"") +
+         keys + "</object>\n";
+}
+
+std::string PauseMenuRoot() {
+  return Open("", "menu_game", " _bShow=\"0\"") + "<childs>\n" + Sprite("menu_game_panel", kPausePanel, 512, 384) +
+         Text("menu_game_title", "PAUSE_TITLE", 512, 250, 300, 30) +
+         Button("btnContinue", ButtonOf("IMAGE_BTN_CONTINUE"), 512, 320) +
+         Button("btnOptions", ButtonOf("IMAGE_BTN_OPTIONS"), 512, 390) +
+         Button("btnExit", ButtonOf("IMAGE_BTN_SAVE_EXIT"), 512, 460) + "</childs></object>\n";
+}
+
+std::string BookRoot() {
+  std::string story;
+  for (const JournalPageContent& page : kPages) {
+    std::string phases;
+    int y = 210;
+    for (const JournalPhase& phase : page.phases) {
+      const bool title = &phase == &page.phases[0];
+      phases += Phase(phase, 330, y, title);
+      y += title ? 60 : 80;
+    }
+    story += Open("", page.page, " _bShow=\"0\"") + "<childs>\n" + phases + "</childs></object>\n";
+  }
+  return Open("", "book", " _bShow=\"0\"") + "<childs>\n" + Sprite("back_book", kBook, 512, 384) +
+         Sprite("book_dust_l", kDust, 330, 384, " _bShow=\"0\"") +
+         Sprite("book_dust_r", kDust, 694, 384, " _bShow=\"0\"") + Open("", "Story") + "<childs>\n" + story +
+         "</childs></object>\n" + Sprite("pen", kPen, 760, 470) +
+         Text("pageNumber", "", 512, 604, 120, 30) +
+         Open("button", "btnLeft", " texture=\"IMAGE_ARROW_LEFT\"") + Still(200, 604, 40, 40) + "</object>\n" +
+         Open("button", "btnRight", " texture=\"IMAGE_ARROW_RIGHT\"") + Still(824, 604, 40, 40) + "</object>\n" +
+         Button("btnClose", ButtonOf("IMAGE_BTN_CLOSE"), 820, 160) + "</childs></object>\n";
+}
+
+std::string MapRoot() {
+  std::string places;
+  int index = 0;
+  for (const MapPlace& place : kPlaces) {
+    const std::string n = std::to_string(index++);
+    const PlainPicture& picture = std::string(place.picture) == kGlade.image ? kGlade : kHall;
+    places += Open("", "location" + n,
+                   std::string(" _sLocationName=\"") + place.name + "\" _sFullname=\"" + place.fullName + "\"") +
+              "</object>\n";
+    places += Open("gameObject", "zone" + n, " texture=\"IMAGE_MAP_ZONE\"") + Still(place.x, place.y, kZone.w, kZone.h) +
+              "</object>\n";
+    places += Sprite("pict" + n, picture, place.x, place.y);
+  }
+  std::string popups;
+  for (int i = 0; i < index; ++i) popups += Sprite("logo" + std::to_string(i), kPopup, 0, 0);
+  return Open("", "map", " _bShow=\"0\"") + "<childs>\n" + Sprite("mapBack", kMap, 512, 384) +
+         Open("", "locations", " _iNLocations=\"" + std::to_string(index) + "\"") + "<childs>\n" + places +
+         "</childs></object>\n" + Sprite("lock", kLock, 0, 0) + Sprite("haveTasksIndicator", kTask, 0, 0) + popups +
+         Sprite("player", kPlayer, 0, 0) + Text("locFullname", "", 0, 0, 320, 30) +
+         Button("changeLocBtn", ButtonOf("IMAGE_BTN_TRAVEL"), 0, 0) +
+         Button("btnCloseMap", ButtonOf("IMAGE_BTN_CLOSE"), 840, 120) + "</childs></object>\n";
+}
+
+// Parchment: a warm fill with fibres of noise.
+Color Parchment(int x, int y, uint32_t seed) {
+  const double grain = Fractal(x / 60.0, y / 60.0, 4, seed);
+  const double fibre = ValueNoise(x / 3.0, y / 40.0, seed + 1);
+  return Mix(Color{0.93, 0.86, 0.68}, Color{0.78, 0.66, 0.45}, Clamp01(grain * 0.8 + fibre * 0.2));
+}
+
+Picture PaintBook(int w, int h) {
+  Canvas canvas(w, h);
+  canvas.ClearTransparent();
+  canvas.FillRect(0, 0, w, h, Color{0.30, 0.14, 0.08}, 1);
+  for (int y = 22; y < h - 22; ++y) {
+    for (int x = 24; x < w - 24; ++x) {
+      const double fromSpine = std::abs(x - w / 2.0) / (w / 2.0);
+      canvas.At(x, y) = Scale(Parchment(x, y, 5), 0.82 + 0.18 * SmoothStep(0.0, 0.25, fromSpine));
+    }
+  }
+  canvas.FillRect(w / 2.0 - 2, 22, 4, h - 44, Color{0.45, 0.32, 0.18}, 1);
+  return canvas.ToImage();
+}
+
+Picture PaintDust(int w, int h) {
+  Canvas canvas(w, h);
+  canvas.ClearTransparent();
+  Random random(77);
+  for (int i = 0; i < 260; ++i) {
+    canvas.FillDisc(random.Range(0, w), random.Range(0, h), random.Range(0.8, 3.5), Color{0.45, 0.42, 0.38}, 0.35);
+  }
+  return canvas.ToImage();
+}
+
+Picture PaintPen(int w, int h) {
+  Canvas canvas(w, h);
+  canvas.ClearTransparent();
+  canvas.FillTriangle(w * 0.5, h - 2, w * 0.15, h * 0.35, w * 0.85, h * 0.35, Color{0.95, 0.93, 0.88}, 1);
+  canvas.FillTriangle(w * 0.15, h * 0.35, w * 0.5, 2, w * 0.85, h * 0.35, Color{0.85, 0.82, 0.78}, 1);
+  canvas.FillRect(w * 0.5 - 1, h * 0.2, 2, h * 0.8 - 2, Color{0.35, 0.25, 0.15}, 1);
+  return canvas.ToImage();
+}
+
+Picture PaintMap(int w, int h) {
+  Canvas canvas(w, h);
+  canvas.ClearTransparent();
+  canvas.FillRect(0, 0, w, h, Color{0.40, 0.27, 0.12}, 1);
+  for (int y = 10; y < h - 10; ++y) {
+    for (int x = 10; x < w - 10; ++x) {
+      const double land = Fractal(x / 140.0, y / 140.0, 4, 31);
+      Color c = Parchment(x, y, 9);
+      if (land > 0.55) c = Mix(c, Color{0.55, 0.62, 0.38}, SmoothStep(0.55, 0.62, land) * 0.6);
+      if (land < 0.35) c = Mix(c, Color{0.45, 0.58, 0.70}, SmoothStep(0.35, 0.28, land) * 0.6);
+      canvas.At(x, y) = c;
+    }
+  }
+  // The path from the glade to the hall.
+  for (int i = 0; i <= 60; ++i) {
+    const double t = i / 60.0;
+    const double x = 380 - 112 + (660 - 380) * t, y = 450 - 84 + (330 - 450) * t + 30 * std::sin(t * 3.14159);
+    canvas.FillDisc(x, y, 2.2, Color{0.45, 0.30, 0.15}, 0.8);
+  }
+  return canvas.ToImage();
+}
+
+Picture PaintRing(int size, const Color& color, double width, double opacity) {
+  Canvas canvas(size, size);
+  canvas.ClearTransparent();
+  const double c = size / 2.0;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
+      const double edge = 1.0 - SmoothStep(width * 0.5, width * 0.5 + 1.5, std::abs(d - (c - width)));
+      if (edge > 0) canvas.Blend(x, y, color, edge * opacity);
+    }
+  }
+  return canvas.ToImage();
+}
+
+// A round picture of a place: the glade green with trees, the hall grey
+// with an arch.
+Picture PaintPlace(int size, bool glade) {
+  Canvas canvas(size, size);
+  canvas.ClearTransparent();
+  const double c = size / 2.0;
+  canvas.FillDisc(c, c, c - 1, Color{0.30, 0.20, 0.10}, 1);
+  canvas.FillDisc(c, c, c - 5, glade ? Color{0.35, 0.58, 0.30} : Color{0.55, 0.55, 0.58}, 1);
+  if (glade) {
+    const double trees[][2] = {{0.35, 0.45}, {0.62, 0.38}, {0.5, 0.66}};
+    for (const auto& tree : trees) canvas.FillDisc(size * tree[0], size * tree[1], size * 0.12, Color{0.15, 0.38, 0.15}, 1);
+  } else {
+    canvas.FillRect(size * 0.3, size * 0.35, size * 0.4, size * 0.4, Color{0.30, 0.28, 0.30}, 1);
+    canvas.FillDisc(size * 0.5, size * 0.35, size * 0.2, Color{0.30, 0.28, 0.30}, 1);
+    canvas.FillDisc(size * 0.5, size * 0.5, size * 0.06, Color{1.0, 0.8, 0.3}, 1);
+  }
+  return canvas.ToImage();
+}
+
+Picture PaintLock(int w, int h) {
+  Canvas canvas(w, h);
+  canvas.ClearTransparent();
+  canvas.FillDisc(w / 2.0, h * 0.35, w * 0.32, Color{0.25, 0.22, 0.20}, 1);
+  canvas.FillRect(w * 0.12, h * 0.42, w * 0.76, h * 0.55, Color{0.65, 0.50, 0.20}, 1);
+  canvas.FillDisc(w / 2.0, h * 0.65, w * 0.08, Color{0.15, 0.10, 0.05}, 1);
+  return canvas.ToImage();
+}
+
+Picture PaintTaskMark(int size) {
+  Canvas canvas(size, size);
+  canvas.ClearTransparent();
+  const double c = size / 2.0;
+  for (int i = 0; i < 5; ++i) {
+    const double a = i * 2 * 3.14159265 / 5 - 3.14159265 / 2;
+    const double b = a + 3.14159265 / 5;
+    canvas.FillTriangle(c, c, c + c * std::cos(a), c + c * std::sin(a), c + c * 0.4 * std::cos(b),
+                        c + c * 0.4 * std::sin(b), Color{1.0, 0.82, 0.25}, 1);
+    canvas.FillTriangle(c, c, c + c * std::cos(a), c + c * std::sin(a), c + c * 0.4 * std::cos(a - 3.14159265 / 5),
+                        c + c * 0.4 * std::sin(a - 3.14159265 / 5), Color{1.0, 0.82, 0.25}, 1);
+  }
+  return canvas.ToImage();
+}
+
+Picture PaintPin(int w, int h) {
+  Canvas canvas(w, h);
+  canvas.ClearTransparent();
+  canvas.FillTriangle(w * 0.2, h * 0.4, w * 0.8, h * 0.4, w * 0.5, h - 1, Color{0.7, 0.1, 0.1}, 1);
+  canvas.FillDisc(w / 2.0, h * 0.35, w * 0.42, Color{0.8, 0.12, 0.1}, 1);
+  canvas.FillDisc(w / 2.0, h * 0.35, w * 0.16, Color{1, 0.95, 0.9}, 1);
+  return canvas.ToImage();
+}
+
+Picture PaintPlain(const PlainPicture& picture) {
+  const std::string file = picture.file;
+  if (file == kBook.file) return PaintBook(picture.w, picture.h);
+  if (file == kDust.file) return PaintDust(picture.w, picture.h);
+  if (file == kPen.file) return PaintPen(picture.w, picture.h);
+  if (file == kMap.file) return PaintMap(picture.w, picture.h);
+  if (file == kZone.file) return PaintRing(picture.w, Color{1.0, 0.92, 0.6}, 5, 0.55);
+  if (file == kGlade.file) return PaintPlace(picture.w, true);
+  if (file == kHall.file) return PaintPlace(picture.w, false);
+  if (file == kPopup.file) return PaintRing(picture.w, Color{1.0, 0.8, 0.3}, 8, 0.9);
+  if (file == kLock.file) return PaintLock(picture.w, picture.h);
+  if (file == kTask.file) return PaintTaskMark(picture.w);
+  if (file == kPlayer.file) return PaintPin(picture.w, picture.h);
+  return PaintDialogPanel(picture.w, picture.h);
+}
+
+}  // namespace
+
+std::string GameScreenButtons() {
+  return Button("btnMap", ButtonOf("IMAGE_BTN_MAP"), 660, 26) +
+         Button("btnBook", ButtonOf("IMAGE_BTN_JOURNAL"), 806, 26) +
+         Button("btnBookNewPage", ButtonOf("IMAGE_BTN_JOURNAL_NEW"), 806, 26, " _bShow=\"0\"") +
+         Button("btnMenu", ButtonOf("IMAGE_BTN_MENU"), 952, 26);
+}
+
+std::string GameDialogRoots() { return PauseMenuRoot() + BookRoot() + MapRoot(); }
+
+std::string PageAction(const std::string& id, const std::string& page, const std::string& phase, int number, int x,
+                       int y) {
+  char still[200];
+  std::snprintf(still, sizeof still, "<animation id=\"still\"><key frame=\"0\" position=\"%d;%d\"/></animation>", x, y);
+  return "<object type=\"add_page\" id=\"" + id + "\" _sObjName=\"" + page + "\" _sPhaseName=\"" + phase +
+         "\" _sDiary=\"" + std::to_string(number) + "\" _showDust=\"0\">" + still + "</object>";
+}
+
+std::string GameDialogsResourceRows() {
+  std::string s;
+  for (const ButtonPicture& button : kButtons) {
+    s += "    <Image id=\"" + std::string(button.image) + "\" path=\"images\\interface\\" + button.file +
+         "\" cols=\"4\" preload=\"1\"/>\n";
+  }
+  for (const PlainPicture& picture : kPlainPictures) {
+    s += "    <Image id=\"" + std::string(picture.image) + "\" path=\"images\\interface\\" + picture.file +
+         "\" preload=\"1\"/>\n";
+  }
+  return s;
+}
+
+std::string GameDialogsTextRows() {
+  std::string s = "PAUSE_TITLE;Paused\nmap_glade;The Glade of the Arch\nmap_hall;The Silent Hall\n";
+  for (const JournalPageContent& page : kPages) {
+    for (const JournalPhase& phase : page.phases) s += std::string("J_") + phase.id + ";" + phase.text + "\n";
+  }
+  return s;
+}
+
+bool WriteGameDialogsPictures(const std::string& loose) {
+  bool ok = true;
+  const auto png = [&ok](const std::string& path, const Picture& picture) {
+    if (picture && ImageLib::WritePngFile(path, *picture)) return;
+    std::fprintf(stderr, "makedemo: cannot write %s\n", path.c_str());
+    ok = false;
+  };
+  std::error_code ignored;
+  std::filesystem::create_directories(loose + "images/interface", ignored);
+  const std::string folder = loose + "images/interface/";
+  for (const ButtonPicture& button : kButtons) png(folder + button.file, PaintButtonStrip(button.label, button.w, button.h));
+  for (const PlainPicture& picture : kPlainPictures) png(folder + picture.file, PaintPlain(picture));
+  return ok;
+}
+
+}  // namespace demo

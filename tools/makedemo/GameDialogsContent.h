@@ -1,0 +1,31 @@
+#pragma once
+
+// The game screen's dialogs in the interface scene, hidden beside "Root":
+// the pause menu "menu_game", the journal "book" with a page per demo
+// location, and the map "map" with both locations; the buttons on "Root"
+// that open them (map, journal and its new-page twin, menu); the pictures,
+// the resource rows of the interface group and the texts they use. The
+// locations' scripts add the journal's pages and phases (PageAction).
+
+#include <string>
+
+namespace demo {
+
+// Objects on "Root": the buttons that open the map, the journal and the
+// pause menu.
+std::string GameScreenButtons();
+// The three dialog roots, hidden.
+std::string GameDialogRoots();
+// An "add_page" action of a location's script: the phase of the page,
+// which flies to the journal button from (x, y).
+std::string PageAction(const std::string& id, const std::string& page, const std::string& phase, int number, int x,
+                       int y);
+// Image rows of the interface group.
+std::string GameDialogsResourceRows();
+// Lines "key;text" of the text table.
+std::string GameDialogsTextRows();
+// The pictures below the demo folder (ending in "/"); false when one could
+// not be written.
+bool WriteGameDialogsPictures(const std::string& loose);
+
+}  // namespace demo
