@@ -30,6 +30,9 @@ const std::vector<RoomPainter>& RoomPainters() {
       &TubesRoom,
       &DominoRoom,
       &MedallionRoom,
+      &RiddlesRoom,
+      &MusicRoom,
+      &SafeRoom,
   };
   return painters;
 }
