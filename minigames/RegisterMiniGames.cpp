@@ -74,5 +74,6 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(CreditsMiniGame::kTypeId, &MakeSceneObject<CreditsMiniGame>);
 }
 
+void SeedMiniGameRandom(uint32_t frameworkSeed) { SeedCrtRandom(frameworkSeed); }
 
 }  // namespace Orvo
