@@ -30,6 +30,7 @@
 #include "minigames/routes/CherryMoveMiniGame.h"
 #include "minigames/routes/ManCollectMiniGame.h"
 #include "minigames/routes/TubesMiniGame.h"
+#include "minigames/carry/SeedMiniGame.h"
 #include "minigames/routes/WiresMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
@@ -67,6 +68,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(DominoMiniGame::kTypeId, &MakeSceneObject<DominoMiniGame>);
   RegisterSceneObjectMaker(MedallionMiniGame::kTypeId, &MakeSceneObject<MedallionMiniGame>);
   RegisterSceneObjectMaker(PhotoPuzzleMiniGame::kTypeId, &MakeSceneObject<PhotoPuzzleMiniGame>);
+  RegisterSceneObjectMaker(SeedMiniGame::kTypeId, &MakeSceneObject<SeedMiniGame>);
   RegisterSceneObjectMaker(cDebrisMiniGame::kTypeId, &MakeSceneObject<cDebrisMiniGame>);
   RegisterSceneObjectMaker(cFeatherMiniGame::kTypeId, &MakeSceneObject<cFeatherMiniGame>);
   RegisterSceneObjectMaker(cSplashMiniGame::kTypeId, &MakeSceneObject<cSplashMiniGame>);

@@ -30,6 +30,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       CherryMoveFixture(),
       WiresFixture(),
       TubesFixture(),
+      SeedFixture(),
       DebrisFixture(),
       FeatherFixture(),
       SplashFixture(),

@@ -50,6 +50,7 @@ extern const int kManCollectStations[6][2];
 MiniGameFixture CherryMoveFixture();
 MiniGameFixture WiresFixture();
 MiniGameFixture TubesFixture();
+MiniGameFixture SeedFixture();
 MiniGameFixture DebrisFixture();
 MiniGameFixture FeatherFixture();
 MiniGameFixture SplashFixture();

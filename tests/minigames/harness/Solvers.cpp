@@ -20,6 +20,7 @@
 #include "minigames/routes/CherryMoveMiniGame.h"
 #include "minigames/routes/ManCollectMiniGame.h"
 #include "minigames/routes/TubesMiniGame.h"
+#include "minigames/carry/SeedMiniGame.h"
 #include "minigames/routes/WiresMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
@@ -66,6 +67,7 @@ constexpr SolverRow kSolvers[] = {
     {DominoMiniGame::kTypeId, &SolveDomino},
     {MedallionMiniGame::kTypeId, &SolveMedallion},
     {PhotoPuzzleMiniGame::kTypeId, &SolvePhotoPuzzle},
+    {SeedMiniGame::kTypeId, &SolveSeed},
 };
 
 }  // namespace

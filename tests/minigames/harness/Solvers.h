@@ -53,5 +53,6 @@ bool SolveTubes(MiniGameHost& host, std::string* why);
 bool SolveDomino(MiniGameHost& host, std::string* why);
 bool SolveMedallion(MiniGameHost& host, std::string* why);
 bool SolvePhotoPuzzle(MiniGameHost& host, std::string* why);
+bool SolveSeed(MiniGameHost& host, std::string* why);
 
 }  // namespace Orvo::mgtest

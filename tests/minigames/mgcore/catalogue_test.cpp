@@ -30,6 +30,7 @@
 #include "minigames/routes/CherryMoveMiniGame.h"
 #include "minigames/routes/ManCollectMiniGame.h"
 #include "minigames/routes/TubesMiniGame.h"
+#include "minigames/carry/SeedMiniGame.h"
 #include "minigames/routes/WiresMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
@@ -92,7 +93,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_earth", 79, &MadeAs<EarthMiniGame>},
     {"game_angel", 80, &MadeAs<AngelMiniGame>},
     {"game_put_the_right_place", 81, &NotYetWritten},
-    {"game_seed", 82, &NotYetWritten},
+    {"game_seed", 82, &MadeAs<SeedMiniGame>},
     {"game_rollers", 83, &MadeAs<RollersMiniGame>},
     {"game_string", 84, &MadeAs<StringMiniGame>},
     {"game_spices", 85, &MadeAs<SpicesMiniGame>},

@@ -33,6 +33,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &RiddlesRoom,
       &MusicRoom,
       &SafeRoom,
+      &SeedRoom,
   };
   return painters;
 }

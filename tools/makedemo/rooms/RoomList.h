@@ -37,6 +37,7 @@ Room ManCollectRoom();
 Room CherryMoveRoom();
 Room WiresRoom();
 Room TubesRoom();
+Room SeedRoom();
 Room EffectsRoom();
 Room CreditsRoom();
 Room DominoRoom();
