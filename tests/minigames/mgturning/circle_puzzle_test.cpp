@@ -304,6 +304,27 @@ TEST_F(CirclePuzzleTest, RestartBringsEverySymbolBackToItsRingWithNewOffsets) {
   EXPECT_LT(left.mX, sun.mX);
 }
 
+TEST_F(CirclePuzzleTest, RingsPastSixtySymbolsOrWithoutSlotsAreCutShort) {
+  const struct {
+    int slots[4];
+    int dealt;
+  } cases[] = {
+      {{30, 20, 20, 8}, 60},  // ring 2 cut to 10, ring 3 dealt nothing
+      {{8, -3, 8, 8}, 24},    // no slots below nothing
+      {{0, 8, 8, 8}, 24},     // no ring 0 slot: no hole
+  };
+  for (const auto& c : cases) {
+    Enter(777, c.slots);
+    Activate();
+    EXPECT_EQ(rings->GetSymbolCount(), c.dealt);
+    for (const char* button : {"buttonSun", "buttonRight", "buttonLeft", "Vkl1game_restart", "buttonSun"}) {
+      ASSERT_TRUE(H().ClickObject(button));
+      H().Tick(200);
+    }
+    EXPECT_EQ(rings->GetSymbolCount(), c.dealt);
+  }
+}
+
 TEST_F(CirclePuzzleTest, SolverWinsSkipWinsAndAReloadDealsAnew) {
   for (uint32_t seed : {777u, 4u, 90210u}) {
     Enter(seed);
