@@ -34,6 +34,7 @@
 #include "minigames/routes/WiresMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
+#include "minigames/turning/CirclesMiniGame.h"
 #include "minigames/turning/ClockMiniGame.h"
 #include "minigames/turning/PictureMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
@@ -49,6 +50,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(KlaxonMiniGame::kTypeId, &MakeSceneObject<KlaxonMiniGame>);
   RegisterSceneObjectMaker(CashDeskMiniGame::kTypeId, &MakeSceneObject<CashDeskMiniGame>);
   RegisterSceneObjectMaker(CirclePuzzleMiniGame::kTypeId, &MakeSceneObject<CirclePuzzleMiniGame>);
+  RegisterSceneObjectMaker(CirclesMiniGame::kTypeId, &MakeSceneObject<CirclesMiniGame>);
   RegisterSceneObjectMaker(BagMiniGame::kTypeId, &MakeSceneObject<BagMiniGame>);
   RegisterSceneObjectMaker(EarthMiniGame::kTypeId, &MakeSceneObject<EarthMiniGame>);
   RegisterSceneObjectMaker(AngelMiniGame::kTypeId, &MakeSceneObject<AngelMiniGame>);

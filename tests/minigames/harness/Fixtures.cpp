@@ -16,6 +16,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       SafeFixture(),
       PoisonsFixture(),
       CirclePuzzleFixture(),
+      CirclesFixture(),
       RiddlesFixture(),
       BagFixture(),
       EarthFixture(),

@@ -23,6 +23,7 @@ const MiniGameFixture* FindFixture(int32_t gameTypeId);
 MiniGameFixture ClockFixture();
 MiniGameFixture PictureFixture();
 MiniGameFixture CirclePuzzleFixture();
+MiniGameFixture CirclesFixture();
 MiniGameFixture KlaxonFixture();
 MiniGameFixture AnimalsFixture();
 MiniGameFixture CashDeskFixture();

@@ -27,6 +27,7 @@
 #include "minigames/carry/DominoMiniGame.h"
 #include "minigames/carry/MedallionMiniGame.h"
 #include "minigames/carry/PhotoPuzzleMiniGame.h"
+#include "minigames/turning/CirclesMiniGame.h"
 #include "minigames/turning/ClockMiniGame.h"
 #include "minigames/turning/PictureMiniGame.h"
 
@@ -50,6 +51,7 @@ constexpr SolverRow kSolvers[] = {
     {SafeMiniGame::kTypeId, &SolveSafe},
     {PoisonsMiniGame::kTypeId, &SolvePoisons},
     {CirclePuzzleMiniGame::kTypeId, &SolveCirclePuzzle},
+    {CirclesMiniGame::kTypeId, &SolveCircles},
     {RiddlesMiniGame::kTypeId, &SolveRiddles},
     {BagMiniGame::kTypeId, &SolveBag},
     {EarthMiniGame::kTypeId, &SolveEarth},

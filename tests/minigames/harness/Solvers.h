@@ -28,6 +28,7 @@ bool SolveAnimals(MiniGameHost& host, std::string* why);
 bool SolveClock(MiniGameHost& host, std::string* why);
 bool SolvePicture(MiniGameHost& host, std::string* why);
 bool SolveCirclePuzzle(MiniGameHost& host, std::string* why);
+bool SolveCircles(MiniGameHost& host, std::string* why);
 bool SolveCashDesk(MiniGameHost& host, std::string* why);
 bool SolveBag(MiniGameHost& host, std::string* why);
 bool SolveEarth(MiniGameHost& host, std::string* why);

@@ -38,6 +38,7 @@
 #include "minigames/forces/ScalesMiniGame.h"
 #include "minigames/reels/RollersMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
+#include "minigames/turning/CirclesMiniGame.h"
 #include "minigames/turning/ClockMiniGame.h"
 #include "minigames/turning/PictureMiniGame.h"
 #include "scene/factory/ObjectFactory.h"
@@ -88,7 +89,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_gun_puzzle", 74, &NotYetWritten},
     {"game_man_collect", 75, &MadeAs<ManCollectMiniGame>},
     {"game_theatre", 76, &NotYetWritten},
-    {"game_circles", 77, &NotYetWritten},
+    {"game_circles", 77, &MadeAs<CirclesMiniGame>},
     {"game_riddles", 78, &MadeAs<RiddlesMiniGame>},
     {"game_earth", 79, &MadeAs<EarthMiniGame>},
     {"game_angel", 80, &MadeAs<AngelMiniGame>},

@@ -24,6 +24,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &PictureRoom,
       &ClockRoom,
       &CirclePuzzleRoom,
+      &CirclesRoom,
       &ManCollectRoom,
       &CherryMoveRoom,
       &WiresRoom,

@@ -19,6 +19,7 @@ Room AngelRoom();
 Room PictureRoom();
 Room ClockRoom();
 Room CirclePuzzleRoom();
+Room CirclesRoom();
 Room FlowersRoom();
 Room AnimalsRoom();
 Room PoisonsRoom();
