@@ -32,6 +32,7 @@
 #include "minigames/routes/TubesMiniGame.h"
 #include "minigames/carry/SeedMiniGame.h"
 #include "minigames/routes/WiresMiniGame.h"
+#include "minigames/tracks/SequenceMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
 #include "minigames/turning/CirclesMiniGame.h"
@@ -71,6 +72,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(MedallionMiniGame::kTypeId, &MakeSceneObject<MedallionMiniGame>);
   RegisterSceneObjectMaker(PhotoPuzzleMiniGame::kTypeId, &MakeSceneObject<PhotoPuzzleMiniGame>);
   RegisterSceneObjectMaker(SeedMiniGame::kTypeId, &MakeSceneObject<SeedMiniGame>);
+  RegisterSceneObjectMaker(SequenceMiniGame::kTypeId, &MakeSceneObject<SequenceMiniGame>);
   RegisterSceneObjectMaker(cDebrisMiniGame::kTypeId, &MakeSceneObject<cDebrisMiniGame>);
   RegisterSceneObjectMaker(cFeatherMiniGame::kTypeId, &MakeSceneObject<cFeatherMiniGame>);
   RegisterSceneObjectMaker(cSplashMiniGame::kTypeId, &MakeSceneObject<cSplashMiniGame>);

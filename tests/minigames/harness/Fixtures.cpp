@@ -32,6 +32,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       WiresFixture(),
       TubesFixture(),
       SeedFixture(),
+      SequenceFixture(),
       DebrisFixture(),
       FeatherFixture(),
       SplashFixture(),

@@ -32,6 +32,7 @@ MiniGameFixture EarthFixture();
 MiniGameFixture AngelFixture();
 MiniGameFixture RollersFixture();
 MiniGameFixture StringFixture();
+MiniGameFixture SequenceFixture();
 MiniGameFixture FlowersFixture();
 MiniGameFixture PinBallFixture();
 // The same table with its finish hole, a 30 px diamond, centred at a point

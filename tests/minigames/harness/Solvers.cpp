@@ -22,6 +22,7 @@
 #include "minigames/routes/TubesMiniGame.h"
 #include "minigames/carry/SeedMiniGame.h"
 #include "minigames/routes/WiresMiniGame.h"
+#include "minigames/tracks/SequenceMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
 #include "minigames/carry/DominoMiniGame.h"
@@ -70,6 +71,7 @@ constexpr SolverRow kSolvers[] = {
     {MedallionMiniGame::kTypeId, &SolveMedallion},
     {PhotoPuzzleMiniGame::kTypeId, &SolvePhotoPuzzle},
     {SeedMiniGame::kTypeId, &SolveSeed},
+    {SequenceMiniGame::kTypeId, &SolveSequence},
 };
 
 }  // namespace

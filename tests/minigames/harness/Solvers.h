@@ -55,5 +55,6 @@ bool SolveDomino(MiniGameHost& host, std::string* why);
 bool SolveMedallion(MiniGameHost& host, std::string* why);
 bool SolvePhotoPuzzle(MiniGameHost& host, std::string* why);
 bool SolveSeed(MiniGameHost& host, std::string* why);
+bool SolveSequence(MiniGameHost& host, std::string* why);
 
 }  // namespace Orvo::mgtest

@@ -32,6 +32,7 @@
 #include "minigames/routes/TubesMiniGame.h"
 #include "minigames/carry/SeedMiniGame.h"
 #include "minigames/routes/WiresMiniGame.h"
+#include "minigames/tracks/SequenceMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
 #include "minigames/forces/PinBallMiniGame.h"
@@ -103,7 +104,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_pin_ball", 88, &MadeAs<PinBallMiniGame>},
     {"game_scales", 89, &MadeAs<ScalesMiniGame>},
     {"game_puzzle_2", 90, &NotYetWritten},
-    {"game_sequence", 91, &NotYetWritten},
+    {"game_sequence", 91, &MadeAs<SequenceMiniGame>},
     {"game_sequence2", 92, &NotYetWritten},
     {"game_mask", 93, &NotYetWritten},
     {"game_skull", 94, &NotYetWritten},

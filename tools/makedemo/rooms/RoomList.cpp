@@ -35,6 +35,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &MusicRoom,
       &SafeRoom,
       &SeedRoom,
+      &SequenceRoom,
   };
   return painters;
 }

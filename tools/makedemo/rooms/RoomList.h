@@ -39,6 +39,7 @@ Room CherryMoveRoom();
 Room WiresRoom();
 Room TubesRoom();
 Room SeedRoom();
+Room SequenceRoom();
 Room EffectsRoom();
 Room CreditsRoom();
 Room DominoRoom();
