@@ -18,6 +18,8 @@
 #include "minigames/memory/RiddlesMiniGame.h"
 #include "minigames/memory/SafeMiniGame.h"
 #include "minigames/common/RandomSources.h"
+#include "minigames/fitting/ChapletMiniGame.h"
+#include "minigames/fitting/PuzzleMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
 #include "minigames/reels/AnimalsMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
@@ -48,6 +50,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(MusicMiniGame::kTypeId, &MakeSceneObject<MusicMiniGame>);
   RegisterSceneObjectMaker(ClockMiniGame::kTypeId, &MakeSceneObject<ClockMiniGame>);
   RegisterSceneObjectMaker(PictureMiniGame::kTypeId, &MakeSceneObject<PictureMiniGame>);
+  RegisterSceneObjectMaker(PuzzleMiniGame::kTypeId, &MakeSceneObject<PuzzleMiniGame>);
   RegisterSceneObjectMaker(KlaxonMiniGame::kTypeId, &MakeSceneObject<KlaxonMiniGame>);
   RegisterSceneObjectMaker(CashDeskMiniGame::kTypeId, &MakeSceneObject<CashDeskMiniGame>);
   RegisterSceneObjectMaker(CirclePuzzleMiniGame::kTypeId, &MakeSceneObject<CirclePuzzleMiniGame>);
@@ -58,6 +61,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(RollersMiniGame::kTypeId, &MakeSceneObject<RollersMiniGame>);
   RegisterSceneObjectMaker(StringMiniGame::kTypeId, &MakeSceneObject<StringMiniGame>);
   RegisterSceneObjectMaker(FlowersMiniGame::kTypeId, &MakeSceneObject<FlowersMiniGame>);
+  RegisterSceneObjectMaker(ChapletMiniGame::kTypeId, &MakeSceneObject<ChapletMiniGame>);
   RegisterSceneObjectMaker(PinBallMiniGame::kTypeId, &MakeSceneObject<PinBallMiniGame>);
   RegisterSceneObjectMaker(PoisonsMiniGame::kTypeId, &MakeSceneObject<PoisonsMiniGame>);
   RegisterSceneObjectMaker(SpicesMiniGame::kTypeId, &MakeSceneObject<SpicesMiniGame>);

@@ -33,6 +33,8 @@ MiniGameFixture AngelFixture();
 MiniGameFixture RollersFixture();
 MiniGameFixture StringFixture();
 MiniGameFixture SequenceFixture();
+MiniGameFixture PuzzleFixture();
+MiniGameFixture ChapletFixture();
 MiniGameFixture FlowersFixture();
 MiniGameFixture PinBallFixture();
 // The same table with its finish hole, a 30 px diamond, centred at a point

@@ -8,6 +8,8 @@
 #include "minigames/memory/MusicMiniGame.h"
 #include "minigames/memory/RiddlesMiniGame.h"
 #include "minigames/memory/SafeMiniGame.h"
+#include "minigames/fitting/ChapletMiniGame.h"
+#include "minigames/fitting/PuzzleMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
 #include "minigames/reels/AnimalsMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
@@ -47,6 +49,7 @@ constexpr SolverRow kSolvers[] = {
     {MusicMiniGame::kTypeId, &SolveMusic},
     {ClockMiniGame::kTypeId, &SolveClock},
     {PictureMiniGame::kTypeId, &SolvePicture},
+    {PuzzleMiniGame::kTypeId, &SolvePuzzle},
     {KlaxonMiniGame::kTypeId, &SolveKlaxon},
     {CashDeskMiniGame::kTypeId, &SolveCashDesk},
     {SafeMiniGame::kTypeId, &SolveSafe},
@@ -61,6 +64,7 @@ constexpr SolverRow kSolvers[] = {
     {StringMiniGame::kTypeId, &SolveString},
     {SpicesMiniGame::kTypeId, &SolveSpices},
     {FlowersMiniGame::kTypeId, &SolveFlowers},
+    {ChapletMiniGame::kTypeId, &SolveChaplet},
     {PinBallMiniGame::kTypeId, &SolvePinBall},
     {ScalesMiniGame::kTypeId, &SolveScales},
     {ManCollectMiniGame::kTypeId, &SolveManCollect},

@@ -35,6 +35,8 @@ bool SolveEarth(MiniGameHost& host, std::string* why);
 bool SolveAngel(MiniGameHost& host, std::string* why);
 bool SolveRollers(MiniGameHost& host, std::string* why);
 bool SolveString(MiniGameHost& host, std::string* why);
+bool SolvePuzzle(MiniGameHost& host, std::string* why);
+bool SolveChaplet(MiniGameHost& host, std::string* why);
 bool SolveFlowers(MiniGameHost& host, std::string* why);
 bool SolvePoisons(MiniGameHost& host, std::string* why);
 bool SolveSpices(MiniGameHost& host, std::string* why);

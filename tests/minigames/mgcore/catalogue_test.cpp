@@ -22,6 +22,8 @@
 #include "minigames/memory/MusicMiniGame.h"
 #include "minigames/memory/RiddlesMiniGame.h"
 #include "minigames/memory/SafeMiniGame.h"
+#include "minigames/fitting/ChapletMiniGame.h"
+#include "minigames/fitting/PuzzleMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
 #include "minigames/reels/AnimalsMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
@@ -77,7 +79,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_wires", 61, &NotYetWritten},
     {"game_clock", 62, &MadeAs<ClockMiniGame>},
     {"game_picture", 63, &MadeAs<PictureMiniGame>},
-    {"game_puzzle", 64, &NotYetWritten},
+    {"game_puzzle", 64, &MadeAs<PuzzleMiniGame>},
     {"game_klaxon", 65, &MadeAs<KlaxonMiniGame>},
     {"game_collapse", 66, &NotYetWritten},
     {"game_cashdesk", 67, &MadeAs<CashDeskMiniGame>},
@@ -100,7 +102,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_string", 84, &MadeAs<StringMiniGame>},
     {"game_spices", 85, &MadeAs<SpicesMiniGame>},
     {"game_flowers", 86, &MadeAs<FlowersMiniGame>},
-    {"game_puzzle_chaplet", 87, &NotYetWritten},
+    {"game_puzzle_chaplet", 87, &MadeAs<ChapletMiniGame>},
     {"game_pin_ball", 88, &MadeAs<PinBallMiniGame>},
     {"game_scales", 89, &MadeAs<ScalesMiniGame>},
     {"game_puzzle_2", 90, &NotYetWritten},

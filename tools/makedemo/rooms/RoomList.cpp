@@ -36,6 +36,8 @@ const std::vector<RoomPainter>& RoomPainters() {
       &SafeRoom,
       &SeedRoom,
       &SequenceRoom,
+      &PuzzleRoom,
+      &ChapletRoom,
   };
   return painters;
 }

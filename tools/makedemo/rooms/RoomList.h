@@ -44,5 +44,7 @@ Room EffectsRoom();
 Room CreditsRoom();
 Room DominoRoom();
 Room MedallionRoom();
+Room PuzzleRoom();
+Room ChapletRoom();
 
 }  // namespace demo
