@@ -35,6 +35,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       TubesFixture(),
       SeedFixture(),
       SequenceFixture(),
+      SkullFixture(),
       DebrisFixture(),
       FeatherFixture(),
       SplashFixture(),

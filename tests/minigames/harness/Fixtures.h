@@ -35,6 +35,7 @@ MiniGameFixture StringFixture();
 MiniGameFixture SequenceFixture();
 MiniGameFixture PuzzleFixture();
 MiniGameFixture ChapletFixture();
+MiniGameFixture SkullFixture();
 MiniGameFixture FlowersFixture();
 MiniGameFixture PinBallFixture();
 // The same table with its finish hole, a 30 px diamond, centred at a point

@@ -10,6 +10,7 @@
 #include "minigames/memory/SafeMiniGame.h"
 #include "minigames/fitting/ChapletMiniGame.h"
 #include "minigames/fitting/PuzzleMiniGame.h"
+#include "minigames/fitting/SkullMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
 #include "minigames/reels/AnimalsMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
@@ -76,6 +77,7 @@ constexpr SolverRow kSolvers[] = {
     {PhotoPuzzleMiniGame::kTypeId, &SolvePhotoPuzzle},
     {SeedMiniGame::kTypeId, &SolveSeed},
     {SequenceMiniGame::kTypeId, &SolveSequence},
+    {SkullMiniGame::kTypeId, &SolveSkull},
 };
 
 }  // namespace

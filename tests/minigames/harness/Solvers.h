@@ -37,6 +37,7 @@ bool SolveRollers(MiniGameHost& host, std::string* why);
 bool SolveString(MiniGameHost& host, std::string* why);
 bool SolvePuzzle(MiniGameHost& host, std::string* why);
 bool SolveChaplet(MiniGameHost& host, std::string* why);
+bool SolveSkull(MiniGameHost& host, std::string* why);
 bool SolveFlowers(MiniGameHost& host, std::string* why);
 bool SolvePoisons(MiniGameHost& host, std::string* why);
 bool SolveSpices(MiniGameHost& host, std::string* why);

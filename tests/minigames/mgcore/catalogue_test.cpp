@@ -24,6 +24,7 @@
 #include "minigames/memory/SafeMiniGame.h"
 #include "minigames/fitting/ChapletMiniGame.h"
 #include "minigames/fitting/PuzzleMiniGame.h"
+#include "minigames/fitting/SkullMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
 #include "minigames/reels/AnimalsMiniGame.h"
 #include "minigames/reels/BagMiniGame.h"
@@ -111,6 +112,8 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_mask", 93, &NotYetWritten},
     {"game_skull", 94, &NotYetWritten},
     {"game_photopuzzle", 95, &MadeAs<PhotoPuzzleMiniGame>},
+    {"game_skull", 94, &MadeAs<SkullMiniGame>},
+    {"game_photopuzzle", 95, &NotYetWritten},
     {"game_debris", 96, &MadeAs<cDebrisMiniGame>},
     {"game_feather", 97, &MadeAs<cFeatherMiniGame>},
     {"game_splash", 98, &MadeAs<cSplashMiniGame>},

@@ -38,6 +38,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &SequenceRoom,
       &PuzzleRoom,
       &ChapletRoom,
+      &SkullRoom,
   };
   return painters;
 }

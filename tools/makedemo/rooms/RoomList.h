@@ -46,5 +46,6 @@ Room DominoRoom();
 Room MedallionRoom();
 Room PuzzleRoom();
 Room ChapletRoom();
+Room SkullRoom();
 
 }  // namespace demo
