@@ -6,6 +6,10 @@
 #include "minigames/carry/DominoMiniGame.h"
 #include "minigames/carry/MedallionMiniGame.h"
 #include "minigames/carry/PhotoPuzzleMiniGame.h"
+#include "minigames/boards/CollapseMiniGame.h"
+#include "minigames/boards/Puzzle2MiniGame.h"
+#include "minigames/boards/PutTheRightPlaceMiniGame.h"
+#include "minigames/boards/SpiderMiniGame.h"
 #include "minigames/credits/CreditsMiniGame.h"
 #include "minigames/effects/DebrisMiniGame.h"
 #include "minigames/effects/DustMiniGame.h"
@@ -47,18 +51,21 @@ namespace Orvo {
 
 void RegisterMiniGames() {
   // One line per game, in type-id order.
+  RegisterSceneObjectMaker(SpiderMiniGame::kTypeId, &MakeSceneObject<SpiderMiniGame>);
   RegisterSceneObjectMaker(AnimalsMiniGame::kTypeId, &MakeSceneObject<AnimalsMiniGame>);
   RegisterSceneObjectMaker(MusicMiniGame::kTypeId, &MakeSceneObject<MusicMiniGame>);
   RegisterSceneObjectMaker(ClockMiniGame::kTypeId, &MakeSceneObject<ClockMiniGame>);
   RegisterSceneObjectMaker(PictureMiniGame::kTypeId, &MakeSceneObject<PictureMiniGame>);
   RegisterSceneObjectMaker(PuzzleMiniGame::kTypeId, &MakeSceneObject<PuzzleMiniGame>);
   RegisterSceneObjectMaker(KlaxonMiniGame::kTypeId, &MakeSceneObject<KlaxonMiniGame>);
+  RegisterSceneObjectMaker(CollapseMiniGame::kTypeId, &MakeSceneObject<CollapseMiniGame>);
   RegisterSceneObjectMaker(CashDeskMiniGame::kTypeId, &MakeSceneObject<CashDeskMiniGame>);
   RegisterSceneObjectMaker(CirclePuzzleMiniGame::kTypeId, &MakeSceneObject<CirclePuzzleMiniGame>);
   RegisterSceneObjectMaker(CirclesMiniGame::kTypeId, &MakeSceneObject<CirclesMiniGame>);
   RegisterSceneObjectMaker(BagMiniGame::kTypeId, &MakeSceneObject<BagMiniGame>);
   RegisterSceneObjectMaker(EarthMiniGame::kTypeId, &MakeSceneObject<EarthMiniGame>);
   RegisterSceneObjectMaker(AngelMiniGame::kTypeId, &MakeSceneObject<AngelMiniGame>);
+  RegisterSceneObjectMaker(PutTheRightPlaceMiniGame::kTypeId, &MakeSceneObject<PutTheRightPlaceMiniGame>);
   RegisterSceneObjectMaker(RollersMiniGame::kTypeId, &MakeSceneObject<RollersMiniGame>);
   RegisterSceneObjectMaker(StringMiniGame::kTypeId, &MakeSceneObject<StringMiniGame>);
   RegisterSceneObjectMaker(FlowersMiniGame::kTypeId, &MakeSceneObject<FlowersMiniGame>);
@@ -79,6 +86,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(SeedMiniGame::kTypeId, &MakeSceneObject<SeedMiniGame>);
   RegisterSceneObjectMaker(SequenceMiniGame::kTypeId, &MakeSceneObject<SequenceMiniGame>);
   RegisterSceneObjectMaker(SkullMiniGame::kTypeId, &MakeSceneObject<SkullMiniGame>);
+  RegisterSceneObjectMaker(Puzzle2MiniGame::kTypeId, &MakeSceneObject<Puzzle2MiniGame>);
   RegisterSceneObjectMaker(cDebrisMiniGame::kTypeId, &MakeSceneObject<cDebrisMiniGame>);
   RegisterSceneObjectMaker(cFeatherMiniGame::kTypeId, &MakeSceneObject<cFeatherMiniGame>);
   RegisterSceneObjectMaker(cSplashMiniGame::kTypeId, &MakeSceneObject<cSplashMiniGame>);

@@ -7,12 +7,14 @@ namespace Orvo::mgtest {
 const std::vector<MiniGameFixture>& MiniGameFixtures() {
   // One row per game, in type-id order.
   static const std::vector<MiniGameFixture> fixtures = {
+      SpiderFixture(),
       AnimalsFixture(),
       MusicFixture(),
       ClockFixture(),
       PictureFixture(),
       PuzzleFixture(),
       KlaxonFixture(),
+      CollapseFixture(),
       CashDeskFixture(),
       SafeFixture(),
       PoisonsFixture(),
@@ -22,6 +24,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       BagFixture(),
       EarthFixture(),
       AngelFixture(),
+      PutTheRightPlaceFixture(),
       RollersFixture(),
       StringFixture(),
       SpicesFixture(),
@@ -36,6 +39,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       SeedFixture(),
       SequenceFixture(),
       SkullFixture(),
+      Puzzle2Fixture(),
       DebrisFixture(),
       FeatherFixture(),
       SplashFixture(),

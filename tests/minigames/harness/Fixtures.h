@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/minigames/harness/MiniGameHost.h"
@@ -36,6 +37,14 @@ MiniGameFixture SequenceFixture();
 MiniGameFixture PuzzleFixture();
 MiniGameFixture ChapletFixture();
 MiniGameFixture SkullFixture();
+MiniGameFixture Puzzle2Fixture();
+MiniGameFixture PutTheRightPlaceFixture();
+MiniGameFixture SpiderFixture();
+MiniGameFixture CollapseFixture();
+// A collapse board with the levels' drop lists ((column, color) in drop
+// order) and the game's "nLevels" as written.
+MiniGameFixture CollapseFixtureWithLevels(const std::vector<std::vector<std::pair<int, int>>>& levels,
+                                          const std::string& levelCount);
 MiniGameFixture FlowersFixture();
 MiniGameFixture PinBallFixture();
 // The same table with its finish hole, a 30 px diamond, centred at a point

@@ -2,6 +2,10 @@
 
 #include "tests/minigames/harness/Solvers.h"
 
+#include "minigames/boards/CollapseMiniGame.h"
+#include "minigames/boards/Puzzle2MiniGame.h"
+#include "minigames/boards/PutTheRightPlaceMiniGame.h"
+#include "minigames/boards/SpiderMiniGame.h"
 #include "minigames/memory/FlowersMiniGame.h"
 #include "minigames/memory/PoisonsMiniGame.h"
 #include "minigames/memory/SpicesMiniGame.h"
@@ -46,12 +50,14 @@ struct SolverRow {
 
 // One row per game, in type-id order.
 constexpr SolverRow kSolvers[] = {
+    {SpiderMiniGame::kTypeId, &SolveSpider},
     {AnimalsMiniGame::kTypeId, &SolveAnimals},
     {MusicMiniGame::kTypeId, &SolveMusic},
     {ClockMiniGame::kTypeId, &SolveClock},
     {PictureMiniGame::kTypeId, &SolvePicture},
     {PuzzleMiniGame::kTypeId, &SolvePuzzle},
     {KlaxonMiniGame::kTypeId, &SolveKlaxon},
+    {CollapseMiniGame::kTypeId, &SolveCollapse},
     {CashDeskMiniGame::kTypeId, &SolveCashDesk},
     {SafeMiniGame::kTypeId, &SolveSafe},
     {PoisonsMiniGame::kTypeId, &SolvePoisons},
@@ -61,6 +67,7 @@ constexpr SolverRow kSolvers[] = {
     {BagMiniGame::kTypeId, &SolveBag},
     {EarthMiniGame::kTypeId, &SolveEarth},
     {AngelMiniGame::kTypeId, &SolveAngel},
+    {PutTheRightPlaceMiniGame::kTypeId, &SolvePutTheRightPlace},
     {RollersMiniGame::kTypeId, &SolveRollers},
     {StringMiniGame::kTypeId, &SolveString},
     {SpicesMiniGame::kTypeId, &SolveSpices},
@@ -78,6 +85,7 @@ constexpr SolverRow kSolvers[] = {
     {SeedMiniGame::kTypeId, &SolveSeed},
     {SequenceMiniGame::kTypeId, &SolveSequence},
     {SkullMiniGame::kTypeId, &SolveSkull},
+    {Puzzle2MiniGame::kTypeId, &SolvePuzzle2},
 };
 
 }  // namespace

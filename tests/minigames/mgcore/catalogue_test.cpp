@@ -11,6 +11,10 @@
 #include "minigames/carry/DominoMiniGame.h"
 #include "minigames/carry/MedallionMiniGame.h"
 #include "minigames/carry/PhotoPuzzleMiniGame.h"
+#include "minigames/boards/CollapseMiniGame.h"
+#include "minigames/boards/Puzzle2MiniGame.h"
+#include "minigames/boards/PutTheRightPlaceMiniGame.h"
+#include "minigames/boards/SpiderMiniGame.h"
 #include "minigames/credits/CreditsMiniGame.h"
 #include "minigames/effects/DebrisMiniGame.h"
 #include "minigames/effects/DustMiniGame.h"
@@ -70,7 +74,7 @@ struct CatalogueRow {
 // The whole table; each game's row names its class once it exists.
 constexpr CatalogueRow kCatalogue[] = {
     {"game_medallion", 56, &MadeAs<MedallionMiniGame>},
-    {"game_spider", 57, &NotYetWritten},
+    {"game_spider", 57, &MadeAs<SpiderMiniGame>},
     {"game_animals", 58, &MadeAs<AnimalsMiniGame>},
     {"game_music", 59, &MadeAs<MusicMiniGame>},
     {"game_domino", 60, &NotYetWritten},
@@ -82,7 +86,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_picture", 63, &MadeAs<PictureMiniGame>},
     {"game_puzzle", 64, &MadeAs<PuzzleMiniGame>},
     {"game_klaxon", 65, &MadeAs<KlaxonMiniGame>},
-    {"game_collapse", 66, &NotYetWritten},
+    {"game_collapse", 66, &MadeAs<CollapseMiniGame>},
     {"game_cashdesk", 67, &MadeAs<CashDeskMiniGame>},
     {"game_safe", 68, &MadeAs<SafeMiniGame>},
     {"game_poisons", 69, &MadeAs<PoisonsMiniGame>},
@@ -99,6 +103,8 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_angel", 80, &MadeAs<AngelMiniGame>},
     {"game_put_the_right_place", 81, &NotYetWritten},
     {"game_seed", 82, &MadeAs<SeedMiniGame>},
+    {"game_put_the_right_place", 81, &MadeAs<PutTheRightPlaceMiniGame>},
+    {"game_seed", 82, &NotYetWritten},
     {"game_rollers", 83, &MadeAs<RollersMiniGame>},
     {"game_string", 84, &MadeAs<StringMiniGame>},
     {"game_spices", 85, &MadeAs<SpicesMiniGame>},
@@ -108,6 +114,8 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_scales", 89, &MadeAs<ScalesMiniGame>},
     {"game_puzzle_2", 90, &NotYetWritten},
     {"game_sequence", 91, &MadeAs<SequenceMiniGame>},
+    {"game_puzzle_2", 90, &MadeAs<Puzzle2MiniGame>},
+    {"game_sequence", 91, &NotYetWritten},
     {"game_sequence2", 92, &NotYetWritten},
     {"game_mask", 93, &NotYetWritten},
     {"game_skull", 94, &NotYetWritten},

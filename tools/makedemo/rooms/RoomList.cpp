@@ -39,6 +39,10 @@ const std::vector<RoomPainter>& RoomPainters() {
       &PuzzleRoom,
       &ChapletRoom,
       &SkullRoom,
+      &CollapseRoom,
+      &PutTheRightPlaceRoom,
+      &Puzzle2Room,
+      &SpiderRoom,
   };
   return painters;
 }
