@@ -292,16 +292,20 @@ void SequenceMiniGame::CheckFugu() {
   }
 }
 
-void SequenceMiniGame::CheckCouple() {
-  const ElementState& couple = mElements[kCouple];
-  if (couple.current != mChain) return;
-  if (Unplayed(couple.object)) {
-    PlayChain(couple.object);
-    if (couple.current != couple.truePosition) Fail();
-  } else if (Finished(couple.object)) {
+// An element that only plays in its turn; with onOwnPlace the run fails
+// when it stands anywhere but on its own place.
+void SequenceMiniGame::CheckPlain(int32_t kind, bool onOwnPlace) {
+  const ElementState& element = mElements[kind];
+  if (element.current != mChain) return;
+  if (Unplayed(element.object)) {
+    PlayChain(element.object);
+    if (onOwnPlace && element.current != element.truePosition) Fail();
+  } else if (Finished(element.object)) {
     AdvanceChain();
   }
 }
+
+void SequenceMiniGame::CheckCouple() { CheckPlain(kCouple, true); }
 
 void SequenceMiniGame::CheckWater() {
   const ElementState& water = mElements[kWater];
@@ -329,26 +333,9 @@ void SequenceMiniGame::CheckBoat() {
   }
 }
 
-void SequenceMiniGame::CheckBirds() {
-  const ElementState& birds = mElements[kBirds];
-  if (birds.current != mChain) return;
-  if (Unplayed(birds.object)) {
-    PlayChain(birds.object);
-    if (birds.current != birds.truePosition) Fail();
-  } else if (Finished(birds.object)) {
-    AdvanceChain();
-  }
-}
+void SequenceMiniGame::CheckBirds() { CheckPlain(kBirds, true); }
 
-void SequenceMiniGame::CheckSkull() {
-  const ElementState& skull = mElements[kSkull];
-  if (skull.current != mChain) return;
-  if (Unplayed(skull.object)) {
-    PlayChain(skull.object);
-  } else if (Finished(skull.object)) {
-    AdvanceChain();
-  }
-}
+void SequenceMiniGame::CheckSkull() { CheckPlain(kSkull, false); }
 
 void SequenceMiniGame::CheckStatue() {
   const ElementState& statue = mElements[kStatue];

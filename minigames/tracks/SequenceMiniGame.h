@@ -92,6 +92,7 @@ class SequenceMiniGame : public SceneBaseGame {
   bool AnyRunElementPlaying() const;
 
   // Checkers of the run, one per element, in the run's order.
+  void CheckPlain(int32_t kind, bool onOwnPlace);
   void CheckFugu();
   void CheckCouple();
   void CheckWater();
