@@ -39,6 +39,7 @@
 #include "minigames/routes/TubesMiniGame.h"
 #include "minigames/carry/SeedMiniGame.h"
 #include "minigames/routes/WiresMiniGame.h"
+#include "minigames/tracks/Sequence2MiniGame.h"
 #include "minigames/tracks/SequenceMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
@@ -87,6 +88,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(SequenceMiniGame::kTypeId, &MakeSceneObject<SequenceMiniGame>);
   RegisterSceneObjectMaker(SkullMiniGame::kTypeId, &MakeSceneObject<SkullMiniGame>);
   RegisterSceneObjectMaker(Puzzle2MiniGame::kTypeId, &MakeSceneObject<Puzzle2MiniGame>);
+  RegisterSceneObjectMaker(Sequence2MiniGame::kTypeId, &MakeSceneObject<Sequence2MiniGame>);
   RegisterSceneObjectMaker(cDebrisMiniGame::kTypeId, &MakeSceneObject<cDebrisMiniGame>);
   RegisterSceneObjectMaker(cFeatherMiniGame::kTypeId, &MakeSceneObject<cFeatherMiniGame>);
   RegisterSceneObjectMaker(cSplashMiniGame::kTypeId, &MakeSceneObject<cSplashMiniGame>);

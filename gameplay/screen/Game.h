@@ -229,6 +229,7 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
 
   // ---- For clickable objects, flying items and mini-games ----
   std::string GetCarriedItemName() const override;
+  bool GetLastPointer(ScenePoint* point) const override;
   bool GetCarriedItemWorldQuad(SceneQuad* quad) const override;
   bool HasContextCursor() const override { return mHoveredObject != nullptr; }
   void SetContextCursor(const std::string& cursor, SceneObject* object) override;

@@ -12,6 +12,11 @@ namespace Orvo {
 
 std::string cGame::GetCarriedItemName() const { return mCarried.carrying ? mCarried.name : std::string(); }
 
+bool cGame::GetLastPointer(ScenePoint* point) const {
+  *point = ScenePoint(mPointerX, mPointerY);
+  return true;
+}
+
 bool cGame::GetCarriedItemWorldQuad(SceneQuad* quad) const {
   if (!mCarried.carrying || mCarried.sprite == nullptr) return false;
   *quad = mCarried.sprite->GetWorldQuad();

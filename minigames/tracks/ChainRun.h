@@ -19,6 +19,11 @@ class SceneObject;
 inline constexpr std::array<const char*, 8> kChainElementNames = {
     "Fugu", "CoupleStatue", "WaterCalabash", "Boat", "Birds", "Skull", "Statue", "Jaws"};
 
+// Where an element stands and where it belongs on the track, both saved
+// with the scene's object states.
+inline constexpr const char* kChainCurrentPosition = "_iCurrentPosition";
+inline constexpr const char* kChainTruePosition = "_iTruePosition";
+
 // The start element shows one of four pumpkins, one per gap length.
 inline constexpr int32_t kChainPumpkins = 4;
 

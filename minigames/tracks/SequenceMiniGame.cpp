@@ -17,9 +17,6 @@ namespace Orvo {
 
 namespace {
 
-constexpr const char* kCurrentProperty = "_iCurrentPosition";
-constexpr const char* kTrueProperty = "_iTruePosition";
-
 bool Finished(const SceneObject* object) { return ChainProgress(object) >= 1.0f; }
 
 // Not yet played in this run: still and at its first key.
@@ -58,7 +55,7 @@ void SequenceMiniGame::InitGame() {
   // Still the scene file's values: the stored state comes after OnInit.
   for (size_t s = 0; s < kStages.size(); ++s) {
     int32_t position = -1;
-    ReadSavedInt(*mElements[kStages[s]].object, kCurrentProperty, 0, kPositions - 1, &position);
+    ReadSavedInt(*mElements[kStages[s]].object, kChainCurrentPosition, 0, kPositions - 1, &position);
     mScenePositions[s] = position;
   }
 }
@@ -84,8 +81,8 @@ void SequenceMiniGame::ReadPositions() {
   UpdateTransformTree();
   for (int32_t e = 0; e < kElementCount; ++e) {
     ElementState& element = mElements[e];
-    element.truePosition = element.object->GetIntProperty(kTrueProperty);
-    element.current = element.object->GetIntProperty(kCurrentProperty);
+    element.truePosition = element.object->GetIntProperty(kChainTruePosition);
+    element.current = element.object->GetIntProperty(kChainCurrentPosition);
   }
   // The fixed elements first: a stage never restores onto one of them.
   for (int32_t e = 0; e < kElementCount; ++e) {
@@ -96,15 +93,15 @@ void SequenceMiniGame::ReadPositions() {
   for (size_t s = 0; s < kStages.size(); ++s) {
     ElementState& element = mElements[kStages[s]];
     int32_t at = -1;
-    if (!ReadSavedInt(*element.object, kCurrentProperty, 0, kPositions - 1, &at) || mOccupied[at]) {
+    if (!ReadSavedInt(*element.object, kChainCurrentPosition, 0, kPositions - 1, &at) || mOccupied[at]) {
       at = mScenePositions[s];
       if (!InTrack(at) || mOccupied[at]) {
         at = 0;
         while (at < kPositions && mOccupied[at]) ++at;
       }
       DebugLog("SequenceMiniGame %s: %s saved on no free place (\"%s\"); it stands on %i", mId, element.object->mId,
-               GetProperty(*element.object, kCurrentProperty), at);
-      element.object->SetIntProperty(kCurrentProperty, at);
+               GetProperty(*element.object, kChainCurrentPosition), at);
+      element.object->SetIntProperty(kChainCurrentPosition, at);
     }
     // Eight elements on twelve places always leave one free.
     element.current = at;
@@ -139,7 +136,7 @@ void SequenceMiniGame::LoadState() {
 
 void SequenceMiniGame::SaveState() {
   if (!mReady) return;
-  for (Element e : kStages) mElements[e].object->SetIntProperty(kCurrentProperty, mElements[e].current);
+  for (Element e : kStages) mElements[e].object->SetIntProperty(kChainCurrentPosition, mElements[e].current);
 }
 
 // ---- Arranging ----------------------------------------------------------------------------
@@ -198,7 +195,7 @@ void SequenceMiniGame::TryDrop() {
     element.current = p;
     // Written at once: leaving the location keeps properties without
     // SaveState.
-    element.object->SetIntProperty(kCurrentProperty, p);
+    element.object->SetIntProperty(kChainCurrentPosition, p);
     ShowFreeSpots(false);
     mOccupied[p] = true;
     mCarried = -1;
@@ -412,7 +409,7 @@ void SequenceMiniGame::OnWin() {
     if (!InTrack(element.truePosition)) continue;
     PutOnSpot(e, element.truePosition);
     element.current = element.truePosition;
-    element.object->SetIntProperty(kCurrentProperty, element.current);
+    element.object->SetIntProperty(kChainCurrentPosition, element.current);
   }
 }
 

@@ -2,10 +2,11 @@
 
 // What scene objects ask of the in-game screen about the pointer: the item
 // carried on the mouse (click conditions use it, clickable objects test it
-// against their quads), the hover cursor chosen during a pointer move, and
-// the play mode and phase that decide whether an object takes clicks. Every
-// call has a do-nothing default; GetPointerServices() is null while no game
-// screen is installed.
+// against their quads), the hover cursor chosen during a pointer move, where
+// the pointer last was (a game draws a dragged piece there), and the play
+// mode and phase that decide whether an object takes clicks. Every call has
+// a do-nothing default; GetPointerServices() is null while no game screen is
+// installed.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 namespace Orvo {
 
 struct InventoryItem;
+struct ScenePoint;
 struct SceneQuad;
 class SceneObject;
 
@@ -38,6 +40,11 @@ class PointerServices {
   virtual bool HasContextCursor() const { return false; }
   // The cursor name (possibly empty) and the object under the pointer.
   virtual void SetContextCursor(const std::string& /*cursor*/, SceneObject* /*object*/) {}
+
+  // ---- The pointer ----
+  // Where the pointer was at the last mouse message the screen received, in
+  // screen coordinates; false (and the point untouched) when it cannot say.
+  virtual bool GetLastPointer(ScenePoint* /*point*/) const { return false; }
 
   // ---- What takes clicks ----
   // Index of the current play mode (0: quest) and its phase name.

@@ -1,11 +1,12 @@
 // What real clickable objects and mini-games read and write of the game
 // screen: the carried item that names a click and whose sprite decides the
-// hit, the context cursor of a pointer move, the phase that gates hidden
-// objects, and a running mini-game's skip bar, skip button, hint and status
-// flags and debug keys.
+// hit, the context cursor of a pointer move, the last pointer position, the
+// phase that gates hidden objects, and a running mini-game's skip bar, skip
+// button, hint and status flags and debug keys.
 
 #include "tests/gameplay/screen/GameScreenTestSupport.h"
 
+#include "scene/services/PointerServices.h"
 #include "sceneobjects/controls/SceneButton.h"
 #include "sceneobjects/controls/SceneProgress.h"
 #include "sceneobjects/game/SceneGameObject.h"
@@ -88,6 +89,25 @@ TEST_F(ObjectServiceTest, APointerMoveHoversTheObjectWithACursorOverOneWithout) 
     EXPECT_EQ(game->mHoveredCursor, c.cursor) << c.x;
     EXPECT_EQ(game->HasContextCursor(), c.hovered != nullptr) << c.x;
   }
+}
+
+TEST_F(ObjectServiceTest, TheLastPointerIsWhereTheLastMouseMessageWent) {
+  Enter("loc_c");
+  PointerServices* pointer = GetPointerServices();
+  ASSERT_EQ(pointer, static_cast<PointerServices*>(game.get()));
+  ScenePoint at;
+  game->MouseMove(120, 340);
+  ASSERT_TRUE(pointer->GetLastPointer(&at));
+  EXPECT_FLOAT_EQ(at.mX, 120.0f);
+  EXPECT_FLOAT_EQ(at.mY, 340.0f);
+  game->MouseDown(800, 300, 1);
+  ASSERT_TRUE(pointer->GetLastPointer(&at));
+  EXPECT_FLOAT_EQ(at.mX, 800.0f);
+  EXPECT_FLOAT_EQ(at.mY, 300.0f);
+  game->MouseUp(810, 305, 1);
+  ASSERT_TRUE(pointer->GetLastPointer(&at));
+  EXPECT_FLOAT_EQ(at.mX, 810.0f);
+  EXPECT_FLOAT_EQ(at.mY, 305.0f);
 }
 
 TEST_F(ObjectServiceTest, HiddenObjectsOfAnotherPhaseCannotBeClicked) {

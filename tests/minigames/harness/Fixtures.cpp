@@ -38,6 +38,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       TubesFixture(),
       SeedFixture(),
       SequenceFixture(),
+      Sequence2Fixture(),
       SkullFixture(),
       Puzzle2Fixture(),
       DebrisFixture(),

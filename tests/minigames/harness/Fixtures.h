@@ -34,6 +34,7 @@ MiniGameFixture AngelFixture();
 MiniGameFixture RollersFixture();
 MiniGameFixture StringFixture();
 MiniGameFixture SequenceFixture();
+MiniGameFixture Sequence2Fixture();
 MiniGameFixture PuzzleFixture();
 MiniGameFixture ChapletFixture();
 MiniGameFixture SkullFixture();

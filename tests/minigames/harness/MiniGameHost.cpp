@@ -116,6 +116,12 @@ HarnessScreen::HarnessScreen(std::vector<std::string>* sounds)
   SetGameScreen(this);
 }
 
+bool HarnessScreen::GetLastPointer(ScenePoint* point) const {
+  if (!pointerMoved) return false;
+  *point = pointer;
+  return true;
+}
+
 HarnessScreen::~HarnessScreen() {
   if (GetGameScreen() == this) SetGameScreen(nullptr);
 }
@@ -362,17 +368,27 @@ namespace {
 
 int32_t Pixel(float v) { return static_cast<int32_t>(std::lround(v)); }
 
+// The game screen keeps the last pointer position from every mouse
+// message, as whole pixels.
+void KeepPointer(HarnessScreen* screen, float x, float y) {
+  screen->pointerMoved = true;
+  screen->pointer = ScenePoint(static_cast<float>(Pixel(x)), static_cast<float>(Pixel(y)));
+}
+
 }  // namespace
 
 void MiniGameHost::MouseMove(float x, float y) {
+  KeepPointer(mScreen.get(), x, y);
   if (mHost != nullptr) mHost->MouseMove(Pixel(x), Pixel(y));
 }
 
 void MiniGameHost::MouseDown(float x, float y, int32_t clickCount) {
+  KeepPointer(mScreen.get(), x, y);
   if (mHost != nullptr) mHost->MouseDown(Pixel(x), Pixel(y), clickCount);
 }
 
 void MiniGameHost::MouseUp(float x, float y, int32_t clickCount) {
+  KeepPointer(mScreen.get(), x, y);
   if (mHost != nullptr) mHost->MouseUp(Pixel(x), Pixel(y), clickCount);
 }
 

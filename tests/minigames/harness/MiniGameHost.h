@@ -21,7 +21,8 @@
 //   time       Tick runs 10 ms updates (the game screen's per-update flags
 //              reset first), RunUntil ticks until a condition or a limit;
 //   input      MouseDown, MouseMove, MouseUp and Click in screen coordinates
-//              through the scene host's input path; ClickObject aims at the
+//              through the scene host's input path (each is kept as the
+//              screen's last pointer position); ClickObject aims at the
 //              centre of an object's world quad; PressButton passes a scene
 //              button's name down the location as the game screen does
 //              ("btn_skip" skips an active game), and a scene button clicked
@@ -110,6 +111,7 @@ class HarnessScreen : public GameScreenServices {
   void StopSound(const std::string& soundId) override;
   bool ShowMonolog(const std::string& textId) override;
   std::string GetCarriedItemName() const override { return carriedItem; }
+  bool GetLastPointer(ScenePoint* point) const override;
   cParticleSystem* GetParticleSystem() override;
   bool IsDebugMode() const override { return debugMode; }
   void CountSkipRequest() override { ++skipRequests; }
@@ -130,6 +132,10 @@ class HarnessScreen : public GameScreenServices {
   void StartUpdate();
 
   std::string carriedItem;
+  // Where the last mouse message the host passed down went, screen
+  // coordinates; none before the first.
+  bool pointerMoved = false;
+  ScenePoint pointer;
   bool debugMode = false;
   int32_t skipRequests = 0;
   bool skipReady = false;

@@ -29,6 +29,7 @@
 #include "minigames/routes/TubesMiniGame.h"
 #include "minigames/carry/SeedMiniGame.h"
 #include "minigames/routes/WiresMiniGame.h"
+#include "minigames/tracks/Sequence2MiniGame.h"
 #include "minigames/tracks/SequenceMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
@@ -84,6 +85,7 @@ constexpr SolverRow kSolvers[] = {
     {PhotoPuzzleMiniGame::kTypeId, &SolvePhotoPuzzle},
     {SeedMiniGame::kTypeId, &SolveSeed},
     {SequenceMiniGame::kTypeId, &SolveSequence},
+    {Sequence2MiniGame::kTypeId, &SolveSequence2},
     {SkullMiniGame::kTypeId, &SolveSkull},
     {Puzzle2MiniGame::kTypeId, &SolvePuzzle2},
 };

@@ -39,6 +39,7 @@
 #include "minigames/routes/TubesMiniGame.h"
 #include "minigames/carry/SeedMiniGame.h"
 #include "minigames/routes/WiresMiniGame.h"
+#include "minigames/tracks/Sequence2MiniGame.h"
 #include "minigames/tracks/SequenceMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
@@ -77,11 +78,8 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_spider", 57, &MadeAs<SpiderMiniGame>},
     {"game_animals", 58, &MadeAs<AnimalsMiniGame>},
     {"game_music", 59, &MadeAs<MusicMiniGame>},
-    {"game_domino", 60, &NotYetWritten},
-    {"game_wires", 61, &MadeAs<WiresMiniGame>},
-    {"game_music", 59, &NotYetWritten},
     {"game_domino", 60, &MadeAs<DominoMiniGame>},
-    {"game_wires", 61, &NotYetWritten},
+    {"game_wires", 61, &MadeAs<WiresMiniGame>},
     {"game_clock", 62, &MadeAs<ClockMiniGame>},
     {"game_picture", 63, &MadeAs<PictureMiniGame>},
     {"game_puzzle", 64, &MadeAs<PuzzleMiniGame>},
@@ -101,10 +99,8 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_riddles", 78, &MadeAs<RiddlesMiniGame>},
     {"game_earth", 79, &MadeAs<EarthMiniGame>},
     {"game_angel", 80, &MadeAs<AngelMiniGame>},
-    {"game_put_the_right_place", 81, &NotYetWritten},
-    {"game_seed", 82, &MadeAs<SeedMiniGame>},
     {"game_put_the_right_place", 81, &MadeAs<PutTheRightPlaceMiniGame>},
-    {"game_seed", 82, &NotYetWritten},
+    {"game_seed", 82, &MadeAs<SeedMiniGame>},
     {"game_rollers", 83, &MadeAs<RollersMiniGame>},
     {"game_string", 84, &MadeAs<StringMiniGame>},
     {"game_spices", 85, &MadeAs<SpicesMiniGame>},
@@ -112,16 +108,12 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_puzzle_chaplet", 87, &MadeAs<ChapletMiniGame>},
     {"game_pin_ball", 88, &MadeAs<PinBallMiniGame>},
     {"game_scales", 89, &MadeAs<ScalesMiniGame>},
-    {"game_puzzle_2", 90, &NotYetWritten},
-    {"game_sequence", 91, &MadeAs<SequenceMiniGame>},
     {"game_puzzle_2", 90, &MadeAs<Puzzle2MiniGame>},
-    {"game_sequence", 91, &NotYetWritten},
-    {"game_sequence2", 92, &NotYetWritten},
+    {"game_sequence", 91, &MadeAs<SequenceMiniGame>},
+    {"game_sequence2", 92, &MadeAs<Sequence2MiniGame>},
     {"game_mask", 93, &NotYetWritten},
-    {"game_skull", 94, &NotYetWritten},
-    {"game_photopuzzle", 95, &MadeAs<PhotoPuzzleMiniGame>},
     {"game_skull", 94, &MadeAs<SkullMiniGame>},
-    {"game_photopuzzle", 95, &NotYetWritten},
+    {"game_photopuzzle", 95, &MadeAs<PhotoPuzzleMiniGame>},
     {"game_debris", 96, &MadeAs<cDebrisMiniGame>},
     {"game_feather", 97, &MadeAs<cFeatherMiniGame>},
     {"game_splash", 98, &MadeAs<cSplashMiniGame>},
