@@ -1,6 +1,8 @@
 #include "platform/soft3d/Soft3DDevice.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/soft3d/Soft3DRaster.h"
@@ -106,8 +108,9 @@ int32_t Soft3DDevice::Clear(uint32_t argb, float /*z*/, uint32_t /*stencil*/) {
 int32_t Soft3DDevice::ClearNow(uint32_t argb) {
   RasterState state;
   NoteForeignWrites();
-  if (const int32_t r = mTarget->Lock(state.mTarget); r != 0) return r;
   ClipOf(mViewport, *mTarget, state);
+  // Only the viewport's rows are written: the presenter looks at those.
+  if (const int32_t r = mTarget->LockRows(state.mTarget, state.mClipTop, state.mClipBottom); r != 0) return r;
   FillTarget(state, argb);
   mTarget->Unlock();
   mVersionAfterOwn = mTarget->GetContentVersion();
@@ -125,6 +128,9 @@ int32_t Soft3DDevice::BeginScene() {
   mCurrent ^= 1;
   mScenes[mCurrent].Clear();
   mHeld = 0;
+  mChanged = false;
+  mChangedTop = INT32_MAX;
+  mChangedBottom = INT32_MIN;
   mVersionAtBegin = mTarget != nullptr ? mTarget->GetContentVersion() : 0;
   mVersionAfterOwn = mVersionAtBegin;
   mForeignWrite = false;
@@ -145,11 +151,22 @@ int32_t Soft3DDevice::EndScene() {
   mInScene = false;
   const Scene& scene = mScenes[mCurrent];
   const Scene& last = mScenes[mCurrent ^ 1];
-  if (mHolding && mHeld == scene.mCommands.size() && mHeld == last.mCommands.size()) {
-    // The last scene again, command for command: the picture stays.
-    StopHolding();
-    ++mSkippedScenes;
-    return 0;
+  if (mHolding && mHeld == scene.mCommands.size()) {
+    if (!mChanged && mHeld == last.mCommands.size()) {
+      // The last scene again, command for command: the picture stays.
+      StopHolding();
+      ++mSkippedScenes;
+      return 0;
+    }
+    // Commands of the last scene that this one no longer has.
+    for (size_t i = scene.mCommands.size(); i < last.mCommands.size(); ++i) AddChangedRows(last.mCommands[i], last);
+    if (DrawHeldOverChangedRows()) {
+      ++mPartialScenes;
+      mLastHashKnown = false;
+      mLastTarget = mTarget.get();
+      mVersionAtLastEnd = mTarget->GetContentVersion();
+      return 0;
+    }
   }
   DrawHeld();
   if (!mSettings.mSkipRepeatedScenes || mTarget == nullptr) return 0;
@@ -159,6 +176,7 @@ int32_t Soft3DDevice::EndScene() {
   // commands alone made the picture.
   const bool untouched = mTarget.get() == mLastTarget && mVersionAtBegin == mVersionAtLastEnd && !mForeignWrite &&
                          mTarget->GetContentVersion() == mVersionAfterOwn;
+  if (mSteadyBackoff > 0) --mSteadyBackoff;
   if (untouched && !scene.mCommands.empty() && SameScene(scene, last)) {
     const uint64_t hash = HashTarget();
     mLastLeftTargetAsItWas = mLastHashKnown && hash == mLastHash;
@@ -167,6 +185,7 @@ int32_t Soft3DDevice::EndScene() {
   } else {
     mLastLeftTargetAsItWas = false;
     mLastHashKnown = false;
+    if (untouched && !scene.mCommands.empty()) LearnWhetherSceneIsSteady(scene, last);
   }
   mLastTarget = mTarget.get();
   mVersionAtLastEnd = mTarget->GetContentVersion();
@@ -206,9 +225,17 @@ bool Soft3DDevice::Keep(bool clear, uint32_t argb, Primitive type, uint32_t fvf,
   if (!mHolding) return false;
   const Scene& last = mScenes[mCurrent ^ 1];
   const size_t at = scene.mCommands.size() - 1;
-  if (mHeld == at && at < last.mCommands.size() && SameCommand(scene.mCommands[at], scene, last.mCommands[at], last)) {
-    ++mHeld;
-    return true;
+  if (mHeld == at) {
+    if (at >= last.mCommands.size() || !SameCommand(scene.mCommands[at], scene, last.mCommands[at], last)) {
+      AddChangedRows(scene.mCommands[at], scene);
+      if (at < last.mCommands.size()) AddChangedRows(last.mCommands[at], last);
+    }
+    // Held on while the changed rows stay few enough to be worth drawing
+    // alone.
+    if (!mChanged || ChangedRowsAreFew()) {
+      ++mHeld;
+      return true;
+    }
   }
   DrawHeld();
   return false;
@@ -231,6 +258,146 @@ bool Soft3DDevice::SameScene(const Scene& a, const Scene& b) const {
   return true;
 }
 
+namespace {
+
+// The rows of a target of `height` that the command's primitives can touch
+// inside its viewport: its vertices' rows with a row to spare either side,
+// since pixel centres decide. Empty (top >= bottom) when it touches none.
+void RowsOf(bool clear, uint32_t fvf, uint32_t count, const uint8_t* vertices, const Viewport& viewport,
+            int32_t height, int32_t& top, int32_t& bottom) {
+  double low = viewport.mY;
+  double high = static_cast<double>(viewport.mY) + viewport.mHeight;
+  if (!clear) {
+    const uint32_t stride = VertexStride(fvf);
+    double lowest = HUGE_VAL, highest = -HUGE_VAL;
+    bool finite = true;
+    for (uint32_t i = 0; i < count && finite; ++i) {
+      const double y = VertexFloat(vertices + static_cast<size_t>(i) * stride + 4);
+      finite = std::isfinite(y);
+      lowest = std::min(lowest, y);
+      highest = std::max(highest, y);
+    }
+    if (count == 0) return;
+    if (finite) {
+      low = std::max(low, std::floor(lowest) - 1.0);
+      high = std::min(high, std::ceil(highest) + 2.0);
+    }
+  }
+  low = std::clamp(low, 0.0, static_cast<double>(height));
+  high = std::clamp(high, 0.0, static_cast<double>(height));
+  top = static_cast<int32_t>(low);
+  bottom = static_cast<int32_t>(high);
+}
+
+}  // namespace
+
+void Soft3DDevice::AddChangedRows(const Command& c, const Scene& scene) {
+  mChanged = true;
+  if (mTarget == nullptr) return;
+  int32_t top = 0, bottom = 0;
+  RowsOf(c.mClear, c.mFvf, c.mCount, scene.mBytes.data() + c.mBytesAt, c.mViewport, mTarget->GetHeight(), top, bottom);
+  if (top >= bottom) return;
+  mChangedTop = std::min(mChangedTop, top);
+  mChangedBottom = std::max(mChangedBottom, bottom);
+}
+
+bool Soft3DDevice::ChangedRowsAreFew() const {
+  // The band is drawn twice (the second time to learn whether it stays):
+  // beyond a third of the target a whole drawing costs less.
+  return mChangedTop >= mChangedBottom || (mChangedBottom - mChangedTop) * 3 <= mTarget->GetHeight();
+}
+
+bool Soft3DDevice::DrawHeldOverChangedRows() {
+  if (!ChangedRowsAreFew()) return false;
+  StopHolding();
+  const size_t held = mHeld;
+  mHeld = 0;
+  mChanged = false;
+  // No changed command touches a row: the picture stays, and stays steady.
+  if (mChangedTop >= mChangedBottom) return true;
+  mLastLeftTargetAsItWas = LeavesRowsAsTheyAre(mScenes[mCurrent], mChangedTop, mChangedBottom, held, true);
+  return true;
+}
+
+void Soft3DDevice::DrawRows(const Scene& scene, size_t count, int32_t top, int32_t bottom) {
+  const RenderStates renderStates = mRenderStates;
+  const StageStates stageStates = mStageStates;
+  const std::array<Soft3DTexturePtr, kStages> textures = mTextures;
+  const Viewport viewport = mViewport;
+  mDrawingHeld = true;
+  for (size_t i = 0; i < count; ++i) {
+    const Command& c = scene.mCommands[i];
+    // Rows only: where a span starts decides how its values step along it,
+    // so columns are never clipped, and each row comes out as drawn whole.
+    const int64_t first = std::max<int64_t>(c.mViewport.mY, top);
+    const int64_t end = std::min<int64_t>(int64_t{c.mViewport.mY} + c.mViewport.mHeight, bottom);
+    if (first >= end) continue;
+    mRenderStates = c.mRenderStates;
+    mStageStates = c.mStageStates;
+    mTextures = c.mTextures;
+    mViewport = c.mViewport;
+    mViewport.mY = static_cast<uint32_t>(first);
+    mViewport.mHeight = static_cast<uint32_t>(end - first);
+    if (c.mClear) ClearNow(c.mArgb);
+    else DrawNow(c.mType, c.mFvf, scene.mBytes.data() + c.mBytesAt, c.mCount);
+  }
+  mDrawingHeld = false;
+  mRenderStates = renderStates;
+  mStageStates = stageStates;
+  mTextures = textures;
+  mViewport = viewport;
+}
+
+bool Soft3DDevice::LeavesRowsAsTheyAre(const Scene& scene, int32_t top, int32_t bottom, size_t count,
+                                       bool drawFirst) {
+  if (drawFirst) DrawRows(scene, count, top, bottom);
+  SurfaceLock lock;
+  if (mTarget->LockRows(lock, top, bottom) != 0) return false;
+  const size_t rowBytes = static_cast<size_t>(lock.mWidth) * lock.mFormat.BytesPerPixel();
+  const size_t pitch = static_cast<size_t>(lock.mPitch);
+  mRowsCopy.resize(rowBytes * static_cast<size_t>(bottom - top));
+  for (int32_t y = top; y < bottom; ++y)
+    std::memcpy(mRowsCopy.data() + rowBytes * static_cast<size_t>(y - top), lock.mBits + pitch * static_cast<size_t>(y),
+                rowBytes);
+  mTarget->Unlock();
+  DrawRows(scene, count, top, bottom);
+  if (mTarget->LockRows(lock, top, bottom) != 0) return false;
+  bool same = true;
+  for (int32_t y = top; y < bottom && same; ++y)
+    same = std::memcmp(mRowsCopy.data() + rowBytes * static_cast<size_t>(y - top),
+                       lock.mBits + pitch * static_cast<size_t>(y), rowBytes) == 0;
+  if (!same)
+    for (int32_t y = top; y < bottom; ++y)
+      std::memcpy(lock.mBits + pitch * static_cast<size_t>(y),
+                  mRowsCopy.data() + rowBytes * static_cast<size_t>(y - top), rowBytes);
+  mTarget->Unlock();
+  mVersionAfterOwn = mTarget->GetContentVersion();
+  return same;
+}
+
+void Soft3DDevice::LearnWhetherSceneIsSteady(const Scene& scene, const Scene& last) {
+  if (mSteadyBackoff > 0) return;
+  // Only a scene that differs from the last in a few rows is worth it: the
+  // next ones will likely do the same and be drawn over those rows alone.
+  mChanged = false;
+  mChangedTop = INT32_MAX;
+  mChangedBottom = INT32_MIN;
+  const size_t common = std::min(scene.mCommands.size(), last.mCommands.size());
+  for (size_t i = 0; i < common; ++i)
+    if (!SameCommand(scene.mCommands[i], scene, last.mCommands[i], last)) {
+      AddChangedRows(scene.mCommands[i], scene);
+      AddChangedRows(last.mCommands[i], last);
+    }
+  for (size_t i = common; i < scene.mCommands.size(); ++i) AddChangedRows(scene.mCommands[i], scene);
+  for (size_t i = common; i < last.mCommands.size(); ++i) AddChangedRows(last.mCommands[i], last);
+  const bool few = ChangedRowsAreFew();
+  mChanged = false;
+  if (!few) return;
+  // The whole scene once more over its own picture.
+  mLastLeftTargetAsItWas = LeavesRowsAsTheyAre(scene, 0, mTarget->GetHeight(), scene.mCommands.size(), false);
+  if (!mLastLeftTargetAsItWas) mSteadyBackoff = kSteadyBackoffScenes;
+}
+
 void Soft3DDevice::StopHolding() {
   if (!mHolding) return;
   mHolding = false;
@@ -243,28 +410,9 @@ void Soft3DDevice::DrawHeld() {
   StopHolding();
   const size_t held = mHeld;
   mHeld = 0;
+  mChanged = false;
   if (held == 0) return;
-  // Each held command with the states it was given, then the states of now.
-  const RenderStates renderStates = mRenderStates;
-  const StageStates stageStates = mStageStates;
-  const std::array<Soft3DTexturePtr, kStages> textures = mTextures;
-  const Viewport viewport = mViewport;
-  mDrawingHeld = true;
-  const Scene& scene = mScenes[mCurrent];
-  for (size_t i = 0; i < held; ++i) {
-    const Command& c = scene.mCommands[i];
-    mRenderStates = c.mRenderStates;
-    mStageStates = c.mStageStates;
-    mTextures = c.mTextures;
-    mViewport = c.mViewport;
-    if (c.mClear) ClearNow(c.mArgb);
-    else DrawNow(c.mType, c.mFvf, scene.mBytes.data() + c.mBytesAt, c.mCount);
-  }
-  mDrawingHeld = false;
-  mRenderStates = renderStates;
-  mStageStates = stageStates;
-  mTextures = textures;
-  mViewport = viewport;
+  DrawRows(mScenes[mCurrent], held, 0, INT32_MAX);
 }
 
 void Soft3DDevice::OnTextureWrite(void* device) { static_cast<Soft3DDevice*>(device)->DrawHeld(); }
@@ -415,8 +563,9 @@ int32_t Soft3DDevice::DrawNow(Primitive type, uint32_t fvf, const void* vertices
 
   RasterState state;
   NoteForeignWrites();
-  if (const int32_t r = mTarget->Lock(state.mTarget); r != 0) return r;
   ClipOf(mViewport, *mTarget, state);
+  // Only the viewport's rows are written: the presenter looks at those.
+  if (const int32_t r = mTarget->LockRows(state.mTarget, state.mClipTop, state.mClipBottom); r != 0) return r;
   for (uint32_t s = 0; s < kStages; ++s) {
     const auto& st = mStageStates[s];
     RasterStage& out = state.mStages[s];

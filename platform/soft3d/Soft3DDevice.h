@@ -17,9 +17,14 @@
 // left the target's pixels as they were, the next scene's commands are held
 // back while they repeat the kept ones, and dropped when the scene ends
 // having repeated all of them: the same commands over the same picture
-// give the same picture. Held commands are drawn at once when one differs,
-// when anything else reads or writes the target, or before a texture's
-// texels change.
+// give the same picture. When some commands differ (a glowing button, a
+// small animation), the scene is still held to its end and then drawn only
+// over the band of rows those commands touch, now and in the last scene:
+// outside it every pixel is drawn by the same commands over the same
+// picture. The band is drawn twice to learn whether the scene left it as it
+// found it, which the next scene's holding relies on. Held commands are
+// drawn at once, whole, when anything else reads or writes the target, or
+// before a texture's texels change.
 
 #include <array>
 #include <cstdint>
@@ -73,8 +78,10 @@ class Soft3DDevice : public Device3D {
 
   void SetRecorder(Recorder recorder) override { mRecorder = std::move(recorder); }
 
-  // Scenes not drawn because they repeated the last one (tests, benchmarks).
+  // Scenes not drawn because they repeated the last one, and scenes drawn
+  // only over the rows that changed (tests, benchmarks).
   uint64_t GetSkippedScenes() const { return mSkippedScenes; }
+  uint64_t GetPartialScenes() const { return mPartialScenes; }
 
  protected:
   // The checks and the recording every DrawPrimitive starts with; 0 when
@@ -141,6 +148,24 @@ class Soft3DDevice : public Device3D {
   bool SameScene(const Scene& a, const Scene& b) const;
   // Draws the held commands and stops holding.
   void DrawHeld();
+  // Widens the band of changed rows by the rows the command can touch.
+  void AddChangedRows(const Command& c, const Scene& scene);
+  bool ChangedRowsAreFew() const;
+  // Draws the held scene over the changed rows only; false (nothing drawn)
+  // when the band is too tall to be worth it.
+  bool DrawHeldOverChangedRows();
+  // The scene's first `count` commands again, clipped to rows [top, bottom).
+  void DrawRows(const Scene& scene, size_t count, int32_t top, int32_t bottom);
+  // Draws the scene's commands over rows [top, bottom) once more and
+  // compares: true when they left those rows as they were. Otherwise the
+  // rows are put back as the first drawing left them.
+  // drawFirst: the rows are drawn once before (else they hold the scene's
+  // picture already).
+  bool LeavesRowsAsTheyAre(const Scene& scene, int32_t top, int32_t bottom, size_t count, bool drawFirst);
+  // After a scene drawn whole that differed from the last in a few rows:
+  // whether it leaves its own picture as it is, so that the next scenes can
+  // be held and drawn over their changed rows only.
+  void LearnWhetherSceneIsSteady(const Scene& scene, const Scene& last);
   void StopHolding();
   static void OnTextureWrite(void* device);
   uint64_t HashTarget() const;
@@ -160,8 +185,18 @@ class Soft3DDevice : public Device3D {
   bool mForeignWrite = false;
   bool mHolding = false;
   size_t mHeld = 0;
+  // Some held commands differ from the last scene's: the rows they touch.
+  bool mChanged = false;
+  int32_t mChangedTop = 0;
+  int32_t mChangedBottom = 0;
+  std::vector<uint8_t> mRowsCopy;
+  // Scenes to wait before asking again after a scene that did not leave its
+  // picture as it was (blending onto itself).
+  static constexpr int32_t kSteadyBackoffScenes = 100;
+  int32_t mSteadyBackoff = 0;
   bool mDrawingHeld = false;
   uint64_t mSkippedScenes = 0;
+  uint64_t mPartialScenes = 0;
   HeldSync mHeldSync{this};
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -42,7 +43,26 @@ DisplaySurface::DisplaySurface(int32_t width, int32_t height, const SurfaceForma
   Touch();
 }
 
-void DisplaySurface::Touch() { mVersion = ++gContentVersions; }
+void DisplaySurface::Touch(int32_t top, int32_t bottom) {
+  mVersion = ++gContentVersions;
+  mWrittenTop = std::min(mWrittenTop, top);
+  mWrittenBottom = std::max(mWrittenBottom, bottom);
+}
+
+void DisplaySurface::MarkRead() const {
+  mReadVersion = mVersion;
+  mWrittenTop = mHeight;
+  mWrittenBottom = 0;
+}
+
+bool DisplaySurface::WrittenRowsSince(uint64_t version, int32_t& top, int32_t& bottom) const {
+  top = 0;
+  bottom = mHeight;
+  if (mSync != nullptr || version != mReadVersion || mReadVersion == 0) return false;
+  top = mWrittenTop;
+  bottom = mWrittenBottom;
+  return true;
+}
 
 const uint8_t* DisplaySurface::Row(int32_t y) const {
   if (y < 0 || y >= mHeight) return nullptr;
@@ -50,10 +70,14 @@ const uint8_t* DisplaySurface::Row(int32_t y) const {
   return mPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(mPitch);
 }
 
-int32_t DisplaySurface::Lock(SurfaceLock& out) {
+int32_t DisplaySurface::Lock(SurfaceLock& out) { return LockRows(out, 0, mHeight); }
+
+int32_t DisplaySurface::LockRows(SurfaceLock& out, int32_t top, int32_t bottom) {
   if (mLocked) return kDisplaySurfaceBusy;
   FetchSync();
-  Touch();
+  mLockedTop = std::clamp(top, 0, mHeight);
+  mLockedBottom = std::clamp(bottom, mLockedTop, mHeight);
+  Touch(mLockedTop, mLockedBottom);
   mLocked = true;
   out.mBits = mPixels.data();
   out.mPitch = mPitch;
@@ -66,7 +90,7 @@ int32_t DisplaySurface::Lock(SurfaceLock& out) {
 int32_t DisplaySurface::Unlock() {
   // What was written under the lock is a change too.
   if (mLocked) {
-    Touch();
+    Touch(mLockedTop, mLockedBottom);
     if (mSync != nullptr) mSync->Written(*this);
   }
   mLocked = false;
@@ -199,7 +223,7 @@ int32_t DisplaySurface::Blt(const SurfaceRect* destRect, const DisplaySurface& s
       }
     }
   }
-  Touch();
+  Touch(d.mTop, d.mBottom);
   if (tracked) mLastCopy = LastCopy{source.mVersion, mVersion, d, s};
   if (mSync != nullptr) mSync->Written(*this);
   return kDisplayOk;
@@ -211,7 +235,7 @@ int32_t DisplaySurface::FillRaw(const SurfaceRect* rect, uint32_t value) {
   if (!Clip(d, mWidth, mHeight)) return kDisplayInvalidParams;
   FetchSync();
   const uint32_t bpp = mFormat.BytesPerPixel();
-  Touch();
+  Touch(d.mTop, d.mBottom);
   for (int32_t y = d.mTop; y < d.mBottom; ++y) {
     uint8_t* row = mPixels.data() + static_cast<size_t>(y) * mPitch + static_cast<size_t>(d.mLeft) * bpp;
     const int32_t n = d.mRight - d.mLeft;

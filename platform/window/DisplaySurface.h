@@ -85,6 +85,9 @@ class DisplaySurface {
 
   // One lock at a time: a second lock answers kDisplaySurfaceBusy.
   int32_t Lock(SurfaceLock& out);
+  // A lock by a writer that keeps to rows [top, bottom): only those count
+  // as written (WrittenRowsSince).
+  int32_t LockRows(SurfaceLock& out, int32_t top, int32_t bottom);
   // Unlocking a surface that is not locked does nothing.
   int32_t Unlock();
 
@@ -122,6 +125,13 @@ class DisplaySurface {
   // kept the last one it showed knows when a frame is the same again. A
   // surface with a sync may change elsewhere: its version says nothing.
   uint64_t GetContentVersion() const { return mVersion; }
+  // One reader (the presenter) can learn which rows changed between two
+  // looks: it marks the content it has read, and later asks for the rows
+  // [top, bottom) written since (top >= bottom: none). False when `version`
+  // is not the content it marked (another reader marked since), or on a
+  // surface with a sync, whose memory changes elsewhere too.
+  void MarkRead() const;
+  bool WrittenRowsSince(uint64_t version, int32_t& top, int32_t& bottom) const;
 
  private:
   int32_t mWidth = 0;
@@ -146,7 +156,14 @@ class DisplaySurface {
     SurfaceRect mDest;
     SurfaceRect mSource;
   } mLastCopy;
-  void Touch();
+  // The rows written since a reader last marked the content as read.
+  mutable uint64_t mReadVersion = 0;
+  mutable int32_t mWrittenTop = 0;
+  mutable int32_t mWrittenBottom = 0;
+  int32_t mLockedTop = 0;
+  int32_t mLockedBottom = 0;
+  void Touch() { Touch(0, mHeight); }
+  void Touch(int32_t top, int32_t bottom);
 };
 
 using SurfacePtr = std::shared_ptr<DisplaySurface>;

@@ -155,6 +155,7 @@ void PresenterSdl::Present(const DisplaySurface& frame) {
   if (mWroteWindowSurface || PresentThroughTexture(frame, windowWidth, windowHeight)) {
     mShown = true;
     mShownVersion = frame.GetContentVersion();
+    frame.MarkRead();
     mShownWindowWidth = windowWidth;
     mShownWindowHeight = windowHeight;
     mShownFrameWidth = frame.GetWidth();
@@ -183,13 +184,15 @@ struct ChangedRows {
   }
 };
 
-// Rows of the frame into 32-bit X8R8G8B8 memory of the same size.
-void CopyXrgbRows(const DisplaySurface& frame, uint8_t* pixels, int pitch, bool compare, ChangedRows& changed) {
+// Rows [top, bottom) of the frame into 32-bit X8R8G8B8 memory of the same
+// size.
+void CopyXrgbRows(const DisplaySurface& frame, uint8_t* pixels, int pitch, bool compare, ChangedRows& changed,
+                  int32_t top, int32_t bottom) {
   const XrgbRows rows(frame.GetFormat());
   const int32_t width = frame.GetWidth();
   const size_t bytes = static_cast<size_t>(width) * 4;
   std::vector<uint32_t> converted(rows.IsXrgb8888() ? 0 : static_cast<size_t>(width));
-  for (int32_t y = 0; y < frame.GetHeight(); ++y) {
+  for (int32_t y = std::max(top, 0); y < std::min(bottom, frame.GetHeight()); ++y) {
     auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch));
     const void* row = frame.Row(y);
     if (!rows.IsXrgb8888()) {
@@ -202,7 +205,7 @@ void CopyXrgbRows(const DisplaySurface& frame, uint8_t* pixels, int pitch, bool 
 
 void CopyXrgbRows(const DisplaySurface& frame, uint8_t* pixels, int pitch) {
   ChangedRows all;
-  CopyXrgbRows(frame, pixels, pitch, false, all);
+  CopyXrgbRows(frame, pixels, pitch, false, all, 0, frame.GetHeight());
 }
 
 // Nearest sampling in 16.16 steps starting half a step in, as SDL's own
@@ -270,7 +273,13 @@ bool PresenterSdl::PresentToWindowSurface(const DisplaySurface& frame, bool onSh
   auto* pixels = static_cast<uint8_t*>(surface->pixels);
   ChangedRows changed;
   if (whole) {
-    CopyXrgbRows(frame, pixels, surface->pitch, onShown, changed);
+    // Over the last frame only the rows written since can differ.
+    int32_t top = 0, bottom = frame.GetHeight();
+    if (onShown && !frame.WrittenRowsSince(mShownVersion, top, bottom)) {
+      top = 0;
+      bottom = frame.GetHeight();
+    }
+    CopyXrgbRows(frame, pixels, surface->pitch, onShown, changed, top, bottom);
   } else {
     // The bars stay black while the window keeps its size.
     if (!onShown) ClearBars(r, pixels, surface->pitch, surface->w, surface->h);

@@ -167,6 +167,24 @@ inline void SendOnlyWhatChanged() {
       const Shown full = PresentAndRead(fresh, frame);
       EXPECT_TRUE(changed.mPixels == full.mPixels);
       EXPECT_TRUE(changed.mPixels != first.mPixels);
+
+      // Rows written under a lock of those rows only, then rows changed
+      // while another window showed the frame in between (its look at the
+      // frame is not this one's): each time the window shows the frame.
+      SurfaceLock lock;
+      ASSERT_EQ(frame.LockRows(lock, 30, 34), kDisplayOk);
+      std::memset(lock.mBits + static_cast<size_t>(31) * static_cast<size_t>(lock.mPitch), 0x5A,
+                  static_cast<size_t>(lock.mPitch));
+      frame.Unlock();
+      const Shown rowsOnly = PresentAndRead(window, frame);
+      EXPECT_TRUE(rowsOnly.mPixels == PresentAndRead(fresh, frame).mPixels);
+      EXPECT_TRUE(rowsOnly.mPixels != changed.mPixels);
+      platform::SurfaceRect low{0, 50, 20, 60};
+      ASSERT_EQ(frame.FillRaw(&low, 0x000000FFu), kDisplayOk);
+      PresentAndRead(fresh, frame);
+      ASSERT_EQ(frame.FillRaw(&band, 0x0000FF00u), kDisplayOk);
+      const Shown afterOther = PresentAndRead(window, frame);
+      EXPECT_TRUE(afterOther.mPixels == PresentAndRead(fresh, frame).mPixels);
     }
   }
 }

@@ -24,8 +24,9 @@ constexpr int32_t kSize = 24;
 
 // One device, its target and a texture of its own.
 struct Side {
-  explicit Side(bool skip) : system(Settings(skip)) {
-    target = std::make_shared<DisplaySurface>(kSize, kSize, SurfaceFormat::Xrgb8888(), SurfaceMemory::kVideo);
+  explicit Side(bool skip, int32_t width = kSize, int32_t height = kSize)
+      : system(Settings(skip)), width(width), height(height) {
+    target = std::make_shared<DisplaySurface>(width, height, SurfaceFormat::Xrgb8888(), SurfaceMemory::kVideo);
     EXPECT_EQ(system.CreateDevice(target, device), 0);
     device->SetRenderState(RenderState::kCullMode, kCullNone);
     EXPECT_EQ(system.CreateTexture(8, 8, TexturePixelFormat::A8R8G8B8(), texture), 0);
@@ -45,9 +46,10 @@ struct Side {
                     &argb, 4);
     ASSERT_EQ(texture->Unlock(), 0);
   }
-  void Quad(float x, float y, float size, uint32_t diffuse, bool textured) {
-    const TLVertex v[4] = {MakeTLVertex(x, y, diffuse, 0, 0), MakeTLVertex(x, y + size, diffuse, 0, 1),
-                           MakeTLVertex(x + size, y, diffuse, 1, 0), MakeTLVertex(x + size, y + size, diffuse, 1, 1)};
+  void Quad(float x, float y, float size, uint32_t diffuse, bool textured) { Rect(x, y, size, size, diffuse, textured); }
+  void Rect(float x, float y, float w, float h, uint32_t diffuse, bool textured) {
+    const TLVertex v[4] = {MakeTLVertex(x, y, diffuse, 0, 0), MakeTLVertex(x, y + h, diffuse, 0, 1),
+                           MakeTLVertex(x + w, y, diffuse, 1, 0), MakeTLVertex(x + w, y + h, diffuse, 1, 1)};
     device->SetTexture(0, textured ? texture : nullptr);
     EXPECT_EQ(device->DrawPrimitive(Primitive::kTriangleStrip, kFvfTLVertex, v, 4), 0);
   }
@@ -58,12 +60,14 @@ struct Side {
   }
   std::vector<uint32_t> Pixels() const {
     std::vector<uint32_t> out;
-    for (int32_t y = 0; y < kSize; ++y)
-      for (int32_t x = 0; x < kSize; ++x) out.push_back(target->ReadPixel(x, y) & 0xFFFFFFu);
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x) out.push_back(target->ReadPixel(x, y) & 0xFFFFFFu);
     return out;
   }
 
   Soft3DSystem system;
+  int32_t width;
+  int32_t height;
   SurfacePtr target;
   std::unique_ptr<Soft3DDevice> device;
   Soft3DTexturePtr texture;
@@ -199,6 +203,132 @@ TEST(Soft3DRepeatedScene, AHeldSceneThatDiffersIsDrawnWhole) {
     }
     EXPECT_EQ(fast.device->GetSkippedScenes(), skipped);
     EXPECT_EQ(fast.Pixels(), reference.Pixels());
+  }
+}
+
+// A still screen with a small part that changes from scene to scene (a
+// glowing button, a sprite stepping on) is drawn over the rows that part
+// touches only; the reference draws every scene whole. Stretched and
+// filtered pictures check that a row drawn alone comes out as drawn whole.
+TEST(Soft3DRepeatedScene, OnlyTheChangedRowsAreDrawnAgain) {
+  constexpr int32_t kWidth = 72, kHeight = 96;
+  // The still part: cleared, a picture stretched across the top with
+  // bilinear filtering, a translucent band.
+  const auto background = [](Side& s) {
+    s.device->Clear(0xFF203040u, 0, 0);
+    s.device->SetTextureStageState(0, StageState::kMagFilter, kFilterLinear);
+    s.device->SetTextureStageState(0, StageState::kMinFilter, kFilterLinear);
+    s.Blend(kBlendSrcAlpha, kBlendInvSrcAlpha);
+    s.Rect(3.25f, 2.75f, 61.5f, 40.25f, 0xFFFFFFFFu, true);
+    s.Rect(0.5f, 50.5f, 70.0f, 9.0f, 0x80FFC0A0u, false);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Side&, int32_t)> scene;
+    bool partial;  // some scenes are drawn over their changed rows alone
+  };
+  const Case cases[] = {
+      {"a glow pulsing over the picture",
+       [&](Side& s, int32_t n) {
+         background(s);
+         s.Rect(40.5f, 30.5f, 12.0f, 6.0f, static_cast<uint32_t>(0x20 + 0x18 * (n % 6)) << 24 | 0xFFFF80u, true);
+       },
+       true},
+      {"a sprite stepping down a row a scene",
+       [&](Side& s, int32_t n) {
+         background(s);
+         s.Quad(10.5f, 62.5f + static_cast<float>(n % 9), 6.0f, 0xFFFFFFFFu, true);
+       },
+       true},
+      {"a glow that comes and goes",
+       [&](Side& s, int32_t n) {
+         background(s);
+         if (n % 3 != 0) s.Rect(20.5f, 70.5f, 30.0f, 5.0f, 0x90FFFFFFu, false);
+       },
+       true},
+      {"an outline whose colour changes",
+       [&](Side& s, int32_t n) {
+         background(s);
+         const TLVertex v[3] = {MakeTLVertex(5.5f, 80.5f, 0xFF00FF00u | static_cast<uint32_t>(n * 40 & 255), 0, 0),
+                                MakeTLVertex(60.5f, 84.5f, 0xFF00FF00u, 0, 0),
+                                MakeTLVertex(30.5f, 78.5f, 0xFF00FF00u, 0, 0)};
+         s.device->SetTexture(0, nullptr);
+         EXPECT_EQ(s.device->DrawPrimitive(Primitive::kLineStrip, kFvfTLVertex, v, 3), 0);
+       },
+       true},
+      {"a glow added onto what the last scene left",
+       [&](Side& s, int32_t n) {
+         // Nothing opaque under the glow: every scene brightens it again.
+         s.device->SetTexture(0, nullptr);
+         s.Blend(kBlendOne, kBlendZero);
+         s.Rect(0.5f, 0.5f, 70.0f, 60.0f, 0xFF102030u, false);
+         s.Blend(kBlendOne, kBlendOne);
+         s.Rect(30.5f, 80.5f, 8.0f, 4.0f, 0xFF040404u + static_cast<uint32_t>(n % 2), false);
+       },
+       false},
+      {"everything moving",
+       [&](Side& s, int32_t n) {
+         s.device->Clear(0xFF203040u, 0, 0);
+         s.Blend(kBlendSrcAlpha, kBlendInvSrcAlpha);
+         s.Rect(1.5f + static_cast<float>(n % 4), 1.5f, 60.0f, 90.0f, 0xFFFFFFFFu, true);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Side fast(true, kWidth, kHeight), reference(false, kWidth, kHeight);
+    for (int32_t n = 0; n < 24; ++n) {
+      SCOPED_TRACE("scene " + std::to_string(n));
+      for (Side* s : {&fast, &reference}) {
+        ASSERT_EQ(s->device->BeginScene(), 0);
+        c.scene(*s, n);
+        ASSERT_EQ(s->device->EndScene(), 0);
+      }
+      ASSERT_EQ(fast.Pixels(), reference.Pixels());
+    }
+    EXPECT_EQ(reference.device->GetPartialScenes(), 0u);
+    if (c.partial) {
+      EXPECT_GE(fast.device->GetPartialScenes(), 12u);
+    } else {
+      EXPECT_EQ(fast.device->GetPartialScenes(), 0u);
+    }
+  }
+}
+
+// What breaks into a scene drawn over its changed rows (a texture written,
+// the target read or written by someone else) has the held commands drawn
+// whole first, as for a repeated scene.
+TEST(Soft3DRepeatedScene, BreakInsIntoAPartlyChangedScene) {
+  constexpr int32_t kWidth = 40, kHeight = 60;
+  const auto scene = [](Side& s, int32_t n, const std::function<void(Side&)>& inside) {
+    s.device->Clear(0xFF203040u, 0, 0);
+    s.Blend(kBlendSrcAlpha, kBlendInvSrcAlpha);
+    s.Quad(4.5f, 4.5f, 20, 0xFFFFFFFFu, true);
+    s.Rect(5.5f, 50.5f, 20.0f, 4.0f, static_cast<uint32_t>(0x40 + 0x20 * (n % 4)) << 24 | 0xFFFFFFu, false);
+    if (inside) inside(s);
+    s.Quad(20.5f, 30.5f, 6, 0x80FFFFFFu, true);
+  };
+  const std::function<void(Side&)> breakIns[] = {
+      [](Side& s) { s.FillTexture(0xFF00FF00u); },
+      [](Side& s) { EXPECT_NE(s.target->ReadPixel(1, 1), 0u); },
+      [](Side& s) {
+        SurfaceRect r{6, 6, 10, 10};
+        s.target->FillRaw(&r, 0x0000FF00u);
+      },
+  };
+  for (size_t b = 0; b < std::size(breakIns); ++b) {
+    SCOPED_TRACE("break-in " + std::to_string(b));
+    Side fast(true, kWidth, kHeight), reference(false, kWidth, kHeight);
+    for (int32_t n = 0; n < 16; ++n) {
+      SCOPED_TRACE("scene " + std::to_string(n));
+      for (Side* s : {&fast, &reference}) {
+        ASSERT_EQ(s->device->BeginScene(), 0);
+        scene(*s, n, n == 10 ? breakIns[b] : std::function<void(Side&)>());
+        ASSERT_EQ(s->device->EndScene(), 0);
+      }
+      ASSERT_EQ(fast.Pixels(), reference.Pixels());
+    }
+    EXPECT_GE(fast.device->GetPartialScenes(), 8u);
   }
 }
 

@@ -172,4 +172,70 @@ TEST(SurfaceRows, ContentVersionFollowsEveryChange) {
   EXPECT_EQ(b.ReadPixel(5, 0), 0u);
 }
 
+// The rows a reader learns were written since its last look: each kind of
+// write counts its own rows, a whole lock all of them, and a look by
+// another reader (or a surface with a sync) says nothing is known.
+TEST(SurfaceRows, WrittenRowsSinceTheReadersLastLook) {
+  struct Case {
+    const char* name;
+    void (*write)(DisplaySurface&);
+    bool known;
+    int32_t top, bottom;
+  };
+  const Case cases[] = {
+      {"nothing", [](DisplaySurface&) {}, true, 40, 0},
+      {"a lock of rows",
+       [](DisplaySurface& s) {
+         platform::SurfaceLock lock;
+         ASSERT_EQ(s.LockRows(lock, 5, 9), platform::kDisplayOk);
+         s.Unlock();
+       },
+       true, 5, 9},
+      {"a whole lock",
+       [](DisplaySurface& s) {
+         platform::SurfaceLock lock;
+         ASSERT_EQ(s.Lock(lock), platform::kDisplayOk);
+         s.Unlock();
+       },
+       true, 0, 40},
+      {"two fills",
+       [](DisplaySurface& s) {
+         SurfaceRect a{0, 3, 4, 6}, b{2, 20, 9, 22};
+         ASSERT_EQ(s.FillRaw(&a, 1), platform::kDisplayOk);
+         ASSERT_EQ(s.FillRaw(&b, 2), platform::kDisplayOk);
+       },
+       true, 3, 22},
+      {"a copy onto rows",
+       [](DisplaySurface& s) {
+         DisplaySurface source(8, 8, SurfaceFormat::Xrgb8888(), SurfaceMemory::kSystem);
+         SurfaceRect to{1, 30, 9, 38};
+         ASSERT_EQ(s.Blt(&to, source, nullptr, false), platform::kDisplayOk);
+       },
+       true, 30, 38},
+      {"another reader's look after a write",
+       [](DisplaySurface& s) {
+         SurfaceRect a{0, 3, 4, 6};
+         ASSERT_EQ(s.FillRaw(&a, 1), platform::kDisplayOk);
+         s.MarkRead();
+       },
+       false, 0, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DisplaySurface surface(16, 40, SurfaceFormat::Xrgb8888(), SurfaceMemory::kSystem);
+    Scramble(surface, 3);
+    surface.MarkRead();
+    const uint64_t looked = surface.GetContentVersion();
+    c.write(surface);
+    int32_t top = -1, bottom = -1;
+    EXPECT_EQ(surface.WrittenRowsSince(looked, top, bottom), c.known);
+    if (c.known && c.top < c.bottom) {
+      EXPECT_EQ(top, c.top);
+      EXPECT_EQ(bottom, c.bottom);
+    } else if (c.known) {
+      EXPECT_GE(top, bottom);
+    }
+  }
+}
+
 }  // namespace
