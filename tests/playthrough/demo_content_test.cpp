@@ -105,7 +105,7 @@ void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>&
 }
 
 TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 47);
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 53);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 5);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 3);
   LoadAllGroups();
@@ -162,6 +162,23 @@ TEST_F(DemoContentTest, EverySceneLoadsWithItsPictures) {
     });
     EXPECT_GT(sprites, 0);
   }
+}
+
+// The game screen has only the preloaded pictures (the interface group's)
+// besides its location's: every picture of the interface scene, its dialogs
+// included, is among them.
+TEST_F(DemoContentTest, TheInterfaceSceneDrawsWithThePreloadedPicturesAlone) {
+  cache.LoadGroup(kDemoResourceList, "", true);
+  AnimationContainer container;
+  ASSERT_TRUE(container.Load("interface", nullptr)) << container.GetLoadError();
+  int sprites = 0;
+  ForEachObject(container.GetRoot(), [&](SceneObject& object) {
+    if (auto* sprite = dynamic_cast<SceneSprite*>(&object); sprite != nullptr && !sprite->mTextureName.empty()) {
+      ++sprites;
+      EXPECT_NE(sprite->mImage, nullptr) << object.mId << " " << sprite->mTextureName;
+    }
+  });
+  EXPECT_GT(sprites, 0);
 }
 
 TEST_F(DemoContentTest, InterfaceHoldsWhatTheGameScreenBinds) {

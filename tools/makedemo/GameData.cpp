@@ -93,7 +93,7 @@ std::string ResourceListText(const std::string& roomGroups) {
     <Image id="IMAGE_INV_GEM" path="images\items\gem.png" preload="1"/>
     <Image id="IMAGE_INV_CELLS" path="images\interface\cells.png" preload="1"/>
     <Font id="FONT_BALOON" path="fonts\baloon.txt" preload="1"/>
-)" + BalloonFrameImages() + GameDialogsResourceRows() + R"(  </Resources>
+)" + BalloonFrameImages() + GameDialogsResourceRows() + InGameOptionsResourceRows() + R"(  </Resources>
   <Resources id="intro_main">
     <Image id="IMAGE_GLADE" path="images\intro_main\glade.jpg"/>
     <Image id="IMAGE_GLADE_SHELL" path="images\intro_main\shell.png"/>
@@ -208,7 +208,7 @@ std::string InterfaceSceneText() {
   <object id="voodoo_doll" _bShow="0"/>
 )" + GameScreenButtons() + R"( </childs>
 </object>
-)" + OptionsDialogObject("dlgOptions") + GameDialogRoots() + R"(</childs>
+)" + InGameOptionsDialogObject("dlgOptions") + GameDialogRoots() + R"(</childs>
 </object>
 </body>
 )";

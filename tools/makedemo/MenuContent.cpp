@@ -171,6 +171,31 @@ std::string OptionsDialogObject(const std::string& rootId) {
   return DialogRoot(rootId, kOptionsPanel, rows);
 }
 
+namespace {
+
+// The menu's ids as the interface group knows them.
+std::string InGameIds(std::string text) {
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"IMAGE_MENU_", "IMAGE_GAME_MENU_"},
+                                 {"FONT_MENU", "FONT_GAME_MENU"}}) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string InGameOptionsDialogObject(const std::string& rootId) { return InGameIds(OptionsDialogObject(rootId)); }
+
+std::string InGameOptionsResourceRows() {
+  return InGameIds(std::string(R"(    <Font id="FONT_MENU" path="fonts\default.txt" preload="1"/>
+    <Image id="IMAGE_MENU_BUTTON" path="images\menu\button.png" cols="4" preload="1"/>
+    <Image id="IMAGE_MENU_SLIDER" path="images\menu\slider.png" preload="1"/>
+    <Image id="IMAGE_MENU_KNOB" path="images\menu\knob.png" preload="1"/>
+    <Image id="IMAGE_MENU_CHECK" path="images\menu\check.png" cols="2" preload="1"/>
+)") + "    <Image id=\"" + kOptionsPanel.image + "\" path=\"images\\menu\\" + kOptionsPanel.file + "\" preload=\"1\"/>\n");
+}
+
 std::string MenuSceneText() {
   std::string s = "<body resource_group_id=\"Menu\" scene_size=\"1024,768\">\n" + Open("", "MenuScene") +
                   "<childs>\n" + MenuRoot();

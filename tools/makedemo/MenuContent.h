@@ -13,6 +13,11 @@ namespace demo {
 std::string MenuSceneText();
 // The options dialog's root object of that id, hidden, for any scene.
 std::string OptionsDialogObject(const std::string& rootId);
+// The same dialog for the game screen's interface scene, on pictures and a
+// font of the interface group (the "Menu" group is not loaded while the
+// game screen is up), and the rows of the interface group they need.
+std::string InGameOptionsDialogObject(const std::string& rootId);
+std::string InGameOptionsResourceRows();
 // The resource group "Menu".
 std::string MenuResourceGroup();
 // Lines "key;text" of the text table.
