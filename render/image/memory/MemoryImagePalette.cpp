@@ -8,7 +8,8 @@ bool MemoryImage::ConvertToPalette() {
   if (mPalette) return true;
   const uint32_t* bits = GetBits();
   if (!bits) return false;
-  mIndices = std::make_unique<uint8_t[]>(GetPixelCount());
+  // Every index is written by the palette builder: no need to clear them first.
+  mIndices = std::make_unique_for_overwrite<uint8_t[]>(GetPixelCount());
   mPalette = std::make_unique<uint32_t[]>(256);
   if (!BuildPalette256(mPalette.get(), bits, mWidth, mHeight, mIndices.get())) {
     mIndices.reset();
