@@ -42,6 +42,7 @@
 #include "minigames/tracks/Sequence2MiniGame.h"
 #include "minigames/tracks/SequenceMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
+#include "minigames/tracks/TheatreMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
 #include "minigames/turning/CirclesMiniGame.h"
 #include "minigames/turning/ClockMiniGame.h"
@@ -89,6 +90,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(SkullMiniGame::kTypeId, &MakeSceneObject<SkullMiniGame>);
   RegisterSceneObjectMaker(Puzzle2MiniGame::kTypeId, &MakeSceneObject<Puzzle2MiniGame>);
   RegisterSceneObjectMaker(Sequence2MiniGame::kTypeId, &MakeSceneObject<Sequence2MiniGame>);
+  RegisterSceneObjectMaker(TheatreMiniGame::kTypeId, &MakeSceneObject<TheatreMiniGame>);
   RegisterSceneObjectMaker(cDebrisMiniGame::kTypeId, &MakeSceneObject<cDebrisMiniGame>);
   RegisterSceneObjectMaker(cFeatherMiniGame::kTypeId, &MakeSceneObject<cFeatherMiniGame>);
   RegisterSceneObjectMaker(cSplashMiniGame::kTypeId, &MakeSceneObject<cSplashMiniGame>);

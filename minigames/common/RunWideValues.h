@@ -1,8 +1,8 @@
 #pragma once
 
 // The few values of the mini-games that live for the whole program run
-// rather than per game object: the music game's button demonstration, the
-// spider's win display and the theatre's showing again of its cover. A game
+// rather than per game object: the music game's button demonstration and
+// the spider's win display. A game
 // reads and writes them here; nothing in a game resets them, so each happens
 // once per run. ResetMiniGameRunValues puts them back to their values at
 // program start, for tests and for a host that starts a new run in-process.
@@ -20,8 +20,6 @@ struct MiniGameRunValues {
   int32_t spiderWinTicks = 0;
   int32_t spiderNextCell = 0;
   int32_t spiderLastCell = -1;
-  // Theatre: the cover and the door shown again once per run.
-  bool theatreCoverReshowPending = true;
 };
 
 extern MiniGameRunValues gMiniGameRunValues;

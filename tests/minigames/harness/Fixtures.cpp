@@ -39,6 +39,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       SeedFixture(),
       SequenceFixture(),
       Sequence2Fixture(),
+      TheatreFixture(),
       SkullFixture(),
       Puzzle2Fixture(),
       DebrisFixture(),

@@ -35,6 +35,9 @@ MiniGameFixture RollersFixture();
 MiniGameFixture StringFixture();
 MiniGameFixture SequenceFixture();
 MiniGameFixture Sequence2Fixture();
+MiniGameFixture TheatreFixture();
+// The theatre's fixture under another scene name, for a second game in one run.
+MiniGameFixture TheatreFixture(const std::string& name);
 MiniGameFixture PuzzleFixture();
 MiniGameFixture ChapletFixture();
 MiniGameFixture SkullFixture();

@@ -31,6 +31,7 @@
 #include "minigames/routes/WiresMiniGame.h"
 #include "minigames/tracks/Sequence2MiniGame.h"
 #include "minigames/tracks/SequenceMiniGame.h"
+#include "minigames/tracks/TheatreMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
 #include "minigames/carry/DominoMiniGame.h"
@@ -86,6 +87,7 @@ constexpr SolverRow kSolvers[] = {
     {SeedMiniGame::kTypeId, &SolveSeed},
     {SequenceMiniGame::kTypeId, &SolveSequence},
     {Sequence2MiniGame::kTypeId, &SolveSequence2},
+    {TheatreMiniGame::kTypeId, &SolveTheatre},
     {SkullMiniGame::kTypeId, &SolveSkull},
     {Puzzle2MiniGame::kTypeId, &SolvePuzzle2},
 };

@@ -60,6 +60,7 @@ bool SolvePhotoPuzzle(MiniGameHost& host, std::string* why);
 bool SolveSeed(MiniGameHost& host, std::string* why);
 bool SolveSequence(MiniGameHost& host, std::string* why);
 bool SolveSequence2(MiniGameHost& host, std::string* why);
+bool SolveTheatre(MiniGameHost& host, std::string* why);
 bool SolvePuzzle2(MiniGameHost& host, std::string* why);
 bool SolvePutTheRightPlace(MiniGameHost& host, std::string* why);
 bool SolveSpider(MiniGameHost& host, std::string* why);

@@ -42,6 +42,7 @@
 #include "minigames/tracks/Sequence2MiniGame.h"
 #include "minigames/tracks/SequenceMiniGame.h"
 #include "minigames/tracks/StringMiniGame.h"
+#include "minigames/tracks/TheatreMiniGame.h"
 #include "minigames/forces/KlaxonMiniGame.h"
 #include "minigames/forces/PinBallMiniGame.h"
 #include "minigames/forces/ScalesMiniGame.h"
@@ -94,7 +95,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_bag", 73, &MadeAs<BagMiniGame>},
     {"game_gun_puzzle", 74, &NotYetWritten},
     {"game_man_collect", 75, &MadeAs<ManCollectMiniGame>},
-    {"game_theatre", 76, &NotYetWritten},
+    {"game_theatre", 76, &MadeAs<TheatreMiniGame>},
     {"game_circles", 77, &MadeAs<CirclesMiniGame>},
     {"game_riddles", 78, &MadeAs<RiddlesMiniGame>},
     {"game_earth", 79, &MadeAs<EarthMiniGame>},

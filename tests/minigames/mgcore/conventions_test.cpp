@@ -141,13 +141,11 @@ TEST(MiniGameRunValues, OneCallPutsBackTheValuesOfProgramStart) {
   gMiniGameRunValues.musicDemoStarted = true;
   gMiniGameRunValues.musicDemoStep = 5;
   gMiniGameRunValues.spiderLastCell = 3;
-  gMiniGameRunValues.theatreCoverReshowPending = false;
   ResetMiniGameRunValues();
   EXPECT_FALSE(gMiniGameRunValues.musicDemoStarted);
   EXPECT_EQ(gMiniGameRunValues.musicDemoStep, 0);
   EXPECT_EQ(gMiniGameRunValues.spiderNextCell, 0);
   EXPECT_EQ(gMiniGameRunValues.spiderLastCell, -1);
-  EXPECT_TRUE(gMiniGameRunValues.theatreCoverReshowPending);
 }
 
 }  // namespace

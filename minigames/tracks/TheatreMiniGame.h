@@ -1,0 +1,107 @@
+#pragma once
+
+// Game type "game_theatre" (type id 76): a puppet theatre. Seven
+// characters "character0".."character6" are carried by two clicks onto
+// seven posts "post0".."post6" (a click lifts, the next puts down: on the
+// first free post whose quad, widened by 50 px, holds the character, else
+// back home with layer 0; lifting frees the first post within 50 px). The
+// cord "shnur_klick" starts the show once every post is taken
+// ("LOC_13_MOVE_GOOD"): each character walks with its post, 3 px a tick,
+// from its post along the fifteen points "path0".."path14". A wrong show
+// turns back as soon as the first character reaches the far end and ends
+// with everyone on the post they started from; a right one (character i on
+// post i) walks to the last point while the cover "cover_door" fades out,
+// and is won once the cover and the "door" have faded in again. After a
+// skip the characters stand on their posts at once and parade to the end.
+//
+// Saved: "_fPosX", "_fPosY" and "_iLayer" on each character, "_iLayer" on
+// each post, "_iMaxLayer" on the game; a position that is missing or no
+// finite number leaves the character where the scene puts it. A save during
+// a show puts everything back on the posts. Positions are written at every
+// put-down as well, since leaving a location stores the properties without
+// a save and the arrangement would be lost. The cover's showing again is
+// armed by each right show of this game object, so every game of this kind
+// in a run can be won by play.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+
+#include "sceneobjects/minigame/SceneBaseGame.h"
+
+namespace Orvo {
+
+class TheatreMiniGame : public SceneBaseGame {
+ public:
+  static constexpr int32_t kTypeId = kTypeGameTheatre;
+  static constexpr int32_t kCharacters = 7;
+  static constexpr int32_t kPathPoints = 15;
+  static constexpr float kPostMargin = 50.0f;
+  static constexpr float kWalkSpeed = 3.0f;
+
+  TheatreMiniGame(AnimationCore* owner, bool init);
+
+  void SaveState() override;
+  void MouseMove(int32_t x, int32_t y) override;
+  bool MouseUp(int32_t x, int32_t y, int32_t clickCount) override;
+  bool IsWon() override;
+
+  int32_t PickCharacter(const ScenePoint& point);
+  bool IsNearPost(int32_t post, const ScenePoint& point) const;
+
+  // For tests and the solver.
+  int32_t GetHeld() const { return mHeld; }
+  bool IsShowRunning() const { return mShowRunning; }
+  bool IsCorrect() const { return mCorrect; }
+  int32_t GetOccupant(int32_t post) const { return mOccupants[post]; }
+  int32_t GetMaxLayer() const { return mMaxLayer; }
+
+ protected:
+  void InitGame() override;
+  void StepGame(float dt) override;
+  void RestoreGame() override;
+  void OnWin() override;
+
+ private:
+  struct Character {
+    SceneObject* object = nullptr;
+    ScenePoint home;
+    ScenePoint grab;
+    std::deque<ScenePoint> waypoints;
+    int32_t waypoint = 1;
+    ScenePoint step;
+    bool stepReady = false;
+    bool walkingBack = false;
+    int32_t lastIndex = 0;
+  };
+
+  ScenePoint PositionOf(int32_t character) const;
+  ScenePoint PostPosition(int32_t post) const;
+  void Place(SceneObject* object, const ScenePoint& point);
+  // "_fPosX" and "_fPosY" of the character's combined position.
+  void WritePosition(Character& c);
+  void SetLayer(SceneObject* object, int32_t layer);
+  void SortLayers();
+  int32_t PostWithin(const ScenePoint& point, float distance) const;
+  void ReplaceFirstWaypoint(Character& c, const ScenePoint& point);
+  void StartShow();
+  void Walk();
+  bool ShowEnded() const;
+  void ReshowCover();
+
+  std::array<Character, kCharacters> mCharacters{};
+  std::array<SceneObject*, kCharacters> mPosts{};
+  std::array<ScenePoint, kCharacters> mPostOrigins{};
+  std::array<int32_t, kCharacters> mOccupants{};
+  int32_t mHeld = -1;
+  int32_t mMaxLayer = 1;
+  bool mShowRunning = false;
+  std::array<ScenePoint, kPathPoints> mPath{};
+  bool mCorrect = false;
+  // Set by a right show (or a skip) of this game: the cover and the door
+  // fade in again once it has ended.
+  bool mCoverReshowPending = false;
+  bool mReady = false;
+};
+
+}  // namespace Orvo

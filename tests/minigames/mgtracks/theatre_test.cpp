@@ -1,0 +1,279 @@
+// The theatre: characters lifted and put down by clicks (a drop outside
+// every free post's widened quad goes home with layer 0; lifting frees the
+// first post within 50 px, even one another character stands on), the cord
+// that only plays with a free post, a wrong show that walks out and back
+// onto the same posts, a right one won once the cover is back, two right
+// shows of two games in one run both won by play, the parade after a skip,
+// and the restore of saved positions, written at every put-down.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/AppBase.h"
+#include "core/util/Format.h"
+#include "minigames/common/RunWideValues.h"
+#include "minigames/tracks/TheatreMiniGame.h"
+#include "scene/model/SceneObject.h"
+#include "tests/minigames/harness/ActiveGameTest.h"
+#include "tests/minigames/harness/Fixtures.h"
+#include "tests/minigames/harness/Solvers.h"
+
+namespace Orvo {
+namespace {
+
+constexpr int kCount = TheatreMiniGame::kCharacters;
+
+class TheatreTest : public mgtest::ActiveGameTest<TheatreMiniGame> {
+ protected:
+  // A window of the screen's own size: the posts' widened quads (50 px of
+  // the screen) then stay apart.
+  void SetUp() override {
+    gApp->mWidth = 1024;
+    gApp->mHeight = 768;
+  }
+  SceneObject* Character(int i) { return host.Find(FormatString("character%d", i)); }
+  SceneObject* Post(int i) { return host.Find(FormatString("post%d", i)); }
+  ScenePoint Pos(SceneObject* o) { return o->mCombinedTransform.mPosition; }
+  // Lift at the character's origin, put down at the screen point.
+  void Carry(int i, const ScenePoint& to) {
+    const ScenePoint from = Character(i)->GetWorldOrigin();
+    host.Click(from.mX, from.mY);
+    ASSERT_EQ(game->GetHeld(), i);
+    host.MouseMove(to.mX, to.mY);
+    host.Click(to.mX, to.mY);
+    ASSERT_EQ(game->GetHeld(), -1);
+  }
+  // Character i onto post order[i].
+  void Arrange(const int (&order)[kCount]) {
+    for (int i = 0; i < kCount; ++i) Carry(i, Post(order[i])->GetWorldOrigin());
+  }
+  void PullCord() {
+    const ScenePoint cord = mgtest::MiniGameHost::CentreOf(*host.Find("shnur_klick"));
+    host.Click(cord.mX, cord.mY);
+  }
+};
+
+TEST_F(TheatreTest, CordWithAFreePostOnlyPlaysTheCord) {
+  EnterActive(mgtest::TheatreFixture());
+  for (int i = 0; i < kCount - 1; ++i) Carry(i, Post(i)->GetWorldOrigin());
+  host.ClearSounds();
+  PullCord();
+  EXPECT_TRUE(host.Find("shnur_klick")->mPlayer.IsRunning());
+  EXPECT_FALSE(game->IsShowRunning());
+  EXPECT_EQ(host.CountSound("once LOC_13_MOVE_GOOD"), 0);
+}
+
+TEST_F(TheatreTest, WrongShowWalksOutAndBackOntoTheSamePosts) {
+  EnterActive(mgtest::TheatreFixture());
+  const int order[kCount] = {1, 0, 2, 3, 4, 5, 6};
+  Arrange(order);
+  host.ClearSounds();
+  PullCord();
+  ASSERT_TRUE(game->IsShowRunning());
+  EXPECT_FALSE(game->IsCorrect());
+  EXPECT_EQ(host.CountSound("once LOC_13_MOVE_GOOD"), 1);
+  // They leave with their posts, and the cover stays.
+  host.Tick(30);
+  EXPECT_GT(std::fabs(Pos(Post(0)).mY - 600), 10);
+  // Someone reaches the next-to-last path point (670, 450), nobody the
+  // last (710, 450): all turn back there.
+  const auto at = [&](float x) {
+    for (int i = 0; i < kCount; ++i)
+      if (std::fabs(Pos(Character(i)).mX - x) < 0.5f && std::fabs(Pos(Character(i)).mY - 450) < 0.5f) return true;
+    return false;
+  };
+  bool reachedNextToLast = false;
+  bool reachedLast = false;
+  ASSERT_TRUE(host.RunUntil(
+      [&] {
+        reachedNextToLast = reachedNextToLast || at(150 + 40 * 13);
+        reachedLast = reachedLast || at(150 + 40 * 14);
+        return !game->IsShowRunning();
+      },
+      3000));
+  EXPECT_TRUE(reachedNextToLast);
+  EXPECT_FALSE(reachedLast);
+  EXPECT_TRUE(host.Find("cover_door")->IsEffectivelyVisible());
+  for (int i = 0; i < kCount; ++i) {
+    EXPECT_NEAR(Pos(Character(i)).mX, 200 + 100 * order[i], 0.1) << i;
+    EXPECT_NEAR(Pos(Character(i)).mY, 600, 0.1) << i;
+    EXPECT_NEAR(Pos(Post(i)).mX, 200 + 100 * i, 0.1) << i;
+  }
+  EXPECT_EQ(host.Status(), kMiniGameActive);
+  // Changed and pulled again, it is won.
+  Carry(0, ScenePoint(500, 150));
+  Carry(1, Post(1)->GetWorldOrigin());
+  Carry(0, Post(0)->GetWorldOrigin());
+  PullCord();
+  EXPECT_TRUE(game->IsCorrect());
+  EXPECT_TRUE(host.RunUntil([&] { return host.Status() != kMiniGameActive; }, 3000));
+}
+
+TEST_F(TheatreTest, DropOutsideEveryFreePostGoesHomeWithLayerZero) {
+  EnterActive(mgtest::TheatreFixture());
+  const ScenePoint home = Pos(Character(2));
+  Carry(3, Post(3)->GetWorldOrigin());
+  // Post 3 is taken: a drop right on it finds no free post there.
+  const struct {
+    const char* name;
+    ScenePoint at;
+  } drops[] = {{"on a taken post", Post(3)->GetWorldOrigin()}, {"far from the posts", ScenePoint(300, 100)}};
+  for (const auto& d : drops) {
+    const ScenePoint from = Character(2)->GetWorldOrigin();
+    host.Click(from.mX, from.mY);
+    ASSERT_EQ(game->GetHeld(), 2) << d.name;
+    EXPECT_EQ(Character(2)->GetIntProperty("_iLayer"), game->GetMaxLayer()) << d.name;
+    host.MouseMove(d.at.mX, d.at.mY);
+    host.Click(d.at.mX, d.at.mY);
+    EXPECT_EQ(game->GetHeld(), -1) << d.name;
+    EXPECT_FLOAT_EQ(Pos(Character(2)).mX, home.mX) << d.name;
+    EXPECT_FLOAT_EQ(Pos(Character(2)).mY, home.mY) << d.name;
+    EXPECT_EQ(GetProperty(*Character(2), "_iLayer"), "0") << d.name;
+  }
+  // Within the post's quad widened by 50 screen px it is taken.
+  const SceneQuad quad = Post(4)->GetWorldQuad();
+  Carry(2, ScenePoint(quad.mCorners[2].mX + 49, quad.mCorners[2].mY + 49));
+  EXPECT_EQ(game->GetOccupant(4), 3);
+  EXPECT_FLOAT_EQ(Pos(Character(2)).mX, Pos(Post(4)).mX);
+}
+
+TEST_F(TheatreTest, LiftingFreesTheFirstPostWithin50Px) {
+  EnterActive(mgtest::TheatreFixture());
+  Carry(0, Post(5)->GetWorldOrigin());
+  ASSERT_EQ(game->GetOccupant(5), 1);
+  // Character 1 stands 40 px below post 5 (a saved place): lifting it
+  // frees post 5, which character 0 still stands on.
+  Character(0)->SetProperty("_fPosX", "700");
+  Character(0)->SetProperty("_fPosY", "600");
+  Character(1)->SetProperty("_fPosX", "700");
+  Character(1)->SetProperty("_fPosY", "640");
+  ASSERT_TRUE(host.ReEnter());
+  Bind();
+  host.Tick();
+  ASSERT_EQ(game->GetOccupant(5), 1);
+  const ScenePoint from = Character(1)->GetWorldOrigin();
+  host.Click(from.mX, from.mY);
+  ASSERT_EQ(game->GetHeld(), 1);
+  EXPECT_EQ(game->GetOccupant(5), 0);
+  // So another character can be put there too.
+  host.Click(300, 100);
+  Carry(2, Post(5)->GetWorldOrigin());
+  EXPECT_EQ(game->GetOccupant(5), 3);
+}
+
+TEST_F(TheatreTest, RightShowWalksToTheEndAndIsWonWhenTheCoverIsBack) {
+  EnterActive(mgtest::TheatreFixture());
+  const int order[kCount] = {0, 1, 2, 3, 4, 5, 6};
+  Arrange(order);
+  PullCord();
+  ASSERT_TRUE(game->IsCorrect());
+  ASSERT_TRUE(host.RunUntil([&] { return !game->IsShowRunning(); }, 3000));
+  for (int i = 0; i < kCount; ++i) EXPECT_NEAR(Pos(Character(i)).mX, 150 + 40 * 14, 0.1) << i;
+  EXPECT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameWon; }, 300));
+  EXPECT_TRUE(host.Find("cover_door")->IsEffectivelyVisible());
+  EXPECT_TRUE(host.Find("door")->IsEffectivelyVisible());
+}
+
+TEST_F(TheatreTest, TwoRightShowsOfTwoGamesInOneRunAreBothWonByPlay) {
+  ResetMiniGameRunValues();
+  for (const char* name : {"mg_theatre_first", "mg_theatre_second"}) {
+    mgtest::MiniGameHost fresh;
+    const mgtest::MiniGameFixture f = mgtest::TheatreFixture(name);
+    fresh.Install(f);
+    ASSERT_TRUE(fresh.Enter(f.name));
+    std::string why;
+    EXPECT_TRUE(mgtest::SolveTheatre(fresh, &why)) << name << ": " << why;
+  }
+}
+
+TEST_F(TheatreTest, SkipPutsEveryoneOnTheirPostsAndParadesToTheEnd) {
+  // The parade runs while the win sequence does: a longer one here, so the
+  // game is not finished (and hidden) before the last character arrives.
+  mgtest::MiniGameFixture f = mgtest::TheatreFixture();
+  const std::string type = "game_type=\"game_theatre\"";
+  f.sceneXml.replace(f.sceneXml.find(type), type.size(), type + " _iWinTime=\"6000\"");
+  EnterActive(f);
+  const int order[kCount] = {6, 5, 4, 3, 2, 1, 0};
+  Arrange(order);
+  host.PressButton("btn_skip");
+  ASSERT_EQ(host.Status(), kMiniGameWon);
+  ASSERT_TRUE(game->IsShowRunning());
+  for (int i = 0; i < kCount; ++i) {
+    EXPECT_FLOAT_EQ(Pos(Character(i)).mX, 200 + 100 * i) << i;
+    EXPECT_EQ(Character(i)->GetIntProperty("_iLayer"), kCount - i) << i;
+  }
+  ASSERT_TRUE(host.RunUntil([&] { return !game->IsShowRunning(); }, 3000));
+  EXPECT_EQ(host.Status(), kMiniGameWon);
+  for (int i = 0; i < kCount; ++i) {
+    EXPECT_NEAR(Pos(Character(i)).mX, 150 + 40 * 14, 0.1) << i;
+    EXPECT_NEAR(Pos(Character(i)).mY, 450, 0.1) << i;
+  }
+}
+
+TEST_F(TheatreTest, ArrangementSurvivesLeavingTheLocationWithoutASave) {
+  EnterActive(mgtest::TheatreFixture());
+  Carry(0, Post(3)->GetWorldOrigin());
+  Carry(4, Post(6)->GetWorldOrigin());
+  Carry(4, ScenePoint(300, 100));  // back home
+  ASSERT_TRUE(host.ReEnter());
+  Bind();
+  host.Tick();
+  EXPECT_FLOAT_EQ(Pos(Character(0)).mX, 500);
+  EXPECT_FLOAT_EQ(Pos(Character(0)).mY, 600);
+  EXPECT_EQ(game->GetOccupant(3), 1);
+  EXPECT_FLOAT_EQ(Pos(Character(4)).mX, 400);
+  EXPECT_FLOAT_EQ(Pos(Character(4)).mY, 200);
+  EXPECT_EQ(game->GetOccupant(6), 0);
+}
+
+TEST_F(TheatreTest, SaveDuringAShowPutsEverythingBackOnThePosts) {
+  EnterActive(mgtest::TheatreFixture());
+  const int order[kCount] = {1, 0, 2, 3, 4, 5, 6};
+  Arrange(order);
+  PullCord();
+  host.Tick(80);
+  ASSERT_TRUE(game->IsShowRunning());
+  ASSERT_TRUE(host.SaveAndReload());
+  Bind();
+  EXPECT_FALSE(game->IsShowRunning());
+  for (int i = 0; i < kCount; ++i) {
+    EXPECT_NEAR(Pos(Character(i)).mX, 200 + 100 * order[i], 0.01) << i;
+    EXPECT_NEAR(Pos(Post(i)).mX, 200 + 100 * i, 0.01) << i;
+    EXPECT_EQ(game->GetOccupant(order[i]), i + 1) << i;
+  }
+}
+
+TEST_F(TheatreTest, SavedPositionThatIsNoFiniteNumberLeavesTheCharacterWhereTheSceneHasIt) {
+  const struct {
+    const char* name;
+    const char* x;
+    const char* y;
+    bool restored;
+  } cases[] = {{"readable", "250.5", "320", true}, {"x nan", "nan", "320", false},  {"y inf", "250.5", "inf", false},
+               {"x missing", nullptr, "320", false}, {"no number", "25o", "320", false}};
+  for (const auto& c : cases) {
+    mgtest::MiniGameHost fresh;
+    const mgtest::MiniGameFixture f = mgtest::TheatreFixture();
+    fresh.Install(f);
+    ASSERT_TRUE(fresh.Enter(f.name));
+    SceneObject* character = fresh.Find("character3");
+    if (c.x != nullptr) character->SetProperty("_fPosX", c.x);
+    character->SetProperty("_fPosY", c.y);
+    fresh.Game()->SetProperty("_iMaxLayer", "junk");
+    ASSERT_TRUE(fresh.ReEnter());
+    const ScenePoint at = fresh.Find("character3")->mCombinedTransform.mPosition;
+    EXPECT_TRUE(std::isfinite(at.mX) && std::isfinite(at.mY)) << c.name;
+    EXPECT_EQ(at.mX == 250.5f && at.mY == 320.0f, c.restored) << c.name;
+    if (!c.restored) {
+      EXPECT_FLOAT_EQ(at.mX, 500) << c.name;
+    }
+    auto* g = dynamic_cast<TheatreMiniGame*>(fresh.Game());
+    EXPECT_EQ(g->GetMaxLayer(), 1) << c.name;
+    std::string why;
+    EXPECT_TRUE(mgtest::SolveTheatre(fresh, &why)) << c.name << ": " << why;
+  }
+}
+
+}  // namespace
+}  // namespace Orvo
