@@ -43,6 +43,9 @@ const std::vector<RoomPainter>& RoomPainters() {
       &PutTheRightPlaceRoom,
       &Puzzle2Room,
       &SpiderRoom,
+      &Sequence2Room,
+      &TheatreRoom,
+      &StringRoom,
   };
   return painters;
 }

@@ -16,7 +16,7 @@ constexpr const char* kPrefix = "IMAGE_MG_SEQ";
 
 std::string Variant(const std::string& id, const std::string& image, int dx, int dy, int size, bool shown) {
   return Orvo::FormatString("<object type=\"sprite\" id=\"%s\" texture=\"%s\"%s>", id, ChainPartImage(kPrefix, image),
-                            shown ? "" : " visibility=\"0\"") +
+                            shown ? "" : " _bShow=\"0\"") +
          ChainHop(dx, dy, size, size) + "</object>";
 }
 
@@ -40,7 +40,7 @@ Room SequenceRoom() {
 
   std::string spots;
   for (int p = 0; p < kChainPlaces; ++p)
-    spots += Orvo::FormatString("    <object type=\"sprite\" id=\"Position%d\" texture=\"%s\" visibility=\"0\">", p,
+    spots += Orvo::FormatString("    <object type=\"sprite\" id=\"Position%d\" texture=\"%s\" _bShow=\"0\">", p,
                                 ChainPartImage(kPrefix, "SPOT")) +
              ChainHop(ChainPlaceX(p), kChainShelfY, 40, 40) + "</object>\n";
   std::string pumpkins;
