@@ -186,9 +186,11 @@ void SequenceMiniGame::PickUp(int32_t stage, int32_t x, int32_t y) {
 void SequenceMiniGame::TryDrop() {
   const Element e = kStages[mCarried];
   ElementState& element = mElements[e];
-  const ScenePoint at = element.object->GetWorldOrigin();
+  // The reach is measured in the game's own space, so a game drawn scaled
+  // (a smaller window, a scaled scene) keeps the same reach on its shelf.
+  const ScenePoint at = WorldToLocal(element.object->GetWorldOrigin());
   for (int32_t p = 0; p < kPositions; ++p) {
-    if (mOccupied[p] || !WithinDistance(mSpots[p]->GetWorldOrigin(), at, kSnapDistance)) continue;
+    if (mOccupied[p] || !WithinDistance(WorldToLocal(mSpots[p]->GetWorldOrigin()), at, kSnapDistance)) continue;
     PutOnSpot(e, p);
     if (e == kStatue) ShowVariant(mBalls, &mShownBall, 0);
     PlayChain(element.object);

@@ -3,9 +3,9 @@
 // Game type "game_sequence" (type id 91): a chain reaction on a track of
 // twelve places "Position0".."Position11". Five elements stand fixed; the
 // player carries the three stages "CoupleStatue", "Birds" and "Statue" by
-// two clicks onto free places (a place within 30 px of the stage takes it,
-// its spot showing while a stage is carried) and clicks the bag
-// "meshok_na_polke" to start the run. The run walks the taken places in
+// two clicks onto free places (a place within 30 px of the stage, in the
+// game's own space, takes it, its spot showing while a stage is carried)
+// and clicks the bag "meshok_na_polke" to start the run. The run walks the taken places in
 // order and each element checks its place when the run reaches it: a right
 // one plays and hands on at the end of its animation, a wrong one stops the
 // run (the water calabash with "Water1", the statue with "Ball0"). Won when

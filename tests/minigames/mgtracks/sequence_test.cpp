@@ -1,6 +1,6 @@
 // The chain on twelve places: the stages carried by two clicks onto free
-// places (a drop farther than 30 px from every free spot keeps the stage
-// carried; picking a stage frees its place), the winning run and the runs
+// places (a drop farther than 30 px of the game's space from every free
+// spot keeps the stage carried, whatever the game's scale; picking a stage frees its place), the winning run and the runs
 // that stop at the water calabash or the statue, the reset 100 ticks after
 // the water, the skull and the birds went still, the skip that places the
 // stages without a run, and the restore of a stage saved while carried or
@@ -10,11 +10,13 @@
 
 #include <string>
 
+#include "app/AppBase.h"
 #include "core/util/Format.h"
 #include "minigames/tracks/SequenceMiniGame.h"
 #include "scene/model/SceneObject.h"
 #include "tests/minigames/harness/ActiveGameTest.h"
 #include "tests/minigames/harness/Fixtures.h"
+#include "tests/minigames/harness/SceneText.h"
 #include "tests/minigames/harness/Solvers.h"
 
 namespace Orvo {
@@ -24,6 +26,12 @@ using Seq = SequenceMiniGame;
 
 class SequenceTest : public mgtest::ActiveGameTest<SequenceMiniGame> {
  protected:
+  // A window of the screen's own size: a pixel of the screen is one of the
+  // game's.
+  void SetUp() override {
+    gApp->mWidth = 1024;
+    gApp->mHeight = 768;
+  }
   ScenePoint Spot(int p) { return host.Find(FormatString("Position%d", p))->GetWorldOrigin(); }
   ScenePoint At(const char* id) { return host.Find(id)->GetWorldOrigin(); }
   bool Shown(const char* id) { return host.Find(id)->IsEffectivelyVisible(); }
@@ -107,6 +115,42 @@ TEST_F(SequenceTest, StageDroppedFarFromEveryFreeSpotStaysCarriedAndFollowsThePo
   EXPECT_TRUE(game->IsRewindPending());
   host.Click(At("Statue").mX, At("Statue").mY);
   EXPECT_EQ(game->GetCarried(), -1);
+}
+
+TEST_F(SequenceTest, DropReachIs30PxOfTheGamesSpaceWhateverItsScale) {
+  const struct {
+    int windowWidth;
+    const char* scale;  // of the game object
+    float screenOff;    // below the free place, in screen px
+    bool lands;
+  } cases[] = {{1024, "0.5;0.5", 14, true},  {1024, "0.5;0.5", 20, false},  // 28 and 40 px of the game
+               {1024, "1.5;1.5", 40, true},  {1024, "1.5;1.5", 46, false},  // 26.7 and 30.7
+               {640, "1;1", 18, true},       {640, "1;1", 19, false}};      // 28.8 and 30.4
+  for (const auto& c : cases) {
+    mgtest::MiniGameHost fresh;
+    gApp->mWidth = c.windowWidth;
+    gApp->mHeight = c.windowWidth * 3 / 4;
+    mgtest::MiniGameFixture f = mgtest::SequenceFixture();
+    const std::string game = "game_type=\"game_sequence\" _bAutoBorder=\"0\">" + mgtest::StillKey(0, 0, 0, 0);
+    const size_t at = f.sceneXml.find(game);
+    ASSERT_NE(at, std::string::npos);
+    f.sceneXml.replace(at, game.size(),
+                       "game_type=\"game_sequence\" _bAutoBorder=\"0\">" +
+                           mgtest::StillKey(60, 40, 0, 0, FormatString("scale=\"%s\"", c.scale)));
+    fresh.Install(f);
+    ASSERT_TRUE(fresh.Enter(f.name));
+    fresh.Tick();
+    auto* g = dynamic_cast<Seq*>(fresh.Game());
+    ASSERT_NE(g, nullptr);
+    const ScenePoint birds = fresh.Find("Birds")->GetWorldOrigin();
+    fresh.Click(birds.mX, birds.mY);
+    ASSERT_EQ(g->GetCarried(), 1) << c.scale;
+    const ScenePoint spot = fresh.Find("Position5")->GetWorldOrigin();
+    fresh.Click(spot.mX, spot.mY + c.screenOff);
+    EXPECT_EQ(g->GetCarried(), c.lands ? -1 : 1) << c.windowWidth << " " << c.scale << " " << c.screenOff;
+    EXPECT_EQ(g->GetCurrentPosition(Seq::kBirds), c.lands ? 5 : -1)
+        << c.windowWidth << " " << c.scale << " " << c.screenOff;
+  }
 }
 
 TEST_F(SequenceTest, PickingAStageFreesItsPlaceSoItCanGoBackThere) {
