@@ -48,8 +48,9 @@ Picture PaintStage() {
   return canvas.ToImage();
 }
 
+// A row of up to seven buttons, narrow enough for a post.
 void Buttons(Canvas& c, int count, double cx, double y, const Color& color) {
-  for (int k = 0; k < count; ++k) c.FillDisc(cx - 4.0 * (count - 1) + 8.0 * k, y, 3, color, 1);
+  for (int k = 0; k < count; ++k) c.FillDisc(cx - 2.75 * (count - 1) + 5.5 * k, y, 2.3, color, 1);
 }
 
 Picture PaintPuppet(int i) {
