@@ -27,6 +27,10 @@ namespace {
 
 // Where a new game starts, as the game screen itself starts it.
 constexpr const char* kFirstLocation = "intro_main";
+// The game variable the first location reads to send a new game to the
+// opening cut-scene (tools/makedemo/story/Story.h): the developers' start
+// counts the opening as seen and plays the location itself.
+constexpr const char* kOpeningSeenVar = "story_opening_seen";
 constexpr const char* kGameResourceList = "data\\resources.xml";
 // Read from the game folder, like the rest of the game's data.
 constexpr const char* kTextTable = "data\\data.txt";
@@ -106,6 +110,8 @@ void PlayLocationApp::StartPlayLocation() {
   mGame->mKeepProgressFile = mTextServices.mStart.keepSaveAsIs;
   mGame->Resize(0, 0, mWidth, mHeight);
   mWidgetManager->AddChild(mGame.get());
+  // The first location's script reads it at its first update, after this.
+  if (!mTextServices.mStart.resume && gSceneStateManager != nullptr) gSceneStateManager->SetIntVar(kOpeningSeenVar, 1);
   // A new game starts on the first location by itself.
   const std::string location = mPlayLocation.empty() ? kFirstLocation : mPlayLocation;
   if (!mTextServices.mStart.resume && location != kFirstLocation) {

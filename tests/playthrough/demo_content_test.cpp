@@ -39,6 +39,9 @@ namespace Orvo {
 namespace {
 
 constexpr const char* kDemoResourceList = "data\\resources.xml";
+// The story's locations: scene file, root and resource group of one name.
+constexpr const char* kLocationGroups[] = {"intro_main",    "intro_hall",     "story_opening", "story_garden",
+                                           "story_library", "story_workshop", "story_gate"};
 
 // Reads pictures with the image-file layer (no display needed); a font is
 // made when its descriptor opens. Remembers every path that failed.
@@ -90,7 +93,8 @@ class DemoContentTest : public ::testing::Test {
   // The preloaded interface entries, then the location groups.
   void LoadAllGroups() {
     cache.LoadGroup(kDemoResourceList, "", true);
-    for (const char* group : {"intro_main", "intro_hall", "loading", "Menu"}) cache.LoadGroup(kDemoResourceList, group, false);
+    for (const char* group : kLocationGroups) cache.LoadGroup(kDemoResourceList, group, false);
+    for (const char* group : {"loading", "Menu"}) cache.LoadGroup(kDemoResourceList, group, false);
   }
 
   std::filesystem::path mSavedFolder;
@@ -105,8 +109,8 @@ void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>&
 }
 
 TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 53);
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 5);
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 56);
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 7);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 3);
   LoadAllGroups();
   EXPECT_TRUE(host.failed.empty()) << host.failed.front();
@@ -118,7 +122,9 @@ TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
                          "IMAGE_BALOON_RU", "IMAGE_BALOON_RD", "IMAGE_BALOON_LD", "IMAGE_BALOON_LF", "IMAGE_BALOON_UP",
                          "IMAGE_BALOON_RT", "IMAGE_BALOON_DN", "IMAGE_BALOON_FILL", "IMAGE_MENU_BUTTON",
                          "IMAGE_MENU_PANEL", "IMAGE_MENU_KNOB", "IMAGE_MENU_CHECK", "IMAGE_BOOK", "IMAGE_MAP",
-                         "IMAGE_MAP_LOCK", "IMAGE_BTN_JOURNAL", "IMAGE_BTN_CONTINUE", "IMAGE_PAUSE_PANEL"})
+                         "IMAGE_MAP_LOCK", "IMAGE_BTN_JOURNAL", "IMAGE_BTN_CONTINUE", "IMAGE_PAUSE_PANEL",
+                         "IMAGE_INV_KEY_BOW", "IMAGE_INV_KEY_BIT", "IMAGE_INV_STORY_KEY", "IMAGE_GLADE_COVER",
+                         "IMAGE_OPENING", "IMAGE_GARDEN", "IMAGE_LIBRARY", "IMAGE_WORKSHOP", "IMAGE_GATE"})
     EXPECT_NE(cache.GetImage(id), nullptr) << id;
   for (const char* id : {"FONT_GENERAL", "FONT_ISPY_TEXT", "FONT_ISPY_TEXT_BLUE", "FONT_BALOON", "FONT_MENU"})
     EXPECT_NE(cache.GetFont(id), nullptr) << id;
@@ -140,10 +146,9 @@ struct DemoSceneCase {
 
 TEST_F(DemoContentTest, EverySceneLoadsWithItsPictures) {
   LoadAllGroups();
-  const DemoSceneCase cases[] = {
-      {"interface", "InterfaceScene", "interface"}, {"intro_main", "intro_main", "intro_main"},
-      {"intro_hall", "intro_hall", "intro_hall"},   {"loading", "Loading", "loading"},
-      {"menu", "MenuScene", "Menu"}};
+  std::vector<DemoSceneCase> cases = {
+      {"interface", "InterfaceScene", "interface"}, {"loading", "Loading", "loading"}, {"menu", "MenuScene", "Menu"}};
+  for (const char* location : kLocationGroups) cases.push_back({location, location, location});
   for (const DemoSceneCase& c : cases) {
     SCOPED_TRACE(c.scene);
     AnimationContainer container;
@@ -255,9 +260,20 @@ TEST_F(DemoContentTest, InterfaceHoldsTheGameScreensDialogs) {
     EXPECT_FALSE(dialog->mBaseTransform.mVisible) << root;
     for (const char* control : controls) EXPECT_NE(dialog->FindObject(control), nullptr) << root << " " << control;
   }
-  EXPECT_EQ(GetProperty(*interface.FindObject("locations"), "_iNLocations"), "2");
-  EXPECT_EQ(GetProperty(*interface.FindObject("location0"), "_sLocationName"), "intro_main");
-  EXPECT_EQ(GetProperty(*interface.FindObject("location1"), "_sLocationName"), "intro_hall");
+  // Every location the map shows, in index order (the opening is not one).
+  const char* mapped[] = {"intro_main", "intro_hall", "story_garden", "story_library", "story_workshop", "story_gate"};
+  EXPECT_EQ(GetProperty(*interface.FindObject("locations"), "_iNLocations"), std::to_string(std::size(mapped)));
+  for (size_t i = 0; i < std::size(mapped); ++i) {
+    SCOPED_TRACE(mapped[i]);
+    const std::string n = std::to_string(i);
+    ASSERT_NE(interface.FindObject("location" + n), nullptr);
+    EXPECT_EQ(GetProperty(*interface.FindObject("location" + n), "_sLocationName"), mapped[i]);
+    for (const char* part : {"zone", "pict", "logo"}) EXPECT_NE(interface.FindObject(part + n), nullptr) << part;
+    // Each location that writes in the journal has its page.
+    if (i > 1) {
+      EXPECT_NE(interface.FindObject(std::string("page_") + mapped[i]), nullptr);
+    }
+  }
 }
 
 TEST_F(DemoContentTest, LocationsHoldTheirStory) {
@@ -322,11 +338,28 @@ TEST_F(DemoContentTest, FirstLocationDrawsUnderThePanel) {
   EXPECT_GT(channel(wood, 16), channel(wood, 0));
 }
 
+// Every task a condition reports, in any scene of the game (the rooms of the
+// gallery included), is in the task list.
 TEST_F(DemoContentTest, TaskListNamesEveryReportedTask) {
   TaskList tasks;
   ASSERT_TRUE(tasks.Load("data\\task.xml")) << tasks.GetLoadError();
-  for (const char* id : {"intro", "intro_find", "intro_take_gem", "intro_pedestal"})
+  for (const char* id : {"game", "intro", "intro_find", "intro_take_gem", "intro_pedestal", "story", "story_hub"})
     EXPECT_NE(tasks.GetTask(id), nullptr) << id;
+  int reported = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("data")) {
+    if (entry.path().extension() != ".xml") continue;
+    const std::string scene = entry.path().stem().string();
+    if (scene == "resources" || scene == "task" || scene == "data") continue;
+    AnimationContainer container;
+    ASSERT_TRUE(container.Load(scene, nullptr)) << scene << ": " << container.GetLoadError();
+    ForEachObject(container.GetRoot(), [&](SceneObject& object) {
+      const std::string task = GetProperty(object, "_sTask");
+      if (task.empty()) return;
+      ++reported;
+      EXPECT_NE(tasks.GetTask(task), nullptr) << scene << " " << object.mId << " " << task;
+    });
+  }
+  EXPECT_GE(reported, 15);
 }
 
 // Every text the content names (task titles and help, the names the list
@@ -341,17 +374,24 @@ TEST_F(DemoContentTest, TextTableHoldsEveryNamedText) {
     keys.push_back(task->taskName);
     if (!task->helpName.empty()) keys.push_back(task->helpName);
   }
-  for (const char* scene : {"intro_main", "intro_hall"}) {
+  for (const char* scene : {"intro_main", "intro_hall", "story_opening", "story_garden", "story_library",
+                            "story_workshop", "story_gate", "interface"}) {
     AnimationContainer location;
     ASSERT_TRUE(location.Load(scene, nullptr)) << location.GetLoadError();
     ForEachObject(location.GetRoot(), [&](SceneObject& object) {
       if (const std::string name = GetProperty(object, "_sTextName"); !name.empty()) keys.push_back(name);
+      // Monologues, play-mode counters, item help and message balloons.
+      for (const char* property : {"hintID", "_sParam1", "_sContexHelpID"})
+        if (const std::string key = GetProperty(object, property); !key.empty()) keys.push_back(key);
+      if (const std::string prefix = GetProperty(object, "_sDlgPref"); !prefix.empty()) keys.push_back(prefix + "_0");
       // Each journal phase a script unlocks is a line of the journal.
       if (const std::string phase = GetProperty(object, "_sPhaseName"); !phase.empty()) keys.push_back("J_" + phase);
     });
   }
   // The map's full names are looked up lower-cased.
-  for (const char* key : {"map_glade", "map_hall", "PAUSE_TITLE"}) keys.push_back(key);
+  for (const char* key : {"map_glade", "map_hall", "map_garden", "map_library", "map_workshop", "map_gate",
+                          "PAUSE_TITLE"})
+    keys.push_back(key);
   EXPECT_GE(keys.size(), 10u);
   for (const std::string& key : keys) EXPECT_FALSE(texts.GetText(key).empty()) << key;
 }

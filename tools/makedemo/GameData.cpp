@@ -10,6 +10,8 @@
 #include "tools/makedemo/GameDialogsContent.h"
 #include "tools/makedemo/MenuContent.h"
 #include "tools/makedemo/pictures/LocationPictures.h"
+#include "tools/makedemo/story/Story.h"
+#include "tools/makedemo/story/StoryPlaces.h"
 
 namespace demo {
 
@@ -93,13 +95,16 @@ std::string ResourceListText(const std::string& roomGroups) {
     <Image id="IMAGE_INV_GEM" path="images\items\gem.png" preload="1"/>
     <Image id="IMAGE_INV_CELLS" path="images\interface\cells.png" preload="1"/>
     <Font id="FONT_BALOON" path="fonts\baloon.txt" preload="1"/>
-)" + BalloonFrameImages() + GameDialogsResourceRows() + InGameOptionsResourceRows() + R"(  </Resources>
+)" + BalloonFrameImages() + GameDialogsResourceRows() + InGameOptionsResourceRows() + story::StoryInterfaceResourceRows() +
+       R"(  </Resources>
   <Resources id="intro_main">
     <Image id="IMAGE_GLADE" path="images\intro_main\glade.jpg"/>
     <Image id="IMAGE_GLADE_SHELL" path="images\intro_main\shell.png"/>
     <Image id="IMAGE_GLADE_FLOWER" path="images\intro_main\flower.png"/>
     <Image id="IMAGE_GLADE_MUSHROOM" path="images\intro_main\mushroom.png"/>
     <Image id="IMAGE_GLADE_GEM" path="images\items\gem.png"/>
+    <Image id="IMAGE_GLADE_COVER" path="images\intro_main\cover.jpg"/>
+    <Image id="IMAGE_GLADE_TO_GARDEN" path="images\intro_main\to_garden.png"/>
   </Resources>
   <Resources id="intro_hall">
     <Image id="IMAGE_HALL" path="images\intro_hall\hall.jpg"/>
@@ -113,10 +118,12 @@ std::string ResourceListText(const std::string& roomGroups) {
 // Only the first task of the sequence names a location: entering a location
 // activates every task that names it, while the sequence activates each
 // later task when the one before it completes.
-std::string TaskListText() {
+std::string TaskListText(const std::string& storyTasks) {
   return R"(<?xml version="1.0" encoding="UTF-8"?>
-<!-- The story of the first two locations, made by tools/makedemo. -->
+<!-- The story, made by tools/makedemo. -->
 <tasks>
+  <task id="game" location_name="" task_name="T_GAME" help_name="" wait_task="" type="sequence">
+   <childs>
   <task id="intro" location_name="" task_name="T_INTRO" help_name="" wait_task="" type="sequence">
     <childs>
       <task id="intro_find" location_name="intro_main" task_name="T_INTRO_FIND" help_name="H_INTRO_FIND" wait_task="" type="sequence"/>
@@ -124,12 +131,21 @@ std::string TaskListText() {
       <task id="intro_pedestal" location_name="" task_name="T_INTRO_PEDESTAL" help_name="H_INTRO_PEDESTAL" wait_task="" type="sequence" location_links="intro_hall"/>
     </childs>
   </task>
+  <task id="story" location_name="" task_name="T_STORY" help_name="" wait_task="" type="sequence">
+    <childs>
+)" + storyTasks + R"(    </childs>
+  </task>
+   </childs>
+  </task>
 </tasks>
 )";
 }
 
 std::string TextTableText() {
-  return R"(T_INTRO;The Glade and the Hall
+  return R"(T_GAME;Silvaquen
+T_STORY;Beyond the Hedge
+M_GLADE_WAKE;Where am I? The light led me to this glade.
+T_INTRO;The Glade and the Hall
 T_INTRO_FIND;Find the shell, the flower and the mushroom
 H_INTRO_FIND;Look along the path and under the trees of the glade.
 T_INTRO_GEM;Take the gem
@@ -187,6 +203,7 @@ std::string InterfaceSceneText() {
     s += std::string("  <object id=\"") + cover + "\"><animation id=\"in\"><key frame=\"0\"/><key frame=\"10\"/></animation></object>\n";
     s += std::string("  <object id=\"") + cover + "_reverse\"><animation id=\"out\"><key frame=\"0\"/><key frame=\"10\"/></animation></object>\n";
   }
+  s += story::StoryInterfaceScripts();
   s += R"(  <object id="hint">
    <childs>
     <object type="button" id="btnHint" texture="IMAGE_HINT">)" + Still(place::kHintButton) + R"(</object>
@@ -215,6 +232,38 @@ std::string InterfaceSceneText() {
   return s;
 }
 
+// A new game begins with the opening cut-scene: the glade, where the game
+// screen starts every new game, is covered at once and, one update later,
+// hands over to the cut-scene, which comes back here. Once the opening has
+// played (the developers' start marks it played), the same update greets
+// the player instead, once: the hint button, the list's monologue and the
+// journal's first lines.
+namespace {
+
+std::string GladeOpening() {
+  const std::string greeting =
+      R"(<object type="execute_script" id="show_hint_button" _sScriptName="show_hint" _bEnable="1"/>)"
+      R"(<object type="execute_script" id="charge_hints" _sScriptName="hint_charge_enable"/>)" +
+      Monolog("tell_find", "T_INTRO_FIND") + PageAction("page_glade_title", "page_glade", "glade_title", 1, 512, 384) +
+      PageAction("page_glade_arrive", "page_glade", "glade_arrive", 1, 512, 384) +
+      story::SetVar("greeted", "intro_main_greeted", 1);
+  return "  <object type=\"dummy\" id=\"opening_timer\"><animation id=\"wait\" ftl=\"0.01\"><key frame=\"0\"/>"
+         "<key frame=\"1\"/></animation>\n   <childs><object type=\"on_finish_anim\" id=\"on_timer\" _sObjName=\"opening_timer\"><childs>" +
+         story::CheckVar("to_opening", story::kOpeningSeenVar, "~", 0,
+                         R"(<object type="change_location" id="into_opening" _sLocationName="story_opening.story_opening"/>)") +
+         story::CheckVar("opening_seen", story::kOpeningSeenVar, "~", 1,
+                         story::CheckVar("greet_once", "intro_main_greeted", "~", 0, greeting)) +
+         "</childs></object></childs>\n  </object>\n";
+}
+
+// Over everything else of the glade while the opening is due.
+std::string GladeCover() {
+  return "  <object type=\"sprite\" id=\"opening_cover\" texture=\"IMAGE_GLADE_COVER\" _bShow=\"0\">" +
+         Still(512, 384, 1024, 768) + "</object>\n";
+}
+
+}  // namespace
+
 // The list is set at every entry: a location keeps no play mode of its own
 // while another is shown, and a won list phase turns into the mode set last
 // here (the inventory), so coming back never finds the hall's mode or a
@@ -226,16 +275,11 @@ std::string IntroMainSceneText() {
   <object type="sprite" id="background" texture="IMAGE_GLADE">)" + Still(512, 384, 1024, 768) + R"(</object>
   <object type="script" id="start">
    <childs>
-    <object type="on_init" id="on_first_enter" _iEnterCount="1">
-     <childs>
-      <object type="execute_script" id="show_hint_button" _sScriptName="show_hint" _bEnable="1"/>
-      <object type="execute_script" id="charge_hints" _sScriptName="hint_charge_enable"/>
-      )" + Monolog("tell_find", "T_INTRO_FIND") + PageAction("page_glade_title", "page_glade", "glade_title", 1, 512, 384) +
-         PageAction("page_glade_arrive", "page_glade", "glade_arrive", 1, 512, 384) + R"(
-     </childs>
-    </object>
     <object type="on_init" id="on_enter">
-     <childs><object type="set_interface" id="to_list_mode" _sInterfaceType="INT_I_SPY" _sInterfacePhase="p1"/></childs>
+     <childs><object type="set_interface" id="to_list_mode" _sInterfaceType="INT_I_SPY" _sInterfacePhase="p1"/>)" +
+         story::CheckVar("before_opening", story::kOpeningSeenVar, "~", 0, story::SetVisible("cover_glade", "opening_cover", true)) +
+         story::CheckVar("after_opening", story::kOpeningSeenVar, "~", 1, story::SetVisible("uncover_glade", "opening_cover", false)) +
+         R"(<object type="play_animation" id="start_opening_timer" _sObjName="opening_timer"/></childs>
     </object>
     <object type="on_win_mini_game" id="on_found_all" _sInterfacePhase="p1" _sTask="intro_find">
      <childs>
@@ -246,7 +290,7 @@ std::string IntroMainSceneText() {
     </object>
    </childs>
   </object>
-)" + ListedObject("shell", "IMAGE_GLADE_SHELL", "ISPY_SHELL", Still(place::kShell)) + R"()" + ListedObject("flower", "IMAGE_GLADE_FLOWER", "ISPY_FLOWER", Still(place::kFlower)) + R"()" + ListedObject("mushroom", "IMAGE_GLADE_MUSHROOM", "ISPY_MUSHROOM", Still(place::kMushroom)) + R"(  <object type="gameObject" id="gem" texture="IMAGE_GLADE_GEM" _bShow="0">)" + Still(place::kGem) + R"(
+)" + GladeOpening() + ListedObject("shell", "IMAGE_GLADE_SHELL", "ISPY_SHELL", Still(place::kShell)) + R"()" + ListedObject("flower", "IMAGE_GLADE_FLOWER", "ISPY_FLOWER", Still(place::kFlower)) + R"()" + ListedObject("mushroom", "IMAGE_GLADE_MUSHROOM", "ISPY_MUSHROOM", Still(place::kMushroom)) + R"(  <object type="gameObject" id="gem" texture="IMAGE_GLADE_GEM" _bShow="0">)" + Still(place::kGem) + R"(
    <childs>
     <object type="on_click" id="take_gem" _sTask="intro_take_gem">
      <childs>
@@ -256,7 +300,8 @@ std::string IntroMainSceneText() {
     </object>
    </childs>
   </object>
-)" + Exit("to_hall", "go_hall", "into_hall", "intro_hall", Still(place::kArchToHall)) + R"( </childs>
+)" + Exit("to_hall", "go_hall", "into_hall", "intro_hall", Still(place::kArchToHall)) +
+         story::Exit("story_garden", story::place::kGladeToGarden, "IMAGE_GLADE_TO_GARDEN", false) + GladeCover() + R"( </childs>
 </object>
 </body>
 )";
@@ -286,6 +331,7 @@ std::string IntroHallSceneText() {
      <childs>
       <object type="set_visible" id="show_placed_gem" _sObjName="gem_placed" _bVisible="1"/>
       <object type="set_var" id="gem_placed_var" _sVarName="intro_gem_placed" _sOperation="~" _iValue="1"/>
+      )" + story::SetVisible("open_hedge_gap", "intro_main.to_story_garden", true) + R"(
       <object type="execute_script" id="gem_burst" _sScriptName="skill_arrival">)" +
          Still(place::kGemPlaced.x - place::kPedestal.x, place::kGemPlaced.y - place::kPedestal.y, 0, 0) + R"(</object>
       <object type="execute_script" id="tell_end" _sScriptName="show_dlg" _sDlgPref="MSG_INTRO_END"/>

@@ -64,8 +64,9 @@ inline Placement InventoryCell(int index) {
 // the preload pass) and one group per location; roomGroups (the mini-game
 // hub's and rooms' groups) goes at the end.
 std::string ResourceListText(const std::string& roomGroups);
-// "data\task.xml": the story of the first two locations.
-std::string TaskListText();
+// "data\task.xml": the game's sequence of the first two locations' tasks,
+// then the story's (storyTasks: <task> elements).
+std::string TaskListText(const std::string& storyTasks);
 // "data\data.txt": the texts by key (UTF-16 when written).
 std::string TextTableText();
 // "data\interface.xml": root "Root" with every object the game screen and

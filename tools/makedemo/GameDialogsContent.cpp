@@ -5,47 +5,75 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tools/makedemo/Canvas.h"
 #include "tools/makedemo/FrontEndPictures.h"
 #include "tools/makedemo/Noise.h"
+#include "tools/makedemo/story/Story.h"
 
 namespace demo {
 
 namespace {
 
-// The journal's pages: one per demo location, each with its phases in the
-// order the story unlocks them.
+// The journal's pages: one per location that writes in it, each with its
+// phases in the order the story unlocks them (the first is the title).
 struct JournalPhase {
-  const char* id;
-  const char* text;
+  std::string id;
+  std::string text;
 };
 struct JournalPageContent {
-  const char* page;
-  JournalPhase phases[3];
-};
-constexpr JournalPageContent kPages[] = {
-    {"page_glade",
-     {{"glade_title", "The Glade"},
-      {"glade_arrive", "I woke by a stone arch."},
-      {"glade_found", "Shell, flower, mushroom: found."}}},
-    {"page_hall",
-     {{"hall_title", "The Hall"},
-      {"hall_arrive", "Beyond the arch, a still hall."},
-      {"hall_gem", "The gem shines on its pedestal."}}},
+  std::string page;
+  std::vector<JournalPhase> phases;
 };
 
-// The map's locations, in index order: name, text key of the full name,
-// where the zone stands, the picture.
+// The map's locations, in index order: name, text key of the full name and
+// the name, where the zone stands, the picture.
 struct MapPlace {
-  const char* name;
-  const char* fullName;
+  std::string name;
+  std::string fullName;
+  std::string fullNameText;
   int x;
   int y;
   const char* picture;
 };
-constexpr MapPlace kPlaces[] = {{"intro_main", "map_glade", 380, 450, "IMAGE_MAP_GLADE"},
-                                {"intro_hall", "map_hall", 660, 330, "IMAGE_MAP_HALL"}};
+
+// The first two locations', then the story's.
+struct DialogTables {
+  std::vector<JournalPageContent> pages;
+  std::vector<MapPlace> places;
+};
+
+const DialogTables& Tables() {
+  static const DialogTables tables = [] {
+    DialogTables t;
+    t.pages = {{"page_glade",
+                {{"glade_title", "The Glade"},
+                 {"glade_arrive", "I woke by a stone arch."},
+                 {"glade_found", "Shell, flower, mushroom: found."}}},
+               {"page_hall",
+                {{"hall_title", "The Hall"},
+                 {"hall_arrive", "Beyond the arch, a still hall."},
+                 {"hall_gem", "The gem shines on its pedestal."}}}};
+    t.places = {{"intro_main", "map_glade", "The Glade of the Arch", 380, 450, "IMAGE_MAP_GLADE"},
+                {"intro_hall", "map_hall", "The Silent Hall", 660, 330, "IMAGE_MAP_HALL"}};
+    story::StoryOptions options;
+    options.paint = false;
+    for (const story::StoryLocation& location : story::StoryLocations(options)) {
+      if (!location.journal.empty()) {
+        JournalPageContent page{"page_" + location.name, {}};
+        for (const story::JournalLine& line : location.journal) page.phases.push_back({line.id, line.text});
+        t.pages.push_back(page);
+      }
+      if (!location.map.fullNameKey.empty())
+        t.places.push_back({location.name, location.map.fullNameKey, location.map.fullName, location.map.x,
+                            location.map.y, location.map.outdoors ? "IMAGE_MAP_GLADE" : "IMAGE_MAP_HALL"});
+    }
+    return t;
+  }();
+  return tables;
+}
 
 // Buttons: a strip of four cells with the lettering painted in.
 struct ButtonPicture {
@@ -155,13 +183,13 @@ std::string PauseMenuRoot() {
 
 std::string BookRoot() {
   std::string story;
-  for (const JournalPageContent& page : kPages) {
+  for (const JournalPageContent& page : Tables().pages) {
     std::string phases;
     int y = 210;
     for (const JournalPhase& phase : page.phases) {
       const bool title = &phase == &page.phases[0];
       phases += Phase(phase, 330, y, title);
-      y += title ? 60 : 80;
+      y += title ? 60 : (page.phases.size() > 3 ? 70 : 80);
     }
     story += Open("", page.page, " _bShow=\"0\"") + "<childs>\n" + phases + "</childs></object>\n";
   }
@@ -178,7 +206,7 @@ std::string BookRoot() {
 std::string MapRoot() {
   std::string places;
   int index = 0;
-  for (const MapPlace& place : kPlaces) {
+  for (const MapPlace& place : Tables().places) {
     const std::string n = std::to_string(index++);
     const PlainPicture& picture = std::string(place.picture) == kGlade.image ? kGlade : kHall;
     places += Open("", "location" + n,
@@ -375,9 +403,10 @@ std::string GameDialogsResourceRows() {
 }
 
 std::string GameDialogsTextRows() {
-  std::string s = "PAUSE_TITLE;Paused\nmap_glade;The Glade of the Arch\nmap_hall;The Silent Hall\n";
-  for (const JournalPageContent& page : kPages) {
-    for (const JournalPhase& phase : page.phases) s += std::string("J_") + phase.id + ";" + phase.text + "\n";
+  std::string s = "PAUSE_TITLE;Paused\n";
+  for (const MapPlace& place : Tables().places) s += place.fullName + ";" + place.fullNameText + "\n";
+  for (const JournalPageContent& page : Tables().pages) {
+    for (const JournalPhase& phase : page.phases) s += "J_" + phase.id + ";" + phase.text + "\n";
   }
   return s;
 }

@@ -22,6 +22,9 @@
 #include "tools/makedemo/PlaythroughDemo.h"
 #include "tools/makedemo/pictures/TitlePicture.h"
 #include "tools/makedemo/rooms/Hub.h"
+#include "tools/makedemo/story/Story.h"
+#include "tools/makedemo/story/StoryPictures.h"
+#include "tools/makedemo/story/StoryPlaces.h"
 #include "tools/makedemo/sounds/Tones.h"
 
 namespace {
@@ -135,14 +138,23 @@ int main(int argc, char** argv) {
   Png(images + "intro_main/mushroom.png", demo::PaintMushroom(48));
   Jpeg(images + "intro_hall/hall.jpg", demo::PaintHall(1024, 768));
   Png(images + "intro_hall/to_hub.png", demo::PaintHallDoorToHub());
+  // The glade's cover while the opening is due, and its gap to the garden.
+  Jpeg(images + "intro_main/cover.jpg", demo::story::PaintCover(64, 48));
+  Png(images + "intro_main/to_garden.png", demo::story::PaintHedgeGap(demo::story::place::kGladeToGarden.w,
+                                                              demo::story::place::kGladeToGarden.h));
+  // The story after the hall: the opening, the garden, the library, the
+  // workshop and the gate (story/).
+  demo::story::StoryTexts story;
+  if (!demo::story::WriteStory(loose, rooms.puzzleRooms, &story)) gOk = false;
   // The game screen's buttons and its pause menu, journal and map.
   if (!demo::WriteGameDialogsPictures(loose)) gOk = false;
   const std::pair<const char*, std::string> files[] = {
-      {"resources.xml", demo::ResourceListText(rooms.resourceGroups)}, {"task.xml", demo::TaskListText()},
+      {"resources.xml", demo::ResourceListText(rooms.resourceGroups + story.resourceGroups)},
+      {"task.xml", demo::TaskListText(story.tasks)},
       {"interface.xml", demo::InterfaceSceneText()}, {"intro_main.xml", demo::IntroMainSceneText()},
       {"intro_hall.xml", demo::IntroHallSceneText()}};
   for (const auto& [name, text] : files) Check(demo::WriteText(loose + "data/" + name, text), loose + "data/" + name);
-  Check(demo::WriteUtf16Text(loose + "data/data.txt", demo::TextTableText() + demo::MenuTextRows() + demo::GameDialogsTextRows() + rooms.textRows), loose + "data/data.txt");
+  Check(demo::WriteUtf16Text(loose + "data/data.txt", demo::TextTableText() + story.textRows + demo::MenuTextRows() + demo::GameDialogsTextRows() + rooms.textRows), loose + "data/data.txt");
 
   // The front end: language, splash, loading and menu screens, music, presets.
   if (!demo::WriteFrontEndContent(loose)) gOk = false;

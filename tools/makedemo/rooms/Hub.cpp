@@ -16,6 +16,7 @@
 #include "tools/makedemo/Noise.h"
 #include "tools/makedemo/rooms/Room.h"
 #include "tools/makedemo/rooms/RoomList.h"
+#include "tools/makedemo/story/Story.h"
 
 namespace demo {
 
@@ -156,6 +157,14 @@ bool WriteMiniGameRooms(const std::string& loose, RoomTexts* texts) {
   bool ok = true;
   std::vector<Room> rooms;
   for (RoomPainter paint : RoomPainters()) rooms.push_back(paint());
+  // Every puzzle counts its first win or skip towards the story's gate.
+  int puzzles = 0;
+  for (const Room& room : rooms) {
+    std::string scene = room.scene;
+    if (story::MarkPuzzleWin(room.location, &scene, 1)) ++puzzles;
+  }
+  for (Room& room : rooms) story::MarkPuzzleWin(room.location, &room.scene, puzzles);
+  texts->puzzleRooms = puzzles;
 
   // The hub: gallery, back arrow, the door to the hall and one per room.
   std::error_code ignored;

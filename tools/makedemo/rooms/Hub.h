@@ -25,6 +25,9 @@ struct RoomTexts {
   std::string otherSounds;
   // Rows for the text table, "key;text" each.
   std::string textRows;
+  // The rooms with a puzzle, which count their first win towards the
+  // story's gate (story/Story.h).
+  int puzzleRooms = 0;
 };
 
 // Writes the hub's and every room's pictures, sounds and scene below the

@@ -1,0 +1,283 @@
+// The story's content as the game reads it: each location's searches hold
+// the objects their play modes need, in the numbers the story tells; the
+// things to find sit among clutter of their own colours, partly covered;
+// every exit leads to a scene of the game; the gallery's rooms count their
+// wins towards the gate; the workshop's two key halves combine in the
+// inventory. Read from the real demo folder with the engine's readers.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/pak/PakInterface.h"
+#include "render/image/files/ImageLib.h"
+#include "scene/files/AnimationContainer.h"
+#include "scene/model/SceneObject.h"
+#include "scene/script/SceneEvent.h"
+#include "scene/script/conditions/ConditionCheckVar.h"
+#include "sceneobjects/SceneObjectMakers.h"
+#include "sceneobjects/drawables/SceneSprite.h"
+
+namespace Orvo {
+namespace {
+
+void ForEach(SceneObject& object, const std::function<void(SceneObject&)>& visit) {
+  visit(object);
+  for (SceneObject* child = object.FirstChild(); child != nullptr; child = child->NextSibling()) ForEach(*child, visit);
+}
+
+class StoryContentTest : public ::testing::Test {
+ protected:
+  StoryContentTest() : mSavedFolder(std::filesystem::current_path()) {
+    std::filesystem::current_path(std::filesystem::path(SILVA_SOURCE_DIR) / "demo");
+  }
+  ~StoryContentTest() override { std::filesystem::current_path(mSavedFolder); }
+  void SetUp() override {
+    ASSERT_TRUE(gPakInterface.AddArchive("main.pak"));
+    RegisterSceneObjectClasses();
+    RegisterInventoryObjectClass();
+  }
+
+  // The objects of the scene in walk order (root first, depth first).
+  static std::vector<SceneObject*> Objects(AnimationContainer& scene) {
+    std::vector<SceneObject*> all;
+    ForEach(scene.GetRoot(), [&](SceneObject& object) { all.push_back(&object); });
+    return all;
+  }
+
+  // Image id to file path, from the game's resource list.
+  static std::map<std::string, std::string> ImagePaths() {
+    std::ifstream file("data/resources.xml");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::map<std::string, std::string> paths;
+    for (size_t at = text.find("<Image id=\""); at != std::string::npos; at = text.find("<Image id=\"", at + 1)) {
+      const size_t idEnd = text.find('"', at + 11);
+      const size_t path = text.find("path=\"", idEnd);
+      std::string value = text.substr(path + 6, text.find('"', path + 6) - path - 6);
+      for (char& c : value)
+        if (c == '\\') c = '/';
+      paths[text.substr(at + 11, idEnd - at - 11)] = value;
+    }
+    return paths;
+  }
+
+  std::filesystem::path mSavedFolder;
+};
+
+struct SearchCase {
+  const char* location;
+  const char* phase;
+  const char* mode;  // the play mode the location's entry sets for it
+  int count;
+};
+
+TEST_F(StoryContentTest, EverySearchHoldsWhatItsModeNeeds) {
+  const SearchCase cases[] = {
+      {"intro_main", "p1", "INT_I_SPY", 3},          {"story_garden", "p1", "INT_I_SPY_PARE", 4},
+      {"story_garden", "p2", "INT_I_SPY_MASK", 5},   {"story_library", "p1", "INT_I_SPY_IDENT", 4},
+      {"story_library", "p2", "INT_I_SPY_DOUBLE", 6}, {"story_workshop", "p1", "INT_KEY_ITEM", 2},
+  };
+  for (const SearchCase& c : cases) {
+    SCOPED_TRACE(std::string(c.location) + " " + c.phase);
+    AnimationContainer scene;
+    ASSERT_TRUE(scene.Load(c.location, nullptr)) << scene.GetLoadError();
+    std::vector<SceneObject*> found;
+    bool modeSet = false;
+    for (SceneObject* object : Objects(scene)) {
+      if (GetProperty(*object, "_bISpy") == c.phase) found.push_back(object);
+      if (GetProperty(*object, "_sInterfaceType") == c.mode && GetProperty(*object, "_sInterfacePhase") == c.phase)
+        modeSet = true;
+    }
+    EXPECT_TRUE(modeSet);
+    ASSERT_EQ(static_cast<int>(found.size()), c.count);
+    const std::string mode = c.mode;
+    for (size_t i = 0; i < found.size(); ++i) {
+      SceneObject& object = *found[i];
+      SCOPED_TRACE(object.mId);
+      // Pairs and masks show the object's icon on the panel.
+      if (mode == "INT_I_SPY_PARE" || mode == "INT_I_SPY_MASK") {
+        EXPECT_FALSE(GetProperty(object, "_imgIcon").empty());
+      }
+      // A pair is found by its own icon: numbered in walk order from 1.
+      if (mode == "INT_I_SPY_PARE") {
+        ASSERT_NE(object.FirstChild(), nullptr);
+        EXPECT_EQ(GetProperty(*object.FirstChild(), "_sObjName"), "ispy" + std::to_string(i + 1));
+      }
+      if (mode == "INT_I_SPY_IDENT") {
+        EXPECT_EQ(GetProperty(object, "_iSpyIndex"), "0");
+      }
+      if (mode == "INT_I_SPY_DOUBLE" && i % 2 == 1) {
+        // Partners are neighbours in walk order and look alike.
+        EXPECT_EQ(dynamic_cast<SceneSprite&>(object).mTextureName, dynamic_cast<SceneSprite&>(*found[i - 1]).mTextureName);
+      }
+    }
+  }
+}
+
+// Every list of the story past the glade and the hall hides its things:
+// each sits on ground of nearly its own colour, and some are partly
+// covered by clutter lying over them.
+TEST_F(StoryContentTest, ThingsHideAmongClutterOfTheirColour) {
+  const std::map<std::string, std::string> paths = ImagePaths();
+  const auto meanColour = [](const ImageLib::Image& image, int left, int top, int w, int h, double rgb[3]) {
+    double sum[3] = {}, weight = 0;
+    for (int y = std::max(0, top); y < std::min(image.GetHeight(), top + h); ++y)
+      for (int x = std::max(0, left); x < std::min(image.GetWidth(), left + w); ++x) {
+        const uint32_t p = image.GetBits()[y * image.GetWidth() + x];
+        const double a = ((p >> 24) & 0xFF) / 255.0;
+        for (int k = 0; k < 3; ++k) sum[k] += a * ((p >> (16 - 8 * k)) & 0xFF);
+        weight += a;
+      }
+    for (int k = 0; k < 3; ++k) rgb[k] = weight > 0 ? sum[k] / weight : 0;
+  };
+  for (const char* location : {"story_garden", "story_library", "story_workshop"}) {
+    SCOPED_TRACE(location);
+    AnimationContainer scene;
+    ASSERT_TRUE(scene.Load(location, nullptr)) << scene.GetLoadError();
+    // Set up as a host sets a scene up, so the still keys place everything.
+    scene.Reload();
+    scene.GetRoot().UpdateTransformTree();
+    scene.GetRoot().PostLoadTree();
+    scene.GetRoot().UpdateTree(0.01f);
+    const std::vector<SceneObject*> objects = Objects(scene);
+    const auto background = ImageLib::ReadImage(paths.at(dynamic_cast<SceneSprite&>(*objects[1]).mTextureName), false);
+    ASSERT_NE(background, nullptr);
+    int covered = 0, things = 0;
+    for (size_t i = 0; i < objects.size(); ++i) {
+      SceneObject& object = *objects[i];
+      if (GetProperty(object, "_bISpy").empty()) continue;
+      ++things;
+      SCOPED_TRACE(object.mId);
+      const auto picture = ImageLib::ReadImage(paths.at(dynamic_cast<SceneSprite&>(object).mTextureName), false);
+      ASSERT_NE(picture, nullptr);
+      const SceneQuad quad = object.GetWorldQuad();
+      const int w = static_cast<int>(quad.mCorners[1].mX - quad.mCorners[0].mX);
+      const int h = static_cast<int>(quad.mCorners[3].mY - quad.mCorners[0].mY);
+      const int x = static_cast<int>(quad.mCorners[0].mX), y = static_cast<int>(quad.mCorners[0].mY);
+      // Of the thing's size and no larger than a hand's breadth.
+      EXPECT_EQ(picture->GetWidth(), w);
+      EXPECT_LE(std::max(w, h), 70);
+      double thing[3], ground[3];
+      meanColour(*picture, 0, 0, w, h, thing);
+      meanColour(*background, x - w, y - h, 3 * w, 3 * h, ground);
+      double distance = 0;
+      for (int k = 0; k < 3; ++k) distance += std::fabs(thing[k] - ground[k]);
+      EXPECT_LT(distance, 240.0) << thing[0] << " " << thing[1] << " " << thing[2] << " on " << ground[0] << " "
+                                 << ground[1] << " " << ground[2];
+      // A sprite later in the scene (drawn over it) overlapping its quad,
+      // but not its centre, where the click goes.
+      const FloatPoint centre{(quad.mCorners[0].mX + quad.mCorners[2].mX) / 2, (quad.mCorners[0].mY + quad.mCorners[2].mY) / 2};
+      for (size_t j = i + 1; j < objects.size(); ++j) {
+        auto* sprite = dynamic_cast<SceneSprite*>(objects[j]);
+        if (sprite == nullptr || !GetProperty(*sprite, "_bISpy").empty() || !sprite->mBaseTransform.mVisible) continue;
+        const SceneQuad over = sprite->GetWorldQuad();
+        bool overlaps = false;
+        for (const FloatPoint& corner : over.mCorners) overlaps = overlaps || quad.Contains(corner);
+        for (const FloatPoint& corner : quad.mCorners) overlaps = overlaps || over.Contains(corner);
+        if (overlaps) {
+          EXPECT_FALSE(over.Contains(centre)) << sprite->mId;
+          ++covered;
+          break;
+        }
+      }
+    }
+    EXPECT_GE(things, 2);
+    EXPECT_GE(covered, 2);
+  }
+}
+
+// A click on an exit changes to a location whose scene the game has.
+TEST_F(StoryContentTest, EveryWayLeadsToASceneOfTheGame) {
+  int ways = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("data")) {
+    const std::string scene = entry.path().stem().string();
+    if (entry.path().extension() != ".xml" || scene == "resources" || scene == "task" || scene == "data") continue;
+    AnimationContainer container;
+    ASSERT_TRUE(container.Load(scene, nullptr)) << scene;
+    for (SceneObject* object : Objects(container)) {
+      const std::string target = GetProperty(*object, "_sLocationName");
+      if (target.empty() || scene == "interface") continue;
+      ++ways;
+      const std::string location = target.substr(0, target.find('.'));
+      EXPECT_EQ(target, location + "." + location) << scene << " " << object->mId;
+      EXPECT_TRUE(std::filesystem::exists("data/" + location + ".xml")) << scene << " " << target;
+    }
+  }
+  EXPECT_GE(ways, 50);
+}
+
+// Each puzzle room counts its game's first win towards the gate, and the
+// gate opens at the number of rooms that count.
+TEST_F(StoryContentTest, GalleryPuzzlesOpenTheGate) {
+  int counting = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("data")) {
+    const std::string scene = entry.path().stem().string();
+    if (scene.rfind("mg_", 0) != 0 || scene == "mg_hub") continue;
+    AnimationContainer room;
+    ASSERT_TRUE(room.Load(scene, nullptr)) << scene;
+    SceneObject* count = room.FindObject("story_count_win");
+    ASSERT_NE(count, nullptr) << scene;
+    // Inside the room's game, where its win is told.
+    EXPECT_TRUE(count->mParent->IsMiniGame()) << scene;
+    EXPECT_EQ(GetProperty(*room.FindObject("story_first_win"), "_sVarName"), "story_won_" + scene);
+    ++counting;
+  }
+  for (const char* other : {"credits", "effects"}) {
+    AnimationContainer room;
+    ASSERT_TRUE(room.Load(other, nullptr));
+    EXPECT_EQ(room.FindObject("story_count_win"), nullptr) << other;
+  }
+  AnimationContainer gate;
+  ASSERT_TRUE(gate.Load("story_gate", nullptr));
+  auto* opens = dynamic_cast<ConditionCheckVar*>(gate.FindObject("gallery_done"));
+  ASSERT_NE(opens, nullptr);
+  EXPECT_EQ(opens->GetVarName(), "story_hub_won");
+  EXPECT_EQ(opens->GetValue(), counting);
+  EXPECT_GE(counting, 30);
+}
+
+// The key's halves combine either way round (the combination is offered
+// to the interface scene, as the inventory offers it) and nothing else
+// does; the chest wants the key they make.
+TEST_F(StoryContentTest, KeyHalvesCombineIntoTheChestsKey) {
+  AnimationContainer interface;
+  ASSERT_TRUE(interface.Load("interface", nullptr));
+  const struct {
+    const char* onCell;
+    const char* carried;
+    bool combines;
+  } cases[] = {{"story_key_bit", "story_key_bow", true},
+               {"story_key_bow", "story_key_bit", true},
+               {"story_key_bow", "story_key_bow", false},
+               {"story_key_bit", "intro_gem", false}};
+  for (const auto& c : cases) {
+    SceneEvent combination(EVENT_COMBINATION, c.onCell, c.carried);
+    EXPECT_EQ(interface.GetRoot().DispatchEvent(combination, false) != 0, c.combines) << c.onCell << " " << c.carried;
+  }
+  int makesKey = 0;
+  for (SceneObject* object : Objects(interface))
+    if (GetProperty(*object, "_sScriptName") == "replace_item") {
+      EXPECT_EQ(GetProperty(*object, "_sNewInvName"), "story_key");
+      ++makesKey;
+    }
+  EXPECT_EQ(makesKey, 2);
+  AnimationContainer workshop;
+  ASSERT_TRUE(workshop.Load("story_workshop", nullptr));
+  ASSERT_NE(workshop.FindObject("open_chest"), nullptr);
+  EXPECT_EQ(GetProperty(*workshop.FindObject("open_chest"), "_sObjName"), "story_key");
+  std::vector<std::string> items;
+  for (SceneObject* object : Objects(workshop))
+    if (const std::string item = GetProperty(*object, "_sInvName"); !item.empty()) items.push_back(item);
+  EXPECT_EQ(items, (std::vector<std::string>{"story_key_bow", "story_key_bit"}));
+}
+
+}  // namespace
+}  // namespace Orvo

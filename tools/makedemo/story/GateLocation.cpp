@@ -1,0 +1,121 @@
+// The gate ("story_gate", INT_EMPTY: no panel, no buttons): a courtyard
+// before a great door, shut until every puzzle of the gallery is won or
+// skipped (the rooms count them in kHubWonVar). A click goes back to the
+// workshop while it is shut, and through it to the credits, whose click
+// ends the game, once it stands open.
+
+#include <cmath>
+
+#include "tools/makedemo/Noise.h"
+#include "tools/makedemo/story/StoryLocations.h"
+#include "tools/makedemo/story/StoryPlaces.h"
+
+namespace demo::story {
+
+namespace {
+
+constexpr const char* kName = "story_gate";
+
+Picture PaintCourtyard() {
+  Canvas canvas(1024, 768);
+  for (int y = 0; y < 768; ++y) {
+    for (int x = 0; x < 1024; ++x) {
+      Color c = Mix(Color{0.46, 0.56, 0.72}, Color{0.80, 0.80, 0.78}, y / 300.0);
+      if (y > 120) {
+        const double bx = std::fmod(x + (static_cast<int>(y / 40) % 2) * 40 + 1000.0, 80.0);
+        const double by = std::fmod(y + 1000.0, 40.0);
+        c = Scale(Color{0.58, 0.54, 0.48}, 0.75 + 0.4 * Fractal(x / 9.0, y / 9.0, 3, 1201));
+        if (bx < 3 || by < 3) c = Scale(c, 0.6);
+      }
+      if (y > 600) c = Mix(Color{0.40, 0.36, 0.30}, Color{0.52, 0.48, 0.40}, Fractal(x / 20.0, y / 20.0, 3, 1203));
+      canvas.At(x, y) = c;
+    }
+  }
+  return canvas.ToImage();
+}
+
+// The door in its arch: shut (planks and a great lock) or open on a bright
+// meadow.
+Picture PaintGreatDoor(int w, int h, bool open) {
+  Canvas canvas(w, h);
+  canvas.ClearTransparent();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double dx = (x - w / 2.0) / (w / 2.0), dy = (y - w / 2.0) / (w / 2.0);
+      const double r = y < w / 2 ? std::hypot(dx, dy) : std::fabs(dx);
+      if (r > 1) continue;
+      Color c;
+      if (r > 0.86) {
+        c = Scale(Color{0.50, 0.46, 0.40}, 0.7 + 0.5 * Fractal(x / 5.0, y / 5.0, 3, 1205));
+      } else if (open) {
+        c = Mix(Color{0.98, 0.94, 0.76}, Color{0.46, 0.70, 0.34}, SmoothStep(h * 0.55, h, y));
+      } else {
+        const double plank = std::fabs(std::fmod(x + 1000.0, w / 5.0) / (w / 5.0) - 0.5);
+        c = Scale(Color{0.36, 0.22, 0.12}, 0.7 + 0.5 * Fractal(x / 3.0, y / 18.0, 3, 1207));
+        c = Mix(c, Color{0.10, 0.07, 0.05}, 0.7 * SmoothStep(0.44, 0.5, plank));
+      }
+      canvas.Blend(x, y, c, Clamp01((1 - r) * w * 0.4));
+    }
+  if (!open) {
+    canvas.FillRect(w / 2.0 - 22, h * 0.55, 44, 52, Color{0.62, 0.50, 0.26}, 1);
+    canvas.FillDisc(w / 2.0, h * 0.55 + 20, 7, Color{0.05, 0.04, 0.03}, 1);
+  }
+  return canvas.ToImage();
+}
+
+}  // namespace
+
+StoryLocation GateLocation(const StoryOptions& options) {
+  StoryLocation l;
+  l.name = kName;
+  if (options.paint) {
+    l.pictures.push_back({"IMAGE_GATE", "courtyard.jpg", PaintCourtyard()});
+    l.pictures.push_back({"IMAGE_GATE_SHUT", "door_shut.png", PaintGreatDoor(place::kGateDoor.w, place::kGateDoor.h, false)});
+    l.pictures.push_back({"IMAGE_GATE_OPEN", "door_open.png", PaintGreatDoor(place::kGateDoor.w, place::kGateDoor.h, true)});
+  }
+  // INT_EMPTY takes no clicks on objects: a press only raises the
+  // location's "_skip_var", which this scene answers. The gate open, a
+  // press goes through it to the credits; shut, back to the workshop.
+  const std::string skipVar = std::string(kName) + "_skip_var";
+  const std::string press =
+      "   <object type=\"on_check_var\" id=\"on_press\" _sVarName=\"" + skipVar +
+      "\" _sOperation=\"!\" _iValue=\"0\"><childs>" + SetVar("take_press", skipVar, 0) +
+      "<object type=\"on_check_var\" id=\"through_gate\" _sVarName=\"" + kHubWonVar + "\" _sOperation=\"~\" _iValue=\"" +
+      std::to_string(options.puzzleRooms) +
+      "\" _sTask=\"story_through_gate\"><childs><object type=\"change_location\" id=\"into_credits\" "
+      "_sLocationName=\"credits.credits\"/></childs></object>" +
+      CheckVar("back_from_gate", kHubWonVar, "!", options.puzzleRooms,
+               "<object type=\"change_location\" id=\"into_workshop\" _sLocationName=\"story_workshop.story_workshop\"/>") +
+      "</childs></object>\n";
+  const std::string scripts =
+      "  <object type=\"script\" id=\"start\"><childs>\n"
+      "   <object type=\"on_init\" id=\"on_first_enter\" _iEnterCount=\"1\"><childs>" +
+      Page(kName, "gate_title", 6, 512, 300) + Page(kName, "gate_arrive", 6, 512, 300) +
+      "</childs></object>\n"
+      "   <object type=\"on_init\" id=\"on_enter\"><childs>" + SetVar("no_press_yet", skipVar, 0) +
+      SetMode("to_empty", "INT_EMPTY", "") +
+      CheckVar("gallery_done", kHubWonVar, "~", options.puzzleRooms,
+               SetVisible("hide_shut_door", "gate_door", false) + SetVisible("show_open_door", "gate_open", true) +
+                   Monolog("tell_open", "M_GATE_OPEN") + Page(kName, "gate_open", 6, 512, 300)) +
+      CheckVar("gallery_not_done", kHubWonVar, "!", options.puzzleRooms, Monolog("tell_shut", "M_GATE_SHUT")) +
+      "</childs></object>\n" + press + "  </childs></object>\n";
+  l.scene = LocationScene(kName, "IMAGE_GATE",
+                          scripts + Sprite("gate_door", "IMAGE_GATE_SHUT", place::kGateDoor) +
+                              Sprite("gate_open", "IMAGE_GATE_OPEN", place::kGateDoor, false));
+  l.texts = {{"T_STORY_HUB", "Win or skip every puzzle of the gallery"},
+             {"H_STORY_HUB", "The gallery's door is in the hall, on the right."},
+             {"T_STORY_THROUGH_GATE", "Go through the great gate"},
+             {"H_STORY_THROUGH_GATE", "The gate behind the workshop stands open now."},
+             {"M_GATE_SHUT", "Shut fast: it opens when every puzzle of the gallery is solved. Click to go back."},
+             {"M_GATE_OPEN", "The gate stands open. Click to step through."}};
+  l.tasks =
+      "      <task id=\"story_hub\" location_name=\"\" task_name=\"T_STORY_HUB\" help_name=\"H_STORY_HUB\" wait_task=\"\" type=\"sequence\" location_links=\"intro_hall\"/>\n"
+      "      <task id=\"story_through_gate\" location_name=\"\" task_name=\"T_STORY_THROUGH_GATE\" help_name=\"H_STORY_THROUGH_GATE\" wait_task=\"\" type=\"sequence\" location_links=\"story_gate\"/>\n";
+  l.journal = {{"gate_title", "The Gate"},
+               {"gate_arrive", "A great door, locked by puzzles."},
+               {"gate_open", "Every puzzle solved: the gate is open."}};
+  l.map = {200, 300, "map_gate", "The Great Gate", true};
+  return l;
+}
+
+}  // namespace demo::story
