@@ -40,9 +40,11 @@ const Thing kMasks[] = {
     {"garden_key", "IMAGE_GARDEN_KEY", Item::kKey, {0.52, 0.42, 0.28}, place::kGardenKey, -0.15},
 };
 
-const Item kClutterItems[] = {Item::kLeaf, Item::kLeaf, Item::kPebble};
+// Mostly leaves, green to brown, and a few pebbles; the heaps over the
+// things are the leaves alone.
+const Item kClutterItems[] = {Item::kLeaf, Item::kLeaf, Item::kLeaf, Item::kPebble};
 const Color kClutterTints[] = {{0.30, 0.48, 0.18}, {0.45, 0.52, 0.20}, {0.50, 0.36, 0.18}, {0.60, 0.50, 0.32},
-                               {0.55, 0.55, 0.50}, {0.70, 0.66, 0.58}, {0.66, 0.56, 0.28}};
+                               {0.55, 0.55, 0.50}, {0.62, 0.58, 0.50}, {0.66, 0.56, 0.28}};
 
 Picture PaintGarden() {
   Canvas canvas(1024, 768);
@@ -68,8 +70,8 @@ Picture PaintGarden() {
   // The gap in the hedge back to the glade and the arbour on to the library.
   for (int y = 250; y < 520; ++y)
     for (int x = 0; x < 70; ++x) canvas.Blend(x, y, Color{0.06, 0.10, 0.05}, 0.6 * SmoothStep(70, 10, x));
-  const Clutter clutter{kClutterItems, 3, kClutterTints, 7};
-  ScatterClutter(canvas, clutter, 520, 20, 380, 1004, 668, 34, 911);
+  const Clutter clutter{kClutterItems, 4, kClutterTints, 7};
+  ScatterClutter(canvas, clutter, 460, 20, 380, 1004, 668, 34, 911);
   return canvas.ToImage();
 }
 
@@ -77,7 +79,7 @@ Picture PaintGarden() {
 Picture PaintLeafHeap(int w, int h, uint32_t seed) {
   Canvas canvas(w, h);
   canvas.ClearTransparent();
-  const Clutter clutter{kClutterItems, 2, kClutterTints, 3};
+  const Clutter clutter{kClutterItems, 3, kClutterTints, 3};
   ScatterClutter(canvas, clutter, 7, w * 0.3, h * 0.3, w * 0.7, h * 0.7, std::min(w, h) * 0.5, seed);
   return canvas.ToImage();
 }

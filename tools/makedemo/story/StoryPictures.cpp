@@ -146,9 +146,9 @@ void DrawItem(const Pen& p, Item item, const Color& t) {
       p.Box(-1.0, -0.03, 1.9, 0.06, deep);
       break;
     case Item::kPebble:
-      p.Disc(0, 0.1, 0.8, dark);
-      p.Disc(-0.1, 0, 0.7, t);
-      p.Disc(-0.3, -0.25, 0.25, light, 0.7);
+      p.Disc(0, 0.1, 0.7, dark);
+      p.Disc(-0.1, 0, 0.6, t);
+      p.Disc(-0.25, -0.2, 0.2, light, 0.3);
       break;
     case Item::kGear:
       for (int i = 0; i < 8; ++i) {
@@ -197,7 +197,7 @@ void ScatterClutter(Canvas& canvas, const Clutter& clutter, int count, double le
     const double s = size * random.Range(1.0, 1.4) / 2;
     const double x = random.Range(left, right), y = random.Range(top, bottom);
     const double angle = random.Range(-kPi, kPi);
-    DrawItem(Pen{canvas, x + 1.5, y + 2, s, s, angle}, item, Color{0.05, 0.04, 0.03});  // its shadow
+    DrawItem(Pen{canvas, x + 1.5, y + 2, s, s, angle}, item, Scale(tint, 0.25));  // its shadow
     DrawItem(Pen{canvas, x, y, s, s, angle}, item, tint);
   }
 }
