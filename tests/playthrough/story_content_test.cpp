@@ -215,7 +215,8 @@ TEST_F(StoryContentTest, EveryWayLeadsToASceneOfTheGame) {
 }
 
 // Each puzzle room counts its game's first win towards the gate, and the
-// gate opens at the number of rooms that count.
+// gate opens (and the gallery's task completes) at the number of rooms that
+// count.
 TEST_F(StoryContentTest, GalleryPuzzlesOpenTheGate) {
   int counting = 0;
   for (const auto& entry : std::filesystem::directory_iterator("data")) {
@@ -241,6 +242,14 @@ TEST_F(StoryContentTest, GalleryPuzzlesOpenTheGate) {
   ASSERT_NE(opens, nullptr);
   EXPECT_EQ(opens->GetVarName(), "story_hub_won");
   EXPECT_EQ(opens->GetValue(), counting);
+  // Back in the gallery with every puzzle counted, its task completes.
+  AnimationContainer hub;
+  ASSERT_TRUE(hub.Load("mg_hub", nullptr));
+  auto* allWon = dynamic_cast<ConditionCheckVar*>(hub.FindObject("story_all_won"));
+  ASSERT_NE(allWon, nullptr);
+  EXPECT_EQ(allWon->GetVarName(), "story_hub_won");
+  EXPECT_EQ(allWon->GetValue(), counting);
+  EXPECT_EQ(GetProperty(*allWon, "_sTask"), "story_hub");
   EXPECT_GE(counting, 30);
 }
 

@@ -159,11 +159,8 @@ bool WriteMiniGameRooms(const std::string& loose, RoomTexts* texts) {
   for (RoomPainter paint : RoomPainters()) rooms.push_back(paint());
   // Every puzzle counts its first win or skip towards the story's gate.
   int puzzles = 0;
-  for (const Room& room : rooms) {
-    std::string scene = room.scene;
-    if (story::MarkPuzzleWin(room.location, &scene, 1)) ++puzzles;
-  }
-  for (Room& room : rooms) story::MarkPuzzleWin(room.location, &room.scene, puzzles);
+  for (Room& room : rooms)
+    if (story::MarkPuzzleWin(room.location, &room.scene)) ++puzzles;
   texts->puzzleRooms = puzzles;
 
   // The hub: gallery, back arrow, the door to the hall and one per room.
@@ -229,7 +226,8 @@ bool WriteMiniGameRooms(const std::string& loose, RoomTexts* texts) {
 
   const std::string hubScene = "<body resource_group_id=\"mg_hub\" scene_size=\"1024,768\">\n<object id=\"mg_hub\">\n <childs>\n"
                                "  <object type=\"sprite\" id=\"background\" texture=\"IMAGE_MG_HUB\">" +
-                               RoomStill(512, 384, 1024, 768) + "</object>\n" + doors + " </childs>\n</object>\n</body>\n";
+                               RoomStill(512, 384, 1024, 768) + "</object>\n" + story::HubScript(puzzles) + doors +
+                               " </childs>\n</object>\n</body>\n";
   Report(WriteText(loose + "data/mg_hub.xml", hubScene), "data/mg_hub.xml", &ok);
   texts->resourceGroups = hubGroup + groups;
   texts->boundSoundFiles = bound;

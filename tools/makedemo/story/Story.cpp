@@ -98,7 +98,7 @@ std::string StoryInterfaceScripts() {
          Combination("join_bit_on_bow", "story_key_bow", "story_key_bit") + "  </childs></object>\n";
 }
 
-bool MarkPuzzleWin(const std::string& location, std::string* scene, int puzzleRooms) {
+bool MarkPuzzleWin(const std::string& location, std::string* scene) {
   if (location == "credits" || location == "effects") return false;
   const size_t game = scene->find("type=\"minigame\"");
   if (game == std::string::npos) return false;
@@ -111,10 +111,7 @@ bool MarkPuzzleWin(const std::string& location, std::string* scene, int puzzleRo
       "\" _sOperation=\"~\" _iValue=\"0\"><childs>"
       "<object type=\"set_var\" id=\"story_mark_won\" _sVarName=\"" + won + "\" _sOperation=\"~\" _iValue=\"1\"/>"
       "<object type=\"set_var\" id=\"story_count_won\" _sVarName=\"" + std::string(kHubWonVar) + "\" _sOperation=\"++\"/>"
-      "</childs></object>"
-      "<object type=\"on_check_var\" id=\"story_all_won\" _sVarName=\"" + std::string(kHubWonVar) +
-      "\" _sOperation=\"~\" _iValue=\"" + std::to_string(puzzleRooms) + "\" _sTask=\"story_hub\"/>"
-      "</childs></object>";
+      "</childs></object></childs></object>";
   // The game's own children, when it has some, take the marker first;
   // otherwise it gets a list of its own before its end.
   const size_t childs = scene->find("<childs>", tagEnd);
@@ -128,6 +125,13 @@ bool MarkPuzzleWin(const std::string& location, std::string* scene, int puzzleRo
     return false;
   }
   return true;
+}
+
+std::string HubScript(int puzzleRooms) {
+  return "  <object type=\"script\" id=\"story_hub\"><childs><object type=\"on_init\" id=\"story_on_enter\"><childs>"
+         "<object type=\"on_check_var\" id=\"story_all_won\" _sVarName=\"" + std::string(kHubWonVar) +
+         "\" _sOperation=\"~\" _iValue=\"" + std::to_string(puzzleRooms) +
+         "\" _sTask=\"story_hub\"/></childs></object></childs></object>\n";
 }
 
 }  // namespace demo::story

@@ -50,6 +50,9 @@ std::string StoryInterfaceScripts();
 // gate: the condition goes into the room's mini-game. Rooms without a
 // puzzle (the effects and the credits) are left as they are; returns
 // whether the room was marked.
-bool MarkPuzzleWin(const std::string& location, std::string* scene, int puzzleRooms);
+bool MarkPuzzleWin(const std::string& location, std::string* scene);
+// The gallery's script: entering it with every puzzle counted completes the
+// story's task for the gallery.
+std::string HubScript(int puzzleRooms);
 
 }  // namespace demo::story
