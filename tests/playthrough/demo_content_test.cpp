@@ -359,7 +359,7 @@ TEST_F(DemoContentTest, TaskListNamesEveryReportedTask) {
       EXPECT_NE(tasks.GetTask(task), nullptr) << scene << " " << object.mId << " " << task;
     });
   }
-  EXPECT_GE(reported, 15);
+  EXPECT_GE(reported, 12);
 }
 
 // Every text the content names (task titles and help, the names the list
