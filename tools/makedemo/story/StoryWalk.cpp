@@ -43,7 +43,7 @@ std::vector<LocationWalk> StoryWalk() {
                    Click(kGem, kWaitFlight, "the gem into the inventory"),
                    Click(kArchToHall, kWaitChange, "through the arch to the hall")}});
   walk.push_back({"intro_hall",
-                  {CellThenClick(0, kPedestal, 200, "the gem onto the pedestal: the hedge gap opens in the glade"),
+                  {CellThenClick(0, kPedestal, 500, "the gem onto the pedestal (its message balloon runs out): the hedge gap opens in the glade"),
                    Click(kDoorToGlade, kWaitChange, "back to the glade")}});
   walk.push_back({"intro_main", {Click(kGladeToGarden, kWaitChange, "through the hedge gap to the garden")}});
   walk.push_back({"story_garden",
