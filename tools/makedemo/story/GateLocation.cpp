@@ -73,20 +73,22 @@ StoryLocation GateLocation(const StoryOptions& options) {
     l.pictures.push_back({"IMAGE_GATE_SHUT", "door_shut.png", PaintGreatDoor(place::kGateDoor.w, place::kGateDoor.h, false)});
     l.pictures.push_back({"IMAGE_GATE_OPEN", "door_open.png", PaintGreatDoor(place::kGateDoor.w, place::kGateDoor.h, true)});
   }
-  // INT_EMPTY takes no clicks on objects: a press only raises the
-  // location's "_skip_var", which this scene answers. The gate open, a
-  // press goes through it to the credits; shut, back to the workshop.
+  // INT_EMPTY takes no clicks on objects: a press only adds one to the
+  // location's "_skip_var", which this scene answers. Entering sets it to
+  // kOpen when the gate stands open and to 0 when it is shut, so a press
+  // makes it kOpen + 1 (through the gate to the credits) or 1 (back to the
+  // workshop). Each rule tests the press variable alone: a change event
+  // reaches only the rules of its own variable.
   const std::string skipVar = std::string(kName) + "_skip_var";
+  constexpr int kOpen = 100;
   const std::string press =
-      "   <object type=\"on_check_var\" id=\"on_press\" _sVarName=\"" + skipVar +
-      "\" _sOperation=\"!\" _iValue=\"0\"><childs>" + SetVar("take_press", skipVar, 0) +
-      "<object type=\"on_check_var\" id=\"through_gate\" _sVarName=\"" + kHubWonVar + "\" _sOperation=\"~\" _iValue=\"" +
-      std::to_string(options.puzzleRooms) +
-      "\" _sTask=\"story_through_gate\"><childs><object type=\"change_location\" id=\"into_credits\" "
-      "_sLocationName=\"credits.credits\"/></childs></object>" +
-      CheckVar("back_from_gate", kHubWonVar, "!", options.puzzleRooms,
-               "<object type=\"change_location\" id=\"into_workshop\" _sLocationName=\"story_workshop.story_workshop\"/>") +
-      "</childs></object>\n";
+      "   <object type=\"on_check_var\" id=\"through_gate\" _sVarName=\"" + skipVar + "\" _sOperation=\"~\" _iValue=\"" +
+      std::to_string(kOpen + 1) + "\" _sTask=\"story_through_gate\"><childs>" + SetVar("press_taken_open", skipVar, kOpen) +
+      "<object type=\"change_location\" id=\"into_credits\" _sLocationName=\"credits.credits\"/></childs></object>\n" +
+      "   " + CheckVar("back_from_gate", skipVar, "~", 1,
+               SetVar("press_taken_shut", skipVar, 0) +
+                   "<object type=\"change_location\" id=\"into_workshop\" _sLocationName=\"story_workshop.story_workshop\"/>") +
+      "\n";
   const std::string scripts =
       "  <object type=\"script\" id=\"start\"><childs>\n"
       "   <object type=\"on_init\" id=\"on_first_enter\" _iEnterCount=\"1\"><childs>" +
@@ -96,7 +98,8 @@ StoryLocation GateLocation(const StoryOptions& options) {
       SetMode("to_empty", "INT_EMPTY", "") +
       CheckVar("gallery_done", kHubWonVar, "~", options.puzzleRooms,
                SetVisible("hide_shut_door", "gate_door", false) + SetVisible("show_open_door", "gate_open", true) +
-                   Monolog("tell_open", "M_GATE_OPEN") + Page(kName, "gate_open", 6, 512, 300)) +
+                   SetVar("press_opens", skipVar, kOpen) + Monolog("tell_open", "M_GATE_OPEN") +
+                   Page(kName, "gate_open", 6, 512, 300)) +
       CheckVar("gallery_not_done", kHubWonVar, "!", options.puzzleRooms, Monolog("tell_shut", "M_GATE_SHUT")) +
       "</childs></object>\n" + press + "  </childs></object>\n";
   l.scene = LocationScene(kName, "IMAGE_GATE",
