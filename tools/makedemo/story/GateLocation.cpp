@@ -97,14 +97,17 @@ StoryLocation GateLocation(const StoryOptions& options) {
       "   <object type=\"on_init\" id=\"on_enter\"><childs>" + SetVar("no_press_yet", skipVar, 0) +
       SetMode("to_empty", "INT_EMPTY", "") +
       CheckVar("gallery_done", kHubWonVar, "~", options.puzzleRooms,
-               SetVisible("hide_shut_door", "gate_door", false) + SetVisible("show_open_door", "gate_open", true) +
+               SetVisible("hide_shut_door", "gate_door", false) +
                    SetVar("press_opens", skipVar, kOpen) + Monolog("tell_open", "M_GATE_OPEN") +
                    Page(kName, "gate_open", 6, 512, 300)) +
       CheckVar("gallery_not_done", kHubWonVar, "!", options.puzzleRooms, Monolog("tell_shut", "M_GATE_SHUT")) +
       "</childs></object>\n" + press + "  </childs></object>\n";
   l.scene = LocationScene(kName, "IMAGE_GATE",
-                          scripts + Sprite("gate_door", "IMAGE_GATE_SHUT", place::kGateDoor) +
-                              Sprite("gate_open", "IMAGE_GATE_OPEN", place::kGateDoor, false));
+                          // The open door stands under the shut one, which
+                          // hides to open it: a sprite shown while the scene
+                          // enters would not have its colour yet.
+                          scripts + Sprite("gate_open", "IMAGE_GATE_OPEN", place::kGateDoor) +
+                              Sprite("gate_door", "IMAGE_GATE_SHUT", place::kGateDoor));
   l.texts = {{"T_STORY_HUB", "Win or skip every puzzle of the gallery"},
              {"H_STORY_HUB", "The gallery's door is in the hall, on the right."},
              {"T_STORY_THROUGH_GATE", "Go through the great gate"},
