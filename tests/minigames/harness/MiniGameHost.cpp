@@ -328,25 +328,7 @@ SceneObject* MiniGameHost::Find(const std::string& id) const {
   return mHost != nullptr ? mHost->FindObject(id) : nullptr;
 }
 
-namespace {
-
-SceneBaseGame* FindGame(SceneObject* object) {
-  if (object == nullptr) return nullptr;
-  if (object->mTypeId >= SceneBaseGame::kTypeId && object->mTypeId <= 100)
-    if (auto* game = dynamic_cast<SceneBaseGame*>(object)) return game;
-  for (SceneObject* c = object->FirstChild(); c != nullptr; c = c->NextSibling())
-    if (SceneBaseGame* game = FindGame(c)) return game;
-  return nullptr;
-}
-
-}  // namespace
-
-SceneBaseGame* MiniGameHost::Game() const { return FindGame(Root()); }
-
-MiniGameStatus MiniGameHost::Status() const {
-  const SceneBaseGame* game = Game();
-  return game != nullptr ? game->GetStatus() : kMiniGameIdle;
-}
+SceneBaseGame* MiniGameHost::Game() const { return FindMiniGame(Root()); }
 
 void MiniGameHost::Tick(int32_t count) {
   for (int32_t i = 0; i < count && mHost != nullptr; ++i) {
@@ -354,14 +336,6 @@ void MiniGameHost::Tick(int32_t count) {
     mHost->Update();
     ++mTicks;
   }
-}
-
-bool MiniGameHost::RunUntil(const std::function<bool()>& done, int32_t limit) {
-  for (int32_t i = 0; i < limit; ++i) {
-    if (done()) return true;
-    Tick();
-  }
-  return done();
 }
 
 namespace {
@@ -390,34 +364,6 @@ void MiniGameHost::MouseDown(float x, float y, int32_t clickCount) {
 void MiniGameHost::MouseUp(float x, float y, int32_t clickCount) {
   KeepPointer(mScreen.get(), x, y);
   if (mHost != nullptr) mHost->MouseUp(Pixel(x), Pixel(y), clickCount);
-}
-
-void MiniGameHost::Click(float x, float y) {
-  MouseMove(x, y);
-  MouseDown(x, y);
-  MouseUp(x, y);
-}
-
-void MiniGameHost::Drag(const ScenePoint& from, const ScenePoint& to, int32_t steps) {
-  MouseMove(from.mX, from.mY);
-  MouseDown(from.mX, from.mY);
-  const int32_t n = steps > 0 ? steps : 1;
-  for (int32_t i = 1; i <= n; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(n);
-    MouseMove(from.mX + (to.mX - from.mX) * t, from.mY + (to.mY - from.mY) * t);
-    Tick();
-  }
-  MouseUp(to.mX, to.mY);
-}
-
-ScenePoint MiniGameHost::CentreOf(const SceneObject& object) { return QuadCentre(object.GetWorldQuad()); }
-
-bool MiniGameHost::ClickObject(const std::string& id) {
-  SceneObject* object = Find(id);
-  if (object == nullptr) return false;
-  const ScenePoint centre = CentreOf(*object);
-  Click(centre.mX, centre.mY);
-  return true;
 }
 
 void MiniGameHost::PressButton(const std::string& name) {

@@ -63,6 +63,8 @@
 //   4. A solver (tests/minigames/harness/solvers/<Game>Solver.cpp): reads the
 //      deal from the scene and plays the game to a win through the mouse
 //      only (no field of the game is written), ticking as a player waits.
+//      It takes a MiniGamePlayer& and uses only its calls: the recorded
+//      play-through plays the real game with it.
 //      Add its row to the solver table (Solvers.cpp). The tests play the
 //      fixture with it, and the demo test plays the demo room with it.
 //   5. The demo room: tools/makedemo/rooms/<Game>Room.cpp paints the room's
@@ -86,6 +88,7 @@
 #include "scene/model/SceneGeometry.h"
 #include "scene/services/GameScreenServices.h"
 #include "sceneobjects/minigame/SceneBaseGame.h"
+#include "tests/minigames/harness/MiniGamePlayer.h"
 
 namespace Orvo {
 
@@ -165,7 +168,9 @@ struct MiniGameFixture {
   int32_t gameTypeId = 0;
 };
 
-class MiniGameHost {
+// The solvers play it through MiniGamePlayer, the recorded play-through
+// plays the real game through the same interface.
+class MiniGameHost : public MiniGamePlayer {
  public:
   // Registers the scene object classes and the mini-games, installs the
   // game screen, a state manager, a resource cache and an application
@@ -173,7 +178,7 @@ class MiniGameHost {
   // contentFolder: where scene files and image files are read (a folder of
   // its own when empty; AddScene and AddImage fill it).
   explicit MiniGameHost(const std::filesystem::path& contentFolder = {});
-  ~MiniGameHost();
+  ~MiniGameHost() override;
   MiniGameHost(const MiniGameHost&) = delete;
   MiniGameHost& operator=(const MiniGameHost&) = delete;
 
@@ -210,35 +215,24 @@ class MiniGameHost {
   bool IsEntered() const { return mHost != nullptr; }
 
   SceneObject* Root() const;
-  SceneObject* Find(const std::string& id) const;
+  SceneObject* Find(const std::string& id) const override;
   // The location's mini-game: the first object of a type id 55..100.
-  SceneBaseGame* Game() const;
-  MiniGameStatus Status() const;
+  SceneBaseGame* Game() const override;
   AnimationCore* Host() const { return mHost.get(); }
   SceneStateManager& State() { return *mState; }
 
   // ---- Time ----
-  void Tick(int32_t count = 1);
-  // Ticks until the condition holds (checked before each tick); false when
-  // the limit of ticks passed first.
-  bool RunUntil(const std::function<bool()>& done, int32_t limit);
+  // Runs the location's updates (RunUntil waits for a condition).
+  void Tick(int32_t count = 1) override;
   int64_t TicksRun() const { return mTicks; }
 
   // ---- Input, screen coordinates ----
-  void MouseMove(float x, float y);
-  void MouseDown(float x, float y, int32_t clickCount = 1);
-  void MouseUp(float x, float y, int32_t clickCount = 1);
-  // Move, press and release at one point.
-  void Click(float x, float y);
-  // Press at one point, moves in steps (a tick after each), release at the
-  // other.
-  void Drag(const ScenePoint& from, const ScenePoint& to, int32_t steps = 5);
-  // The centre of the object's world quad; false when there is no such
-  // object.
-  bool ClickObject(const std::string& id);
-  static ScenePoint CentreOf(const SceneObject& object);
+  // (Click, Drag and ClickObject are made of these, in MiniGamePlayer.)
+  void MouseMove(float x, float y) override;
+  void MouseDown(float x, float y, int32_t clickCount = 1) override;
+  void MouseUp(float x, float y, int32_t clickCount = 1) override;
   // A scene button's name, passed down the location.
-  void PressButton(const std::string& name);
+  void PressButton(const std::string& name) override;
 
   // ---- Sounds ----
   const std::vector<std::string>& Sounds() const { return mSounds; }

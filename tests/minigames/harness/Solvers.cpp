@@ -100,7 +100,7 @@ MiniGameSolver FindSolver(int32_t gameTypeId) {
   return nullptr;
 }
 
-bool IsSolved(const MiniGameHost& host) {
+bool IsSolved(const MiniGamePlayer& host) {
   const MiniGameStatus status = host.Status();
   return status == kMiniGameWon || status == kMiniGameFinished;
 }

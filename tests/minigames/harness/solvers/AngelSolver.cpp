@@ -6,7 +6,7 @@
 
 namespace Orvo::mgtest {
 
-bool SolveAngel(MiniGameHost& host, std::string* why) {
+bool SolveAngel(MiniGamePlayer& host, std::string* why) {
   SceneObject* zone = host.Find("zona_klik");
   if (zone == nullptr) {
     *why = "no click zone \"zona_klik\"";
@@ -16,7 +16,7 @@ bool SolveAngel(MiniGameHost& host, std::string* why) {
     *why = "the game never became active";
     return false;
   }
-  const ScenePoint target = MiniGameHost::CentreOf(*zone);
+  const ScenePoint target = MiniGamePlayer::CentreOf(*zone);
   for (int32_t round = 0; round < 600 && !IsSolved(host); ++round) {
     host.Click(target.mX, target.mY);
     host.Tick(10);

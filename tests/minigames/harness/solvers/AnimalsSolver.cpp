@@ -11,7 +11,7 @@
 
 namespace Orvo::mgtest {
 
-bool SolveAnimals(MiniGameHost& host, std::string* why) {
+bool SolveAnimals(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;

@@ -26,7 +26,7 @@ bool Moves(int button, int strip) {
 
 // The top photo of each strip: of the shown photos standing at the x of
 // "photo<c>", the highest.
-bool ReadTops(MiniGameHost& host, std::array<int, kStrips>* tops, std::string* why) {
+bool ReadTops(MiniGamePlayer& host, std::array<int, kStrips>* tops, std::string* why) {
   SceneObject* parent = host.Find("photos");
   if (parent == nullptr) {
     *why = "no \"photos\"";
@@ -55,7 +55,7 @@ bool ReadTops(MiniGameHost& host, std::array<int, kStrips>* tops, std::string* w
 
 }  // namespace
 
-bool SolveBag(MiniGameHost& host, std::string* why) {
+bool SolveBag(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;

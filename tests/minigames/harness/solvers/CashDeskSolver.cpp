@@ -15,7 +15,7 @@ constexpr int kClearWait = 130;
 
 }  // namespace
 
-bool SolveCashDesk(MiniGameHost& host, std::string* why) {
+bool SolveCashDesk(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;

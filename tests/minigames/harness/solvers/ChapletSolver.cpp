@@ -8,7 +8,7 @@
 
 namespace Orvo::mgtest {
 
-bool SolveChaplet(MiniGameHost& host, std::string* why) {
+bool SolveChaplet(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;
@@ -29,7 +29,7 @@ bool SolveChaplet(MiniGameHost& host, std::string* why) {
     // A glide home still under way ends first, so the part is where it is
     // drawn to rest.
     host.RunUntil([&] { return !game->IsReturning(i); }, 200);
-    const ScenePoint at = MiniGameHost::CentreOf(*part);
+    const ScenePoint at = MiniGamePlayer::CentreOf(*part);
     host.Click(at.mX, at.mY);
     if (!game->IsHeld(i)) {
       *why = FormatString("a click on Det%dPart1 did not pick detail %d up", i + 1, i + 1);

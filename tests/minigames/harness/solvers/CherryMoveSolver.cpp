@@ -11,7 +11,7 @@
 
 namespace Orvo::mgtest {
 
-bool SolveCherryMove(MiniGameHost& host, std::string* why) {
+bool SolveCherryMove(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;
@@ -44,7 +44,7 @@ bool SolveCherryMove(MiniGameHost& host, std::string* why) {
       *why = "no link glows";
       return false;
     }
-    const ScenePoint aim = MiniGameHost::CentreOf(*best);
+    const ScenePoint aim = MiniGamePlayer::CentreOf(*best);
     host.Click(aim.mX, aim.mY);
     host.Tick();
   }

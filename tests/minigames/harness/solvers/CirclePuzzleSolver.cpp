@@ -70,7 +70,7 @@ bool IsGoal(const RingState& s, int slots) {
 
 }  // namespace
 
-bool SolveCirclePuzzle(MiniGameHost& host, std::string* why) {
+bool SolveCirclePuzzle(MiniGamePlayer& host, std::string* why) {
   auto* game = dynamic_cast<CirclePuzzleMiniGame*>(host.Game());
   if (game == nullptr) {
     *why = "no ring puzzle";

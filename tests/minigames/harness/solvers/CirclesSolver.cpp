@@ -48,7 +48,7 @@ int NearestPlace(const std::vector<ScenePoint>& places, const ScenePoint& p, flo
 
 }  // namespace
 
-bool SolveCircles(MiniGameHost& host, std::string* why) {
+bool SolveCircles(MiniGamePlayer& host, std::string* why) {
   auto* game = dynamic_cast<CirclesMiniGame*>(host.Game());
   if (game == nullptr) {
     *why = "no circles game";

@@ -31,7 +31,7 @@ ScenePoint Grip(const SceneObject& hand) {
 
 }  // namespace
 
-bool SolveClock(MiniGameHost& host, std::string* why) {
+bool SolveClock(MiniGamePlayer& host, std::string* why) {
   SceneObject* hand1 = host.Find("str1");
   SceneObject* hand2 = host.Find("str2");
   SceneObject* hand3 = host.Find("str3");

@@ -120,7 +120,7 @@ bool Resting(const CollapseMiniGame& game) {
 
 }  // namespace
 
-bool SolveCollapse(MiniGameHost& host, std::string* why) {
+bool SolveCollapse(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;
@@ -148,7 +148,7 @@ bool SolveCollapse(MiniGameHost& host, std::string* why) {
     }
     if (cell.first < 0) continue;  // an empty board: the next level comes
     const CollapseBall* ball = game->BallAt(cell.first, cell.second);
-    const ScenePoint at = MiniGameHost::CentreOf(*ball->ball);
+    const ScenePoint at = MiniGamePlayer::CentreOf(*ball->ball);
     host.Click(at.mX, at.mY);
     host.Tick();
   }

@@ -12,7 +12,7 @@ namespace Orvo::mgtest {
 
 namespace {
 
-ScenePoint DominoCellAt(MiniGameHost& host, int cell) {
+ScenePoint DominoCellAt(MiniGamePlayer& host, int cell) {
   SceneObject* place = host.Find(FormatString("cp%d%d", cell / 3, cell % 3));
   return place != nullptr ? place->GetWorldOrigin() : ScenePoint(-1000, -1000);
 }
@@ -20,7 +20,7 @@ ScenePoint DominoCellAt(MiniGameHost& host, int cell) {
 bool DominoNear(const ScenePoint& a, const ScenePoint& b) { return a.Distance(b) < 1.0f; }
 
 // Two clicks: on the bone, then at the point.
-void DominoCarry(MiniGameHost& host, SceneObject& bone, const ScenePoint& to) {
+void DominoCarry(MiniGamePlayer& host, SceneObject& bone, const ScenePoint& to) {
   const ScenePoint from = bone.GetWorldOrigin();
   host.Click(from.mX, from.mY);
   host.Tick();
@@ -31,7 +31,7 @@ void DominoCarry(MiniGameHost& host, SceneObject& bone, const ScenePoint& to) {
 
 }  // namespace
 
-bool SolveDomino(MiniGameHost& host, std::string* why) {
+bool SolveDomino(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;

@@ -15,7 +15,7 @@ constexpr int kSlideWait = EarthMiniGame::kSlideTicks + 5;
 
 }  // namespace
 
-bool SolveEarth(MiniGameHost& host, std::string* why) {
+bool SolveEarth(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;
@@ -34,7 +34,7 @@ bool SolveEarth(MiniGameHost& host, std::string* why) {
       *why = FormatString("no object%d or objectFinal%d", next + 1, next + 1);
       return false;
     }
-    const ScenePoint from = MiniGameHost::CentreOf(*part);
+    const ScenePoint from = MiniGamePlayer::CentreOf(*part);
     const ScenePoint to(from.mX + final->GetWorldOrigin().mX - part->GetWorldOrigin().mX, from.mY);
     // A part follows the pointer through slides: hold it over its place
     // until it has arrived, then let go.

@@ -10,7 +10,7 @@ namespace Orvo::mgtest {
 
 namespace {
 
-bool AnyGlowFading(MiniGameHost& host) {
+bool AnyGlowFading(MiniGamePlayer& host) {
   for (int i = 0; i < 9; ++i) {
     const SceneObject* glow = host.Find(FormatString("glow%d", i));
     if (glow != nullptr && glow->mCurrentEffect != nullptr) return true;
@@ -20,7 +20,7 @@ bool AnyGlowFading(MiniGameHost& host) {
 
 }  // namespace
 
-bool SolveFlowers(MiniGameHost& host, std::string* why) {
+bool SolveFlowers(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;

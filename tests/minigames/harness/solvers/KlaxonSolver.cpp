@@ -26,9 +26,9 @@ double OffUpsideDown(const SceneObject& klaxon) {
 
 // Drags the magnet so that the pieces turn by `turn` (radians, the engine's
 // sense), in steps of at most 0.05 rad; the pointer circles the pivot.
-void DragBy(MiniGameHost& host, const SceneObject& hand, const SceneObject& magnet, double turn) {
+void DragBy(MiniGamePlayer& host, const SceneObject& hand, const SceneObject& magnet, double turn) {
   const ScenePoint pivot = hand.GetWorldOrigin();
-  const ScenePoint grip = MiniGameHost::CentreOf(magnet);
+  const ScenePoint grip = MiniGamePlayer::CentreOf(magnet);
   const double radius = std::hypot(grip.mX - pivot.mX, grip.mY - pivot.mY);
   double pointer = std::atan2(grip.mY - pivot.mY, grip.mX - pivot.mX);
   host.MouseMove(grip.mX, grip.mY);
@@ -48,7 +48,7 @@ void DragBy(MiniGameHost& host, const SceneObject& hand, const SceneObject& magn
 
 }  // namespace
 
-bool SolveKlaxon(MiniGameHost& host, std::string* why) {
+bool SolveKlaxon(MiniGamePlayer& host, std::string* why) {
   SceneObject* hand = host.Find("hand");
   SceneObject* magnet = host.Find("magnet");
   SceneObject* klaxon = host.Find("klaxon");
@@ -70,7 +70,7 @@ bool SolveKlaxon(MiniGameHost& host, std::string* why) {
     *why = "the klaxon never stood upside down";
     return false;
   }
-  const ScenePoint centre = MiniGameHost::CentreOf(*klaxon);
+  const ScenePoint centre = MiniGamePlayer::CentreOf(*klaxon);
   host.Click(centre.mX, centre.mY);
   host.RunUntil([&] { return IsSolved(host); }, 10);
   if (!IsSolved(host)) *why = "the click on the upside-down klaxon did not win";

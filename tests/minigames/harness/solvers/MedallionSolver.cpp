@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kMedallions = MedallionMiniGame::kCount;
 
-int MedallionPlaceOf(MiniGameHost& host, int i) {
+int MedallionPlaceOf(MiniGamePlayer& host, int i) {
   const std::string ceil = GetProperty(*host.Find(FormatString("m%d", i + 1)), "ceil");
   for (int k = 0; k < kMedallions; ++k)
     if (ceil == FormatString("%d", k)) return k;
@@ -30,7 +30,7 @@ float MedallionSize(const SceneObject& object) {
 }
 
 // A point of the area where a medallion touches no place and no medallion.
-bool MedallionFreeSpot(MiniGameHost& host, const SceneObject& area, ScenePoint* spot) {
+bool MedallionFreeSpot(MiniGamePlayer& host, const SceneObject& area, ScenePoint* spot) {
   const SceneQuad a = area.GetWorldQuad();
   const float size = MedallionSize(*host.Find("m1")) + 8;
   for (float y = a.mCorners[3].mY - size; y > a.mCorners[0].mY + size; y -= size)
@@ -53,7 +53,7 @@ bool MedallionFreeSpot(MiniGameHost& host, const SceneObject& area, ScenePoint* 
 
 }  // namespace
 
-bool SolveMedallion(MiniGameHost& host, std::string* why) {
+bool SolveMedallion(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;

@@ -14,7 +14,7 @@ namespace Orvo::mgtest {
 
 namespace {
 
-bool AllInState(MiniGameHost& host, int32_t state) {
+bool AllInState(MiniGamePlayer& host, int32_t state) {
   for (int b = 1; b <= 8; ++b) {
     const auto* button = dynamic_cast<const SceneButton*>(host.Find(FormatString("button%d", b)));
     if (button == nullptr || button->mState != state) return false;
@@ -23,7 +23,7 @@ bool AllInState(MiniGameHost& host, int32_t state) {
 }
 
 // The digit of the glow shown, 0 when none.
-int LitGlow(MiniGameHost& host) {
+int LitGlow(MiniGamePlayer& host) {
   for (int d = 1; d <= 5; ++d) {
     const SceneObject* glow = host.Find(FormatString("glow%d", d));
     if (glow != nullptr && glow->IsEffectivelyVisible()) return d;
@@ -33,7 +33,7 @@ int LitGlow(MiniGameHost& host) {
 
 }  // namespace
 
-bool SolveMusic(MiniGameHost& host, std::string* why) {
+bool SolveMusic(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;

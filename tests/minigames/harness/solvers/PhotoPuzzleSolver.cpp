@@ -13,7 +13,7 @@ namespace Orvo::mgtest {
 
 namespace {
 
-void PhotoClick(MiniGameHost& host, const ScenePoint& at) {
+void PhotoClick(MiniGamePlayer& host, const ScenePoint& at) {
   host.MouseMove(at.mX, at.mY);
   host.Click(at.mX, at.mY);
   host.Tick();
@@ -21,7 +21,7 @@ void PhotoClick(MiniGameHost& host, const ScenePoint& at) {
 
 }  // namespace
 
-bool SolvePhotoPuzzle(MiniGameHost& host, std::string* why) {
+bool SolvePhotoPuzzle(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;

@@ -46,7 +46,7 @@ bool FindGrip(const SceneObject& part, const std::vector<SceneObject*>& others, 
 
 }  // namespace
 
-bool SolvePicture(MiniGameHost& host, std::string* why) {
+bool SolvePicture(MiniGamePlayer& host, std::string* why) {
   std::vector<SceneObject*> parts;
   for (const char* id : {"main_part", "part1", "part2", "part3", "part4"}) {
     SceneObject* part = host.Find(id);

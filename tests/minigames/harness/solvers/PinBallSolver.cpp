@@ -22,7 +22,7 @@ ScenePoint ToScreen(const SceneObject& game, const ScenePoint& p) {
 
 }  // namespace
 
-bool PinBallPull(MiniGameHost& host, float pull) {
+bool PinBallPull(MiniGamePlayer& host, float pull) {
   auto* game = dynamic_cast<PinBallMiniGame*>(host.Game());
   SceneObject* ball = host.Find("ball");
   if (game == nullptr || ball == nullptr || game->GetState() != kPinBallResting) return false;
@@ -40,7 +40,7 @@ bool PinBallPull(MiniGameHost& host, float pull) {
   return game->GetState() == kPinBallLaunched;
 }
 
-bool SolvePinBall(MiniGameHost& host, std::string* why) {
+bool SolvePinBall(MiniGamePlayer& host, std::string* why) {
   auto* game = dynamic_cast<PinBallMiniGame*>(host.Game());
   if (game == nullptr || host.Find("ball") == nullptr) {
     *why = "no pinball table with a ball";

@@ -10,7 +10,7 @@ namespace Orvo::mgtest {
 
 namespace {
 
-bool AnyFading(MiniGameHost& host) {
+bool AnyFading(MiniGamePlayer& host) {
   for (int i = 0; i < 16; ++i) {
     for (const char* format : {"poison%d", "poisonCover%d"}) {
       const SceneObject* object = host.Find(FormatString(format, i));
@@ -22,7 +22,7 @@ bool AnyFading(MiniGameHost& host) {
 
 // The opened cover's fade, the judging on the tick after, and the fades the
 // judging started.
-void Settle(MiniGameHost& host) {
+void Settle(MiniGamePlayer& host) {
   host.RunUntil([&] { return !AnyFading(host); }, 500);
   host.Tick(2);
   host.RunUntil([&] { return !AnyFading(host); }, 500);
@@ -31,7 +31,7 @@ void Settle(MiniGameHost& host) {
 
 }  // namespace
 
-bool SolvePoisons(MiniGameHost& host, std::string* why) {
+bool SolvePoisons(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;

@@ -14,7 +14,7 @@ namespace Orvo::mgtest {
 namespace {
 
 // The position whose point is nearest to the tile, -1 when none is found.
-int StandsOn(MiniGameHost& host, const SceneObject& tile) {
+int StandsOn(MiniGamePlayer& host, const SceneObject& tile) {
   int best = -1;
   float bestDistance = 0;
   for (int k = 0; k < 16; ++k) {
@@ -31,7 +31,7 @@ int StandsOn(MiniGameHost& host, const SceneObject& tile) {
 
 }  // namespace
 
-bool SolvePuzzle2(MiniGameHost& host, std::string* why) {
+bool SolvePuzzle2(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;

@@ -17,7 +17,7 @@ namespace {
 // Points tried on a piece: its middle, then towards its corners.
 std::vector<ScenePoint> GrabPoints(const SceneObject& piece) {
   const SceneQuad quad = piece.GetWorldQuad();
-  const ScenePoint centre = MiniGameHost::CentreOf(piece);
+  const ScenePoint centre = MiniGamePlayer::CentreOf(piece);
   std::vector<ScenePoint> points = {centre};
   for (float share : {0.3f, 0.6f})
     for (const FloatPoint& corner : quad.mCorners)
@@ -27,7 +27,7 @@ std::vector<ScenePoint> GrabPoints(const SceneObject& piece) {
 
 }  // namespace
 
-bool SolvePuzzle(MiniGameHost& host, std::string* why) {
+bool SolvePuzzle(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;

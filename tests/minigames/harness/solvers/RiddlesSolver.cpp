@@ -12,14 +12,14 @@ namespace Orvo::mgtest {
 namespace {
 
 // Shown and not fading out.
-bool Stands(MiniGameHost& host, int i) {
+bool Stands(MiniGamePlayer& host, int i) {
   const SceneObject* object = host.Find(FormatString("object%d", i));
   return object != nullptr && object->IsEffectivelyVisible() && object->mCurrentEffect == nullptr;
 }
 
 }  // namespace
 
-bool SolveRiddles(MiniGameHost& host, std::string* why) {
+bool SolveRiddles(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;
@@ -36,7 +36,7 @@ bool SolveRiddles(MiniGameHost& host, std::string* why) {
         // neighbours may overlap.
         const SceneQuad quad = object->GetWorldQuad();
         const float x = i % 2 == 0 ? quad.mCorners[0].mX + 4 : quad.mCorners[1].mX - 4;
-        host.Click(x, MiniGameHost::CentreOf(*object).mY);
+        host.Click(x, MiniGamePlayer::CentreOf(*object).mY);
         host.Tick();
       }
     }

@@ -17,7 +17,7 @@ constexpr int kSegmentLimit = 2000;
 
 }  // namespace
 
-bool SolveRollers(MiniGameHost& host, std::string* why) {
+bool SolveRollers(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;
@@ -29,7 +29,7 @@ bool SolveRollers(MiniGameHost& host, std::string* why) {
     for (int i = 1; i <= rollers && !IsSolved(host); ++i) {
       SceneObject* roller = host.Find(FormatString("anim_%d", i));
       if (roller == nullptr) continue;
-      const ScenePoint at = MiniGameHost::CentreOf(*roller);
+      const ScenePoint at = MiniGamePlayer::CentreOf(*roller);
       host.Click(at.mX, at.mY);
       host.Tick();
       host.RunUntil([&] { return !roller->mPlayer.IsRunning(); }, kSegmentLimit);

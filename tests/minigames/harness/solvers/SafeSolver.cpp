@@ -12,7 +12,7 @@ namespace Orvo::mgtest {
 
 namespace {
 
-int SelectedCharacter(MiniGameHost& host) {
+int SelectedCharacter(MiniGamePlayer& host) {
   for (int c = 0; c < 4; ++c) {
     const SceneObject* indicator = host.Find(FormatString("ready%d", c + 1));
     if (indicator != nullptr && indicator->IsEffectivelyVisible()) return c;
@@ -22,7 +22,7 @@ int SelectedCharacter(MiniGameHost& host) {
 
 }  // namespace
 
-bool SolveSafe(MiniGameHost& host, std::string* why) {
+bool SolveSafe(MiniGamePlayer& host, std::string* why) {
   constexpr int kFirstNumber[4] = {0, 4, -1, 11};
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";

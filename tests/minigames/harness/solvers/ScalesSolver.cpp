@@ -42,7 +42,7 @@ std::vector<int> FindSteps(const std::vector<float>& weights, int limit, bool di
 
 }  // namespace
 
-bool SolveScales(MiniGameHost& host, std::string* why) {
+bool SolveScales(MiniGamePlayer& host, std::string* why) {
   SceneObject* beam = host.Find("Laver");
   SceneObject* right = host.Find("BindRopeRightBone");
   std::vector<SceneObject*> calabashes;
@@ -75,7 +75,7 @@ bool SolveScales(MiniGameHost& host, std::string* why) {
     return false;
   }
   for (int k = 0; k < kCount; ++k) {
-    const ScenePoint grip = MiniGameHost::CentreOf(*calabashes[k]);
+    const ScenePoint grip = MiniGamePlayer::CentreOf(*calabashes[k]);
     host.Click(grip.mX, grip.mY);
     host.Tick();
     // The step along the beam as it stands now (it does not move while a

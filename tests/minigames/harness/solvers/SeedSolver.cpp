@@ -8,7 +8,7 @@
 
 namespace Orvo::mgtest {
 
-bool SolveSeed(MiniGameHost& host, std::string* why) {
+bool SolveSeed(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;
@@ -25,7 +25,7 @@ bool SolveSeed(MiniGameHost& host, std::string* why) {
       return false;
     }
     if (!takeable->IsEffectivelyVisible()) continue;
-    const ScenePoint from = MiniGameHost::CentreOf(*takeable);
+    const ScenePoint from = MiniGamePlayer::CentreOf(*takeable);
     host.Click(from.mX, from.mY);
     if (game->GetCarried() != i) {
       *why = FormatString("a click on seed %d took %d", i, game->GetCarried());

@@ -13,7 +13,7 @@ namespace Orvo::mgtest {
 namespace {
 
 // Hover and press on the item's select object, then on the slot.
-bool Drag(MiniGameHost& host, Sequence2MiniGame& game, int32_t item, int32_t slot) {
+bool Drag(MiniGamePlayer& host, Sequence2MiniGame& game, int32_t item, int32_t slot) {
   const ScenePoint from = host.CentreOf(*game.GetItems()[item].select);
   host.Click(from.mX, from.mY);
   if (!game.IsDragging() || game.GetHovered() != item) return false;
@@ -33,7 +33,7 @@ int32_t FirstFreeSlot(const Sequence2MiniGame& game) {
 
 }  // namespace
 
-bool SolveSequence2(MiniGameHost& host, std::string* why) {
+bool SolveSequence2(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;

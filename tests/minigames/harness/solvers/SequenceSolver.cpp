@@ -19,7 +19,7 @@ using Element = SequenceMiniGame::Element;
 
 // Two clicks: on the stage, then on the place's spot. A click that misses
 // the stage hits nothing else of the game (no press lands on the bag).
-bool Carry(MiniGameHost& host, SequenceMiniGame& game, Element stage, int32_t place) {
+bool Carry(MiniGamePlayer& host, SequenceMiniGame& game, Element stage, int32_t place) {
   SceneObject* object = host.Find(kChainElementNames[stage]);
   SceneObject* spot = host.Find(FormatString("Position%d", place));
   if (object == nullptr || spot == nullptr) return false;
@@ -37,7 +37,7 @@ bool Carry(MiniGameHost& host, SequenceMiniGame& game, Element stage, int32_t pl
 
 }  // namespace
 
-bool SolveSequence(MiniGameHost& host, std::string* why) {
+bool SolveSequence(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;

@@ -10,7 +10,7 @@
 
 namespace Orvo::mgtest {
 
-bool SolveSkull(MiniGameHost& host, std::string* why) {
+bool SolveSkull(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;
@@ -27,13 +27,13 @@ bool SolveSkull(MiniGameHost& host, std::string* why) {
     SceneObject* lying = host.Find(FormatString("SkullLayDetail%d", i));
     SceneObject* position = host.Find(FormatString("SkullPosition%d", i));
     if (lying == nullptr || position == nullptr) continue;  // placed as a twin, if at all
-    const ScenePoint turn = MiniGameHost::CentreOf(*arrow);
+    const ScenePoint turn = MiniGamePlayer::CentreOf(*arrow);
     for (int k = 0; k < SkullMiniGame::kViews && !position->mEffectiveVisible; ++k) host.Click(turn.mX, turn.mY);
     if (!position->mEffectiveVisible) {
       *why = FormatString("no view shows SkullPosition%d", i);
       return false;
     }
-    const ScenePoint from = MiniGameHost::CentreOf(*lying);
+    const ScenePoint from = MiniGamePlayer::CentreOf(*lying);
     host.Click(from.mX, from.mY);
     if (game->GetHeld() != i) {
       *why = FormatString("a click on SkullLayDetail%d did not take it", i);

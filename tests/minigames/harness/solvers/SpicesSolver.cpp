@@ -10,20 +10,20 @@ namespace Orvo::mgtest {
 namespace {
 
 // The lid that answers clicks: the closed one when it is shown.
-const SceneObject* LidOf(MiniGameHost& host, int i) {
+const SceneObject* LidOf(MiniGamePlayer& host, int i) {
   const SceneObject* closed = host.Find(FormatString("cover_closed%d", i));
   if (closed != nullptr && closed->IsEffectivelyVisible()) return closed;
   return host.Find(FormatString("cover_opened%d", i));
 }
 
-bool IsThere(MiniGameHost& host, int i) {
+bool IsThere(MiniGamePlayer& host, int i) {
   const SceneObject* pot = host.Find(FormatString("pot%d", i));
   return pot != nullptr && pot->IsEffectivelyVisible() && pot->mCurrentEffect == nullptr;
 }
 
 }  // namespace
 
-bool SolveSpices(MiniGameHost& host, std::string* why) {
+bool SolveSpices(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;

@@ -12,7 +12,7 @@ namespace Orvo::mgtest {
 namespace {
 
 // The gem whose position is nearest to the cell's.
-SceneObject* GemOn(MiniGameHost& host, const SceneObject& cell) {
+SceneObject* GemOn(MiniGamePlayer& host, const SceneObject& cell) {
   SceneObject* best = nullptr;
   float bestDistance = 0;
   for (int n = 1; n <= 7; ++n) {
@@ -28,7 +28,7 @@ SceneObject* GemOn(MiniGameHost& host, const SceneObject& cell) {
 
 }  // namespace
 
-bool SolveSpider(MiniGameHost& host, std::string* why) {
+bool SolveSpider(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;

@@ -26,7 +26,7 @@ std::vector<ScenePoint> GrabOffsets() {
 
 }  // namespace
 
-bool SolveString(MiniGameHost& host, std::string* why) {
+bool SolveString(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;

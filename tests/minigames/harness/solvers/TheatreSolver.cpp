@@ -18,7 +18,7 @@ bool OnPost(SceneObject* character, SceneObject* post) {
 }
 
 // Lifted at its origin, put down at the point.
-bool Carry(MiniGameHost& host, TheatreMiniGame& game, SceneObject* character, const ScenePoint& to) {
+bool Carry(MiniGamePlayer& host, TheatreMiniGame& game, SceneObject* character, const ScenePoint& to) {
   const ScenePoint from = character->GetWorldOrigin();
   host.Click(from.mX, from.mY);
   if (game.GetHeld() < 0) return false;
@@ -30,7 +30,7 @@ bool Carry(MiniGameHost& host, TheatreMiniGame& game, SceneObject* character, co
 
 }  // namespace
 
-bool SolveTheatre(MiniGameHost& host, std::string* why) {
+bool SolveTheatre(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;

@@ -22,7 +22,7 @@ bool Upright(const SceneObject& tube) {
 
 }  // namespace
 
-bool SolveTubes(MiniGameHost& host, std::string* why) {
+bool SolveTubes(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;
@@ -47,7 +47,7 @@ bool SolveTubes(MiniGameHost& host, std::string* why) {
       host.Tick(kSettle);
     }
     host.ClickObject(tube->mId);
-    const ScenePoint at = MiniGameHost::CentreOf(*place);
+    const ScenePoint at = MiniGamePlayer::CentreOf(*place);
     host.Click(at.mX, at.mY);
     host.Tick(kSettle);
     if (!game->IsPlaced(k)) {

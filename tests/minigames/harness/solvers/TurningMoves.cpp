@@ -6,7 +6,7 @@
 
 namespace Orvo::mgtest {
 
-ScenePoint DragRound(MiniGameHost& host, const ScenePoint& pivot, const ScenePoint& grip, double turn) {
+ScenePoint DragRound(MiniGamePlayer& host, const ScenePoint& pivot, const ScenePoint& grip, double turn) {
   const double radius = std::hypot(grip.mX - pivot.mX, grip.mY - pivot.mY);
   const double start = std::atan2(grip.mY - pivot.mY, grip.mX - pivot.mX);
   const int steps = static_cast<int>(std::ceil(std::fabs(turn) / 0.2)) + 1;

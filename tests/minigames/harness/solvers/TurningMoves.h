@@ -5,12 +5,12 @@
 // small steps with a tick after each, then release.
 
 #include "scene/model/SceneGeometry.h"
-#include "tests/minigames/harness/MiniGameHost.h"
+#include "tests/minigames/harness/MiniGamePlayer.h"
 
 namespace Orvo::mgtest {
 
 // turn in radians, counter-clockwise on screen positive; steps of at most
 // 0.2 rad. Returns the point of release.
-ScenePoint DragRound(MiniGameHost& host, const ScenePoint& pivot, const ScenePoint& grip, double turn);
+ScenePoint DragRound(MiniGamePlayer& host, const ScenePoint& pivot, const ScenePoint& grip, double turn);
 
 }  // namespace Orvo::mgtest

@@ -9,7 +9,7 @@
 
 namespace Orvo::mgtest {
 
-bool SolveWires(MiniGameHost& host, std::string* why) {
+bool SolveWires(MiniGamePlayer& host, std::string* why) {
   if (!host.RunUntil([&] { return host.Status() != kMiniGameIdle; }, 100)) {
     *why = "the game never became active";
     return false;
