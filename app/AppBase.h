@@ -410,6 +410,10 @@ class OrvoAppBase : public ButtonListener,
 
   // ---- Developer aids (owner: devaids) ----
   void TakeScreenshot();
+  // A screenshot key pressed in a played demo: the screen drawn whole as it
+  // stands at this update, then written, so a replay at fast forward (which
+  // draws once a second) writes the same picture as the recording showed.
+  void TakeDemoScreenshot();
   void DumpImages();
   void ShowVideoStats();
   // The modifier keys as the widget manager's key table holds them.

@@ -211,6 +211,7 @@ void OrvoAppBase::PerformDueDemoEvents() {
         break;
       case DemoCommand::KeyDown:
         if (widgets) widgets->KeyDown(event.mValue);
+        if (event.mValue == platform::VK_F11) TakeDemoScreenshot();
         break;
       case DemoCommand::KeyUp:
         if (widgets) widgets->KeyUp(event.mValue);

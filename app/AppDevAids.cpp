@@ -28,7 +28,7 @@ constexpr int32_t kKeyF2 = platform::VK_F1 + 1;
 constexpr int32_t kKeyF3 = platform::VK_F1 + 2;
 constexpr int32_t kKeyF8 = platform::VK_F1 + 7;
 constexpr int32_t kKeyF10 = platform::VK_F10;
-constexpr int32_t kKeyF11 = platform::VK_F10 + 1;
+constexpr int32_t kKeyF11 = platform::VK_F11;
 
 TextureFigures ReadTextureFigures(const MemoryImage& image) {
   const TextureGrid* grid = image.GetTextureData();
@@ -52,6 +52,12 @@ void OrvoAppBase::TakeScreenshot() {
     // The time spent writing is not made up by extra updates.
     ResetElapsedTime();
   }
+}
+
+void OrvoAppBase::TakeDemoScreenshot() {
+  if (mWidgetManager) mWidgetManager->MarkAllDirty();
+  DrawFrame();
+  TakeScreenshot();
 }
 
 void OrvoAppBase::DumpImages() {

@@ -60,16 +60,8 @@ endif()
 
 file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.cpp)
 
-# The mini-game harness (tests/minigames/harness/ with its fixtures and
-# solvers) is a library, not a test program: the mini-game test programs and
-# the fuzz targets of the mini-games name silva_mg_harness in their link.txt.
-# It uses no GoogleTest, so a fuzz target links it too.
-set(mg_harness_dir ${PROJECT_SOURCE_DIR}/tests/minigames/harness)
+# The mini-game harness is a library of its own (cmake/MgHarness.cmake).
 list(FILTER test_sources EXCLUDE REGEX "^${mg_harness_dir}/")
-file(GLOB_RECURSE mg_harness_sources CONFIGURE_DEPENDS ${mg_harness_dir}/*.cpp)
-add_library(silva_mg_harness STATIC ${mg_harness_sources})
-target_link_libraries(silva_mg_harness PUBLIC silva_minigames)
-silva_unity(silva_mg_harness)
 set(test_dirs "")
 foreach(src IN LISTS test_sources)
   get_filename_component(dir ${src} DIRECTORY)

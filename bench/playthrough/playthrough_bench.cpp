@@ -1,26 +1,33 @@
-// A whole play-through of the demo content: the recorded demo replayed
-// through the program's own start into the game screen, in this process.
+// The play-throughs of the demo content, replayed in this process.
 //
-// BM_Playthrough replays it at fast forward (updates back to back, a frame
-// drawn once a second) on the dummy display and sound drivers, as the
-// recording was made: the processor time of one update ("cpu_us_per_update",
-// the main loop's time divided by the updates it ran; an update must fit in
-// its 10 ms step) and the process's peak resident memory ("peak_rss_mb").
+// BM_Playthrough replays the recorded play-through of the whole game
+// (demo/playthrough.dmo: the front end, the story, every room of the hub,
+// the credits) at fast forward (updates back to back, a frame drawn once a
+// second) on the dummy display and sound drivers, as the program starts it:
+// the processor time from one update to the next, all threads ("cpu" per
+// update: median "cpu_us_median" and 99th percentile "cpu_us_p99"; an update
+// must fit in its 10 ms step), the main loop's time per update
+// ("cpu_us_per_update") and the process's peak resident memory
+// ("peak_rss_mb").
 //
-// The device rows replay it in real time, as a player sees it, once on each
-// drawing path (the 2D surface, the software 3D device, and the OpenGL one
-// when the process has a display) and in a 1024x768 and a 1280x768 window.
-// The demo's stored "Is3D" is set for the path, and for the wide window its
-// pointer positions are stretched as the scene is, so every row plays the
-// same game. Each reports the CPU of all the program's threads (a driver's
-// included) per frame drawn ("cpu_ms_per_frame") and as a share of one core
-// ("core_share"), frames drawn, and whether the replay reached the demo's
-// end ("finished"). Without a display they run on the dummy video driver;
-// with one (xvfb-run -a build/release/bench_playthrough) in a real window.
+// The device rows replay the developers' walk through the first two
+// locations (demo/intro_walk.dmo, -playlocation) in real time, as a player
+// sees it, once on each drawing path (the 2D surface, the software 3D
+// device, and the OpenGL one when the process has a display) and in a
+// 1024x768 and a 1280x768 window. The demo's stored "Is3D" is set for the
+// path, and for the wide window its pointer positions are stretched as the
+// scene is, so every row plays the same game. Each reports the CPU of all
+// the program's threads (a driver's included) per frame drawn
+// ("cpu_ms_per_frame") and as a share of one core ("core_share"), frames
+// drawn, and whether the replay reached the demo's end ("finished").
+// Without a display they run on the dummy video driver; with one
+// (xvfb-run -a build/release/bench_playthrough) in a real window.
 //   bench_playthrough [--content=<demo folder>]   (default: demo)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -28,6 +35,7 @@
 #include <unistd.h>
 
 #include "bench/playthrough/DemoVariant.h"
+#include "tests/playthrough/GameReplay.h"
 #include "tests/playthrough/PlaythroughReplay.h"
 
 namespace {
@@ -40,23 +48,35 @@ std::filesystem::path PrivateFolder(const std::string& name) {
   return std::filesystem::temp_directory_path() / ("silva_bench_playthrough_" + name + "_" + std::to_string(getpid()));
 }
 
+// The value below which the share q of the sorted samples lies.
+double Percentile(std::vector<double> samples, double q) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  const size_t index = std::min(samples.size() - 1, static_cast<size_t>(q * static_cast<double>(samples.size())));
+  return samples[index];
+}
+
 void BM_Playthrough(benchmark::State& state) {
   const std::filesystem::path home = PrivateFolder("fast");
   for (auto _ : state) {
-    const playthrough::ReplayOutcome outcome = playthrough::ReplayPlaythrough(gContent, home);
+    const playthrough::GameReplayOutcome outcome =
+        playthrough::ReplayGame(gContent, home, std::filesystem::absolute(gContent) / "playthrough.dmo", true);
     if (!outcome.started || outcome.updates <= 0) {
       state.SkipWithError("the replay did not run: is the content folder right?");
       return;
     }
     state.counters["updates"] = outcome.updates;
+    state.counters["finished"] = outcome.updates == outcome.demoLength ? 1 : 0;
     state.counters["cpu_us_per_update"] = outcome.cpuSeconds * 1e6 / outcome.updates;
-    state.counters["step_share_cpu"] = outcome.cpuSeconds / outcome.updates / 0.01;
+    state.counters["cpu_us_median"] = Percentile(outcome.updateCpu, 0.5) * 1e6;
+    state.counters["cpu_us_p99"] = Percentile(outcome.updateCpu, 0.99) * 1e6;
+    state.counters["cpu_s_total"] = outcome.cpuSeconds;
   }
   state.counters["peak_rss_mb"] = static_cast<double>(playthrough::PeakRssKb()) / 1024.0;
   std::error_code ignored;
   std::filesystem::remove_all(home, ignored);
 }
-// One replay is a run of about 18 seconds of game time.
+// One replay plays the whole game: some fifteen minutes of game time.
 BENCHMARK(BM_Playthrough)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 enum class Path { kSurface2D, kSoft3D, kOpenGl };
@@ -76,7 +96,7 @@ void DeviceRow(benchmark::State& state, Path path, int32_t width) {
   const std::filesystem::path home = PrivateFolder(name);
   const std::filesystem::path demo = PrivateFolder(name + "_demo").string() + ".dmo";
   std::string error;
-  if (!bench::WriteDemoVariant(std::filesystem::absolute(gContent) / "playthrough.dmo", demo,
+  if (!bench::WriteDemoVariant(std::filesystem::absolute(gContent) / "intro_walk.dmo", demo,
                                path != Path::kSurface2D, width / 1024.0, error)) {
     state.SkipWithError(error.c_str());
     return;

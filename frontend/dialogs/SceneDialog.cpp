@@ -102,26 +102,32 @@ void cDialog::Update() {
   AnimationCore::Update();
   MarkDirty();
   if (!mFading) return;
+  // The scene takes the fade's alpha here, not when drawn: its buttons work
+  // only at full alpha, and that must not depend on whether a frame was
+  // drawn (a replay at fast forward draws once a second).
   if (mFadingIn) {
     mFade += kFadeStep;
     if (mFade > kFadeFull) {
       mFade = kFadeFull;
       mFading = false;
     }
+    mRoot->SetBaseColor(RgbaColor(255, 255, 255, mFade * 255 / kFadeFull));
     return;
   }
   mFade -= kFadeStep;
   if (mFade < 0) {
     mFade = 0;
     mFading = false;
+    mRoot->SetBaseColor(RgbaColor(255, 255, 255, 0));
     // Taken by value: a subclass may close, and the host delete, the dialog.
     OnCloseRequest(std::string(mPressedButton));
+    return;
   }
+  mRoot->SetBaseColor(RgbaColor(255, 255, 255, mFade * 255 / kFadeFull));
 }
 
 void cDialog::Draw(Graphics* g) {
   const int32_t alpha = mFade * 255 / kFadeFull;
-  mRoot->SetBaseColor(RgbaColor(255, 255, 255, alpha));
   DialogHost* host = GetDialogHost();
   g->SetColor(RgbaColor(0, 0, 0, alpha / 2));
   g->FillRect(0, 0, host != nullptr ? host->GetAppWidth() : mWidth, host != nullptr ? host->GetAppHeight() : mHeight);

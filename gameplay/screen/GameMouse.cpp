@@ -9,6 +9,7 @@
 #include "gameplay/modes/Interface.h"
 #include "gameplay/screen/Game.h"
 #include "gameplay/screen/GameSceneObjects.h"
+#include "scene/factory/SceneTypeIds.h"
 #include "scene/model/SceneObject.h"
 #include "scene/model/SceneRandom.h"
 #include "scene/script/SceneEvent.h"
@@ -43,6 +44,16 @@ void OfferPressToDialogBalloons(SceneObject* object, int32_t x, int32_t y) {
   if (object->mTypeId == kTypeDialogBalloon) object->DispatchMouseDown(x, y, kLeftPress);
   for (SceneObject* child = object->FirstChild(); child != nullptr; child = child->NextSibling())
     OfferPressToDialogBalloons(child, x, y);
+}
+
+// The end-of-game credits object (type "game_credits") runs in INT_EMPTY and
+// ends the game with the first press on its location; the panel-free modes
+// give it the press as they give it to the dialog balloons, else the
+// credits could never be left and the game never completed.
+void OfferPressToCredits(SceneObject* object, int32_t x, int32_t y) {
+  if (object->mTypeId == kTypeGameCredits && object->IsEffectivelyVisible()) object->MouseDown(x, y, kLeftPress);
+  for (SceneObject* child = object->FirstChild(); child != nullptr; child = child->NextSibling())
+    OfferPressToCredits(child, x, y);
 }
 
 }  // namespace
@@ -105,6 +116,7 @@ void cGame::PressInSlideMode(int32_t x, int32_t y) {
   // The balloons' scripts may have changed the location.
   location = GetLocationRoot();
   if (location == nullptr) return;
+  OfferPressToCredits(location, x, y);
   const std::string name = mLocationName;
   SceneObject* skipAll = location->FindObject(name + "_skip_all_btn");
   if (skipAll != nullptr && skipAll->IsGameObject() &&

@@ -116,6 +116,7 @@ enum VirtualKey : int32_t {
   VK_F1 = 0x70,
   VK_F4 = 0x73,
   VK_F10 = 0x79,
+  VK_F11 = 0x7A,
   VK_F12 = 0x7B,
   VK_F24 = 0x87,
   VK_NUMLOCK = 0x90,

@@ -174,10 +174,10 @@ inline ReplayOutcome ReplayDemo(const std::filesystem::path& contentFolder, cons
   return outcome;
 }
 
-// The recorded play-through of the demo content.
-inline ReplayOutcome ReplayPlaythrough(const std::filesystem::path& contentFolder, const std::filesystem::path& home,
-                                       bool keepHome = false) {
-  return ReplayDemo(contentFolder, home, std::filesystem::absolute(contentFolder) / "playthrough.dmo", keepHome);
+// The developers' walk through the first two locations (-playlocation).
+inline ReplayOutcome ReplayIntroWalk(const std::filesystem::path& contentFolder, const std::filesystem::path& home,
+                                     bool keepHome = false) {
+  return ReplayDemo(contentFolder, home, std::filesystem::absolute(contentFolder) / "intro_walk.dmo", keepHome);
 }
 
 }  // namespace Orvo::playthrough

@@ -435,18 +435,19 @@ TEST_F(DemoContentTest, FrontEndContentIsComplete) {
   }
 }
 
-// The recorded play-through opens in this program (its version text), its
+// The recorded demos open in this program (their version text), their
 // events decode to the end, every click lands inside the 1024 x 768 window
-// and the last event closes the window at the length the header gives.
-TEST(PlaythroughDemoFile, IsForThisProgramAndEndsByClosing) {
-  const std::filesystem::path path = std::filesystem::path(SILVA_SOURCE_DIR) / "demo" / "playthrough.dmo";
+// and the last event closes the window at the length the header gives: the
+// developers' walk through the first two locations and the play-through of
+// the whole game.
+int CountPresses(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_FALSE(bytes.empty()) << path;
+  EXPECT_FALSE(bytes.empty()) << path;
   DemoFileHeader header;
   Buffer stream;
   std::string error;
-  ASSERT_TRUE(ParseDemoFile(bytes.data(), bytes.size(), kProductVersion, header, stream, error)) << error;
+  EXPECT_TRUE(ParseDemoFile(bytes.data(), bytes.size(), kProductVersion, header, stream, error)) << error;
 
   int32_t update = 0;
   int presses = 0;
@@ -454,19 +455,28 @@ TEST(PlaythroughDemoFile, IsForThisProgramAndEndsByClosing) {
   while (DemoHeaderFits(stream)) {
     event = DemoEvent();
     ReadDemoEventStart(stream, update, event);
-    ASSERT_TRUE(ReadDemoEventPayload(stream, event));
+    if (!ReadDemoEventPayload(stream, event)) {
+      ADD_FAILURE() << path << ": broken at update " << update;
+      return presses;
+    }
     if (event.Is(DemoCommand::MousePosition)) {
-      EXPECT_GE(event.mX, 0);
-      EXPECT_LT(event.mX, 1024);
-      EXPECT_GE(event.mY, 0);
-      EXPECT_LT(event.mY, 768);
+      EXPECT_GE(event.mX, 0) << path;
+      EXPECT_LT(event.mX, 1024) << path;
+      EXPECT_GE(event.mY, 0) << path;
+      EXPECT_LT(event.mY, 768) << path;
     }
     if (event.Is(DemoMessage::MouseButton) && event.mFlag) ++presses;
   }
-  EXPECT_TRUE(event.Is(DemoCommand::Close));
-  EXPECT_EQ(update, header.mDemoLength);
+  EXPECT_TRUE(event.Is(DemoCommand::Close)) << path;
+  EXPECT_EQ(update, header.mDemoLength) << path;
+  return presses;
+}
+
+TEST(PlaythroughDemoFile, IsForThisProgramAndEndsByClosing) {
+  const std::filesystem::path demo = std::filesystem::path(SILVA_SOURCE_DIR) / "demo";
   // Shell, flower, mushroom, gem, arch, inventory cell, pedestal.
-  EXPECT_EQ(presses, 7);
+  EXPECT_EQ(CountPresses(demo / "intro_walk.dmo"), 7);
+  EXPECT_GT(CountPresses(demo / "playthrough.dmo"), 100);
 }
 
 }  // namespace

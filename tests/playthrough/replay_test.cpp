@@ -1,8 +1,10 @@
-// Replays the recorded play-through of the demo content headless: the three
-// objects of the glade found from the list, the gem taken, the walk into the
-// hall and the gem set on the pedestal. The progress file that the game
-// screen saves at the end must hold the story's outcome, and the last
-// picture must match the stored one.
+// Replays the recorded play-through of the whole game headless at fast
+// forward, as the program starts it: a new player typed into a fresh
+// per-user folder, normal difficulty, the glade and the hall, the journal,
+// the map, the pause menu, a save and leave to the menu and "play" again,
+// every room of the hub won or skipped, the credits clicked, the window
+// closed. The profile and progress files the game leaves must hold the
+// story's outcome, and every milestone screenshot must match its golden.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -18,136 +22,192 @@
 #include "app/demo/DemoFile.h"
 #include "core/util/BitBuffer.h"
 #include "core/util/ProductInfo.h"
-#include "gameplay/inventory/InventoryCellList.h"
+#include "frontend/profiles/ProfileStore.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "gameplay/tasks/Task.h"
 #include "gameplay/tasks/TaskList.h"
 #include "render/image/files/ImageLib.h"
 #include "scene/state/SceneStateManager.h"
 #include "scene/util/ByteBuffer.h"
-#include "tests/playthrough/PlaythroughReplay.h"
+#include "tests/playthrough/GameReplay.h"
 
 namespace Orvo {
 namespace {
 
-// Run once for the whole suite: a replay plays about twenty seconds of game.
-class PlaythroughReplayTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    sOutcome = playthrough::ReplayPlaythrough(std::filesystem::path(SILVA_SOURCE_DIR) / "demo", Home());
-    sLoad = ReadProgressFile(sOutcome.progressFile, &sProgress);
-  }
-  static void TearDownTestSuite() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Home(), ignored);
-  }
+namespace fs = std::filesystem;
 
-  static std::filesystem::path Home() {
-    return std::filesystem::path(testing::TempDir()) / ("silva_playthrough_replay_" + std::to_string(getpid()));
-  }
+// The player the demo types in, and its milestones in the order the demo
+// presses the screenshot key.
+constexpr char16_t kPlayer[] = u"Robin";
+constexpr char kPlayerNarrow[] = "Robin";
+const char* const kMilestones[] = {"menu_greeting", "first_location", "journal", "map",
+                                   "hub",           "won_puzzle",     "credits"};
 
-  static void OpenSection(const std::vector<uint8_t>& bytes, ByteBuffer& reader) {
-    reader.InitForReading(bytes.data(), static_cast<int32_t>(bytes.size()), false);
-  }
+fs::path Content() { return fs::path(SILVA_SOURCE_DIR) / "demo"; }
 
-  static playthrough::ReplayOutcome sOutcome;
-  static ProgressRecord sProgress;
-  static ProgressLoadResult sLoad;
-};
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
-playthrough::ReplayOutcome PlaythroughReplayTest::sOutcome;
-ProgressRecord PlaythroughReplayTest::sProgress;
-ProgressLoadResult PlaythroughReplayTest::sLoad = ProgressLoadResult::kMissing;
+void Open(const std::vector<uint8_t>& bytes, ByteBuffer& reader) {
+  reader.InitForReading(bytes.data(), static_cast<int32_t>(bytes.size()), false);
+}
 
-TEST_F(PlaythroughReplayTest, DemoRunsToItsEnd) {
-  EXPECT_EQ(sOutcome.exitCode, -1) << "the program ended the process";
+// What the replay left: read once, checked by behaviour below. The replay
+// plays the whole game, so one test runs it once and checks everything.
+playthrough::GameReplayOutcome sOutcome;
+std::string sProgressPath;
+ProgressRecord sProgress;
+ProgressLoadResult sLoad = ProgressLoadResult::kMissing;
+
+void EveryUpdateRunsAndTheDemoEndsTheProgram() {
   ASSERT_TRUE(sOutcome.started);
+  EXPECT_EQ(sOutcome.exitCode, -1) << "the program ended the process";
   // The clicks are aimed at a 1024 x 768 window.
   EXPECT_EQ(sOutcome.width, 1024);
   EXPECT_EQ(sOutcome.height, 768);
-  EXPECT_GT(sOutcome.demoLength, 0);
+  EXPECT_GT(sOutcome.demoLength, 10000);
   EXPECT_EQ(sOutcome.updates, sOutcome.demoLength);
-}
 
-// A replay deals the shuffles of the recording: the mini-games' generator
-// starts from the seed the demo file carries, not from the clock.
-TEST_F(PlaythroughReplayTest, ShufflesAreSeededFromTheDemoFile) {
-  ASSERT_TRUE(sOutcome.started);
-  std::vector<uint8_t> bytes;
-  std::ifstream file(std::filesystem::path(SILVA_SOURCE_DIR) / "demo" / "playthrough.dmo", std::ios::binary);
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  // The deals come from the seed the demo file carries, not from the clock.
+  const std::vector<uint8_t> bytes = ReadBytes(Content() / "playthrough.dmo");
   DemoFileHeader header;
   Buffer stream;
   std::string error;
   ASSERT_TRUE(ParseDemoFile(bytes.data(), bytes.size(), kProductVersion, header, stream, error)) << error;
   EXPECT_EQ(sOutcome.frameworkSeed, header.mRandomSeed);
-  EXPECT_EQ(sOutcome.shuffleSeed, header.mRandomSeed);
 }
 
-TEST_F(PlaythroughReplayTest, ProgressEndsInTheHallWithTheGemPlaced) {
-  ASSERT_EQ(sLoad, ProgressLoadResult::kLoaded) << sOutcome.progressFile;
-  EXPECT_EQ(sProgress.locationName, "intro_hall");
-  EXPECT_EQ(sProgress.sceneName, "intro_hall");
+void TheNewPlayerIsCurrentWithTheGameCompleted() {
+  const std::vector<uint8_t> bytes = ReadBytes(fs::path(sOutcome.dataFolder) / ProfileStore::kFileName);
+  ProfileStore store;
+  ASSERT_TRUE(store.LoadBytes(bytes.data(), bytes.size())) << sOutcome.dataFolder;
+  ASSERT_EQ(store.GetCount(), 1u);
+  ASSERT_NE(store.GetCurrent(), nullptr);
+  EXPECT_EQ(store.GetCurrent()->GetName(), kPlayer);
+  EXPECT_EQ(store.GetCurrent()->gameCompleted, 1);
+}
+
+void ProgressEndsAtTheCreditsWithTheStoryDone() {
+  ASSERT_EQ(sLoad, ProgressLoadResult::kLoaded) << sProgressPath;
+  EXPECT_EQ(sProgress.locationName, "credits");
 
   SceneStateManager state;
   ByteBuffer variables;
-  OpenSection(sProgress.variables, variables);
+  Open(sProgress.variables, variables);
   ASSERT_TRUE(state.ReadVariables(variables));
   int32_t placed = 0;
   EXPECT_TRUE(state.GetIntVar("intro_gem_placed", &placed));
   EXPECT_EQ(placed, 1);
 
-  // The gem was used up on the pedestal: the inventory is empty again.
-  InventoryCellList inventory;
-  ByteBuffer cells;
-  OpenSection(sProgress.inventory, cells);
-  ASSERT_TRUE(inventory.Load(cells));
-  EXPECT_EQ(inventory.FindCell("intro_gem"), nullptr);
-  EXPECT_EQ(inventory.GetCount(), 0);
-}
+  std::set<std::string> visited;
+  for (const VisitedLocationRecord& location : sProgress.visited) visited.insert(location.name);
+  for (const char* location : {"intro_main", "intro_hall", "mg_hub", "credits"})
+    EXPECT_TRUE(visited.count(location)) << location;
+  EXPECT_FALSE(sProgress.pages.empty()) << "no journal page was written";
 
-TEST_F(PlaythroughReplayTest, EveryTaskOfTheStoryIsComplete) {
-  ASSERT_EQ(sLoad, ProgressLoadResult::kLoaded) << sOutcome.progressFile;
-  const std::filesystem::path content = std::filesystem::path(SILVA_SOURCE_DIR) / "demo";
   TaskList tasks;
-  ASSERT_TRUE(tasks.Load((content / "data" / "task.xml").string())) << tasks.GetLoadError();
-  ByteBuffer states;
-  OpenSection(sProgress.tasks, states);
-  ASSERT_TRUE(tasks.LoadState(states));
+  ASSERT_TRUE(tasks.Load((Content() / "data" / "task.xml").string())) << tasks.GetLoadError();
+  ByteBuffer taskStates;
+  Open(sProgress.tasks, taskStates);
+  ASSERT_TRUE(tasks.LoadState(taskStates));
   for (const char* id : {"intro_find", "intro_take_gem", "intro_pedestal"}) {
     ASSERT_NE(tasks.GetTask(id), nullptr) << id;
     EXPECT_EQ(tasks.GetTask(id)->state, Task::kComplete) << id;
   }
 }
 
-// The hall with the gem on its pedestal, under the panel. Drawing is in
-// software and the same on every machine: compared exactly.
-TEST_F(PlaythroughReplayTest, LastPictureMatchesTheStoredOne) {
-  ASSERT_FALSE(sOutcome.screenshot.empty());
-  std::unique_ptr<ImageLib::Image> shot = ImageLib::ReadImage(sOutcome.screenshot, false);
-  ASSERT_NE(shot, nullptr) << sOutcome.screenshot;
-  // Kept for a look when the comparison fails.
-  const std::filesystem::path scratch = std::filesystem::path(SILVA_BINARY_DIR) / "test_scratch";
-  std::filesystem::create_directories(scratch);
-  std::filesystem::copy_file(sOutcome.screenshot, scratch / "playthrough_replay_end.png",
-                             std::filesystem::copy_options::overwrite_existing);
-
-  const std::string goldenPath = std::string(SILVA_TEST_DATA_DIR) + "/playthrough/replay_end.png";
-  std::unique_ptr<ImageLib::Image> golden = ImageLib::ReadImage(goldenPath, false);
-  ASSERT_NE(golden, nullptr) << goldenPath;
-  ASSERT_EQ(shot->GetWidth(), golden->GetWidth());
-  ASSERT_EQ(shot->GetHeight(), golden->GetHeight());
-  const size_t count = static_cast<size_t>(shot->GetWidth()) * static_cast<size_t>(shot->GetHeight());
-  size_t differing = 0;
-  size_t first = count;
-  for (size_t i = 0; i < count; ++i) {
-    if (shot->GetBits()[i] != golden->GetBits()[i]) {
-      if (first == count) first = i;
-      ++differing;
-    }
+// Every puzzle room of the hub ("mg_*"; the effect scenes and the credits
+// are rooms of their own names) was won or skipped: its game object's saved
+// status is "finish".
+void EveryHubPuzzleIsFinished() {
+  ASSERT_EQ(sLoad, ProgressLoadResult::kLoaded) << sProgressPath;
+  SceneStateManager state;
+  ByteBuffer objects;
+  Open(sProgress.objectStates, objects);
+  ASSERT_TRUE(state.ReadObjectStates(objects));
+  const std::regex game(R"re(<object[^>]* type="minigame"[^>]*>)re");
+  const std::regex id(R"re( id="([A-Za-z_0-9]+)")re");
+  int32_t puzzles = 0;
+  for (const auto& entry : fs::directory_iterator(Content() / "data")) {
+    const std::string name = entry.path().stem().string();
+    if (name.rfind("mg_", 0) != 0 || name == "mg_hub") continue;
+    const std::vector<uint8_t> bytes = ReadBytes(entry.path());
+    const std::string text(bytes.begin(), bytes.end());
+    std::smatch element;
+    ASSERT_TRUE(std::regex_search(text, element, game)) << name;
+    const std::string object = element.str();
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(object, match, id)) << name;
+    ++puzzles;
+    const SceneStateManager::PropertyMap* saved = state.GetSavedState(name + "." + match[1].str());
+    ASSERT_NE(saved, nullptr) << name;
+    const auto status = saved->find("GameStatus");
+    ASSERT_NE(status, saved->end()) << name;
+    EXPECT_EQ(status->second, "finish") << name;
   }
-  EXPECT_EQ(differing, 0u) << "first at (" << first % static_cast<size_t>(shot->GetWidth()) << ", "
-                           << first / static_cast<size_t>(shot->GetWidth()) << ")";
+  EXPECT_GT(puzzles, 30);
+}
+
+// The milestones drawn in software, the same on every machine: compared
+// exactly with the pictures the recording took.
+void MilestoneScreenshotsMatchTheirGoldens() {
+  const fs::path scratch = fs::path(SILVA_BINARY_DIR) / "test_scratch" / "playthrough";
+  fs::create_directories(scratch);
+  int index = 1;
+  for (const char* milestone : kMilestones) {
+    const fs::path shot = fs::path(sOutcome.dataFolder) / "_screenshots" / ("image" + std::to_string(index++) + ".png");
+    std::unique_ptr<ImageLib::Image> image = ImageLib::ReadImage(shot.string(), false);
+    ASSERT_NE(image, nullptr) << milestone << ": " << shot;
+    // Kept for a look when the comparison fails.
+    fs::copy_file(shot, scratch / (std::string(milestone) + ".png"), fs::copy_options::overwrite_existing);
+    const std::string goldenPath = std::string(SILVA_TEST_DATA_DIR) + "/playthrough/" + milestone + ".png";
+    std::unique_ptr<ImageLib::Image> golden = ImageLib::ReadImage(goldenPath, false);
+    ASSERT_NE(golden, nullptr) << goldenPath;
+    ASSERT_EQ(image->GetWidth(), golden->GetWidth()) << milestone;
+    ASSERT_EQ(image->GetHeight(), golden->GetHeight()) << milestone;
+    const size_t count = static_cast<size_t>(image->GetWidth()) * static_cast<size_t>(image->GetHeight());
+    size_t differing = 0;
+    size_t first = count;
+    for (size_t i = 0; i < count; ++i) {
+      if (image->GetBits()[i] != golden->GetBits()[i]) {
+        if (first == count) first = i;
+        ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0u) << milestone << ": first at (" << first % static_cast<size_t>(image->GetWidth())
+                             << ", " << first / static_cast<size_t>(image->GetWidth()) << ")";
+  }
+}
+
+TEST(WholeGameReplay, PlaysFromANewPlayerToTheCredits) {
+  const fs::path home = fs::path(testing::TempDir()) / ("silva_whole_game_" + std::to_string(getpid()));
+  sOutcome = playthrough::ReplayGame(Content(), home, Content() / "playthrough.dmo");
+  sProgressPath = ProgressFilePath(kPlayerNarrow);
+  sLoad = ReadProgressFile(sProgressPath, &sProgress);
+  {
+    SCOPED_TRACE("EveryUpdateRunsAndTheDemoEndsTheProgram");
+    EveryUpdateRunsAndTheDemoEndsTheProgram();
+  }
+  {
+    SCOPED_TRACE("TheNewPlayerIsCurrentWithTheGameCompleted");
+    TheNewPlayerIsCurrentWithTheGameCompleted();
+  }
+  {
+    SCOPED_TRACE("ProgressEndsAtTheCreditsWithTheStoryDone");
+    ProgressEndsAtTheCreditsWithTheStoryDone();
+  }
+  {
+    SCOPED_TRACE("EveryHubPuzzleIsFinished");
+    EveryHubPuzzleIsFinished();
+  }
+  {
+    SCOPED_TRACE("MilestoneScreenshotsMatchTheirGoldens");
+    MilestoneScreenshotsMatchTheirGoldens();
+  }
+  std::error_code ignored;
+  fs::remove_all(home, ignored);
 }
 
 }  // namespace

@@ -76,14 +76,14 @@ class SaveSurvivesPlayLocation : public ::testing::Test {
 
 TEST_F(SaveSurvivesPlayLocation, ReplayedDemoLeavesTheSaveAndAMatchingStartResumesIt) {
   // A first replay sets up the folders and says where the save lives.
-  const playthrough::ReplayOutcome first = playthrough::ReplayPlaythrough(mContent, mHome);
+  const playthrough::ReplayOutcome first = playthrough::ReplayIntroWalk(mContent, mHome);
   ASSERT_TRUE(first.started);
   ASSERT_FALSE(first.progressFile.empty());
   KeepSave(first.progressFile);
 
   // The same play-through again, now over a save: a new game is played to
   // its end and the save is not touched.
-  const playthrough::ReplayOutcome again = playthrough::ReplayPlaythrough(mContent, mHome, /*keepHome=*/true);
+  const playthrough::ReplayOutcome again = playthrough::ReplayIntroWalk(mContent, mHome, /*keepHome=*/true);
   ASSERT_TRUE(again.started);
   EXPECT_EQ(again.updates, again.demoLength);
   EXPECT_EQ(ReadBytes(first.progressFile), mSaved) << "the replay wrote over the save";

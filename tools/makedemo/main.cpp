@@ -19,7 +19,7 @@
 #include "tools/makedemo/pictures/LocationPictures.h"
 #include "tools/makedemo/Manifest.h"
 #include "tools/makedemo/MenuContent.h"
-#include "tools/makedemo/PlaythroughDemo.h"
+#include "tools/makedemo/IntroWalkDemo.h"
 #include "tools/makedemo/pictures/TitlePicture.h"
 #include "tools/makedemo/rooms/Hub.h"
 #include "tools/makedemo/story/Story.h"
@@ -159,7 +159,9 @@ int main(int argc, char** argv) {
   // The front end: language, splash, loading and menu screens, music, presets.
   if (!demo::WriteFrontEndContent(loose)) gOk = false;
 
-  // The recorded play-through of both locations, replayed by the tests.
-  Bytes(loose + "playthrough.dmo", demo::PlaythroughDemoFile());
+  // The developers' walk through both locations (-playlocation), replayed
+  // by the tests; the whole game's play-through is recorded by
+  // tools/recordplaythrough after this.
+  Bytes(loose + "intro_walk.dmo", demo::IntroWalkDemoFile());
   return gOk ? 0 : 1;
 }

@@ -112,7 +112,7 @@ TEST_F(ProgramLaunch, RecordedRunIsReplayedToItsClose) {
 // instead of waiting at full load for a close that never comes.
 TEST_F(ProgramLaunch, ACutPlayThroughEndsByItselfWithAFailure) {
   ASSERT_FALSE(mHome.empty());
-  std::ifstream in(fs::path(SILVA_SOURCE_DIR) / "demo" / "playthrough.dmo", std::ios::binary);
+  std::ifstream in(fs::path(SILVA_SOURCE_DIR) / "demo" / "intro_walk.dmo", std::ios::binary);
   const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(whole.size(), 100u);
   const fs::path cut = mHome / "cut.dmo";

@@ -1,9 +1,9 @@
-// Builds the play-through demo: the start-up events a recording of the game
+// Builds the walk through the first two locations: the start-up events a recording of the game
 // holds (the stored 3D choice, the hardware test's results, the display
 // state), then clicks spaced so that each flight, fade and location change
 // has finished before the next click, then the close of the window.
 
-#include "tools/makedemo/PlaythroughDemo.h"
+#include "tools/makedemo/IntroWalkDemo.h"
 
 #include "app/demo/DemoEvents.h"
 #include "app/demo/DemoFile.h"
@@ -123,7 +123,7 @@ Script MakeScript() {
 
 }  // namespace
 
-std::vector<uint8_t> PlaythroughDemoFile() {
+std::vector<uint8_t> IntroWalkDemoFile() {
   const Script script = MakeScript();
   Orvo::DemoFileHeader header;
   header.mRandomSeed = kRandomSeed;
