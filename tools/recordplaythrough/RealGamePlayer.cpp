@@ -26,15 +26,23 @@ Orvo::SceneBaseGame* RealGamePlayer::Game() const {
   return Orvo::gGame != nullptr ? Orvo::mgtest::FindMiniGame(Orvo::gGame->GetLocationRoot()) : nullptr;
 }
 
-void RealGamePlayer::MouseMove(float x, float y) { mDriver.Pointer(platform::WM_MOUSEMOVE, Pixel(x), Pixel(y)); }
+// The solvers look at the game right after a move of the mouse, as the
+// harness hands it over at once; here it reaches the game when the next
+// update runs, so each move runs that update.
+void RealGamePlayer::MouseMove(float x, float y) {
+  mDriver.Pointer(platform::WM_MOUSEMOVE, Pixel(x), Pixel(y));
+  mDriver.Wait(1);
+}
 
 void RealGamePlayer::MouseDown(float x, float y, int32_t clickCount) {
   mDriver.Pointer(clickCount >= 2 ? platform::WM_LBUTTONDBLCLK : platform::WM_LBUTTONDOWN, Pixel(x),
                   Pixel(y));
+  mDriver.Wait(1);
 }
 
 void RealGamePlayer::MouseUp(float x, float y, int32_t /*clickCount*/) {
   mDriver.Pointer(platform::WM_LBUTTONUP, Pixel(x), Pixel(y));
+  mDriver.Wait(1);
 }
 
 void RealGamePlayer::PressButton(const std::string& name) {
