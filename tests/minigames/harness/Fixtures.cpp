@@ -41,6 +41,9 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       Sequence2Fixture(),
       TheatreFixture(),
       SkullFixture(),
+      // The fuzz target plays the mask at its worst sizes: a brush of more
+      // than 100 x 100 body pixels and a "mask_test" shorter than the body.
+      MaskFixture(200, 100),
       Puzzle2Fixture(),
       DebrisFixture(),
       FeatherFixture(),

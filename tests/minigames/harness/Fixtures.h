@@ -41,6 +41,9 @@ MiniGameFixture TheatreFixture(const std::string& name);
 MiniGameFixture PuzzleFixture();
 MiniGameFixture ChapletFixture();
 MiniGameFixture SkullFixture();
+// The mask with a brush template of brushSize px and a "mask_test" of
+// testRows rows of the body's 300 columns.
+MiniGameFixture MaskFixture(int brushSize = 30, int testRows = 300);
 MiniGameFixture Puzzle2Fixture();
 MiniGameFixture PutTheRightPlaceFixture();
 MiniGameFixture SpiderFixture();

@@ -41,6 +41,7 @@ bool SolveString(MiniGamePlayer& host, std::string* why);
 bool SolvePuzzle(MiniGamePlayer& host, std::string* why);
 bool SolveChaplet(MiniGamePlayer& host, std::string* why);
 bool SolveSkull(MiniGamePlayer& host, std::string* why);
+bool SolveMask(MiniGamePlayer& host, std::string* why);
 bool SolveFlowers(MiniGamePlayer& host, std::string* why);
 bool SolvePoisons(MiniGamePlayer& host, std::string* why);
 bool SolveSpices(MiniGamePlayer& host, std::string* why);

@@ -1,0 +1,171 @@
+// The mask's painting: the brush footprint gathered into the scratch cells
+// through every placed stencil under it (topmost first), written once into
+// the canvas; the coverage test against "mask_test"; the clean canvas.
+// Every read and write is held to the images and the cells that exist.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "minigames/fitting/MaskGame.h"
+#include "render/image/memory/MemoryImage.h"
+#include "scene/model/SceneObject.h"
+#include "scene/util/DebugConsole.h"
+#include "sceneobjects/drawables/SceneSprite.h"
+
+namespace Orvo {
+
+namespace {
+
+struct PixelPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// A world point in the sprite's texture pixels: its local point rounded to
+// the nearest pixel, from the centre of the source rectangle.
+PixelPoint PixelOf(const SceneSprite& sprite, const ScenePoint& world) {
+  const ScenePoint local = sprite.WorldToLocal(world);
+  const IntRect& s = sprite.mSourceRect;
+  return PixelPoint{static_cast<int32_t>(std::lround(local.mX)) + s.mWidth / 2 + s.mX,
+                    static_cast<int32_t>(std::lround(local.mY)) + s.mHeight / 2 + s.mY};
+}
+
+uint32_t AlphaOf(uint32_t argb) { return argb >> 24; }
+
+bool Inside(const IntRect& r, int32_t x, int32_t y) {
+  return x >= r.mX && y >= r.mY && x < r.mX + r.mWidth && y < r.mY + r.mHeight;
+}
+
+}  // namespace
+
+void MaskGame::ClearCanvas() {
+  if (mCanvas == nullptr) return;
+  uint32_t* bits = mCanvas->GetBits();
+  std::fill(bits, bits + mCanvas->GetPixelCount(), kCleanPixel);
+  mCanvas->BitsChanged();
+}
+
+bool MaskGame::Paint(int32_t x, int32_t y) {
+  if (!mReady || mCanvas == nullptr) return false;
+  std::fill(mPaintCells.begin(), mPaintCells.end(), 0);
+  const SceneQuad brushQuad = mBrushTemplate->GetWorldQuad();
+  const float w = brushQuad.mCorners[1].mX - brushQuad.mCorners[0].mX;
+  const float h = brushQuad.mCorners[3].mY - brushQuad.mCorners[0].mY;
+  const ScenePoint from(static_cast<float>(x) - w / 2.0f, static_cast<float>(y) - h / 2.0f);
+  const ScenePoint to(static_cast<float>(x) + w / 2.0f, static_cast<float>(y) + h / 2.0f);
+
+  auto& body = static_cast<SceneSprite&>(*mBody);
+  MemoryImage* bodyImage = AsMemoryImage(body.mImage);
+  MemoryImage* brushImage = AsMemoryImage(static_cast<SceneSprite&>(*mBrushTemplate).mImage);
+  const PixelPoint b0 = PixelOf(body, from);
+  const PixelPoint b1 = PixelOf(body, to);
+  const int32_t columns = b1.x - b0.x;
+  const int32_t rows = b1.y - b0.y;
+  // A mirrored body, or a footprint without area, paints nothing.
+  if (columns <= 0 || rows <= 0) return false;
+  if (static_cast<int64_t>(columns) * rows > kPaintCells)
+    DebugLog("MaskGame %s: a brush of %i x %i body pixels; only the first %i cells are painted", mId, columns, rows,
+             kPaintCells);
+  const uint32_t* bodyBits = bodyImage->GetBits();
+  const uint32_t* brushBits = brushImage->GetBits();
+  const size_t brushPixels = brushImage->GetPixelCount();
+  const int32_t bodyW = bodyImage->GetWidth();
+  const int32_t bodyH = bodyImage->GetHeight();
+
+  bool touched = false;
+  bool firstTouched = true;  // the stencil being walked is the first touched
+  for (int32_t layer = mLayerCount; layer >= 1; --layer) {
+    const int32_t i = StencilOfLayer(layer);
+    if (i < 0) continue;
+    const MaskStencil& s = mStencils[i];
+    auto* overlay = dynamic_cast<SceneSprite*>(s.overlay);
+    MemoryImage* overlayImage = overlay != nullptr ? AsMemoryImage(overlay->mImage) : nullptr;
+    if (overlayImage == nullptr) continue;
+    const uint32_t* overlayBits = overlayImage->GetBits();
+    const int32_t overlayW = overlayImage->GetWidth();
+    // The source rectangle lies within the image (the sprite keeps it so).
+    const IntRect source = overlay->mSourceRect.Intersection(IntRect(0, 0, overlayW, overlayImage->GetHeight()));
+    const PixelPoint s0 = PixelOf(*overlay, from);
+    const PixelPoint s1 = PixelOf(*overlay, to);
+    const int32_t stepX = s1.x >= s0.x ? 1 : -1;
+    const int32_t stepY = s1.y >= s0.y ? 1 : -1;
+    const bool blockedHere = s.blocked && !(mStencils.size() > 3 && mStencils[2].blocked && mStencils[3].blocked);
+    const bool wasTouched = touched;
+    size_t brushIndex = 0;
+    int32_t row = 0;
+    for (int32_t sy = s0.y; sy != s1.y; sy += stepY, ++row) {
+      int32_t col = 0;
+      for (int32_t sx = s0.x; sx != s1.x; sx += stepX, ++col, ++brushIndex) {
+        if (!Inside(source, sx, sy)) continue;
+        if (blockedHere) return touched;
+        touched = true;
+        // Cells past the body's footprint or the scratch grid do not exist.
+        if (col >= columns || row >= rows) continue;
+        const int32_t cell = columns * row + col;
+        if (cell >= kPaintCells) continue;
+        const int32_t bx = b0.x + col;
+        const int32_t by = b0.y + row;
+        if (bx < 0 || by < 0 || bx >= bodyW || by >= bodyH) continue;
+        const bool open = AlphaOf(overlayBits[static_cast<size_t>(sy) * overlayW + sx]) < 128 &&
+                          AlphaOf(bodyBits[static_cast<size_t>(by) * bodyW + bx]) > 0;
+        if (!open) {
+          mPaintCells[cell] = 0;
+        } else if (firstTouched && brushIndex < brushPixels && AlphaOf(brushBits[brushIndex]) > 0) {
+          mPaintCells[cell] = 1;
+        }
+      }
+    }
+    // Only the first stencil touched lays paint; later ones only take it off.
+    if (!wasTouched && touched) firstTouched = false;
+  }
+
+  const uint32_t colour = mHeldBrush >= 1 ? kBrushColors[mHeldBrush] : 0u;
+  if (colour != 0u) {
+    uint32_t* canvas = mCanvas->GetBits();
+    const int32_t canvasW = mCanvas->GetWidth();
+    const int32_t canvasH = mCanvas->GetHeight();
+    const int32_t cells = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(columns) * rows, kPaintCells));
+    for (int32_t cell = 0; cell < cells; ++cell) {
+      if (mPaintCells[cell] != 1) continue;
+      const int32_t cx = b0.x + cell % columns;
+      const int32_t cy = b0.y + cell / columns;
+      if (cx < 0 || cy < 0 || cx >= canvasW || cy >= canvasH) continue;
+      canvas[static_cast<size_t>(cy) * canvasW + cx] = colour;
+    }
+  }
+  mCanvas->BitsChanged();
+  return touched;
+}
+
+int32_t MaskGame::CountMatchingPixels() {
+  if (!mReady || mCanvas == nullptr) return 0;
+  MemoryImage* test = AsMemoryImage(static_cast<SceneSprite&>(*mMaskTest).mImage);
+  const uint32_t* canvas = mCanvas->GetBits();
+  const uint32_t* reference = test->GetBits();
+  // As many pixels as both hold: a smaller "mask_test" is never read past.
+  const size_t count = std::min(mCanvas->GetPixelCount(), test->GetPixelCount());
+  int32_t matching = 0;
+  for (size_t i = 0; i < count; ++i)
+    if (canvas[i] == reference[i]) ++matching;
+  return matching;
+}
+
+void MaskGame::CheckCoverage() {
+  if (!mReady) return;
+  // Single precision, as the share is given: 76817 pixels make 0.95.
+  const float ratio = static_cast<float>(CountMatchingPixels()) * kPixelShare;
+  if (!(ratio >= kWinShare)) return;
+  mWon = true;
+  for (MaskStencil& s : mStencils) {
+    SetStencilAngle(s, static_cast<float>(s.homeAngle));
+    s.stencil->PlaceAt(s.homePosition);
+    s.overlay->PlaceAt(s.homePosition);
+  }
+  mCarrying = false;
+  if (mHeldBrush >= 0) mBrushes[mHeldBrush]->SetVisible(false);
+  mHeldBrush = -1;
+  mBrushOnTable->SetVisible(true);
+}
+
+}  // namespace Orvo
