@@ -39,6 +39,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &PuzzleRoom,
       &ChapletRoom,
       &SkullRoom,
+      &MaskRoom,
       &CollapseRoom,
       &PutTheRightPlaceRoom,
       &Puzzle2Room,

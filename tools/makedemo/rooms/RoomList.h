@@ -54,5 +54,6 @@ Room MedallionRoom();
 Room PuzzleRoom();
 Room ChapletRoom();
 Room SkullRoom();
+Room MaskRoom();
 
 }  // namespace demo
