@@ -234,7 +234,7 @@ Picture PaintTable() {
   canvas.FillRect(kBodyX - 175, kBodyY - 150, 350, 300, Color{0.20, 0.28, 0.34}, 0.9);
   canvas.FillRect(kJarX - 50, kJarY + 36, kJarStep * (kJars - 1) + 100, 14, Color{0.30, 0.18, 0.10}, 1);
   // The frame of the card on the wall.
-  canvas.FillRect(30, 560, 180, 150, Color{0.92, 0.88, 0.80}, 1);
+  canvas.FillRect(125, 560, 180, 150, Color{0.92, 0.88, 0.80}, 1);
   return canvas.ToImage();
 }
 
@@ -284,7 +284,7 @@ Room MaskRoom() {
   for (int i = 0; i < kStencils; ++i) {
     pieces += Orvo::FormatString("    <object type=\"gameObject\" id=\"stencil_%d\" texture=\"IMAGE_MG_MASK_STENCIL%d\">", i, i) +
               RoomStill(kTrayX[i], kTrayY[i], kStencilW, kStencilH) + "</object>\n";
-    pieces += Orvo::FormatString("    <object type=\"sprite\" id=\"stencil_a_%d\" texture=\"IMAGE_MG_MASK_HOLES%d\" visibility=\"0\">", i, i) +
+    pieces += Orvo::FormatString("    <object type=\"sprite\" id=\"stencil_a_%d\" texture=\"IMAGE_MG_MASK_HOLES%d\" _bShow=\"0\">", i, i) +
               RoomStill(kTrayX[i], kTrayY[i], kStencilW, kStencilH) + "</object>\n";
   }
   pieces += R"(    <object type="gameObject" id="brushOnTable" texture="IMAGE_MG_MASK_LYING">)" +
@@ -297,10 +297,10 @@ Room MaskRoom() {
   <object type="minigame" id="mask" game_type="game_mask" _bAutoBorder="0">)" + RoomStill(0, 0, 0, 0) + R"(
    <childs>
     <object type="sprite" id="mask_area" _VklBack="1">)" + RoomStill(512, 384, 1000, 740) + R"(</object>
-    <object type="sprite" id="reference" texture="IMAGE_MG_MASK_BODY">)" + RoomStill(120, 635, 156, 130) + R"(</object>
-    <object type="gameObject" id="mask_test" texture="IMAGE_MG_MASK_TEST">)" + RoomStill(120, 635, 156, 130) + R"(</object>
+    <object type="sprite" id="reference" texture="IMAGE_MG_MASK_BODY">)" + RoomStill(215, 635, 156, 130) + R"(</object>
+    <object type="gameObject" id="mask_test" texture="IMAGE_MG_MASK_TEST">)" + RoomStill(215, 635, 156, 130) + R"(</object>
     <object type="gameObject" id="body" texture="IMAGE_MG_MASK_BODY">)" + RoomStill(kBodyX, kBodyY, kBodyW, kBodyH) + R"(</object>
-    <object type="sprite" id="brush_template" texture="IMAGE_MG_MASK_TIP" visibility="0">)" + RoomStill(0, 0, kTip, kTip) + R"(</object>
+    <object type="sprite" id="brush_template" texture="IMAGE_MG_MASK_TIP" _bShow="0">)" + RoomStill(0, 0, kTip, kTip) + R"(</object>
     <object id="stencils" _count="4">)" + RoomStill(0, 0, 0, 0) + R"(</object>
     <object id="stencils_pos" _count="4">)" + RoomStill(0, 0, 0, 0) + R"(</object>
     <object id="brushes" _count="5">)" + RoomStill(0, 0, 0, 0) + R"(</object>
