@@ -16,6 +16,7 @@
 #include "core/util/Format.h"
 #include "minigames/common/Placement.h"
 #include "minigames/fitting/MaskGame.h"
+#include "render/graphics/Graphics.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/drawables/SceneSprite.h"
@@ -289,6 +290,28 @@ TEST_F(MaskTest, StencilsTwoAndThreeOffTheirFirstPlacesBlockUnlessBothAre) {
   TakeBrush(0);
   Dab(300, 370);
   EXPECT_GT(CountCanvas(kRed), 0);
+}
+
+TEST_F(MaskTest, TheCanvasIsDrawnOverTheBodyAndTheDrawModeComesBack) {
+  EnterActive(mgtest::MaskFixture());
+  LayOn(0, 0);
+  TakeBrush(0);
+  Dab(260, 340);
+  PutBrushBack();
+  for (bool debug : {false, true}) {
+    host.Screen().debugMode = debug;
+    auto target = mgtest::MiniGameHost::SquareImage(1024, 768, 0xFF000000u);
+    Graphics g(target.get());
+    g.SetDrawMode(0);
+    game->DrawTree(g);
+    EXPECT_EQ(g.GetDrawMode(), 0) << debug;
+    const uint32_t painted = target->GetBits()[340 * 1024 + 260];
+    const uint32_t plain = target->GetBits()[300 * 1024 + 160];
+    // Red where painted, the body's grey elsewhere.
+    EXPECT_GT((painted >> 16) & 0xFF, 2 * ((painted >> 8) & 0xFF)) << std::hex << painted;
+    EXPECT_EQ((plain >> 16) & 0xFF, (plain >> 8) & 0xFF) << std::hex << plain;
+    EXPECT_GT((plain >> 16) & 0xFF, 0x80u) << std::hex << plain;
+  }
 }
 
 TEST_F(MaskTest, TheBrushIsDippedReloadedAndPutBack) {
