@@ -18,22 +18,29 @@ namespace Orvo {
 namespace {
 
 struct PixelPoint {
-  int32_t x = 0;
-  int32_t y = 0;
+  int64_t x = 0;
+  int64_t y = 0;
 };
+
+// A local coordinate rounded to the nearest pixel; a scene scaled beyond
+// reason gives a far but finite one.
+int64_t RoundedPixel(float v) {
+  constexpr double kFar = 1e7;
+  if (!std::isfinite(v)) return 0;
+  return std::llround(std::clamp(static_cast<double>(v), -kFar, kFar));
+}
 
 // A world point in the sprite's texture pixels: its local point rounded to
 // the nearest pixel, from the centre of the source rectangle.
 PixelPoint PixelOf(const SceneSprite& sprite, const ScenePoint& world) {
   const ScenePoint local = sprite.WorldToLocal(world);
   const IntRect& s = sprite.mSourceRect;
-  return PixelPoint{static_cast<int32_t>(std::lround(local.mX)) + s.mWidth / 2 + s.mX,
-                    static_cast<int32_t>(std::lround(local.mY)) + s.mHeight / 2 + s.mY};
+  return PixelPoint{RoundedPixel(local.mX) + s.mWidth / 2 + s.mX, RoundedPixel(local.mY) + s.mHeight / 2 + s.mY};
 }
 
 uint32_t AlphaOf(uint32_t argb) { return argb >> 24; }
 
-bool Inside(const IntRect& r, int32_t x, int32_t y) {
+bool Inside(const IntRect& r, int64_t x, int64_t y) {
   return x >= r.mX && y >= r.mY && x < r.mX + r.mWidth && y < r.mY + r.mHeight;
 }
 
@@ -60,16 +67,21 @@ bool MaskGame::Paint(int32_t x, int32_t y) {
   MemoryImage* brushImage = AsMemoryImage(static_cast<SceneSprite&>(*mBrushTemplate).mImage);
   const PixelPoint b0 = PixelOf(body, from);
   const PixelPoint b1 = PixelOf(body, to);
-  const int32_t columns = b1.x - b0.x;
-  const int32_t rows = b1.y - b0.y;
+  const int64_t columns = b1.x - b0.x;
+  const int64_t rows = b1.y - b0.y;
   // A mirrored body, or a footprint without area, paints nothing.
   if (columns <= 0 || rows <= 0) return false;
-  if (static_cast<int64_t>(columns) * rows > kPaintCells)
-    DebugLog("MaskGame %s: a brush of %i x %i body pixels; only the first %i cells are painted", mId, columns, rows,
-             kPaintCells);
+  if (columns * rows > kPaintCells)
+    DebugLog("MaskGame %s: a brush of %i x %i body pixels; only the first %i cells are painted", mId,
+             static_cast<int32_t>(std::min<int64_t>(columns, INT32_MAX)),
+             static_cast<int32_t>(std::min<int64_t>(rows, INT32_MAX)), kPaintCells);
+  // The rows and columns that hold a cell of the scratch grid: every walk
+  // below stops there, so a footprint of any size costs at most two grids.
+  const int64_t reachRows = std::min<int64_t>(rows, (kPaintCells + columns - 1) / columns);
+  const int64_t reachColumns = std::min<int64_t>(columns, kPaintCells);
   const uint32_t* bodyBits = bodyImage->GetBits();
   const uint32_t* brushBits = brushImage->GetBits();
-  const size_t brushPixels = brushImage->GetPixelCount();
+  const int64_t brushPixels = static_cast<int64_t>(brushImage->GetPixelCount());
   const int32_t bodyW = bodyImage->GetWidth();
   const int32_t bodyH = bodyImage->GetHeight();
 
@@ -88,27 +100,27 @@ bool MaskGame::Paint(int32_t x, int32_t y) {
     const IntRect source = overlay->mSourceRect.Intersection(IntRect(0, 0, overlayW, overlayImage->GetHeight()));
     const PixelPoint s0 = PixelOf(*overlay, from);
     const PixelPoint s1 = PixelOf(*overlay, to);
-    const int32_t stepX = s1.x >= s0.x ? 1 : -1;
-    const int32_t stepY = s1.y >= s0.y ? 1 : -1;
+    const int64_t stepX = s1.x >= s0.x ? 1 : -1;
+    const int64_t stepY = s1.y >= s0.y ? 1 : -1;
+    // The brush picture is read as an array as wide as the walk.
+    const int64_t walkW = std::llabs(s1.x - s0.x);
+    const int64_t walkH = std::llabs(s1.y - s0.y);
     const bool blockedHere = s.blocked && !(mStencils.size() > 3 && mStencils[2].blocked && mStencils[3].blocked);
     const bool wasTouched = touched;
-    size_t brushIndex = 0;
-    int32_t row = 0;
-    for (int32_t sy = s0.y; sy != s1.y; sy += stepY, ++row) {
-      int32_t col = 0;
-      for (int32_t sx = s0.x; sx != s1.x; sx += stepX, ++col, ++brushIndex) {
+    for (int64_t row = 0; row < std::min(walkH, reachRows); ++row) {
+      const int64_t sy = s0.y + stepY * row;
+      for (int64_t col = 0; col < std::min(walkW, reachColumns); ++col) {
+        const int64_t sx = s0.x + stepX * col;
         if (!Inside(source, sx, sy)) continue;
         if (blockedHere) return touched;
         touched = true;
-        // Cells past the body's footprint or the scratch grid do not exist.
-        if (col >= columns || row >= rows) continue;
-        const int32_t cell = columns * row + col;
+        const int64_t cell = columns * row + col;
         if (cell >= kPaintCells) continue;
-        const int32_t bx = b0.x + col;
-        const int32_t by = b0.y + row;
+        const int64_t bx = b0.x + col;
+        const int64_t by = b0.y + row;
         if (bx < 0 || by < 0 || bx >= bodyW || by >= bodyH) continue;
-        const bool open = AlphaOf(overlayBits[static_cast<size_t>(sy) * overlayW + sx]) < 128 &&
-                          AlphaOf(bodyBits[static_cast<size_t>(by) * bodyW + bx]) > 0;
+        const bool open = AlphaOf(overlayBits[sy * overlayW + sx]) < 128 && AlphaOf(bodyBits[by * bodyW + bx]) > 0;
+        const int64_t brushIndex = row * walkW + col;
         if (!open) {
           mPaintCells[cell] = 0;
         } else if (firstTouched && brushIndex < brushPixels && AlphaOf(brushBits[brushIndex]) > 0) {
@@ -123,15 +135,15 @@ bool MaskGame::Paint(int32_t x, int32_t y) {
   const uint32_t colour = mHeldBrush >= 1 ? kBrushColors[mHeldBrush] : 0u;
   if (colour != 0u) {
     uint32_t* canvas = mCanvas->GetBits();
-    const int32_t canvasW = mCanvas->GetWidth();
-    const int32_t canvasH = mCanvas->GetHeight();
-    const int32_t cells = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(columns) * rows, kPaintCells));
-    for (int32_t cell = 0; cell < cells; ++cell) {
+    const int64_t canvasW = mCanvas->GetWidth();
+    const int64_t canvasH = mCanvas->GetHeight();
+    const int64_t cells = std::min<int64_t>(columns * rows, kPaintCells);
+    for (int64_t cell = 0; cell < cells; ++cell) {
       if (mPaintCells[cell] != 1) continue;
-      const int32_t cx = b0.x + cell % columns;
-      const int32_t cy = b0.y + cell / columns;
+      const int64_t cx = b0.x + cell % columns;
+      const int64_t cy = b0.y + cell / columns;
       if (cx < 0 || cy < 0 || cx >= canvasW || cy >= canvasH) continue;
-      canvas[static_cast<size_t>(cy) * canvasW + cx] = colour;
+      canvas[cy * canvasW + cx] = colour;
     }
   }
   mCanvas->BitsChanged();

@@ -487,6 +487,22 @@ TEST_F(MaskTest, ABrushOfMoreThan10000BodyPixelsPaintsOnlyTheCellsThatFit) {
   EXPECT_EQ(wrong, 0);
 }
 
+TEST_F(MaskTest, ABodyScaledDownMakesAHugeFootprintPaintedWithinTheGrid) {
+  LoggedLines log;
+  mgtest::MiniGameFixture fixture = mgtest::MaskFixture();
+  // The body drawn at a hundredth of its size: the 30 px brush covers some
+  // 3000 x 3000 of its pixels.
+  const size_t body = fixture.sceneXml.find("id=\"body\"");
+  const size_t key = fixture.sceneXml.find("<key ", body) + 5;
+  fixture.sceneXml.insert(key, "scale=\"0.01;0.01\" ");
+  EnterActive(fixture);
+  LayOn(0, 0);
+  TakeBrush(0);
+  Dab(300, 384);
+  EXPECT_TRUE(log.Contains("only the first 10000 cells"));
+  EXPECT_LE(kBodyW * kBodyH - CountCanvas(kClean), 10000);
+}
+
 TEST_F(MaskTest, AShortMaskTestIsComparedOnlyAsFarAsItGoes) {
   EnterActive(mgtest::MaskFixture(30, 100));
   EXPECT_EQ(ImageOf("mask_test")->GetPixelCount(), static_cast<size_t>(kBodyW) * 100);
