@@ -4,6 +4,7 @@
 #include "minigames/RegisterMiniGames.h"
 
 #include "minigames/carry/DominoMiniGame.h"
+#include "minigames/carry/GunPuzzleMiniGame.h"
 #include "minigames/carry/MedallionMiniGame.h"
 #include "minigames/carry/PhotoPuzzleMiniGame.h"
 #include "minigames/boards/CollapseMiniGame.h"
@@ -85,6 +86,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(TubesMiniGame::kTypeId, &MakeSceneObject<TubesMiniGame>);
   RegisterSceneObjectMaker(DominoMiniGame::kTypeId, &MakeSceneObject<DominoMiniGame>);
   RegisterSceneObjectMaker(MedallionMiniGame::kTypeId, &MakeSceneObject<MedallionMiniGame>);
+  RegisterSceneObjectMaker(GunPuzzleMiniGame::kTypeId, &MakeSceneObject<GunPuzzleMiniGame>);
   RegisterSceneObjectMaker(PhotoPuzzleMiniGame::kTypeId, &MakeSceneObject<PhotoPuzzleMiniGame>);
   RegisterSceneObjectMaker(SeedMiniGame::kTypeId, &MakeSceneObject<SeedMiniGame>);
   RegisterSceneObjectMaker(SequenceMiniGame::kTypeId, &MakeSceneObject<SequenceMiniGame>);

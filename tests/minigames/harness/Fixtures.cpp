@@ -52,6 +52,7 @@ const std::vector<MiniGameFixture>& MiniGameFixtures() {
       CreditsFixture(),
       DominoFixture(),
       MedallionFixture(),
+      GunPuzzleFixture(),
       PhotoPuzzleFixture(),
   };
   return fixtures;

@@ -79,6 +79,7 @@ MiniGameFixture DustFixture();
 MiniGameFixture CreditsFixture();
 MiniGameFixture DominoFixture();
 MiniGameFixture MedallionFixture();
+MiniGameFixture GunPuzzleFixture();
 MiniGameFixture PhotoPuzzleFixture();
 // The same table with another "count".
 MiniGameFixture PhotoPuzzleFixtureOf(int count);

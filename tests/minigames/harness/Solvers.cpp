@@ -36,6 +36,7 @@
 #include "minigames/tracks/StringMiniGame.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
 #include "minigames/carry/DominoMiniGame.h"
+#include "minigames/carry/GunPuzzleMiniGame.h"
 #include "minigames/carry/MedallionMiniGame.h"
 #include "minigames/carry/PhotoPuzzleMiniGame.h"
 #include "minigames/turning/CirclesMiniGame.h"
@@ -84,6 +85,7 @@ constexpr SolverRow kSolvers[] = {
     {TubesMiniGame::kTypeId, &SolveTubes},
     {DominoMiniGame::kTypeId, &SolveDomino},
     {MedallionMiniGame::kTypeId, &SolveMedallion},
+    {GunPuzzleMiniGame::kTypeId, &SolveGunPuzzle},
     {PhotoPuzzleMiniGame::kTypeId, &SolvePhotoPuzzle},
     {SeedMiniGame::kTypeId, &SolveSeed},
     {SequenceMiniGame::kTypeId, &SolveSequence},

@@ -60,6 +60,7 @@ bool SolveWires(MiniGamePlayer& host, std::string* why);
 bool SolveTubes(MiniGamePlayer& host, std::string* why);
 bool SolveDomino(MiniGamePlayer& host, std::string* why);
 bool SolveMedallion(MiniGamePlayer& host, std::string* why);
+bool SolveGunPuzzle(MiniGamePlayer& host, std::string* why);
 bool SolvePhotoPuzzle(MiniGamePlayer& host, std::string* why);
 bool SolveSeed(MiniGamePlayer& host, std::string* why);
 bool SolveSequence(MiniGamePlayer& host, std::string* why);

@@ -9,6 +9,7 @@
 
 #include "minigames/RegisterMiniGames.h"
 #include "minigames/carry/DominoMiniGame.h"
+#include "minigames/carry/GunPuzzleMiniGame.h"
 #include "minigames/carry/MedallionMiniGame.h"
 #include "minigames/carry/PhotoPuzzleMiniGame.h"
 #include "minigames/boards/CollapseMiniGame.h"
@@ -94,7 +95,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_cherry_move", 71, &MadeAs<CherryMoveMiniGame>},
     {"game_tubes", 72, &MadeAs<TubesMiniGame>},
     {"game_bag", 73, &MadeAs<BagMiniGame>},
-    {"game_gun_puzzle", 74, &NotYetWritten},
+    {"game_gun_puzzle", 74, &MadeAs<GunPuzzleMiniGame>},
     {"game_man_collect", 75, &MadeAs<ManCollectMiniGame>},
     {"game_theatre", 76, &MadeAs<TheatreMiniGame>},
     {"game_circles", 77, &MadeAs<CirclesMiniGame>},

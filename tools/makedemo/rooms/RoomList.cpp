@@ -31,6 +31,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &TubesRoom,
       &DominoRoom,
       &MedallionRoom,
+      &GunPuzzleRoom,
       &RiddlesRoom,
       &MusicRoom,
       &SafeRoom,

@@ -51,6 +51,7 @@ Room EffectsRoom();
 Room CreditsRoom();
 Room DominoRoom();
 Room MedallionRoom();
+Room GunPuzzleRoom();
 Room PuzzleRoom();
 Room ChapletRoom();
 Room SkullRoom();
