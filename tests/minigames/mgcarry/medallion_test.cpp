@@ -220,6 +220,8 @@ TEST_F(MedallionTest, EachDropDrawsOnTopAlsoAfterAReload) {
 }
 
 TEST_F(MedallionTest, AllOnTheirPlacesWinAndShowTheEffects) {
+  for (int n = 1; n <= MedallionMiniGame::kCount; ++n)
+    EXPECT_FALSE(host.Find(FormatString("m%d_effect", n))->IsEffectivelyVisible()) << n << " before the win";
   std::string why;
   ASSERT_TRUE(mgtest::SolveMedallion(host, &why)) << why;
   for (int n = 1; n <= MedallionMiniGame::kCount; ++n) {
@@ -238,7 +240,10 @@ TEST_F(MedallionTest, SkipShowsTheSolvedPanelAlsoOnTheNextVisit) {
   }
   ASSERT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 1000));
   ASSERT_TRUE(host.SaveAndReload());
-  for (int n = 1; n <= MedallionMiniGame::kCount; ++n) ExpectAt(At(n), Place(n), FormatString("m%d reloaded", n));
+  for (int n = 1; n <= MedallionMiniGame::kCount; ++n) {
+    ExpectAt(At(n), Place(n), FormatString("m%d reloaded", n));
+    EXPECT_TRUE(host.Find(FormatString("m%d_effect", n))->IsEffectivelyVisible()) << n << " reloaded";
+  }
 }
 
 }  // namespace

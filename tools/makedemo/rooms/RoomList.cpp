@@ -32,6 +32,7 @@ const std::vector<RoomPainter>& RoomPainters() {
       &DominoRoom,
       &MedallionRoom,
       &GunPuzzleRoom,
+      &PhotoPuzzleRoom,
       &RiddlesRoom,
       &MusicRoom,
       &SafeRoom,

@@ -52,6 +52,7 @@ Room CreditsRoom();
 Room DominoRoom();
 Room MedallionRoom();
 Room GunPuzzleRoom();
+Room PhotoPuzzleRoom();
 Room PuzzleRoom();
 Room ChapletRoom();
 Room SkullRoom();

@@ -95,7 +95,7 @@ Room MedallionRoom() {
     places += Orvo::FormatString("    <object type=\"sprite\" id=\"p%d\">", i + 1) +
               RoomStill(HollowX(i), HollowY(i), kMedal, kMedal) + "</object>\n";
     effects += Orvo::FormatString("    <object type=\"gameObject\" id=\"m%d_effect\" texture=\"IMAGE_MG_MEDALLION_GLOW\" "
-                                  "visibility=\"0\">",
+                                  "_bShow=\"0\">",
                                   i + 1) +
                RoomStill(HollowX(i), HollowY(i), kMedal + 40, kMedal + 40) + "</object>\n";
   }
