@@ -66,16 +66,13 @@ bool MadeAs(const SceneObject* object) {
   return dynamic_cast<const T*>(object) != nullptr;
 }
 
-// A game whose class is not written yet is the base carrying its own id.
-bool NotYetWritten(const SceneObject* object) { return MadeAs<SceneBaseGame>(object); }
-
 struct CatalogueRow {
   const char* gameType;
   int32_t typeId;
   bool (*isItsClass)(const SceneObject*);
 };
 
-// The whole table; each game's row names its class once it exists.
+// The whole table, each game's row naming its class.
 constexpr CatalogueRow kCatalogue[] = {
     {"game_medallion", 56, &MadeAs<MedallionMiniGame>},
     {"game_spider", 57, &MadeAs<SpiderMiniGame>},
