@@ -24,7 +24,7 @@
 #include "minigames/memory/SafeMiniGame.h"
 #include "minigames/common/RandomSources.h"
 #include "minigames/fitting/ChapletMiniGame.h"
-#include "minigames/fitting/MaskGame.h"
+#include "minigames/fitting/MaskMiniGame.h"
 #include "minigames/fitting/PuzzleMiniGame.h"
 #include "minigames/fitting/SkullMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
@@ -91,7 +91,7 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(SeedMiniGame::kTypeId, &MakeSceneObject<SeedMiniGame>);
   RegisterSceneObjectMaker(SequenceMiniGame::kTypeId, &MakeSceneObject<SequenceMiniGame>);
   RegisterSceneObjectMaker(SkullMiniGame::kTypeId, &MakeSceneObject<SkullMiniGame>);
-  RegisterSceneObjectMaker(MaskGame::kTypeId, &MakeSceneObject<MaskGame>);
+  RegisterSceneObjectMaker(MaskMiniGame::kTypeId, &MakeSceneObject<MaskMiniGame>);
   RegisterSceneObjectMaker(Puzzle2MiniGame::kTypeId, &MakeSceneObject<Puzzle2MiniGame>);
   RegisterSceneObjectMaker(Sequence2MiniGame::kTypeId, &MakeSceneObject<Sequence2MiniGame>);
   RegisterSceneObjectMaker(TheatreMiniGame::kTypeId, &MakeSceneObject<TheatreMiniGame>);

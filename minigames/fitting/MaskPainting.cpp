@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "minigames/fitting/MaskGame.h"
+#include "minigames/fitting/MaskMiniGame.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/model/SceneObject.h"
 #include "scene/util/DebugConsole.h"
@@ -46,14 +46,14 @@ bool Inside(const IntRect& r, int64_t x, int64_t y) {
 
 }  // namespace
 
-void MaskGame::ClearCanvas() {
+void MaskMiniGame::ClearCanvas() {
   if (mCanvas == nullptr) return;
   uint32_t* bits = mCanvas->GetBits();
   std::fill(bits, bits + mCanvas->GetPixelCount(), kCleanPixel);
   mCanvas->BitsChanged();
 }
 
-bool MaskGame::Paint(int32_t x, int32_t y) {
+bool MaskMiniGame::Paint(int32_t x, int32_t y) {
   if (!mReady || mCanvas == nullptr) return false;
   std::fill(mPaintCells.begin(), mPaintCells.end(), 0);
   const SceneQuad brushQuad = mBrushTemplate->GetWorldQuad();
@@ -72,7 +72,7 @@ bool MaskGame::Paint(int32_t x, int32_t y) {
   // A mirrored body, or a footprint without area, paints nothing.
   if (columns <= 0 || rows <= 0) return false;
   if (columns * rows > kPaintCells)
-    DebugLog("MaskGame %s: a brush of %i x %i body pixels; only the first %i cells are painted", mId,
+    DebugLog("MaskMiniGame %s: a brush of %i x %i body pixels; only the first %i cells are painted", mId,
              static_cast<int32_t>(std::min<int64_t>(columns, INT32_MAX)),
              static_cast<int32_t>(std::min<int64_t>(rows, INT32_MAX)), kPaintCells);
   // The rows and columns that hold a cell of the scratch grid: every walk
@@ -150,7 +150,7 @@ bool MaskGame::Paint(int32_t x, int32_t y) {
   return touched;
 }
 
-int32_t MaskGame::CountMatchingPixels() {
+int32_t MaskMiniGame::CountMatchingPixels() {
   if (!mReady || mCanvas == nullptr) return 0;
   MemoryImage* test = AsMemoryImage(static_cast<SceneSprite&>(*mMaskTest).mImage);
   const uint32_t* canvas = mCanvas->GetBits();
@@ -163,7 +163,7 @@ int32_t MaskGame::CountMatchingPixels() {
   return matching;
 }
 
-void MaskGame::CheckCoverage() {
+void MaskMiniGame::CheckCoverage() {
   if (!mReady) return;
   // Single precision, as the share is given: 76817 pixels make 0.95.
   const float ratio = static_cast<float>(CountMatchingPixels()) * kPixelShare;

@@ -4,7 +4,8 @@
 // the images it names and the saved properties the game reads back. The
 // game's own tests enter it; the fuzz target mgcore_restore feeds random
 // strings to its saved properties. One row per game in Fixtures.cpp; each
-// fixture is written in fixtures/<Game>Fixture.cpp.
+// fixture is written in fixtures/<group>/<Game>Fixture.cpp, <group> being its
+// minigames/ folder.
 
 #include <array>
 #include <cstdint>

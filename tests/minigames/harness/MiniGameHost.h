@@ -49,7 +49,7 @@
 //      silva_mg_harness; the folder's name is the label and starts with
 //      "mg" so that `ctest -L ^mg` runs it.
 //   2. A fixture: a small scene in an XML string, made by a function in
-//      tests/minigames/harness/fixtures/ (MiniGameFixture: the scene text,
+//      tests/minigames/harness/fixtures/<group>/ (MiniGameFixture: the scene text,
 //      the images it names, and the saved properties the game restores, for
 //      the fuzz target). Add its row to the fixture table (Fixtures.cpp):
 //      the fuzz target mgcore_restore then feeds random strings to every
@@ -60,7 +60,7 @@
 //      then ticks, clicks and checks of Game(), objects and Sounds(). A game
 //      whose deal draws random numbers is tested from fixed seeds
 //      (SetSeeds) and its deal read back from the scene, never assumed.
-//   4. A solver (tests/minigames/harness/solvers/<Game>Solver.cpp): reads the
+//   4. A solver (tests/minigames/harness/solvers/<group>/<Game>Solver.cpp): reads the
 //      deal from the scene and plays the game to a win through the mouse
 //      only (no field of the game is written), ticking as a player waits.
 //      It takes a MiniGamePlayer& and uses only its calls: the recorded

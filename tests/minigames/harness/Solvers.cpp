@@ -13,7 +13,7 @@
 #include "minigames/memory/RiddlesMiniGame.h"
 #include "minigames/memory/SafeMiniGame.h"
 #include "minigames/fitting/ChapletMiniGame.h"
-#include "minigames/fitting/MaskGame.h"
+#include "minigames/fitting/MaskMiniGame.h"
 #include "minigames/fitting/PuzzleMiniGame.h"
 #include "minigames/fitting/SkullMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
@@ -92,7 +92,7 @@ constexpr SolverRow kSolvers[] = {
     {Sequence2MiniGame::kTypeId, &SolveSequence2},
     {TheatreMiniGame::kTypeId, &SolveTheatre},
     {SkullMiniGame::kTypeId, &SolveSkull},
-    {MaskGame::kTypeId, &SolveMask},
+    {MaskMiniGame::kTypeId, &SolveMask},
     {Puzzle2MiniGame::kTypeId, &SolvePuzzle2},
 };
 

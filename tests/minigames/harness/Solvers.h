@@ -8,8 +8,8 @@
 // the game is won or finished, else false with the reason in *why. The
 // game's tests play their fixture with it; the demo test plays every room
 // of demo/ with it. One row per game in Solvers.cpp; each solver is written
-// in solvers/<Game>Solver.cpp. The play-through recorder plays the hub's
-// rooms with them too.
+// in solvers/<group>/<Game>Solver.cpp, <group> being its minigames/ folder.
+// The play-through recorder plays the hub's rooms with them too.
 
 #include <cstdint>
 #include <string>

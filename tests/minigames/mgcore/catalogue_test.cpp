@@ -28,7 +28,7 @@
 #include "minigames/memory/RiddlesMiniGame.h"
 #include "minigames/memory/SafeMiniGame.h"
 #include "minigames/fitting/ChapletMiniGame.h"
-#include "minigames/fitting/MaskGame.h"
+#include "minigames/fitting/MaskMiniGame.h"
 #include "minigames/fitting/PuzzleMiniGame.h"
 #include "minigames/fitting/SkullMiniGame.h"
 #include "minigames/forces/AngelMiniGame.h"
@@ -111,7 +111,7 @@ constexpr CatalogueRow kCatalogue[] = {
     {"game_puzzle_2", 90, &MadeAs<Puzzle2MiniGame>},
     {"game_sequence", 91, &MadeAs<SequenceMiniGame>},
     {"game_sequence2", 92, &MadeAs<Sequence2MiniGame>},
-    {"game_mask", 93, &MadeAs<MaskGame>},
+    {"game_mask", 93, &MadeAs<MaskMiniGame>},
     {"game_skull", 94, &MadeAs<SkullMiniGame>},
     {"game_photopuzzle", 95, &MadeAs<PhotoPuzzleMiniGame>},
     {"game_debris", 96, &MadeAs<cDebrisMiniGame>},

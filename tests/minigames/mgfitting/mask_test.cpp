@@ -15,7 +15,7 @@
 #include "app/AppBase.h"
 #include "core/util/Format.h"
 #include "minigames/common/Placement.h"
-#include "minigames/fitting/MaskGame.h"
+#include "minigames/fitting/MaskMiniGame.h"
 #include "render/graphics/Graphics.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/model/SceneObject.h"
@@ -46,8 +46,8 @@ class LoggedLines {
   DebugConsole mConsole;
 };
 
-constexpr uint32_t kRed = MaskGame::kBrushColors[1];
-constexpr uint32_t kClean = MaskGame::kCleanPixel;
+constexpr uint32_t kRed = MaskMiniGame::kBrushColors[1];
+constexpr uint32_t kClean = MaskMiniGame::kCleanPixel;
 // The fixture's body pixel (0, 0) lies under this screen point.
 constexpr int kBodyLeft = 145;
 constexpr int kBodyTop = 254;
@@ -57,7 +57,7 @@ constexpr int kBodyH = 260;
 // The exact length between two points.
 float Gap(const ScenePoint& a, const ScenePoint& b) { return std::hypot(a.mX - b.mX, a.mY - b.mY); }
 
-class MaskTest : public mgtest::ActiveGameTest<MaskGame> {
+class MaskTest : public mgtest::ActiveGameTest<MaskMiniGame> {
  protected:
   void SetUp() override {
     gApp->mWidth = 1024;
@@ -193,7 +193,7 @@ TEST_F(MaskTest, TwoStencilsLetPaintThroughOnlyWhereBothAreOpen) {
   EXPECT_EQ(game->GetStencils()[0].layer, 1);
   EXPECT_EQ(game->GetStencils()[1].layer, 2);
   TakeBrush(1);
-  const uint32_t green = MaskGame::kBrushColors[2];
+  const uint32_t green = MaskMiniGame::kBrushColors[2];
   // Under both, open in 1 and closed in 0 on the left of x 230.
   Dab(240, 340);
   ExpectPaintedExactly(230, 325, 255, 355, green, "both open only right of the border");
@@ -372,7 +372,7 @@ TEST_F(MaskTest, AStrokePaintsEveryTwentyPixelsAndScratchesUntil300MsAfter) {
 
 TEST_F(MaskTest, CoverageOf76817MatchingPixelsWinsAnd76816DoesNot) {
   // The share is kept in single precision, as the edge case needs.
-  EXPECT_GE(76817.0f * MaskGame::kPixelShare, MaskGame::kWinShare);
+  EXPECT_GE(76817.0f * MaskMiniGame::kPixelShare, MaskMiniGame::kWinShare);
   EXPECT_LT(76817.0 * 1.2367054e-5, 0.95);
   for (int mismatched : {80860 - 76816, 80860 - 76817}) {
     mgtest::MiniGameHost fresh;
@@ -380,7 +380,7 @@ TEST_F(MaskTest, CoverageOf76817MatchingPixelsWinsAnd76816DoesNot) {
     fresh.Install(mgtest::MaskFixture());
     ASSERT_TRUE(fresh.Enter("mg_mask_fixture"));
     fresh.Tick();
-    auto* g = dynamic_cast<MaskGame*>(fresh.Game());
+    auto* g = dynamic_cast<MaskMiniGame*>(fresh.Game());
     // "mask_test" clean but for pixels in the body's transparent band,
     // where no paint can land.
     MemoryImage* test = AsMemoryImage(dynamic_cast<SceneSprite*>(fresh.Find("mask_test"))->mImage);
@@ -538,7 +538,7 @@ TEST_F(MaskTest, ASceneShortOfMaskTestOrAStencilIsInertButSkips) {
     ASSERT_TRUE(fresh.Enter(fixture.name)) << c.what;
     fresh.Tick();
     ASSERT_EQ(fresh.Status(), kMiniGameActive) << c.what;
-    auto* g = dynamic_cast<MaskGame*>(fresh.Game());
+    auto* g = dynamic_cast<MaskMiniGame*>(fresh.Game());
     EXPECT_FALSE(g->IsReady()) << c.what;
     EXPECT_TRUE(log.Contains("the game stays still")) << c.what;
     fresh.ClickObject("brushOnTable");

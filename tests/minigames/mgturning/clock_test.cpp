@@ -16,7 +16,7 @@
 #include "scene/model/SceneObject.h"
 #include "tests/minigames/harness/Fixtures.h"
 #include "tests/minigames/harness/Solvers.h"
-#include "tests/minigames/harness/solvers/TurningMoves.h"
+#include "tests/minigames/harness/solvers/turning/TurningMoves.h"
 
 namespace Orvo::clock_test {
 namespace {

@@ -1,6 +1,6 @@
 // Dragging the pointer round a pivot, for the turning games' solvers.
 
-#include "tests/minigames/harness/solvers/TurningMoves.h"
+#include "tests/minigames/harness/solvers/turning/TurningMoves.h"
 
 #include <cmath>
 

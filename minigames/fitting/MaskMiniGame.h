@@ -66,7 +66,7 @@ struct MaskStencil {
   std::vector<MaskStencilPlace> places;
 };
 
-class MaskGame : public SceneBaseGame {
+class MaskMiniGame : public SceneBaseGame {
  public:
   static constexpr int32_t kTypeId = kTypeGameMask;
   static constexpr int32_t kPaintCells = 10000;
@@ -80,8 +80,8 @@ class MaskGame : public SceneBaseGame {
   // Brush 0 is clean; brushes 1..4 carry one opaque colour each.
   static constexpr std::array<uint32_t, 5> kBrushColors = {0u, 0xFFC92023u, 0xFF50A03Fu, 0xFF4660B7u, 0xFFF5CE5Du};
 
-  MaskGame(AnimationCore* owner, bool init);
-  ~MaskGame() override;
+  MaskMiniGame(AnimationCore* owner, bool init);
+  ~MaskMiniGame() override;
 
   void DrawTree(Graphics& g) override;
   void MouseMove(int32_t x, int32_t y) override;

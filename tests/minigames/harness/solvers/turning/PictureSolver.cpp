@@ -11,7 +11,7 @@
 #include "minigames/common/Placement.h"
 #include "scene/model/SceneObject.h"
 #include "tests/minigames/harness/Solvers.h"
-#include "tests/minigames/harness/solvers/TurningMoves.h"
+#include "tests/minigames/harness/solvers/turning/TurningMoves.h"
 
 namespace Orvo::mgtest {
 

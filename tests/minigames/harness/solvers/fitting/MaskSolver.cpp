@@ -10,7 +10,7 @@
 #include <map>
 
 #include "core/util/Format.h"
-#include "minigames/fitting/MaskGame.h"
+#include "minigames/fitting/MaskMiniGame.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/drawables/SceneSprite.h"
@@ -54,7 +54,7 @@ uint32_t WantedColour(SceneSprite& body, SceneSprite& overlay, SceneSprite& test
       if (ox < os.mX || oy < os.mY || ox >= os.mX + os.mWidth || oy >= os.mY + os.mHeight) continue;
       if ((overlayImage->GetBits()[oy * overlayImage->GetWidth() + ox] >> 24) >= 128) continue;
       const uint32_t wanted = testImage->GetBits()[at];
-      if (wanted != MaskGame::kCleanPixel) ++votes[wanted];
+      if (wanted != MaskMiniGame::kCleanPixel) ++votes[wanted];
     }
   uint32_t best = 0;
   int most = 0;
@@ -73,7 +73,7 @@ bool SolveMask(MiniGamePlayer& host, std::string* why) {
     *why = "the game never became active";
     return false;
   }
-  auto* game = dynamic_cast<MaskGame*>(host.Game());
+  auto* game = dynamic_cast<MaskMiniGame*>(host.Game());
   auto* body = dynamic_cast<SceneSprite*>(host.Find("body"));
   auto* test = dynamic_cast<SceneSprite*>(host.Find("mask_test"));
   SceneObject* tip = host.Find("brush_template");
@@ -114,8 +114,8 @@ bool SolveMask(MiniGamePlayer& host, std::string* why) {
     }
     const uint32_t colour = WantedColour(*body, static_cast<SceneSprite&>(*s.overlay), *test);
     int jar = -1;
-    for (int b = 1; b < static_cast<int>(MaskGame::kBrushColors.size()); ++b)
-      if (MaskGame::kBrushColors[b] == colour) jar = b - 1;
+    for (int b = 1; b < static_cast<int>(MaskMiniGame::kBrushColors.size()); ++b)
+      if (MaskMiniGame::kBrushColors[b] == colour) jar = b - 1;
     SceneObject* jarObject = jar >= 0 ? host.Find(FormatString("jar_%d", jar)) : nullptr;
     if (jarObject != nullptr) {
       Press(host, MiniGamePlayer::CentreOf(*table));

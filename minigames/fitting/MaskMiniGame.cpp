@@ -3,7 +3,7 @@
 // selects a stencil, strokes under way, and the canvas drawn over the body.
 // The painting itself and the coverage test are in MaskPainting.cpp.
 
-#include "minigames/fitting/MaskGame.h"
+#include "minigames/fitting/MaskMiniGame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,16 +51,16 @@ void RefreshScene(SceneObject& object) {
 
 }  // namespace
 
-MaskGame::MaskGame(AnimationCore* owner, bool init)
+MaskMiniGame::MaskMiniGame(AnimationCore* owner, bool init)
     : SceneBaseGame(owner, init),
       mPaintCells(kPaintCells, 0),
       mScratch(std::make_unique<LoopingSoundTimer>("LOC3_1_DRAW_MASK", kScratchTicks)) {
-  DebugLog("MaskGame");
+  DebugLog("MaskMiniGame");
 }
 
-MaskGame::~MaskGame() = default;
+MaskMiniGame::~MaskMiniGame() = default;
 
-bool MaskGame::BindStencils() {
+bool MaskMiniGame::BindStencils() {
   mStencils.clear();
   const int32_t declared = CountOf(FindObject("stencils"));
   for (int32_t i = 0; i < declared; ++i) {
@@ -69,7 +69,7 @@ bool MaskGame::BindStencils() {
     s.overlay = FindObject(FormatString("stencil_a_%i", i));
     if (s.stencil == nullptr && s.overlay == nullptr) {
       // A count beyond the stencils present: those present play.
-      DebugLog("MaskGame %s: %i stencils declared, %i present", mId, declared, i);
+      DebugLog("MaskMiniGame %s: %i stencils declared, %i present", mId, declared, i);
       break;
     }
     // Half a stencil cannot be laid or painted through.
@@ -98,7 +98,7 @@ bool MaskGame::BindStencils() {
   return true;
 }
 
-void MaskGame::BindBrushesAndJars() {
+void MaskMiniGame::BindBrushesAndJars() {
   mBrushes.clear();
   mJars.clear();
   const int32_t brushes = CountOf(FindObject("brushes"));
@@ -116,7 +116,7 @@ void MaskGame::BindBrushesAndJars() {
   }
 }
 
-void MaskGame::InitGame() {
+void MaskMiniGame::InitGame() {
   RefreshScene(*this);
   mBody = FindObject("body");
   mBrushTemplate = FindObject("brush_template");
@@ -138,7 +138,7 @@ void MaskGame::InitGame() {
            AsMemoryImage(brush->mImage) != nullptr && test != nullptr && AsMemoryImage(test->mImage) != nullptr &&
            mBrushOnTable != nullptr && mRotate != nullptr && !mBrushes.empty() && stencilsWhole;
   if (!mReady) {
-    DebugLog("MaskGame %s: \"body\", \"brush_template\", \"mask_test\" (with their pictures), \"brushOnTable\", "
+    DebugLog("MaskMiniGame %s: \"body\", \"brush_template\", \"mask_test\" (with their pictures), \"brushOnTable\", "
              "\"rotate\", brush 0 or a stencil or its overlay is missing; the game stays still",
              mId);
     mCanvas.reset();
@@ -151,27 +151,27 @@ void MaskGame::InitGame() {
   ClearCanvas();
 }
 
-int32_t MaskGame::StencilOfLayer(int32_t layer) const {
+int32_t MaskMiniGame::StencilOfLayer(int32_t layer) const {
   for (size_t i = 0; i < mStencils.size(); ++i)
     if (mStencils[i].layer == layer) return static_cast<int32_t>(i);
   return -1;
 }
 
-void MaskGame::UseScratchSound() { mScratch->Use(); }
+void MaskMiniGame::UseScratchSound() { mScratch->Use(); }
 
-void MaskGame::ReturnBrush() {
+void MaskMiniGame::ReturnBrush() {
   mCarrying = false;
   if (mHeldBrush >= 0) mBrushes[mHeldBrush]->SetVisible(false);
   mHeldBrush = -1;
   mBrushOnTable->SetVisible(true);
 }
 
-void MaskGame::SetStencilAngle(MaskStencil& s, float angle) {
+void MaskMiniGame::SetStencilAngle(MaskStencil& s, float angle) {
   SetCombinedAngle(*s.stencil, angle);
   SetCombinedAngle(*s.overlay, angle);
 }
 
-void MaskGame::PressWithBrush(int32_t x, int32_t y) {
+void MaskMiniGame::PressWithBrush(int32_t x, int32_t y) {
   if (mHeldBrush >= 1) {
     mStroke = Paint(x, y);
     if (mStroke) {
@@ -192,7 +192,7 @@ void MaskGame::PressWithBrush(int32_t x, int32_t y) {
   ReturnBrush();
 }
 
-void MaskGame::DropStencil() {
+void MaskMiniGame::DropStencil() {
   mCarrying = false;
   MaskStencil& s = mStencils[mSelectedStencil];
   s.grabOffset = ScenePoint();
@@ -218,7 +218,7 @@ void MaskGame::DropStencil() {
   s.blocked = false;
 }
 
-void MaskGame::PressEmptyHanded(int32_t x, int32_t y) {
+void MaskMiniGame::PressEmptyHanded(int32_t x, int32_t y) {
   if (mSelectedStencil >= 0 && PieceContains(*mStencils[mSelectedStencil].stencil, x, y)) {
     MaskStencil& s = mStencils[mSelectedStencil];
     if (PieceContains(*mRotate, x, y)) {
@@ -244,7 +244,7 @@ void MaskGame::PressEmptyHanded(int32_t x, int32_t y) {
   mBrushOnTable->SetVisible(false);
 }
 
-bool MaskGame::PressGame(int32_t x, int32_t y, int32_t /*clickCount*/) {
+bool MaskMiniGame::PressGame(int32_t x, int32_t y, int32_t /*clickCount*/) {
   if (!mReady || GetStatus() != kMiniGameActive) return false;
   if (mCarrying && mHeldBrush >= 0) {
     PressWithBrush(x, y);
@@ -256,7 +256,7 @@ bool MaskGame::PressGame(int32_t x, int32_t y, int32_t /*clickCount*/) {
   return false;
 }
 
-void MaskGame::SelectStencilAt(int32_t x, int32_t y) {
+void MaskMiniGame::SelectStencilAt(int32_t x, int32_t y) {
   mSelectedStencil = -1;
   for (int32_t layer = mLayerCount; layer >= 0 && mSelectedStencil < 0; --layer) {
     for (size_t i = 0; i < mStencils.size(); ++i) {
@@ -273,7 +273,7 @@ void MaskGame::SelectStencilAt(int32_t x, int32_t y) {
   }
 }
 
-void MaskGame::MouseMove(int32_t x, int32_t y) {
+void MaskMiniGame::MouseMove(int32_t x, int32_t y) {
   if (!mReady || GetStatus() != kMiniGameActive) return;
   mRotate->SetVisible(false);
   SetHighlight(mBrushOnTable, false);
@@ -301,16 +301,16 @@ void MaskGame::MouseMove(int32_t x, int32_t y) {
   SelectStencilAt(x, y);
 }
 
-bool MaskGame::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) {
+bool MaskMiniGame::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) {
   if (!mReady || !mStroke) return false;
   CheckCoverage();
   mStroke = false;
   return false;
 }
 
-void MaskGame::StepGame(float /*dt*/) { mScratch->Tick(); }
+void MaskMiniGame::StepGame(float /*dt*/) { mScratch->Tick(); }
 
-void MaskGame::DrawTree(Graphics& g) {
+void MaskMiniGame::DrawTree(Graphics& g) {
   SceneBaseGame::DrawTree(g);
   if (!mReady || mCanvas == nullptr || !mEffectiveVisible) return;
   {
