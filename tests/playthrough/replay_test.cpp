@@ -1,8 +1,9 @@
 // Replays the recorded play-through of the whole game headless at fast
 // forward, as the program starts it: a new player typed into a fresh
-// per-user folder, normal difficulty, the glade and the hall, the journal,
-// the map, the pause menu, a save and leave to the menu and "play" again,
-// every room of the hub won or skipped, the credits clicked, the window
+// per-user folder, normal difficulty, the opening, the glade and the hall,
+// the garden with the map and the journal, the library with the pause menu,
+// a save and leave to the menu and "play" again, the workshop, every room
+// of the hub won or skipped, the gate, the credits clicked, the window
 // closed. The profile and progress files the game leaves must hold the
 // story's outcome, and every milestone screenshot must match its golden.
 
@@ -40,7 +41,7 @@ namespace fs = std::filesystem;
 // presses the screenshot key.
 constexpr char16_t kPlayer[] = u"Robin";
 constexpr char kPlayerNarrow[] = "Robin";
-const char* const kMilestones[] = {"menu_greeting", "first_location", "journal", "map",
+const char* const kMilestones[] = {"menu_greeting", "first_location", "map", "journal",
                                    "hub",           "won_puzzle",     "credits"};
 
 fs::path Content() { return fs::path(SILVA_SOURCE_DIR) / "demo"; }
@@ -89,6 +90,35 @@ void TheNewPlayerIsCurrentWithTheGameCompleted() {
   EXPECT_EQ(store.GetCurrent()->gameCompleted, 1);
 }
 
+// What each location of the story leaves in the variables once its puzzle is
+// done, in story order.
+struct StoryOutcome {
+  const char* location;
+  const char* variable;
+  int32_t value;
+};
+const StoryOutcome kStoryOutcomes[] = {
+    {"story_opening", "story_opening_seen", 1},        // the cut-scene ran to its end
+    {"intro_main", "intro_main_ISPY_WIN_p1", 1},       // the glade's list
+    {"intro_hall", "intro_gem_placed", 1},             // the gem on the pedestal
+    {"story_garden", "story_garden_ISPY_WIN_p2", 1},   // the masks, after the pairs
+    {"story_library", "story_library_ISPY_WIN_p2", 1}, // the pairs, after the quills
+    {"story_workshop", "story_chest_open", 1},         // the made key opened the chest
+    {"credits", "credits_skip_var", 1},                // the credits clicked away
+};
+
+// The journal's pages in the order they were written, with the phase each
+// ends on.
+struct PageOutcome {
+  const char* page;
+  const char* lastPhase;
+};
+const PageOutcome kPages[] = {
+    {"page_glade", "glade_found"},          {"page_hall", "hall_gem"},
+    {"page_story_garden", "garden_masks"},  {"page_story_library", "library_pairs"},
+    {"page_story_workshop", "workshop_chest"}, {"page_story_gate", "gate_open"},
+};
+
 void ProgressEndsAtTheCreditsWithTheStoryDone() {
   ASSERT_EQ(sLoad, ProgressLoadResult::kLoaded) << sProgressPath;
   EXPECT_EQ(sProgress.locationName, "credits");
@@ -97,22 +127,44 @@ void ProgressEndsAtTheCreditsWithTheStoryDone() {
   ByteBuffer variables;
   Open(sProgress.variables, variables);
   ASSERT_TRUE(state.ReadVariables(variables));
-  int32_t placed = 0;
-  EXPECT_TRUE(state.GetIntVar("intro_gem_placed", &placed));
-  EXPECT_EQ(placed, 1);
+  for (const StoryOutcome& outcome : kStoryOutcomes) {
+    int32_t value = 0;
+    EXPECT_TRUE(state.GetIntVar(outcome.variable, &value)) << outcome.location << ": " << outcome.variable;
+    EXPECT_EQ(value, outcome.value) << outcome.location << ": " << outcome.variable;
+  }
 
   std::set<std::string> visited;
   for (const VisitedLocationRecord& location : sProgress.visited) visited.insert(location.name);
-  for (const char* location : {"intro_main", "intro_hall", "mg_hub", "credits"})
+  for (const char* location : {"story_opening", "intro_main", "intro_hall", "story_garden", "story_library",
+                               "story_workshop", "mg_hub", "story_gate", "credits"})
     EXPECT_TRUE(visited.count(location)) << location;
-  EXPECT_FALSE(sProgress.pages.empty()) << "no journal page was written";
+
+  // Every page written, numbered in story order and ending on its last
+  // phase; the garden's shows what the journal was opened on there (its
+  // title and arrival, before the searches).
+  ASSERT_EQ(sProgress.pages.size(), std::size(kPages));
+  for (size_t i = 0; i < std::size(kPages); ++i) {
+    const JournalPageRecord& page = sProgress.pages[i];
+    EXPECT_EQ(page.pageName, kPages[i].page);
+    EXPECT_EQ(page.number, static_cast<int32_t>(i) + 1) << page.pageName;
+    const std::string phases = page.phases;
+    const std::string last = kPages[i].lastPhase;
+    EXPECT_TRUE(phases.size() >= last.size() && phases.compare(phases.size() - last.size(), last.size(), last) == 0)
+        << page.pageName << ": " << phases;
+    if (page.pageName == "page_story_garden") {
+      EXPECT_EQ(page.revealedPhases, "garden_title garden_arrive");
+    }
+  }
 
   TaskList tasks;
   ASSERT_TRUE(tasks.Load((Content() / "data" / "task.xml").string())) << tasks.GetLoadError();
   ByteBuffer taskStates;
   Open(sProgress.tasks, taskStates);
   ASSERT_TRUE(tasks.LoadState(taskStates));
-  for (const char* id : {"intro_find", "intro_take_gem", "intro_pedestal"}) {
+  for (const char* id : {"game", "intro", "intro_find", "intro_take_gem", "intro_pedestal", "story", "story_to_garden",
+                         "story_garden_pairs", "story_garden_masks", "story_library_quills", "story_library_pairs",
+                         "story_workshop_parts", "story_workshop_key", "story_workshop_chest", "story_hub",
+                         "story_through_gate"}) {
     ASSERT_NE(tasks.GetTask(id), nullptr) << id;
     EXPECT_EQ(tasks.GetTask(id)->state, Task::kComplete) << id;
   }
@@ -148,6 +200,14 @@ void EveryHubPuzzleIsFinished() {
     EXPECT_EQ(status->second, "finish") << name;
   }
   EXPECT_GT(puzzles, 30);
+  // Each room's first win or skip counted towards the gate.
+  SceneStateManager variables;
+  ByteBuffer bytes;
+  Open(sProgress.variables, bytes);
+  ASSERT_TRUE(variables.ReadVariables(bytes));
+  int32_t counted = 0;
+  EXPECT_TRUE(variables.GetIntVar("story_hub_won", &counted));
+  EXPECT_EQ(counted, puzzles);
 }
 
 // The milestones drawn in software, the same on every machine: compared

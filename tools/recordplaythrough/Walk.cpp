@@ -14,8 +14,10 @@
 #include "platform/window/Messages.h"
 #include "scene/host/AnimationCore.h"
 #include "scene/model/SceneObject.h"
+#include "scene/state/SceneStateManager.h"
 #include "tests/minigames/harness/Solvers.h"
 #include "tools/makedemo/GameData.h"
+#include "tools/makedemo/story/StoryWalk.h"
 #include "tools/recordplaythrough/RealGamePlayer.h"
 
 namespace silva_record {
@@ -23,7 +25,6 @@ namespace silva_record {
 namespace {
 
 using Orvo::gGame;
-namespace place = demo::place;
 
 // The name the new player types.
 constexpr char16_t kPlayerName[] = u"Robin";
@@ -32,12 +33,6 @@ constexpr char16_t kPlayerName[] = u"Robin";
 constexpr int32_t kLoadingAllowance = 300;
 // A dialog's scene fades in over 30 updates.
 constexpr int32_t kDialogFade = 40;
-// Waits of the first locations (as the scripted demos of the glade use).
-constexpr int32_t kAfterFind = 150;
-constexpr int32_t kAfterList = 250;
-constexpr int32_t kAfterTake = 200;
-constexpr int32_t kAfterLift = 50;
-constexpr int32_t kAfterUse = 200;
 // After a game has finished, before the way back is taken.
 constexpr int32_t kAfterWin = 100;
 // The effect scenes (type ids 96 and up) have no puzzle: they are watched
@@ -51,13 +46,28 @@ class Walk {
       : mDriver(driver), mOptions(options), mMilestones(milestones) {}
 
   void Play() {
+    try {
+      PlayAll();
+    } catch (const WalkError&) {
+      if (mOptions.trace && Orvo::gSceneStateManager != nullptr)
+        for (const auto& [name, value] : Orvo::gSceneStateManager->GetIntVars())
+          std::fprintf(stderr, "  %s = %d\n", name.c_str(), value);
+      throw;
+    }
+  }
+
+  void PlayAll() {
     FrontEnd();
-    FirstLocations();
-    JournalAndMap();
-    PauseAndResume();
-    SaveLeaveAndPlay();
-    Hub();
-    Credits();
+    for (const demo::story::LocationWalk& location : demo::story::StoryWalk()) {
+      if (location.location == "mg_hub") {
+        Hub();
+      } else if (location.location == "credits") {
+        Credits();
+      } else {
+        Arrive(location.location);
+        for (const demo::story::WalkStep& step : location.steps) Step(step);
+      }
+    }
     Trace("closing the window");
     mDriver.Wait(100);
     mDriver.Close();
@@ -140,38 +150,74 @@ class Walk {
     mDriver.ClickOnScreen("btnNormal");
   }
 
-  // ---- The glade and the hall ----
-  void FirstLocations() {
-    WaitForLocation("intro_main");
-    mDriver.Wait(50);
-    Shot("first_location");
-    Trace("the glade's list");
-    Click(place::kShell);
-    mDriver.Wait(kAfterFind);
-    Click(place::kFlower);
-    mDriver.Wait(kAfterFind);
-    Click(place::kMushroom);
-    mDriver.Wait(kAfterList);
-    Click(place::kGem);
-    mDriver.Wait(kAfterTake);
-    Trace("into the hall");
-    Click(place::kArchToHall);
-    WaitForLocation("intro_hall");
-    Click(demo::InventoryCell(0));
-    mDriver.Wait(kAfterLift);
-    Click(place::kPedestal);
-    mDriver.Wait(kAfterUse);
+  // ---- The story ----
+  // Where a location's steps begin, once it shows: the new game's glade hands
+  // over to the opening at once, so the opening is waited for by its name.
+  // The first sight of the glade is a milestone; the library, half done, is
+  // where the walk pauses, saves, leaves and plays on.
+  void Arrive(const std::string& location) {
+    Trace("the location " + location);
+    WaitForLocation(location);
+    if (location == "intro_main" && !mSeenGlade) {
+      mSeenGlade = true;
+      Shot("first_location");
+    }
+    if (location == "story_library" && !mResumed) {
+      // The pause menu and a save and leave where the story is half done:
+      // "play" brings the player back into the library.
+      mResumed = true;
+      PauseAndResume();
+      SaveLeaveAndPlay(location);
+    }
+  }
+
+  void Step(const demo::story::WalkStep& step) {
+    using demo::story::StepKind;
+    Trace(step.note);
+    switch (step.kind) {
+      case StepKind::kClick:
+        Click(step.target);
+        break;
+      case StepKind::kCellThenClick:
+        Click(demo::InventoryCell(step.cell));
+        mDriver.Wait(demo::story::kWaitLift);
+        Click(step.target);
+        break;
+      case StepKind::kCellOnCell:
+        Click(demo::InventoryCell(step.cell));
+        mDriver.Wait(demo::story::kWaitLift);
+        Click(demo::InventoryCell(step.onCell));
+        break;
+      case StepKind::kOpenJournal:
+        Journal();
+        break;
+      case StepKind::kOpenMap:
+        Map();
+        break;
+      case StepKind::kTravel:
+        mDriver.ClickOnScreen("btnMap");
+        WaitForDialog("btnCloseMap");
+        Click(step.target);
+        // The travel button follows the selected zone: aimed at where it
+        // shows, not where the zone's picture suggests.
+        mDriver.ClickOnScreen("changeLocBtn");
+        break;
+      case StepKind::kWait:
+        break;
+    }
+    mDriver.Wait(step.wait);
   }
 
   // ---- The game screen's dialogs ----
-  void JournalAndMap() {
-    Trace("the journal");
+  void Journal() {
     mDriver.ClickOnScreen(mDriver.FindOnScreen("btnBookNewPage") != nullptr ? "btnBookNewPage" : "btnBook");
     WaitForDialog("btnClose");
     Shot("journal");
     mDriver.ClickOnScreen("btnClose");
     WaitGone("btnClose");
-    Trace("the map");
+  }
+
+  void Map() {
     mDriver.ClickOnScreen("btnMap");
     WaitForDialog("btnCloseMap");
     Shot("map");
@@ -187,7 +233,7 @@ class Walk {
     WaitGone("btnContinue");
   }
 
-  void SaveLeaveAndPlay() {
+  void SaveLeaveAndPlay(const std::string& location) {
     Trace("save and leave, then play");
     mDriver.ClickOnScreen("btnMenu");
     WaitForDialog("btnExit");
@@ -195,7 +241,7 @@ class Walk {
     WaitForScreen(Orvo::kScreenMainMenu, "the main menu after saving");
     mDriver.Wait(100);
     mDriver.ClickOnScreen("play");
-    WaitForLocation("intro_hall");
+    WaitForLocation(location);
   }
 
   // ---- The hub ----
@@ -222,8 +268,7 @@ class Walk {
   }
 
   void Hub() {
-    Trace("into the hub");
-    Click(place::kDoorToHub);
+    // The hall's step into the gallery has been taken.
     WaitForLocation("mg_hub");
     Shot("hub");
     bool wonShot = false;
@@ -240,6 +285,8 @@ class Walk {
       mDriver.ClickOnScreen("to_mg_hub");
       WaitForLocation("mg_hub");
     }
+    Trace("back to the hall");
+    mDriver.Click(LocationCentre("to_intro_hall"));
   }
 
   bool HasGame() {
@@ -291,7 +338,6 @@ class Walk {
   // ---- The end ----
   void Credits() {
     Trace("the credits");
-    mDriver.Click(LocationCentre("to_credits"));
     WaitForLocation("credits");
     mDriver.Wait(200);
     Shot("credits");
@@ -303,6 +349,8 @@ class Walk {
   Driver& mDriver;
   const WalkOptions& mOptions;
   Milestones* mMilestones;
+  bool mSeenGlade = false;
+  bool mResumed = false;
 };
 
 }  // namespace

@@ -31,9 +31,6 @@ inline constexpr Placement kMapButton{660, 26, 136, 40};
 inline constexpr Placement kJournalButton{806, 26, 136, 40};
 inline constexpr Placement kJournalClose{820, 160, 120, 40};
 inline constexpr Placement kMapClose{840, 120, 120, 40};
-// The map's travel button stands this far from the selected zone's centre.
-inline constexpr int kTravelDx = 7;
-inline constexpr int kTravelDy = 130;
 
 enum class StepKind {
   kClick,             // click target, then wait
