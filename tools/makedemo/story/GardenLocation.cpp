@@ -16,15 +16,6 @@ namespace {
 
 constexpr const char* kName = "story_garden";
 
-struct Thing {
-  const char* id;
-  const char* image;
-  Item item;
-  Color tint;
-  Placement place;
-  double angle;
-};
-
 // In scene order: the pairs' icons are numbered in this order.
 const Thing kPairs[] = {
     {"garden_acorn", "IMAGE_GARDEN_ACORN", Item::kAcorn, {0.50, 0.36, 0.18}, place::kGardenAcorn, 0.3},

@@ -17,15 +17,6 @@ namespace {
 
 constexpr const char* kName = "story_library";
 
-struct Thing {
-  const char* id;
-  const char* image;
-  Item item;
-  Color tint;
-  Placement place;
-  double angle;
-};
-
 const Color kIvory{0.86, 0.82, 0.70};
 const Thing kQuills[] = {
     {"library_quill0", "IMAGE_LIBRARY_QUILL", Item::kQuill, kIvory, place::kLibraryQuill0, 0},

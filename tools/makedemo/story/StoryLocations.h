@@ -21,4 +21,15 @@ namespace demo::story {
 // A half of the workshop's key as its inventory cell shows it.
 Picture PaintKeyPart(Item item, int w, int h);
 
+// A thing to find in a list location: its object and picture ids, what is
+// painted in which tint and at what slant, and where it stands.
+struct Thing {
+  const char* id;
+  const char* image;
+  Item item;
+  Color tint;
+  Placement place;
+  double angle;
+};
+
 }  // namespace demo::story
