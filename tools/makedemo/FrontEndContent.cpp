@@ -1,6 +1,8 @@
 #include "tools/makedemo/FrontEndContent.h"
 
 #include <cstdio>
+
+#include "tools/makedemo/SceneMarkup.h"
 #include <filesystem>
 #include <set>
 #include <string_view>
@@ -58,15 +60,6 @@ std::string SoundFileFor(std::string_view id) {
   return kOthers[hash % 4];
 }
 
-// A still key at the centre point with a quad of w x h around it.
-std::string Still(int x, int y, int w, int h) {
-  char text[200];
-  std::snprintf(text, sizeof text,
-                "<animation id=\"still\"><key frame=\"0\" position=\"%d;%d\" quad=\"%d;%d;%d;%d;%d;%d;%d;%d\"/>"
-                "</animation>",
-                x, y, -w / 2, -h / 2, w - w / 2, -h / 2, w - w / 2, h - h / 2, -w / 2, h - h / 2);
-  return text;
-}
 
 // The loading bar: a quad from its left end, scaled from nothing to full.
 std::string BarFill(int left, int y, int w, int h) {

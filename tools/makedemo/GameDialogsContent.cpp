@@ -1,6 +1,7 @@
 // The game screen's dialogs of the demo: the pause menu, the journal and the map
 // in the interface scene, their buttons, pictures, resource rows and texts.
 #include "tools/makedemo/GameDialogsContent.h"
+#include "tools/makedemo/SceneMarkup.h"
 
 #include <cmath>
 #include <cstdio>
@@ -116,24 +117,6 @@ constexpr PlainPicture kPlayer{"IMAGE_MAP_PLAYER", "map_player.png", 30, 42};
 constexpr PlainPicture kPausePanel{"IMAGE_PAUSE_PANEL", "pause_panel.png", 420, 360};
 constexpr PlainPicture kPlainPictures[] = {kBook, kDust, kPen, kMap, kZone, kGlade, kHall,
                                            kPopup, kLock, kTask, kPlayer, kPausePanel};
-
-std::string Quad(int w, int h) {
-  char text[120];
-  std::snprintf(text, sizeof text, "%d;%d;%d;%d;%d;%d;%d;%d", -w / 2, -h / 2, w - w / 2, -h / 2, w - w / 2, h - h / 2,
-                -w / 2, h - h / 2);
-  return text;
-}
-
-std::string Still(int x, int y, int w, int h) {
-  char text[100];
-  std::snprintf(text, sizeof text, "<animation id=\"still\"><key frame=\"0\" position=\"%d;%d\" quad=\"", x, y);
-  return text + Quad(w, h) + "\"/></animation>";
-}
-
-std::string Open(const std::string& type, const std::string& id, const std::string& attributes = "") {
-  return "<object" + (type.empty() ? std::string() : " type=\"" + type + "\"") + " id=\"" + id + "\"" + attributes +
-         ">";
-}
 
 std::string Sprite(const std::string& id, const PlainPicture& picture, int x, int y, const std::string& extra = "") {
   return Open("sprite", id, " texture=\"" + std::string(picture.image) + "\"" + extra) +

@@ -1,4 +1,5 @@
 #include "tools/makedemo/MenuContent.h"
+#include "tools/makedemo/SceneMarkup.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -41,25 +42,6 @@ struct Panel {
 constexpr Panel kSmallPanel{"IMAGE_MENU_PANEL", "panel.png", 560, 300};
 constexpr Panel kOptionsPanel{"IMAGE_MENU_PANEL_OPTIONS", "panel_options.png", 620, 540};
 constexpr Panel kPlayersPanel{"IMAGE_MENU_PANEL_PLAYERS", "panel_players.png", 700, 500};
-
-std::string Quad(int w, int h) {
-  char text[120];
-  std::snprintf(text, sizeof text, "%d;%d;%d;%d;%d;%d;%d;%d", -w / 2, -h / 2, w - w / 2, -h / 2, w - w / 2, h - h / 2,
-                -w / 2, h - h / 2);
-  return text;
-}
-
-// A still key at the point with a w x h quad around it.
-std::string Still(int x, int y, int w, int h) {
-  char text[100];
-  std::snprintf(text, sizeof text, "<animation id=\"still\"><key frame=\"0\" position=\"%d;%d\" quad=\"", x, y);
-  return text + Quad(w, h) + "\"/></animation>";
-}
-
-std::string Open(const std::string& type, const std::string& id, const std::string& attributes = "") {
-  return "<object" + (type.empty() ? std::string() : " type=\"" + type + "\"") + " id=\"" + id + "\"" + attributes +
-         ">";
-}
 
 std::string Sprite(const std::string& id, const std::string& image, int x, int y, int w, int h) {
   return Open("sprite", id, " texture=\"" + image + "\"") + Still(x, y, w, h) + "</object>\n";

@@ -4,18 +4,13 @@
 
 #include <cstdio>
 
+#include "tools/makedemo/SceneMarkup.h"
+
 #include "tools/makedemo/GameDialogsContent.h"
 
 namespace demo::story {
 
-std::string Still(int x, int y, int w, int h) {
-  char text[220];
-  std::snprintf(text, sizeof text,
-                "<animation id=\"still\"><key frame=\"0\" position=\"%d;%d\" quad=\"%d;%d;%d;%d;%d;%d;%d;%d\"/>"
-                "</animation>",
-                x, y, -w / 2, -h / 2, w - w / 2, -h / 2, w - w / 2, h - h / 2, -w / 2, h - h / 2);
-  return text;
-}
+std::string Still(int x, int y, int w, int h) { return demo::Still(x, y, w, h); }
 
 std::string Still(const Placement& p) { return Still(p.x, p.y, p.w, p.h); }
 

@@ -1,0 +1,25 @@
+#include "tools/makedemo/SceneMarkup.h"
+
+#include <cstdio>
+
+namespace demo {
+
+std::string Quad(int w, int h) {
+  char text[120];
+  std::snprintf(text, sizeof text, "%d;%d;%d;%d;%d;%d;%d;%d", -w / 2, -h / 2, w - w / 2, -h / 2, w - w / 2, h - h / 2,
+                -w / 2, h - h / 2);
+  return text;
+}
+
+std::string Still(int x, int y, int w, int h) {
+  char text[100];
+  std::snprintf(text, sizeof text, "<animation id=\"still\"><key frame=\"0\" position=\"%d;%d\" quad=\"", x, y);
+  return text + Quad(w, h) + "\"/></animation>";
+}
+
+std::string Open(const std::string& type, const std::string& id, const std::string& attributes) {
+  return "<object" + (type.empty() ? std::string() : " type=\"" + type + "\"") + " id=\"" + id + "\"" + attributes +
+         ">";
+}
+
+}  // namespace demo
