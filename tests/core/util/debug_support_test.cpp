@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "core/debug/DebugTrace.h"
 #include "core/debug/FrameworkException.h"
@@ -22,7 +23,11 @@ std::string ReadFile(const std::filesystem::path& p) {
 class LeakReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    mPath = std::filesystem::path(SILVA_BINARY_DIR) / "leak_report_test.txt";
+    // ctest runs each test in a process of its own, side by side: one file
+    // per test, or one test's TearDown removes the report another still reads.
+    mPath = std::filesystem::path(SILVA_BINARY_DIR) /
+            (std::string("leak_report_") +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
     gLeakTable.clear();
   }
   void TearDown() override {
