@@ -306,7 +306,10 @@ class SceneObject : public SceneObjectPlayerListener, public ilist_node_d {
   ScenePoint mEffectOffset;
   std::unique_ptr<EffectMesh> mEffectMesh;
   bool mCreatedAtRunTime = false;
-  RgbaColor mSavedBaseColor;
+  // The base colour as loaded: remembered after loading, and until then the
+  // colour every object is loaded with, so an object that its scene's
+  // on_init shows keeps its colour instead of the black of a bare RgbaColor.
+  RgbaColor mSavedBaseColor{255, 255, 255, 255};
   bool mDerivedActive = false;
   bool mEffectiveVisible = false;
   RgbaColor mEffectiveColor;

@@ -243,9 +243,14 @@ TEST_F(DemoContentTest, MenuHoldsWhatTheMainMenuAndItsDialogsBind) {
 TEST_F(DemoContentTest, InterfaceHoldsTheGameScreensDialogs) {
   AnimationContainer interface;
   ASSERT_TRUE(interface.Load("interface", nullptr)) << interface.GetLoadError();
+  // The buttons stand in the menu block, which the cut-scene and empty
+  // modes hide: the gate and the credits show no buttons that do nothing.
+  SceneObject* menuBlock = interface.FindObject("anim_res_menu");
+  ASSERT_NE(menuBlock, nullptr);
+  EXPECT_EQ(menuBlock->mParent, interface.FindObject("Root"));
   for (const char* button : {"btnMap", "btnBook", "btnBookNewPage", "btnMenu"}) {
     ASSERT_NE(interface.FindObject(button), nullptr) << button;
-    EXPECT_EQ(interface.FindObject(button)->mParent, interface.FindObject("Root")) << button;
+    EXPECT_EQ(interface.FindObject(button)->mParent, menuBlock) << button;
   }
   const std::vector<std::pair<const char*, std::vector<const char*>>> dialogs = {
       {"menu_game", {"btnContinue", "btnOptions", "btnExit"}},
@@ -394,6 +399,9 @@ TEST_F(DemoContentTest, TextTableHoldsEveryNamedText) {
     keys.push_back(key);
   EXPECT_GE(keys.size(), 10u);
   for (const std::string& key : keys) EXPECT_FALSE(texts.GetText(key).empty()) << key;
+  // The window's title is made of these two.
+  EXPECT_EQ(texts.GetText("product_name"), L"Silvaquen");
+  EXPECT_EQ(texts.GetText("product_version"), L"1.0");
 }
 
 // The front end's content: the language choice, two splash pictures laid out

@@ -216,8 +216,11 @@ TEST_F(StoryContentTest, EveryWayLeadsToASceneOfTheGame) {
 
 // Each puzzle room counts its game's first win towards the gate, and the
 // gate opens (and the gallery's task completes) at the number of rooms that
-// count.
+// count. The gallery shows which rooms counted: each one's door has a seal,
+// hidden until the room's variable is set when the gallery is entered.
 TEST_F(StoryContentTest, GalleryPuzzlesOpenTheGate) {
+  AnimationContainer hub;
+  ASSERT_TRUE(hub.Load("mg_hub", nullptr));
   int counting = 0;
   for (const auto& entry : std::filesystem::directory_iterator("data")) {
     const std::string scene = entry.path().stem().string();
@@ -229,6 +232,14 @@ TEST_F(StoryContentTest, GalleryPuzzlesOpenTheGate) {
     // Inside the room's game, where its win is told.
     EXPECT_TRUE(count->mParent->IsMiniGame()) << scene;
     EXPECT_EQ(GetProperty(*room.FindObject("story_first_win"), "_sVarName"), "story_won_" + scene);
+    SceneObject* seal = hub.FindObject("solved_" + scene);
+    ASSERT_NE(seal, nullptr) << scene;
+    EXPECT_FALSE(seal->mBaseTransform.mVisible) << scene;
+    auto* shows = dynamic_cast<ConditionCheckVar*>(hub.FindObject("seal_" + scene));
+    ASSERT_NE(shows, nullptr) << scene;
+    EXPECT_EQ(shows->GetVarName(), "story_won_" + scene);
+    EXPECT_EQ(shows->GetValue(), 1);
+    EXPECT_EQ(GetProperty(*hub.FindObject("show_seal_" + scene), "_sObjName"), "solved_" + scene);
     ++counting;
   }
   for (const char* other : {"credits", "effects"}) {
@@ -243,8 +254,6 @@ TEST_F(StoryContentTest, GalleryPuzzlesOpenTheGate) {
   EXPECT_EQ(opens->GetVarName(), "story_hub_won");
   EXPECT_EQ(opens->GetValue(), counting);
   // Back in the gallery with every puzzle counted, its task completes.
-  AnimationContainer hub;
-  ASSERT_TRUE(hub.Load("mg_hub", nullptr));
   auto* allWon = dynamic_cast<ConditionCheckVar*>(hub.FindObject("story_all_won"));
   ASSERT_NE(allWon, nullptr);
   EXPECT_EQ(allWon->GetVarName(), "story_hub_won");

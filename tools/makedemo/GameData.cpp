@@ -197,7 +197,6 @@ std::string InterfaceSceneText() {
   <object type="text" id="center_text" font="FONT_GENERAL">)" + Still(512, 640, 400, 30) + R"(</object>
   <object id="item_mark"/>
   <object type="sprite" id="item_preview">)" + Still(512, 340, 160, 160) + R"(</object>
-  <object id="anim_res_menu"/>
 )";
   for (const char* cover : {"anim_cover_up", "anim_cover_down"}) {
     s += std::string("  <object id=\"") + cover + "\"><animation id=\"in\"><key frame=\"0\"/><key frame=\"10\"/></animation></object>\n";
@@ -223,7 +222,9 @@ std::string InterfaceSceneText() {
 )" + Balloon("monolog_baloon", place::kMonolog) + Balloon("message_baloon", place::kMessage) +
        Balloon("help_baloon", place::kHelp, " iVerticalAlign=\"0\"") + R"(
   <object id="voodoo_doll" _bShow="0"/>
-)" + GameScreenButtons() + R"( </childs>
+ <object id="anim_res_menu"><childs>
+)" + GameScreenButtons() + R"( </childs></object>
+ </childs>
 </object>
 )" + InGameOptionsDialogObject("dlgOptions") + GameDialogRoots() + R"(</childs>
 </object>

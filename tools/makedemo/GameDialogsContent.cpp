@@ -186,6 +186,8 @@ std::string BookRoot() {
          Button("btnClose", ButtonOf("IMAGE_BTN_CLOSE"), 820, 160) + "</childs></object>\n";
 }
 
+// The player's figure moves to the place of the current location; off the
+// map it stands outside the screen (the gallery and its rooms have no place).
 std::string MapRoot() {
   std::string places;
   int index = 0;
@@ -204,7 +206,7 @@ std::string MapRoot() {
   return Open("", "map", " _bShow=\"0\"") + "<childs>\n" + Sprite("mapBack", kMap, 512, 384) +
          Open("", "locations", " _iNLocations=\"" + std::to_string(index) + "\"") + "<childs>\n" + places +
          "</childs></object>\n" + Sprite("lock", kLock, 0, 0) + Sprite("haveTasksIndicator", kTask, 0, 0) + popups +
-         Sprite("player", kPlayer, 0, 0) + Text("locFullname", "", 0, 0, 320, 30) +
+         Sprite("player", kPlayer, -100, -100) + Text("locFullname", "", 0, 0, 320, 30) +
          Button("changeLocBtn", ButtonOf("IMAGE_BTN_TRAVEL"), 0, 0) +
          Button("btnCloseMap", ButtonOf("IMAGE_BTN_CLOSE"), 840, 120) + "</childs></object>\n";
 }

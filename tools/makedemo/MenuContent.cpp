@@ -237,7 +237,9 @@ std::string MenuResourceGroup() {
 }
 
 std::string MenuTextRows() {
-  return R"(MENU_WELCOME;Welcome,
+  return R"(product_name;Silvaquen
+product_version;1.0
+MENU_WELCOME;Welcome,
 BTN_PLAYERS;Players
 BTN_OK;OK
 BTN_YES;Yes

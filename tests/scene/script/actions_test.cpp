@@ -219,6 +219,14 @@ TEST_F(SetVisibleTest, ShowingRestoresTheLoadedColourOnlyWithoutAnEffect) {
   EXPECT_EQ(box->mBaseTransform.mColor.mAlpha, 40);
 }
 
+// A scene's own on_init runs before the loaded colour is remembered: an
+// object it shows must keep the colour it was loaded with, not turn black.
+TEST_F(SetVisibleTest, ShowingBeforeTheLoadedColourIsRememberedKeepsItsColour) {
+  box->SetVisible(false);
+  Run(kSetVisible, root, {{"_sObjName", "box"}}, nullptr);
+  EXPECT_EQ(box->mBaseTransform.mColor, RgbaColor(255, 255, 255, 255));
+}
+
 TEST_F(SetVisibleTest, ShowingTellsTheObjectsScriptsUnlessTheCheckFindsItShown) {
   box->SetVisible(false);
   EXPECT_TRUE(Run(kSetVisible, root, {{"_sObjName", "box"}}, nullptr));

@@ -27,6 +27,7 @@ constexpr const char* kHub = "mg_hub";
 constexpr int kColumns = 10;
 constexpr int kDoorW = 96;
 constexpr int kDoorH = 112;
+constexpr int kSealSize = 30;
 
 int SlotX(int slot) { return 56 + 101 * (slot % kColumns); }
 int SlotY(int slot) { return 104 + 122 * (slot / kColumns); }
@@ -100,6 +101,26 @@ Picture PaintGallery() {
   return canvas.ToImage();
 }
 
+// A gold seal with a tick: the door's puzzle is solved.
+Picture PaintSolvedSeal(int size) {
+  Canvas canvas(size, size);
+  canvas.ClearTransparent();
+  const double c = size / 2.0;
+  canvas.FillDisc(c, c, size * 0.48, Color{0.30, 0.20, 0.06}, 0.9);
+  canvas.FillDisc(c, c, size * 0.42, Color{0.93, 0.76, 0.30}, 1);
+  canvas.FillDisc(c - size * 0.08, c - size * 0.08, size * 0.22, Color{1.0, 0.90, 0.55}, 0.5);
+  // The tick: a short stroke down, a long one up, of overlapping dots.
+  const auto stroke = [&](double x0, double y0, double x1, double y1) {
+    for (int i = 0; i <= 24; ++i) {
+      const double t = i / 24.0;
+      canvas.FillDisc(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, size * 0.07, Color{0.22, 0.40, 0.12}, 1);
+    }
+  };
+  stroke(size * 0.28, size * 0.52, size * 0.44, size * 0.68);
+  stroke(size * 0.44, size * 0.68, size * 0.74, size * 0.32);
+  return canvas.ToImage();
+}
+
 // A curved arrow pointing back, on a dark disc.
 Picture PaintBackArrow(int size) {
   Canvas canvas(size, size);
@@ -125,6 +146,15 @@ std::string Exit(const std::string& id, const std::string& texture, const std::s
   return "  <object type=\"gameObject\" id=\"" + id + "\" texture=\"" + texture + "\">" + RoomStill(x, y, kDoorW, kDoorH) +
          "\n   <childs>\n    <object type=\"on_click\" id=\"go_" + id + "\">\n     <childs><object type=\"change_location\" id=\"enter_" +
          id + "\" _sLocationName=\"" + location + "." + location + "\"/></childs>\n    </object>\n   </childs>\n  </object>\n";
+}
+
+// A door's seal, hidden until the gallery's script finds its puzzle counted:
+// over the arch's upper right, where it covers neither the title nor the
+// handle.
+std::string Seal(const std::string& location, int slot) {
+  return "  <object type=\"sprite\" id=\"solved_" + location + "\" texture=\"IMAGE_MG_HUB_SOLVED\" _bShow=\"0\">" +
+         RoomStill(SlotX(slot) + kDoorW / 2 - kSealSize / 2, SlotY(slot) - kDoorH / 2 + kSealSize / 2, kSealSize, kSealSize) +
+         "</object>\n";
 }
 
 std::string Upper(std::string text) {
@@ -158,10 +188,10 @@ bool WriteMiniGameRooms(const std::string& loose, RoomTexts* texts) {
   std::vector<Room> rooms;
   for (RoomPainter paint : RoomPainters()) rooms.push_back(paint());
   // Every puzzle counts its first win or skip towards the story's gate.
-  int puzzles = 0;
+  std::vector<std::string> puzzles;
   for (Room& room : rooms)
-    if (story::MarkPuzzleWin(room.location, &room.scene)) ++puzzles;
-  texts->puzzleRooms = puzzles;
+    if (story::MarkPuzzleWin(room.location, &room.scene)) puzzles.push_back(room.location);
+  texts->puzzleRooms = static_cast<int>(puzzles.size());
 
   // The hub: gallery, back arrow, the door to the hall and one per room.
   std::error_code ignored;
@@ -170,8 +200,10 @@ bool WriteMiniGameRooms(const std::string& loose, RoomTexts* texts) {
   const std::string hubImages = loose + "images/" + kHub + "/";
   Report(WritePicture(hubImages + "gallery.jpg", PaintGallery()), hubImages + "gallery.jpg", &ok);
   Report(WritePicture(hubImages + "back.png", PaintBackArrow(72)), hubImages + "back.png", &ok);
+  Report(WritePicture(hubImages + "solved.png", PaintSolvedSeal(kSealSize)), hubImages + "solved.png", &ok);
   Report(WriteSound(loose + "sounds/mg_hub/win.wav", WinFanfare()), "sounds/mg_hub/win.wav", &ok);
-  std::string hubGroup = "  <Resources id=\"mg_hub\">\n    <Image id=\"IMAGE_MG_HUB\" path=\"images\\mg_hub\\gallery.jpg\"/>\n";
+  std::string hubGroup = "  <Resources id=\"mg_hub\">\n    <Image id=\"IMAGE_MG_HUB\" path=\"images\\mg_hub\\gallery.jpg\"/>\n"
+                         "    <Image id=\"IMAGE_MG_HUB_SOLVED\" path=\"images\\mg_hub\\solved.png\"/>\n";
   std::string doors = Exit("to_intro_hall", "IMAGE_MG_HUB_DOOR_HALL", "intro_hall", SlotX(0), SlotY(0));
   Report(WritePicture(hubImages + "door_hall.png", PaintDoor(kDoorW, kDoorH, 18, "HALL", Color{0.38, 0.22, 0.12})),
          hubImages + "door_hall.png", &ok);
@@ -202,6 +234,7 @@ bool WriteMiniGameRooms(const std::string& loose, RoomTexts* texts) {
            hubImages + doorFile, &ok);
     hubGroup += "    <Image id=\"" + doorId + "\" path=\"images\\mg_hub\\" + doorFile + "\"/>\n";
     doors += Exit("to_" + room.location, doorId, room.location, SlotX(slot), SlotY(slot));
+    if (std::find(puzzles.begin(), puzzles.end(), room.location) != puzzles.end()) doors += Seal(room.location, slot);
 
     const std::string images = loose + "images/" + room.location + "/";
     const std::string sounds = loose + "sounds/" + room.location + "/";

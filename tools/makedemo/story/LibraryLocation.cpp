@@ -151,7 +151,7 @@ StoryLocation LibraryLocation(const StoryOptions& options) {
                {"library_arrive", "Shelves to the ceiling, and dust."},
                {"library_quills", "Four quills back in their pot."},
                {"library_pairs", "Candles, dice and gloves: paired."}};
-  l.map = {800, 200, "map_library", "The Dusty Library", false};
+  l.map = {800, 300, "map_library", "The Dusty Library", false};
   return l;
 }
 

@@ -104,7 +104,7 @@ bool MarkPuzzleWin(const std::string& location, std::string* scene) {
   if (game == std::string::npos) return false;
   const size_t tagEnd = scene->find('>', game);
   if (tagEnd == std::string::npos) return false;
-  const std::string won = "story_won_" + location;
+  const std::string won = PuzzleWonVar(location);
   const std::string marker =
       "<object type=\"on_win_mini_game\" id=\"story_count_win\">"
       "<childs><object type=\"on_check_var\" id=\"story_first_win\" _sVarName=\"" + won +
@@ -127,10 +127,16 @@ bool MarkPuzzleWin(const std::string& location, std::string* scene) {
   return true;
 }
 
-std::string HubScript(int puzzleRooms) {
-  return "  <object type=\"script\" id=\"story_hub\"><childs><object type=\"on_init\" id=\"story_on_enter\"><childs>"
-         "<object type=\"on_check_var\" id=\"story_all_won\" _sVarName=\"" + std::string(kHubWonVar) +
-         "\" _sOperation=\"~\" _iValue=\"" + std::to_string(puzzleRooms) +
+std::string PuzzleWonVar(const std::string& location) { return "story_won_" + location; }
+
+std::string HubScript(const std::vector<std::string>& puzzleLocations) {
+  std::string seals;
+  for (const std::string& location : puzzleLocations)
+    seals += CheckVar("seal_" + location, PuzzleWonVar(location), "~", 1,
+                      SetVisible("show_seal_" + location, "solved_" + location, true));
+  return "  <object type=\"script\" id=\"story_hub\"><childs><object type=\"on_init\" id=\"story_on_enter\"><childs>" +
+         seals + "<object type=\"on_check_var\" id=\"story_all_won\" _sVarName=\"" + std::string(kHubWonVar) +
+         "\" _sOperation=\"~\" _iValue=\"" + std::to_string(puzzleLocations.size()) +
          "\" _sTask=\"story_hub\"/></childs></object></childs></object>\n";
 }
 

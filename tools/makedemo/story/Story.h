@@ -51,8 +51,11 @@ std::string StoryInterfaceScripts();
 // puzzle (the effects and the credits) are left as they are; returns
 // whether the room was marked.
 bool MarkPuzzleWin(const std::string& location, std::string* scene);
-// The gallery's script: entering it with every puzzle counted completes the
-// story's task for the gallery.
-std::string HubScript(int puzzleRooms);
+// The variable a puzzle room sets to 1 at its first win or skip.
+std::string PuzzleWonVar(const std::string& location);
+// The gallery's script: on entering, the seal of every counted puzzle's door
+// ("solved_<location>") shows, and with every puzzle counted the story's
+// task for the gallery completes.
+std::string HubScript(const std::vector<std::string>& puzzleLocations);
 
 }  // namespace demo::story

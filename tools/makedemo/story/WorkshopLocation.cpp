@@ -152,7 +152,7 @@ StoryLocation WorkshopLocation(const StoryOptions& options) {
                {"workshop_arrive", "Gears and nails, and half a key."},
                {"workshop_parts", "Bow and bit: an old key, in two."},
                {"workshop_chest", "The chest hid a way to the gate."}};
-  l.map = {480, 190, "map_workshop", "The Tinker's Workshop", false};
+  l.map = {480, 250, "map_workshop", "The Tinker's Workshop", false};
   return l;
 }
 
