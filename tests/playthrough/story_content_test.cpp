@@ -247,6 +247,12 @@ TEST_F(StoryContentTest, GalleryPuzzlesOpenTheGate) {
     ASSERT_TRUE(room.Load(other, nullptr));
     EXPECT_EQ(room.FindObject("story_count_win"), nullptr) << other;
   }
+  // The credits' first click ends the game and saves it there: only the open
+  // gate leads to them, or a game saved in them could never come back.
+  EXPECT_EQ(hub.FindObject("to_credits"), nullptr);
+  AnimationContainer credits;
+  ASSERT_TRUE(credits.Load("credits", nullptr));
+  EXPECT_EQ(credits.FindObject("to_mg_hub"), nullptr);
   AnimationContainer gate;
   ASSERT_TRUE(gate.Load("story_gate", nullptr));
   auto* opens = dynamic_cast<ConditionCheckVar*>(gate.FindObject("gallery_done"));

@@ -225,16 +225,19 @@ bool WriteMiniGameRooms(const std::string& loose, RoomTexts* texts) {
   declare(kHub, "WINMINIGAME", "win");
   std::string groups;
 
+  int slot = 0;
   for (size_t i = 0; i < rooms.size(); ++i) {
     const Room& room = rooms[i];
-    const int slot = static_cast<int>(i) + 1;
-    const std::string doorId = "IMAGE_MG_HUB_DOOR_" + Upper(room.location);
-    const std::string doorFile = "door_" + room.location + ".png";
-    Report(WritePicture(hubImages + doorFile, PaintDoor(kDoorW, kDoorH, 18, room.title, Hue(i * 0.13 + 0.05))),
-           hubImages + doorFile, &ok);
-    hubGroup += "    <Image id=\"" + doorId + "\" path=\"images\\mg_hub\\" + doorFile + "\"/>\n";
-    doors += Exit("to_" + room.location, doorId, room.location, SlotX(slot), SlotY(slot));
-    if (std::find(puzzles.begin(), puzzles.end(), room.location) != puzzles.end()) doors += Seal(room.location, slot);
+    if (room.hasDoor) {
+      ++slot;
+      const std::string doorId = "IMAGE_MG_HUB_DOOR_" + Upper(room.location);
+      const std::string doorFile = "door_" + room.location + ".png";
+      Report(WritePicture(hubImages + doorFile, PaintDoor(kDoorW, kDoorH, 18, room.title, Hue(i * 0.13 + 0.05))),
+             hubImages + doorFile, &ok);
+      hubGroup += "    <Image id=\"" + doorId + "\" path=\"images\\mg_hub\\" + doorFile + "\"/>\n";
+      doors += Exit("to_" + room.location, doorId, room.location, SlotX(slot), SlotY(slot));
+      if (std::find(puzzles.begin(), puzzles.end(), room.location) != puzzles.end()) doors += Seal(room.location, slot);
+    }
 
     const std::string images = loose + "images/" + room.location + "/";
     const std::string sounds = loose + "sounds/" + room.location + "/";

@@ -43,13 +43,15 @@ std::string RoomPivotStill(int x, int y, int left, int top, int right, int botto
   return text;
 }
 
-std::string RoomScene(const std::string& location, const std::string& children) {
+std::string RoomScene(const std::string& location, const std::string& children, bool backToHub) {
+  const std::string back =
+      backToHub ? "  <object type=\"gameObject\" id=\"to_mg_hub\" texture=\"IMAGE_MG_BACK\">" + RoomStill(56, 610, 72, 72) +
+                      "\n   <childs>\n    <object type=\"on_click\" id=\"go_hub\">\n     <childs><object "
+                      "type=\"change_location\" id=\"back_to_hub\" _sLocationName=\"mg_hub.mg_hub\"/></childs>\n    "
+                      "</object>\n   </childs>\n  </object>\n"
+                : std::string();
   return "<body resource_group_id=\"" + location + "\" scene_size=\"1024,768\">\n<object id=\"" + location +
-         "\">\n <childs>\n" + children + "  <object type=\"gameObject\" id=\"to_mg_hub\" texture=\"IMAGE_MG_BACK\">" +
-         RoomStill(56, 610, 72, 72) +
-         "\n   <childs>\n    <object type=\"on_click\" id=\"go_hub\">\n     <childs><object type=\"change_location\" "
-         "id=\"back_to_hub\" _sLocationName=\"mg_hub.mg_hub\"/></childs>\n    </object>\n   </childs>\n  </object>\n"
-         " </childs>\n</object>\n</body>\n";
+         "\">\n <childs>\n" + children + back + " </childs>\n</object>\n</body>\n";
 }
 
 double GlyphTextWidth(const std::string& text, double pixel) {

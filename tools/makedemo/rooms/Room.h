@@ -57,6 +57,10 @@ struct Room {
   // Rows of the text table (data/data.txt) the scene's texts name: key, text.
   std::vector<std::pair<std::string, std::string>> texts;
   std::string scene;  // the whole data/<location>.xml
+  // Whether the hub has a door to it. The credits have none: their first
+  // click ends the game and returns to the menu, and a saved game standing
+  // there could never come back to the gallery.
+  bool hasDoor = true;
 };
 
 // ---- Scene text ----
@@ -69,7 +73,7 @@ std::string RoomStill(int x, int y, int w, int h, const std::string& extra = std
 std::string RoomPivotStill(int x, int y, int left, int top, int right, int bottom);
 // The room's scene file: root object of the location's name, resource group
 // of the same name, the children's text, and the way back to the hub.
-std::string RoomScene(const std::string& location, const std::string& children);
+std::string RoomScene(const std::string& location, const std::string& children, bool backToHub = true);
 
 // ---- Painting ----
 

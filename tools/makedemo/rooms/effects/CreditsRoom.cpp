@@ -88,7 +88,10 @@ Room CreditsRoom() {
                              "id=\"play_roll\" _sObjName=\"credits_roll\"/></childs>\n  </object>\n"
                              "  <object type=\"minigame\" game_type=\"game_credits\" id=\"credits_end\" "
                              "_bHideInventory=\"false\" _bAutoBorder=\"0\">" +
-                             RoomStill(0, 0, 0, 0) + "</object>\n");
+                             RoomStill(0, 0, 0, 0) + "</object>\n",
+                         /*backToHub=*/false);
+  // The gate leads here once the gallery is done; the gallery has no door.
+  room.hasDoor = false;
   return room;
 }
 
