@@ -61,19 +61,6 @@ std::string SoundFileFor(std::string_view id) {
 }
 
 
-// The loading bar: a quad from its left end, scaled from nothing to full.
-std::string BarFill(int left, int y, int w, int h) {
-  char text[400];
-  std::snprintf(text, sizeof text,
-                "<animation id=\"fill\">"
-                "<key frame=\"0\" position=\"%d;%d\" quad=\"0;%d;%d;%d;%d;%d;0;%d\" scale=\"0;1\"/>"
-                "<key frame=\"10\" position=\"%d;%d\" quad=\"0;%d;%d;%d;%d;%d;0;%d\" scale=\"1;1\"/>"
-                "</animation>",
-                left, y, -h / 2, w, -h / 2, w, h - h / 2, h - h / 2, left, y, -h / 2, w, -h / 2, w, h - h / 2,
-                h - h / 2);
-  return text;
-}
-
 constexpr int kBarWidth = 600;
 constexpr int kBarHeight = 20;
 

@@ -9,6 +9,7 @@
 #include "tools/makedemo/FrontEndContent.h"
 #include "tools/makedemo/GameDialogsContent.h"
 #include "tools/makedemo/MenuContent.h"
+#include "tools/makedemo/SceneMarkup.h"
 #include "tools/makedemo/pictures/LocationPictures.h"
 #include "tools/makedemo/story/Story.h"
 #include "tools/makedemo/story/StoryPlaces.h"
@@ -16,16 +17,6 @@
 namespace demo {
 
 namespace {
-
-// One key at frame 0 placing a w x h quad centred at (x, y).
-std::string Still(int x, int y, int w, int h, const std::string& extra = "") {
-  char text[200];
-  std::snprintf(text, sizeof text,
-                "<animation id=\"still\"><key frame=\"0\" position=\"%d;%d\" quad=\"%d;%d;%d;%d;%d;%d;%d;%d\"%s/>"
-                "</animation>",
-                x, y, -w / 2, -h / 2, w - w / 2, -h / 2, w - w / 2, h - h / 2, -w / 2, h - h / 2, extra.c_str());
-  return text;
-}
 
 // A clickable zone whose click changes to the location (scene file and root
 // of the same name). Its id starts with "to", which marks an exit.
@@ -48,6 +39,7 @@ std::string ListedObject(const std::string& name, const std::string& image, cons
          "\"/></childs>\n    </object>\n   </childs>\n  </object>\n";
 }
 
+using demo::Still;
 std::string Still(const Placement& p) { return Still(p.x, p.y, p.w, p.h); }
 
 // The nine pieces of the balloons' frame, named by the prefix the balloons
@@ -91,6 +83,8 @@ std::string ResourceListText(const std::string& roomGroups) {
     <Image id="IMAGE_ARROW_LEFT" path="images\interface\arrow_left.png" preload="1"/>
     <Image id="IMAGE_ARROW_RIGHT" path="images\interface\arrow_right.png" preload="1"/>
     <Image id="IMAGE_HINT" path="images\interface\hint.png" preload="1"/>
+    <Image id="IMAGE_SKIP" path="images\interface\skip.png" preload="1"/>
+    <Image id="IMAGE_CHARGE" path="images\interface\charge.png" preload="1"/>
     <Image id="IMAGE_ROCKET_SPARK" path="images\interface\spark.png" preload="1"/>
     <Image id="IMAGE_INV_GEM" path="images\items\gem.png" preload="1"/>
     <Image id="IMAGE_INV_CELLS" path="images\interface\cells.png" preload="1"/>
@@ -206,7 +200,7 @@ std::string InterfaceSceneText() {
   s += R"(  <object id="hint">
    <childs>
     <object type="button" id="btnHint" texture="IMAGE_HINT">)" + Still(place::kHintButton) + R"(</object>
-    <object type="progress" id="barHint">)" + Still(960, 640, 64, 8) + R"(</object>
+    <object type="progress" id="barHint" texture="IMAGE_CHARGE">)" + BarFill(928, 640, 64, 8) + R"(</object>
     <object id="emtHintLight0"/>
     <object id="emtHintLight1"/>
     <object type="sprite" id="hint_ready" texture="IMAGE_ROCKET_SPARK" _bShow="0">)" + Still(960, 600, 80, 80) + R"(</object>
@@ -214,9 +208,9 @@ std::string InterfaceSceneText() {
   </object>
   <object id="skip" _bShow="0">
    <childs>
-    <object type="progress" id="bar_skip">)" + Still(64, 640, 64, 8) + R"(</object>
-    <object type="button" id="btn_skip">)" + Still(64, 600, 64, 64) + R"(</object>
-    <object type="sprite" id="spr_skip_select" texture="IMAGE_ROCKET_SPARK">)" + Still(64, 600, 80, 80) + R"(</object>
+    <object type="sprite" id="spr_skip_select" texture="IMAGE_ROCKET_SPARK">)" + Still(place::kSkipButton.x, place::kSkipButton.y, 80, 80) + R"(</object>
+    <object type="button" id="btn_skip" texture="IMAGE_SKIP">)" + Still(place::kSkipButton) + R"(</object>
+    <object type="progress" id="bar_skip" texture="IMAGE_CHARGE">)" + BarFill(place::kSkipButton.x - 32, place::kSkipButton.y + 40, 64, 8) + R"(</object>
    </childs>
   </object>
 )" + Balloon("monolog_baloon", place::kMonolog) + Balloon("message_baloon", place::kMessage) +

@@ -38,6 +38,9 @@ inline constexpr int kInventoryGap = 10;
 inline constexpr Placement kInventoryCellsPicture{512, 722, 800, 84};
 inline constexpr int kArrowDistance = 382;
 inline constexpr Placement kHintButton{960, 600, 64, 64};
+// The mini-games' skip button takes the hint button's place: no mini-game
+// allows hints, and the rooms' back arrow holds the lower left.
+inline constexpr Placement kSkipButton{960, 600, 64, 64};
 // The speech balloons: the monolog's box high over the location, the help
 // balloon's in the middle; the message balloon shows the story's end over
 // the pedestal.

@@ -12,6 +12,7 @@
 
 #include "tools/makedemo/pictures/BitmapFonts.h"
 #include "tools/makedemo/FileWriters.h"
+#include "tools/makedemo/FrontEndPictures.h"
 #include "tools/makedemo/FrontEndContent.h"
 #include "tools/makedemo/GalleryPictures.h"
 #include "tools/makedemo/GameData.h"
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
   Png(images + "interface/arrow_left.png", demo::PaintArrow(40, true));
   Png(images + "interface/arrow_right.png", demo::PaintArrow(40, false));
   Png(images + "interface/hint.png", demo::PaintHintButton(64));
+  Png(images + "interface/skip.png", demo::PaintSkipButton(64));
+  Png(images + "interface/charge.png", demo::PaintBarFill(64, 8));
   Png(images + "interface/spark.png", demo::PaintSpark(16));
   Png(images + "interface/cells.png",
       demo::PaintInventoryCells(demo::place::kInventoryCellsPicture.w, demo::place::kInventoryCellsPicture.h,

@@ -206,6 +206,19 @@ Picture PaintHintButton(int size) {
   return canvas.ToImage();
 }
 
+Picture PaintSkipButton(int size) {
+  Canvas canvas(size, size);
+  canvas.ClearTransparent();
+  const double c = size / 2.0;
+  canvas.FillDisc(c, c, size * 0.48, Color{0.30, 0.20, 0.10}, 1);
+  canvas.FillDisc(c, c, size * 0.42, Color{0.70, 0.42, 0.10}, 1);
+  canvas.FillDisc(c - size * 0.08, c - size * 0.08, size * 0.30, Color{0.92, 0.66, 0.25}, 0.8);
+  const Color sign{1, 0.95, 0.80};
+  canvas.FillTriangle(size * 0.24, size * 0.32, size * 0.24, size * 0.68, size * 0.50, c, sign, 1);
+  canvas.FillTriangle(size * 0.50, size * 0.32, size * 0.50, size * 0.68, size * 0.76, c, sign, 1);
+  return canvas.ToImage();
+}
+
 Picture PaintHitArea(int width, int height) {
   Canvas canvas(width, height);
   for (int y = 0; y < height; ++y) {

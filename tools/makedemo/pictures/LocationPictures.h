@@ -15,6 +15,9 @@ Picture PaintHall(int width, int height);
 // Objects with alpha.
 Picture PaintMushroom(int size);
 Picture PaintHintButton(int size);
+// The mini-games' skip button: the hint button's frame with a fast-forward
+// sign, amber.
+Picture PaintSkipButton(int size);
 Picture PaintSpark(int size);
 // A carved arrow pointing left or right.
 Picture PaintArrow(int size, bool left);
