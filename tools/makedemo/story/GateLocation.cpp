@@ -104,8 +104,7 @@ StoryLocation GateLocation(const StoryOptions& options) {
       "</childs></object>\n" + press + "  </childs></object>\n";
   l.scene = LocationScene(kName, "IMAGE_GATE",
                           // The open door stands under the shut one, which
-                          // hides to open it: a sprite shown while the scene
-                          // enters would not have its colour yet.
+                          // hides to open it.
                           scripts + Sprite("gate_open", "IMAGE_GATE_OPEN", place::kGateDoor) +
                               Sprite("gate_door", "IMAGE_GATE_SHUT", place::kGateDoor));
   l.texts = {{"T_STORY_HUB", "Win or skip every puzzle of the gallery"},
