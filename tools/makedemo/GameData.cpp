@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/makedemo/FrontEndContent.h"
-#include "tools/makedemo/GameDialogsContent.h"
-#include "tools/makedemo/MenuContent.h"
+#include "tools/makedemo/frontend/FrontEndContent.h"
+#include "tools/makedemo/frontend/GameDialogsContent.h"
+#include "tools/makedemo/frontend/MenuContent.h"
 #include "tools/makedemo/SceneMarkup.h"
 #include "tools/makedemo/pictures/LocationPictures.h"
 #include "tools/makedemo/story/Story.h"

@@ -1,6 +1,6 @@
 #include "tools/makedemo/Manifest.h"
 
-#include "tools/makedemo/FrontEndContent.h"
+#include "tools/makedemo/frontend/FrontEndContent.h"
 
 namespace demo {
 

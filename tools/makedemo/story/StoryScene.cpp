@@ -6,7 +6,7 @@
 
 #include "tools/makedemo/SceneMarkup.h"
 
-#include "tools/makedemo/GameDialogsContent.h"
+#include "tools/makedemo/frontend/GameDialogsContent.h"
 
 namespace demo::story {
 

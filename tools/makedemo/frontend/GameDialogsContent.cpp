@@ -1,6 +1,6 @@
 // The game screen's dialogs of the demo: the pause menu, the journal and the map
 // in the interface scene, their buttons, pictures, resource rows and texts.
-#include "tools/makedemo/GameDialogsContent.h"
+#include "tools/makedemo/frontend/GameDialogsContent.h"
 #include "tools/makedemo/SceneMarkup.h"
 
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tools/makedemo/Canvas.h"
-#include "tools/makedemo/FrontEndPictures.h"
+#include "tools/makedemo/frontend/FrontEndPictures.h"
 #include "tools/makedemo/Noise.h"
 #include "tools/makedemo/story/Story.h"
 

@@ -1,4 +1,4 @@
-#include "tools/makedemo/MenuContent.h"
+#include "tools/makedemo/frontend/MenuContent.h"
 #include "tools/makedemo/SceneMarkup.h"
 
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "tools/makedemo/FileWriters.h"
-#include "tools/makedemo/FrontEndPictures.h"
+#include "tools/makedemo/frontend/FrontEndPictures.h"
 
 namespace demo {
 

@@ -1,4 +1,4 @@
-#include "tools/makedemo/FrontEndPictures.h"
+#include "tools/makedemo/frontend/FrontEndPictures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,9 @@
 
 // The game screen's dialogs in the interface scene, hidden beside "Root":
 // the pause menu "menu_game", the journal "book" with a page per demo
-// location, and the map "map" with both locations; the buttons on "Root"
-// that open them (map, journal and its new-page twin, menu); the pictures,
+// location, and the map "map" with both locations; the buttons that open
+// them (map, journal and its new-page twin, menu), which the interface puts
+// in its menu block; the pictures,
 // the resource rows of the interface group and the texts they use. The
 // locations' scripts add the journal's pages and phases (PageAction).
 

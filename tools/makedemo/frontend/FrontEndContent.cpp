@@ -1,4 +1,4 @@
-#include "tools/makedemo/FrontEndContent.h"
+#include "tools/makedemo/frontend/FrontEndContent.h"
 
 #include <cstdio>
 
@@ -11,8 +11,8 @@
 #include "frontend/loading/GameSoundIds.h"
 #include "frontend/loading/MusicTracks.h"
 #include "tools/makedemo/FileWriters.h"
-#include "tools/makedemo/FrontEndPictures.h"
-#include "tools/makedemo/MenuContent.h"
+#include "tools/makedemo/frontend/FrontEndPictures.h"
+#include "tools/makedemo/frontend/MenuContent.h"
 #include "tools/makedemo/sounds/MusicLoops.h"
 #include "tools/makedemo/Noise.h"
 #include "tools/makedemo/sounds/OggVorbisWriter.h"
