@@ -284,15 +284,29 @@ bool WriteText(const std::string& path, const std::string& text) {
   return WriteBytes(path, Bytes(text.begin(), text.end()));
 }
 
-bool WriteUtf16Text(const std::string& path, const std::string& asciiText) {
+bool WriteUtf16Text(const std::string& path, const std::string& utf8Text) {
   Bytes out = {0xFF, 0xFE};
-  for (char ch : asciiText) {
-    if (ch == '\n') {
-      out.push_back('\r');
-      out.push_back(0);
+  auto unit = [&out](uint32_t code) {
+    out.push_back(static_cast<uint8_t>(code & 0xFF));
+    out.push_back(static_cast<uint8_t>(code >> 8));
+  };
+  for (size_t i = 0; i < utf8Text.size();) {
+    const uint8_t lead = static_cast<uint8_t>(utf8Text[i]);
+    // The continuation bytes that follow, and the smallest code their count
+    // may carry (anything less is an overlong form).
+    const size_t extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : 3;
+    const uint32_t least = extra == 0 ? 0 : extra == 1 ? 0x80 : 0x800;
+    if (extra == 3 || i + extra >= utf8Text.size()) return false;
+    uint32_t code = extra == 0 ? lead : lead & (extra == 1 ? 0x1F : 0x0F);
+    for (size_t k = 1; k <= extra; ++k) {
+      const uint8_t next = static_cast<uint8_t>(utf8Text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = code << 6 | (next & 0x3F);
     }
-    out.push_back(static_cast<uint8_t>(ch));
-    out.push_back(0);
+    if (code < least || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    if (code == '\n') unit('\r');
+    unit(code);
+    i += extra + 1;
   }
   return WriteBytes(path, out);
 }

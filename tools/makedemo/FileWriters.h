@@ -32,7 +32,10 @@ Bytes EncodeAuMuLaw(const std::vector<int16_t>& samples, uint32_t rate);
 
 bool WriteBytes(const std::string& path, const Bytes& bytes);
 bool WriteText(const std::string& path, const std::string& text);
-// UTF-16LE with a byte-order mark and CR LF line ends (font descriptors).
-bool WriteUtf16Text(const std::string& path, const std::string& asciiText);
+// UTF-8 text as UTF-16LE with a byte-order mark and CR LF line ends (font
+// descriptors, the text table). False for text that is not valid UTF-8 or
+// holds a character beyond the Basic Multilingual Plane, which our readers
+// take one unit at a time.
+bool WriteUtf16Text(const std::string& path, const std::string& utf8Text);
 
 }  // namespace demo

@@ -10,12 +10,12 @@ namespace demo {
 namespace {
 
 struct Trimmed {
-  char ch;
+  char32_t ch;
   int first;  // first inked column
   int count;  // inked columns
 };
 
-Trimmed Trim(char ch) {
+Trimmed Trim(char32_t ch) {
   const std::vector<std::string> rows = GlyphRows(ch);
   int first = kGlyphColumns;
   int last = -1;
@@ -44,19 +44,35 @@ void DrawGlyph(ImageLib::Image& image, int x, int scale, const Trimmed& glyph, S
     }
 }
 
+// A code point as UTF-8, which the descriptor's writer turns into UTF-16.
+std::string Utf8(char32_t ch) {
+  std::string out;
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | ch >> 6);
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | ch >> 12);
+    out += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+  return out;
+}
+
 // How a character is written inside a quoted descriptor value.
 // A single quote goes inside double quotes; a backslash is escaped.
-std::string Quoted(char ch) {
-  if (ch == '\'') return "\"'\"";
-  if (ch == '\\') return "'\\\\'";
-  return std::string("'") + ch + "'";
+std::string Quoted(char32_t ch) {
+  if (ch == U'\'') return "\"'\"";
+  if (ch == U'\\') return "'\\\\'";
+  return "'" + Utf8(ch) + "'";
 }
 
 }  // namespace
 
 DescriptorFont MakeDescriptorFont(int scale, const std::string& atlasName, const std::string& title) {
   std::vector<Trimmed> glyphs;
-  for (char ch : GlyphCharacters()) glyphs.push_back(Trim(ch));
+  for (char32_t ch : GlyphCharacters()) glyphs.push_back(Trim(ch));
   int width = 0;
   std::string chars, widths;
   for (const Trimmed& glyph : glyphs) {
@@ -122,10 +138,11 @@ StripFont MakeStripFont(int scale, const std::string& characters) {
     return 0xFF000000u | r << 16 | g << 8 | b;
   };
   int x = 0;
-  for (const Trimmed& glyph : glyphs) {
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const Trimmed& glyph = glyphs[i];
     DrawGlyph(*font.strip, x, scale, glyph, gold);
     const int advance = (glyph.count + 1) * scale;
-    font.widths += std::string(1, glyph.ch) + " " + std::to_string(advance) + "\n";
+    font.widths += std::string(1, characters[i]) + " " + std::to_string(advance) + "\n";
     x += advance;
   }
   return font;

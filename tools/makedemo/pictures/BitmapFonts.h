@@ -13,10 +13,10 @@ namespace demo {
 
 struct DescriptorFont {
   std::unique_ptr<ImageLib::Image> atlas;
-  std::string descriptor;  // ASCII; stored as UTF-16LE
+  std::string descriptor;  // UTF-8; stored as UTF-16LE
 };
 
-// Every glyph scaled by scale, trimmed to its inked columns plus one
+// Every glyph, Cyrillic included, scaled by scale, trimmed to its inked columns plus one
 // glyph pixel of spacing. The atlas is named as written in the descriptor;
 // the title opens the descriptor's first comment line.
 DescriptorFont MakeDescriptorFont(int scale, const std::string& atlasName,
@@ -27,7 +27,7 @@ struct StripFont {
   std::string widths;  // "space ascent" then one "char width" per line
 };
 
-// Only the characters given (no blanks), gold from top to bottom.
+// Only the characters given (ASCII, no blanks), gold from top to bottom.
 StripFont MakeStripFont(int scale, const std::string& characters);
 
 }  // namespace demo

@@ -1,0 +1,106 @@
+// The demo's general font as the game loads it (the manifest's FONT_GENERAL,
+// its descriptor and atlas from main.pak) writes every Cyrillic letter the
+// player-name field takes, and its ASCII text keeps the widths it had before
+// the Cyrillic glyphs joined the atlas.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/resources/ResourceManager.h"
+#include "core/pak/PakInterface.h"
+#include "render/font/FontHost.h"
+#include "render/font/ImageFont.h"
+#include "render/image/SharedImage.h"
+#include "render/image/files/ImageLib.h"
+#include "render/image/memory/MemoryImage.h"
+
+namespace Orvo {
+namespace {
+
+// Reads layer images with the image-file layer, from the archive or loose
+// files, as the game's host does; keeps every error the font shows.
+class DemoFontHost : public FontHost {
+ public:
+  ~DemoFontHost() override {
+    for (auto& [path, entry] : mEntries) delete entry->mImage;
+  }
+  void ShowError(const std::string& text) override { mErrors += text + "\n"; }
+  SharedImageEntry* GetSharedImage(const std::string& path, const std::string&, bool* loaded) override {
+    *loaded = false;
+    if (auto found = mEntries.find(path); found != mEntries.end()) return found->second.get();
+    std::unique_ptr<ImageLib::Image> read = ImageLib::ReadImage(path, false);
+    if (!read) return nullptr;
+    auto entry = std::make_unique<SharedImageEntry>();
+    entry->mImage = new MemoryImage(nullptr);
+    entry->mImage->SetBits(read->GetBits(), read->GetWidth(), read->GetHeight(), true);
+    *loaded = true;
+    return (mEntries[path] = std::move(entry)).get();
+  }
+  int32_t GetScreenPixelsPerInch() override { return 96; }
+
+  std::string mErrors;
+
+ private:
+  std::map<std::string, std::unique_ptr<SharedImageEntry>> mEntries;
+};
+
+class DemoFontTest : public ::testing::Test {
+ protected:
+  DemoFontTest() : mSavedFolder(std::filesystem::current_path()) {
+    std::filesystem::current_path(std::filesystem::path(SILVA_SOURCE_DIR) / "demo");
+  }
+  ~DemoFontTest() override { std::filesystem::current_path(mSavedFolder); }
+
+  void SetUp() override {
+    ASSERT_TRUE(gPakInterface.AddArchive("main.pak"));
+    ResourceManager manifest(nullptr);
+    ASSERT_TRUE(manifest.ParseManifest("data\\data.xml")) << manifest.GetErrorText();
+    const ResourceManager::FontRes* general = manifest.FindFont("FONT_GENERAL");
+    ASSERT_NE(general, nullptr);
+    mFont = std::make_unique<ImageFont>(&mHost, general->mPath);
+    ASSERT_TRUE(mFont->IsLoaded()) << mHost.mErrors;
+    ASSERT_EQ(mHost.mErrors, "");
+  }
+
+  // The white face every other layer is made from a copy of.
+  const FontLayerSpec* Face() const {
+    for (const FontLayerSpec& layer : mFont->GetFontData()->GetLayers())
+      if (layer.mName == L"FACE") return &layer;
+    return nullptr;
+  }
+
+  std::filesystem::path mSavedFolder;
+  DemoFontHost mHost;
+  std::unique_ptr<ImageFont> mFont;
+};
+
+TEST_F(DemoFontTest, EveryCyrillicLetterOfTheNameFieldHasAGlyph) {
+  const FontLayerSpec* face = Face();
+  ASSERT_NE(face, nullptr);
+  for (wchar_t letter = 0x410; letter <= 0x44F; ++letter) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<int>(letter));
+    EXPECT_EQ(mFont->GetFontData()->MapChar(letter), letter);
+    EXPECT_GT(mFont->CharWidth(letter), 0);
+    const GlyphRecord* glyph = face->FindGlyph(letter);
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_GT(glyph->mImageRect.mWidth, 0);
+    EXPECT_GT(glyph->mImageRect.mHeight, 0);
+  }
+  EXPECT_GT(mFont->StringWidth(L"Жаня"), 0);
+  // Five glyph pixels and one of spacing, at three screen pixels each.
+  EXPECT_EQ(mFont->StringWidth(L"Жаня"), 4 * 18);
+}
+
+TEST_F(DemoFontTest, LatinTextKeepsItsWidthsAndLookAlikesMatchTheirLatinLetters) {
+  // Measured before the Cyrillic glyphs were added.
+  EXPECT_EQ(mFont->StringWidth(L"Silvaquen"), 150);
+  EXPECT_EQ(mFont->StringWidth(L"Player 1: 0123456789!"), 327);
+  EXPECT_EQ(mFont->StringWidth(L"АВЕКМНОРСТХ аеорсух"), mFont->StringWidth(L"ABEKMHOPCTX aeopcyx"));
+}
+
+}  // namespace
+}  // namespace Orvo
