@@ -4,26 +4,38 @@
 #include "IncludeLayout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 
 namespace Layout {
 namespace {
 
-// "| `core/` | `silva_core` | ..." -> {"core/", "silva_core"}.
+// A table cell that is one quoted word and nothing else: "`core/`" -> "core/".
+bool QuotedCell(const std::string& cell, std::string& out) {
+  const size_t first = cell.find_first_not_of(" \t");
+  const size_t last = cell.find_last_not_of(" \t");
+  if (first == std::string::npos || last - first < 2 || cell[first] != '`' || cell[last] != '`') return false;
+  out = cell.substr(first + 1, last - first - 1);
+  return !out.empty() && out.find('`') == std::string::npos;
+}
+
+// "| `core/` | `silva_core` | ..." -> {"core/", "silva_core"}: a row whose
+// first cell is a folder and whose second is a library's name, whatever that
+// name is (the program's is "silvaquen").
 bool ParseTableRow(const std::string& line, LibraryFolder& out) {
-  std::vector<std::string> quoted;
-  size_t pos = 0;
-  while (quoted.size() < 2) {
-    size_t open = line.find('`', pos);
-    if (open == std::string::npos) return false;
-    size_t close = line.find('`', open + 1);
-    if (close == std::string::npos) return false;
-    quoted.push_back(line.substr(open + 1, close - open - 1));
-    pos = close + 1;
-  }
-  if (line.rfind("|", 0) != 0 || quoted[1].rfind("silva_", 0) != 0 || quoted[0].empty() || quoted[0].back() != '/')
+  if (line.rfind("|", 0) != 0) return false;
+  const size_t second = line.find('|', 1);
+  if (second == std::string::npos) return false;
+  const size_t third = line.find('|', second + 1);
+  if (third == std::string::npos) return false;
+  std::string folder, library;
+  if (!QuotedCell(line.substr(1, second - 1), folder) ||
+      !QuotedCell(line.substr(second + 1, third - second - 1), library))
     return false;
-  out = {quoted[0], quoted[1]};
+  if (folder.back() != '/' || folder.front() == '/') return false;
+  for (char c : library)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  out = {folder, library};
   return true;
 }
 

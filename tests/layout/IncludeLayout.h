@@ -3,7 +3,8 @@
 // The one-way rule between the libraries, checked on the source tree: the
 // README's layout table lists the libraries lowest first, and no file of a
 // library may include a header of a library listed after its own. The
-// program (program/) is listed last, so it may include every library.
+// program (program/, `silvaquen`) is a row like the others, listed last: it
+// may include every library, and no library may include it.
 
 #include <filesystem>
 #include <string>

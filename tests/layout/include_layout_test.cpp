@@ -89,6 +89,38 @@ TEST_F(SmallTree, TheProgramsEntryPointMayIncludeAnything) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// The program's row counts like any other: it is read whatever its library is
+// called, so a library reaching up into the program is reported.
+TEST_F(SmallTree, TheProgramsRowIsReadAndNoLibraryIncludesTheProgram) {
+  std::ofstream(root_ / "README.md", std::ios::app) << "| `program/` | `silvaquen` | the program |\n";
+  const auto order = Layout::ReadLibraryOrder(root_ / "README.md");
+  ASSERT_EQ(order.size(), 6u);
+  EXPECT_EQ(order.back().folder, "program/");
+  EXPECT_EQ(order.back().library, "silvaquen");
+
+  WriteFile(root_ / "program/main.cpp", "#include \"program/PlayApp.h\"\n#include \"core/C.h\"\n");
+  WriteFile(root_ / "core/A.cpp", "#include \"core/A.h\"\n#include \"program/PlayApp.h\"\n");
+  WriteFile(root_ / "sceneobjects/S.h", "#include \"program/main.h\"\n");
+  EXPECT_EQ(Messages(), (std::vector<std::string>{
+                            "core/A.cpp:2: silva_core includes program/PlayApp.h of silvaquen, a library above it",
+                            "sceneobjects/S.h:1: silva_sceneobjects includes program/main.h of silvaquen, a library "
+                            "above it"}));
+}
+
+// Only rows whose first two cells are a folder and a library name are the
+// table's: other tables of the README (locations, say) are not libraries.
+TEST_F(SmallTree, RowsOfOtherTablesAreNotLibraries) {
+  std::ofstream(root_ / "README.md", std::ios::app) << "\n| location | mode |\n|---|---|\n"
+                                                       "| `story_opening` | INT_ANIM |\n"
+                                                       "| `intro_main`, the glade | `INT_I_SPY` |\n"
+                                                       "| `docs/` | the `silva_docs` notes |\n"
+                                                       "| `tools/` | `make` and `run` |\n"
+                                                       "| see `bench/` | `silva_bench` |\n";
+  const auto order = Layout::ReadLibraryOrder(root_ / "README.md");
+  ASSERT_EQ(order.size(), 5u);
+  EXPECT_EQ(order.back().folder, "sceneobjects/");
+}
+
 TEST(SourceTree, NoLibraryIncludesAHeaderOfALibraryAboveIt) {
   const fs::path root = SILVA_SOURCE_DIR;
   const auto order = Layout::ReadLibraryOrder(root / "README.md");
