@@ -1,26 +1,26 @@
 // Construction and destruction of the application object, its listeners and
-// the small hosts through which lower libraries reach it.
+// the small adapters through which lower libraries reach it.
 
 #include "app/AppBase.h"
 
 #include <vector>
 
 #include "app/resources/ResourceManager.h"
+#include "app/sound/music/MusicInterface.h"
 #include "app/widgets/WidgetManager.h"
 #include "core/util/StringUtils.h"
-#include "app/sound/music/MusicInterface.h"
+#include "platform/files/Paths.h"
 #include "platform/system/Clock.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/MessageBox.h"
-#include "platform/files/Paths.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSdl.h"
 #include "raster/Raster.h"
 #include "render/d3d/D3DInterface.h"
 #include "render/display/DDImage.h"
 #include "render/display/DDInterface.h"
-#include "render/image/ImageHost.h"
 #include "render/font/SysFont.h"
+#include "render/image/ImageServices.h"
 #include "render/image/files/ImageLib.h"
 
 namespace Orvo {
@@ -49,8 +49,8 @@ platform::Window* MakeMainWindowObject() { return gMainWindowFactory(); }
 OrvoAppBase::OrvoAppBase() {
   for (int i = 0; i < 512; ++i) mSaturateTable[i] = static_cast<uint8_t>(i < 256 ? i : 255);
   gApp = this;
-  SetImageHost(this);
-  SetFontHost(&mFontHost);
+  SetImageServices(this);
+  SetFontServices(&mFontServices);
   // The software triangle fillers are ready before any image draws.
   InitTriangleFillers();
   // JPEG 2000 pictures read only while the codec is loaded; Shutdown frees it.
@@ -141,8 +141,8 @@ OrvoAppBase::~OrvoAppBase() {
 
   if (gApp == this) gApp = nullptr;
   if (gCrashApp == this) gCrashApp = nullptr;
-  if (GetImageHost() == this) SetImageHost(nullptr);
-  if (GetFontHost() == &mFontHost) SetFontHost(nullptr);
+  if (GetImageServices() == this) SetImageServices(nullptr);
+  if (GetFontServices() == &mFontServices) SetFontServices(nullptr);
 
   if (mRecordingDemo) WriteDemoFile();
   mInstanceLock.Release();
@@ -204,9 +204,9 @@ bool OrvoAppBase::Is3DAccelerated() const { return AppImageRegistry::Is3DAcceler
 
 // ---- Hosts ----
 
-void AppFontHost::ShowError(const std::string& text) { mApp.ShowError(text); }
+void AppFontServices::ShowError(const std::string& text) { mApp.ShowError(text); }
 
-SharedImageEntry* AppFontHost::GetSharedImage(const std::string& path, const std::string& variant, bool* loaded) {
+SharedImageEntry* AppFontServices::GetSharedImage(const std::string& path, const std::string& variant, bool* loaded) {
   // The entry stays in the table (the font keeps no handle); its image goes
   // with the application.
   SharedImageHandle handle;
@@ -216,7 +216,7 @@ SharedImageEntry* AppFontHost::GetSharedImage(const std::string& path, const std
   return entry;
 }
 
-int32_t AppFontHost::GetScreenPixelsPerInch() { return 96; }
+int32_t AppFontServices::GetScreenPixelsPerInch() { return 96; }
 
 SharedImageHandle AppResourceHost::GetSharedImage(const std::string& path, const std::string& variant,
                                                   bool* isNew) {

@@ -9,7 +9,7 @@
 // operations below and through gApp.
 //
 // The operations are spread over several files, one concern each:
-//   AppBase.cpp        construction, destruction, listeners, hosts
+//   AppBase.cpp        construction, destruction, listeners, services
 //   AppStartUp.cpp     StartUp, single instance, Shutdown, exit
 //   AppThreads.cpp     Run, the loading and cursor threads
 //   AppMainLoop.cpp    main loop, frame timing, drawing and presenting
@@ -56,8 +56,8 @@
 #include "platform/system/ScreenSaver.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/window/Messages.h"
-#include "render/display/DisplayHost.h"
-#include "render/font/FontHost.h"
+#include "render/display/DisplayServices.h"
+#include "render/font/FontServices.h"
 #include "render/image/Rect.h"
 
 namespace platform {
@@ -81,9 +81,9 @@ class OrvoAppBase;
 
 // Fonts and the resource manager ask for shared images with the same
 // arguments but different results, so each gets a small adapter.
-class AppFontHost : public FontHost {
+class AppFontServices : public FontServices {
  public:
-  explicit AppFontHost(OrvoAppBase& app) : mApp(app) {}
+  explicit AppFontServices(OrvoAppBase& app) : mApp(app) {}
   void ShowError(const std::string& text) override;
   SharedImageEntry* GetSharedImage(const std::string& path, const std::string& variant, bool* loaded) override;
   int32_t GetScreenPixelsPerInch() override;
@@ -110,7 +110,7 @@ class OrvoAppBase : public ButtonListener,
                     public AppImageRegistry,
                     public AppCursors,
                     public AppSoundServices,
-                    public DisplayHost,
+                    public DisplayServices,
                     public WidgetHost,
                     public CrashServices {
  public:
@@ -209,7 +209,7 @@ class OrvoAppBase : public ButtonListener,
   void DialogButtonPress(int32_t dialogId, int32_t buttonId) override;
   void DialogButtonDepress(int32_t dialogId, int32_t buttonId) override;
 
-  // ---- DisplayHost ----
+  // ---- DisplayServices ----
   int32_t GetAppWidth() const override { return mWidth; }
   int32_t GetAppHeight() const override { return mHeight; }
   int32_t GetColorDepth() const override { return mColorDepth; }
@@ -451,7 +451,7 @@ class OrvoAppBase : public ButtonListener,
   Buffer mDemoBuffer;
   std::vector<std::pair<std::string, int32_t>> mDemoMarkers;
   platform::CriticalSection mAppLock;
-  AppFontHost mFontHost{*this};
+  AppFontServices mFontServices{*this};
   AppResourceHost mResourceHost{*this};
 
   // ---- Fields: screen and window state ----

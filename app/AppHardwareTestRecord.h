@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "render/display/DisplayHost.h"
+#include "render/display/DisplayServices.h"
 
 namespace Orvo {
 

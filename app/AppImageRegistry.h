@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "platform/system/CriticalSection.h"
-#include "render/image/ImageHost.h"
+#include "render/image/ImageServices.h"
 #include "render/image/Rect.h"
 #include "render/image/SharedImage.h"
 
@@ -23,7 +23,7 @@ class DDImage;
 class DDInterface;
 class Image;
 
-class AppImageRegistry : public ImageHost {
+class AppImageRegistry : public ImageServices {
  public:
   AppImageRegistry() = default;
   AppImageRegistry(const AppImageRegistry&) = delete;
@@ -35,7 +35,7 @@ class AppImageRegistry : public ImageHost {
   void SetDisplay(DDInterface* display) { mDisplay = display; }
   DDInterface* GetDisplay() const { return mDisplay; }
 
-  // ---- ImageHost ----
+  // ---- ImageServices ----
   void RegisterMemoryImage(MemoryImage* image) override;
   void UnregisterMemoryImage(MemoryImage* image) override;
   void ReleaseImageTextures(MemoryImage* image) override;

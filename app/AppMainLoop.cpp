@@ -37,10 +37,10 @@ constexpr int32_t kOverlayWidth = 50;
 constexpr int32_t kAnsiCharSet = 0;
 
 // Makes an overlay image (and its font) on first use; false without a display.
-bool PrepareOverlay(DDInterface* display, FontHost* fontHost, std::unique_ptr<DDImage>& image,
+bool PrepareOverlay(DDInterface* display, FontServices* fontServices, std::unique_ptr<DDImage>& image,
                     std::unique_ptr<SysFont>& font) {
   if (display == nullptr) return false;
-  if (!font) font = std::make_unique<SysFont>(fontHost, "Tahoma", 8, kAnsiCharSet);
+  if (!font) font = std::make_unique<SysFont>(fontServices, "Tahoma", 8, kAnsiCharSet);
   if (!image) {
     image = std::make_unique<DDImage>(display);
     image->Create(kOverlayWidth, font->GetHeight() + 4);
@@ -558,14 +558,14 @@ void OrvoAppBase::DrawFpsOverlay() {
   }
   if (!redraw && !mFpsRedrawNow) return;
   mFpsRedrawNow = false;
-  if (!PrepareOverlay(mDisplay.get(), &mFontHost, mStatsImage, mStatsFont)) return;
+  if (!PrepareOverlay(mDisplay.get(), &mFontServices, mStatsImage, mStatsFont)) return;
   char text[32];
   std::snprintf(text, sizeof text, "FPS: %d", mFpsShown);
   DrawOverlayText(mStatsImage.get(), mStatsFont.get(), text);
 }
 
 void OrvoAppBase::DrawMousePosOverlay(int32_t x, int32_t y) {
-  if (!PrepareOverlay(mDisplay.get(), &mFontHost, mStatsImage, mStatsFont)) return;
+  if (!PrepareOverlay(mDisplay.get(), &mFontServices, mStatsImage, mStatsFont)) return;
   char text[32];
   std::snprintf(text, sizeof text, "%d,%d", x, y);
   DrawOverlayText(mStatsImage.get(), mStatsFont.get(), text);
@@ -576,7 +576,7 @@ void OrvoAppBase::DrawDemoTimeOverlay() {
   const double interval = mSpeed > 0.0 ? 1000.0 / mSpeed : 1000.0;
   if (mDemoTimeImage && static_cast<double>(now - mDemoTimeTick) < interval) return;
   mDemoTimeTick = now;
-  if (!PrepareOverlay(mDisplay.get(), &mFontHost, mDemoTimeImage, mDemoTimeFont)) return;
+  if (!PrepareOverlay(mDisplay.get(), &mFontServices, mDemoTimeImage, mDemoTimeFont)) return;
   const int64_t remaining = static_cast<int64_t>(mDemoLength - mUpdateCount) * mFrameTime;
   const int64_t hours = remaining / 3600000;
   const int64_t minutes = (remaining / 60000) % 60;

@@ -1,4 +1,4 @@
-// Message boxes, fatal errors, UI strings, the screensaver and crash hooks.
+// Message boxes, fatal errors, UI strings, the screensaver and crash services.
 
 #include "app/AppBase.h"
 #include "app/resources/ResourceManager.h"

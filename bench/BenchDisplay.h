@@ -1,6 +1,6 @@
 #pragma once
 
-// What the frame and particle benchmarks share: a display host that asks for
+// What the frame and particle benchmarks share: display services that ask for
 // the OpenGL device, CPU clocks, the particle picture, and a main that runs
 // every benchmark with the median reporter and then prints the program's own
 // ratio table.
@@ -32,7 +32,7 @@ inline std::vector<uint32_t> GlowPicture(int size, double green, double blue) {
   return t;
 }
 
-class GlBenchHost : public Orvo::test::FakeDisplayHost {
+class GlBenchServices : public Orvo::test::FakeDisplayServices {
  public:
   Orvo::Device3DChoice GetDevice3DChoice() const override { return Orvo::Device3DChoice::kOpenGl; }
 };

@@ -6,16 +6,16 @@
 
 #include <cstdio>
 
-#include "program/SparkPresets.h"
-#include "render/image/memory/MemoryImage.h"
 #include "app/resources/ResourceManager.h"
 #include "app/widgets/WidgetManager.h"
 #include "gameplay/inventory/SceneInventory.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "gameplay/progress/ProgressRecord.h"
 #include "gameplay/screen/Game.h"
-#include "gameplay/screen/InstalledHooks.h"
+#include "gameplay/screen/InstalledDialogServices.h"
 #include "minigames/RegisterMiniGames.h"
+#include "program/SparkPresets.h"
+#include "render/image/memory/MemoryImage.h"
 #include "scene/particles/ParticlePreset.h"
 #include "scene/resources/ResourceCache.h"
 #include "scene/state/SceneStateManager.h"
@@ -52,7 +52,7 @@ PlayLocationApp::~PlayLocationApp() {
     if (mWidgetManager) mWidgetManager->RemoveChild(mGame.get());
     mGame.reset();
   }
-  if (GetInstalledGameScreenHooks() == &mScreenHooks) InstallGameScreenHooks(nullptr);
+  if (GetInstalledScreenDialogServices() == &mDialogServices) InstallScreenDialogServices(nullptr);
   SetFrontEndServices(nullptr);
   // They point at the cache's spark picture, which goes next.
   if (mSparkPresets) ClearParticlePresets();
@@ -105,7 +105,7 @@ void PlayLocationApp::StartPlayLocation() {
     std::fputs("-playlocation: a saved game exists; this run starts a new one and does not save over it\n", stderr);
   }
 
-  InstallGameScreenHooks(&mScreenHooks);
+  InstallScreenDialogServices(&mDialogServices);
   mGame = std::make_unique<cGame>("interface", "Root");
   mGame->mKeepProgressFile = mTextServices.mStart.keepSaveAsIs;
   mGame->Resize(0, 0, mWidth, mHeight);

@@ -10,7 +10,7 @@
 
 #include "app/TitleScreenApp.h"
 #include "frontend/text/TextTable.h"
-#include "gameplay/screen/GameScreenHooks.h"
+#include "gameplay/screen/ScreenDialogServices.h"
 
 namespace Orvo {
 
@@ -65,9 +65,9 @@ class PlayLocationApp : public TitleScreenApp {
   std::unique_ptr<ResourceCache> mCache;
   // The effect presets were made here (program/SparkPresets.h).
   bool mSparkPresets = false;
-  // The game screen's hooks: the developers' start opens no dialogs, but
-  // installing hooks reads the debug keyword. Outlives the screen.
-  GameScreenHooks mScreenHooks;
+  // The game screen's dialog services: the developers' start opens no
+  // dialogs, but installing them reads the debug keyword. Outlives the screen.
+  ScreenDialogServices mDialogServices;
   std::unique_ptr<cGame> mGame;
   TextTable mTexts;
   PlayLocationServices mTextServices{&mTexts};

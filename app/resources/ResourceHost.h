@@ -3,7 +3,7 @@
 // What the resource manager needs of the application object: the shared
 // image table, the render path in use, the sound manager and display images
 // for image fonts. The application object implements it; tests use a fake.
-// Bitmap fonts find their own host through GetFontHost (render/font/FontHost.h).
+// Bitmap fonts find their own services through GetFontServices (render/font/FontServices.h).
 
 #include <string>
 

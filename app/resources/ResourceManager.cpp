@@ -7,17 +7,17 @@
 #include <cwctype>
 
 #include "app/resources/ResourceHost.h"
+#include "app/sound/SoundManager.h"
 #include "core/util/Format.h"
 #include "core/util/StringUtils.h"
 #include "core/xml/XmlParser.h"
-#include "app/sound/SoundManager.h"
 #include "render/display/DDImage.h"
-#include "render/font/FontHost.h"
+#include "render/font/FontServices.h"
 #include "render/font/ImageFont.h"
+#include "render/font/SysFont.h"
 #include "render/image/files/ImageFileLimits.h"
 #include "render/image/files/ImageLib.h"
 #include "render/image/memory/MemoryImage.h"
-#include "render/font/SysFont.h"
 
 namespace Orvo {
 
@@ -519,7 +519,7 @@ bool ResourceManager::LoadFont(FontRes* res) {
     font = other->Duplicate();
     res->mImage = FindFont(id)->mImage;
   } else {
-    font = new ImageFont(static_cast<FontHost*>(nullptr), res->mPath);
+    font = new ImageFont(static_cast<FontServices*>(nullptr), res->mPath);
   }
   if (auto* imageFont = dynamic_cast<ImageFont*>(font)) {
     if (!imageFont->IsLoaded()) {

@@ -40,7 +40,7 @@ void ButtonWidget::SetFont(Font* font) {
   MarkDirty();
 }
 
-FontHost* ButtonWidget::DefaultFontHost() { return gApp != nullptr ? &gApp->mFontHost : nullptr; }
+FontServices* ButtonWidget::DefaultFontServices() { return gApp != nullptr ? &gApp->mFontServices : nullptr; }
 
 bool ButtonWidget::IsButtonDown() { return mIsDown && mIsOver && !mDisabled; }
 
@@ -63,7 +63,7 @@ void ButtonWidget::Update() {
 
 void ButtonWidget::Draw(Graphics* g) {
   if (mBtnNoDraw) return;
-  if (!mFont && !mLabel.empty()) mFont = std::make_unique<SysFont>(DefaultFontHost(), "Arial Unicode MS", 10, 0);
+  if (!mFont && !mLabel.empty()) mFont = std::make_unique<SysFont>(DefaultFontServices(), "Arial Unicode MS", 10, 0);
   bool down = IsButtonDown();
   if (mInverted) down = !down;
   int32_t labelX = 0;

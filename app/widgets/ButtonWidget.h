@@ -17,7 +17,7 @@ namespace Orvo {
 
 class ButtonListener;
 class Font;
-class FontHost;
+class FontServices;
 class Graphics;
 class Image;
 
@@ -56,9 +56,9 @@ class ButtonWidget : public Widget {
     return image != nullptr || rect.mWidth != 0;
   }
   Font* GetFont() const { return mFont.get(); }
-  // The application's font host for the fonts a button makes itself (null
+  // The application's font services for the fonts a button makes itself (null
   // without an application object).
-  static FontHost* DefaultFontHost();
+  static FontServices* DefaultFontServices();
 
   int32_t mId;
   std::wstring mLabel;

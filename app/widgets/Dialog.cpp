@@ -72,8 +72,10 @@ void Dialog::SetHeaderFont(Font* font) { mHeaderFont.reset(font != nullptr ? fon
 void Dialog::SetLinesFont(Font* font) { mLinesFont.reset(font != nullptr ? font->Duplicate() : nullptr); }
 
 void Dialog::EnsureFonts() {
-  if (!mHeaderFont) mHeaderFont = std::make_unique<SysFont>(ButtonWidget::DefaultFontHost(), "Arial Unicode MS", 14, 0);
-  if (!mLinesFont) mLinesFont = std::make_unique<SysFont>(ButtonWidget::DefaultFontHost(), "Arial Unicode MS", 12, 0);
+  if (!mHeaderFont)
+    mHeaderFont = std::make_unique<SysFont>(ButtonWidget::DefaultFontServices(), "Arial Unicode MS", 14, 0);
+  if (!mLinesFont)
+    mLinesFont = std::make_unique<SysFont>(ButtonWidget::DefaultFontServices(), "Arial Unicode MS", 12, 0);
 }
 
 int32_t Dialog::GetPreferredHeight(int32_t width) {

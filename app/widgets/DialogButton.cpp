@@ -28,7 +28,7 @@ void DialogButton::Draw(Graphics* g) {
     ButtonWidget::Draw(g);
     return;
   }
-  if (!mFont && !mLabel.empty()) mFont = std::make_unique<SysFont>(DefaultFontHost(), "Arial Unicode MS", 12, 1);
+  if (!mFont && !mLabel.empty()) mFont = std::make_unique<SysFont>(DefaultFontServices(), "Arial Unicode MS", 12, 1);
   const bool down = IsButtonDown();
   const IntRect whole(0, 0, mWidth, mHeight);
   if (mNormalRect.mWidth == 0) {

@@ -246,12 +246,12 @@ struct Display {
   // last one; off, every frame is drawn, as frames that change are.
   explicit Display(bool threeD, int width = kWidth, int height = kHeight, bool skipRepeated = false)
       : system(SystemSettings(skipRepeated)) {
-    host.mWidth = width;
-    host.mHeight = height;
+    services.mWidth = width;
+    services.mHeight = height;
     platform::DisplayDeviceSettings settings;
     device = std::make_unique<platform::DisplayDevice>(settings, GetPresenter());
     system.GetSettings().mIdentity = platform::DefaultAdapterIdentity();
-    driver = std::make_unique<DDInterface>(&host, device.get());
+    driver = std::make_unique<DDInterface>(&services, device.get());
     driver->Set3DSystem(&system);
     driver->Set3DPath(threeD);
     if (driver->StartDisplay(nullptr, true) != RESULT_OK) std::fprintf(stderr, "display did not start\n");
@@ -262,7 +262,7 @@ struct Display {
     driver.reset();
   }
 
-  test::FakeDisplayHost host;
+  test::FakeDisplayServices services;
   static platform::Soft3DSettings SystemSettings(bool skipRepeated) {
     platform::Soft3DSettings settings;
     settings.mSkipRepeatedScenes = skipRepeated;
@@ -357,7 +357,7 @@ void SceneFrame(benchmark::State& state, bool threeD, bool wide) {
     Graphics g(d.driver->GetScreenImage());
     DrawSceneFrame(g, *d.images, sx, 1.0f, threeD ? d.driver->GetD3D() : nullptr);
   }
-  state.counters["pixels"] = static_cast<double>(d.host.mWidth) * d.host.mHeight;
+  state.counters["pixels"] = static_cast<double>(d.services.mWidth) * d.services.mHeight;
 }
 
 void BM_Surface2D_Scene1024(benchmark::State& s) { SceneFrame(s, false, false); }
@@ -405,8 +405,8 @@ void BM_Memory_Busy(benchmark::State& s) { MemoryFrame(s, kBusy); }
 // A started display on the OpenGL system, in a window of its own.
 struct GlDisplay {
   GlDisplay() {
-    host.mWidth = kWidth;
-    host.mHeight = kHeight;
+    services.mWidth = kWidth;
+    services.mHeight = kHeight;
     platform::WindowStyle style;
     style.mTitle = "frame bench (OpenGL)";
     style.mClientWidth = kWidth;
@@ -414,7 +414,7 @@ struct GlDisplay {
     style.mVisible = true;
     if (!window.Open(style)) std::fprintf(stderr, "no window: %s\n", window.GetError().c_str());
     device = std::make_unique<platform::DisplayDevice>(platform::DisplayDeviceSettings{}, &presenter);
-    driver = std::make_unique<DDInterface>(&host, device.get());
+    driver = std::make_unique<DDInterface>(&services, device.get());
     driver->Set3DPath(true);
     if (driver->StartDisplay(&window, true) != RESULT_OK)
       std::fprintf(stderr, "no OpenGL display: %s\n", driver->GetLastError().c_str());
@@ -423,7 +423,7 @@ struct GlDisplay {
 
   platform::WindowSdl window;
   platform::PresenterHeadless presenter;
-  bench::GlBenchHost host;
+  bench::GlBenchServices services;
   std::unique_ptr<platform::DisplayDevice> device;
   std::unique_ptr<DDInterface> driver;
   std::unique_ptr<Images> images;

@@ -44,15 +44,15 @@ void MakeSprite(MemoryImage& sprite) {
 // A started windowed display on the 2D surface path, presenting to memory.
 struct Display {
   Display() {
-    host.mWidth = kWidth;
-    host.mHeight = kHeight;
+    services.mWidth = kWidth;
+    services.mHeight = kHeight;
     device = std::make_unique<platform::DisplayDevice>(platform::DisplayDeviceSettings{}, &presenter);
-    driver = std::make_unique<Orvo::DDInterface>(&host, device.get());
+    driver = std::make_unique<Orvo::DDInterface>(&services, device.get());
     driver->Set3DPath(false);
     if (driver->StartDisplay(nullptr, true) != Orvo::RESULT_OK) std::fprintf(stderr, "display did not start\n");
   }
 
-  Orvo::test::FakeDisplayHost host;
+  Orvo::test::FakeDisplayServices services;
   platform::PresenterHeadless presenter;
   std::unique_ptr<platform::DisplayDevice> device;
   std::unique_ptr<Orvo::DDInterface> driver;

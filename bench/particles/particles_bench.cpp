@@ -100,10 +100,10 @@ struct Display {
   enum Kind { kSurface2D, kSoft3D, kOpenGl };
 
   explicit Display(Kind kind) {
-    host.mWidth = kFrameWidth;
-    host.mHeight = kFrameHeight;
+    services.mWidth = kFrameWidth;
+    services.mHeight = kFrameHeight;
     device = std::make_unique<platform::DisplayDevice>(platform::DisplayDeviceSettings{}, &presenter);
-    driver = std::make_unique<DDInterface>(&host, device.get());
+    driver = std::make_unique<DDInterface>(&services, device.get());
     platform::Window* window = nullptr;
     if (kind == kOpenGl) {
       platform::WindowStyle style;
@@ -127,7 +127,7 @@ struct Display {
 
   bool IsOpenGl() { return dynamic_cast<platform::GlSystem*>(driver->Get3DSystem()) != nullptr; }
 
-  bench::GlBenchHost host;
+  bench::GlBenchServices services;
   platform::PresenterHeadless presenter;
   platform::WindowSdl sdlWindow;
   platform::Soft3DSystem system;

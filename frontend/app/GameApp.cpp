@@ -12,7 +12,7 @@
 #include "frontend/text/IniReader.h"
 #include "frontend/text/LanguageChoice.h"
 #include "gameplay/screen/Game.h"
-#include "gameplay/screen/InstalledHooks.h"
+#include "gameplay/screen/InstalledDialogServices.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/WorkingFolder.h"
@@ -80,7 +80,7 @@ GameApp::GameApp() {
   SetDialogHost(&mDialogHost);
   // Before the command line: the debug keyword read with them is no part
   // of a recorded demo.
-  InstallGameScreenHooks(&mScreenDialogs);
+  InstallScreenDialogServices(&mScreenDialogs);
 
   ApplyLoadedProfile();
   gScreenModeChanged = false;
@@ -129,7 +129,7 @@ GameApp::~GameApp() {
   mScreenSwitch.reset();
   if (mWidgetManager) mWidgetManager->RemoveAllChildren(true, true);
   if (GetDialogHost() == &mDialogHost) SetDialogHost(nullptr);
-  if (GetInstalledGameScreenHooks() == &mScreenDialogs) InstallGameScreenHooks(nullptr);
+  if (GetInstalledScreenDialogServices() == &mScreenDialogs) InstallScreenDialogServices(nullptr);
 
   // The mode of a window that never opened (a second start that handed over
   // to the first) is nobody's choice.

@@ -17,13 +17,13 @@
 
 #include "app/widgets/Dialog.h"
 #include "core/util/StringUtils.h"
-#include "fuzz/FuzzScratchFile.h"
 #include "frontend/dialogs/DialogHost.h"
 #include "frontend/gamedialogs/GameScreenDialogs.h"
 #include "frontend/gamedialogs/JournalDialog.h"
 #include "frontend/gamedialogs/MapDialog.h"
+#include "fuzz/FuzzScratchFile.h"
 #include "gameplay/screen/Game.h"
-#include "gameplay/screen/InstalledHooks.h"
+#include "gameplay/screen/InstalledDialogServices.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/model/SceneObject.h"
 #include "scene/resources/ResourceCache.h"
@@ -238,7 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RegisterSceneObjectClasses();
     Player player;
     GameScreenDialogs dialogs;
-    InstallGameScreenHooks(&dialogs);
+    InstallScreenDialogServices(&dialogs);
     auto game = std::make_unique<cGame>("interface", "Root");
     game->mKeepProgressFile = true;  // no player's file is written
     for (int i = 0; i < 300 && game->mFadeState != 0; ++i) game->Update();
@@ -276,7 +276,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
     game.reset();
-    InstallGameScreenHooks(nullptr);
+    InstallScreenDialogServices(nullptr);
     gDebugMode = false;
     gPauseMenuOpen = false;
     cache.FreeAll();

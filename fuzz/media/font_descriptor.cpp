@@ -8,18 +8,18 @@
 #include <memory>
 #include <string>
 
-#include "render/font/FontHost.h"
-#include "render/graphics/Graphics.h"
-#include "render/font/ImageFont.h"
-#include "render/image/memory/MemoryImage.h"
-#include "render/image/SharedImage.h"
 #include "fuzz/FuzzScratchFile.h"
+#include "render/font/FontServices.h"
+#include "render/font/ImageFont.h"
+#include "render/graphics/Graphics.h"
+#include "render/image/SharedImage.h"
+#include "render/image/memory/MemoryImage.h"
 
 namespace {
 
-class BlankImageHost : public Orvo::FontHost {
+class BlankFontServices : public Orvo::FontServices {
  public:
-  BlankImageHost() {
+  BlankFontServices() {
     image_.Create(64, 32);
     uint32_t* bits = image_.GetBits();
     for (size_t p = 0; p < image_.GetPixelCount(); ++p) bits[p] = (p % 3 == 0) ? 0xFFFFFFFFu : 0x80FFFFFFu;
@@ -43,9 +43,9 @@ class BlankImageHost : public Orvo::FontHost {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = fuzz::ScratchFile("font", ".txt");
   fuzz::WriteScratchFile(path, data, size);
-  static BlankImageHost host;
+  static BlankFontServices services;
   {
-    Orvo::ImageFont font(&host, path);
+    Orvo::ImageFont font(&services, path);
     Orvo::MemoryImage target;
     target.Create(48, 24);
     Orvo::Graphics g(&target);

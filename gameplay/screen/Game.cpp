@@ -12,7 +12,7 @@
 #include "core/util/StringUtils.h"
 #include "gameplay/modes/Interface.h"
 #include "gameplay/screen/GameSceneObjects.h"
-#include "gameplay/screen/InstalledHooks.h"
+#include "gameplay/screen/InstalledDialogServices.h"
 #include "render/font/Font.h"
 #include "render/graphics/Graphics.h"
 #include "render/image/memory/MemoryImage.h"
@@ -118,7 +118,7 @@ cGame::cGame(const std::string& sceneName, const std::string& rootId)
   // Before the saved game is loaded, which restores the hint bar.
   mHintBar.Bind(GetRoot(), frontEnd.GetDifficulty() != 0 ? 120000 : 30000);
   mHintBar.Reset();
-  SetHooks(GetInstalledGameScreenHooks());
+  SetDialogServices(GetInstalledScreenDialogServices());
 
   ChangeInterface("INT_EMPTY", "", "", "", "", false);
 

@@ -8,7 +8,7 @@
 // one object through which scripts, scene objects, mini-games and dialogs
 // act on the game (gGame; GameScreenServices for the scene engine and
 // PlayModeHost for the play modes). It owns the hint bar; the front end's
-// dialogs plug in through GameScreenHooks.
+// dialogs plug in through its ScreenDialogServices.
 //
 // Its operations are spread over one file per concern (all in this folder):
 //   Game.h / Game.cpp   the class; construction, destruction, update,
@@ -32,9 +32,9 @@
 //   GameInventoryAccess.h/.cpp  the reach into the inventory modes' cells
 //   GameSceneObjects.h/.cpp     the scene object classes driven by id
 //   GameRecords.h       remembered sounds, journal pages, visited locations
-//   GameScreenHooks.h   the front end's dialogs the screen opens
-//   InstalledHooks.h/.cpp the hooks every new screen takes, and the debug
-//                       keyword read with them
+//   ScreenDialogServices.h  the front end's dialogs the screen opens
+//   InstalledDialogServices.h/.cpp  the dialog services every new screen
+//                       takes, and the debug keyword read with them
 //   ClickRegistry.h/.cpp the click conditions of one press, by priority
 //   HintRegistry.h/.cpp  the hidden objects hints may point at
 // Main thread only.
@@ -53,8 +53,8 @@
 #include "gameplay/modes/PlayModeHost.h"
 #include "gameplay/screen/ClickRegistry.h"
 #include "gameplay/screen/GameRecords.h"
-#include "gameplay/screen/GameScreenHooks.h"
 #include "gameplay/screen/HintRegistry.h"
+#include "gameplay/screen/ScreenDialogServices.h"
 #include "gameplay/tasks/TaskList.h"
 #include "render/graphics/GraphicsQuad.h"
 #include "render/image/Rect.h"
@@ -141,8 +141,8 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   void UpdateHintButton();
   void UpdateSkipBar();
   // The front end's dialogs; not owned, null for none.
-  void SetHooks(GameScreenHooks* hooks) { mHooks = hooks; }
-  GameScreenHooks* GetHooks() const { return mHooks; }
+  void SetDialogServices(ScreenDialogServices* services) { mDialogServices = services; }
+  ScreenDialogServices* GetDialogServices() const { return mDialogServices; }
   // Charged by the updates, spent by the hint button, kept in the progress
   // file.
   HintBar& GetHintBar() { return mHintBar; }
@@ -392,7 +392,7 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   // The help balloon with the current task's text, framed by its emitters.
   void ShowTaskHint();
 
-  GameScreenHooks* mHooks = nullptr;
+  ScreenDialogServices* mDialogServices = nullptr;
   HintBar mHintBar;
 };
 

@@ -338,20 +338,20 @@ void cGame::OpenGameMenu(bool suppress) {
   if (suppress || gPauseMenuOpen || mCurrentModeIndex == kInterfaceAnim) return;
   // Not over the journal, the map or the options: "continue" would resume
   // the location behind them.
-  if (mHooks != nullptr && mHooks->IsDialogUp()) return;
+  if (mDialogServices != nullptr && mDialogServices->IsDialogUp()) return;
   OpenPauseMenu();
 }
 
 void cGame::OpenPauseMenu() {
   PauseSounds();
   PrepareForDialog();
-  if (mHooks != nullptr) mHooks->OpenDialog(*this, GameDialog::kPauseMenu);
+  if (mDialogServices != nullptr) mDialogServices->OpenDialog(*this, GameDialog::kPauseMenu);
   gPauseMenuOpen = true;
 }
 
 void cGame::OpenMap() {
   PrepareForDialog();
-  if (mHooks != nullptr) mHooks->OpenDialog(*this, GameDialog::kMap);
+  if (mDialogServices != nullptr) mDialogServices->OpenDialog(*this, GameDialog::kMap);
 }
 
 void cGame::OnButtonClick(const std::string& name) {
@@ -368,7 +368,7 @@ void cGame::OnButtonClick(const std::string& name) {
     if (gApp != nullptr) gApp->PlaySoundByName("BTN_BOOK");
     SetBookNewPage(false);
     PrepareForDialog();
-    if (mHooks != nullptr) mHooks->OpenDialog(*this, GameDialog::kJournal);
+    if (mDialogServices != nullptr) mDialogServices->OpenDialog(*this, GameDialog::kJournal);
     AdvanceTutorial("tut14", "tut12", false);
     return;
   } else if (name == "btnMap") {

@@ -5,10 +5,10 @@
 
 #include "core/math/Transform2D.h"
 #include "render/d3d/D3DInterface.h"
-#include "render/display/DDInterface.h"
-#include "render/display/DisplayHost.h"
-#include "render/image/memory/MemoryImage.h"
 #include "render/d3d/PlaneClipper.h"
+#include "render/display/DDInterface.h"
+#include "render/display/DisplayServices.h"
+#include "render/image/memory/MemoryImage.h"
 
 namespace Orvo {
 
@@ -559,8 +559,8 @@ void D3DInterface::SetMatrices(const float* world, const float* projection, cons
                         : view == nullptr       ? "matView"
                         : mDevice == nullptr    ? "mD3DDevice"
                                                 : nullptr;
-  if (missing != nullptr && mDriver != nullptr && mDriver->GetHost() != nullptr)
-    mDriver->GetHost()->MessageBoxNarrow(missing, "", 0);
+  if (missing != nullptr && mDriver != nullptr && mDriver->GetServices() != nullptr)
+    mDriver->GetServices()->MessageBoxNarrow(missing, "", 0);
   if (mDevice == nullptr) return;
   mDevice->SetRenderState(RenderState::kZEnable, 1);
   mDevice->GetTransform(platform::TransformKind::kWorld, mSavedMatrices[0]);

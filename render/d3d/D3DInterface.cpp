@@ -9,7 +9,7 @@
 #include "platform/soft3d/Soft3DTypes.h"
 #include "render/display/DDImage.h"
 #include "render/display/DDInterface.h"
-#include "render/display/DisplayHost.h"
+#include "render/display/DisplayServices.h"
 #include "render/image/memory/MemoryImage.h"
 
 namespace Orvo {
@@ -18,7 +18,7 @@ bool gD3DRenderTargetFailed = false;
 
 namespace {
 
-DisplayHost* gErrorHost = nullptr;
+DisplayServices* gErrorServices = nullptr;
 
 using platform::RenderState;
 using platform::StageState;
@@ -56,14 +56,14 @@ MemoryImage* MemoryOf(Image* image) {
 
 }  // namespace
 
-void SetD3DErrorHost(DisplayHost* host) { gErrorHost = host; }
+void SetD3DErrorServices(DisplayServices* services) { gErrorServices = services; }
 
-DisplayHost* GetD3DErrorHost() { return gErrorHost; }
+DisplayServices* GetD3DErrorServices() { return gErrorServices; }
 
 bool CheckD3DResult(int32_t result, const char* step) {
   if (result >= 0) return false;
   gLast3DError = std::string(step) + ": " + platform::Soft3DResultText(result);
-  if (gErrorHost != nullptr) gErrorHost->WriteRegistryString("Test3D\\RuntimeError", gLast3DError);
+  if (gErrorServices != nullptr) gErrorServices->WriteRegistryString("Test3D\\RuntimeError", gLast3DError);
   return true;
 }
 
@@ -126,7 +126,7 @@ bool D3DInterface::CreateDevice() {
 }
 
 bool D3DInterface::BeginScene() {
-  if (mDriver != nullptr && mDriver->GetHost() != nullptr && mDriver->GetHost()->IsMinimized()) return false;
+  if (mDriver != nullptr && mDriver->GetServices() != nullptr && mDriver->GetServices()->IsMinimized()) return false;
   if (mInScene) return true;
   if (mDevice == nullptr) return false;
   if (mDevice->SetRenderTarget(mDrawSurface) < 0) {

@@ -27,7 +27,7 @@
 namespace Orvo {
 
 class DDInterface;
-class DisplayHost;
+class DisplayServices;
 class Image;
 class MemoryImage;
 
@@ -50,12 +50,12 @@ struct TLVertexTwoTex {
 static_assert(sizeof(TLVertexTwoTex) == 36, "TLVertexTwoTex is nine 32-bit fields");
 
 // False for a success; for a failure keeps "step: error name" as the last 3D
-// error, writes it to the setting "Test3D\RuntimeError" when a host is known,
+// error, writes it to the setting "Test3D\RuntimeError" when services are known,
 // and returns true.
 bool CheckD3DResult(int32_t result, const char* step);
-// The host whose settings get the runtime error (null: none).
-void SetD3DErrorHost(DisplayHost* host);
-DisplayHost* GetD3DErrorHost();
+// The services whose settings get the runtime error (null: none).
+void SetD3DErrorServices(DisplayServices* services);
+DisplayServices* GetD3DErrorServices();
 
 class D3DInterface {
  public:

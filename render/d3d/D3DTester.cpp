@@ -12,8 +12,8 @@
 #include "core/util/StringUtils.h"
 #include "platform/soft3d/Soft3DTypes.h"
 #include "render/d3d/D3DTextureGrid.h"
-#include "render/display/DisplayHost.h"
 #include "render/d3d/TLVertex.h"
+#include "render/display/DisplayServices.h"
 
 namespace Orvo {
 
@@ -93,9 +93,9 @@ uint32_t D3DTester::VideoMemoryMegabytes(const platform::DisplayDevice& display)
 }
 
 void D3DTester::Run(platform::DisplayDevice* display, platform::System3D* system, void* window,
-                    DisplayHost* host) {
-  mHost = host;
-  const bool playing = host != nullptr && host->IsPlayingDemo();
+                    DisplayServices* services) {
+  mServices = services;
+  const bool playing = services != nullptr && services->IsPlayingDemo();
   if (!playing) {
     mWriteRecord = false;
     if (Init(display, system, window)) {
@@ -108,10 +108,10 @@ void D3DTester::Run(platform::DisplayDevice* display, platform::System3D* system
     if (mWriteRecord) WriteCachedRecord();
     Release();
   }
-  if (host != nullptr) {
-    host->SyncDemoString(mFailure);
-    host->SyncDemoString(mWarning);
-    host->SyncDemoBool(mNewResult);
+  if (services != nullptr) {
+    services->SyncDemoString(mFailure);
+    services->SyncDemoString(mWarning);
+    services->SyncDemoBool(mNewResult);
   }
 }
 
@@ -134,7 +134,7 @@ bool D3DTester::Init(platform::DisplayDevice* display, platform::System3D* syste
   try {
     Release();
     mDriverYear = 0;
-    if (mHost != nullptr) mRecord = mHost->OpenHardwareTestRecord();
+    if (mServices != nullptr) mRecord = mServices->OpenHardwareTestRecord();
     if (display == nullptr || system == nullptr) return Fail("No DirectDrawCreateEx");
     mDisplay = display;
     mSystem = system;

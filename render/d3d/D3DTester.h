@@ -19,7 +19,7 @@
 
 namespace Orvo {
 
-class DisplayHost;
+class DisplayServices;
 class HardwareTestRecord;
 
 // 32-bit ARGB pixels, row-major.
@@ -65,8 +65,8 @@ class D3DTester {
   // Thresholds in MB.
   void SetVideoMemoryRequirements(uint32_t minimum, uint32_t recommended);
   // The display device (null: there is none to test) and the 3D system of
-  // the adapter; the host keeps the cached record and the demo stream.
-  void Run(platform::DisplayDevice* display, platform::System3D* system, void* window, DisplayHost* host);
+  // the adapter; the services keep the cached record and the demo stream.
+  void Run(platform::DisplayDevice* display, platform::System3D* system, void* window, DisplayServices* services);
 
   const std::string& GetFailureReason() const { return mFailure; }
   const std::string& GetWarning() const { return mWarning; }
@@ -106,7 +106,7 @@ class D3DTester {
   platform::Soft3DTexturePtr mTexture2;
   std::unique_ptr<platform::Device3D> mDevice;
   std::unique_ptr<HardwareTestRecord> mRecord;
-  DisplayHost* mHost = nullptr;
+  DisplayServices* mServices = nullptr;
   std::array<uint8_t, 16> mDisplayGuid{};
   std::string mDriverName;
   std::string mDescription;

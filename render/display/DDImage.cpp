@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "render/display/DDInterface.h"
-#include "render/image/ImageHost.h"
+#include "render/image/ImageServices.h"
 
 namespace Orvo {
 
@@ -185,7 +185,7 @@ void DDImage::PurgeBits() {
   if (mAdopted) return;
   mPurgeBits = true;
   CommitBits();
-  if (mHost != nullptr && mHost->Is3DAccelerated()) {
+  if (mServices != nullptr && mServices->Is3DAccelerated()) {
     if (mSurface != nullptr) {
       GetBits();
       DeleteSurface();

@@ -413,7 +413,7 @@ void DDImage::FillScanLinesWithCoverage(ScanSpan* spans, int32_t count, const Rg
       spans[i].x -= boxX;
       spans[i].y -= boxY;
     }
-    MemoryImage temporary(GetHost());
+    MemoryImage temporary(GetServices());
     temporary.Create(static_cast<int32_t>(width), static_cast<int32_t>(height));
     temporary.FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverageX - boxX, coverageY - boxY,
                                         coveragePitch, coverageHeight);

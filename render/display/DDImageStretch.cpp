@@ -55,7 +55,7 @@ void DDImage::StretchBlitAnyWay(Image* source, const IntRect& destRect, const In
     auto* src = AsMemoryImage(source);
     if (src == nullptr) return;
     src->CommitBits();
-    MemoryImage temporary(GetHost());
+    MemoryImage temporary(GetServices());
     temporary.Create(clipped.mWidth, clipped.mHeight);
     if (temporary.GetBits() == nullptr) return;
     SmoothStretchBlit(&temporary, src, IntRect(0, 0, clipped.mWidth, clipped.mHeight), area);

@@ -94,8 +94,8 @@ bool AspectsDiffer(const Ratio& a, const Ratio& b) {
          b.mNumerator < a.mNumerator * b.mDenominator / a.mDenominator;
 }
 
-DDInterface::DDInterface(DisplayHost* host, platform::DisplayDevice* device)
-    : mHost(host),
+DDInterface::DDInterface(DisplayServices* services, platform::DisplayDevice* device)
+    : mServices(services),
       mDevice(device),
       mOwn3DSystem(std::make_unique<platform::Soft3DSystem>()),
       m3DSystem(mOwn3DSystem.get()),
@@ -109,7 +109,7 @@ DDInterface::~DDInterface() {
   if (m3DSystem == mGlSystem.get()) m3DSystem = nullptr;
   mGlSystem.reset();
   if (GetGraphics3DPath() == mGraphicsPath.get()) SetGraphics3DPath(nullptr);
-  if (GetD3DErrorHost() == mHost) SetD3DErrorHost(nullptr);
+  if (GetD3DErrorServices() == mServices) SetD3DErrorServices(nullptr);
   mD3D.reset();
   mTester.reset();
   mImages.clear();
@@ -185,11 +185,11 @@ DisplayResult DDInterface::StartDisplay(void* window, bool windowed) {
   mHaveDevice = true;
 
   Choose3DSystem(window);
-  if (RunHardwareTest(window) && mTester->IsNewResult()) mHost->OnNewHardwareTestResult();
+  if (RunHardwareTest(window) && mTester->IsNewResult()) mServices->OnNewHardwareTestResult();
 
   mWindow = window;
-  mWidth = mHost->GetAppWidth();
-  mHeight = mHost->GetAppHeight();
+  mWidth = mServices->GetAppWidth();
+  mHeight = mServices->GetAppHeight();
   mAspect.Set(mWidth, mHeight);
   mDesktopWidth = mDevice->GetSettings().mDesktopWidth;
   mDesktopHeight = mDevice->GetSettings().mDesktopHeight;
@@ -201,14 +201,14 @@ DisplayResult DDInterface::StartDisplay(void* window, bool windowed) {
   mPresentX = mPresentY = 0;
   mPresentWidth = mWidth;
   mPresentHeight = mHeight;
-  mHost->SetScreenRect(IntRect(0, 0, mWidth, mHeight));
-  mColorDepth = mHost->GetColorDepth();
+  mServices->SetScreenRect(IntRect(0, 0, mWidth, mHeight));
+  mColorDepth = mServices->GetColorDepth();
   mIsWindowed = windowed;
   TraceSize(L"Application requests %4lu x %4lu [%2d:%2d]\n", mWidth, mHeight, mAspect);
 
   const platform::SurfaceMemory drawMemory =
       m3DPath ? platform::SurfaceMemory::kVideo : platform::SurfaceMemory::kSystem;
-  if (!windowed && !mHost->IsWindows8OrLater()) {
+  if (!windowed && !mServices->IsWindows8OrLater()) {
     TraceSize(L"Desktop is           %4lu x %4lu [%2d:%2d]\n", mDesktopWidth, mDesktopHeight, mDesktopAspect);
     if (m3DPath && AspectsDiffer(mDesktopAspect, mAspect)) {
       mDisplayWidth = mDesktopWidth;
@@ -239,8 +239,8 @@ DisplayResult DDInterface::StartDisplay(void* window, bool windowed) {
       return RESULT_SURFACE_FAIL;
     if (CheckDxResult("CreateClipper FullScreen", mDevice->Check(DisplayCall::kCreateClipper))) return RESULT_FAIL;
   } else {
-    DebugTrace(L"Hack aspect is                   [%2d:%2d]\n", mHost->GetAspectRatio().mNumerator,
-               mHost->GetAspectRatio().mDenominator);
+    DebugTrace(L"Hack aspect is                   [%2d:%2d]\n", mServices->GetAspectRatio().mNumerator,
+               mServices->GetAspectRatio().mDenominator);
     TraceSize(L"Window is            %4lu x %4lu [%2d:%2d]\n", mDisplayWidth, mDisplayHeight, mDisplayAspect);
     mDevice->SetCooperativeLevel(false);
     int32_t primary = mDevice->CreatePrimary(mDisplayWidth, mDisplayHeight, mPrimarySurface);
@@ -263,10 +263,10 @@ DisplayResult DDInterface::StartDisplay(void* window, bool windowed) {
   uint32_t hz = 0;
   const int32_t frequency = mDevice->GetMonitorFrequency(hz);
   if (frequency < 0 || hz < 60) {
-    mHost->SetVSyncBroken(true);
+    mServices->SetVSyncBroken(true);
     hz = 60;
   } else if (hz > 100) {
-    mHost->SetVSyncBroken(true);
+    mServices->SetVSyncBroken(true);
     hz = 100;
   }
   mRefreshRate = hz;
@@ -301,7 +301,7 @@ DisplayResult DDInterface::StartDisplay(void* window, bool windowed) {
   SetDrawToVideoMemory(mDrawToVideoMemory);
 
   if (m3DPath) {
-    SetD3DErrorHost(mHost);
+    SetD3DErrorServices(mServices);
     if (!mD3D->Init(this)) {
       mLastError = "3D init error: " + gLast3DError;
       return RESULT_3D_FAIL;
@@ -317,7 +317,7 @@ void DDInterface::Choose3DSystem(void* window) {
   if (m3DSystem != nullptr && m3DSystem != mOwn3DSystem.get() && m3DSystem != mGlSystem.get()) return;
   // A lost context (a driver reset, a window made anew) is replaced.
   if (mGlSystem != nullptr && mGlSystem->IsLost()) mGlSystem.reset();
-  const Device3DChoice choice = mHost->GetDevice3DChoice();
+  const Device3DChoice choice = mServices->GetDevice3DChoice();
   m3DSystem = mOwn3DSystem.get();
   m3DSystemError.clear();
   if (choice == Device3DChoice::kSoftware) {
@@ -359,13 +359,13 @@ void DDInterface::Choose3DSystem(void* window) {
 
 bool DDInterface::RunHardwareTest(void* window) {
   if (mTester != nullptr) return false;
-  if (!mHost->IsTest3D() && !mHost->IsAutoEnable3D()) return false;
+  if (!mServices->IsTest3D() && !mServices->IsAutoEnable3D()) return false;
   mTester = std::make_unique<D3DTester>();
-  mTester->SetVideoMemoryRequirements(mHost->GetMinVideoMemory(), mHost->GetRecommendedVideoMemory());
-  mTester->Run(mDevice, m3DSystem, window, mHost);
+  mTester->SetVideoMemoryRequirements(mServices->GetMinVideoMemory(), mServices->GetRecommendedVideoMemory());
+  mTester->Run(mDevice, m3DSystem, window, mServices);
   const bool failed = !mTester->GetFailureReason().empty();
   const bool warned = !mTester->GetWarning().empty();
-  if (mHost->IsAutoEnable3D() && !failed && !warned) m3DPath = true;
+  if (mServices->IsAutoEnable3D() && !failed && !warned) m3DPath = true;
   if (failed) m3DPath = false;
   if (mTester->IsNewResult() && (failed || warned)) m3DPath = false;
   return true;
@@ -453,7 +453,7 @@ bool DDInterface::Present(const IntRect* rect) {
   // The window's client area is the primary itself: no screen offset.
 
   bool failed = false;
-  if (mIsWindowed || mHost->IsWindows8OrLater()) {
+  if (mIsWindowed || mServices->IsWindows8OrLater()) {
     const platform::SurfacePtr& frame = mDrawToVideoMemory ? mBackSurface : mDrawSurface;
     int32_t result = mDevice->Check(DisplayCall::kBlt);
     // The whole frame onto a primary of its size: show the frame itself.
@@ -463,7 +463,7 @@ bool DDInterface::Present(const IntRect* rect) {
                        dest.mRight == source.mRight && dest.mBottom == source.mBottom;
     if (result >= 0) result = whole ? PresentInPlace(frame) : CopyToPrimary(dest, frame, source);
     failed = CheckDxResult("Redraw Windowed", result);
-  } else if (!mHost->IsInPopup() && mHost->IsFlipAllowed()) {
+  } else if (!mServices->IsInPopup() && mServices->IsFlipAllowed()) {
     int32_t result = kDisplayOk;
     const platform::SurfacePtr* shown = &mBackSurface;
     if (!mDrawToVideoMemory) {
@@ -524,9 +524,10 @@ int32_t DDInterface::CopyToPrimary(const platform::SurfaceRect& dest, const plat
 bool DDInterface::PresentBy3DSystem() {
   const platform::SurfacePtr& frame = mDrawToVideoMemory ? mBackSurface : mDrawSurface;
   int32_t result = mDevice->Check(DisplayCall::kFlip);
-  if (result >= 0) result = m3DSystem->Present(frame, platform::SurfaceRect{0, 0, mWidth, mHeight}, mHost->WantsVSync());
+  if (result >= 0)
+    result = m3DSystem->Present(frame, platform::SurfaceRect{0, 0, mWidth, mHeight}, mServices->WantsVSync());
   mPresenting = false;
-  return !CheckDxResult(mIsWindowed || mHost->IsWindows8OrLater() ? "Redraw Windowed" : "Redraw FullScreen Flip",
+  return !CheckDxResult(mIsWindowed || mServices->IsWindows8OrLater() ? "Redraw Windowed" : "Redraw FullScreen Flip",
                         result);
 }
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "core/math/Ratio.h"
+#include "platform/device3d/System3D.h"
 #include "platform/system/CriticalSection.h"
 #include "platform/window/DisplayDevice.h"
-#include "platform/device3d/System3D.h"
-#include "render/display/DisplayHost.h"
 #include "render/display/DisplayPixelFormat.h"
+#include "render/display/DisplayServices.h"
 #include "render/image/Rect.h"
 
 namespace Orvo {
@@ -75,7 +75,7 @@ struct SurfaceDesc {
 
 class DDInterface : public NativeDisplay {
  public:
-  DDInterface(DisplayHost* host, platform::DisplayDevice* device);
+  DDInterface(DisplayServices* services, platform::DisplayDevice* device);
   DDInterface(const DDInterface&) = delete;
   DDInterface& operator=(const DDInterface&) = delete;
   ~DDInterface() override;
@@ -115,7 +115,7 @@ class DDInterface : public NativeDisplay {
   const platform::SurfacePtr& GetDrawSurfacePtr() const { return mDrawSurface; }
 
   platform::CriticalSection* GetLock() { return &mLock; }
-  DisplayHost* GetHost() const { return mHost; }
+  DisplayServices* GetServices() const { return mServices; }
   platform::DisplayDevice* GetDevice() const { return mDevice; }
   const std::string& GetLastError() const { return mLastError; }
   bool IsReady() const { return mReady; }
@@ -164,7 +164,7 @@ class DDInterface : public NativeDisplay {
   int32_t CopyToPrimary(const platform::SurfaceRect& dest, const platform::SurfacePtr& source,
                         const platform::SurfaceRect& sourceRect);
 
-  DisplayHost* mHost;
+  DisplayServices* mServices;
   platform::DisplayDevice* mDevice;
   std::unique_ptr<platform::System3D> mOwn3DSystem;
   platform::System3D* m3DSystem = nullptr;

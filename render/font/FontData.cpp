@@ -2,7 +2,7 @@
 
 #include "core/util/Format.h"
 #include "core/util/StringUtils.h"
-#include "render/font/FontHost.h"
+#include "render/font/FontServices.h"
 
 namespace Orvo {
 
@@ -44,9 +44,9 @@ void FontData::Release() {
   if (--mRefCount <= 0) delete this;
 }
 
-bool FontData::Load(const std::string& path, FontHost* host) {
+bool FontData::Load(const std::string& path, FontServices* services) {
   if (mLoaded) return false;
-  mHost = host;
+  mServices = services;
   errorText_.clear();
   mErrorPrefix = "Font Descriptor Error in " + path + "\r\n";
   mPath = path;
@@ -79,7 +79,7 @@ bool FontData::ReportError(const std::string& text) {
   }
   errorText_ = report;
   if (mReports.size() < kMaxKeptReports) mReports.push_back(report);
-  if (mHost != nullptr) mHost->ShowError(report);
+  if (mServices != nullptr) mServices->ShowError(report);
   return false;
 }
 

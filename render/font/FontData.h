@@ -20,7 +20,7 @@
 
 namespace Orvo {
 
-class FontHost;
+class FontServices;
 class Image;
 
 struct GlyphRecord {
@@ -85,7 +85,7 @@ class FontData : public DescParser {
 
   // False at once when already loaded; otherwise reads the descriptor,
   // keeps its success as the loaded flag and returns true.
-  bool Load(const std::string& path, FontHost* host);
+  bool Load(const std::string& path, FontServices* services);
   // One layer from a glyph strip image and a plain-text width file: the
   // space width and the ascent, then pairs of a character and its width.
   // The image is not owned. False when already loaded or the file is missing.
@@ -96,19 +96,19 @@ class FontData : public DescParser {
   // A single value naming a layer (any case). Reports "Undefined Layer".
   bool FindLayer(const DataElement* value, FontLayerSpec** layer);
 
-  // Shows prefix, text, line and statement through the host; returns false.
+  // Shows prefix, text, line and statement through the services; returns false.
   bool ReportError(const std::string& text);
   bool Error(const std::string& text) override { return ReportError(text); }
   bool HandleCommand(const ListDataElement& params) override;
 
   bool IsLoaded() const { return mLoaded; }
   int32_t GetRefCount() const { return mRefCount; }
-  FontHost* GetHost() const { return mHost; }
+  FontServices* GetServices() const { return mServices; }
   int32_t GetDefaultPointSize() const { return mDefaultPointSize; }
   const std::map<wchar_t, wchar_t>& GetCharMap() const { return mCharMap; }
   const std::list<FontLayerSpec>& GetLayers() const { return mLayers; }
   const std::string& GetPath() const { return mPath; }
-  // Every report, complete, also when no host shows it.
+  // Every report, complete, also when no services show it.
   const std::vector<std::string>& GetReports() const { return mReports; }
 
   // ---- used by the command handlers ----
@@ -126,7 +126,7 @@ class FontData : public DescParser {
 
   bool mLoaded = false;
   int32_t mRefCount = 0;
-  FontHost* mHost = nullptr;  // not owned
+  FontServices* mServices = nullptr;  // not owned
   int32_t mDefaultPointSize = 0;
   std::map<wchar_t, wchar_t> mCharMap;
   std::list<FontLayerSpec> mLayers;  // a list, so the index stays valid

@@ -7,7 +7,7 @@
 #include "core/util/Format.h"
 #include "core/util/StringUtils.h"
 #include "render/font/FontData.h"
-#include "render/font/FontHost.h"
+#include "render/font/FontServices.h"
 #include "render/graphics/GraphicsArithmetic.h"
 #include "render/image/memory/MemoryImage.h"
 
@@ -235,9 +235,9 @@ bool RunLayerSetImage(Runner& r) {
   if (!r.d->GetString(r.Param(2), &path)) r.checks.typeError = true;
   if (r.checks.typeError) return r.Finish();
   const std::string resolved = ResolveRelativePath(WideToString(path), ExtractFolder(r.d->GetPath(), true));
-  FontHost* host = r.d->GetHost();
+  FontServices* services = r.d->GetServices();
   bool loaded = false;
-  SharedImageEntry* entry = host != nullptr ? host->GetSharedImage(resolved, std::string(), &loaded) : nullptr;
+  SharedImageEntry* entry = services != nullptr ? services->GetSharedImage(resolved, std::string(), &loaded) : nullptr;
   if (entry == nullptr || entry->mImage == nullptr) return r.d->ReportError("Failed to Load Image");
   // Glyph atlases rarely have many colours; the palette form is smaller.
   if (loaded) entry->mImage->ConvertToPalette();

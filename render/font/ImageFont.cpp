@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "core/util/StringUtils.h"
-#include "render/font/FontHost.h"
+#include "render/font/FontServices.h"
 #include "render/graphics/Graphics.h"
 #include "render/graphics/GraphicsArithmetic.h"
 #include "render/image/memory/MemoryImage.h"
@@ -42,13 +42,13 @@ ActiveFontLayer::~ActiveFontLayer() {
   if (mOwnsImage) delete mImage;
 }
 
-ImageFont::ImageFont(FontHost* host, const std::string& descriptorPath) : mFontData(new FontData()) {
+ImageFont::ImageFont(FontServices* services, const std::string& descriptorPath) : mFontData(new FontData()) {
   mFontData->Retain();
   std::string path = descriptorPath;
   if (path.compare(0, 4, "loc\\") == 0 || path.compare(0, 4, "loc/") == 0) {
     path = GetFontLanguageFolder() + path.substr(4);
   }
-  mFontData->Load(path, host != nullptr ? host : GetFontHost());
+  mFontData->Load(path, services != nullptr ? services : GetFontServices());
   mPointSize = mFontData->GetDefaultPointSize();
   BuildActiveLayers();
   mLayersUpToDate = true;

@@ -19,7 +19,7 @@
 
 namespace Orvo {
 
-class FontHost;
+class FontServices;
 class MemoryImage;
 
 // One layer chosen for the current point size, scale and tags.
@@ -53,7 +53,7 @@ std::string GetFontLanguageFolder();
 
 class ImageFont : public Font {
  public:
-  ImageFont(FontHost* host, const std::string& descriptorPath);
+  ImageFont(FontServices* services, const std::string& descriptorPath);
   // A one-layer font from a glyph strip (not owned) and its width file.
   ImageFont(Image* stripImage, const std::string& widthFilePath);
   ImageFont(const ImageFont& other);

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "platform/text/SystemFont.h"
-#include "render/image/EmptyImage.h"
-#include "render/font/FontHost.h"
+#include "render/font/FontServices.h"
 #include "render/graphics/Graphics.h"
 #include "render/graphics/Graphics3DPath.h"
 #include "render/graphics/GraphicsArithmetic.h"
+#include "render/image/EmptyImage.h"
 #include "render/image/memory/MemoryImage.h"
 
 namespace Orvo {
@@ -35,18 +35,18 @@ int32_t SysFont::PointsToPixels(int32_t points, int32_t pixelsPerInch) {
 }
 
 SysFont::SysFont(const std::string& faceName, int32_t pointSize, bool bold, bool italic, bool underline)
-    : mHost(GetFontHost()), mPixelHeight(PointsToPixels(pointSize, kDefaultPixelsPerInch)) {
+    : mServices(GetFontServices()), mPixelHeight(PointsToPixels(pointSize, kDefaultPixelsPerInch)) {
   Open(faceName, bold, italic, underline);
 }
 
-SysFont::SysFont(FontHost* host, const std::string& faceName, int32_t pointSize, int32_t /*charSet*/)
-    : mHost(host) {
-  const int32_t pixelsPerInch = host != nullptr ? host->GetScreenPixelsPerInch() : kDefaultPixelsPerInch;
+SysFont::SysFont(FontServices* services, const std::string& faceName, int32_t pointSize, int32_t /*charSet*/)
+    : mServices(services) {
+  const int32_t pixelsPerInch = services != nullptr ? services->GetScreenPixelsPerInch() : kDefaultPixelsPerInch;
   mPixelHeight = PointsToPixels(pointSize, pixelsPerInch > 0 ? pixelsPerInch : kDefaultPixelsPerInch);
   Open(faceName, false, false, false);
 }
 
-SysFont::SysFont(const SysFont& other) : Font(other), mHost(other.mHost), mPixelHeight(other.mPixelHeight) {
+SysFont::SysFont(const SysFont& other) : Font(other), mServices(other.mServices), mPixelHeight(other.mPixelHeight) {
   if (other.mFace != nullptr) mFace = platform::SystemFontFace::Open(other.mFace->GetRequest());
 }
 

@@ -18,16 +18,16 @@ class SystemFontFace;
 
 namespace Orvo {
 
-class FontHost;
+class FontServices;
 class MemoryImage;
 
 class SysFont : public Font {
  public:
   // Points at a fixed 96 pixels per inch.
   SysFont(const std::string& faceName, int32_t pointSize, bool bold, bool italic, bool underline);
-  // Points at the screen's pixels per inch (the host's; 96 without one). The
+  // Points at the screen's pixels per inch (the services'; 96 without them). The
   // character set is kept for the record: faces are Unicode.
-  SysFont(FontHost* host, const std::string& faceName, int32_t pointSize, int32_t charSet);
+  SysFont(FontServices* services, const std::string& faceName, int32_t pointSize, int32_t charSet);
   // Shadow and double strike start false in the copy.
   SysFont(const SysFont& other);
   ~SysFont() override;
@@ -57,7 +57,7 @@ class SysFont : public Font {
   void Open(const std::string& faceName, bool bold, bool italic, bool underline);
 
   std::unique_ptr<platform::SystemFontFace> mFace;
-  FontHost* mHost = nullptr;  // not owned
+  FontServices* mServices = nullptr;  // not owned
   int32_t mPixelHeight = 0;
   bool mShadow = false;
   bool mDoubleStrike = false;

@@ -1,6 +1,6 @@
 #include "render/image/SharedImage.h"
 
-#include "render/image/ImageHost.h"
+#include "render/image/ImageServices.h"
 #include "render/image/memory/MemoryImage.h"
 
 namespace Orvo {
@@ -15,7 +15,7 @@ SharedImageHandle::~SharedImageHandle() { Release(); }
 void SharedImageHandle::Release() {
   if (mOwnsUnshared) delete mUnshared;
   if (mEntry && --mEntry->mRefCount == 0) {
-    if (ImageHost* host = GetImageHost()) host->SetSharedImagesChanged();
+    if (ImageServices* services = GetImageServices()) services->SetSharedImagesChanged();
   }
   mEntry = nullptr;
   mUnshared = nullptr;

@@ -135,7 +135,7 @@ class AnimationContainer {
 
 // FitToScreen on every container the scene state manager holds, in cache
 // order; nothing without a manager. Called after every screen-mode switch
-// (through the framework's scene hooks).
+// (through the framework's SceneServices).
 void RefitSceneContainers();
 
 }  // namespace Orvo

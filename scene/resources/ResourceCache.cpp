@@ -5,7 +5,7 @@
 #include "app/resources/ResourceManager.h"
 #include "render/d3d/D3DTextureGrid.h"
 #include "render/display/DDImage.h"
-#include "render/font/FontHost.h"
+#include "render/font/FontServices.h"
 #include "render/font/ImageFont.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/resources/ResourceList.h"
@@ -20,7 +20,9 @@ MemoryImage* ResourceCacheHost::LoadImageFile(const std::string& path) {
   return gApp != nullptr ? gApp->LoadDisplayImage(path, false) : nullptr;
 }
 
-ImageFont* ResourceCacheHost::LoadFontFile(const std::string& path) { return new ImageFont(static_cast<FontHost*>(nullptr), path); }
+ImageFont* ResourceCacheHost::LoadFontFile(const std::string& path) {
+  return new ImageFont(static_cast<FontServices*>(nullptr), path);
+}
 
 bool ResourceCacheHost::HasFrameworkFont(const std::string& id) {
   return gApp != nullptr && gApp->mResourceManager != nullptr && gApp->mResourceManager->GetFont(id) != nullptr;

@@ -56,7 +56,7 @@ void DebugLog(std::string_view format, const Args&... args) {
   if (gDebugConsole != nullptr) gDebugConsole->Log(format, args...);
 }
 
-// The frame drawing's call (through the framework's scene hooks): draws
+// The frame drawing's call (through the framework's SceneServices): draws
 // gDebugConsole when it exists.
 void DrawSceneDebugConsole(Graphics& g);
 

@@ -64,7 +64,7 @@ class DemoCacheHost : public ResourceCacheHost {
       return nullptr;
     }
     gPakInterface.CloseFile(descriptor);
-    return new ImageFont(static_cast<FontHost*>(nullptr), path);
+    return new ImageFont(static_cast<FontServices*>(nullptr), path);
   }
   bool HasFrameworkFont(const std::string&) override { return false; }
   void CountLoadingStep() override {}

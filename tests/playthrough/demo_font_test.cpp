@@ -12,7 +12,7 @@
 
 #include "app/resources/ResourceManager.h"
 #include "core/pak/PakInterface.h"
-#include "render/font/FontHost.h"
+#include "render/font/FontServices.h"
 #include "render/font/ImageFont.h"
 #include "render/image/SharedImage.h"
 #include "render/image/files/ImageLib.h"
@@ -22,10 +22,10 @@ namespace Orvo {
 namespace {
 
 // Reads layer images with the image-file layer, from the archive or loose
-// files, as the game's host does; keeps every error the font shows.
-class DemoFontHost : public FontHost {
+// files, as the game's services do; keeps every error the font shows.
+class DemoFontServices : public FontServices {
  public:
-  ~DemoFontHost() override {
+  ~DemoFontServices() override {
     for (auto& [path, entry] : mEntries) delete entry->mImage;
   }
   void ShowError(const std::string& text) override { mErrors += text + "\n"; }
@@ -61,9 +61,9 @@ class DemoFontTest : public ::testing::Test {
     ASSERT_TRUE(manifest.ParseManifest("data\\data.xml")) << manifest.GetErrorText();
     const ResourceManager::FontRes* general = manifest.FindFont("FONT_GENERAL");
     ASSERT_NE(general, nullptr);
-    mFont = std::make_unique<ImageFont>(&mHost, general->mPath);
-    ASSERT_TRUE(mFont->IsLoaded()) << mHost.mErrors;
-    ASSERT_EQ(mHost.mErrors, "");
+    mFont = std::make_unique<ImageFont>(&mServices, general->mPath);
+    ASSERT_TRUE(mFont->IsLoaded()) << mServices.mErrors;
+    ASSERT_EQ(mServices.mErrors, "");
   }
 
   // The white face every other layer is made from a copy of.
@@ -74,7 +74,7 @@ class DemoFontTest : public ::testing::Test {
   }
 
   std::filesystem::path mSavedFolder;
-  DemoFontHost mHost;
+  DemoFontServices mServices;
   std::unique_ptr<ImageFont> mFont;
 };
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "render/image/ImageHost.h"
+#include "render/image/ImageServices.h"
 
 namespace Orvo {
 
-MemoryImage::MemoryImage() : MemoryImage(GetImageHost()) {}
+MemoryImage::MemoryImage() : MemoryImage(GetImageServices()) {}
 
-MemoryImage::MemoryImage(ImageHost* host) : mHost(host) {
-  if (mHost) mHost->RegisterMemoryImage(this);
+MemoryImage::MemoryImage(ImageServices* services) : mServices(services) {
+  if (mServices) mServices->RegisterMemoryImage(this);
 }
 
 MemoryImage::MemoryImage(const MemoryImage& other)
@@ -25,7 +25,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
       mPalettise(other.mPalettise),
       mNativeFormat(other.mNativeFormat),
       mBitsChanged(other.mBitsChanged),
-      mHost(other.mHost) {
+      mServices(other.mServices) {
   mFilePath = other.mFilePath;
   const size_t pixels = GetPixelCount();
   auto copyWords = [](const uint32_t* from, size_t count) {
@@ -57,11 +57,11 @@ MemoryImage::MemoryImage(const MemoryImage& other)
   if (other.mRLAlphaData) mRLAlphaData = copyBytes(other.mRLAlphaData.get(), pixels);
   if (other.mRLAdditiveData) mRLAdditiveData = copyBytes(other.mRLAdditiveData.get(), pixels);
 
-  if (mHost) mHost->RegisterMemoryImage(this);
+  if (mServices) mServices->RegisterMemoryImage(this);
 }
 
 MemoryImage::~MemoryImage() {
-  if (mHost) mHost->UnregisterMemoryImage(this);
+  if (mServices) mServices->UnregisterMemoryImage(this);
 }
 
 uint32_t* MemoryImage::AllocateBits() {
@@ -147,7 +147,7 @@ uint32_t* MemoryImage::GetBits() {
                 (UnpackChannel(w, f.mGreenMask, f.mGreenBits, f.mGreenShift, a) << 8) |
                 UnpackChannel(w, f.mBlueMask, f.mBlueBits, f.mBlueShift, a);
     }
-  } else if (mTextureData && mHost && mHost->CopyTexturesToBits(this)) {
+  } else if (mTextureData && mServices && mServices->CopyTexturesToBits(this)) {
     // the 3D path filled the bits
   }
   mBits[pixels] = kGuardWord;

@@ -9,7 +9,7 @@
 
 namespace Orvo {
 
-class ImageHost;
+class ImageServices;
 struct TextureGrid;
 
 // An image in main memory: 32-bit 0xAARRGGBB pixels, rows top to bottom,
@@ -29,9 +29,9 @@ class MemoryImage : public Image {
  public:
   static constexpr uint32_t kGuardWord = 0x4BEEFADEu;
 
-  // On the global host (GetImageHost); may be none.
+  // On the global services (GetImageServices); may be none.
   MemoryImage();
-  explicit MemoryImage(ImageHost* host);
+  explicit MemoryImage(ImageServices* services);
   // Copies pixels in every form the source holds (never its 3D textures).
   // A source held only as native data or textures is read back for the
   // copy and left in the form it had.
@@ -119,7 +119,7 @@ class MemoryImage : public Image {
   // Created, deleted and cleared by the 3D path only.
   TextureGrid* GetTextureData() const { return mTextureData; }
   void SetTextureData(TextureGrid* data) { mTextureData = data; }
-  ImageHost* GetHost() const { return mHost; }
+  ImageServices* GetServices() const { return mServices; }
 
  protected:
   // Frees the bits and allocates width x height + 1 words ending in the guard.
@@ -143,7 +143,7 @@ class MemoryImage : public Image {
   std::unique_ptr<uint8_t[]> mRLAlphaData;
   std::unique_ptr<uint8_t[]> mRLAdditiveData;
   bool mBitsChanged = false;
-  ImageHost* mHost = nullptr;  // not owned
+  ImageServices* mServices = nullptr;  // not owned
 };
 
 // The image as a MemoryImage, or null when it is some other image.

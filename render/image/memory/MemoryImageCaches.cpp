@@ -3,7 +3,7 @@
 // memory (purging the bits, dropping caches).
 #include <algorithm>
 
-#include "render/image/ImageHost.h"
+#include "render/image/ImageServices.h"
 #include "render/image/memory/MemoryImage.h"
 
 namespace Orvo {
@@ -100,12 +100,12 @@ const uint8_t* MemoryImage::GetRLAdditiveData(const DisplayPixelFormat& format) 
 
 void MemoryImage::PurgeBits() {
   mPurgeBits = true;
-  if (mHost && mHost->Is3DAccelerated()) {
+  if (mServices && mServices->Is3DAccelerated()) {
     if (!mTextureData) return;
   } else {
     if (!mBits && !mIndices) return;
     // Without a display there is no format to keep the pixels in: keep the bits.
-    const DisplayPixelFormat* format = mHost ? mHost->GetDisplayPixelFormat() : nullptr;
+    const DisplayPixelFormat* format = mServices ? mServices->GetDisplayPixelFormat() : nullptr;
     if (!format) return;
     GetNativeAlphaData(*format);
   }
@@ -128,7 +128,7 @@ void MemoryImage::DeleteSWBuffers() {
 }
 
 void MemoryImage::Delete3DBuffers() {
-  if (mHost) mHost->ReleaseImageTextures(this);
+  if (mServices) mServices->ReleaseImageTextures(this);
 }
 
 void MemoryImage::DeleteExtraBuffers() {

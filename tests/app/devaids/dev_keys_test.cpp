@@ -234,10 +234,10 @@ TEST(DebugKeys, F11WritesTheScreenAndShiftF11DumpsTheImages) {
   EXPECT_TRUE(app.Press(kF11));
   EXPECT_FALSE(fs::exists(folder.Path() / "_screenshots")) << "no display, no screenshot";
 
-  test::FakeDisplayHost host;
+  test::FakeDisplayServices services;
   platform::PresenterHeadless presenter;
   platform::DisplayDevice device(platform::DisplayDeviceSettings{}, &presenter);
-  app.mDisplay = std::make_unique<DDInterface>(&host, &device);
+  app.mDisplay = std::make_unique<DDInterface>(&services, &device);
   app.SetDisplay(app.mDisplay.get());
   ASSERT_EQ(app.mDisplay->StartDisplay(nullptr, true), RESULT_OK);
   app.mDisplay->GetDrawSurface()->FillRaw(nullptr, 0x00123456u);
@@ -245,7 +245,7 @@ TEST(DebugKeys, F11WritesTheScreenAndShiftF11DumpsTheImages) {
   const std::unique_ptr<ImageLib::Image> shot =
       ImageLib::ReadPngImage((folder.Path() / "_screenshots" / "image1.png").string());
   ASSERT_NE(shot, nullptr);
-  EXPECT_EQ(shot->GetWidth(), host.mWidth);
+  EXPECT_EQ(shot->GetWidth(), services.mWidth);
   EXPECT_EQ(shot->GetBits()[0], 0xFF123456u);
 
   MemoryImage image(&app);
@@ -260,7 +260,7 @@ TEST(DebugKeys, F11WritesTheScreenAndShiftF11DumpsTheImages) {
   EXPECT_TRUE(app.HasMemoryImage(&image));
   EXPECT_EQ(app.GetMemoryImages().size(), registered) << "the dump's copies are gone again";
 
-  // The display goes before the device and host it uses.
+  // The display goes before the device and services it uses.
   app.mDisplay->ReleaseSurfaces();
   app.SetDisplay(nullptr);
   app.mDisplay.reset();

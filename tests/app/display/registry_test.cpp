@@ -13,7 +13,7 @@
 namespace Orvo {
 namespace {
 
-class Host : public DisplayHost {
+class FakeDisplay : public DisplayServices {
  public:
   int32_t GetAppWidth() const override { return 32; }
   int32_t GetAppHeight() const override { return 24; }
@@ -30,19 +30,19 @@ class Host : public DisplayHost {
 };
 
 struct AppFixture {
-  AppFixture() : device(platform::DisplayDeviceSettings{}, &presenter), driver(&host, &device) {
+  AppFixture() : device(platform::DisplayDeviceSettings{}, &presenter), driver(&services, &device) {
     registry = std::make_unique<AppImageRegistry>();
     registry->SetDisplay(&driver);
-    SetImageHost(registry.get());
+    SetImageServices(registry.get());
     EXPECT_EQ(driver.StartDisplay(nullptr, true), RESULT_OK);
   }
   ~AppFixture() {
     driver.ReleaseSurfaces();  // its images unregister while the registry lives
     registry.reset();
-    SetImageHost(nullptr);
+    SetImageServices(nullptr);
   }
   platform::PresenterHeadless presenter;
-  Host host;
+  FakeDisplay services;
   platform::DisplayDevice device;
   DDInterface driver;
   std::unique_ptr<AppImageRegistry> registry;
@@ -53,12 +53,12 @@ struct AppFixture {
 // display restart would touch freed memory.
 TEST(AppImageRegistry, DeletedMemoryImageLeavesNoTextureBehind) {
   platform::PresenterHeadless presenter;
-  Host host;
+  FakeDisplay services;
   platform::DisplayDevice device(platform::DisplayDeviceSettings{}, &presenter);
-  DDInterface driver(&host, &device);
+  DDInterface driver(&services, &device);
   auto registry = std::make_unique<AppImageRegistry>();
   registry->SetDisplay(&driver);
-  SetImageHost(registry.get());
+  SetImageServices(registry.get());
   driver.Set3DPath(true);
   ASSERT_EQ(driver.StartDisplay(nullptr, true), RESULT_OK);
   ASSERT_NE(driver.GetD3D(), nullptr);
@@ -74,7 +74,7 @@ TEST(AppImageRegistry, DeletedMemoryImageLeavesNoTextureBehind) {
   EXPECT_TRUE(driver.GetD3D()->GetTexturedImages().empty());
   driver.ReleaseSurfaces();
   registry.reset();
-  SetImageHost(nullptr);
+  SetImageServices(nullptr);
 }
 
 TEST(AppImageRegistry, ImagesRegisterForTheirLifetime) {

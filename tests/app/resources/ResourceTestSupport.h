@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/resources/ResourceHost.h"
-#include "core/pak/PakFileApi.h"
 #include "app/sound/SoundManager.h"
-#include "render/font/FontHost.h"
+#include "core/pak/PakFileApi.h"
+#include "render/font/FontServices.h"
 #include "render/image/files/ImageLib.h"
 #include "render/image/memory/MemoryImage.h"
 
@@ -106,12 +106,12 @@ class FakeResourceHost : public ResourceHost {
 
 // Bitmap fonts load their layer images through the fake application's
 // table; installed as the global font host for its lifetime.
-class FakeFontHost : public FontHost {
+class FakeFontServices : public FontServices {
  public:
-  explicit FakeFontHost(FakeResourceHost& resources) : resources_(resources), previous_(GetFontHost()) {
-    SetFontHost(this);
+  explicit FakeFontServices(FakeResourceHost& resources) : resources_(resources), previous_(GetFontServices()) {
+    SetFontServices(this);
   }
-  ~FakeFontHost() override { SetFontHost(previous_); }
+  ~FakeFontServices() override { SetFontServices(previous_); }
   void ShowError(const std::string& text) override { errors.push_back(text); }
   SharedImageEntry* GetSharedImage(const std::string& path, const std::string& variant, bool* loaded) override {
     return resources_.Entry(path, variant, loaded);
@@ -122,7 +122,7 @@ class FakeFontHost : public FontHost {
 
  private:
   FakeResourceHost& resources_;
-  FontHost* previous_;
+  FontServices* previous_;
 };
 
 // Makes a fresh folder the current one for the test's lifetime.

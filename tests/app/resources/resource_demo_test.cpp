@@ -20,7 +20,7 @@
 namespace Orvo {
 namespace {
 
-using testing::FakeFontHost;
+using testing::FakeFontServices;
 using testing::FakeResourceHost;
 using testing::FakeSoundManager;
 
@@ -91,7 +91,7 @@ TEST(ResourceDemo, EveryGroupOfTheDemoManifestLoads) {
   DemoFolder folder;
   ASSERT_TRUE(gPakInterface.AddArchive("main.pak"));
   DemoHost host;
-  FakeFontHost fonts(host);
+  FakeFontServices fonts(host);
   ResourceManager manager(&host);
   ASSERT_TRUE(manager.ParseManifest("data/data.xml")) << manager.GetErrorText();
   const std::vector<std::string> groups = GroupsOf("data/data.xml");
@@ -120,7 +120,7 @@ TEST(ResourceDemo, LoadingGroupComesFromTheArchive) {
   for (const char* loose : {"images/loading/title.jpg", "fonts/default.txt", "fonts/default.png"})
     EXPECT_FALSE(std::filesystem::exists(loose)) << loose;
   DemoHost host;
-  FakeFontHost fonts(host);
+  FakeFontServices fonts(host);
   ResourceManager manager(&host);
   ASSERT_TRUE(manager.ParseManifest("data/data.xml")) << manager.GetErrorText();
   ASSERT_TRUE(manager.LoadResources("Loading")) << manager.GetErrorText();
@@ -163,7 +163,7 @@ TEST(ResourceDemo, GameGroupHasEveryFormatAndFeature) {
   DemoFolder folder;
   ASSERT_TRUE(gPakInterface.AddArchive("main.pak"));
   DemoHost host;
-  FakeFontHost fonts(host);
+  FakeFontServices fonts(host);
   ResourceManager manager(&host);
   ASSERT_TRUE(manager.ParseManifest("data/data.xml")) << manager.GetErrorText();
   ASSERT_TRUE(manager.LoadResources("Loading")) << manager.GetErrorText();

@@ -12,7 +12,7 @@
 namespace Orvo {
 namespace {
 
-using testing::FakeFontHost;
+using testing::FakeFontServices;
 using testing::FakeResourceHost;
 using testing::ScratchFolder;
 using testing::WritePng;
@@ -48,7 +48,7 @@ struct FontFixture {
   explicit FontFixture(const std::string& name) : folder(name), fonts(host), manager(&host) { WriteFontFiles(); }
   ScratchFolder folder;
   FakeResourceHost host;
-  FakeFontHost fonts;
+  FakeFontServices fonts;
   ResourceManager manager;
 };
 

@@ -12,8 +12,8 @@
 #include "frontend/gamedialogs/GameScreenDialogs.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "gameplay/screen/Game.h"
-#include "gameplay/screen/GameScreenHooks.h"
-#include "gameplay/screen/InstalledHooks.h"
+#include "gameplay/screen/InstalledDialogServices.h"
+#include "gameplay/screen/ScreenDialogServices.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WorkingFolder.h"
@@ -177,7 +177,7 @@ TEST_F(GameAppTest, PlayerNamesReachTheGameScreenInUtf8) {
   EXPECT_EQ(Orvo::GetFrontEndServices().GetPlayerName(), "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0");
 }
 
-class CountingHooks : public Orvo::GameScreenHooks {
+class CountingDialogServices : public Orvo::ScreenDialogServices {
  public:
   void OpenDialog(Orvo::cGame&, Orvo::GameDialog dialog) override {
     if (dialog == Orvo::GameDialog::kPauseMenu) ++pauseMenus;
@@ -260,7 +260,7 @@ TEST_F(GameAppTest, InitGameOpensThePlayersWindowModeAndSwitchesRecordIt) {
 }
 
 // The game screen on the game-screen fixture, as the screen switch makes it,
-// with hooks that count the dialogs it opens (they outlive the screen).
+// with dialog services that count the dialogs it opens (they outlive the screen).
 class GameAppWithScreenTest : public GameAppTest {
  protected:
   void SetUp() override {
@@ -271,11 +271,11 @@ class GameAppWithScreenTest : public GameAppTest {
     }
     MakeStartTheGameFolder();
     Orvo::RegisterSceneObjectClasses();
-    Orvo::InstallGameScreenHooks(&hooks);
+    Orvo::InstallScreenDialogServices(&dialogServices);
   }
   void TearDown() override {
     app.reset();
-    Orvo::InstallGameScreenHooks(nullptr);
+    Orvo::InstallScreenDialogServices(nullptr);
     GameAppTest::TearDown();
   }
   Orvo::cGame* ShowGameScreen() {
@@ -284,33 +284,33 @@ class GameAppWithScreenTest : public GameAppTest {
     return static_cast<Orvo::cGame*>(game);
   }
 
-  CountingHooks hooks;
+  CountingDialogServices dialogServices;
 };
 
 TEST_F(GameAppWithScreenTest, LosingTheFocusOpensThePauseMenuOnlyOnTheGameScreenAndOnce) {
   Construct();
-  // The application installs the front end's dialogs; the counting hooks
+  // The application installs the front end's dialogs; the counting dialog services
   // take their place here.
-  EXPECT_NE(dynamic_cast<Orvo::GameScreenDialogs*>(Orvo::GetInstalledGameScreenHooks()), nullptr);
-  Orvo::InstallGameScreenHooks(&hooks);
+  EXPECT_NE(dynamic_cast<Orvo::GameScreenDialogs*>(Orvo::GetInstalledScreenDialogServices()), nullptr);
+  Orvo::InstallScreenDialogServices(&dialogServices);
   // Splash, loading and main menu: nothing happens.
   app->GetScreenSwitcher().PlaceScreen(Orvo::kScreenMainMenu, std::make_unique<Orvo::Widget>());
   app->LostFocus();
   app->GotFocus();
-  EXPECT_EQ(hooks.pauseMenus, 0);
+  EXPECT_EQ(dialogServices.pauseMenus, 0);
 
   ShowGameScreen();
   app->GotFocus();
-  EXPECT_EQ(hooks.pauseMenus, 0) << "gaining the focus opens nothing";
+  EXPECT_EQ(dialogServices.pauseMenus, 0) << "gaining the focus opens nothing";
   app->LostFocus();
-  EXPECT_EQ(hooks.pauseMenus, 1);
+  EXPECT_EQ(dialogServices.pauseMenus, 1);
   app->LostFocus();
   app->GotFocus();
   app->LostFocus();
-  EXPECT_EQ(hooks.pauseMenus, 1) << "not a second time while it is open";
+  EXPECT_EQ(dialogServices.pauseMenus, 1) << "not a second time while it is open";
   Orvo::gPauseMenuOpen = false;  // the pause menu closed
   app->LostFocus();
-  EXPECT_EQ(hooks.pauseMenus, 2);
+  EXPECT_EQ(dialogServices.pauseMenus, 2);
 }
 
 struct FirstWrite {

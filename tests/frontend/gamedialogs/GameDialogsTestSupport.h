@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers of the game dialog tests: a game screen built as the front end
-// builds it, with the front end's dialogs installed as its hooks, over a
+// builds it, with the front end's dialogs installed as its dialog services, over a
 // small interface scene whose pause menu, options, journal and map roots are
 // hidden in the file as the game's content has them; two locations, a task
 // list, and a per-user folder for the progress file. Dialogs live in the
@@ -16,7 +16,7 @@
 
 #include "frontend/gamedialogs/GameScreenDialogs.h"
 #include "gameplay/screen/Game.h"
-#include "gameplay/screen/InstalledHooks.h"
+#include "gameplay/screen/InstalledDialogServices.h"
 #include "scene/model/SceneObject.h"
 #include "scene/services/FrontEndServices.h"
 #include "scene/state/SceneStateManager.h"
@@ -141,14 +141,14 @@ class GameDialogsTest : public ::testing::Test {
     SetAppDataFolder((folder.Path() / "user").string() + "/");
     std::filesystem::create_directories(folder.Path() / "user");
     gDebugConsole = &console;
-    InstallGameScreenHooks(&dialogs);
+    InstallScreenDialogServices(&dialogs);
     game = std::make_unique<cGame>("interface", "Root");
     FinishFade();
   }
   void TearDown() override {
     host.reset();
     game.reset();
-    InstallGameScreenHooks(nullptr);
+    InstallScreenDialogServices(nullptr);
     gPauseMenuOpen = false;
     gDebugMode = false;
     gDebugConsole = nullptr;

@@ -110,7 +110,7 @@ class LoadingProcedureTest : public ::testing::Test {
 
   ScratchCurrentFolder folder{"loading_procedure"};
   testing::FakeResourceHost resourceHost;
-  testing::FakeFontHost fontHost{resourceHost};
+  testing::FakeFontServices fontServices{resourceHost};
   ResourceManager resources{&resourceHost};
   TestLoadingHost host{resources};
   CountedImages images{host};

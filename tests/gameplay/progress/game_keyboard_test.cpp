@@ -12,12 +12,12 @@
 
 #include "app/AppBase.h"
 #include "app/settings/Registry.h"
-#include "gameplay/screen/InstalledHooks.h"
 #include "gameplay/screen/GameKeyboard.h"
+#include "gameplay/screen/InstalledDialogServices.h"
 #include "scene/model/SceneTextHelpers.h"
 #include "sceneobjects/minigame/SceneBaseGame.h"
-#include "tests/gameplay/screen/GameScreenTestSupport.h"
 #include "tests/gameplay/progress/ProgressTestFolder.h"
+#include "tests/gameplay/screen/GameScreenTestSupport.h"
 
 namespace Orvo {
 namespace game_keyboard_test {
@@ -102,21 +102,21 @@ TEST_F(GameKeyboardTest, TheKeywordSwitchesTheDebugModeOnlyWhenItEndsTheTypedCha
   }
 }
 
-TEST_F(GameKeyboardTest, TheKeywordIsReadFromTheSettingWhenTheHooksAreInstalled) {
+TEST_F(GameKeyboardTest, TheKeywordIsReadFromTheSettingWhenTheDialogServicesAreInstalled) {
   progress_testing::ProgressTempFolder folder;
   UseRegistryFile(folder.Path("settings.ini"));
   {
     // Without an application the default word stands.
-    InstallGameScreenHooks(&hooks);
+    InstallScreenDialogServices(&dialogServices);
     EXPECT_EQ(GetDebugKeyword(), kDefaultDebugKeyword);
   }
   auto app = std::make_unique<OrvoAppBase>();
   app->mRegistryKey = "Silvaquen";
-  InstallGameScreenHooks(&hooks);
+  InstallScreenDialogServices(&dialogServices);
   EXPECT_EQ(GetDebugKeyword(), kDefaultDebugKeyword);  // not set yet
 
   ASSERT_TRUE(app->WriteRegistryString(kDebugKeywordSetting, "plugh"));
-  InstallGameScreenHooks(&hooks);
+  InstallScreenDialogServices(&dialogServices);
   EXPECT_EQ(GetDebugKeyword(), L"plugh");
   Type(L"vormk");
   EXPECT_FALSE(gDebugMode);
@@ -125,10 +125,10 @@ TEST_F(GameKeyboardTest, TheKeywordIsReadFromTheSettingWhenTheHooksAreInstalled)
 
   // An empty or non-text value is no keyword: the default comes back.
   ASSERT_TRUE(app->WriteRegistryString(kDebugKeywordSetting, ""));
-  InstallGameScreenHooks(&hooks);
+  InstallScreenDialogServices(&dialogServices);
   EXPECT_EQ(GetDebugKeyword(), kDefaultDebugKeyword);
   ASSERT_TRUE(app->WriteRegistryInt(kDebugKeywordSetting, 7));
-  InstallGameScreenHooks(&hooks);
+  InstallScreenDialogServices(&dialogServices);
   EXPECT_EQ(GetDebugKeyword(), kDefaultDebugKeyword);
   app.reset();
   FlushRegistryStore();

@@ -16,7 +16,7 @@
 
 #include "gameplay/modes/Interface.h"
 #include "gameplay/screen/Game.h"
-#include "gameplay/screen/InstalledHooks.h"
+#include "gameplay/screen/InstalledDialogServices.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/factory/ObjectFactory.h"
 #include "scene/model/SceneObject.h"
@@ -152,12 +152,12 @@ class GameScreenTest : public ::testing::Test {
     RegisterSceneObjectClasses();
     RegisterSceneObjectMaker(11, &MakeSceneObject<TestClickable>);
     gDebugConsole = &console;
-    InstallGameScreenHooks(&hooks);
+    InstallScreenDialogServices(&dialogServices);
     game = std::make_unique<cGame>("interface", "Root");
   }
   void TearDown() override {
     game.reset();
-    InstallGameScreenHooks(nullptr);
+    InstallScreenDialogServices(nullptr);
     RegisterSceneObjectMaker(11, nullptr);
     cache.FreeAll();
     gResourceCache = nullptr;
@@ -205,7 +205,7 @@ class GameScreenTest : public ::testing::Test {
   OpaqueImages images;
   ResourceCache cache{&images};
   DebugConsole console;
-  GameScreenHooks hooks;  // installed before the screen is built, as the front end does
+  ScreenDialogServices dialogServices;  // installed before the screen is built, as the front end does
   std::unique_ptr<cGame> game;
 };
 

@@ -258,7 +258,7 @@ TEST_F(ServiceTest, SaveAndQuitWaitsForTheFadeThenFadesToTheMenu) {
 namespace Orvo::gamescreen_test {
 namespace {
 
-class CountingHooks : public GameScreenHooks {
+class CountingDialogServices : public ScreenDialogServices {
  public:
   void OpenDialog(cGame&, GameDialog dialog) override { dialogs.push_back(dialog); }
   std::vector<GameDialog> dialogs;
@@ -316,8 +316,8 @@ TEST_F(ServiceTest, ABalloonThatBeganToFadeOutFadesInFullyForItsNextText) {
 
 TEST_F(ServiceTest, TheHintButtonSpendsAReadyHintOutsideSlides) {
   Enter("loc_a");
-  CountingHooks hooks;
-  game->SetHooks(&hooks);
+  CountingDialogServices dialogServices;
+  game->SetDialogServices(&dialogServices);
   HintBar& bar = game->GetHintBar();
   game->OnButtonClick("btnHint");
   EXPECT_EQ(bar.GetState(), HintBar::kCharging) << "nothing spent before the bar is ready";
@@ -334,14 +334,14 @@ TEST_F(ServiceTest, TheHintButtonSpendsAReadyHintOutsideSlides) {
   EXPECT_EQ(bar.GetState(), HintBar::kSpent) << "spent on the hint";
   game->OnButtonClick("btnBook");
   game->OnButtonClick("btnMap");
-  EXPECT_EQ(hooks.dialogs, (std::vector<GameDialog>{GameDialog::kJournal, GameDialog::kMap}));
-  game->SetHooks(nullptr);
+  EXPECT_EQ(dialogServices.dialogs, (std::vector<GameDialog>{GameDialog::kJournal, GameDialog::kMap}));
+  game->SetDialogServices(nullptr);
 }
 
 TEST_F(ServiceTest, ThePauseMenuOpensOnceAndNeverDuringSlides) {
   Enter("loc_a");
-  CountingHooks hooks;
-  game->SetHooks(&hooks);
+  CountingDialogServices dialogServices;
+  game->SetDialogServices(&dialogServices);
   game->OpenGameMenu(true);
   EXPECT_FALSE(gPauseMenuOpen);
   game->ChangeInterface("INT_ANIM", "", "", "", "", false);
@@ -351,8 +351,8 @@ TEST_F(ServiceTest, ThePauseMenuOpensOnceAndNeverDuringSlides) {
   game->OpenGameMenu(false);
   game->OpenGameMenu(false);
   EXPECT_TRUE(gPauseMenuOpen);
-  EXPECT_EQ(hooks.dialogs, (std::vector<GameDialog>{GameDialog::kPauseMenu}));
-  game->SetHooks(nullptr);
+  EXPECT_EQ(dialogServices.dialogs, (std::vector<GameDialog>{GameDialog::kPauseMenu}));
+  game->SetDialogServices(nullptr);
 }
 
 }  // namespace

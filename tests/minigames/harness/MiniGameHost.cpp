@@ -99,7 +99,7 @@ class HarnessCache : public ResourceCacheHost {
     PakFile* descriptor = gPakInterface.OpenFile(path.c_str(), "rb");
     if (descriptor == nullptr) return nullptr;
     gPakInterface.CloseFile(descriptor);
-    return new ImageFont(static_cast<FontHost*>(nullptr), path);
+    return new ImageFont(static_cast<FontServices*>(nullptr), path);
   }
   bool HasFrameworkFont(const std::string&) override { return false; }
   void CountLoadingStep() override {}

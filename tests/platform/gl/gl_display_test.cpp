@@ -28,7 +28,7 @@ namespace {
 // These tests are about the card's system: they ask for it by name, since
 // the automatic choice passes over a renderer on the processor (as under
 // xvfb-run).
-class GlHost : public Fake3DHost {
+class GlServices : public Fake3DServices {
  public:
   Device3DChoice GetDevice3DChoice() const override { return mChoice; }
   Device3DChoice mChoice = Device3DChoice::kOpenGl;
@@ -39,14 +39,14 @@ struct GlDisplay {
   GlDisplay() {
     platform::DisplayDeviceSettings settings;
     device = std::make_unique<platform::DisplayDevice>(settings, &presenter);
-    host.mWidth = 64;
-    host.mHeight = 48;
+    services.mWidth = 64;
+    services.mHeight = 48;
     platform::WindowStyle style;
     style.mTitle = "gl display test";
     style.mClientWidth = 320;
     style.mClientHeight = 240;
     opened = window.Open(style);
-    driver = std::make_unique<DDInterface>(&host, device.get());
+    driver = std::make_unique<DDInterface>(&services, device.get());
   }
   ~GlDisplay() {
     driver.reset();
@@ -64,7 +64,7 @@ struct GlDisplay {
   platform::WindowSdl window;
   bool opened = false;
   platform::PresenterHeadless presenter;
-  GlHost host;
+  GlServices services;
   std::unique_ptr<platform::DisplayDevice> device;
   std::unique_ptr<DDInterface> driver;
 };
@@ -77,8 +77,8 @@ struct GlDisplay {
 TEST(GlDisplay, TheCardIsChosenAndTheHardwareTestPassesOnIt) {
   GlDisplay d;
   ASSERT_TRUE(d.opened) << NoGlMessage(d.window.GetError());
-  d.host.mTest3D = true;
-  d.host.mAutoEnable3D = true;
+  d.services.mTest3D = true;
+  d.services.mAutoEnable3D = true;
   ASSERT_EQ(d.driver->StartDisplay(&d.window, true), RESULT_OK) << d.driver->GetLastError();
   ASSERT_NE(d.Gl(), nullptr) << NoGlMessage(d.driver->Get3DSystemError());
   EXPECT_STREQ(d.driver->Get3DSystem()->GetKind(), "opengl");
@@ -116,8 +116,8 @@ TEST(GlDisplay, DrawingOnTheCardAndInSoftwareMeetOnTheScreen) {
 
 TEST(GlDisplay, TheFrameIsShownLetterboxedByTheCard) {
   GlDisplay d;
-  d.host.mWidth = 64;
-  d.host.mHeight = 64;
+  d.services.mWidth = 64;
+  d.services.mHeight = 64;
   REQUIRE_GL(d);
   d.driver->GetD3D()->FillRect(IntRect(0, 0, 64, 64), RgbaColor(0, 128, 255, 255), 0);
   d.driver->GetD3D()->FillRect(IntRect(0, 0, 64, 8), RgbaColor(255, 255, 0, 255), 0);
@@ -237,7 +237,7 @@ TEST(GlDisplay, TheChoiceOfSystem) {
     SCOPED_TRACE(c.name);
     GlDisplay d;
     ASSERT_TRUE(d.opened) << NoGlMessage(d.window.GetError());
-    d.host.mChoice = c.choice;
+    d.services.mChoice = c.choice;
     d.driver->Set3DPath(true);
     EXPECT_EQ(d.driver->StartDisplay(c.window ? &d.window : nullptr, true), c.result) << d.driver->GetLastError();
     if (c.kind == nullptr) {
@@ -262,7 +262,7 @@ TEST(GlDisplay, TheAutomaticChoiceFollowsTheRenderer) {
   }
   const bool onProcessor = platform::IsProcessorRenderer(renderer);
   GlDisplay d;
-  d.host.mChoice = Device3DChoice::kAuto;
+  d.services.mChoice = Device3DChoice::kAuto;
   for (int start = 0; start < 2; ++start) {
     SCOPED_TRACE(renderer + ", start " + std::to_string(start));
     ASSERT_EQ(d.Start3D(), RESULT_OK) << d.driver->GetLastError();

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "../display/display_fixture.h"
+#include "platform/soft3d/Soft3DSystem.h"
 #include "platform/window/DisplayDevice.h"
 #include "platform/window/Presenter.h"
-#include "platform/soft3d/Soft3DSystem.h"
 #include "render/d3d/D3DInterface.h"
 #include "render/d3d/D3DTester.h"
 #include "render/display/DDImage.h"
 #include "render/display/DDInterface.h"
-#include "render/display/DisplayHost.h"
-#include "render/image/ImageHost.h"
+#include "render/display/DisplayServices.h"
+#include "render/image/ImageServices.h"
 
 namespace Orvo::test {
 
@@ -66,9 +66,9 @@ class FakeRecord : public HardwareTestRecord {
   FakeRecordStore* mStore;
 };
 
-// The display tests' host, with the 3D path's choices, record and demo
+// The display tests' services, with the 3D path's choices, record and demo
 // exchange.
-class Fake3DHost : public FakeDisplayHost {
+class Fake3DServices : public FakeDisplayServices {
  public:
   bool IsTest3D() const override { return mTest3D; }
   bool IsAutoEnable3D() const override { return mAutoEnable3D; }
@@ -125,11 +125,11 @@ struct D3DFixture {
     platform::DisplayDeviceSettings settings;
     settings.mPrimaryFormat = format;
     device = std::make_unique<platform::DisplayDevice>(settings, &presenter);
-    host.mWidth = width;
-    host.mHeight = height;
-    host.mDepth = static_cast<int32_t>(format.mBitCount);
+    services.mWidth = width;
+    services.mHeight = height;
+    services.mDepth = static_cast<int32_t>(format.mBitCount);
     system.GetSettings().mIdentity = platform::DefaultAdapterIdentity();
-    driver = std::make_unique<DDInterface>(&host, device.get());
+    driver = std::make_unique<DDInterface>(&services, device.get());
     driver->Set3DSystem(&system);
   }
   ~D3DFixture() {
@@ -149,7 +149,7 @@ struct D3DFixture {
   uint32_t Pixel(int32_t x, int32_t y) const { return driver->GetDrawSurface()->ReadPixel(x, y) & 0xFFFFFFu; }
 
   platform::PresenterHeadless presenter;
-  Fake3DHost host;
+  Fake3DServices services;
   platform::Soft3DSystem system;
   std::unique_ptr<platform::DisplayDevice> device;
   std::unique_ptr<DDInterface> driver;

@@ -133,7 +133,7 @@ TEST(D3DGeometry, NothingDrawnCases) {
   EXPECT_EQ(rec.mDraws[1].mDestBlend, platform::kBlendSrcColor);
   // Minimised: no drawing and no error.
   f.D3D()->EndScene();
-  f.host.mMinimized = true;
+  f.services.mMinimized = true;
   auto image = MakeImage(f, 8, 8, 0xFFFFFFFFu);
   f.Screen()->Blit(image.get(), 0, 0, IntRect(0, 0, 8, 8), gColorWhite, 0);
   f.Screen()->FillRect(IntRect(0, 0, 8, 8), gColorWhite, 0);
@@ -299,7 +299,7 @@ TEST(D3DErrors, AnErrorIsStoredAndTurnsThe3DPathOffAtThePresent) {
   f.system.GetFaults().Inject(platform::Soft3DCall::kDrawPrimitive, platform::kSoft3DInvalidCall);
   f.Screen()->Blit(image.get(), 0, 0, IntRect(0, 0, 8, 8), gColorWhite, 0);
   EXPECT_EQ(gLast3DError, "DrawPrimitive (Tri) 1: D3DERR_INVALIDCALL");
-  EXPECT_EQ(f.host.mSettings["Test3D\\RuntimeError"], "DrawPrimitive (Tri) 1: D3DERR_INVALIDCALL");
+  EXPECT_EQ(f.services.mSettings["Test3D\\RuntimeError"], "DrawPrimitive (Tri) 1: D3DERR_INVALIDCALL");
   // The operation carries on with its next part; later calls draw.
   f.Screen()->FillRect(IntRect(0, 0, 2, 2), RgbaColor(255, 0, 0), 0);
   EXPECT_EQ(f.Pixel(1, 1), 0xFF0000u);
@@ -418,8 +418,8 @@ TEST(D3DMatrices, SetAndResetReachTheDevice) {
   EXPECT_EQ(m[0], 1.0f);
   EXPECT_EQ(f.D3D()->GetDevice()->GetRenderState(platform::RenderState::kZEnable), 0u);
   image->SetMatrices(world, nullptr, view);
-  ASSERT_EQ(f.host.mMessages.size(), 1u);
-  EXPECT_EQ(f.host.mMessages[0], "|matProj");
+  ASSERT_EQ(f.services.mMessages.size(), 1u);
+  EXPECT_EQ(f.services.mMessages[0], "|matProj");
 }
 
 }  // namespace

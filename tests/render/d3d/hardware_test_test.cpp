@@ -25,13 +25,13 @@ struct TesterRun {
   }
   void Run() {
     tester = std::make_unique<D3DTester>();
-    tester->SetVideoMemoryRequirements(host.mMinVideo, host.mRecVideo);
-    tester->Run(display.get(), &system, nullptr, &host);
+    tester->SetVideoMemoryRequirements(services.mMinVideo, services.mRecVideo);
+    tester->Run(display.get(), &system, nullptr, &services);
   }
   const std::string& Failure() const { return tester->GetFailureReason(); }
   const std::string& Warning() const { return tester->GetWarning(); }
 
-  Fake3DHost host;
+  Fake3DServices services;
   platform::Soft3DSystem system;
   std::unique_ptr<platform::DisplayDevice> display;
   std::unique_ptr<D3DTester> tester;
@@ -46,7 +46,7 @@ TEST(HardwareTest, FiveDrawingsPassOnTheDeviceAndTheRecordIsWritten) {
     EXPECT_EQ(run.Warning(), "");
     EXPECT_TRUE(run.tester->IsNewResult());
     EXPECT_GE(run.tester->GetDriverYear(), 2002) << "the driver file is this program";
-    const FakeRecordStore& r = run.host.mRecord;
+    const FakeRecordStore& r = run.services.mRecord;
     EXPECT_EQ(r.mDwords.at("Version"), 2u);
     EXPECT_EQ(r.mDwords.at("MinVidMemory"), 8u);
     EXPECT_EQ(r.mDwords.at("RecVidMemory"), 16u);
@@ -92,24 +92,27 @@ TEST(HardwareTest, EveryFailureTextIsReached) {
   };
   const Case cases[] = {
       {"no display", [](TesterRun& run) { run.display.reset(); }, "No DirectDrawCreateEx"},
-      {"memory", [](TesterRun& run) { run.host.mMinVideo = 604; }, "Not enough video memory."},
+      {"memory", [](TesterRun& run) { run.services.mMinVideo = 604; }, "Not enough video memory."},
       {"formats",
-       [](TesterRun& run) {
-         run.system.GetSettings().mTextureFormats = {platform::TexturePixelFormat::R5G6B5()};
-       },
+       [](TesterRun& run) { run.system.GetSettings().mTextureFormats = {platform::TexturePixelFormat::R5G6B5()}; },
        "A4R4G4B4 and A8R8G8B8 texture formats not supported."},
-      {"24 bits", [](TesterRun& run) { run.display = std::make_unique<platform::DisplayDevice>(
-                                           platform::DisplayDeviceSettings{{24, 0xFF0000u, 0xFF00u, 0xFFu}}); },
+      {"24 bits",
+       [](TesterRun& run) {
+         run.display = std::make_unique<platform::DisplayDevice>(
+             platform::DisplayDeviceSettings{{24, 0xFF0000u, 0xFF00u, 0xFFu}});
+       },
        "Can't test 24-bit mode."},
-      {"8 bits", [](TesterRun& run) { run.display = std::make_unique<platform::DisplayDevice>(
-                                          platform::DisplayDeviceSettings{{8, 0xE0u, 0x1Cu, 0x03u}}); },
+      {"8 bits",
+       [](TesterRun& run) {
+         run.display =
+             std::make_unique<platform::DisplayDevice>(platform::DisplayDeviceSettings{{8, 0xE0u, 0x1Cu, 0x03u}});
+       },
        "Invalid Color Depth"},
       {"identifier", fault(Soft3DCall::kGetDeviceIdentifier, platform::kDisplayGenericError),
        "DXError - GetDeviceIdentifier: DDERR_GENERIC"},
       {"query", fault(Soft3DCall::kQueryInterface, platform::kDisplayNoHardware),
        "DXError - QueryInterface IID_IDirect3D7: DDERR_NODIRECTDRAWHW"},
-      {"cooperative",
-       [](TesterRun& run) { run.display->InjectFault(platform::DisplayCall::kSetCooperativeLevel, -7); },
+      {"cooperative", [](TesterRun& run) { run.display->InjectFault(platform::DisplayCall::kSetCooperativeLevel, -7); },
        "DXError - SetCooperativeLevel: DDERR_NOEXCLUSIVEMODE"},
       {"surface", [](TesterRun& run) { run.display->InjectFault(platform::DisplayCall::kCreateSurface, -4); },
        "DXError - CreateSurface (Primary): DDERR_OUTOFVIDEOMEMORY"},
@@ -160,7 +163,7 @@ TEST(HardwareTest, EveryFailureTextIsReached) {
     run.Run();
     EXPECT_EQ(run.Failure(), c.failure);
     // Written even after a failure, so the next start tests again.
-    EXPECT_EQ(run.host.mRecord.mStrings["FailureReason"], c.failure);
+    EXPECT_EQ(run.services.mRecord.mStrings["FailureReason"], c.failure);
   }
 }
 
@@ -230,7 +233,7 @@ TEST(HardwareTest, CardLists) {
 
 // The record a passed run writes, for the adapter of TesterRun.
 void PassedRecord(TesterRun& run, const std::string& failure, const std::string& warning) {
-  FakeRecordStore& r = run.host.mRecord;
+  FakeRecordStore& r = run.services.mRecord;
   r.mDwords = {{"Version", 2}, {"MinVidMemory", 8}, {"RecVidMemory", 16}};
   const auto guid = platform::DefaultAdapterIdentity().mGuid;
   r.mBinaries["DisplayGUID"] = std::vector<uint8_t>(guid.begin(), guid.end());
@@ -250,8 +253,8 @@ TEST(HardwareTest, CachedRecord) {
     EXPECT_FALSE(run.tester->IsNewResult());
     EXPECT_EQ(run.system.GetFaults().Check(Soft3DCall::kCreateDevice), platform::kDisplayGenericError)
         << "no device was created";
-    EXPECT_EQ(run.host.mRecord.mWrites, 6);
-    EXPECT_EQ(run.host.mRecord.mStrings["Warning"], "Alpha blend test not uniform.");
+    EXPECT_EQ(run.services.mRecord.mWrites, 6);
+    EXPECT_EQ(run.services.mRecord.mStrings["Warning"], "Alpha blend test not uniform.");
   }
   {
     // A record of a failure: tested again, new result stays false.
@@ -260,14 +263,14 @@ TEST(HardwareTest, CachedRecord) {
     run.Run();
     EXPECT_EQ(run.Failure(), "");
     EXPECT_FALSE(run.tester->IsNewResult());
-    EXPECT_EQ(run.host.mRecord.mStrings["FailureReason"], "");
+    EXPECT_EQ(run.services.mRecord.mStrings["FailureReason"], "");
   }
   // Another threshold or adapter makes the record incomplete: a new result.
   const std::function<void(TesterRun&)> changes[] = {
-      [](TesterRun& run) { run.host.mMinVideo = 9; }, [](TesterRun& run) { run.host.mRecVideo = 32; },
+      [](TesterRun& run) { run.services.mMinVideo = 9; }, [](TesterRun& run) { run.services.mRecVideo = 32; },
       [](TesterRun& run) { run.system.GetSettings().mIdentity.mGuid[3] ^= 1; },
-      [](TesterRun& run) { run.host.mRecord.mDwords["Version"] = 1; },
-      [](TesterRun& run) { run.host.mRecord.mStrings["Warning"] = std::string(4096, 'w'); }};
+      [](TesterRun& run) { run.services.mRecord.mDwords["Version"] = 1; },
+      [](TesterRun& run) { run.services.mRecord.mStrings["Warning"] = std::string(4096, 'w'); }};
   for (const auto& change : changes) {
     TesterRun run;
     PassedRecord(run, "", "");
@@ -279,18 +282,18 @@ TEST(HardwareTest, CachedRecord) {
   {
     // Without a key nothing is read or written.
     TesterRun run;
-    run.host.mHasRecordKey = false;
+    run.services.mHasRecordKey = false;
     run.Run();
     EXPECT_TRUE(run.tester->IsNewResult());
-    EXPECT_EQ(run.host.mRecord.mWrites, 0);
+    EXPECT_EQ(run.services.mRecord.mWrites, 0);
   }
 }
 
 TEST(HardwareTest, DemoPlaybackTakesTheRecordedValues) {
   TesterRun run;
-  run.host.mPlaying = true;
-  run.host.mDemoStrings = {"Alpha blend Not Supported", "Clip problem detected."};
-  run.host.mDemoBool = true;
+  run.services.mPlaying = true;
+  run.services.mDemoStrings = {"Alpha blend Not Supported", "Clip problem detected."};
+  run.services.mDemoBool = true;
   run.system.GetFaults().Inject(Soft3DCall::kGetDeviceIdentifier, platform::kDisplayGenericError);
   run.Run();
   EXPECT_EQ(run.Failure(), "Alpha blend Not Supported");
@@ -298,14 +301,14 @@ TEST(HardwareTest, DemoPlaybackTakesTheRecordedValues) {
   EXPECT_TRUE(run.tester->IsNewResult());
   EXPECT_EQ(run.system.GetFaults().Check(Soft3DCall::kGetDeviceIdentifier), platform::kDisplayGenericError)
       << "the adapter was not asked";
-  EXPECT_EQ(run.host.mRecord.mWrites, 0);
+  EXPECT_EQ(run.services.mRecord.mWrites, 0);
 
   // Recording keeps the three values in order.
   TesterRun recorded;
   recorded.system.GetSettings().mFlaws = platform::kFlawClipping;
   recorded.Run();
-  EXPECT_EQ(recorded.host.mDemoStrings, (std::vector<std::string>{"", "Clip problem detected."}));
-  EXPECT_TRUE(recorded.host.mDemoBool);
+  EXPECT_EQ(recorded.services.mDemoStrings, (std::vector<std::string>{"", "Clip problem detected."}));
+  EXPECT_TRUE(recorded.services.mDemoBool);
 }
 
 TEST(HardwareTest, TheDriverTurnsThe3DPathOnFromTheResult) {
@@ -317,16 +320,16 @@ TEST(HardwareTest, TheDriverTurnsThe3DPathOnFromTheResult) {
   for (const Case& c : {Case{true, 0, true}, Case{true, platform::kFlawClipping, false},
                         Case{true, platform::kFlawAlphaBlend, false}, Case{false, 0, false}}) {
     D3DFixture f;
-    f.host.mAutoEnable3D = c.autoEnable;
-    f.host.mTest3D = !c.autoEnable;
+    f.services.mAutoEnable3D = c.autoEnable;
+    f.services.mTest3D = !c.autoEnable;
     f.system.GetSettings().mFlaws = c.flaws;
     ASSERT_EQ(f.driver->StartDisplay(nullptr, true), RESULT_OK);
     EXPECT_EQ(f.driver->Is3DPath(), c.threeD);
-    EXPECT_EQ(f.host.mNewResults, 1);
+    EXPECT_EQ(f.services.mNewResults, 1);
     EXPECT_EQ(f.Screen()->IsOn3DPath(), c.threeD);
     // Once per driver.
     ASSERT_EQ(f.driver->StartDisplay(nullptr, true), RESULT_OK);
-    EXPECT_EQ(f.host.mNewResults, 1);
+    EXPECT_EQ(f.services.mNewResults, 1);
   }
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 TEST(D3DFrame, AutomaticThreeDDrawsAPolygonAndTwoTextures) {
   D3DFixture f(platform::SurfaceFormat::Xrgb8888(), 320, 240);
-  f.host.mAutoEnable3D = true;
+  f.services.mAutoEnable3D = true;
   ASSERT_EQ(f.driver->StartDisplay(nullptr, true), RESULT_OK);
   ASSERT_EQ(f.driver->GetHardwareTester()->GetFailureReason(), "");
   ASSERT_EQ(f.driver->GetHardwareTester()->GetWarning(), "");

@@ -9,7 +9,7 @@
 
 namespace Orvo::test {
 
-class FakeDisplayHost : public DisplayHost {
+class FakeDisplayServices : public DisplayServices {
  public:
   int32_t GetAppWidth() const override { return mWidth; }
   int32_t GetAppHeight() const override { return mHeight; }
@@ -39,15 +39,15 @@ struct DisplayFixture {
     platform::DisplayDeviceSettings settings;
     settings.mPrimaryFormat = format;
     device = std::make_unique<platform::DisplayDevice>(settings, &presenter);
-    host.mWidth = width;
-    host.mHeight = height;
-    host.mDepth = static_cast<int32_t>(format.mBitCount);
-    driver = std::make_unique<DDInterface>(&host, device.get());
+    services.mWidth = width;
+    services.mHeight = height;
+    services.mDepth = static_cast<int32_t>(format.mBitCount);
+    driver = std::make_unique<DDInterface>(&services, device.get());
   }
   DisplayResult Start(bool windowed = true) { return driver->StartDisplay(nullptr, windowed); }
 
   platform::PresenterHeadless presenter;
-  FakeDisplayHost host;
+  FakeDisplayServices services;
   std::unique_ptr<platform::DisplayDevice> device;
   std::unique_ptr<DDInterface> driver;
 };

@@ -73,7 +73,7 @@ TEST(DisplayDriver, CursorAreaFailuresAndPresentTexts) {
       {false, false, "Redraw FullScreen Blt: DDERR_SURFACELOST"}};
   for (const auto& [windowed, flip, text] : presents) {
     DisplayFixture f;
-    f.host.mFlipAllowed = flip;
+    f.services.mFlipAllowed = flip;
     ASSERT_EQ(f.Start(windowed), RESULT_OK);
     f.device->InjectFault(DisplayCall::kFlip, platform::kDisplaySurfaceLost);
     EXPECT_FALSE(f.driver->Present(nullptr));
@@ -87,7 +87,7 @@ TEST(DisplayDriver, InvalidColourDepthAnd3DFailure) {
   // surface is refused first.
   for (const auto& [windowed, result] : {std::pair{true, RESULT_INVALID_COLORDEPTH}, std::pair{false, RESULT_SURFACE_FAIL}}) {
     DisplayFixture f(platform::SurfaceFormat{24, 0xFF0000u, 0xFF00u, 0xFFu});
-    f.host.mDepth = 32;
+    f.services.mDepth = 32;
     EXPECT_EQ(f.Start(windowed), result) << windowed;
   }
   DisplayFixture f;
@@ -148,7 +148,7 @@ TEST(DisplayDriver, RefreshRateLimits) {
     ASSERT_EQ(f.Start(), RESULT_OK);
     EXPECT_EQ(f.driver->GetRefreshRate(), rate);
     EXPECT_EQ(f.driver->GetMillisPerRefresh(), ms);
-    EXPECT_EQ(f.host.mVSyncBroken, broken);
+    EXPECT_EQ(f.services.mVSyncBroken, broken);
   }
 }
 

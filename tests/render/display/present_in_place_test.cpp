@@ -110,7 +110,7 @@ TEST(DisplayPresentInPlace, CopiesAfterAFlipStartFromTheFlippedPicture) {
   FillScreen(f, IntRect(0, 0, 64, 48), RgbaColor(0, 0, 255));
   ASSERT_TRUE(f.driver->Present(nullptr));
   EXPECT_EQ(shown.mFrames.back(), f.driver->GetDrawSurface());
-  f.host.mFlipAllowed = false;
+  f.services.mFlipAllowed = false;
   PresentRedSquareOverBlue(f, shown);
 }
 

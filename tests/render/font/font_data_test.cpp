@@ -6,7 +6,7 @@
 namespace Orvo {
 namespace {
 
-using test::FakeFontHost;
+using test::FakeFontServices;
 using test::ScratchFolder;
 using test::WriteDescriptor;
 
@@ -81,14 +81,14 @@ TEST(FontDescriptorErrors, EveryCommandErrorWithItsText) {
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
-    FakeFontHost host;
-    host.blankSizes["glyphs.png"] = {16, 8};
+    FakeFontServices services;
+    services.blankSizes["glyphs.png"] = {16, 8};
     const std::string path = WriteDescriptor(folder, "font.txt", c.descriptor);
     FontData* data = new FontData();
     data->Retain();
-    EXPECT_TRUE(data->Load(path, &host));
+    EXPECT_TRUE(data->Load(path, &services));
     EXPECT_EQ(data->IsLoaded(), c.loaded);
-    EXPECT_EQ(Texts(host.errors), c.errors);
+    EXPECT_EQ(Texts(services.errors), c.errors);
     EXPECT_EQ(Texts(data->GetReports()), c.errors);
     data->Release();
   }
@@ -96,25 +96,26 @@ TEST(FontDescriptorErrors, EveryCommandErrorWithItsText) {
 
 TEST(FontDescriptorErrors, ReportCarriesPathLineAndStatement) {
   ScratchFolder folder;
-  FakeFontHost host;
+  FakeFontServices services;
   const std::string path = WriteDescriptor(folder, "font.txt", L"# a comment\r\nCreateLayer A;\r\nLayerSetAscent B 3;");
   FontData* data = new FontData();
   data->Retain();
-  data->Load(path, &host);
-  ASSERT_EQ(host.errors.size(), 2u);
-  EXPECT_EQ(host.errors[0], "Font Descriptor Error in " + path + "\r\nUndefined Layer on Line 3:\r\n\r\nLayerSetAscent B 3");
+  data->Load(path, &services);
+  ASSERT_EQ(services.errors.size(), 2u);
+  EXPECT_EQ(services.errors[0],
+            "Font Descriptor Error in " + path + "\r\nUndefined Layer on Line 3:\r\n\r\nLayerSetAscent B 3");
   data->Release();
 }
 
 TEST(FontDescriptor, ASecondLoadIsRefused) {
   ScratchFolder folder;
-  FakeFontHost host;
+  FakeFontServices services;
   const std::string path = WriteDescriptor(folder, "font.txt", L"CreateLayer A;");
   FontData* data = new FontData();
   data->Retain();
-  EXPECT_TRUE(data->Load(path, &host));
+  EXPECT_TRUE(data->Load(path, &services));
   EXPECT_TRUE(data->IsLoaded());
-  EXPECT_FALSE(data->Load(WriteDescriptor(folder, "other.txt", L"CreateLayer B;"), &host));
+  EXPECT_FALSE(data->Load(WriteDescriptor(folder, "other.txt", L"CreateLayer B;"), &services));
   EXPECT_EQ(data->GetLayers().size(), 1u);
   data->Release();
 }
@@ -133,8 +134,8 @@ TEST(FontDescriptorErrors, WithoutAHostNothingIsShownButTheReportIsKept) {
 
 TEST(FontDescriptor, CommandsFillTheLayers) {
   ScratchFolder folder;
-  FakeFontHost host;
-  host.blankSizes["glyphs.png"] = {40, 30};
+  FakeFontServices services;
+  services.blankSizes["glyphs.png"] = {40, 30};
   const std::string path = WriteDescriptor(folder, "font.txt", LR"(
 SetDefaultPointSize 0x10;
 CreateHorzSpanRectList R (0, 10, 0, 20) (5, 7, 9);
@@ -165,8 +166,8 @@ LayerSetHeight Copy 33;
 )");
   FontData* data = new FontData();
   data->Retain();
-  data->Load(path, &host);
-  EXPECT_TRUE(host.errors.empty()) << (host.errors.empty() ? "" : host.errors[0]);
+  data->Load(path, &services);
+  EXPECT_TRUE(services.errors.empty()) << (services.errors.empty() ? "" : services.errors[0]);
   ASSERT_TRUE(data->IsLoaded());
   EXPECT_EQ(data->GetDefaultPointSize(), 16);
   ASSERT_EQ(data->GetLayers().size(), 2u);
@@ -212,14 +213,14 @@ LayerSetHeight Copy 33;
 
 TEST(FontDescriptor, CharMapAppliesTheGoodPairsBeforeReportingABadOne) {
   ScratchFolder folder;
-  FakeFontHost host;
+  FakeFontServices services;
   const std::string path = WriteDescriptor(folder, "font.txt", L"SetCharMap ('a' 'bc' 'd') ('x' 'y' 'z');");
   FontData* data = new FontData();
   data->Retain();
-  data->Load(path, &host);
+  data->Load(path, &services);
   EXPECT_EQ(data->MapChar(L'a'), L'x');
   EXPECT_EQ(data->MapChar(L'd'), L'z');
-  EXPECT_EQ(Texts(host.errors), std::vector<std::string>{"Invalid Paramater Type"});
+  EXPECT_EQ(Texts(services.errors), std::vector<std::string>{"Invalid Paramater Type"});
   data->Release();
 }
 

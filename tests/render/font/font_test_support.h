@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "render/font/FontHost.h"
-#include "render/image/memory/MemoryImage.h"
+#include "render/font/FontServices.h"
 #include "render/image/SharedImage.h"
+#include "render/image/memory/MemoryImage.h"
 
 namespace Orvo::test {
 
@@ -84,9 +84,9 @@ inline void WritePam(const std::string& path, MemoryImage& image) {
 
 // Loads layer images: PAM files from disk, or blank images of a size given
 // per file name; records every error shown.
-class FakeFontHost : public FontHost {
+class FakeFontServices : public FontServices {
  public:
-  ~FakeFontHost() override {
+  ~FakeFontServices() override {
     for (auto& [path, entry] : entries) delete entry->mImage;
   }
   void ShowError(const std::string& text) override { errors.push_back(text); }

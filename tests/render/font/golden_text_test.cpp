@@ -14,7 +14,7 @@
 namespace Orvo {
 namespace {
 
-using test::FakeFontHost;
+using test::FakeFontServices;
 
 const std::string kDataDir = std::string(SILVA_TEST_DATA_DIR) + "/font/";
 
@@ -57,10 +57,10 @@ std::unique_ptr<MemoryImage> Background(int32_t width, int32_t height) {
 }
 
 TEST(GoldenText, BitmapFontLine) {
-  FakeFontHost host;
-  ImageFont font(&host, kDataDir + "test_font.txt");
-  ASSERT_TRUE(font.IsLoaded()) << (host.errors.empty() ? "" : host.errors[0]);
-  EXPECT_TRUE(host.errors.empty());
+  FakeFontServices services;
+  ImageFont font(&services, kDataDir + "test_font.txt");
+  ASSERT_TRUE(font.IsLoaded()) << (services.errors.empty() ? "" : services.errors[0]);
+  EXPECT_TRUE(services.errors.empty());
   const std::wstring text = L"Hello Silvaquen!";
 
   std::unique_ptr<MemoryImage> image = Background(104, 14);

@@ -13,7 +13,7 @@
 namespace Orvo {
 namespace {
 
-using test::FakeFontHost;
+using test::FakeFontServices;
 using test::RecordingImage;
 using test::ScratchFolder;
 using test::WriteDescriptor;
@@ -42,8 +42,8 @@ LayerPointRange Open 15 -1;
 
 TEST(ImageFontLayers, SelectionByTagsAndPointRange) {
   ScratchFolder folder;
-  FakeFontHost host;
-  ImageFont font(&host, WriteDescriptor(folder, "font.txt", kLayeredFont));
+  FakeFontServices services;
+  ImageFont font(&services, WriteDescriptor(folder, "font.txt", kLayeredFont));
   ASSERT_TRUE(font.IsLoaded());
   EXPECT_EQ(font.GetPointSize(), 12);
   EXPECT_EQ(ActiveNames(font), (std::vector<std::wstring>{L"BASE", L"PLAIN", L"RANGED"}));
@@ -76,8 +76,9 @@ TEST(ImageFontLayers, SelectionByTagsAndPointRange) {
 
 TEST(ImageFontLayers, DescriptorThatFailsGivesAnEmptyFont) {
   ScratchFolder folder;
-  FakeFontHost host;
-  ImageFont font(&host, WriteDescriptor(folder, "font.txt", L"CreateLayer A;\nLayerSetCharWidths A ('a') (5);\nOops;"));
+  FakeFontServices services;
+  ImageFont font(&services,
+                 WriteDescriptor(folder, "font.txt", L"CreateLayer A;\nLayerSetCharWidths A ('a') (5);\nOops;"));
   EXPECT_FALSE(font.IsLoaded());
   EXPECT_EQ(font.StringWidth(L"aaa"), 0);
   RecordingImage dest(50, 50);
@@ -90,15 +91,15 @@ TEST(ImageFontLayers, DescriptorThatFailsGivesAnEmptyFont) {
 
 TEST(ImageFontLayers, LanguageFolderRedirection) {
   ScratchFolder folder;
-  FakeFontHost host;
+  FakeFontServices services;
   std::filesystem::create_directories(folder.File("lang"));
   WriteDescriptor(folder, "lang/font.txt", L"CreateLayer A;");
   SetFontLanguageFolder(folder.File("lang") + "/");
   {
-    ImageFont slash(&host, "loc/font.txt");
-    ImageFont backslash(&host, "loc\\font.txt");
-    ImageFont plain(&host, folder.File("lang/font.txt"));
-    ImageFont other(&host, "local/font.txt");
+    ImageFont slash(&services, "loc/font.txt");
+    ImageFont backslash(&services, "loc\\font.txt");
+    ImageFont plain(&services, folder.File("lang/font.txt"));
+    ImageFont other(&services, "local/font.txt");
     EXPECT_TRUE(slash.IsLoaded());
     EXPECT_TRUE(backslash.IsLoaded());
     EXPECT_TRUE(plain.IsLoaded());
@@ -119,9 +120,9 @@ LayerSetKerningPairs Face ('ab') (-3);
 
 TEST(ImageFontKerning, WidthsAndDrawnPositionsAgree) {
   ScratchFolder folder;
-  FakeFontHost host;
-  host.blankSizes["glyphs.png"] = {20, 8};
-  ImageFont font(&host, WriteDescriptor(folder, "font.txt", kKernedFont));
+  FakeFontServices services;
+  services.blankSizes["glyphs.png"] = {20, 8};
+  ImageFont font(&services, WriteDescriptor(folder, "font.txt", kKernedFont));
   ASSERT_TRUE(font.IsLoaded());
   EXPECT_EQ(font.CharWidthKern(L'b', L'a'), 10 - 3 + 1);
   EXPECT_EQ(font.CharWidthKern(L'a', L'b'), 10 + 1);
@@ -153,10 +154,10 @@ TEST(ImageFontKerning, WidthsAndDrawnPositionsAgree) {
 
 TEST(ImageFontScale, ScaleTwoDoublesTheAdvancesAndBuildsAnImage) {
   ScratchFolder folder;
-  FakeFontHost host;
-  host.blankSizes["glyphs.png"] = {20, 8};
-  ImageFont font(&host, WriteDescriptor(folder, "font.txt", kKernedFont));
-  Image* original = host.entries.begin()->second->mImage;
+  FakeFontServices services;
+  services.blankSizes["glyphs.png"] = {20, 8};
+  ImageFont font(&services, WriteDescriptor(folder, "font.txt", kKernedFont));
+  Image* original = services.entries.begin()->second->mImage;
   font.Prepare();
   ASSERT_EQ(font.GetActiveLayers().size(), 1u);
   EXPECT_EQ(font.GetActiveLayers()[0]->mImage, original);  // scale 1: the layer image itself
@@ -184,10 +185,11 @@ TEST(ImageFontScale, ScaleTwoDoublesTheAdvancesAndBuildsAnImage) {
 
 TEST(ImageFontScale, PointSizeAgainstTheLayersPointSize) {
   ScratchFolder folder;
-  FakeFontHost host;
-  host.blankSizes["glyphs.png"] = {20, 8};
-  ImageFont font(&host, WriteDescriptor(folder, "font.txt",
-                                        std::wstring(kKernedFont) + L"LayerSetPointSize Face 10;\nSetDefaultPointSize 15;"));
+  FakeFontServices services;
+  services.blankSizes["glyphs.png"] = {20, 8};
+  ImageFont font(&services,
+                 WriteDescriptor(folder, "font.txt",
+                                 std::wstring(kKernedFont) + L"LayerSetPointSize Face 10;\nSetDefaultPointSize 15;"));
   EXPECT_EQ(font.GetPointSize(), 15);
   EXPECT_EQ(font.CharWidth(L'a'), 15);                     // 10 x 1.5
   EXPECT_EQ(font.CharWidthKern(L'b', L'a'), 15 - 3);       // (int)((-3 + 1) x 1.5) = -3
@@ -195,9 +197,9 @@ TEST(ImageFontScale, PointSizeAgainstTheLayersPointSize) {
 
 TEST(ImageFontScale, HugeScaleBuildsNoImageAndDoesNotCrash) {
   ScratchFolder folder;
-  FakeFontHost host;
-  host.blankSizes["glyphs.png"] = {20, 8};
-  ImageFont font(&host, WriteDescriptor(folder, "font.txt", kKernedFont));
+  FakeFontServices services;
+  services.blankSizes["glyphs.png"] = {20, 8};
+  ImageFont font(&services, WriteDescriptor(folder, "font.txt", kKernedFont));
   font.SetScale(1e12);
   EXPECT_GT(font.StringWidth(L"ab"), 0);
   EXPECT_EQ(font.GetActiveLayers()[0]->mImage, nullptr);
@@ -209,9 +211,9 @@ TEST(ImageFontScale, HugeScaleBuildsNoImageAndDoesNotCrash) {
 
 TEST(ImageFontDrawing, LayersDrawByOrderAcrossTheString) {
   ScratchFolder folder;
-  FakeFontHost host;
-  host.blankSizes["glyphs.png"] = {20, 8};
-  ImageFont font(&host, WriteDescriptor(folder, "font.txt", std::wstring(kKernedFont) + LR"(
+  FakeFontServices services;
+  services.blankSizes["glyphs.png"] = {20, 8};
+  ImageFont font(&services, WriteDescriptor(folder, "font.txt", std::wstring(kKernedFont) + LR"(
 CreateLayerFrom Shadow Face;
 LayerSetBaseOrder Shadow -1;
 LayerSetColorMult Shadow (0, 0, 0, 0.5);
@@ -241,9 +243,9 @@ LayerSetDrawMode Shadow 1;
 
 TEST(ImageFontDrawing, TheCommandPoolLimitsOneString) {
   ScratchFolder folder;
-  FakeFontHost host;
-  host.blankSizes["glyphs.png"] = {20, 8};
-  ImageFont font(&host, WriteDescriptor(folder, "font.txt", kKernedFont));
+  FakeFontServices services;
+  services.blankSizes["glyphs.png"] = {20, 8};
+  ImageFont font(&services, WriteDescriptor(folder, "font.txt", kKernedFont));
   RecordingImage dest(100, 50);
   Graphics g(&dest);
   int32_t width = 0;

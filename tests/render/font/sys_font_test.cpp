@@ -24,9 +24,9 @@ TEST(SysFontSize, PointsFollowTheNinetySixDpiRule) {
   EXPECT_GT(font.GetAscent(), 0);
   EXPECT_LT(font.GetAscent(), font.GetHeight());
 
-  test::FakeFontHost host;
-  host.pixelsPerInch = 120;
-  SysFont screen(&host, "Tahoma", 12, 0);
+  test::FakeFontServices services;
+  services.pixelsPerInch = 120;
+  SysFont screen(&services, "Tahoma", 12, 0);
   EXPECT_EQ(screen.GetPixelHeight(), 20);
 }
 

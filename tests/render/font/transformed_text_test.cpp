@@ -8,7 +8,7 @@
 namespace Orvo {
 namespace {
 
-using test::FakeFontHost;
+using test::FakeFontServices;
 using test::RecordingImage;
 using test::ScratchFolder;
 using test::WriteDescriptor;
@@ -27,15 +27,15 @@ LayerSetHeight Face 10;
 class TransformedText : public ::testing::Test {
  protected:
   void SetUp() override {
-    host.blankSizes["glyphs.png"] = {40, 10};
-    font = std::make_unique<ImageFont>(&host, WriteDescriptor(folder, "font.txt", kFont));
+    services.blankSizes["glyphs.png"] = {40, 10};
+    font = std::make_unique<ImageFont>(&services, WriteDescriptor(folder, "font.txt", kFont));
     ASSERT_TRUE(font->IsLoaded());
     g.SetFont(font.get());
   }
   std::vector<test::ImageCall> Blits() const { return dest.Calls("BlitMatrix"); }
 
   ScratchFolder folder;
-  FakeFontHost host;
+  FakeFontServices services;
   std::unique_ptr<ImageFont> font;
   RecordingImage dest{200, 100};
   Graphics g{&dest};

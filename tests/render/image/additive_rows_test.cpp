@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "memory_image_fake_host.h"
+#include "memory_image_fake_services.h"
 #include "render/image/memory/AdditiveRows.h"
 #include "render/image/memory/MemoryImage.h"
 
 namespace Orvo {
 namespace additive_rows_test {
 
-using testing::FakeImageHost;
+using testing::FakeImageServices;
 
 // xorshift32, so every run draws the same rows.
 struct RowRandom {
@@ -93,20 +93,20 @@ TEST(AdditiveRows, PlainRuleWeightsClampsAndKeepsTheDestinationAlpha) {
 }
 
 TEST(AdditiveRows, PalettisedSourceWiderThanTheLookupAddsLikeItsBits) {
-  FakeImageHost host;
+  FakeImageServices services;
   constexpr int32_t kWidth = 150, kHeight = 3;
   std::vector<uint32_t> pixels(static_cast<size_t>(kWidth * kHeight));
   for (size_t i = 0; i < pixels.size(); ++i) {
     // Few colours, so the palette holds them exactly; some partial alpha.
     pixels[i] = (i % 7 == 0 ? 0x80000000u : 0xFF000000u) | static_cast<uint32_t>((i * 37) % 11) * 0x00151311u;
   }
-  MemoryImage plainSource(&host), paletteSource(&host);
+  MemoryImage plainSource(&services), paletteSource(&services);
   plainSource.SetBits(pixels.data(), kWidth, kHeight, true);
   paletteSource.SetBits(pixels.data(), kWidth, kHeight, true);
   ASSERT_TRUE(paletteSource.ConvertToPalette());
   ASSERT_EQ(paletteSource.PeekBits(), nullptr);
   for (const RgbaColor& color : {gColorWhite, RgbaColor(200, 100, 50, 180)}) {
-    MemoryImage a(&host), b(&host);
+    MemoryImage a(&services), b(&services);
     for (MemoryImage* d : {&a, &b}) {
       d->Create(kWidth + 10, kHeight + 2);
       std::fill_n(d->GetBits(), d->GetPixelCount(), 0xFF404040u);

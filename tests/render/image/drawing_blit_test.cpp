@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "memory_image_fake_host.h"
+#include "memory_image_fake_services.h"
 #include "render/image/memory/MemoryImage.h"
 
 namespace Orvo {
 namespace {
 
-using testing::FakeImageHost;
+using testing::FakeImageServices;
 using testing::Fill;
 
 std::vector<uint32_t> Pixels(MemoryImage& image) {
@@ -18,9 +18,9 @@ std::vector<uint32_t> Pixels(MemoryImage& image) {
 
 class BlitTest : public ::testing::Test {
  protected:
-  FakeImageHost host;
-  MemoryImage dest{&host};
-  MemoryImage source{&host};
+  FakeImageServices services;
+  MemoryImage dest{&services};
+  MemoryImage source{&services};
 };
 
 TEST_F(BlitTest, OpaqueDestinationCopiesSkipsAndBlendsRuns) {

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "memory_image_fake_host.h"
+#include "memory_image_fake_services.h"
 #include "render/image/memory/MemoryImage.h"
 
 namespace Orvo {
 namespace {
 
-using testing::FakeImageHost;
+using testing::FakeImageServices;
 
 class DrawingTest : public ::testing::Test {
  protected:
@@ -27,8 +27,8 @@ class DrawingTest : public ::testing::Test {
   }
   bool GuardIntact() { return image.GetBits()[image.GetPixelCount()] == MemoryImage::kGuardWord; }
 
-  FakeImageHost host;
-  MemoryImage image{&host};
+  FakeImageServices services;
+  MemoryImage image{&services};
 };
 
 TEST_F(DrawingTest, OpaqueFillWritesTheColourExactly) {
@@ -49,7 +49,7 @@ TEST_F(DrawingTest, TranslucentFillOverTransparentTakesTheColour) {
 }
 
 TEST_F(DrawingTest, FillIgnoresTheDrawMode) {
-  MemoryImage other(&host);
+  MemoryImage other(&services);
   other.Create(6, 4);
   FillAll(0x40102030u);
   std::fill_n(other.GetBits(), 24, 0x40102030u);
@@ -159,9 +159,9 @@ TEST_F(DrawingTest, LinesLeavingTheImageStayInside) {
 // A line that starts far before the image is not walked pixel by pixel, but
 // must land on the same pixels as if it were.
 TEST(LongLineTest, FarStartDrawsLikeTheWalkedLine) {
-  FakeImageHost host;
+  FakeImageServices services;
   for (const bool antiAliased : {false, true}) {
-    MemoryImage near(&host), far(&host);
+    MemoryImage near(&services), far(&services);
     near.Create(64, 40);
     far.Create(5154, 40);
     const double fromY = 0.3, toY = 30.6;

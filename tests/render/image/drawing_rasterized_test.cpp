@@ -1,24 +1,24 @@
 #include <gtest/gtest.h>
 
 #include "core/math/Matrix3x3.h"
-#include "memory_image_fake_host.h"
+#include "memory_image_fake_services.h"
 #include "raster/Raster.h"
-#include "render/image/memory/MemoryImage.h"
 #include "render/image/TriangleRasterizer.h"
+#include "render/image/memory/MemoryImage.h"
 
 namespace Orvo {
 namespace {
 
-using testing::FakeImageHost;
+using testing::FakeImageServices;
 
 // With the real rasteriser installed.
 class RasterizedTest : public ::testing::Test {
  protected:
   void SetUp() override { InitTriangleFillers(); }
   void TearDown() override { SetTriangleRasterizer(nullptr); }
-  FakeImageHost host;
-  MemoryImage dest{&host};
-  MemoryImage source{&host};
+  FakeImageServices services;
+  MemoryImage dest{&services};
+  MemoryImage source{&services};
 };
 
 TEST_F(RasterizedTest, IdentityMatrixBlitCopiesOntoWholePixels) {

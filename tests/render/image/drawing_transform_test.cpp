@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "core/math/Matrix3x3.h"
-#include "memory_image_fake_host.h"
+#include "memory_image_fake_services.h"
+#include "render/image/TriangleRasterizer.h"
 #include "render/image/memory/MemoryImage.h"
 #include "render/image/memory/MemoryImageTransforms.h"
-#include "render/image/TriangleRasterizer.h"
 
 namespace Orvo {
 namespace {
 
-using testing::FakeImageHost;
+using testing::FakeImageServices;
 using testing::Fill;
 
 class TransformTest : public ::testing::Test {
@@ -26,9 +26,9 @@ class TransformTest : public ::testing::Test {
     image.BitsChanged();
   }
 
-  FakeImageHost host;
-  MemoryImage dest{&host};
-  MemoryImage source{&host};
+  FakeImageServices services;
+  MemoryImage dest{&services};
+  MemoryImage source{&services};
 };
 
 TEST_F(TransformTest, BlitFloatAtWholePixelsKeepsAMargin) {
@@ -81,7 +81,7 @@ TEST_F(TransformTest, RotatedBlitSamplesItsOwnRectangle) {
 
 TEST_F(TransformTest, RotatedModesOtherThanNormalAdd) {
   Opaque(source, 4, 4);
-  MemoryImage other(&host);
+  MemoryImage other(&services);
   for (MemoryImage* d : {&dest, &other}) {
     d->Create(6, 6);
     std::fill_n(d->GetBits(), 36, 0x80101010u);
@@ -187,7 +187,7 @@ TEST_F(TransformTest, TintOnlyStopsTheFastStretch) {
   dest.Create(4, 4);
   dest.StretchBlit(&source, IntRect(0, 0, 4, 4), IntRect(0, 0, 2, 2), IntRect(0, 0, 4, 4), tint, 0, true);
   for (size_t i = 0; i < 16; ++i) EXPECT_EQ(dest.GetBits()[i], 0u);
-  MemoryImage white(&host);
+  MemoryImage white(&services);
   white.Create(4, 4);
   dest.StretchBlit(&source, IntRect(0, 0, 4, 4), IntRect(0, 0, 2, 2), IntRect(0, 0, 4, 4), tint, 0, false);
   white.StretchBlit(&source, IntRect(0, 0, 4, 4), IntRect(0, 0, 2, 2), IntRect(0, 0, 4, 4), gColorWhite, 0, false);

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "memory_image_fake_host.h"
+#include "memory_image_fake_services.h"
 #include "render/image/memory/MemoryImage.h"
 
 namespace Orvo {
 namespace {
 
-using testing::FakeImageHost;
+using testing::FakeImageServices;
 using testing::Fill;
 
 std::vector<uint32_t> Pixels(MemoryImage& image) {
@@ -17,22 +17,22 @@ std::vector<uint32_t> Pixels(MemoryImage& image) {
 }
 
 TEST(MemoryImageTest, RegistersForItsWholeLife) {
-  FakeImageHost host;
+  FakeImageServices services;
   {
-    MemoryImage a(&host);
+    MemoryImage a(&services);
     MemoryImage b(a);
-    EXPECT_EQ(host.registered.size(), 2u);
-    EXPECT_TRUE(host.registered.count(&b));
+    EXPECT_EQ(services.registered.size(), 2u);
+    EXPECT_TRUE(services.registered.count(&b));
   }
-  EXPECT_TRUE(host.registered.empty());
-  MemoryImage orphan(nullptr);  // no host installed: works without one
+  EXPECT_TRUE(services.registered.empty());
+  MemoryImage orphan(nullptr);  // no services installed: works without them
   orphan.Create(2, 2);
   EXPECT_NE(orphan.GetBits(), nullptr);
 }
 
 TEST(MemoryImageTest, BitsEndInTheGuardWord) {
-  FakeImageHost host;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  MemoryImage image(&services);
   image.Create(0, 0);
   ASSERT_NE(image.GetBits(), nullptr);
   EXPECT_EQ(image.GetBits()[0], MemoryImage::kGuardWord);
@@ -46,8 +46,8 @@ TEST(MemoryImageTest, BitsEndInTheGuardWord) {
 }
 
 TEST(MemoryImageTest, NegativeSizesAreEmpty) {
-  FakeImageHost host;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  MemoryImage image(&services);
   image.Create(-5, 7);
   EXPECT_EQ(image.GetWidth(), 0);
   EXPECT_EQ(image.GetPixelCount(), 0u);
@@ -57,8 +57,8 @@ TEST(MemoryImageTest, NegativeSizesAreEmpty) {
 }
 
 TEST(MemoryImageTest, SetBitsWithItsOwnBitsChangesNothing) {
-  FakeImageHost host;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  MemoryImage image(&services);
   Fill(image, 2, 1, {0xFF000000u, 0xFF000000u});
   image.CommitBits();
   const int32_t counter = image.GetChangeCounter();
@@ -68,8 +68,8 @@ TEST(MemoryImageTest, SetBitsWithItsOwnBitsChangesNothing) {
 }
 
 TEST(MemoryImageTest, CommitScansAlphaUnlessFlagsAreExplicit) {
-  FakeImageHost host;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  MemoryImage image(&services);
   Fill(image, 3, 1, {0xFF000000u, 0x80000000u, 0xFF000000u});
   image.CommitBits();
   EXPECT_FALSE(image.HasTransparency());
@@ -87,7 +87,7 @@ TEST(MemoryImageTest, CommitScansAlphaUnlessFlagsAreExplicit) {
   EXPECT_FALSE(image.HasTransparency());
   EXPECT_FALSE(image.HasAlpha());
 
-  MemoryImage empty(&host);  // neither bits nor palette
+  MemoryImage empty(&services);  // neither bits nor palette
   empty.BitsChanged();
   empty.CommitBits();
   EXPECT_TRUE(empty.HasTransparency());
@@ -95,23 +95,23 @@ TEST(MemoryImageTest, CommitScansAlphaUnlessFlagsAreExplicit) {
 }
 
 TEST(MemoryImageTest, RunLengthAlphaCountsDownEachRun) {
-  FakeImageHost host;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  MemoryImage image(&services);
   Fill(image, 6, 2,
        {0x00000000u, 0x00FFFFFFu, 0xFF000000u, 0xFF123456u, 0xFFFFFFFFu, 0x80000000u,  //
         0x01000000u, 0xFE000000u, 0x00000000u, 0xFF000000u, 0xFF000000u, 0x00000000u});
   const uint8_t* runs = image.GetRLAlphaData();
   EXPECT_EQ(std::vector<uint8_t>(runs, runs + 12), std::vector<uint8_t>({2, 1, 3, 2, 1, 1, 2, 1, 1, 2, 1, 1}));
 
-  MemoryImage narrow(&host);
+  MemoryImage narrow(&services);
   Fill(narrow, 1, 3, {0, 0, 0});
   const uint8_t* one = narrow.GetRLAlphaData();
   EXPECT_EQ(std::vector<uint8_t>(one, one + 3), std::vector<uint8_t>({1, 1, 1}));
 }
 
 TEST(MemoryImageTest, RunLengthIsCappedAt255) {
-  FakeImageHost host;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  MemoryImage image(&services);
   image.Create(300, 1);
   std::fill_n(image.GetBits(), 300, 0xFF000000u);
   image.BitsChanged();
@@ -124,8 +124,8 @@ TEST(MemoryImageTest, RunLengthIsCappedAt255) {
 }
 
 TEST(MemoryImageTest, RunLengthAdditiveSplitsBlackFromColoured) {
-  FakeImageHost host;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  MemoryImage image(&services);
   Fill(image, 5, 1, {0xFF000000u, 0x00FFFFFFu, 0xFF010000u, 0xFF000100u, 0xFF000000u});
   const uint8_t* runs = image.GetRLAdditiveData(DisplayPixelFormat());
   // A transparent white pixel premultiplies to black.
@@ -133,21 +133,21 @@ TEST(MemoryImageTest, RunLengthAdditiveSplitsBlackFromColoured) {
 }
 
 TEST(MemoryImageTest, NativeAlphaDataPremultipliesIntoTheDisplayFormat) {
-  FakeImageHost host;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  MemoryImage image(&services);
   Fill(image, 2, 1, {0x80FF8040u, 0xFFFFFFFFu});
   const uint32_t* native = image.GetNativeAlphaData(DisplayPixelFormat());
   // 255 x 129 >> 8 = 128, 128 x 129 >> 8 = 64, 64 x 129 >> 8 = 32
   EXPECT_EQ(native[0], 0x80804020u);
   EXPECT_EQ(native[1], 0xFFFFFFFFu);
-  MemoryImage small(&host);
+  MemoryImage small(&services);
   Fill(small, 1, 1, {0xFFFFFFFFu});
   EXPECT_EQ(small.GetNativeAlphaData(DisplayPixelFormat::Rgb565())[0], 0xFF00FFFFu);
 }
 
 TEST(MemoryImageTest, ChangesDropTheCaches) {
-  FakeImageHost host;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  MemoryImage image(&services);
   Fill(image, 2, 1, {0xFF000000u, 0});
   image.GetNativeAlphaData(DisplayPixelFormat());
   image.GetRLAlphaData();
@@ -166,8 +166,8 @@ TEST(MemoryImageTest, ChangesDropTheCaches) {
 }
 
 TEST(MemoryImageTest, PaletteRoundTripsExactly) {
-  FakeImageHost host;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  MemoryImage image(&services);
   image.Create(16, 16);
   for (uint32_t i = 0; i < 256; ++i) image.GetBits()[i] = 0x01000000u * i + i * 7;
   image.BitsChanged();
@@ -181,8 +181,8 @@ TEST(MemoryImageTest, PaletteRoundTripsExactly) {
 }
 
 TEST(MemoryImageTest, PaletteFailsAbove256Colours) {
-  FakeImageHost host;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  MemoryImage image(&services);
   image.Create(257, 1);
   for (uint32_t i = 0; i < 257; ++i) image.GetBits()[i] = 0xFF000000u + i;
   image.BitsChanged();
@@ -194,8 +194,8 @@ TEST(MemoryImageTest, PaletteFailsAbove256Colours) {
 }
 
 TEST(MemoryImageTest, PurgeIn2DKeepsThePaletteForm) {
-  FakeImageHost host;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  MemoryImage image(&services);
   Fill(image, 2, 2, {0xFF0000FFu, 0x80FFFFFFu, 0xFF0000FFu, 0});
   ASSERT_TRUE(image.ConvertToPalette());
   image.PurgeBits();
@@ -205,8 +205,8 @@ TEST(MemoryImageTest, PurgeIn2DKeepsThePaletteForm) {
 }
 
 TEST(MemoryImageTest, PurgeIn2DKeepsNativeDataAndRebuildsBitsFromIt) {
-  FakeImageHost host;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  MemoryImage image(&services);
   Fill(image, 3, 1, {0xFF102030u, 0x00000000u, 0xFFFFFFFFu});
   image.PurgeBits();
   EXPECT_EQ(image.PeekBits(), nullptr);
@@ -216,9 +216,9 @@ TEST(MemoryImageTest, PurgeIn2DKeepsNativeDataAndRebuildsBitsFromIt) {
 }
 
 TEST(MemoryImageTest, PurgeWithoutADisplayKeepsTheBits) {
-  FakeImageHost host;
-  host.hasDisplay = false;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  services.hasDisplay = false;
+  MemoryImage image(&services);
   Fill(image, 1, 1, {0xFF123456u});
   image.PurgeBits();
   ASSERT_NE(image.PeekBits(), nullptr);
@@ -226,26 +226,26 @@ TEST(MemoryImageTest, PurgeWithoutADisplayKeepsTheBits) {
 }
 
 TEST(MemoryImageTest, PurgeOn3DPathNeedsTexturesAndReadsThemBack) {
-  FakeImageHost host;
-  host.accelerated = true;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  services.accelerated = true;
+  MemoryImage image(&services);
   Fill(image, 2, 1, {1, 2});
   image.PurgeBits();
   EXPECT_NE(image.PeekBits(), nullptr);  // no textures yet
 
-  TextureGrid* fakeGrid = reinterpret_cast<TextureGrid*>(&host);
+  TextureGrid* fakeGrid = reinterpret_cast<TextureGrid*>(&services);
   image.SetTextureData(fakeGrid);
   image.PurgeBits();
   EXPECT_EQ(image.PeekBits(), nullptr);
-  host.texturesReadable = true;
-  host.textureColor = 0xFFABCDEFu;
+  services.texturesReadable = true;
+  services.textureColor = 0xFFABCDEFu;
   EXPECT_EQ(Pixels(image), std::vector<uint32_t>({0xFFABCDEFu, 0xFFABCDEFu}));
   image.SetTextureData(nullptr);
 }
 
 TEST(MemoryImageTest, CreateDropsAPaletteOfTheOldSize) {
-  FakeImageHost host;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  MemoryImage image(&services);
   Fill(image, 2, 1, {5, 6});
   ASSERT_TRUE(image.ConvertToPalette());
   image.Create(8, 8);
@@ -254,8 +254,8 @@ TEST(MemoryImageTest, CreateDropsAPaletteOfTheOldSize) {
 }
 
 TEST(MemoryImageTest, ReInitRepeatsPaletteAndPurge) {
-  FakeImageHost host;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  MemoryImage image(&services);
   Fill(image, 2, 1, {0xFF000000u, 0xFFFFFFFFu});
   ASSERT_TRUE(image.ConvertToPalette());
   image.GetBits();  // back to ARGB, option still set
@@ -265,14 +265,14 @@ TEST(MemoryImageTest, ReInitRepeatsPaletteAndPurge) {
 }
 
 TEST(MemoryImageTest, CopyTakesEveryFormButTextures) {
-  FakeImageHost host;
-  MemoryImage source(&host);
+  FakeImageServices services;
+  MemoryImage source(&services);
   source.SetFilePath("a.png");
   source.SetCelColumns(2);
   Fill(source, 2, 2, {0xFF000001u, 0x80000002u, 0, 0xFF000004u});
   source.SetTextureOptions(5);
   source.GetRLAlphaData();
-  source.SetTextureData(reinterpret_cast<TextureGrid*>(&host));
+  source.SetTextureData(reinterpret_cast<TextureGrid*>(&services));
 
   MemoryImage copy(source);
   EXPECT_EQ(copy.GetTextureData(), nullptr);
@@ -295,8 +295,8 @@ TEST(MemoryImageTest, CopyTakesEveryFormButTextures) {
 }
 
 TEST(MemoryImageTest, CopyOfNativeOnlyImageLeavesTheSourceNativeOnly) {
-  FakeImageHost host;
-  MemoryImage source(&host);
+  FakeImageServices services;
+  MemoryImage source(&services);
   Fill(source, 2, 1, {0xFF112233u, 0xFF445566u});
   source.PurgeBits();
   ASSERT_EQ(source.PeekBits(), nullptr);
@@ -309,8 +309,8 @@ TEST(MemoryImageTest, CopyOfNativeOnlyImageLeavesTheSourceNativeOnly) {
 }
 
 TEST(MemoryImageTest, ImageWithoutAnyFormReadsAsTransparentBlack) {
-  FakeImageHost host;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  MemoryImage image(&services);
   image.Create(2, 2);
   EXPECT_EQ(Pixels(image), std::vector<uint32_t>(4, 0u));
   image.GetBits()[0] = 7;
@@ -319,10 +319,10 @@ TEST(MemoryImageTest, ImageWithoutAnyFormReadsAsTransparentBlack) {
 }
 
 TEST(MemoryImageTest, DeleteExtraBuffersReleasesTextures) {
-  FakeImageHost host;
-  MemoryImage image(&host);
+  FakeImageServices services;
+  MemoryImage image(&services);
   image.DeleteExtraBuffers();
-  EXPECT_EQ(host.releasedTextures, 1);
+  EXPECT_EQ(services.releasedTextures, 1);
 }
 
 }  // namespace

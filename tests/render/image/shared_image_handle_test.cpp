@@ -1,24 +1,24 @@
 #include <gtest/gtest.h>
 
-#include "memory_image_fake_host.h"
+#include "memory_image_fake_services.h"
 #include "render/image/SharedImage.h"
 
 namespace Orvo {
 namespace {
 
-using testing::FakeImageHost;
+using testing::FakeImageServices;
 
 class SharedImageHandleTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetImageHost(&host); }
-  void TearDown() override { SetImageHost(nullptr); }
-  FakeImageHost host;
+  void SetUp() override { SetImageServices(&services); }
+  void TearDown() override { SetImageServices(nullptr); }
+  FakeImageServices services;
 };
 
 // Counts its own destruction.
 class CountedImage : public MemoryImage {
  public:
-  CountedImage(ImageHost* host, int* deaths) : MemoryImage(host), mDeaths(deaths) {}
+  CountedImage(ImageServices* services, int* deaths) : MemoryImage(services), mDeaths(deaths) {}
   ~CountedImage() override { ++*mDeaths; }
 
  private:
@@ -26,7 +26,7 @@ class CountedImage : public MemoryImage {
 };
 
 TEST_F(SharedImageHandleTest, HandlesCountTheEntry) {
-  MemoryImage image(&host);
+  MemoryImage image(&services);
   SharedImageEntry entry;
   entry.mImage = &image;
   {
@@ -43,17 +43,17 @@ TEST_F(SharedImageHandleTest, HandlesCountTheEntry) {
     EXPECT_EQ(c.AsMemoryImage(), &image);
     a.AssignEntry(&entry);  // the same entry again never touches 0
     EXPECT_EQ(entry.mRefCount, 3);
-    EXPECT_EQ(host.sharedChanged, 0);
+    EXPECT_EQ(services.sharedChanged, 0);
   }
   EXPECT_EQ(entry.mRefCount, 0);
-  EXPECT_EQ(host.sharedChanged, 1);  // once, at the last release
+  EXPECT_EQ(services.sharedChanged, 1);  // once, at the last release
 }
 
 TEST_F(SharedImageHandleTest, ReleasingAnEmptyHandleChangesNothing) {
   SharedImageHandle empty;
   empty.Release();
   empty.Release();
-  EXPECT_EQ(host.sharedChanged, 0);
+  EXPECT_EQ(services.sharedChanged, 0);
   EXPECT_EQ(empty.GetImage(), nullptr);
   EXPECT_EQ(empty.GetSharedImage(), nullptr);
   EXPECT_EQ(empty.AsMemoryImage(), nullptr);
@@ -64,12 +64,12 @@ TEST_F(SharedImageHandleTest, OwnedUnsharedImageDiesWithItsOwnerOnly) {
   SharedImageEntry entry;
   {
     SharedImageHandle owner;
-    owner.AssignUnshared(new CountedImage(&host, &deaths));
+    owner.AssignUnshared(new CountedImage(&services, &deaths));
     owner.SetOwnsUnshared(true);
     owner.AssignEntry(&entry);  // releasing the old content deletes the owned image
     EXPECT_EQ(deaths, 1);
 
-    owner.AssignUnshared(new CountedImage(&host, &deaths));
+    owner.AssignUnshared(new CountedImage(&services, &deaths));
     owner.SetOwnsUnshared(true);
     {
       SharedImageHandle copy(owner);
@@ -82,7 +82,7 @@ TEST_F(SharedImageHandleTest, OwnedUnsharedImageDiesWithItsOwnerOnly) {
 }
 
 TEST_F(SharedImageHandleTest, UnsharedImageWinsAndAssignHandleDropsIt) {
-  MemoryImage shared(&host), unshared(&host);
+  MemoryImage shared(&services), unshared(&services);
   SharedImageEntry entry;
   entry.mImage = &shared;
   SharedImageHandle a;
@@ -104,7 +104,7 @@ TEST_F(SharedImageHandleTest, UnsharedImageWinsAndAssignHandleDropsIt) {
 
 TEST_F(SharedImageHandleTest, ReassigningTheOwnedImageKeepsItAlive) {
   int deaths = 0;
-  auto* image = new CountedImage(&host, &deaths);
+  auto* image = new CountedImage(&services, &deaths);
   SharedImageHandle handle;
   handle.AssignUnshared(image);
   handle.SetOwnsUnshared(true);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "render/font/FontHost.h"
+#include "render/font/FontServices.h"
 #include "render/font/ImageFont.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/resources/ResourceCache.h"
@@ -62,7 +62,7 @@ class FakeCacheHost : public ResourceCacheHost {
   }
   ImageFont* LoadFontFile(const std::string& path) override {
     Record(path);
-    return new ImageFont(static_cast<FontHost*>(nullptr), path);
+    return new ImageFont(static_cast<FontServices*>(nullptr), path);
   }
   bool HasFrameworkFont(const std::string& id) override { return id == frameworkFont; }
   void CountLoadingStep() override { ++steps; }

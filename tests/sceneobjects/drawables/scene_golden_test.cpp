@@ -112,7 +112,7 @@ class GoldenScene : public ::testing::Test {
       return ((x / 5 + y / 5) % 2 == 0) ? 0xFFF0D020u : 0xFF2030A0u;
     });
     cache.host.fonts["test_font.txt"] = [this] {
-      return new ImageFont(&fontHost, std::string(SILVA_TEST_DATA_DIR) + "/font/test_font.txt");
+      return new ImageFont(&fontServices, std::string(SILVA_TEST_DATA_DIR) + "/font/test_font.txt");
     };
     std::filesystem::create_directories(folder / "data");
     WriteFile(folder / "data" / "golden.xml", kScene);
@@ -147,7 +147,7 @@ class GoldenScene : public ::testing::Test {
       std::filesystem::path(SILVA_BINARY_DIR) / "test_scratch" /
       (std::string("drawables_golden_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   TitleText texts;
-  FakeFontHost fontHost;
+  FakeFontServices fontServices;
   ScopedGameCache cache;
   AnimationContainer container;
 };

@@ -35,10 +35,10 @@ class TableTexts : public FrontEndServices {
 // The fixture bitmap font in the game's cache as "FONT_TEST".
 struct FontFixture {
   FontFixture() {
-    cache.host.fonts["test_font.txt"] = [this] { return new ImageFont(&fontHost, kFontPath); };
+    cache.host.fonts["test_font.txt"] = [this] { return new ImageFont(&fontServices, kFontPath); };
     cache.Load("<Font id=\"FONT_TEST\" path=\"test_font.txt\"/>");
   }
-  FakeFontHost fontHost;
+  FakeFontServices fontServices;
   ScopedGameCache cache;
 };
 

@@ -10,11 +10,11 @@ struct SharedImageEntry;
 // What fonts need of the application object, which lives in a library above
 // this one: showing a descriptor error, loading a layer image into the shared
 // image table, and the screen's pixels per inch for system fonts. The
-// application object implements it; fonts made without a host (tests, tools)
+// application object implements it; fonts made without services (tests, tools)
 // report nothing, load no layer images and use 96 pixels per inch.
-class FontHost {
+class FontServices {
  public:
-  virtual ~FontHost() = default;
+  virtual ~FontServices() = default;
 
   // A fatal-looking error box in the original; the text is complete.
   virtual void ShowError(const std::string& text) = 0;
@@ -24,8 +24,8 @@ class FontHost {
   virtual int32_t GetScreenPixelsPerInch() = 0;
 };
 
-// The global application object's host, or null.
-FontHost* GetFontHost();
-void SetFontHost(FontHost* host);
+// The global application object's services, or null.
+FontServices* GetFontServices();
+void SetFontServices(FontServices* services);
 
 }  // namespace Orvo

@@ -2,14 +2,14 @@
 
 #include <set>
 
-#include "render/image/ImageHost.h"
+#include "render/image/ImageServices.h"
 #include "render/image/memory/MemoryImage.h"
 
 namespace Orvo::testing {
 
 // Stands in for the application object: records registrations and plays a
 // display of a chosen format.
-class FakeImageHost : public ImageHost {
+class FakeImageServices : public ImageServices {
  public:
   void RegisterMemoryImage(MemoryImage* image) override { registered.insert(image); }
   void UnregisterMemoryImage(MemoryImage* image) override {
@@ -37,7 +37,7 @@ class FakeImageHost : public ImageHost {
   DisplayPixelFormat format;
 };
 
-// An image of the given pixels, row after row, on the host.
+// An image of the given pixels, row after row, on the services.
 inline void Fill(MemoryImage& image, int32_t w, int32_t h, std::initializer_list<uint32_t> pixels) {
   image.Create(w, h);
   uint32_t* bits = image.GetBits();

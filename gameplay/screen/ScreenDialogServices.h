@@ -1,9 +1,10 @@
 #pragma once
 
 // What the game screen asks of the front end built on top of it: the dialogs
-// it opens over itself. The hooks are installed before the screen is built
-// (gameplay/screen/InstalledHooks.h) or later with cGame::SetHooks; without
-// them the screen skips the call and no dialog opens.
+// it opens over itself. The front end installs these services before the
+// screen is built (gameplay/screen/InstalledDialogServices.h) or later with
+// cGame::SetDialogServices; without them the screen skips the call and no
+// dialog opens.
 
 namespace Orvo {
 
@@ -12,9 +13,9 @@ class cGame;
 // The dialogs the game screen opens over itself, owned by the front end.
 enum class GameDialog { kPauseMenu, kMap, kJournal };
 
-class GameScreenHooks {
+class ScreenDialogServices {
  public:
-  virtual ~GameScreenHooks() = default;
+  virtual ~ScreenDialogServices() = default;
 
   // Shows the dialog with the game screen as its owner.
   virtual void OpenDialog(cGame& /*game*/, GameDialog /*dialog*/) {}

@@ -48,9 +48,9 @@ struct Device3DDecision {
 };
 Device3DDecision DecideDevice3D(Device3DChoice choice, bool haveContext, const std::string& renderer);
 
-class DisplayHost {
+class DisplayServices {
  public:
-  virtual ~DisplayHost() = default;
+  virtual ~DisplayServices() = default;
 
   virtual int32_t GetAppWidth() const = 0;
   virtual int32_t GetAppHeight() const = 0;
@@ -91,6 +91,5 @@ class DisplayHost {
   virtual void SyncDemoString(std::string& /*value*/) {}
   virtual void SyncDemoBool(bool& /*value*/) {}
 };
-
 
 }  // namespace Orvo

@@ -12,14 +12,14 @@ class MemoryImage;
 // the application to free shared images nobody holds any more.
 //
 // The application object implements this and installs itself with
-// SetImageHost; until then there is no host and images simply do without:
+// SetImageServices; until then there are none and images simply do without:
 // they register nowhere, have no 3D path and no display format.
-class ImageHost {
+class ImageServices {
  public:
-  virtual ~ImageHost() = default;
+  virtual ~ImageServices() = default;
 
   // Called last by every MemoryImage constructor and first by its destructor,
-  // from any thread; the host guards its set with the display's lock.
+  // from any thread; the services guard their set with the display's lock.
   virtual void RegisterMemoryImage(MemoryImage* image) = 0;
   virtual void UnregisterMemoryImage(MemoryImage* image) = 0;
 
@@ -36,13 +36,13 @@ class ImageHost {
   // counter; false when they cannot be read back.
   virtual bool CopyTexturesToBits(MemoryImage* image) = 0;
 
-  // A shared image's count fell to 0; the host frees unused ones later.
+  // A shared image's count fell to 0; the services free unused ones later.
   virtual void SetSharedImagesChanged() = 0;
 };
 
-// The global application object's host, or null. Images made without an
-// explicit host use it.
-ImageHost* GetImageHost();
-void SetImageHost(ImageHost* host);
+// The global application object's services, or null. Images made without
+// explicit services use them.
+ImageServices* GetImageServices();
+void SetImageServices(ImageServices* services);
 
 }  // namespace Orvo

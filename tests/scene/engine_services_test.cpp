@@ -1,11 +1,11 @@
-// The scene engine's hooks into the framework: installed and removed, and
+// The scene engine's services to the framework: installed and removed, and
 // safe to call before the console or the scene state manager exist.
 
 #include <gtest/gtest.h>
 
 #include "app/SceneServices.h"
 #include "render/graphics/Graphics.h"
-#include "scene/hooks/SceneEngineServices.h"
+#include "scene/engineservices/SceneEngineServices.h"
 #include "scene/state/SceneStateManager.h"
 
 namespace Orvo {
@@ -30,7 +30,7 @@ TEST(SceneEngineServicesTest, InstalledWithTheFrameworkAndRemovedAgain) {
 
   SceneServices other;
   SetSceneServices(&other);
-  RemoveSceneServices();  // someone else's hooks stay
+  RemoveSceneServices();  // someone else's services stay
   EXPECT_EQ(GetSceneServices(), &other);
   InstallSceneServices();
   RemoveSceneServices();

@@ -1,7 +1,7 @@
 // The scene engine's services into the framework's frame drawing and
 // screen-mode switch.
 
-#include "scene/hooks/SceneEngineServices.h"
+#include "scene/engineservices/SceneEngineServices.h"
 
 #include "scene/files/AnimationContainer.h"
 #include "scene/state/SceneStateManager.h"
