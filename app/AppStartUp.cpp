@@ -30,13 +30,13 @@ ExitHook SetExitHook(ExitHook hook) {
   return previous;
 }
 
-void OrvoAppBase::StartUp(bool fullScreen) {
+void OrvoAppBase::StartUp(bool /*fullScreen*/) {
   mMainThreadId = std::this_thread::get_id();
   if (mShutdown.load()) return;
 
   // Full screen shows the same picture scaled to the desktop (see
-  // ChooseScreenMode), so both modes draw at the same size.
-  (void)fullScreen;
+  // ChooseScreenMode), so both modes draw at the same size: the mode asked
+  // for changes nothing here.
   mHeight = 768;
   mWidth = IsDesktopWiderThan4By3() ? 1280 : 1024;
   // Drawing and sound are built in here, so the "You need DirectX" exit of

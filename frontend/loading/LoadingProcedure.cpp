@@ -37,8 +37,8 @@ bool IsLoaded(const ResourceManager::BaseRes& res) {
 int32_t CountGroupResourcesToLoad(const ResourceManager& resources, const std::string& group) {
   int32_t count = 0;
   for (const ResourceManager::ResMap* map : {&resources.GetImageMap(), &resources.GetSoundMap(), &resources.GetFontMap()}) {
-    for (const auto& [id, res] : *map) {
-      (void)id;
+    for (const auto& entry : *map) {
+      const auto& res = entry.second;
       if (res->mResGroup == group && !res->mFromProgram && !IsLoaded(*res)) ++count;
     }
   }

@@ -39,10 +39,7 @@ void CLoadingMenuGame::MouseUp(int32_t x, int32_t y, int32_t clickCount) {
   Continue();
 }
 
-void CLoadingMenuGame::OnButtonClick(const std::string& name) {
-  (void)name;
-  Continue();
-}
+void CLoadingMenuGame::OnButtonClick(const std::string& /*name*/) { Continue(); }
 
 void CLoadingMenuGame::Continue() {
   if (!mReady || mContinued) return;

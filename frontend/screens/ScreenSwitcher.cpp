@@ -32,8 +32,7 @@ CFade* ScreenSwitcher::CreateFade() {
   return mFade.get();
 }
 
-void ScreenSwitcher::SwitchScreen(int32_t index, int32_t parameter) {
-  (void)parameter;
+void ScreenSwitcher::SwitchScreen(int32_t index, int32_t /*parameter*/) {
   if (!IsScreenSlot(index)) return;
   if (index == kScreenQuit) {
     mHost.ShutdownForQuit();

@@ -30,7 +30,7 @@ using SceneObjectMaker = SceneObject* (*)(AnimationCore* host);
 
 // The maker of a class: its (host, init) constructor with init true, or its
 // (host) constructor for the script classes that take the host alone.
-// Registration: RegisterSceneObjectMaker(1, &MakeSceneObject<SceneSprite>).
+// Registration: RegisterSceneObjectMaker(kTypeSprite, &MakeSceneObject<SceneSprite>).
 template <typename T>
 SceneObject* MakeSceneObject(AnimationCore* host) {
   if constexpr (std::is_constructible_v<T, AnimationCore*, bool>) {

@@ -35,7 +35,7 @@ class FrontEndServices {
   // A message the player should read (a save that failed, a save that could
   // not be read and was kept aside), in UTF-8; nothing where no front end
   // can show one.
-  virtual void ShowPlayerMessage(const std::string& text) { (void)text; }
+  virtual void ShowPlayerMessage(const std::string& /*text*/) {}
 
   // Fades to black and switches to the screen of the index (4: main menu).
   virtual void StartScreenFade(int32_t /*screen*/, int32_t /*parameter*/) {}

@@ -88,10 +88,7 @@ class RecordingFrontEnd : public FrontEndServices {
  public:
   RecordingFrontEnd() { SetFrontEndServices(this); }
   ~RecordingFrontEnd() override { SetFrontEndServices(nullptr); }
-  void StartScreenFade(int32_t screen, int32_t parameter) override {
-    fades.push_back(screen);
-    (void)parameter;
-  }
+  void StartScreenFade(int32_t screen, int32_t /*parameter*/) override { fades.push_back(screen); }
   std::vector<int32_t> fades;
 };
 

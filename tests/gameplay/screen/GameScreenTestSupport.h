@@ -19,6 +19,7 @@
 #include "gameplay/screen/InstalledDialogServices.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/factory/ObjectFactory.h"
+#include "scene/factory/SceneTypeIds.h"
 #include "scene/model/SceneObject.h"
 #include "scene/resources/ResourceCache.h"
 #include "scene/script/SceneEvent.h"
@@ -150,7 +151,7 @@ class GameScreenTest : public ::testing::Test {
     gResourceCache = &cache;
     cache.LoadGroup("data/resources.xml", "gamescreen", false);
     RegisterSceneObjectClasses();
-    RegisterSceneObjectMaker(11, &MakeSceneObject<TestClickable>);
+    RegisterSceneObjectMaker(kTypeGameObject, &MakeSceneObject<TestClickable>);
     gDebugConsole = &console;
     InstallScreenDialogServices(&dialogServices);
     game = std::make_unique<cGame>("interface", "Root");
@@ -158,7 +159,7 @@ class GameScreenTest : public ::testing::Test {
   void TearDown() override {
     game.reset();
     InstallScreenDialogServices(nullptr);
-    RegisterSceneObjectMaker(11, nullptr);
+    RegisterSceneObjectMaker(kTypeGameObject, nullptr);
     cache.FreeAll();
     gResourceCache = nullptr;
     gDebugConsole = nullptr;

@@ -126,9 +126,7 @@ HarnessScreen::~HarnessScreen() {
   if (GetGameScreen() == this) SetGameScreen(nullptr);
 }
 
-int32_t HarnessScreen::PlaySound(const std::string& soundId, float volume, bool resumeAfterPause, bool loop) {
-  (void)volume;
-  (void)resumeAfterPause;
+int32_t HarnessScreen::PlaySound(const std::string& soundId, float /*volume*/, bool /*resumeAfterPause*/, bool loop) {
   mSounds->push_back((loop ? "loop " : "play ") + soundId);
   return 1;
 }
@@ -142,8 +140,7 @@ bool HarnessScreen::ShowMonolog(const std::string& textId) {
 
 cParticleSystem* HarnessScreen::GetParticleSystem() { return mParticles.get(); }
 
-void HarnessScreen::SetSkipButton(int32_t state, bool transition, int32_t alpha) {
-  (void)transition;
+void HarnessScreen::SetSkipButton(int32_t state, bool /*transition*/, int32_t alpha) {
   skipButtonState = state;
   skipButtonAlpha = alpha;
 }
