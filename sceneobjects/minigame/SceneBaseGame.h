@@ -22,7 +22,7 @@
 //             <id>_btnClose are placed at the area's corners.
 //
 // Writing a game (the test-only LeverMiniGame in
-// tests/sceneobjects/game/minigame_test.cpp is a whole one):
+// tests/sceneobjects/minigame/minigame_test.cpp is a whole one):
 //   1. One row in scene/factory/SceneTypeIds.h (kTypeGame<Name> = <id>) and
 //      the name row in ObjectTypeTables.cpp ("game_<name>"), both already
 //      there for the catalogue's 45 games; the class in the table of

@@ -10,7 +10,7 @@
 
 #include "app/crash/CrashWindowProcess.h"
 #include "platform/system/Process.h"
-#include "tests/platform/util/TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 namespace Orvo {
 namespace {

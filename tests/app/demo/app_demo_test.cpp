@@ -23,7 +23,7 @@
 #include "render/graphics/Graphics.h"
 #include "render/image/memory/MemoryImage.h"
 #include "tests/app/demo/demo_test_messages.h"
-#include "tests/app/widgets/widget/WidgetFakes.h"
+#include "tests/app/widgets/WidgetFakes.h"
 
 namespace Orvo {
 namespace {

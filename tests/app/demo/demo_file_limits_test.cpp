@@ -14,8 +14,8 @@
 
 #include "app/AppBase.h"
 #include "app/demo/DemoFile.h"
-#include "tests/platform/util/FifoRescue.h"
-#include "tests/platform/util/TempFolder.h"
+#include "tests/platform/FifoRescue.h"
+#include "tests/platform/TempFolder.h"
 
 namespace Orvo {
 namespace {

@@ -14,9 +14,9 @@
 #include "app/window/MainWindowLogic.h"
 #include "platform/window/MessageBox.h"
 #include "app/widgets/WidgetManager.h"
-#include "tests/app/app/AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/app/demo/demo_test_messages.h"
-#include "tests/app/widgets/widget/WidgetFakes.h"
+#include "tests/app/widgets/WidgetFakes.h"
 
 namespace Orvo {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "app/settings/Registry.h"
 #include "platform/files/SettingsStore.h"
-#include "tests/platform/util/TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 namespace Orvo {
 namespace {

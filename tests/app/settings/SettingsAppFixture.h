@@ -9,7 +9,7 @@
 #include "app/AppBase.h"
 #include "app/settings/Registry.h"
 #include "platform/files/SettingsStore.h"
-#include "tests/platform/util/TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 namespace Orvo::test {
 

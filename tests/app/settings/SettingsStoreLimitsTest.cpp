@@ -19,8 +19,8 @@
 
 #include "platform/files/SettingsStore.h"
 #include "tests/app/settings/SettingsAppFixture.h"
-#include "tests/platform/util/FifoRescue.h"
-#include "tests/platform/util/TempFolder.h"
+#include "tests/platform/FifoRescue.h"
+#include "tests/platform/TempFolder.h"
 
 namespace Orvo::test {
 namespace {

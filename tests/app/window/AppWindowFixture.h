@@ -11,7 +11,7 @@
 #include "platform/window/WindowHeadless.h"
 #include "render/display/DDImage.h"
 #include "render/display/DDInterface.h"
-#include "tests/app/widgets/widget/WidgetFakes.h"
+#include "tests/app/widgets/WidgetFakes.h"
 
 namespace Orvo::test {
 

@@ -10,7 +10,7 @@
 #include "core/pak/PakInterface.h"
 #include "core/pak/PakWholeFile.h"
 #include "PakTestSupport.h"
-#include "tests/platform/util/FifoRescue.h"
+#include "tests/platform/FifoRescue.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "app/AppBase.h"
 #include "platform/system/FakeClock.h"
 #include "platform/window/MessageBox.h"
-#include "tests/app/widgets/dialog/DialogFakes.h"
-#include "tests/app/widgets/dialog/ScrErrorLines.h"
-#include "tests/platform/util/TempFolder.h"
+#include "tests/app/ScrErrorLines.h"
+#include "tests/app/widgets/DialogFakes.h"
+#include "tests/platform/TempFolder.h"
 
 namespace Orvo::test {
 namespace {

@@ -8,8 +8,8 @@
 #include "app/settings/ScreenSaver.h"
 #include "app/settings/UiStrings.h"
 #include "platform/window/MessageBox.h"
-#include "tests/app/widgets/dialog/ScrErrorLines.h"
-#include "tests/platform/util/TempFolder.h"
+#include "tests/app/ScrErrorLines.h"
+#include "tests/platform/TempFolder.h"
 
 namespace Orvo {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <memory>
-#include "tests/app/widgets/widget/WidgetFakes.h"
+#include "tests/app/widgets/WidgetFakes.h"
 
 namespace Orvo::test {
 namespace {

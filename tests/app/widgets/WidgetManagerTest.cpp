@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "tests/app/widgets/widget/WidgetFakes.h"
+#include "tests/app/widgets/WidgetFakes.h"
 
 namespace Orvo::test {
 namespace {

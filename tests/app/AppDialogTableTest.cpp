@@ -7,7 +7,7 @@
 #include "app/widgets/Dialog.h"
 #include "app/widgets/DialogButton.h"
 #include "app/widgets/WidgetManager.h"
-#include "tests/app/widgets/dialog/DialogFakes.h"
+#include "tests/app/widgets/DialogFakes.h"
 
 namespace Orvo::test {
 namespace {

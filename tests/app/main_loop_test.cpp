@@ -8,7 +8,7 @@
 
 #include "app/widgets/Widget.h"
 #include "app/widgets/WidgetManager.h"
-#include "tests/app/app/AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
 namespace Orvo {
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/system/OpenUrl.h"
-#include "tests/platform/util/TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "GameObjectsTestSupport.h"
 #include "render/graphics/Graphics.h"
 #include "scene/host/AnimationCore.h"
 #include "scene/particles/ParticlePreset.h"
@@ -23,9 +22,17 @@
 #include "sceneobjects/minigame/GamePieces.h"
 #include "sceneobjects/minigame/GameSavedValues.h"
 #include "sceneobjects/minigame/SceneBaseGame.h"
+#include "tests/sceneobjects/game/GameObjectsTestSupport.h"
 
-namespace Orvo::gameobjects_test {
+namespace Orvo::minigame_test {
 namespace {
+
+// The game-object tests' screen, condition recorder and placing helpers.
+using gameobjects_test::CenteredQuad;
+using gameobjects_test::FakeGameScreen;
+using gameobjects_test::MakePlainImage;
+using gameobjects_test::PlaceObject;
+using gameobjects_test::RecordingCondition;
 
 // The collapse and cash desk games run the skip timer with the inventory
 // shown: they set the base's flag in their constructor.
@@ -729,4 +736,4 @@ TEST(MiniGameHelpers, AWeightIsCarriedByTwoClicksAndDrawnOnTop) {
 }
 
 }  // namespace
-}  // namespace Orvo::gameobjects_test
+}  // namespace Orvo::minigame_test

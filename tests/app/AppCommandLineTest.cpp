@@ -9,7 +9,7 @@
 #include "app/AppBase.h"
 #include "core/util/StringUtils.h"
 #include "platform/files/Paths.h"
-#include "tests/platform/util/TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 namespace Orvo {
 namespace {

@@ -1,8 +1,10 @@
 // The program's display on the graphics card: under an X server with
 // OpenGL (xvfb-run with Mesa's llvmpipe) the application starts its 3D path
 // on the OpenGL system, draws and presents through it; the developer switch
-// -device3d software keeps it on the software device.
+// -device3d software keeps it on the software device. Its label `gl` runs it
+// with the other tests on the card, under xvfb-run.
 
+// Test labels: gl
 #include <gtest/gtest.h>
 
 #include <memory>

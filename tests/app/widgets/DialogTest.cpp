@@ -8,8 +8,8 @@
 #include "app/widgets/Dialog.h"
 #include "app/widgets/DialogButton.h"
 #include "app/widgets/WidgetManager.h"
-#include "tests/app/widgets/dialog/DialogFakes.h"
-#include "tests/app/widgets/widget/WidgetFakes.h"
+#include "tests/app/widgets/DialogFakes.h"
+#include "tests/app/widgets/WidgetFakes.h"
 
 namespace Orvo::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/settings/CommandLine.h"
 #include "core/util/StringUtils.h"
-#include "tests/platform/util/TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 namespace Orvo {
 namespace {
