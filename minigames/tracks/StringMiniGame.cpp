@@ -191,12 +191,20 @@ void StringMiniGame::MouseMove(int32_t x, int32_t y) {
 }
 
 bool StringMiniGame::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) {
-  if (GetStatus() == kMiniGameActive) mDragged = -1;
+  if (GetStatus() != kMiniGameActive) return false;
+  // Leaving the location keeps the properties without a SaveState: the
+  // nodes are written at every drop.
+  if (mDragged >= 0) WriteNodePositions();
+  mDragged = -1;
   return false;
 }
 
 void StringMiniGame::SaveState() {
   mDragged = -1;
+  WriteNodePositions();
+}
+
+void StringMiniGame::WriteNodePositions() {
   if (!mBuilt) return;
   for (int32_t i = 0; i < kNodes; ++i) {
     const ScenePoint p = PositionOf(*mNodeObjects[i]);

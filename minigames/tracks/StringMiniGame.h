@@ -59,6 +59,8 @@ class StringMiniGame : public SceneBaseGame {
   bool ClearOfEarlier(int32_t n, const ScenePoint& p) const;
   void PlaceNode(int32_t i, const ScenePoint& p);
   void RebuildString();
+  // The nodes' positions into the saved properties.
+  void WriteNodePositions();
   int32_t NodeAt(int32_t x, int32_t y) const;
   bool OnSnap(int32_t node, int32_t snap) const;
   bool LoopFrom(int32_t start, int32_t direction) const;

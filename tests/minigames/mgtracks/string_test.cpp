@@ -3,7 +3,8 @@
 // drop between snaps stays, one near a snap jumps onto it; the grab takes
 // the node drawn on top; the scatter keeps nodes apart and ends even in a
 // tiny area; saved positions restore up to the first missing or unreadable
-// one; a skip eases the unsolved nodes onto the solution one by one.
+// one; dropped nodes stay after leaving the room as after a quit and
+// continue; a skip eases the unsolved nodes onto the solution one by one.
 
 #include <gtest/gtest.h>
 
@@ -245,20 +246,48 @@ TEST_F(StringTest, SavedPositionsRestoreUpToTheFirstMissingOrUnreadableOne) {
   }
 }
 
-TEST_F(StringTest, PositionsSurviveSaveAndReload) {
-  EnterString();
-  Lay(Column());
-  host.Tick();
-  host.MouseDown(NodeAt(2).mX, NodeAt(2).mY);
-  host.MouseMove(Snap(6).mX + 5, Snap(6).mY);
-  host.MouseUp(Snap(6).mX + 5, Snap(6).mY);
-  std::vector<ScenePoint> before;
-  for (int k = 0; k < kNodes; ++k) before.push_back(NodeAt(k));
-  ASSERT_TRUE(host.SaveAndReload());
-  Bind();
-  for (int k = 0; k < kNodes; ++k) {
-    EXPECT_NEAR(NodeAt(k).mX, before[k].mX, 0.001) << k;
-    EXPECT_NEAR(NodeAt(k).mY, before[k].mY, 0.001) << k;
+TEST_F(StringTest, DroppedNodesSurviveLeavingAndReloading) {
+  // Leaving stores the properties without a SaveState, so the drops alone
+  // must have written the nodes; a quit and continue runs SaveState.
+  const struct {
+    const char* name;
+    bool (mgtest::MiniGameHost::*again)();
+  } cases[] = {{"leave and return", &mgtest::MiniGameHost::ReEnter},
+               {"save and reload", &mgtest::MiniGameHost::SaveAndReload}};
+  for (const auto& c : cases) {
+    mgtest::MiniGameHost fresh;
+    SetUp();
+    fresh.SetSeeds({9, 1, 1});
+    fresh.Install(mgtest::StringFixture());
+    ASSERT_TRUE(fresh.Enter("mg_string_fixture"));
+    fresh.Tick();
+    auto* g = dynamic_cast<StringMiniGame*>(fresh.Game());
+    ASSERT_NE(g, nullptr);
+    auto at = [&](int k) { return fresh.Find(FormatString("node%d", k))->GetWorldOrigin(); };
+    // Seven nodes from the first scatter onto seven snaps, the last one
+    // dropped 5 px off its snap.
+    std::vector<bool> moved(kNodes, false);
+    for (int s = 0; s < 7; ++s) {
+      int k = 0;
+      while (moved[k]) ++k;
+      fresh.MouseDown(at(k).mX, at(k).mY);
+      const int held = g->GetDragged();
+      ASSERT_GE(held, 0) << c.name;
+      ASSERT_FALSE(moved[held]) << c.name;
+      const ScenePoint snap = fresh.Find(FormatString("snap%d", s))->GetWorldOrigin();
+      fresh.MouseMove(snap.mX + 5, snap.mY);
+      fresh.MouseUp(snap.mX + 5, snap.mY);
+      moved[held] = true;
+    }
+    fresh.Tick();
+    std::vector<ScenePoint> before;
+    for (int k = 0; k < kNodes; ++k) before.push_back(at(k));
+    ASSERT_TRUE((fresh.*c.again)()) << c.name;
+    fresh.Tick();
+    for (int k = 0; k < kNodes; ++k) {
+      EXPECT_NEAR(at(k).mX, before[k].mX, 0.001) << c.name << " node " << k;
+      EXPECT_NEAR(at(k).mY, before[k].mY, 0.001) << c.name << " node " << k;
+    }
   }
 }
 
