@@ -18,7 +18,10 @@ constexpr double kCentreX = 320;
 constexpr double kCentreY = 400;
 constexpr double kRadius = 190;
 constexpr int kBead = 36;
-constexpr int kStringW = 100;  // the stretchable string piece, scaled node to node
+// The stretchable string piece: the game turns its parent from a node
+// toward the next one and scales it by the distance over its width, about
+// its own position; that position is its left end, so it runs node to node.
+constexpr int kStringW = 100;
 constexpr int kStringH = 6;
 // The snap order of the string, pin numbers around the circle.
 constexpr int kOrder[kPins] = {0, 1, 7, 4, 8, 2, 6, 5, 9, 3};
@@ -103,7 +106,7 @@ Room StringRoom() {
     <object type="sprite" id="rect">)" + RoomStill(660, 400, 560, 440) + R"(</object>
 )" + snaps + R"(    <object id="angle" _bShow="0">)" + RoomStill(0, 0, 0, 0) + R"(
      <childs>
-      <object type="sprite" id="scale" texture="IMAGE_MG_STRING_PIECE">)" + RoomStill(kStringW / 2, 0, kStringW, kStringH) + R"(</object>
+      <object type="sprite" id="scale" texture="IMAGE_MG_STRING_PIECE">)" + RoomPivotStill(0, 0, 0, -kStringH / 2, kStringW, kStringH - kStringH / 2) + R"(</object>
      </childs>
     </object>
     <object type="gameObject" id="node" texture="IMAGE_MG_STRING_BEAD" _bShow="0">)" +
