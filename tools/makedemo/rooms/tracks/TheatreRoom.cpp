@@ -121,16 +121,24 @@ Room TheatreRoom() {
 
   std::string pieces;
   for (int i = 0; i < 7; ++i) {
-    pieces += Orvo::FormatString("      <object type=\"gameObject\" id=\"post%d\" texture=\"IMAGE_MG_THEATRE_POST%d\">", i, i) +
+    // The posts take part in the layer sort below every puppet (a puppet
+    // starts at layer 0 and rises when picked up): without a layer they keep
+    // their place in the list and a puppet sorted before one is drawn behind
+    // its stick.
+    pieces += Orvo::FormatString("      <object type=\"gameObject\" id=\"post%d\" texture=\"IMAGE_MG_THEATRE_POST%d\" _iLayer=\"-1\">", i, i) +
               RoomStill(PostX(i), kPostY, kPostW, kPostH) + "</object>\n";
     pieces += Orvo::FormatString("      <object type=\"gameObject\" id=\"character%d\" texture=\"IMAGE_MG_THEATRE_PUPPET%d\">", i, i) +
               RoomStill(HomeX(i), 200, kPuppetW, kPuppetH) + "</object>\n";
   }
+  // A skip puts every puppet on its post and starts the parade, which walks
+  // from the last post (890, 560) to the first path point and down the path
+  // to the door, about 1420 px at 3 px each 10 ms, 4.7 s: the win time
+  // ("_iWinTime", 3 s by default) lets it end before the game fades.
   std::string path;
   for (int j = 0; j < 15; ++j) path += Orvo::FormatString("    <object id=\"path%d\">", j) + RoomStill(PathX(j), kPathY, 0, 0) + "</object>\n";
   room.scene = RoomScene(room.location, R"(  <object type="sprite" id="background" texture="IMAGE_MG_THEATRE_STAGE">)" +
                                             RoomStill(512, 384, 1024, 768) + R"(</object>
-  <object type="minigame" id="theatre" game_type="game_theatre" _bAutoBorder="0">)" + RoomStill(0, 0, 0, 0) + R"(
+  <object type="minigame" id="theatre" game_type="game_theatre" _bAutoBorder="0" _iWinTime="5500">)" + RoomStill(0, 0, 0, 0) + R"(
    <childs>
     <object type="sprite" id="theatre_area" _VklBack="1">)" + RoomStill(512, 400, 940, 640) + R"(</object>
     <object type="sprite" id="door" texture="IMAGE_MG_THEATRE_DOOR">)" + RoomStill(880, 400, 100, 150) + R"(</object>
