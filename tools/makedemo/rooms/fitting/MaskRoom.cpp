@@ -3,10 +3,16 @@
 // below, and a small card on the wall showing the mask as it should end up.
 // A stencil laid on its place over the mask (the cheeks' one turned upside
 // down first) lets paint through its holes: diamonds on the brow in red,
-// tear drops on the cheeks in blue, a zigzag along the lower edge in green
-// and dots around the eyes in gold. The card's picture comes from the same
-// shapes and the game's own rule for painting through, so the game's
+// a zigzag band above the eyes in green, arcs of dots under the eyes in gold
+// and round patches on the cheeks in blue. The card's picture comes from the
+// same shapes and the game's own rule for painting through, so the game's
 // strokes can match it pixel for pixel.
+//
+// The game wins at 95 % of its fixed 80860 pixels matching the card, so a
+// card that differs from the clean mask in 4043 pixels or fewer is matched
+// with nothing painted at all. Every stencil therefore colours more than
+// that on its own (red 4975, blue 5136, green 4512, gold 4982 mask pixels,
+// no pixel by two stencils): leaving any one of them out loses.
 
 #include <algorithm>
 #include <array>
@@ -35,7 +41,7 @@ constexpr int kTrayY[kStencils] = {190, 190, 370, 370};
 // Where each stencil's middle goes on the mask; stencil 1 lies there turned
 // half a turn ("_angle" "PI").
 constexpr int kPlaceX[kStencils] = {300, 300, 300, 300};
-constexpr int kPlaceY[kStencils] = {250, 395, 430, 325};
+constexpr int kPlaceY[kStencils] = {250, 400, 280, 360};
 constexpr bool kPlaceTurned[kStencils] = {false, true, false, false};
 // The jar each stencil's paint comes from (jar j loads brush j + 1).
 constexpr int kStencilJar[kStencils] = {0, 2, 1, 3};
@@ -86,25 +92,25 @@ bool StencilHole(int i, double x, double y) {
   switch (i) {
     case 0:  // five diamonds across the brow
       for (int k = 0; k < 5; ++k)
-        if (std::fabs(x - (40 + 30 * k)) + std::fabs(y - 60) < 12) return true;
+        if (std::fabs(x - (20 + 40 * k)) + std::fabs(y - 59) < 23) return true;
       return false;
-    case 1: {  // tear drops for the cheeks and a dot for the nose, upside down
-      for (const double cx : {45.0, 155.0}) {
-        if (std::hypot(x - cx, y - 90) < 17) return true;
-        if (std::hypot(x - cx, y - 60) < 7) return true;
+    case 1:  // a round patch on each cheek, upside down: laid turned they sit low
+      for (const double cx : {40.0, 160.0}) {
+        const double u = (x - cx) / 34;
+        const double v = (y - 68) / 24;
+        if (u * u + v * v < 1) return true;
       }
-      return std::hypot(x - 100, y - 122) < 6;
-    }
-    case 2: {  // a zigzag band
+      return false;
+    case 2: {  // a broad zigzag band
       const double phase = std::fmod(x, 32.0) / 16.0;
-      const double centre = 77 + 8 * (phase < 1 ? phase * 2 - 1 : 3 - phase * 2);
-      return std::fabs(y - centre) < 4 && x > 6 && x < kStencilW - 6;
+      const double centre = 74 + 6 * (phase < 1 ? phase * 2 - 1 : 3 - phase * 2);
+      return std::fabs(y - centre) < 12 && x > 6 && x < kStencilW - 6;
     }
-    default:  // dots ringing both eyes
+    default:  // nine dots in an arc under each eye, from its outer to its inner side
       for (const double ex : {30.0, 170.0})
-        for (int k = 0; k < 12; ++k) {
-          const double a = k * 2 * 3.14159265358979 / 12;
-          if (std::hypot(x - (ex + 56 * std::cos(a)), y - (75 + 38 * std::sin(a))) < 5) return true;
+        for (int k = 0; k < 9; ++k) {
+          const double a = -0.3 + (M_PI + 0.6) * k / 8;
+          if (std::hypot(x - (ex + 56 * std::cos(a)), y - (40 + 40 * std::sin(a))) < 12) return true;
         }
       return false;
   }

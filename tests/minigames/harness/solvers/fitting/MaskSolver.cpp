@@ -1,9 +1,9 @@
 // Plays the mask: reads from "mask_test" which colour each stencil's open
 // pixels should take, and for every stencil in turn (its first place, turned
 // by the rotate button as the place asks) lays it on the body, dips the
-// brush in the jar of that colour, strokes over the whole stencil and lays
-// the stencil back in its tray. The coverage test after each stroke ends
-// the game once the body matches.
+// brush in the jar of that colour, dabs it all over the stencil and lays
+// the stencil back in its tray. The coverage test after each dab ends the
+// game once the body matches.
 
 #include <algorithm>
 #include <cmath>
@@ -83,9 +83,13 @@ bool SolveMask(MiniGamePlayer& host, std::string* why) {
     return false;
   }
   host.Tick();
+  // Dabs, each a click of its own, 0.6 brush widths apart: a click paints
+  // the footprint where it lands, while a stroke paints again only after the
+  // pointer has gone 20 screen pixels, which on a small window is farther
+  // than the footprint reaches and leaves unpainted lines between rows.
   const SceneQuad tipQuad = tip->GetWorldQuad();
-  const float step = std::max(21.0f, 0.6f * std::min(tipQuad.mCorners[1].mX - tipQuad.mCorners[0].mX,
-                                                      tipQuad.mCorners[3].mY - tipQuad.mCorners[0].mY));
+  const float step = std::max(1.0f, 0.6f * std::min(tipQuad.mCorners[1].mX - tipQuad.mCorners[0].mX,
+                                                     tipQuad.mCorners[3].mY - tipQuad.mCorners[0].mY));
   // A free spot: the body's top left corner, outside every stencil in its
   // tray and every jar (the brush is put back there).
   const SceneQuad bodyQuad = body->GetWorldQuad();
@@ -124,24 +128,19 @@ bool SolveMask(MiniGamePlayer& host, std::string* why) {
         *why = FormatString("jar %d did not load brush %d", jar, jar + 1);
         return false;
       }
-      // One stroke from the stencil's middle over its whole quad, row by row.
+      // Dabs over the stencil's whole quad, row by row.
       const SceneQuad o = s.overlay->GetWorldQuad();
-      const ScenePoint middle = s.overlay->GetWorldOrigin();
-      host.MouseMove(middle.mX, middle.mY);
-      host.MouseDown(middle.mX, middle.mY);
       float left = std::min({o.mCorners[0].mX, o.mCorners[1].mX, o.mCorners[2].mX, o.mCorners[3].mX});
       float right = std::max({o.mCorners[0].mX, o.mCorners[1].mX, o.mCorners[2].mX, o.mCorners[3].mX});
       float top = std::min({o.mCorners[0].mY, o.mCorners[1].mY, o.mCorners[2].mY, o.mCorners[3].mY});
       float bottom = std::max({o.mCorners[0].mY, o.mCorners[1].mY, o.mCorners[2].mY, o.mCorners[3].mY});
-      bool forward = true;
-      for (float y = top; y <= bottom + step / 2; y += step) {
-        for (int k = 0; left + k * step <= right + step / 2; ++k) {
-          const float x = forward ? left + k * step : right - k * step;
+      for (float y = top; y <= bottom + step / 2 && !game->IsWon(); y += step)
+        for (int k = 0; left + k * step <= right + step / 2 && !game->IsWon(); ++k) {
+          const float x = left + k * step;
           host.MouseMove(x, y);
+          host.MouseDown(x, y);
+          host.MouseUp(x, y);
         }
-        forward = !forward;
-      }
-      host.MouseUp(middle.mX, middle.mY);
       host.Tick();
       if (host.Status() != kMiniGameActive) break;
       Press(host, free);
