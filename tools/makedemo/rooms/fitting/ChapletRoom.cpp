@@ -32,9 +32,12 @@ void HookAt(int n, int* x, int* y) {
   *y = static_cast<int>(std::lround(150 + 90 * std::sin(t * 3.14159265)));
 }
 
+// Two rows on the shelves. The lower row stays between the way back to the
+// hub (x up to 92) and the skip button with its glow (from x 920, y 560 to
+// 650): its last string, threads included, ends near x 910.
 void HomeAt(int n, int* x, int* y) {
   const int i = n - 1;
-  *x = 110 + 134 * (i % 7) + ((i / 7) % 2) * 40;
+  *x = i < 7 ? 110 + 134 * i : 140 + 125 * (i - 7);
   *y = i < 7 ? 470 : 650;
 }
 

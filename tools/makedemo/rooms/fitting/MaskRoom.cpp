@@ -45,10 +45,12 @@ constexpr int kPlaceY[kStencils] = {250, 400, 280, 360};
 constexpr bool kPlaceTurned[kStencils] = {false, true, false, false};
 // The jar each stencil's paint comes from (jar j loads brush j + 1).
 constexpr int kStencilJar[kStencils] = {0, 2, 1, 3};
-constexpr int kJarX = 470;
+// The jars and the brush lying on the table stay left of the skip button and
+// its timer bar (from x 920).
+constexpr int kJarX = 450;
 constexpr int kJarStep = 95;
 constexpr int kJarY = 640;
-constexpr int kBrushX = 880;
+constexpr int kBrushX = 850;
 constexpr int kBrushY = 640;
 constexpr int kTip = 30;
 // The game's brush colours, 0xAARRGGBB: brush 1 red, 2 green, 3 blue, 4 gold.

@@ -171,8 +171,10 @@ Room PuzzleRoom() {
 
   std::string outlines;
   std::string pieces;
-  // The pieces lie shuffled over three columns of seven slots.
-  constexpr int kSlotOf[19] = {11, 3, 17, 8, 0, 14, 5, 19, 9, 2, 16, 12, 6, 20, 1, 10, 15, 4, 18};
+  // The pieces lie shuffled over three columns of seven slots; the right
+  // column's two lowest slots (17 and 20) stay empty, clear of the skip
+  // button and its timer bar in the bottom right corner.
+  constexpr int kSlotOf[19] = {11, 3, 7, 8, 0, 14, 5, 19, 9, 2, 16, 12, 6, 13, 1, 10, 15, 4, 18};
   for (size_t i = 0; i < cuts.size(); ++i) {
     const JigsawCut& c = cuts[i];
     const int n = static_cast<int>(i + 1);

@@ -147,7 +147,7 @@ Room TheatreRoom() {
      <childs>
 )" + pieces + R"(     </childs>
     </object>
-    <object type="gameObject" id="shnur_klick" texture="IMAGE_MG_THEATRE_CORD"><animation id="pull" ftl="0.05"><key frame="0" position="950;620" quad="-12;-80;12;-80;12;80;-12;80"/><key frame="2" position="950;640" quad="-12;-80;12;-80;12;80;-12;80"/><key frame="4" position="950;620" quad="-12;-80;12;-80;12;80;-12;80"/></animation></object>
+    <object type="gameObject" id="shnur_klick" texture="IMAGE_MG_THEATRE_CORD"><animation id="pull" ftl="0.05"><key frame="0" position="950;455" quad="-12;-80;12;-80;12;80;-12;80"/><key frame="2" position="950;475" quad="-12;-80;12;-80;12;80;-12;80"/><key frame="4" position="950;455" quad="-12;-80;12;-80;12;80;-12;80"/></animation></object>
     <object id="theatre_btnQuestion"/>
    </childs>
   </object>
