@@ -119,4 +119,8 @@ void PlayLocationApp::StartPlayLocation() {
   }
 }
 
+void PlayLocationServices::StartScreenFade(int32_t /*screen*/, int32_t /*parameter*/) {
+  if (gApp != nullptr) gApp->mShutdownRequested = true;
+}
+
 }  // namespace Orvo

@@ -39,6 +39,10 @@ class PlayLocationServices : public TextTableServices {
  public:
   explicit PlayLocationServices(const TextTable* table) : TextTableServices(table) {}
   bool IsGameInProgress() override { return mStart.resume; }
+  // The developers' start has no other screen: a screen the game asks for
+  // (the main menu, once the credits are clicked or the game is saved and
+  // left) ends the run instead of leaving the game screen deaf to clicks.
+  void StartScreenFade(int32_t screen, int32_t parameter) override;
   PlayLocationStart mStart;
 };
 

@@ -190,6 +190,9 @@ bool AnimalsMiniGame::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount
   Place(mAnimals[c], AnimalPoint(stop, c));
   PlayGameSound("LOC_4_SNAP");
   mDragged = -1;
+  // Leaving the location keeps the properties without a SaveState: the rows
+  // are written as each slider snaps, or a return would deal them afresh.
+  SaveState();
   return false;
 }
 

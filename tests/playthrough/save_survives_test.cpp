@@ -1,7 +1,8 @@
 // -playlocation and the player's saved game: the switch resumes a save that
 // stands where it asks to go and otherwise leaves the file byte for byte as
 // it was, whatever the run does (a start at another location, a recorded
-// play-through replayed to its end).
+// play-through replayed to its end); the credits started on their own end
+// the run at their click.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "gameplay/screen/Game.h"
 #include "scene/state/SceneStateManager.h"
 #include "tests/playthrough/PlaythroughReplay.h"
+#include "tests/playthrough/ScriptedDemo.h"
 
 namespace Orvo {
 namespace {
@@ -113,6 +115,27 @@ TEST_F(SaveSurvivesPlayLocation, ReplayedDemoLeavesTheSaveAndAMatchingStartResum
     EXPECT_TRUE(gSceneStateManager->GetIntVar("intro_gem_placed", &placed)) << line;
     EXPECT_EQ(placed, 1) << line;
   }
+}
+
+// The credits started on their own: their click ends the game and asks for
+// the main menu, which the developers' start does not have, so the run ends
+// there rather than rolling on deaf to every click.
+TEST_F(SaveSurvivesPlayLocation, ClickingTheCreditsEndsTheDevelopersRun) {
+  playthrough::ScriptedDemo script;
+  script.Wait(200).Click(demo::Placement{512, 384, 10, 10}).Wait(300);
+  const std::filesystem::path file = mHome.parent_path() / ("silva_credits_" + std::to_string(getpid()) + ".dmo");
+  script.Write(file);
+  playthrough::ReplayOptions options;
+  options.switches = "-playlocation=credits";
+  std::string location;
+  const playthrough::ReplayOutcome outcome = playthrough::ReplayDemo(
+      mContent, mHome, file, /*keepHome=*/false,
+      [&](PlayLocationApp& app) { location = app.GetGame()->GetLocationName(); }, options);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(outcome.started);
+  EXPECT_EQ(location, "credits");
+  EXPECT_GT(outcome.updates, 200);
+  EXPECT_LT(outcome.updates, outcome.demoLength) << "the run went on after the credits' click";
 }
 
 }  // namespace

@@ -147,6 +147,7 @@ TEST_F(DialogBaseTest, EnterAndEscCloseAMessageWithAnEmptyNameOtherKeysDoNot) {
     host.UpdateDialogs(31);
     message->KeyUp(c.key);
     EXPECT_EQ(message->IsClosing(), c.closes) << c.key;
+    EXPECT_EQ(message->GetPressedButton(), "") << "a key closes with no button's name: " << c.key;
     host.UpdateDialogs(31);
     EXPECT_EQ(host.Open(kDialogEmptyName) == nullptr, c.closes) << c.key;
     if (c.closes) continue;

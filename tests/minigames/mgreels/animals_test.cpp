@@ -4,7 +4,8 @@
 // stop, the confirmations of a solved board and the win 153 ticks after the
 // first, the sliders' looping sound, saving mid-drag (the snapped row, never
 // '3'), saved rows that are missing or no row leaving the animal as dealt,
-// a skip, and the solver.
+// a skip, leaving the room (the rows each release wrote come back), and the
+// solver.
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,23 @@ TEST_F(AnimalsTest, SaveMidDragRestoresTheSnappedRow) {
     EXPECT_EQ(Slider(c)->mCombinedTransform.mPosition.mX, stop) << c;
     EXPECT_EQ(Ok(c)->mCombinedTransform.mPosition.mX, stop) << c;
     EXPECT_FALSE(Ok(c)->IsEffectivelyVisible()) << c;
+  }
+}
+
+TEST_F(AnimalsTest, LeavingKeepsTheRowsEachReleaseLeft) {
+  EnterAnimals();
+  // Two moves in turn, each followed by a walk out and back: leaving stores
+  // the properties without SaveState, so the second return must show the
+  // second move rather than the rows the first left in the save.
+  const int dealt = animals->RowOf(3);
+  for (const int stop : {(dealt + 1) % 3, (dealt + 2) % 3}) {
+    SetStop(3, stop);
+    const Rows played = RowsNow();
+    ASSERT_EQ(played[3], stop);
+    host.SetSeeds({9, 1, 1});
+    ASSERT_TRUE(host.ReEnter());
+    Bind();
+    EXPECT_EQ(RowsNow(), played) << "after the move to stop " << stop;
   }
 }
 
