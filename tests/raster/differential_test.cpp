@@ -6,6 +6,7 @@
 // SILVA_RASTER_CASE=<n> replays one case alone.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -222,30 +223,41 @@ bool RunCase(int number, uint64_t* checksum, bool sameColors = false) {
   return true;
 }
 
-TEST(RasterDifferential, RandomTrianglesMatchTheReference) {
+// One test per variant, so that ctest spreads the four over its jobs (the
+// sanitizer build takes about a minute and a half for all four in a row).
+class RasterDifferentialVariant : public ::testing::TestWithParam<RasterIsa> {};
+
+TEST_P(RasterDifferentialVariant, RandomTrianglesMatchTheReference) {
+  const RasterIsa isa = GetParam();
   InitTriangleFillers();
   test::BestFillersAfterwards restore;
-  for (const RasterIsa isa : {RasterIsa::kPlain, RasterIsa::kSse2, RasterIsa::kSse41, RasterIsa::kAvx2}) {
-    if (!RasterIsaAvailable(isa)) {
-      std::printf("variant %s: not run on this processor\n", RasterIsaName(isa));
-      continue;
-    }
-    ASSERT_EQ(FillTriangleTable(isa), isa);
-    SCOPED_TRACE(std::string("variant ") + RasterIsaName(isa));
-    uint64_t checksum = 0xCBF29CE484222325ull;
-    if (const char* one = std::getenv("SILVA_RASTER_CASE")) {
-      EXPECT_TRUE(RunCase(std::atoi(one), &checksum));
-      continue;
-    }
-    int failures = 0;
-    for (int n = 0; n < kCaseCount && failures < 5; ++n) {
-      if (!RunCase(n, &checksum)) ++failures;
-    }
-    ASSERT_EQ(failures, 0);
-    // Guards every pixel of every case against silent change of both sides.
-    EXPECT_EQ(checksum, 0x1DDAD5A285FFE1C1ull) << std::hex << checksum;
+  if (!RasterIsaAvailable(isa)) {
+    std::printf("variant %s: not run on this processor\n", RasterIsaName(isa));
+    return;
   }
+  ASSERT_EQ(FillTriangleTable(isa), isa);
+  uint64_t checksum = 0xCBF29CE484222325ull;
+  if (const char* one = std::getenv("SILVA_RASTER_CASE")) {
+    EXPECT_TRUE(RunCase(std::atoi(one), &checksum));
+    return;
+  }
+  int failures = 0;
+  for (int n = 0; n < kCaseCount && failures < 5; ++n) {
+    if (!RunCase(n, &checksum)) ++failures;
+  }
+  ASSERT_EQ(failures, 0);
+  // Guards every pixel of every case against silent change of both sides.
+  EXPECT_EQ(checksum, 0x1DDAD5A285FFE1C1ull) << std::hex << checksum;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryVariant, RasterDifferentialVariant,
+                         ::testing::Values(RasterIsa::kPlain, RasterIsa::kSse2, RasterIsa::kSse41, RasterIsa::kAvx2),
+                         [](const ::testing::TestParamInfo<RasterIsa>& info) {
+                           std::string name;  // "sse4.1" -> "sse41": test names take letters and digits
+                           for (const char* c = RasterIsaName(info.param); *c != 0; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
 
 TEST(RasterDifferential, OneColourOnEveryVertexMatchesTheReference) {
   InitTriangleFillers();
