@@ -40,6 +40,9 @@ void SeedMiniGame::RestoreGame() {
   for (int32_t i = 0; i < kCount; ++i) {
     mTargets[i] = PiecePosition(*mPlaced[i]);
     mPlaced[i]->SetIntProperty("_iLayer", 0);
+    // Stored while in the hand (leaving stores without a save): the shown
+    // placed copy was the carried seed, which lies at its start again.
+    if (GetProperty(*mPlaced[i], kCarriedProperty) == "1") PutBack(i);
   }
   if (mLayered != nullptr) mLayered->SortChildrenByLayer();
 }
@@ -60,7 +63,13 @@ void SeedMiniGame::TakeOut(int32_t i) {
 
 void SeedMiniGame::PutBack(int32_t i) {
   mPlaced[i]->SetVisible(false);
+  mPlaced[i]->SetProperty(kCarriedProperty, "0");
   mTakeables[i]->SetVisible(true);
+}
+
+void SeedMiniGame::Plant(int32_t i) {
+  mPlaced[i]->PlaceAt(mTargets[i]);
+  mPlaced[i]->SetProperty(kCarriedProperty, "0");
 }
 
 void SeedMiniGame::MouseMove(int32_t x, int32_t y) {
@@ -80,7 +89,7 @@ bool SeedMiniGame::MouseUp(int32_t x, int32_t y, int32_t /*clickCount*/) {
   if (mCarry.IsCarrying()) {
     const int32_t i = mCarry.Drop();
     if (PiecePosition(*mPlaced[i]).Distance(mTargets[i]) <= kSnap) {
-      mPlaced[i]->PlaceAt(mTargets[i]);
+      Plant(i);
     } else {
       PutBack(i);
     }
@@ -90,6 +99,7 @@ bool SeedMiniGame::MouseUp(int32_t x, int32_t y, int32_t /*clickCount*/) {
   for (int32_t i = 0; i < kCount; ++i) {
     if (!mTakeables[i]->IsEffectivelyVisible() || !mTakeables[i]->HitTest(x, y)) continue;
     TakeOut(i);
+    mPlaced[i]->SetProperty(kCarriedProperty, "1");
     mCarry.Take(i, *mPlaced[i], PointInGame(*this, x, y), true);
     break;
   }

@@ -10,8 +10,12 @@
 // when all ten placed copies are shown; a win or skip flies the rest home
 // one after another, 500 ms each, holding the won state that much longer.
 //
-// Nothing is saved but the copies' visibility: a placed copy is only ever
-// shown on its target, which is where the scene file puts it.
+// Saved: the copies' visibility, and "carried" ("1" or "0") on each placed
+// copy, written as the game goes: "1" from the click that takes the seed
+// until it is planted or lies at its start again. A placed copy is only
+// ever shown on its target, which is where the scene file puts it, or in
+// the hand; leaving the location stores the visibility without a save, so
+// a restore that finds "carried" "1" lays that seed at its start.
 
 #include <array>
 #include <cstdint>
@@ -30,6 +34,8 @@ class SeedMiniGame : public SceneBaseGame {
   static constexpr float kSnap = 40.0f;
   // Ticks of one flight home; the counter rests here when idle.
   static constexpr int32_t kFlightTicks = 50;
+  // On a placed copy: "1" while its seed is in the hand.
+  static constexpr const char* kCarriedProperty = "carried";
 
   SeedMiniGame(AnimationCore* owner, bool init);
 
@@ -57,6 +63,8 @@ class SeedMiniGame : public SceneBaseGame {
   void TakeOut(int32_t i);
   // The carried seed lies at its start again.
   void PutBack(int32_t i);
+  // The carried seed stands on its target.
+  void Plant(int32_t i);
   void Fly();
 
   std::array<SceneObject*, kCount> mTakeables{};

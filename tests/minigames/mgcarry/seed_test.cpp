@@ -2,9 +2,9 @@
 // it beyond; a drop beyond 40 px lies at its start again; placed seeds are
 // neither lit nor taken and a click takes the first seed hit in index
 // order; each take draws on top and a load puts every placed copy on layer
-// 0; a save or a skip while carrying lays the seed down; a skip flies the
-// rest home in order within about 5 s; the layout comes back from the
-// saved visibility.
+// 0; a save or a skip while carrying lays the seed down, and so does
+// leaving with it in the hand; a skip flies the rest home in order within
+// about 5 s; the layout comes back from the saved visibility.
 
 #include <gtest/gtest.h>
 
@@ -172,6 +172,63 @@ TEST_F(SeedTest, ASaveWhileCarryingLaysTheSeedAtItsStart) {
   Bind();
   ExpectLying(2, "reloaded");
   EXPECT_FALSE(game->IsWon());
+}
+
+// Leaving stores the copies' visibility without a save, so what is stored
+// while a seed is in the hand must still bring it back lying at its start:
+// never planted, and never the seed that wins the game on entry.
+TEST_F(SeedTest, LeavingWhileCarryingBringsTheSeedBackAtItsStart) {
+  const struct {
+    const char* name;
+    int planted;        // seeds 0.. dropped on their targets first
+    ScenePoint pointer;  // where the carried seed was when the player left
+  } cases[] = {
+      {"one seed, away from its target", 0, ScenePoint(600, 450)},
+      {"one seed, snapped over its target", 0, Target(9)},
+      {"the last seed, nine planted", 9, Target(9)},
+  };
+  for (const auto& c : cases) {
+    mgtest::MiniGameHost fresh;
+    gApp->mWidth = 1024;
+    gApp->mHeight = 768;
+    fresh.Install(mgtest::SeedFixture());
+    ASSERT_TRUE(fresh.Enter("mg_seed_fixture"));
+    fresh.Tick();
+    for (int i = 0; i < c.planted; ++i) {
+      fresh.Click(Start(i).mX, Start(i).mY);
+      fresh.MouseMove(Target(i).mX, Target(i).mY);
+      fresh.Click(Target(i).mX, Target(i).mY);
+    }
+    fresh.Click(Start(9).mX, Start(9).mY);
+    fresh.MouseMove(c.pointer.mX, c.pointer.mY);
+    ASSERT_EQ(dynamic_cast<SeedMiniGame*>(fresh.Game())->GetCarried(), 9) << c.name;
+    for (int visit = 0; visit < 2; ++visit) {
+      // A second visit stores again what the first one restored.
+      ASSERT_TRUE(fresh.ReEnter()) << c.name;
+      fresh.Tick(5);
+      const std::string what = FormatString("%s, visit %d", c.name, visit + 1);
+      EXPECT_EQ(fresh.Status(), kMiniGameActive) << what;
+      EXPECT_EQ(dynamic_cast<SeedMiniGame*>(fresh.Game())->GetCarried(), -1) << what;
+      EXPECT_TRUE(fresh.Find("object_to_take9")->IsEffectivelyVisible()) << what;
+      EXPECT_FALSE(fresh.Find("object_to_put9")->IsEffectivelyVisible()) << what;
+      ExpectAt(fresh.Find("object_to_take9")->GetWorldOrigin(), Start(9), what);
+      for (int i = 0; i < c.planted; ++i)
+        EXPECT_TRUE(fresh.Find(FormatString("object_to_put%d", i))->IsEffectivelyVisible()) << what << ", seed " << i;
+    }
+    // The seed left in the hand can be planted after all, and stays so.
+    fresh.Click(Start(9).mX, Start(9).mY);
+    fresh.MouseMove(Target(9).mX, Target(9).mY);
+    fresh.Click(Target(9).mX, Target(9).mY);
+    EXPECT_TRUE(fresh.Find("object_to_put9")->IsEffectivelyVisible()) << c.name;
+    if (c.planted == 0) {
+      ASSERT_TRUE(fresh.ReEnter()) << c.name;
+      EXPECT_TRUE(fresh.Find("object_to_put9")->IsEffectivelyVisible()) << c.name << ", planted, visited";
+      EXPECT_FALSE(fresh.Find("object_to_take9")->IsEffectivelyVisible()) << c.name << ", planted, visited";
+    } else {
+      fresh.Tick();
+      EXPECT_EQ(fresh.Status(), kMiniGameWon) << c.name;
+    }
+  }
 }
 
 TEST_F(SeedTest, ASkipFliesEverySeedHomeInOrderWithinAbout5Seconds) {
