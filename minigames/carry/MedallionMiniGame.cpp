@@ -84,7 +84,8 @@ void MedallionMiniGame::RestoreGame() {
       medallion->SetProperty("ceil", "-1");
     } else if (place >= 0) {
       held[place] = true;
-    } else if (GetProperty(*medallion, "ceil") != "-1" && medallion->HasProperty("ceil")) {
+    } else if (GetProperty(*medallion, "ceil") != "-1") {
+      // Absent (never put down) or no place: stated as none.
       medallion->SetProperty("ceil", "-1");
     }
     highest = std::max(highest, LayerOf(*medallion));
@@ -138,16 +139,23 @@ void MedallionMiniGame::PutDown() {
   const int32_t i = mCarry.Index();
   SceneObject& medallion = *mMedallions[i];
   const SceneQuad quad = medallion.GetWorldQuad();
+  int32_t place = -1;
   for (int32_t k = 0; k < kCount; ++k) {
     if (!MedallionSpansOverlap(mPlaces[k]->GetWorldQuad(), quad)) continue;
     if (!mPlaceFree[k]) return;  // refused: still held
-    mPlaceFree[k] = false;
+    place = k;
     medallion.PlaceAt(PiecePosition(*mPlaces[k]));
-    medallion.SetIntProperty("ceil", k);
     break;
   }
   mLayers.Raise(medallion, mLayered);
   mCarry.Drop();
+  if (place < 0 && !InsideArea(medallion)) {
+    // Not put down after all: back where it was, on the place it held.
+    ReturnToSaved(medallion);
+  } else {
+    if (place >= 0) mPlaceFree[place] = false;
+    medallion.SetIntProperty("ceil", place);
+  }
   for (SceneObject* m : mMedallions) {
     if (InsideArea(*m)) {
       const ScenePoint at = PiecePosition(*m);
@@ -169,9 +177,10 @@ bool MedallionMiniGame::MouseUp(int32_t x, int32_t y, int32_t /*clickCount*/) {
       SceneObject& medallion = *mMedallions[i];
       mCarry.Take(i, medallion, PointInGame(*this, x, y), false);
       SetHighlight(&medallion, false);
+      // Its properties keep where it was put down until it is put down
+      // again: whatever stores them meanwhile brings it back there.
       const int32_t place = PlaceOf(medallion);
       if (place >= 0) mPlaceFree[place] = true;
-      medallion.SetProperty("ceil", "-1");
     }
   }
   MouseMove(x, y);
@@ -179,7 +188,8 @@ bool MedallionMiniGame::MouseUp(int32_t x, int32_t y, int32_t /*clickCount*/) {
 }
 
 bool MedallionMiniGame::IsWon() {
-  if (!mReady) return false;
+  // The medallion in the hand still counts where it was put down.
+  if (!mReady || mCarry.IsCarrying()) return false;
   for (int32_t i = 0; i < kCount; ++i)
     if (PlaceOf(*mMedallions[i]) != i) return false;
   for (SceneObject* medallion : mMedallions) SetHighlight(medallion, false);

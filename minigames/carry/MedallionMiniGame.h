@@ -7,15 +7,19 @@
 // puts it down: on the first place in order 1..7 whose quad overlaps it (a
 // taken one refuses the click and the medallion stays held), else where it
 // is. A medallion left partly outside the game area goes back to where it
-// was last put down. Won when each medallion lies on the place of its own
-// number; the win shows "m1_effect".."m7_effect" over the solved panel.
+// was last put down, on the place it held if it held one. Won when each
+// medallion lies on the place of its own number and none is in the hand;
+// the win shows "m1_effect".."m7_effect" over the solved panel.
 //
-// Saved, on each medallion and written as the game goes: "ceil" (its place
-// 0..6, -1 for none), "x" and "y" (where it was last put down, "%f") and
-// "_iLayer". A load writes "x" and "y" from the scene only when they are
-// absent, so a medallion put down off the places stays there; a "ceil"
-// outside -1..6, or naming a place an earlier medallion holds, lies free,
-// and an "x" or "y" that is no finite number counts as absent.
+// Saved, on each medallion and written when it is put down (taking it up
+// changes none of them, so a save, a visit or a drop outside the area while
+// it is in the hand brings it back where it was put down and counts it
+// there): "ceil" (its place 0..6, -1 for none), "x" and "y" (where it was
+// last put down, "%f") and "_iLayer". A load writes "x" and "y" from the
+// scene only when they are absent, so a medallion put down off the places
+// stays there, and "ceil" -1 when it is absent; a "ceil" outside -1..6, or
+// naming a place an earlier medallion holds, lies free, and an "x" or "y"
+// that is no finite number counts as absent.
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,9 @@
 // a taken one listed first, is refused and the medallion stays held;
 // "canTake" 0 is never highlighted or taken; a medallion put down off the
 // places stays there across saves and visits, and one left partly outside
-// the area goes back; a save while holding returns it free; saved values
+// the area goes back; one lifted and not put down elsewhere (a save, a
+// visit, a drop outside the area) comes back where it was and counts there,
+// since only putting it down changes its properties; saved values
 // out of range restore a playable panel; all seven home win and show the
 // effects.
 
@@ -137,20 +139,84 @@ TEST_F(MedallionTest, DropPartlyOutsideTheAreaGoesBackToWhereItWasLastPutDown) {
   ExpectAt(At(1), ScenePoint(880, 420), "inside");
 }
 
-TEST_F(MedallionTest, SaveWhileHoldingReturnsItFreeToItsLastPosition) {
-  Carry(Start(1), Place(1));
-  ASSERT_EQ(Ceil(1), "0");
+// A medallion lifted off a place and not put down anywhere else comes back
+// on that place counted as there, however the carry ends: a save, leaving
+// (which stores the properties without a save), a save and reload, or a
+// drop partly outside the area. The panel then wins with the last one.
+TEST_F(MedallionTest, ALiftedMedallionNotPutDownComesBackOnItsPlaceAndCounts) {
+  const char* const endings[] = {"save", "leave", "save and reload", "drop partly outside"};
+  for (const char* ending : endings) {
+    mgtest::MiniGameHost fresh;
+    gApp->mWidth = 1024;
+    gApp->mHeight = 768;
+    fresh.Install(mgtest::MedallionFixture());
+    ASSERT_TRUE(fresh.Enter("mg_medallion_fixture"));
+    fresh.Tick();
+    auto* g = dynamic_cast<MedallionMiniGame*>(fresh.Game());
+    for (int n = 1; n < MedallionMiniGame::kCount; ++n) {
+      fresh.Click(Start(n).mX, Start(n).mY);
+      fresh.MouseMove(Place(n).mX, Place(n).mY);
+      fresh.Click(Place(n).mX, Place(n).mY);
+    }
+    fresh.Click(Place(1).mX, Place(1).mY);
+    fresh.MouseMove(700, 400);
+    ASSERT_EQ(g->GetHeld(), 0) << ending;
+    ASSERT_TRUE(g->IsPlaceFree(0)) << ending;
+    const std::string e = ending;
+    if (e == "save") {
+      fresh.SaveGame();
+    } else if (e == "leave") {
+      ASSERT_TRUE(fresh.ReEnter());
+    } else if (e == "save and reload") {
+      ASSERT_TRUE(fresh.SaveAndReload());
+    } else {
+      fresh.MouseMove(900, 420);
+      fresh.Click(900, 420);
+    }
+    g = dynamic_cast<MedallionMiniGame*>(fresh.Game());
+    SceneObject* m1 = fresh.Find("m1");
+    EXPECT_EQ(g->GetHeld(), -1) << ending;
+    ExpectAt(m1->GetWorldOrigin(), Place(1), e + ": m1");
+    EXPECT_EQ(GetProperty(*m1, "ceil"), "0") << ending;
+    EXPECT_FALSE(g->IsPlaceFree(0)) << ending;
+    // Nothing can be put on it while it lies there.
+    fresh.Tick();
+    fresh.Click(Start(7).mX, Start(7).mY);
+    fresh.MouseMove(Place(1).mX, Place(1).mY);
+    fresh.Click(Place(1).mX, Place(1).mY);
+    EXPECT_EQ(g->GetHeld(), 6) << ending << ": m7 refused on p1";
+    fresh.MouseMove(Place(7).mX, Place(7).mY);
+    fresh.Click(Place(7).mX, Place(7).mY);
+    fresh.Tick();
+    EXPECT_EQ(fresh.Status(), kMiniGameWon) << ending;
+  }
+}
+
+// The properties say where a medallion was last put down: lifting one
+// changes nothing there, putting it down free writes it free.
+TEST_F(MedallionTest, OnlyPuttingDownChangesWhatIsStored) {
+  for (int n = 1; n < MedallionMiniGame::kCount; ++n) Carry(Start(n), Place(n));
+  // The last one put home and the first lifted again before the next
+  // update: the panel is not won while m1 is in the hand.
+  Carry(Start(7), Place(7));
   host.Click(Place(1).mX, Place(1).mY);
-  host.MouseMove(700, 400);
   ASSERT_EQ(game->GetHeld(), 0);
-  host.SaveGame();
-  EXPECT_EQ(game->GetHeld(), -1);
-  ExpectAt(At(1), Place(1), "m1");
+  EXPECT_EQ(Ceil(1), "0");
+  EXPECT_TRUE(game->IsPlaceFree(0));
+  host.Tick(3);
+  EXPECT_EQ(host.Status(), kMiniGameActive);
+  // Put down free, it is stored free.
+  const ScenePoint free(600, 420);
+  host.MouseMove(free.mX, free.mY);
+  host.Click(free.mX, free.mY);
   EXPECT_EQ(Ceil(1), "-1");
   EXPECT_TRUE(game->IsPlaceFree(0));
-  ASSERT_TRUE(host.SaveAndReload());
+  ASSERT_TRUE(host.ReEnter());
   Bind();
+  ExpectAt(At(1), free, "after a visit");
   EXPECT_TRUE(game->IsPlaceFree(0));
+  host.Tick();
+  EXPECT_EQ(host.Status(), kMiniGameActive);
 }
 
 TEST_F(MedallionTest, SavedValuesOutOfRangeRestoreAPlayablePanel) {
