@@ -8,14 +8,13 @@
 
 #include "app/resources/ResourceManager.h"
 #include "app/widgets/WidgetManager.h"
+#include "frontend/init/GameParticlePresets.h"
 #include "gameplay/inventory/SceneInventory.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "gameplay/progress/ProgressRecord.h"
 #include "gameplay/screen/Game.h"
 #include "gameplay/screen/InstalledDialogServices.h"
 #include "minigames/RegisterMiniGames.h"
-#include "program/SparkPresets.h"
-#include "render/image/memory/MemoryImage.h"
 #include "scene/particles/ParticlePreset.h"
 #include "scene/resources/ResourceCache.h"
 #include "scene/state/SceneStateManager.h"
@@ -54,8 +53,8 @@ PlayLocationApp::~PlayLocationApp() {
   }
   if (GetInstalledScreenDialogServices() == &mDialogServices) InstallScreenDialogServices(nullptr);
   SetFrontEndServices(nullptr);
-  // They point at the cache's spark picture, which goes next.
-  if (mSparkPresets) ClearParticlePresets();
+  // They point at the cache's pictures, which go next.
+  if (mParticlePresets) ClearParticlePresets();
   if (mCache) {
     mCache->FreeAll();
     if (gResourceCache == mCache.get()) gResourceCache = nullptr;
@@ -83,9 +82,12 @@ void PlayLocationApp::StartPlayLocation() {
   mCache->Init();
   gResourceCache = mCache.get();
   mCache->LoadGroup(kGameResourceList, "", true);
+  // The game's own presets, as its start registers them: the game screen's
+  // effects and the mini-games' win sparks look them up by name.
   if (gParticlePresets.empty()) {
-    RegisterSparkPresets(mCache->GetImage("IMAGE_ROCKET_SPARK"));
-    mSparkPresets = true;
+    PresetImageLoader images;
+    RegisterGameParticlePresets(images);
+    mParticlePresets = true;
   }
   RegisterSceneObjectClasses();
   RegisterInventoryObjectClass();

@@ -67,8 +67,9 @@ class PlayLocationApp : public TitleScreenApp {
   // The game variables and saved object states; the game screen saves them.
   std::unique_ptr<SceneStateManager> mSceneState;
   std::unique_ptr<ResourceCache> mCache;
-  // The effect presets were made here (program/SparkPresets.h).
-  bool mSparkPresets = false;
+  // The game's particle presets were registered here
+  // (frontend/init/GameParticlePresets.h).
+  bool mParticlePresets = false;
   // The game screen's dialog services: the developers' start opens no
   // dialogs, but installing them reads the debug keyword. Outlives the screen.
   ScreenDialogServices mDialogServices;
