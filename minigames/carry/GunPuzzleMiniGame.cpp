@@ -73,6 +73,10 @@ void GunPuzzleMiniGame::Drop() {
     mSlideStart[h] = PiecePosition(piece);
     mSlideTarget[h] = mHome[h];
     mSlideStep[h] = 0;
+    // From the drop on, not from the next update: a pointer move in between
+    // would light the piece under the pointer (the one about to glide) for
+    // the whole glide, and a click would take it.
+    mBusy = true;
   }
 }
 

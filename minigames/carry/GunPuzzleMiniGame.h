@@ -6,8 +6,9 @@
 // (whatever the drawing order) and raises it over the others; it follows
 // the pointer, keeping where it was taken, until the next click: within 50
 // of its own outline it fades out and the outline fades in ("LOC_18_TRUE"),
-// anywhere else it glides home over 50 ticks ("LOC_18_FALSE"), and clicks
-// and pointer moves wait until it is home. Won when all nine outlines show.
+// anywhere else it glides home over 50 ticks ("LOC_18_FALSE"), and from
+// the drop on clicks and pointer moves wait until it is home. Won when all
+// nine outlines show.
 //
 // Saved: only the pieces' and outlines' visibility, kept by the scene. A
 // save puts every piece home. A piece that comes back hidden with its

@@ -1,8 +1,9 @@
 // The gun puzzle: a drop within 50 of the piece's own outline replaces it by
 // the outline, anywhere else it glides home with the sine ease while clicks
-// and moves wait; the lowest-numbered piece under the pointer is taken
-// whatever the drawing order; a save puts a held piece home; a skip shows
-// every outline; a restore keeps exactly one of piece and outline shown.
+// and moves wait (from the drop on, so the gliding piece is never lit); the
+// lowest-numbered piece under the pointer is taken whatever the drawing
+// order; a save puts a held piece home; a skip shows every outline; a
+// restore keeps exactly one of piece and outline shown.
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,13 @@ TEST_F(GunPuzzleTest, DropNearItsOwnOutlinePlacesItAndElsewhereItGlidesHome) {
 
 TEST_F(GunPuzzleTest, ClicksAndMovesWaitWhileAPieceGlidesHome) {
   Carry(Home(4), ScenePoint(500, 450));
+  // From the drop on, before any update: the piece under the pointer is the
+  // one about to glide, and a move must not light it for the whole glide.
+  ASSERT_TRUE(game->IsBusy());
+  host.MouseMove(501, 450);
+  EXPECT_FALSE(dynamic_cast<SceneGameObject*>(Piece(4))->mHighlight);
+  host.Click(501, 450);
+  EXPECT_EQ(game->GetHeld(), -1);
   host.Tick();
   ASSERT_TRUE(game->IsBusy());
   host.Click(Home(6).mX, Home(6).mY);
@@ -97,6 +105,7 @@ TEST_F(GunPuzzleTest, ClicksAndMovesWaitWhileAPieceGlidesHome) {
   EXPECT_TRUE(game->IsBusy());
   host.Tick();
   EXPECT_FALSE(game->IsBusy());
+  EXPECT_FALSE(dynamic_cast<SceneGameObject*>(Piece(4))->mHighlight) << "home";
   host.MouseMove(Home(7).mX, Home(7).mY);
   EXPECT_TRUE(dynamic_cast<SceneGameObject*>(Piece(7))->mHighlight);
   host.Click(Home(6).mX, Home(6).mY);
