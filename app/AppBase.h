@@ -485,6 +485,8 @@ class OrvoAppBase : public ButtonListener,
   bool mUnicodeWindows = true;
   bool mCtrlDown = false;
   bool mAltDown = false;
+  // The Return of an Alt+Enter is down: its release is kept from the widgets.
+  bool mReturnHeldBack = false;
   bool mMouseInWindow = false;
   bool mScreenSaverMode = false;
   bool mAllowMonitorPowerOff = true;

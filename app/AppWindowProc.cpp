@@ -203,7 +203,8 @@ void OrvoAppBase::HandleDeferredMessage(const Message& message) {
   if (mWidgetManager == nullptr) return;
   if (IsPointerMessage(message.mMessage) && mCrashed) return;
   const InputDispatch dispatch = DispatchInputMessage(
-      mWidgetManager.get(), message, mMouseInWindow, ScreenModeRefusals{mWindowedRefused, mFullScreenRefused}, [this] {
+      mWidgetManager.get(), message, mMouseInWindow, ScreenModeRefusals{mWindowedRefused, mFullScreenRefused},
+      &mReturnHeldBack, [this] {
         if (mRecordingDemo) RecordMouseEnteredOrLeft(true);
         mMouseInWindow = true;
         SetMouseInWindow(true);

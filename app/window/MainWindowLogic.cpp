@@ -91,7 +91,8 @@ bool DefaultHandlingCloses(const Message& message) {
 }
 
 InputDispatch DispatchInputMessage(WidgetManager* manager, const Message& message, bool mouseInWindow,
-                                   const ScreenModeRefusals& refusals, const std::function<void()>& onMouseEntered) {
+                                   const ScreenModeRefusals& refusals, bool* returnHeldBack,
+                                   const std::function<void()>& onMouseEntered) {
   InputDispatch out;
   const int32_t key = static_cast<int32_t>(message.mWParam & 0xFFFFu);
   switch (message.mMessage) {
@@ -100,13 +101,21 @@ InputDispatch DispatchInputMessage(WidgetManager* manager, const Message& messag
       out.mHandled = true;
       if (message.mMessage == WM_SYSKEYDOWN && key == VK_RETURN) {
         out.mToggleScreenMode = !refusals.mWindowedRefused && !refusals.mFullScreenRefused;
+        *returnHeldBack = true;
       } else {
+        if (key == VK_RETURN) *returnHeldBack = false;
         manager->KeyDown(key);
       }
       return out;
     case WM_KEYUP:
     case WM_SYSKEYUP:
       out.mHandled = true;
+      // The release of Alt+Enter's Return, whether Alt is still held (a system
+      // key) or was let go first: the dialogs act on Enter when it is released.
+      if (key == VK_RETURN && *returnHeldBack) {
+        *returnHeldBack = false;
+        return out;
+      }
       manager->KeyUp(key);
       return out;
     case WM_CHAR:

@@ -102,11 +102,14 @@ struct InputDispatch {
 };
 
 // Hands one queued input message to the widget manager. Alt+Enter asks for a
-// mode toggle instead unless either mode was refused. The first pointer
+// mode toggle instead unless either mode was refused; the widgets get neither
+// its Return's press nor its release: *returnHeldBack, kept by the caller from
+// one message to the next, is set at that press and keeps the next release of
+// Return from them (a plain press of Return clears it). The first pointer
 // message after the pointer left calls onMouseEntered once the position is
 // given and before any button.
 InputDispatch DispatchInputMessage(WidgetManager* manager, const platform::Message& message, bool mouseInWindow,
-                                   const ScreenModeRefusals& refusals,
+                                   const ScreenModeRefusals& refusals, bool* returnHeldBack,
                                    const std::function<void()>& onMouseEntered = {});
 
 // Clears the manager's key table and the modifier state.

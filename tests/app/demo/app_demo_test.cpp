@@ -165,7 +165,8 @@ RunResult RecordScript(const std::string& path) {
         app.Shutdown();
         continue;
       }
-      const InputDispatch d = DispatchInputMessage(app.mWidgetManager.get(), m, app.mMouseInWindow, refusals);
+      const InputDispatch d = DispatchInputMessage(app.mWidgetManager.get(), m, app.mMouseInWindow, refusals,
+                                                   &app.mReturnHeldBack);
       if (d.mMouseEntered) {
         app.RecordMouseEnteredOrLeft(true);
         app.mMouseInWindow = true;

@@ -43,7 +43,8 @@ class ScriptedLoopApp : public LoopApp {
         mCloseAt = mUpdateCount;
         continue;
       }
-      const InputDispatch d = DispatchInputMessage(mWidgetManager.get(), it->second, mMouseInWindow, {});
+      const InputDispatch d = DispatchInputMessage(mWidgetManager.get(), it->second, mMouseInWindow, {},
+                                                   &mReturnHeldBack);
       if (d.mMouseEntered) {
         RecordMouseEnteredOrLeft(true);
         mMouseInWindow = true;

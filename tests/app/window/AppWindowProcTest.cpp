@@ -68,13 +68,40 @@ TEST_F(AppWindowFixture, AltEnterTogglesTheModeAndForgetsTheKeys) {
   EXPECT_FALSE(window.GetStyle().mFullScreen);
 }
 
+// The dialogs act on Enter when it is released: the release of Alt+Enter's
+// Return must not reach them, whether Alt or Return is let go first.
+TEST_F(AppWindowFixture, AltEnterReleaseNeverReachesTheWidgets) {
+  OpenWindowed();
+  Send(Msg(WM_SYSKEYDOWN, VK_MENU));
+  Send(Msg(WM_SYSKEYDOWN, VK_RETURN));
+  Send(Msg(WM_SYSKEYUP, VK_MENU));
+  Send(Msg(WM_KEYUP, VK_RETURN));
+  Drain();
+  EXPECT_FALSE(app.mWindowed);
+  Send(Msg(WM_SYSKEYDOWN, VK_MENU));
+  Send(Msg(WM_SYSKEYDOWN, VK_RETURN));
+  Send(Msg(WM_SYSKEYUP, VK_RETURN));
+  Send(Msg(WM_SYSKEYUP, VK_MENU));
+  Drain();
+  EXPECT_TRUE(app.mWindowed);
+  EXPECT_EQ(log, (std::vector<std::string>{"screen:keydown 18", "screen:keyup 18", "screen:keydown 18",
+                                           "screen:keyup 18"}));
+  log.clear();
+  Send(Msg(WM_KEYDOWN, VK_RETURN));
+  Send(Msg(WM_KEYUP, VK_RETURN));
+  Drain();
+  EXPECT_EQ(log, (std::vector<std::string>{"screen:keydown 13", "screen:keyup 13"}));
+}
+
 TEST_F(AppWindowFixture, AltEnterDoesNothingOnceAModeWasRefused) {
   OpenWindowed();
   app.mFullScreenRefused = true;
   Send(Msg(WM_SYSKEYDOWN, VK_RETURN));
+  Send(Msg(WM_SYSKEYUP, VK_RETURN));
   Drain();
   EXPECT_TRUE(app.mWindowed);
   EXPECT_EQ(window.GetOpenCount(), 1);
+  EXPECT_TRUE(log.empty()) << "neither the press nor the release of its Return";
 }
 
 TEST_F(AppWindowFixture, MaximisingSwitchesToFullScreen) {

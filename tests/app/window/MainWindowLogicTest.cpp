@@ -182,15 +182,16 @@ class KeyWidget : public Widget {
 };
 
 TEST(MainWindowLogic, AltEnterTogglesUnlessRefused) {
+  bool held = false;
   WidgetManager manager(nullptr);
   KeyWidget w;
   manager.AddChild(&w);
-  InputDispatch d = DispatchInputMessage(&manager, Msg(WM_SYSKEYDOWN, VK_RETURN), true, {});
+  InputDispatch d = DispatchInputMessage(&manager, Msg(WM_SYSKEYDOWN, VK_RETURN), true, {}, &held);
   EXPECT_TRUE(d.mToggleScreenMode);
   EXPECT_TRUE(w.mLog.empty());
-  d = DispatchInputMessage(&manager, Msg(WM_SYSKEYDOWN, VK_RETURN), true, ScreenModeRefusals{false, true});
+  d = DispatchInputMessage(&manager, Msg(WM_SYSKEYDOWN, VK_RETURN), true, ScreenModeRefusals{false, true}, &held);
   EXPECT_FALSE(d.mToggleScreenMode);
-  d = DispatchInputMessage(&manager, Msg(WM_KEYDOWN, VK_RETURN), true, {});
+  d = DispatchInputMessage(&manager, Msg(WM_KEYDOWN, VK_RETURN), true, {}, &held);
   EXPECT_FALSE(d.mToggleScreenMode);
   EXPECT_EQ(w.mLog, (std::vector<std::string>{"down 13"}));
   KeyModifierState mods;
@@ -205,6 +206,53 @@ TEST(MainWindowLogic, AltEnterTogglesUnlessRefused) {
   manager.RemoveChild(&w);
 }
 
+// Alt+Enter's Return reaches the widgets neither pressed nor released (the
+// dialogs act on Enter at its release), in whichever order Alt and Return are
+// let go and whether or not the toggle was refused; the next plain Return is
+// the widgets' again.
+TEST(MainWindowLogic, AltEnterKeepsItsReturnFromTheWidgetsUntilReleased) {
+  const Message altDown = Msg(WM_SYSKEYDOWN, VK_MENU);
+  const Message altUp = Msg(WM_SYSKEYUP, VK_MENU);
+  const Message altEnter = Msg(WM_SYSKEYDOWN, VK_RETURN);
+  const Message returnDown = Msg(WM_KEYDOWN, VK_RETURN);
+  const Message returnUp = Msg(WM_KEYUP, VK_RETURN);
+  const Message returnUpWithAlt = Msg(WM_SYSKEYUP, VK_RETURN);
+  struct Case {
+    const char* name;
+    std::vector<Message> messages;
+    ScreenModeRefusals refusals;
+    int toggles;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"Return let go before Alt", {altDown, altEnter, returnUpWithAlt, altUp}, {}, 1, {"down 18", "up 18"}},
+      {"Alt let go before Return", {altDown, altEnter, altUp, returnUp}, {}, 1, {"down 18", "up 18"}},
+      {"a held Return repeating", {altDown, altEnter, altEnter, returnUpWithAlt}, {}, 2, {"down 18"}},
+      {"a refused toggle", {altEnter, returnUpWithAlt}, ScreenModeRefusals{true, false}, 0, {}},
+      {"a plain Return after it", {altEnter, returnUp, returnDown, returnUp}, {}, 1, {"down 13", "up 13"}},
+      {"other keys meanwhile", {altEnter, Msg(WM_KEYDOWN, 'A'), Msg(WM_KEYUP, 'A'), returnUp}, {}, 1,
+       {"down 65", "up 65"}},
+      // Its release went to another window: the next plain press starts afresh.
+      {"a plain press before the release", {altEnter, returnDown, returnUp}, {}, 1, {"down 13", "up 13"}},
+      {"only one release is held back", {altEnter, returnUp, returnUp}, {}, 1, {"up 13"}},
+  };
+  for (const Case& c : cases) {
+    bool held = false;
+    WidgetManager manager(nullptr);
+    KeyWidget w;
+    manager.AddChild(&w);
+    int toggles = 0;
+    for (const Message& m : c.messages) {
+      const InputDispatch d = DispatchInputMessage(&manager, m, true, c.refusals, &held);
+      EXPECT_TRUE(d.mHandled) << c.name;
+      if (d.mToggleScreenMode) ++toggles;
+    }
+    EXPECT_EQ(toggles, c.toggles) << c.name;
+    EXPECT_EQ(w.mLog, c.log) << c.name;
+    manager.RemoveChild(&w);
+  }
+}
+
 TEST(MainWindowLogic, AltF4AloneReachesDefaultHandling) {
   EXPECT_TRUE(PassesToDefaultHandling(Msg(WM_SYSKEYDOWN, VK_F4)));
   EXPECT_TRUE(DefaultHandlingCloses(Msg(WM_SYSKEYDOWN, VK_F4)));
@@ -215,26 +263,27 @@ TEST(MainWindowLogic, AltF4AloneReachesDefaultHandling) {
 }
 
 TEST(MainWindowLogic, PointerMessagesReachTheWidgets) {
+  bool held = false;
   WidgetManager manager(nullptr);
   KeyWidget w;
   w.Resize(0, 0, 800, 600);
   manager.AddChild(&w);
-  InputDispatch d = DispatchInputMessage(&manager, Msg(WM_LBUTTONDOWN, 0, MakePointLParam(10, 20)), false, {});
+  InputDispatch d = DispatchInputMessage(&manager, Msg(WM_LBUTTONDOWN, 0, MakePointLParam(10, 20)), false, {}, &held);
   EXPECT_TRUE(d.mMouseEntered);
   EXPECT_TRUE(d.mSetCapture);
-  d = DispatchInputMessage(&manager, Msg(WM_RBUTTONDBLCLK, 0, MakePointLParam(-5, 20)), true, {});
+  d = DispatchInputMessage(&manager, Msg(WM_RBUTTONDBLCLK, 0, MakePointLParam(-5, 20)), true, {}, &held);
   EXPECT_FALSE(d.mMouseEntered);
   // The right button goes up while the left is held: the capture stays.
-  d = DispatchInputMessage(&manager, Msg(WM_RBUTTONUP, 0, MakePointLParam(-5, 20)), true, {});
+  d = DispatchInputMessage(&manager, Msg(WM_RBUTTONUP, 0, MakePointLParam(-5, 20)), true, {}, &held);
   EXPECT_FALSE(d.mReleaseCapture);
-  d = DispatchInputMessage(&manager, Msg(WM_LBUTTONUP, 0, MakePointLParam(-5, 20)), true, {});
+  d = DispatchInputMessage(&manager, Msg(WM_LBUTTONUP, 0, MakePointLParam(-5, 20)), true, {}, &held);
   EXPECT_TRUE(d.mReleaseCapture);
-  DispatchInputMessage(&manager, Msg(WM_MBUTTONDOWN, 0, MakePointLParam(1, 2)), true, {});
-  DispatchInputMessage(&manager, Msg(WM_MOUSEWHEEL, MakeWheelWParam(-240), 0), true, {});
+  DispatchInputMessage(&manager, Msg(WM_MBUTTONDOWN, 0, MakePointLParam(1, 2)), true, {}, &held);
+  DispatchInputMessage(&manager, Msg(WM_MOUSEWHEEL, MakeWheelWParam(-240), 0), true, {}, &held);
   manager.SetFocus(&w);
-  DispatchInputMessage(&manager, Msg(WM_MOUSEWHEEL, MakeWheelWParam(-250), 0), true, {});
-  DispatchInputMessage(&manager, Msg(WM_MOUSEWHEEL, MakeWheelWParam(119), 0), true, {});
-  DispatchInputMessage(&manager, Msg(WM_CHAR, 0x263A), true, {});
+  DispatchInputMessage(&manager, Msg(WM_MOUSEWHEEL, MakeWheelWParam(-250), 0), true, {}, &held);
+  DispatchInputMessage(&manager, Msg(WM_MOUSEWHEEL, MakeWheelWParam(119), 0), true, {}, &held);
+  DispatchInputMessage(&manager, Msg(WM_CHAR, 0x263A), true, {}, &held);
   const std::vector<std::string> expected = {"mdown 10,20 0x1", "mdown -5,20 1x2", "mup 1", "mup 0",
                                              "mdown 1,2 2x1",   "wheel -2",        "wheel 0", "char 9786"};
   EXPECT_EQ(w.mLog, expected);
