@@ -19,6 +19,7 @@
 #include "app/resources/ResourceManager.h"
 #include "core/pak/PakInterface.h"
 #include "core/util/ProductInfo.h"
+#include "frontend/dialogs/ProfileDialogs.h"
 #include "frontend/loading/GameSoundIds.h"
 #include "frontend/loading/MusicTracks.h"
 #include "frontend/text/TextTable.h"
@@ -34,6 +35,7 @@
 #include "scene/resources/ResourceCache.h"
 #include "sceneobjects/SceneObjectMakers.h"
 #include "sceneobjects/drawables/SceneSprite.h"
+#include "tests/playthrough/DemoFontServices.h"
 
 namespace Orvo {
 namespace {
@@ -44,7 +46,8 @@ constexpr const char* kLocationGroups[] = {"intro_main",    "intro_hall",     "s
                                            "story_library", "story_workshop", "story_gate"};
 
 // Reads pictures with the image-file layer (no display needed); a font is
-// made when its descriptor opens. Remembers every path that failed.
+// made, with its layers and their pictures, when its descriptor opens.
+// Remembers every path that failed.
 class DemoCacheHost : public ResourceCacheHost {
  public:
   MemoryImage* LoadImageFile(const std::string& path) override {
@@ -64,12 +67,15 @@ class DemoCacheHost : public ResourceCacheHost {
       return nullptr;
     }
     gPakInterface.CloseFile(descriptor);
-    return new ImageFont(static_cast<FontServices*>(nullptr), path);
+    auto* font = new ImageFont(&fontServices, path);
+    if (!font->IsLoaded()) failed.push_back(path + ": " + fontServices.mErrors);
+    return font;
   }
   bool HasFrameworkFont(const std::string&) override { return false; }
   void CountLoadingStep() override {}
 
   std::vector<std::string> failed;
+  DemoFontServices fontServices;
 };
 
 // The demo folder is the game's folder: loose files below it, main.pak in it.
@@ -238,6 +244,64 @@ TEST_F(DemoContentTest, MenuHoldsWhatTheMainMenuAndItsDialogsBind) {
   EXPECT_EQ(options->mParent, interface.FindObject("Root")->mParent);
   EXPECT_FALSE(options->mBaseTransform.mVisible);
   EXPECT_NE(options->FindObject("btnOptionDone"), nullptr);
+}
+
+// The main menu's scene laid out as the game lays it out, with the menu font.
+class MenuLayoutTest : public DemoContentTest {
+ protected:
+  void SetUp() override {
+    DemoContentTest::SetUp();
+    cache.LoadGroup(kDemoResourceList, "Menu", false);
+    ASSERT_TRUE(host.failed.empty()) << host.failed.front();
+    font = cache.GetFont("FONT_MENU");
+    ASSERT_NE(font, nullptr);
+    ASSERT_TRUE(menu.Load("menu", nullptr)) << menu.GetLoadError();
+    menu.Reload();
+    menu.GetRoot().UpdateTransformTree();
+    menu.GetRoot().PostLoadTree();
+    menu.GetRoot().UpdateTree(0.01f);
+  }
+  // An object's rectangle on the screen.
+  IntRect Box(const char* id) {
+    SceneObject* object = menu.FindObject(id);
+    EXPECT_NE(object, nullptr) << id;
+    if (object == nullptr) return IntRect();
+    const SceneQuad q = object->GetWorldQuad();
+    return IntRect(static_cast<int32_t>(q.mCorners[0].mX), static_cast<int32_t>(q.mCorners[0].mY),
+                   static_cast<int32_t>(q.mCorners[1].mX - q.mCorners[0].mX),
+                   static_cast<int32_t>(q.mCorners[3].mY - q.mCorners[0].mY));
+  }
+  static bool Inside(const IntRect& outer, const IntRect& inner) {
+    return inner.mX >= outer.mX && inner.mY >= outer.mY && inner.mX + inner.mWidth <= outer.mX + outer.mWidth &&
+           inner.mY + inner.mHeight <= outer.mY + outer.mHeight;
+  }
+
+  ImageFont* font = nullptr;
+  AnimationContainer menu;
+};
+
+// The players list shows the most players the dialog lets exist, a row of
+// the menu font each (it does not scroll), inside its inset picture, which
+// is painted at its size, and between the dialog's title and buttons.
+TEST_F(MenuLayoutTest, PlayersListShowsTheMostPlayers) {
+  const IntRect list = Box("text_list");
+  const IntRect back = Box("text_list_back");
+  const IntRect panel = Box("dlgProfile_panel");
+  const IntRect title = Box("dlgProfile_title");
+  EXPECT_GE(list.mHeight, static_cast<int32_t>(cDlgProfile::kMaxPlayers) * font->GetHeight());
+  EXPECT_TRUE(Inside(back, list));
+  EXPECT_TRUE(Inside(panel, back));
+  EXPECT_GE(back.mY, title.mY + title.mHeight);
+  for (const char* button : {"button_new_player", "button2", "button3"}) {
+    const IntRect b = Box(button);
+    EXPECT_TRUE(Inside(panel, b)) << button;
+    EXPECT_LE(back.mY + back.mHeight, b.mY) << button;
+  }
+  auto* backSprite = dynamic_cast<SceneSprite*>(menu.FindObject("text_list_back"));
+  ASSERT_NE(backSprite, nullptr);
+  ASSERT_NE(backSprite->mImage, nullptr);
+  EXPECT_EQ(backSprite->mImage->GetWidth(), back.mWidth) << "the inset's border is not stretched";
+  EXPECT_EQ(backSprite->mImage->GetHeight(), back.mHeight) << "the inset's border is not stretched";
 }
 
 TEST_F(DemoContentTest, InterfaceHoldsTheGameScreensDialogs) {

@@ -6,47 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "app/resources/ResourceManager.h"
 #include "core/pak/PakInterface.h"
-#include "render/font/FontServices.h"
 #include "render/font/ImageFont.h"
-#include "render/image/SharedImage.h"
-#include "render/image/files/ImageLib.h"
-#include "render/image/memory/MemoryImage.h"
+#include "tests/playthrough/DemoFontServices.h"
 
 namespace Orvo {
 namespace {
-
-// Reads layer images with the image-file layer, from the archive or loose
-// files, as the game's services do; keeps every error the font shows.
-class DemoFontServices : public FontServices {
- public:
-  ~DemoFontServices() override {
-    for (auto& [path, entry] : mEntries) delete entry->mImage;
-  }
-  void ShowError(const std::string& text) override { mErrors += text + "\n"; }
-  SharedImageEntry* GetSharedImage(const std::string& path, const std::string&, bool* loaded) override {
-    *loaded = false;
-    if (auto found = mEntries.find(path); found != mEntries.end()) return found->second.get();
-    std::unique_ptr<ImageLib::Image> read = ImageLib::ReadImage(path, false);
-    if (!read) return nullptr;
-    auto entry = std::make_unique<SharedImageEntry>();
-    entry->mImage = new MemoryImage(nullptr);
-    entry->mImage->SetBits(read->GetBits(), read->GetWidth(), read->GetHeight(), true);
-    *loaded = true;
-    return (mEntries[path] = std::move(entry)).get();
-  }
-  int32_t GetScreenPixelsPerInch() override { return 96; }
-
-  std::string mErrors;
-
- private:
-  std::map<std::string, std::unique_ptr<SharedImageEntry>> mEntries;
-};
 
 class DemoFontTest : public ::testing::Test {
  protected:

@@ -21,6 +21,12 @@ constexpr int kKnobSize = 28;
 constexpr int kCheckSize = 32;
 constexpr int kFieldWidth = 360;
 constexpr int kFieldHeight = 44;
+// The players list: twelve lines of FONT_MENU (27 pixels each) and a little
+// room for the last line's shadow, inside an inset painted at its own size.
+constexpr int kListWidth = 360;
+constexpr int kListHeight = 330;
+constexpr int kListInsetWidth = kListWidth + 20;
+constexpr int kListInsetHeight = kListHeight + 20;
 
 struct Entry {
   const char* name;
@@ -190,11 +196,12 @@ std::string MenuSceneText() {
                       Button("btnNormal", "BTN_NORMAL", 390, 450) + Button("btnHard", "BTN_HARD", 634, 450));
   s += OptionsDialogObject("dlgOption");
   s += DialogRoot("dlgProfile", kPlayersPanel,
-                  Text("dlgProfile_title", "DLG_PROFILE_TITLE", 512, 170, 560, 40) +
-                      Sprite("text_list_back", "IMAGE_MENU_LIST", 512, 360, 380, 270) +
-                      Open("text_list", "text_list", " font=\"FONT_MENU\"") + Still(512, 360, 360, 250) +
-                      "</object>\n" + Button("button_new_player", "BTN_NEW_PLAYER", 292, 560) +
-                      Button("button2", "BTN_DELETE", 512, 560) + Button("button3", "BTN_CLOSE", 732, 560));
+                  Text("dlgProfile_title", "DLG_PROFILE_TITLE", 512, 160, 560, 40) +
+                      Sprite("text_list_back", "IMAGE_MENU_LIST", 512, 360, kListInsetWidth, kListInsetHeight) +
+                      Open("text_list", "text_list", " font=\"FONT_MENU\"") +
+                      Still(512, 360, kListWidth, kListHeight) + "</object>\n" +
+                      Button("button_new_player", "BTN_NEW_PLAYER", 292, 572) +
+                      Button("button2", "BTN_DELETE", 512, 572) + Button("button3", "BTN_CLOSE", 732, 572));
   s += DialogRoot("dlgName", kSmallPanel,
                   Text("dlgName_text", "DLG_NAME_TEXT", 512, 290, 480, 40) +
                       Open("edit", "name_edit",
@@ -290,7 +297,7 @@ bool WriteMenuPictures(const std::string& loose) {
   png(menu + "knob.png", PaintSliderKnob(kKnobSize));
   png(menu + "check.png", PaintCheckBoxStrip(kCheckSize));
   png(menu + "field.png", PaintInsetField(kFieldWidth, kFieldHeight));
-  png(menu + "list.png", PaintInsetField(380, 270));
+  png(menu + "list.png", PaintInsetField(kListInsetWidth, kListInsetHeight));
   for (const Panel& panel : {kSmallPanel, kOptionsPanel, kPlayersPanel}) {
     png(menu + panel.file, PaintDialogPanel(panel.w, panel.h));
   }
