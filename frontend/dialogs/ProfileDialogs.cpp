@@ -101,6 +101,10 @@ void cDlgProfile::DeleteSelected() {
   if (name.empty() || gProfileStore.FindByName(name) == nullptr) return;
   gProfileStore.DeleteProfile(name);
   mList->RemoveSelected();
+  // The list selects its last line after a removal, but the store made a
+  // neighbour of the deleted player current: the line selected is the one a
+  // further delete removes, so it must be the player the menu greets.
+  if (const PlayerProfile* current = gProfileStore.GetCurrent()) mList->SelectByText(Utf16ToWide(current->GetName()));
   if (CMainMenu* menu = MainMenuOf(*this)) menu->RefreshGreeting();
   if (gProfileStore.GetCount() == 0) {
     OpenDialog<cDlgPlayer>(kDialogPlayerName, this, GetOwner(), false, true);

@@ -37,7 +37,8 @@ class cDlgProfile : public cDialog {
   // false (and nothing changed) when the store refuses the name.
   bool AddPlayer(const std::u16string& name);
   // Deletes the selected line's player; without a selected line nothing.
-  // When no player is left, a name must be entered.
+  // The line of the player the store makes current is selected next. When
+  // no player is left, a name must be entered.
   void DeleteSelected();
   // "button_new_player" shows while fewer than 12 players exist.
   void UpdateNewPlayerButton();

@@ -1,8 +1,8 @@
 // The players' dialogs, played as scripts of clicks and keys on the main
 // menu and the dialog on top: the first player named in the dialog the menu
-// opens, blank and taken names, players added and deleted through the list,
-// the 12-player limit, and the double clicks and second Enters that must
-// act once.
+// opens, blank and taken names, players added and deleted through the list
+// (whose selection follows the player the menu greets), the 12-player limit,
+// and the double clicks and second Enters that must act once.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@ struct Script {
   //   wait                 31 updates: a fade in or out
   //   expect open <ids>    the open dialogs, ascending, "-" for none
   //   expect list <names>  the profile list's lines, "|" between them
+  //   expect selected <s>  the profile list's selected line
   //   expect new <0|1>     "button_new_player" visible
   //   expect greeting <s>  the menu's greeting
   const char* steps;
@@ -129,6 +130,10 @@ class PlayerDialogsTest : public MenusTest {
       std::wstring lines;
       for (const std::wstring& text : list->mList->mLines) lines += (lines.empty() ? L"" : L"|") + text;
       EXPECT_EQ(WideToUtf8(lines), value);
+    } else if (kind == "selected") {
+      auto* list = host.Open<cDlgProfile>(kDialogProfiles);
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(WideToUtf8(list->mList->GetSelectedText()), value);
     } else if (kind == "new") {
       auto* list = host.Open<cDlgProfile>(kDialogProfiles);
       ASSERT_NE(list, nullptr);
@@ -211,6 +216,21 @@ TEST_F(PlayerDialogsTest, ScriptedClicksAndKeys) {
        {u"A", u"B", u"C"},
        {u"A", u"C"},
        u"A",
+       true},
+      {"after a delete the list selects the player greeted, whom the next delete removes",
+       "menu btnProfile\nwait\nselect C\nclick button2\nwait\nclick button5\nwait\nexpect list A|B|D\n"
+       "expect selected B\nexpect greeting B\nclick button2\nwait\nclick button5\nwait\nexpect list A|D\n"
+       "expect selected A\nexpect greeting A",
+       {u"A", u"B", u"C", u"D"},
+       {u"A", u"D"},
+       u"A",
+       true},
+      {"deleting the first player selects the next one, who is greeted",
+       "menu btnProfile\nwait\nselect A\nclick button2\nwait\nclick button5\nwait\nexpect list B|C\n"
+       "expect selected B\nexpect greeting B",
+       {u"A", u"B", u"C"},
+       {u"B", u"C"},
+       u"B",
        true},
       {"any other button or key of the confirmation deletes nobody",
        "menu btnProfile\nwait\nclick button2\nwait\nclick button6\nwait\nclick button2\nwait\nkey 13\nwait\n"
