@@ -34,6 +34,7 @@
 #include "scene/model/SceneObject.h"
 #include "scene/resources/ResourceCache.h"
 #include "sceneobjects/SceneObjectMakers.h"
+#include "sceneobjects/controls/SceneEdit.h"
 #include "sceneobjects/drawables/SceneSprite.h"
 #include "tests/playthrough/DemoFontServices.h"
 
@@ -302,6 +303,26 @@ TEST_F(MenuLayoutTest, PlayersListShowsTheMostPlayers) {
   ASSERT_NE(backSprite->mImage, nullptr);
   EXPECT_EQ(backSprite->mImage->GetWidth(), back.mWidth) << "the inset's border is not stretched";
   EXPECT_EQ(backSprite->mImage->GetHeight(), back.mHeight) << "the inset's border is not stretched";
+}
+
+// The greeting writes the longest name the name field takes, in its widest
+// letters, on one line under "Welcome,", within the screen, rather than
+// wrapping down towards the title.
+TEST_F(MenuLayoutTest, GreetingHoldsTheLongestNameOnOneLine) {
+  wchar_t widest = L' ';
+  for (wchar_t c = 0x20; c <= 0x44F; ++c)
+    if (SceneEdit::IsAcceptedCharacter(c) && font->CharWidth(c) > font->CharWidth(widest)) widest = c;
+  const int32_t longest = std::stoi(GetProperty(*menu.FindObject("name_edit"), "_iNumChar"));
+  const std::wstring name(static_cast<size_t>(longest), widest);
+  const IntRect greeting = Box("HelloText");
+  EXPECT_EQ(Graphics::GetWrappedStringHeight(font, greeting.mWidth, name),
+            Graphics::GetWrappedStringHeight(font, greeting.mWidth, std::wstring(1, widest)))
+      << "a name of " << longest << " letters, " << font->StringWidth(name) << " pixels, in a box "
+      << greeting.mWidth << " wide";
+  EXPECT_TRUE(Inside(IntRect(0, 0, 1024, 768), greeting));
+  const IntRect label = Box("hello_label");
+  EXPECT_EQ(label.mX + label.mWidth / 2, greeting.mX + greeting.mWidth / 2) << "one centre for both lines";
+  EXPECT_LE(label.mY + label.mHeight, greeting.mY);
 }
 
 TEST_F(DemoContentTest, InterfaceHoldsTheGameScreensDialogs) {

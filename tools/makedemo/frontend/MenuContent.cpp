@@ -123,8 +123,10 @@ std::string MenuRoot() {
     y += 90;
   }
   s += Button("btnProfile", "BTN_PLAYERS", 890, 50);
-  s += Text("hello_label", "MENU_WELCOME", 170, 36, 300, 30);
-  s += Text("HelloText", "", 170, 70, 300, 30);
+  // Wide enough for the longest name the name field takes (19 letters of
+  // at most 18 pixels) on one line under "Welcome,".
+  s += Text("hello_label", "MENU_WELCOME", 200, 36, 360, 30);
+  s += Text("HelloText", "", 200, 70, 360, 30);
   s += Open("sprite", "cursor_regular", " texture=\"IMAGE_MENU_CURSOR\" _bCursor=\"1\" _bShow=\"0\"") +
        "<animation id=\"still\"><key frame=\"0\" position=\"0;0\" quad=\"0;0;32;0;32;32;0;32\"/></animation>"
        "</object>\n";
