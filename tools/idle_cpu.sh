@@ -23,6 +23,10 @@ trap 'rm -rf "$home"' EXIT
 export SDL_AUDIODRIVER=dummy
 [ "${SILVA_IDLE_DISPLAY:-0}" = 1 ] || export SDL_VIDEODRIVER=dummy
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
+# A runtime folder of its own: the game's one-copy lock lives there, so a
+# copy the user runs neither stops this one nor is stopped by it.
+export XDG_RUNTIME_DIR="$home/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 (cd demo && exec "$program" "$@") >"$home/out.log" 2>&1 &
 pid=$!
