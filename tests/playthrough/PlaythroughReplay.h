@@ -67,6 +67,7 @@ struct ReplayOutcome {
   double cpuSeconds = 0;      // process CPU time spent in the replay's main loop (all threads)
   double wallSeconds = 0;     // time the main loop took
   bool threeD = false;        // drawn on the 3D path
+  std::string system3D;       // the 3D system's kind ("software", "opengl"; "" when none)
   std::string screenshot;     // PNG of the screen after the last update ("" when none)
   std::string progressFile;   // where the game screen saved the progress
   uint32_t frameworkSeed = 0;  // the seed the framework took, from the demo file
@@ -160,6 +161,8 @@ inline ReplayOutcome ReplayDemo(const std::filesystem::path& contentFolder, cons
                           static_cast<double>(wallAfter.tv_nsec - wallBefore.tv_nsec) * 1e-9;
     outcome.frames = app->mDrawCount.load() - drawnBefore;
     outcome.threeD = app->mDisplay != nullptr && app->mDisplay->Is3DPath();
+    if (app->mDisplay != nullptr && app->mDisplay->Get3DSystem() != nullptr)
+      outcome.system3D = app->mDisplay->Get3DSystem()->GetKind();
     outcome.updates = app->mUpdateCount;
     // Fast forward draws once a second: draw the last state, then keep it.
     app->mWidgetManager->MarkAllDirty();

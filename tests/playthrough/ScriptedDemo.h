@@ -23,13 +23,17 @@ namespace Orvo::playthrough {
 
 class ScriptedDemo {
  public:
-  ScriptedDemo() {
-    // The stored choice "Is3D" = 0 (software drawing), the hardware test's
-    // results and the display state, as the recorder writes them.
+  // threeD is the stored choice "Is3D": false draws with 2D surfaces in
+  // software, true on the 3D path (the device is the command line's or the
+  // setting's, "-device3d=...").
+  explicit ScriptedDemo(bool threeD = false) {
+    // The stored choice "Is3D", the hardware test's results (no failure, no
+    // warning, no new result) and the display state, as the recorder writes
+    // them.
     DemoEvent is3D = DemoEvent::Command(DemoCommand::RegistryRead);
     is3D.mFlag = true;
     is3D.mNumber = REG_DWORD;
-    is3D.mBytes = {0, 0, 0, 0};
+    is3D.mBytes = {static_cast<uint8_t>(threeD ? 1 : 0), 0, 0, 0};
     At(0, is3D);
     for (int i = 0; i < 2; ++i) {
       Buffer text;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/pak/PakInterface.h"
+#include "gameplay/inventory/SceneInventory.h"
 #include "render/image/files/ImageLib.h"
 #include "scene/files/AnimationContainer.h"
 #include "scene/model/SceneObject.h"
