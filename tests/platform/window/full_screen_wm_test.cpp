@@ -2,7 +2,8 @@
 // test starts its own virtual X server (1280 x 1024) and an ordinary window
 // manager on it, opens the main window full screen with a 320 x 240 client
 // and checks that the picture shows letterboxed and centred at the largest
-// scale that fits, and that pointer positions map back through the bars.
+// scale that fits, whether the SDL presenter or OpenGL shows it, and that
+// pointer positions map back through the bars.
 
 // Test labels: realwindow
 #include <SDL.h>
@@ -13,9 +14,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/gl/GlSystem.h"
 #include "platform/window/DisplaySurface.h"
 #include "platform/window/Presenter.h"
 #include "platform/window/WindowSdl.h"
@@ -82,101 +85,148 @@ class FullScreenWithWindowManager : public ::testing::Test {
     if (mManager < 0) GTEST_FAIL() << "needs a window manager: openbox (package openbox)";
   }
   void TearDown() override {
-    mWindow.Close();
     SDL_Quit();
     Stop(mManager);
     Stop(mServer);
   }
 
-  // Pumps until the window covers the desktop; the window manager answers
-  // the full-screen request in its own time.
-  bool WaitForDesktopSize() {
-    for (int i = 0; i < 500; ++i) {
-      mWindow.PumpMessages();
-      int w = 0, h = 0;
-      SDL_GetWindowSize(mWindow.GetSdlWindow(), &w, &h);
-      if (w == kDesktopWidth && h == kDesktopHeight) return true;
-      SDL_Delay(10);
-    }
-    return false;
-  }
-
-  // Pumps until the window manager has framed the window (it then manages it).
-  void WaitForFrame() {
-    for (int i = 0; i < 300; ++i) {
-      mWindow.PumpMessages();
-      if (mWindow.GetFrameExtents().mTop > 0) return;
-      SDL_Delay(10);
-    }
-  }
-
   pid_t mServer = -1;
   pid_t mManager = -1;
-  WindowSdl mWindow;
-  PointerLog mLog{&mWindow};
 };
 
-TEST_F(FullScreenWithWindowManager, PictureIsLetterboxedAndThePointerMapsThroughTheBars) {
-  WindowStyle style;
-  style.mTitle = "Full screen test";
-  style.mClientX = 64;
-  style.mClientY = 64;
-  style.mClientWidth = kClientWidth;
-  style.mClientHeight = kClientHeight;
-  style.mVisible = true;
-  ASSERT_TRUE(mWindow.Open(style)) << mWindow.GetError();
-  mWindow.SetProcedure(&mLog);
-  WaitForFrame();
-  // Alt+Enter's way: the open window gets the full-screen style.
-  style.mFullScreen = true;
-  ASSERT_TRUE(mWindow.Open(style)) << mWindow.GetError();
-  ASSERT_TRUE(WaitForDesktopSize()) << "the window never covered the desktop";
+// Pumps until the window covers the desktop; the window manager answers
+// the full-screen request in its own time.
+bool WaitForDesktopSize(WindowSdl& window) {
+  for (int i = 0; i < 500; ++i) {
+    window.PumpMessages();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.GetSdlWindow(), &w, &h);
+    if (w == kDesktopWidth && h == kDesktopHeight) return true;
+    SDL_Delay(10);
+  }
+  return false;
+}
 
+// Pumps until the window manager has framed the window (it then manages it).
+void WaitForFrame(WindowSdl& window) {
+  for (int i = 0; i < 300; ++i) {
+    window.PumpMessages();
+    if (window.GetFrameExtents().mTop > 0) return;
+    SDL_Delay(10);
+  }
+}
+
+// How the frame reaches the window.
+enum class Shown { kSdlPresenter, kOpenGl };
+
+// Shows the frame in the window as the display does on that path and reads
+// back what the window got, rows from the top.
+::testing::AssertionResult ShowAndRead(Shown way, WindowSdl& window, const SurfacePtr& frame,
+                                       std::vector<uint32_t>& shown, int32_t& width, int32_t& height) {
+  if (way == Shown::kSdlPresenter) {
+    if (window.GetPresenter() == nullptr) return ::testing::AssertionFailure() << "no presenter";
+    window.GetPresenter()->Present(*frame);
+    if (!window.GetPresenter()->ReadWindowPixels(shown, width, height))
+      return ::testing::AssertionFailure() << SDL_GetError();
+    return ::testing::AssertionSuccess();
+  }
+  std::string error;
+  std::unique_ptr<GlSystem> gl = GlSystem::Create(&window, error);
+  if (gl == nullptr) return ::testing::AssertionFailure() << "no OpenGL on the window: " << error;
+  if (!gl->GetRenderer().AddTarget(frame)) return ::testing::AssertionFailure() << "the frame is no target";
+  SDL_GL_GetDrawableSize(window.GetSdlWindow(), &width, &height);
+  const SurfaceRect source{0, 0, frame->GetWidth(), frame->GetHeight()};
+  // The renderer's half of the present, read back before the swap (after
+  // it the back buffer's content is undefined).
+  if (!gl->GetRenderer().Present(*frame, source, width, height))
+    return ::testing::AssertionFailure() << "the renderer did not present";
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  gl->GetFunctions().ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  shown.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  // OpenGL counts the window's rows from the bottom.
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t* p = rgba.data() + (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + x) * 4;
+      shown[static_cast<size_t>(y) * static_cast<size_t>(width) + x] = uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    }
+  }
+  // The whole present, as the display makes it: the quad again and the swap.
+  if (gl->Present(frame, source, false) != kDisplayOk)
+    return ::testing::AssertionFailure() << "the present with its swap failed";
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(FullScreenWithWindowManager, PictureIsLetterboxedAndThePointerMapsThroughTheBars) {
   // 320 x 240 in 1280 x 1024: scale 4, 1280 x 960 with bars of 32 above and below.
   const PresentRect r = LetterboxRect(kClientWidth, kClientHeight, kDesktopWidth, kDesktopHeight);
   ASSERT_EQ(r, (PresentRect{0, 32, 1280, 960}));
 
-  DisplaySurface frame(kClientWidth, kClientHeight, SurfaceFormat::Xrgb8888(), SurfaceMemory::kSystem);
-  frame.FillRaw(nullptr, kPictureColour);
-  ASSERT_NE(mWindow.GetPresenter(), nullptr);
-  mWindow.GetPresenter()->Present(frame);
-  std::vector<uint32_t> shown;
-  int32_t shownW = 0, shownH = 0;
-  ASSERT_TRUE(mWindow.GetPresenter()->ReadWindowPixels(shown, shownW, shownH)) << SDL_GetError();
-  ASSERT_EQ(shownW, kDesktopWidth);
-  ASSERT_EQ(shownH, kDesktopHeight);
-  const auto at = [&](int x, int y) { return shown[static_cast<size_t>(y) * static_cast<size_t>(shownW) + x] & 0xFFFFFFu; };
   const struct {
-    int x, y;
-    uint32_t colour;
-  } probes[] = {{640, 16, 0}, {640, 31, 0}, {640, 32, kPictureColour}, {0, 512, kPictureColour},
-                {1279, 512, kPictureColour}, {640, 991, kPictureColour}, {640, 992, 0}, {640, 1010, 0}};
-  for (const auto& p : probes) EXPECT_EQ(at(p.x, p.y), p.colour) << p.x << "," << p.y;
+    const char* name;
+    Shown way;
+  } ways[] = {{"SDL presenter", Shown::kSdlPresenter}, {"OpenGL", Shown::kOpenGl}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    WindowSdl window;
+    PointerLog log{&window};
+    WindowStyle style;
+    style.mTitle = "Full screen test";
+    style.mClientX = 64;
+    style.mClientY = 64;
+    style.mClientWidth = kClientWidth;
+    style.mClientHeight = kClientHeight;
+    style.mVisible = true;
+    ASSERT_TRUE(window.Open(style)) << window.GetError();
+    window.SetProcedure(&log);
+    WaitForFrame(window);
+    // Alt+Enter's way: the open window gets the full-screen style.
+    style.mFullScreen = true;
+    ASSERT_TRUE(window.Open(style)) << window.GetError();
+    ASSERT_TRUE(WaitForDesktopSize(window)) << "the window never covered the desktop";
 
-  // Window pixels to the client's: through the scale and the top bar.
-  const struct {
-    int windowX, windowY, clientX, clientY;
-  } points[] = {{0, 32, 0, 0}, {640, 512, 160, 120}, {1279, 991, 319, 239}, {4, 36, 1, 1}};
-  for (const auto& p : points) {
-    mLog.mPointer.clear();
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.windowID = mWindow.GetSdlWindowId();
-    press.button.button = SDL_BUTTON_LEFT;
-    press.button.clicks = 1;
-    press.button.x = p.windowX;
-    press.button.y = p.windowY;
-    ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
-    mWindow.PumpMessages();
-    ASSERT_FALSE(mLog.mPointer.empty()) << p.windowX << "," << p.windowY;
-    const Message& m = mLog.mPointer.back();
-    EXPECT_EQ(m.mMessage, WM_LBUTTONDOWN);
-    EXPECT_EQ(GetXLParam(m.mLParam), p.clientX) << p.windowX << "," << p.windowY;
-    EXPECT_EQ(GetYLParam(m.mLParam), p.clientY) << p.windowX << "," << p.windowY;
-    SDL_Event release = press;
-    release.type = SDL_MOUSEBUTTONUP;
-    ASSERT_EQ(SDL_PushEvent(&release), 1);
-    mWindow.PumpMessages();
+    auto frame = std::make_shared<DisplaySurface>(kClientWidth, kClientHeight, SurfaceFormat::Xrgb8888(),
+                                                  SurfaceMemory::kSystem);
+    frame->FillRaw(nullptr, kPictureColour);
+    std::vector<uint32_t> shown;
+    int32_t shownW = 0, shownH = 0;
+    ASSERT_TRUE(ShowAndRead(way.way, window, frame, shown, shownW, shownH));
+    ASSERT_EQ(shownW, kDesktopWidth);
+    ASSERT_EQ(shownH, kDesktopHeight);
+    const auto at = [&](int x, int y) {
+      return shown[static_cast<size_t>(y) * static_cast<size_t>(shownW) + x] & 0xFFFFFFu;
+    };
+    const struct {
+      int x, y;
+      uint32_t colour;
+    } probes[] = {{640, 16, 0}, {640, 31, 0}, {640, 32, kPictureColour}, {0, 512, kPictureColour},
+                  {1279, 512, kPictureColour}, {640, 991, kPictureColour}, {640, 992, 0}, {640, 1010, 0}};
+    for (const auto& p : probes) EXPECT_EQ(at(p.x, p.y), p.colour) << p.x << "," << p.y;
+
+    // Window pixels to the client's: through the scale and the top bar.
+    const struct {
+      int windowX, windowY, clientX, clientY;
+    } points[] = {{0, 32, 0, 0}, {640, 512, 160, 120}, {1279, 991, 319, 239}, {4, 36, 1, 1}};
+    for (const auto& p : points) {
+      log.mPointer.clear();
+      SDL_Event press{};
+      press.type = SDL_MOUSEBUTTONDOWN;
+      press.button.windowID = window.GetSdlWindowId();
+      press.button.button = SDL_BUTTON_LEFT;
+      press.button.clicks = 1;
+      press.button.x = p.windowX;
+      press.button.y = p.windowY;
+      ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
+      window.PumpMessages();
+      ASSERT_FALSE(log.mPointer.empty()) << p.windowX << "," << p.windowY;
+      const Message& m = log.mPointer.back();
+      EXPECT_EQ(m.mMessage, WM_LBUTTONDOWN);
+      EXPECT_EQ(GetXLParam(m.mLParam), p.clientX) << p.windowX << "," << p.windowY;
+      EXPECT_EQ(GetYLParam(m.mLParam), p.clientY) << p.windowX << "," << p.windowY;
+      SDL_Event release = press;
+      release.type = SDL_MOUSEBUTTONUP;
+      ASSERT_EQ(SDL_PushEvent(&release), 1);
+      window.PumpMessages();
+    }
   }
 }
 
