@@ -51,6 +51,7 @@ struct EndState {
   int32_t listFound = -1;
   bool listWon = false;
   bool gemShown = false;
+  bool coverShown = false;  // the glade's black cover, up only while the opening is due
   int32_t taskStates[3] = {-1, -1, -1};  // intro_find, intro_take_gem, intro_pedestal
   size_t hintAvatars = 0;
   bool cellsShown = false;
@@ -111,6 +112,7 @@ class OffPathReplay : public ::testing::Test {
     end->listWon = won != 0;
     if (SceneObject* location = game->GetLocationRoot()) {
       if (SceneObject* gem = location->FindObject("gem")) end->gemShown = gem->IsEffectivelyVisible();
+      if (SceneObject* cover = location->FindObject("opening_cover")) end->coverShown = cover->IsEffectivelyVisible();
     }
     const char* ids[] = {"intro_find", "intro_take_gem", "intro_pedestal"};
     for (int i = 0; i < 3; ++i) {

@@ -39,6 +39,9 @@ TEST_F(OffPathReplay, NewGameActivatesOnlyTheFirstTask) {
   // The empty inventory is not shown while the list is.
   EXPECT_EQ(end.modeIndex, kInterfaceSpy);
   EXPECT_TRUE(end.spyAreaShown);
+  // The developers' start marks the opening played: the glade is not left
+  // under the cover its entry put up while the opening still seemed due.
+  EXPECT_FALSE(end.coverShown);
 }
 
 // The hall entered while the glade's list runs shows the inventory, with

@@ -230,9 +230,10 @@ std::string InterfaceSceneText() {
 // A new game begins with the opening cut-scene: the glade, where the game
 // screen starts every new game, is covered at once and, one update later,
 // hands over to the cut-scene, which comes back here. Once the opening has
-// played (the developers' start marks it played), the same update greets
-// the player instead, once: the hint button, the list's monologue and the
-// journal's first lines.
+// played (the developers' start marks it played, after the entry has put the
+// cover up), the same update takes the cover off and greets the player
+// instead, once: the hint button, the list's monologue and the journal's
+// first lines.
 namespace {
 
 std::string GladeOpening() {
@@ -247,7 +248,8 @@ std::string GladeOpening() {
          story::CheckVar("to_opening", story::kOpeningSeenVar, "~", 0,
                          R"(<object type="change_location" id="into_opening" _sLocationName="story_opening.story_opening"/>)") +
          story::CheckVar("opening_seen", story::kOpeningSeenVar, "~", 1,
-                         story::CheckVar("greet_once", "intro_main_greeted", "~", 0, greeting)) +
+                         story::SetVisible("uncover_seen", "opening_cover", false) +
+                             story::CheckVar("greet_once", "intro_main_greeted", "~", 0, greeting)) +
          "</childs></object></childs>\n  </object>\n";
 }
 
