@@ -51,7 +51,8 @@ struct EndState {
   int32_t listFound = -1;
   bool listWon = false;
   bool gemShown = false;
-  bool coverShown = false;  // the glade's black cover, up only while the opening is due
+  bool coverShown = false;
+  bool placedGemShown = false;  // the hall's gem on the pedestal  // the glade's black cover, up only while the opening is due
   int32_t taskStates[3] = {-1, -1, -1};  // intro_find, intro_take_gem, intro_pedestal
   size_t hintAvatars = 0;
   bool cellsShown = false;
@@ -113,6 +114,7 @@ class OffPathReplay : public ::testing::Test {
     if (SceneObject* location = game->GetLocationRoot()) {
       if (SceneObject* gem = location->FindObject("gem")) end->gemShown = gem->IsEffectivelyVisible();
       if (SceneObject* cover = location->FindObject("opening_cover")) end->coverShown = cover->IsEffectivelyVisible();
+      if (SceneObject* gem = location->FindObject("gem_placed")) end->placedGemShown = gem->IsEffectivelyVisible();
     }
     const char* ids[] = {"intro_find", "intro_take_gem", "intro_pedestal"};
     for (int i = 0; i < 3; ++i) {

@@ -28,6 +28,22 @@ using playthrough::kWalk;
 using playthrough::OffPathReplay;
 
 // A new game: only the first task of the story is active.
+// The gem set on the pedestal is a picture whose visibility the hall does
+// not keep when the player walks away: it is still there on the way back.
+TEST_F(OffPathReplay, TheGemOnThePedestalIsThereAfterWalkingAwayAndBack) {
+  playthrough::ScriptedDemo script;
+  script.Wait(kSettle);
+  for (const demo::Placement& at : {place::kShell, place::kFlower, place::kMushroom}) script.Click(at).Wait(kFlight);
+  script.Wait(100).Click(place::kGem).Wait(200).Click(place::kArchToHall).Wait(kWalk);
+  script.Click(demo::InventoryCell(0)).Wait(50).Click(place::kPedestal).Wait(300);
+  // The end's two texts, clicked through.
+  script.Click(place::kEndMessage).Wait(100).Click(place::kEndMessage).Wait(100);
+  script.Click(place::kDoorToGlade).Wait(kWalk).Click(place::kArchToHall).Wait(kWalk);
+  const EndState end = Replay(script);
+  EXPECT_EQ(end.location, "intro_hall");
+  EXPECT_TRUE(end.placedGemShown);
+}
+
 TEST_F(OffPathReplay, NewGameActivatesOnlyTheFirstTask) {
   playthrough::ScriptedDemo script;
   script.Wait(kSettle);

@@ -317,7 +317,11 @@ std::string IntroHallSceneText() {
          PageAction("page_hall_arrive", "page_hall", "hall_arrive", 2, 512, 384) + R"(</childs>
     </object>
     <object type="on_init" id="on_enter">
-     <childs><object type="set_interface" id="to_inventory" _sInterfaceType="INT_QUEST" _sInterfacePhase=""/></childs>
+     <childs><object type="set_interface" id="to_inventory" _sInterfaceType="INT_QUEST" _sInterfacePhase=""/>)" +
+         // A sprite's visibility is not among the states a location keeps:
+         // the gem set on the pedestal is shown again from its variable.
+         story::CheckVar("gem_was_placed", "intro_gem_placed", "~", 1,
+                         story::SetVisible("show_gem_again", "gem_placed", true)) + R"(</childs>
     </object>
    </childs>
   </object>

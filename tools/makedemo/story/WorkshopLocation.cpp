@@ -119,6 +119,9 @@ StoryLocation WorkshopLocation(const StoryOptions& options) {
       "   <object type=\"on_init\" id=\"on_enter\"><childs>" +
       CheckVar("parts_left", p1Won, "~", 0, SetMode("to_parts", "INT_KEY_ITEM", "p1", "C_WORKSHOP_PARTS")) +
       CheckVar("parts_done", p1Won, "~", 1, SetMode("to_inventory", "INT_QUEST", "")) +
+      // The open chest is a sprite, whose visibility the location does not
+      // keep: it is shown again from the variable its opening set.
+      CheckVar("chest_stays_open", "story_chest_open", "~", 1, SetVisible("show_open_chest_again", "chest_open", true)) +
       "</childs></object>\n"
       // The key-item mode stops the exits once the last part flies: they
       // work again when the search is won.
