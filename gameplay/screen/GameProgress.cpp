@@ -216,6 +216,12 @@ bool cGame::LoadGame(const std::string& playerName) {
       if (!installed(std::string("install_") + button)) continue;
       if (SceneObject* object = FindInterfaceObject(button)) object->SetVisible(true);
     }
+    // The two journal buttons stand in one place: with a page unread the
+    // plain one, shown by the interface scene itself, gives way, or both
+    // would show and reading the journal could not swap them back.
+    if (installed("install_btnBookNewPage")) {
+      if (SceneObject* book = FindInterfaceObject("btnBook")) book->SetVisible(false);
+    }
   }
   return true;
 }

@@ -2,8 +2,8 @@
 // and loaded into a new screen comes back (location, play mode, flags,
 // variables, inventory, journal, visited places), a flag saved as 0 is 0
 // after loading, a damaged or foreign file starts a new game and is kept
-// aside, a failed write is reported and keeps the old save, and long or
-// non-Latin player names save.
+// aside, a failed write is reported and keeps the old save, long or
+// non-Latin player names save, and an unread journal page keeps its button.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,6 +84,26 @@ TEST_F(GameProgressTest, ASavedGameComesBackInANewScreen) {
   EXPECT_EQ(Inventory()->FindCell("stick")->collected, 1);
   EXPECT_FALSE(game->mVisitedLocations.empty());
   EXPECT_EQ(game->mReservedBlock, std::vector<uint8_t>(ProgressRecord::kReservedSize, 0));
+}
+
+// A game saved with a journal page unread comes back with the "new page"
+// button in place of the plain one, and reading the journal swaps them back.
+TEST_F(GameProgressTest, AnUnreadJournalPageComesBackAsTheNewPageButtonAlone) {
+  Enter("loc_a");
+  game->SetBookNewPage(true);
+  ASSERT_TRUE(game->SaveGame("tester"));
+
+  NewScreen();
+  ASSERT_TRUE(game->LoadGame("tester"));
+  SceneObject* book = InterfaceObject("btnBook");
+  SceneObject* fresh = InterfaceObject("btnBookNewPage");
+  ASSERT_NE(book, nullptr);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_TRUE(fresh->IsEffectivelyVisible());
+  EXPECT_FALSE(book->IsEffectivelyVisible()) << "both journal buttons shown";
+  game->SetBookNewPage(false);
+  EXPECT_TRUE(book->IsEffectivelyVisible());
+  EXPECT_EQ(Var("install_btnBookNewPage"), 0);
 }
 
 TEST_F(GameProgressTest, ADamagedOrForeignFileStartsANewGameAndIsKeptAside) {
