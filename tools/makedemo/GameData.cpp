@@ -146,6 +146,7 @@ T_INTRO_GEM;Take the gem
 H_INTRO_GEM;Something glitters in the moss by the path.
 T_INTRO_PEDESTAL;Set the gem on the pedestal
 H_INTRO_PEDESTAL;The empty pedestal in the hall waits for a gem.
+right_text;%d left
 ISPY_SHELL;Shell
 ISPY_FLOWER;Flower
 ISPY_MUSHROOM;Mushroom
@@ -187,7 +188,7 @@ std::string InterfaceSceneText() {
     <object type="checkbox" id="chkInvLock">)" + Still(40, 690, 24, 24) + R"(</object>
    </childs>
   </object>
-  <object type="text" id="right_text" font="FONT_GENERAL">)" + Still(960, 660, 100, 30) + R"(</object>
+  <object type="text" id="right_text" font="FONT_GENERAL" text_align="1">)" + Still(966, 722, 108, 30) + R"(</object>
   <object type="text" id="center_text" font="FONT_GENERAL">)" + Still(512, 640, 400, 30) + R"(</object>
   <object id="item_mark"/>
   <object type="sprite" id="item_preview">)" + Still(512, 340, 160, 160) + R"(</object>
