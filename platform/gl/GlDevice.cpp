@@ -53,11 +53,20 @@ Soft3DSettings DrawingEveryScene(Soft3DSettings settings) {
 }  // namespace
 
 GlDevice::GlDevice(const Soft3DSettings& settings, Soft3DFaultsPtr faults, SurfacePtr target, GlRenderer& renderer)
-    : Soft3DDevice(DrawingEveryScene(settings), std::move(faults), std::move(target)), mRenderer(renderer) {}
+    : Soft3DDevice(DrawingEveryScene(settings), std::move(faults), std::move(target)),
+      mRenderer(renderer),
+      mSkipRepeated(settings.mSkipRepeatedScenes) {}
+
+GlDevice::~GlDevice() { DrawHeld(); }
 
 int32_t GlDevice::SetRenderTarget(const SurfacePtr& target) {
   if (target != nullptr && target->GetFormat().mBitCount >= 8 && !mRenderer.AddTarget(target))
     return kDisplayInvalidPixelFormat;
+  // What is held goes to the target it was meant for.
+  if (target != GetRenderTarget()) {
+    DrawHeld();
+    if (IsInScene()) mSceneClean = false;
+  }
   mStateStale = true;
   return Soft3DDevice::SetRenderTarget(target);
 }
@@ -88,6 +97,7 @@ const GlDrawState& GlDevice::CurrentState(bool lines) {
   if (mStateStale || mState.mLines != lines) {
     mState = StateForDraw(lines);
     mStateStale = false;
+    ++mStateSerial;
   }
   return mState;
 }
@@ -106,15 +116,130 @@ int32_t GlDevice::Clear(uint32_t argb, float /*z*/, uint32_t /*stencil*/) {
   if (const int32_t r = Faults().Check(Soft3DCall::kClear); r != 0) return r;
   if (GetRenderTarget() == nullptr) return kSoft3DInvalidCall;
   if (GetRenderTarget()->IsLocked()) return kDisplaySurfaceBusy;
+  if (mSkipRepeated && IsInScene()) {
+    mScenes[mCurrent].AddClear(argb, Clip());
+    if (Hold()) return 0;
+  }
   mRenderer.Clear(*GetRenderTarget(), Clip(), argb);
   return 0;
 }
 
-int32_t GlDevice::EndScene() {
-  const int32_t r = Soft3DDevice::EndScene();
-  if (r == 0) mRenderer.Flush();
-  return r;
+int32_t GlDevice::BeginScene() {
+  if (const int32_t r = Soft3DDevice::BeginScene(); r != 0) return r;
+  mCurrent ^= 1;
+  mScenes[mCurrent].Clear();
+  mHeld = 0;
+  mSceneClean = true;
+  mVersionAtBegin = GetRenderTarget() != nullptr ? GetRenderTarget()->GetContentVersion() : 0;
+  if (!mSkipRepeated || !mLastClean || !Untouched()) {
+    mSteady = false;
+    return 0;
+  }
+  // The renderer tells one holder at a time, the textures one watcher.
+  if (mBackoff > 0 || mRenderer.GetHolder() != nullptr) return 0;
+  mHolding = true;
+  mRenderer.HoldFor(GetRenderTarget().get(), this);
+  SetTextureWriteWatch(&GlDevice::OnTextureWrite, this);
+  return 0;
 }
+
+int32_t GlDevice::EndScene() {
+  if (const int32_t r = Soft3DDevice::EndScene(); r != 0) return r;
+  if (!mSkipRepeated) {
+    mRenderer.Flush();
+    return 0;
+  }
+  const GlSceneRecord& scene = mScenes[mCurrent];
+  const bool repeated =
+      mHolding && mHeld == scene.Size() && scene.Size() == mScenes[mCurrent ^ 1].Size() && scene.Size() > 0;
+  if (repeated && mSteady) {
+    // The target has the scene's picture already, and so has the window.
+    StopHolding();
+    mHeld = 0;
+    ++mDroppedScenes;
+    return 0;
+  }
+  if (repeated) {
+    mSteady = LeavesPictureAsItIs();
+    if (!mSteady) mBackoff = kCompareBackoffScenes;
+  } else {
+    DrawHeld();
+    mRenderer.Flush();
+    mSteady = false;
+    if (mBackoff > 0) --mBackoff;
+  }
+  NoteSceneEnd();
+  return 0;
+}
+
+bool GlDevice::Untouched() {
+  const SurfacePtr& target = GetRenderTarget();
+  return target != nullptr && target.get() == mLastTarget && mRenderer.GetChanges(*target) == mChangesAtEnd &&
+         target->GetContentVersion() == mVersionAtEnd;
+}
+
+void GlDevice::NoteSceneEnd() {
+  const SurfacePtr& target = GetRenderTarget();
+  mLastTarget = target.get();
+  mLastClean = false;
+  if (target == nullptr) return;
+  // Software wrote or read the target during the scene (the card's drawing
+  // leaves the version as it is).
+  mLastClean = mSceneClean && target->GetContentVersion() == mVersionAtBegin;
+  mChangesAtEnd = mRenderer.GetChanges(*target);
+  mVersionAtEnd = target->GetContentVersion();
+}
+
+bool GlDevice::Hold() {
+  if (!mHolding) return false;
+  const GlSceneRecord& scene = mScenes[mCurrent];
+  const size_t at = scene.Size() - 1;
+  if (at < mScenes[mCurrent ^ 1].Size() && scene.SameCommand(at, mScenes[mCurrent ^ 1], at)) {
+    ++mHeld;
+    return true;
+  }
+  DrawHeld();
+  return false;
+}
+
+void GlDevice::StopHolding() {
+  if (!mHolding) return;
+  mHolding = false;
+  if (mRenderer.GetHolder() == this) mRenderer.HoldFor(nullptr, nullptr);
+  SetTextureWriteWatch(nullptr, nullptr);
+}
+
+void GlDevice::DrawHeld() {
+  if (!mHolding) return;
+  StopHolding();
+  DrawCommands(mHeld);
+}
+
+void GlDevice::DrawCommands(size_t count) {
+  const GlSceneRecord& scene = mScenes[mCurrent];
+  for (size_t i = 0; i < count; ++i) {
+    const GlCommand& c = scene.At(i);
+    if (c.mClear) mRenderer.Clear(*GetRenderTarget(), c.mClip, c.mArgb);
+    else Send(c.mType, c.mFvf, scene.BytesOf(c), c.mCount, c.mCull, scene.StateOf(c));
+  }
+  mHeld = 0;
+}
+
+bool GlDevice::LeavesPictureAsItIs() {
+  const DisplaySurface& target = *GetRenderTarget();
+  ++mComparedScenes;
+  StopHolding();
+  const uint64_t changes = mRenderer.GetChanges(target);
+  uint64_t before = 0, after = 0;
+  const bool read = mRenderer.HashPicture(target, before);
+  DrawCommands(mHeld);
+  mRenderer.Flush();
+  if (!read || !mRenderer.HashPicture(target, after) || after != before) return false;
+  mRenderer.SetUnchangedSince(target, changes);
+  return true;
+}
+
+void GlDevice::OnTextureWrite(void* device) { static_cast<GlDevice*>(device)->DrawHeld(); }
 
 GlDrawState GlDevice::StateForDraw(bool lines) const {
   GlDrawState state;
@@ -156,13 +281,23 @@ GlDrawState GlDevice::StateForDraw(bool lines) const {
 int32_t GlDevice::DrawPrimitive(Primitive type, uint32_t fvf, const void* vertices, uint32_t count) {
   if (const int32_t r = BeginDraw(type, fvf, vertices, count); r != 0) return r;
   if (GetRenderTarget()->IsLocked()) return kDisplaySurfaceBusy;
+  const uint32_t cull = GetRenderState(RenderState::kCullMode);
+  const GlDrawState& state = CurrentState(type == Primitive::kLineStrip);
+  if (mSkipRepeated) {
+    mScenes[mCurrent].AddDraw(type, fvf, vertices, count, cull, state, mStateSerial);
+    if (Hold()) return 0;
+  }
+  Send(type, fvf, static_cast<const uint8_t*>(vertices), count, cull, state);
+  return 0;
+}
+
+void GlDevice::Send(Primitive type, uint32_t fvf, const uint8_t* bytes, uint32_t count, uint32_t cull,
+                    const GlDrawState& state) {
   const uint32_t stride = VertexStride(fvf);
-  const auto* bytes = static_cast<const uint8_t*>(vertices);
   mDecoded.resize(count);
   for (uint32_t i = 0; i < count; ++i) mDecoded[i] = Decode(bytes + static_cast<size_t>(i) * stride, fvf);
 
   mIndices.clear();
-  const uint32_t cull = GetRenderState(RenderState::kCullMode);
   const auto triangle = [&](uint32_t i, uint32_t j, uint32_t k, bool flipped) {
     const GlVertex &a = mDecoded[i], &b = mDecoded[j], &c = mDecoded[k];
     if (IsCulledTriangle(cull, a.mX, a.mY, b.mX, b.mY, c.mX, c.mY, flipped)) return;
@@ -183,9 +318,7 @@ int32_t GlDevice::DrawPrimitive(Primitive type, uint32_t fvf, const void* vertic
       break;
   }
   if (!mIndices.empty())
-    mRenderer.Draw(*GetRenderTarget(), CurrentState(type == Primitive::kLineStrip), mDecoded.data(), mDecoded.size(),
-                   mIndices.data(), mIndices.size());
-  return 0;
+    mRenderer.Draw(*GetRenderTarget(), state, mDecoded.data(), mDecoded.size(), mIndices.data(), mIndices.size());
 }
 
 }  // namespace platform

@@ -118,6 +118,29 @@ bool SameRect(const SurfaceRect& a, const SurfaceRect& b) {
   return a.mLeft == b.mLeft && a.mTop == b.mTop && a.mRight == b.mRight && a.mBottom == b.mBottom;
 }
 
+// Four independent lanes of multiply and rotate over 4-byte pixels: a few
+// tenths of a millisecond for a whole frame, next to the read-back before it.
+uint64_t HashPixels(const uint8_t* bytes, size_t size) {
+  uint64_t lanes[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x85EBCA77C2B2AE63ull};
+  const auto mix = [](uint64_t h, uint64_t w) {
+    h ^= w * 0x9E3779B97F4A7C15ull;
+    return ((h << 31) | (h >> 33)) * 0xC2B2AE3D27D4EB4Full;
+  };
+  size_t i = 0;
+  for (; i + 32 <= size; i += 32) {
+    uint64_t w[4];
+    std::memcpy(w, bytes + i, 32);
+    for (int k = 0; k < 4; ++k) lanes[k] = mix(lanes[k], w[k]);
+  }
+  // The tail, a pixel at a time.
+  for (; i + 4 <= size; i += 4) {
+    uint32_t w;
+    std::memcpy(&w, bytes + i, 4);
+    lanes[(i >> 2) & 3] = mix(lanes[(i >> 2) & 3], w);
+  }
+  return mix(mix(lanes[0], lanes[1]), mix(lanes[2], lanes[3]));
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(const GlFunctions& gl, bool es) : mGl(gl), mEs(es) {}
@@ -309,6 +332,7 @@ bool GlRenderer::UseTarget(Target& target) {
 }
 
 void GlRenderer::Fetch(DisplaySurface& surface) {
+  ReleaseHeld(surface);
   Target* target = TargetOf(surface);
   if (target == nullptr || !Ready()) return;
   if (mBatchTarget == &surface) Flush();
@@ -322,6 +346,7 @@ void GlRenderer::Fetch(DisplaySurface& surface) {
 }
 
 void GlRenderer::Written(DisplaySurface& surface) {
+  ReleaseHeld(surface);
   Target* target = TargetOf(surface);
   if (target == nullptr) return;
   // Drawing queued for the card comes before this write.
@@ -335,6 +360,7 @@ void GlRenderer::Written(DisplaySurface& surface) {
 }
 
 void GlRenderer::Clear(const DisplaySurface& surface, const SurfaceRect& clip, uint32_t argb) {
+  ReleaseHeld(surface);
   Target* target = TargetOf(surface);
   if (target == nullptr || !Ready()) return;
   Flush();
@@ -428,6 +454,7 @@ bool GlRenderer::SameBatch(const DisplaySurface& target, const GlDrawState& stat
 
 void GlRenderer::Draw(const DisplaySurface& surface, const GlDrawState& state, const GlVertex* vertices,
                       size_t vertexCount, const uint32_t* indices, size_t indexCount) {
+  ReleaseHeld(surface);
   if (indexCount == 0 || TargetOf(surface) == nullptr || !Ready()) return;
   if (vertexCount > kMaxBatchVertices) {
     // More corners than 16-bit indices reach: send the primitives unshared,
@@ -549,6 +576,7 @@ void GlRenderer::Sweep() {
 
 bool GlRenderer::Present(const DisplaySurface& frame, const SurfaceRect& source, int32_t windowWidth,
                          int32_t windowHeight) {
+  ReleaseHeld(frame);
   if (!Ready()) return false;
   Target* target = TargetOf(frame);
   if (target == nullptr) return false;
@@ -599,11 +627,38 @@ bool GlRenderer::Present(const DisplaySurface& frame, const SurfaceRect& source,
 
 bool GlRenderer::IsShown(const DisplaySurface& frame, const SurfaceRect& source, int32_t windowWidth,
                          int32_t windowHeight) {
+  ReleaseHeld(frame);
   Target* target = TargetOf(frame);
   if (target == nullptr || !Ready()) return false;
   if (mBatchTarget == &frame) Flush();
   return target->mShownChanges == target->mChanges && target->mShownWidth == windowWidth &&
          target->mShownHeight == windowHeight && SameRect(target->mShownSource, source);
+}
+
+uint64_t GlRenderer::GetChanges(const DisplaySurface& surface) {
+  Target* target = TargetOf(surface);
+  if (target == nullptr) return 0;
+  if (mBatchTarget == &surface) Flush();
+  return target->mChanges;
+}
+
+void GlRenderer::SetUnchangedSince(const DisplaySurface& surface, uint64_t changes) {
+  if (Target* target = TargetOf(surface); target != nullptr) target->mChanges = changes;
+}
+
+bool GlRenderer::HashPicture(const DisplaySurface& surface, uint64_t& hash) {
+  ReleaseHeld(surface);
+  Target* target = TargetOf(surface);
+  if (target == nullptr || !Ready()) return false;
+  if (mBatchTarget == &surface) Flush();
+  if (target->mMemoryNewer) Upload(*target);
+  const size_t bytes = static_cast<size_t>(target->mWidth) * static_cast<size_t>(target->mHeight) * 4;
+  mScratch.resize(bytes);
+  mGl.BindFramebuffer(GL_FRAMEBUFFER, target->mFramebuffer);
+  mGl.ReadPixels(0, 0, target->mWidth, target->mHeight, GL_RGBA, GL_UNSIGNED_BYTE, mScratch.data());
+  ++mTraffic.mReadBacks;
+  hash = HashPixels(mScratch.data(), bytes);
+  return true;
 }
 
 void GlRenderer::ForgetShown() {

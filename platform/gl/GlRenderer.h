@@ -62,6 +62,17 @@ struct GlDrawState {
   bool mLines = false;
 };
 
+// A device that holds back its drawing into a target, to drop it should
+// the scene repeat the last one: whatever else touches that target first
+// has it draw what it holds.
+class GlHeldDrawing {
+ public:
+  virtual void DrawHeld() = 0;
+
+ protected:
+  ~GlHeldDrawing() = default;
+};
+
 class GlRenderer : public SurfaceSync {
  public:
   GlRenderer(const GlFunctions& gl, bool es);
@@ -103,6 +114,23 @@ class GlRenderer : public SurfaceSync {
 
   void Fetch(DisplaySurface& surface) override;
   void Written(DisplaySurface& surface) override;
+
+  // One holder at a time (null: none); it is let go before it is asked.
+  void HoldFor(const DisplaySurface* target, GlHeldDrawing* holder) {
+    mHeldTarget = target;
+    mHolder = holder;
+  }
+  GlHeldDrawing* GetHolder() const { return mHolder; }
+  // Counts what drew into the target (the queued batch included): equal
+  // counts, nothing drew in between.
+  uint64_t GetChanges(const DisplaySurface& surface);
+  // The drawing since the count was `changes` left the picture as it was
+  // (the caller compared): the count goes back, so a window that showed
+  // the picture then shows it still.
+  void SetUnchangedSince(const DisplaySurface& surface, uint64_t changes);
+  // A hash of the card's copy of the target, read back for it; false when
+  // it cannot be read.
+  bool HashPicture(const DisplaySurface& surface, uint64_t& hash);
 
   // What went to and came from the card since the start: tests of batching
   // and of the memory/card hand-over, and the frame benchmark, read them.
@@ -158,6 +186,13 @@ class GlRenderer : public SurfaceSync {
   void FillBuffer(uint32_t target, size_t& capacity, const void* data, size_t bytes);
 
   bool Ready() const { return !mLost && (!mUse || mUse()); }
+  // Anyone but the holder touches the target: the holder draws first.
+  void ReleaseHeld(const DisplaySurface& surface) {
+    if (mHolder == nullptr || mHeldTarget != &surface) return;
+    GlHeldDrawing* holder = mHolder;
+    HoldFor(nullptr, nullptr);
+    holder->DrawHeld();
+  }
 
   const GlFunctions& mGl;
   bool mEs;
@@ -182,6 +217,8 @@ class GlRenderer : public SurfaceSync {
   // The addressing and filtering each card texture has now.
   std::unordered_map<uint32_t, GlSampler> mSamplerOf;
   std::vector<uint8_t> mScratch;
+  const DisplaySurface* mHeldTarget = nullptr;
+  GlHeldDrawing* mHolder = nullptr;
 
   // The batch waiting to be sent.
   const DisplaySurface* mBatchTarget = nullptr;

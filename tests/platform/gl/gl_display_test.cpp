@@ -1,7 +1,8 @@
 // The display driver on the OpenGL system: it is chosen when a context can
 // be made, the hardware test runs on it, drawing on the card and drawing in
 // software meet on the screen, frames are shown letterboxed by the card,
-// and a lost context takes the display's path for a lost device.
+// a frame that repeats the last is neither drawn nor sent, and a lost
+// context takes the display's path for a lost device.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl/GlDevice.h"
 #include "platform/gl/GlSystem.h"
 #include "platform/gl/ProcessorRenderer.h"
 #include "platform/window/WindowSdl.h"
@@ -144,23 +146,24 @@ TEST(GlDisplay, TheFrameIsShownLetterboxedByTheCard) {
 // A frame drawn wholly on the card and shown goes to memory and back for
 // nothing: no read-back, no target upload, and textures that did not change
 // are not sent again. Only a software touch of the screen reads it back.
+// (The sprites move: a frame that repeats the last is not drawn at all.)
 TEST(GlDisplay, AFrameOnTheCardIsShownWithoutCopiesThroughMemory) {
   GlDisplay d;
   REQUIRE_GL(d);
   DDImage sprite(d.driver.get());
   std::vector<uint32_t> bits(16 * 16, 0x80FF8040u);
   sprite.SetBits(bits.data(), 16, 16, true);
-  const auto frame = [&] {
+  const auto frame = [&](int32_t shift) {
     Graphics g(d.driver->GetScreenImage());
     g.SetColor(RgbaColor(10, 20, 30, 255));
     g.FillRect(0, 0, 64, 48);
-    for (int i = 0; i < 4; ++i) g.DrawImage(&sprite, i * 12, i * 8);
+    for (int i = 0; i < 4; ++i) g.DrawImage(&sprite, i * 12 + shift, i * 8);
     ASSERT_TRUE(d.driver->Present(nullptr)) << d.driver->GetLastError();
   };
-  frame();  // the sprite's texture goes to the card once
+  frame(0);  // the sprite's texture goes to the card once
   const platform::GlRenderer& renderer = d.Gl()->GetRenderer();
   const platform::GlRenderer::Traffic before = renderer.GetTraffic();
-  for (int i = 0; i < 3; ++i) frame();
+  for (int i = 1; i < 4; ++i) frame(i);
   const platform::GlRenderer::Traffic& after = renderer.GetTraffic();
   EXPECT_EQ(after.mReadBacks, before.mReadBacks);
   EXPECT_EQ(after.mTargetUploads, before.mTargetUploads);
@@ -201,6 +204,143 @@ TEST(GlDisplay, AFrameTheWindowShowsIsNotSentAgain) {
   SDL_PushEvent(&exposed);
   ASSERT_TRUE(d.driver->Present(nullptr)) << d.driver->GetLastError();
   EXPECT_EQ(gl.GetSwaps(), swaps + 3) << "an uncovered window gets the frame again";
+}
+
+// A frame drawn again with nothing changed is neither drawn nor sent to the
+// window; a moved vertex, another state, new texels in a texture (before
+// the frame, or in its middle after drawing with the old ones), software
+// drawing into the frame, a clear outside the scene or an uncovered window
+// each bring the swap back, and a frame that blends over its own picture
+// is drawn every time. After every frame the picture is the one a device
+// drawing every scene makes.
+TEST(GlDisplay, AFrameDrawnAgainUnchangedIsNeitherDrawnNorSent) {
+  struct Step {
+    const char* name;
+    int32_t spriteX;
+    int32_t drawMode;           // of the sprite: 0 blended, 1 additive
+    uint32_t texel;             // the sprite's texels
+    bool overlayOnly;           // no background: blends over the last picture
+    bool expose;                // the window is uncovered before the frame
+    bool swaps;                 // the frame goes to the window
+    uint32_t laterTexel = 0;    // not 0: the sprite's texels at the end, drawn once more
+    bool softwareFill = false;  // a fill in software between the sprite and the overlay
+    bool clearFirst = false;    // the device clears the frame outside a scene first
+  };
+  const uint32_t texel = 0xC0FF8040u, otherTexel = 0xC04080FFu;
+  const Step steps[] = {
+      {"first frame", 10, 0, texel, false, false, true},
+      {"drawn again, unchanged", 10, 0, texel, false, false, false},
+      {"and again", 10, 0, texel, false, false, false},
+      {"a vertex moved", 11, 0, texel, false, false, true},
+      {"unchanged after the move", 11, 0, texel, false, false, false},
+      {"another state", 11, 1, texel, false, false, true},
+      {"unchanged after the state", 11, 1, texel, false, false, false},
+      {"new texels", 11, 1, otherTexel, false, false, true},
+      {"unchanged after the texels", 11, 1, otherTexel, false, false, false},
+      {"software drawing in the middle", 11, 1, otherTexel, false, false, true, 0, true},
+      {"drawn again without it", 11, 1, otherTexel, false, false, true},
+      {"unchanged after the software drawing", 11, 1, otherTexel, false, false, false},
+      {"the window uncovered", 11, 1, otherTexel, false, true, true},
+      {"unchanged after uncovering", 11, 1, otherTexel, false, false, false},
+      {"a clear outside the scene first", 11, 1, otherTexel, false, false, true, 0, false, true},
+      {"new texels in the middle", 11, 1, otherTexel, false, false, true, texel},
+      {"blending over its own picture", 11, 1, otherTexel, true, false, true},
+      {"the same blending again", 11, 1, otherTexel, true, false, true},
+      {"and again", 11, 1, otherTexel, true, false, true},
+      {"the whole frame back", 11, 1, otherTexel, false, false, true},
+  };
+  // Runs the steps; pictures[i] is the frame after step i.
+  const auto run = [&](bool skip, std::vector<std::vector<uint32_t>>& pictures) {
+    GlDisplay d;
+    REQUIRE_GL(d);
+    if (!skip) {
+      // The device is made anew on the same context, with the setting.
+      d.Gl()->GetSettings().mSkipRepeatedScenes = false;
+      ASSERT_EQ(d.driver->StartDisplay(&d.window, true), RESULT_OK) << d.driver->GetLastError();
+      ASSERT_NE(d.Gl(), nullptr);
+    }
+    auto* device = dynamic_cast<platform::GlDevice*>(d.driver->GetD3D()->GetDevice());
+    ASSERT_NE(device, nullptr);
+    const platform::GlSystem& gl = *d.Gl();
+    DDImage sprite(d.driver.get());
+    uint32_t spriteTexel = 0;
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::string(skip ? "skipping: " : "reference: ") + step.name);
+      if (step.texel != spriteTexel) {
+        std::vector<uint32_t> bits(16 * 16, step.texel);
+        bits[5] = 0xFF000000u;  // a texture not of one colour
+        sprite.SetBits(bits.data(), 16, 16, true);
+        spriteTexel = step.texel;
+      }
+      if (step.expose) {
+        SDL_Event exposed{};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        exposed.window.windowID = SDL_GetWindowID(d.window.GetSdlWindow());
+        SDL_PushEvent(&exposed);
+      }
+      if (step.clearFirst) {
+        ASSERT_EQ(device->Clear(0xFF00FF00u, 1.0f, 0), 0);
+      }
+      const uint64_t swaps = gl.GetSwaps();
+      {
+        Graphics g(d.driver->GetScreenImage());
+        if (!step.overlayOnly) {
+          g.SetColor(RgbaColor(20, 40, 60, 255));
+          g.FillRect(0, 0, 64, 48);
+          g.SetDrawMode(step.drawMode);
+          g.DrawImage(&sprite, step.spriteX, 8);
+          g.SetDrawMode(0);
+        }
+        if (step.softwareFill) {
+          const platform::SurfaceRect rect{30, 2, 40, 12};
+          ASSERT_EQ(d.driver->GetDrawSurface()->FillRaw(&rect, 0x00FF00FFu), 0);
+        }
+        g.SetColor(RgbaColor(255, 255, 255, 96));
+        g.FillRect(4, 30, 40, 10);
+        if (step.laterTexel != 0) {
+          std::vector<uint32_t> bits(16 * 16, step.laterTexel);
+          sprite.SetBits(bits.data(), 16, 16, true);
+          spriteTexel = step.laterTexel;
+          g.DrawImage(&sprite, 40, 20);
+        }
+      }
+      ASSERT_TRUE(d.driver->Present(nullptr)) << d.driver->GetLastError();
+      if (skip) {
+        EXPECT_EQ(gl.GetSwaps(), swaps + (step.swaps ? 1 : 0));
+      }
+      std::vector<uint32_t>& picture = pictures.emplace_back();
+      for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64; ++x) picture.push_back(d.Pixel(x, y));
+    }
+    if (skip) {
+      // Compared: the first repeat after each change, and the blending
+      // frame's, which then waits. Dropped: the repeats after a compared one.
+      EXPECT_EQ(device->GetComparedScenes(), 6u);
+      EXPECT_EQ(device->GetDroppedScenes(), 3u);
+    } else {
+      EXPECT_EQ(device->GetDroppedScenes(), 0u);
+      EXPECT_EQ(device->GetComparedScenes(), 0u);
+    }
+  };
+  std::vector<std::vector<uint32_t>> reference, skipping;
+  run(false, reference);
+  run(true, skipping);
+  ASSERT_EQ(reference.size(), std::size(steps));
+  ASSERT_EQ(skipping.size(), std::size(steps));
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(steps[i].name);
+    EXPECT_TRUE(skipping[i] == reference[i]) << "the picture differs from the one drawn every frame";
+    if (i == 0) continue;
+    if (!steps[i].overlayOnly && !steps[i - 1].overlayOnly && steps[i].swaps) {
+      // (Uncovering the window, or a clear the frame covers, shows nothing new.)
+      EXPECT_TRUE(skipping[i] != skipping[i - 1] || steps[i].expose || steps[i].clearFirst)
+          << "a change that shows nothing tests nothing";
+    }
+    if (steps[i].overlayOnly && steps[i - 1].overlayOnly) {
+      EXPECT_TRUE(reference[i] != reference[i - 1]) << "the blending frame changes its own picture";
+    }
+  }
 }
 
 TEST(GlDisplay, ALostContextTakesTheLostDevicePath) {
