@@ -429,7 +429,9 @@ struct GlDisplay {
   std::unique_ptr<Images> images;
 };
 
-void GlFrame(benchmark::State& state, const FrameContent& content) {
+// moving: a sprite drawn last moves by a pixel every frame, so that no
+// frame repeats the last and each is held to its end, then drawn.
+void GlFrame(benchmark::State& state, const FrameContent& content, bool moving = false) {
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no display (run under xvfb-run)");
     return;
@@ -441,9 +443,11 @@ void GlFrame(benchmark::State& state, const FrameContent& content) {
     state.SkipWithError("no OpenGL context");
     return;
   }
+  int32_t frame = 0;
   const auto draw = [&] {
     Graphics g(d.driver->GetScreenImage());
     DrawFrame(g, *d.images, content);
+    if (moving) g.DrawImage(d.images->sprite.get(), 8 + (++frame & 1), 8);
   };
   // Settle textures and shaders before timing.
   draw();
@@ -496,6 +500,7 @@ void GlFrame(benchmark::State& state, const FrameContent& content) {
 }
 
 void BM_Gl_LightPresent(benchmark::State& s) { GlFrame(s, kLight); }
+void BM_Gl_LightMovingPresent(benchmark::State& s) { GlFrame(s, kLight, true); }
 void BM_Gl_BusyPresent(benchmark::State& s) { GlFrame(s, kBusy); }
 void BM_Gl_Particles2000Present(benchmark::State& s) { GlFrame(s, kParticles); }
 
@@ -670,6 +675,7 @@ BENCHMARK(BM_Soft3D_Scene1280)->MeasureProcessCPUTime()->Unit(benchmark::kMicros
 BENCHMARK(BM_Memory_Light)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memory_Busy)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Gl_LightPresent)->MeasureProcessCPUTime()->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Gl_LightMovingPresent)->MeasureProcessCPUTime()->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Gl_BusyPresent)->MeasureProcessCPUTime()->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Gl_Particles2000Present)->MeasureProcessCPUTime()->UseManualTime()->Unit(benchmark::kMicrosecond);
 
