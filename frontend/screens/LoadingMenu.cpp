@@ -2,6 +2,8 @@
 
 #include "frontend/screens/LoadingMenu.h"
 
+#include <typeinfo>
+
 #include "app/AppBase.h"
 #include "frontend/screens/ScreenIndex.h"
 #include "scene/model/SceneObject.h"
@@ -28,6 +30,8 @@ void CLoadingMenuGame::Update() {
   if (SceneObject* button = mRoot->FindObject("btn")) button->SetVisible(true);
   mReady = true;
 }
+
+bool CLoadingMenuGame::DrawsSceneOnly() const { return typeid(*this) == typeid(CLoadingMenuGame); }
 
 void CLoadingMenuGame::KeyUp(int32_t key) {
   cMenu::KeyUp(key);

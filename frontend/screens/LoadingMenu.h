@@ -42,6 +42,9 @@ class CLoadingMenuGame : public cMenu {
   bool mReady = false;
   bool mContinued = false;
 
+ protected:
+  bool DrawsSceneOnly() const override;
+
  private:
   LoadingStatus mDefaultStatus;
   LoadingStatus* mStatus;

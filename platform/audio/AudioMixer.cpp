@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/audio/AudioBuffer.h"
 #include "platform/audio/AudioMixerCore.h"
 #include "platform/audio/AudioStream.h"
@@ -42,11 +46,32 @@ void MixerCore::Render(int16_t* out, size_t frames) {
   for (MixerVoice* voice : mVoices) {
     voice->MixInto(acc, frames, mOutputRate);
   }
-  const float master = static_cast<float>(mMasterGain);
-  for (size_t i = 0; i < frames * 2; ++i) {
+  ConvertMix(acc, frames * 2, static_cast<float>(mMasterGain), out);
+}
+
+void ConvertMixPlain(const float* acc, size_t samples, float master, int16_t* out) {
+  for (size_t i = 0; i < samples; ++i) {
     const float v = std::nearbyint(acc[i] * master);
     out[i] = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
   }
+}
+
+void ConvertMix(const float* acc, size_t samples, float master, int16_t* out) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Clipped first, so that the conversion (to nearest, ties to even, as the
+  // default rounding mode has it) never leaves 32 bits; the pack then only
+  // narrows.
+  const __m128 scale = _mm_set1_ps(master);
+  const __m128 low = _mm_set1_ps(-32768.0f);
+  const __m128 high = _mm_set1_ps(32767.0f);
+  for (; i + 8 <= samples; i += 8) {
+    const __m128 a = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(acc + i), scale), low), high);
+    const __m128 b = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(acc + i + 4), scale), low), high);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b)));
+  }
+#endif
+  ConvertMixPlain(acc + i, samples - i, master, out + i);
 }
 
 void MixerCore::SetMasterGain(double gain) {

@@ -14,6 +14,12 @@ namespace platform {
 // Play positions are 32.32 fixed point; this scales the fraction to [0, 1).
 inline constexpr float kFractionScale = 1.0f / 4294967296.0f;
 
+// The mix's output: acc scaled by master, rounded to nearest (ties to even)
+// and clipped to 16 bits. The first is the reference; the second gives the
+// same samples, several at a time.
+void ConvertMixPlain(const float* acc, size_t samples, float master, int16_t* out);
+void ConvertMix(const float* acc, size_t samples, float master, int16_t* out);
+
 // One voice as the mix loop sees it. MixInto runs with the core's lock held.
 class MixerVoice {
  public:

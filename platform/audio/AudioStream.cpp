@@ -71,6 +71,10 @@ struct AudioStream::State final : MixerVoice {
       return;
     }
     const uint64_t step = (static_cast<uint64_t>(rate) << 32) / outputRate;
+    if (step == uint64_t{1} << 32) {
+      MixAtOutputRate(acc, frames);
+      return;
+    }
     for (size_t n = 0; n < frames; ++n) {
       const uint64_t index = Fill(position >> 32);
       if (index >= pendingFrames) {
@@ -90,6 +94,34 @@ struct AudioStream::State final : MixerVoice {
   }
 
   bool IsActive() const override { return activity == Activity::kPlaying; }
+
+  // The stream at the output's own rate: every position is a whole frame,
+  // so the resampling above adds each frame as it is. Here whole runs of
+  // decoded frames are added at once, with the same sums.
+  void MixAtOutputRate(float* acc, size_t frames) {
+    size_t n = 0;
+    while (n < frames) {
+      const uint64_t index = Fill(position >> 32);
+      if (index >= pendingFrames) {
+        activity = Activity::kStopped;
+        return;
+      }
+      const size_t run = static_cast<size_t>(std::min<uint64_t>(pendingFrames - index, frames - n));
+      const int16_t* frame = pending.data() + index * channels;
+      float* out = acc + 2 * n;
+      if (channels == 2) {
+        for (size_t i = 0; i < 2 * run; ++i) out[i] += static_cast<float>(frame[i]) * gain;
+      } else {
+        for (size_t i = 0; i < run; ++i) {
+          const float v = static_cast<float>(frame[i]) * gain;
+          out[2 * i] += v;
+          out[2 * i + 1] += v;
+        }
+      }
+      position += static_cast<uint64_t>(run) << 32;
+      n += run;
+    }
+  }
 };
 
 AudioStream::AudioStream(std::shared_ptr<MixerCore> core, std::unique_ptr<State> state)

@@ -233,6 +233,12 @@ void DDImage::Create(int32_t width, int32_t height) {
   BitsChanged();
 }
 
+bool DDImage::GetContentStamp(uint64_t* bits, uint64_t* surface) const {
+  MemoryImage::GetContentStamp(bits, surface);
+  *surface = mSurface != nullptr ? mSurface->GetContentVersion() : 0;
+  return true;
+}
+
 void DDImage::BitsChanged() {
   MemoryImage::BitsChanged();
   mSurface.reset();

@@ -74,6 +74,9 @@ class DDImage : public MemoryImage {
   void DeleteExtraBuffers() override;
   void ReInit() override;
   void BitsChanged() override;
+  // The change counter of the pixels in memory and the content version of
+  // the surface, which drawing into the image changes.
+  bool GetContentStamp(uint64_t* bits, uint64_t* surface) const override;
   void CommitBits() override;
   void DeleteNativeData() override;
   void Create(int32_t width, int32_t height) override;

@@ -92,4 +92,6 @@ void Image::SetMatrices(const float*, const float*, const float*) {}
 
 void Image::ResetMatrices() {}
 
+bool Image::GetContentStamp(uint64_t* /*bits*/, uint64_t* /*surface*/) const { return false; }
+
 }  // namespace Orvo

@@ -63,6 +63,11 @@ class Image {
   // Gives the target this image's cel grid and a copy of its animation.
   void CopyAttributesTo(Image* target) const;
 
+  // Two numbers that change whenever the image's pixels may have changed,
+  // so that a picture drawn from it can be told from an earlier one; false
+  // when the image cannot tell, as a plain Image cannot.
+  virtual bool GetContentStamp(uint64_t* bits, uint64_t* surface) const;
+
   // ---- drawing operations ----
 
   // Polygons are filled only by the 3D path; false means nothing was drawn.

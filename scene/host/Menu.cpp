@@ -3,8 +3,11 @@
 
 #include "scene/host/Menu.h"
 
+#include <typeinfo>
+
 #include "app/AppBase.h"
 #include "render/graphics/Graphics.h"
+#include "render/image/SignatureImage.h"
 #include "scene/model/SceneObject.h"
 
 namespace Orvo {
@@ -25,7 +28,33 @@ void cMenu::AttachedToManager(WidgetManager* manager) { WidgetContainer::Attache
 
 void cMenu::Update() {
   AnimationCore::Update();
-  MarkDirty();
+  mUpdated = true;
+}
+
+void cMenu::UpdateAll(ModalFlags* flags) {
+  mUpdated = false;
+  Widget::UpdateAll(flags);
+  // After the subclass's own update and the children's, which may move the
+  // scene too.
+  if (mUpdated && !PictureStaysAsDrawn()) MarkDirty();
+}
+
+bool cMenu::DrawsSceneOnly() const { return typeid(*this) == typeid(cMenu); }
+
+bool cMenu::PictureStaysAsDrawn() {
+  if (!DrawsSceneOnly() || !mRoot->IsTreeDrawSideEffectFree()) {
+    mSignatureKnown = false;
+    return false;
+  }
+  SignatureImage probe(mWidth, mHeight);
+  {
+    Graphics g(&probe);
+    Draw(&g);
+  }
+  const bool same = mSignatureKnown && probe.IsReliable() && probe.GetSignature() == mSignature;
+  mSignature = probe.GetSignature();
+  mSignatureKnown = probe.IsReliable();
+  return same;
 }
 
 void cMenu::Draw(Graphics* g) {

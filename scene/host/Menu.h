@@ -2,7 +2,8 @@
 
 // The full-window screen that shows one scene: a widget that is also the
 // scene's host and the listener of its named controls. It forwards updates,
-// drawing and input to the scene and marks itself dirty after each. The
+// drawing and input to the scene and marks itself dirty after each input; an
+// update marks it dirty only when the picture it draws may have changed. The
 // front end's menus and the game screen derive from it; it lives here, below
 // both, so each can.
 //
@@ -29,6 +30,8 @@ class cMenu : public Widget, public AnimationCore, public InterListener {
 
   void AttachedToManager(WidgetManager* manager) override;
   void Update() override;
+  // Runs the update, then marks the screen dirty unless the picture stays.
+  void UpdateAll(ModalFlags* flags) override;
   void Draw(Graphics* g) override;
   void KeyChar(wchar_t character) override;
   void KeyDown(int32_t key) override;
@@ -42,8 +45,21 @@ class cMenu : public Widget, public AnimationCore, public InterListener {
   // Every object of the scene learns which button was pressed.
   void OnButtonClick(const std::string& name) override;
 
+ protected:
+  // Whether Draw draws the scene and nothing else: only then can the
+  // screen tell from the scene whether its picture changed. A subclass
+  // that draws more answers false unless it says otherwise.
+  virtual bool DrawsSceneOnly() const;
+
  private:
+  // Draws the screen into a signature and compares it with the one after
+  // the last update: true when drawing again would give the same picture.
+  bool PictureStaysAsDrawn();
+
   bool mRootWasVisible = false;
+  bool mUpdated = false;
+  bool mSignatureKnown = false;
+  uint64_t mSignature = 0;
 };
 
 }  // namespace Orvo

@@ -5,6 +5,7 @@
 #include "scene/model/SceneObject.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "core/util/StringUtils.h"
 #include "scene/files/AnimationContainer.h"
@@ -250,6 +251,8 @@ void SceneObject::Update(float dt) {
 }
 
 void SceneObject::Draw(Graphics& /*g*/) {}
+
+bool SceneObject::HasSideEffectFreeDraw() const { return typeid(*this) == typeid(SceneObject); }
 
 void SceneObject::OnGameLoaded() { LoadState(); }
 

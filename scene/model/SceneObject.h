@@ -85,6 +85,13 @@ class SceneObject : public SceneObjectPlayerListener, public ilist_node_d {
   virtual void NotifyTransformChanged();
   virtual void Draw(Graphics& g);
   virtual void DrawTree(Graphics& g);
+  // Whether drawing this object does nothing but draw through the Graphics
+  // it is given, so that drawing it once more, anywhere, changes nothing.
+  // Each class answers for itself alone: a subclass that has not looked at
+  // its own drawing answers false.
+  virtual bool HasSideEffectFreeDraw() const;
+  // The same for the whole subtree DrawTree would walk.
+  bool IsTreeDrawSideEffectFree() const;
   virtual void OnInit() {}
   virtual void LoadState() {}
   virtual void SaveState() {}

@@ -186,6 +186,13 @@ void SceneObject::DrawTree(Graphics& g) {
   ForEachChild(*this, [&g](SceneObject* c) { c->DrawTree(g); });
 }
 
+bool SceneObject::IsTreeDrawSideEffectFree() const {
+  // The class first: one that draws its own tree may draw while hidden.
+  if (!HasSideEffectFreeDraw()) return false;
+  if (!mEffectiveVisible) return true;
+  return !AnyChild(*this, [](SceneObject* c) { return !c->IsTreeDrawSideEffectFree(); });
+}
+
 // ---- Input -------------------------------------------------------------------
 
 bool SceneObject::DispatchMouseDown(int32_t x, int32_t y, int32_t clickCount) {

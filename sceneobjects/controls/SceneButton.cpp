@@ -2,6 +2,8 @@
 
 #include "sceneobjects/controls/SceneButton.h"
 
+#include <typeinfo>
+
 #include "render/graphics/Graphics.h"
 #include "scene/model/InterListener.h"
 #include "scene/model/SceneTextHelpers.h"
@@ -89,6 +91,8 @@ void SceneButton::Update(float dt) {
   SceneSprite::Update(dt);
   mFadeAlpha = StepCrossFade(mFadeAlpha);
 }
+
+bool SceneButton::HasSideEffectFreeDraw() const { return typeid(*this) == typeid(SceneButton); }
 
 void SceneButton::Draw(Graphics& g) {
   if (!mEffectiveVisible) return;

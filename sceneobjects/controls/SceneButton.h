@@ -27,6 +27,7 @@ class SceneButton : public SceneSprite {
   void ResolveResources() override;
   void Update(float dt) override;
   void Draw(Graphics& g) override;
+  bool HasSideEffectFreeDraw() const override;
   // The state cells from the image's number of columns.
   void OnInit() override;
   void MouseMove(int32_t x, int32_t y) override;

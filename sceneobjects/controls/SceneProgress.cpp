@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "core/util/StringUtils.h"
 #include "render/graphics/Graphics.h"
@@ -98,6 +99,8 @@ bool SceneProgress::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/
   mDragging = false;
   return true;
 }
+
+bool SceneProgress::HasSideEffectFreeDraw() const { return typeid(*this) == typeid(SceneProgress); }
 
 void SceneProgress::Draw(Graphics& g) {
   SceneSprite::Draw(g);

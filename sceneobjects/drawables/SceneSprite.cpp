@@ -4,6 +4,7 @@
 #include "sceneobjects/drawables/SceneSprite.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "core/util/StringUtils.h"
 #include "render/image/memory/MemoryImage.h"
@@ -126,6 +127,8 @@ void SceneSprite::ApplyKey(const SceneObjectKey* key) {
   mCellColumn = spriteKey->mCellColumn;
   mCellRow = spriteKey->mCellRow;
 }
+
+bool SceneSprite::HasSideEffectFreeDraw() const { return typeid(*this) == typeid(SceneSprite); }
 
 void SceneSprite::Draw(Graphics& g) {
   if (mImage == nullptr || IsEmpty(mSourceRect)) return;

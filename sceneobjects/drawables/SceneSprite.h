@@ -36,6 +36,7 @@ class SceneSprite : public ScenePolygon {
   // Looks the image up again when it was missing at load.
   void ResolveResources() override;
   void Draw(Graphics& g) override;
+  bool HasSideEffectFreeDraw() const override;
   bool HitTest(int32_t x, int32_t y) override;
   bool GetRandomPoint(ScenePoint* point) override;
   SceneObject* Clone(const std::string& newId, SceneObject* newParent) override;

@@ -160,6 +160,12 @@ void MemoryImage::Clear() {
   BitsChanged();
 }
 
+bool MemoryImage::GetContentStamp(uint64_t* bits, uint64_t* surface) const {
+  *bits = static_cast<uint32_t>(mChangeCounter);
+  *surface = 0;
+  return true;
+}
+
 void MemoryImage::BitsChanged() {
   ++mChangeCounter;
   mBitsChanged = true;

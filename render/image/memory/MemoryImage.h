@@ -114,6 +114,8 @@ class MemoryImage : public Image {
   bool HasRLAlphaData() const { return mRLAlphaData != nullptr; }
   bool HasRLAdditiveData() const { return mRLAdditiveData != nullptr; }
   int32_t GetChangeCounter() const { return mChangeCounter; }
+  // The change counter: every change of the pixels goes through BitsChanged.
+  bool GetContentStamp(uint64_t* bits, uint64_t* surface) const override;
   uint32_t GetTextureOptions() const { return mTextureOptions; }
   void SetTextureOptions(uint32_t options) { mTextureOptions = options; }
   // Created, deleted and cleared by the 3D path only.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/audio/AudioBuffer.h"
+#include "platform/audio/AudioMixerCore.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioStream.h"
 #include "platform/audio/AudioVolume.h"
@@ -194,6 +196,85 @@ TEST(MixerTest, StreamsPlayPauseLoopAndEnd) {
   stream->Play(true);
   EXPECT_EQ(Left(Render(mixer, 5)), (std::vector<int16_t>{0, 1, 2, 0, 1}));  // 0.5 rounds to even
   EXPECT_EQ(stream->GetActivity(), platform::AudioStream::Activity::kPlaying);
+}
+
+// A stream of known frames at a chosen rate and channel count, read in
+// uneven pieces so that runs of decoded frames end anywhere.
+class PatternSource : public platform::AudioStreamSource {
+ public:
+  PatternSource(std::vector<int16_t> samples, uint32_t channels) : mSamples(std::move(samples)), mChannels(channels) {}
+  uint32_t Channels() const override { return mChannels; }
+  uint32_t SampleRate() const override { return 44100; }
+  size_t Read(int16_t* out, size_t frames) override {
+    const size_t left = (mSamples.size() - mNext) / mChannels;
+    const size_t n = std::min({frames, left, size_t{777}});
+    std::copy_n(mSamples.begin() + static_cast<std::ptrdiff_t>(mNext), n * mChannels, out);
+    mNext += n * mChannels;
+    return n;
+  }
+  bool SeekFrame(uint64_t frame) override {
+    mNext = static_cast<size_t>(frame) * mChannels;
+    return true;
+  }
+
+ private:
+  std::vector<int16_t> mSamples;
+  uint32_t mChannels;
+  size_t mNext = 0;
+};
+
+std::vector<int16_t> Pattern(size_t count) {
+  std::vector<int16_t> samples(count);
+  for (size_t i = 0; i < count; ++i) samples[i] = static_cast<int16_t>((i * 7919) % 65536 - 32768);
+  return samples;
+}
+
+// A stream at the output's rate is added run by run; a buffer voice of the
+// same samples is added frame by frame: both must give the same mix, over
+// chunk and render boundaries, in mono and stereo, and end together.
+TEST(MixerTest, StreamAtTheOutputRateMixesAsTheBufferOfItsFrames) {
+  for (uint32_t channels : {1u, 2u}) {
+    SCOPED_TRACE(channels);
+    const std::vector<int16_t> samples = Pattern(5000 * channels + channels);
+    AudioMixer streamMixer, bufferMixer;
+    auto stream = streamMixer.CreateStream(std::make_unique<PatternSource>(samples, channels));
+    auto buffer = bufferMixer.CreateBuffer(PcmFormat{static_cast<uint16_t>(channels), 44100, 16},
+                                           testing::Samples16(samples));
+    ASSERT_TRUE(stream && buffer);
+    stream->Play(true);
+    ASSERT_TRUE(buffer->Play(false));
+    for (size_t frames : {1u, 2047u, 2048u, 3u, 1000u, 500u}) {
+      SCOPED_TRACE(frames);
+      ASSERT_EQ(Render(streamMixer, frames), Render(bufferMixer, frames));
+    }
+    EXPECT_EQ(stream->GetActivity(), platform::AudioStream::Activity::kStopped);
+  }
+}
+
+TEST(MixerTest, StreamAtTheOutputRateLoopsWithItsGain) {
+  AudioMixer mixer;
+  auto stream = mixer.CreateStream(std::make_unique<PatternSource>(std::vector<int16_t>{4, -4, 10, 3}, 2));
+  stream->SetLooping(true);
+  stream->SetGain(0.25);
+  stream->Play(true);
+  EXPECT_EQ(Render(mixer, 5), (std::vector<int16_t>{1, -1, 2, 1, 1, -1, 2, 1, 1, -1}));  // 2.5 and 0.75 round to 2 and 1
+}
+
+// The mix's conversion to 16 bits, several samples at a time, against the
+// plain one: rounding ties to even, clipping at both ends, lengths that do
+// not fill the last group.
+TEST(MixerTest, MixConversionMatchesThePlainOne) {
+  const std::vector<float> values = {0.0f,     -0.0f,    0.5f,      1.5f,      2.5f,     -0.5f,     -1.5f,
+                                     -2.5f,    32766.5f, 32767.49f, 32767.5f,  32768.0f, 40000.0f,  1e9f,
+                                     -32767.5f, -32768.5f, -32769.0f, -1e9f,  123.456f, -98.765f, 16383.75f};
+  for (float master : {1.0f, 0.5f, 0.3f, 0.0f}) {
+    for (size_t length = 0; length <= values.size(); ++length) {
+      std::vector<int16_t> plain(length, 1), fast(length, 2);
+      platform::ConvertMixPlain(values.data(), length, master, plain.data());
+      platform::ConvertMix(values.data(), length, master, fast.data());
+      ASSERT_EQ(plain, fast) << "master " << master << ", length " << length;
+    }
+  }
 }
 
 // The output rests while nothing plays: the mixer must say so exactly, and

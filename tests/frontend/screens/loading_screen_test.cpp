@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/widgets/WidgetManager.h"
 #include "frontend/screens/LoadingMenu.h"
+#include "render/image/memory/MemoryImage.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/controls/SceneProgress.h"
+#include "sceneobjects/drawables/SceneSprite.h"
 #include "tests/frontend/screens/ScreensTestSupport.h"
 
 namespace Orvo::screens_test {
@@ -31,6 +34,8 @@ class LoadingScreenTest : public ::testing::Test {
   void SetUp() override {
     folder.Write("data/loading.xml", SceneFile("Loading", kLoadingObjects));
     folder.Write("data/loading_bare.xml", SceneFile("Loading", ""));
+    folder.Write("data/loading_text.xml",
+                 SceneFile("Loading", std::string(kLoadingObjects) + "  <object type=\"text\" id=\"words\"/>\n"));
   }
   SceneObject* Object(CLoadingMenuGame& screen, const std::string& id) { return screen.GetRoot()->FindObject(id); }
 
@@ -103,6 +108,53 @@ TEST_F(LoadingScreenTest, ASceneWithoutItsObjectsStillBecomesReadyAndContinues) 
   EXPECT_TRUE(screen.mReady);
   screen.MouseUp(1, 1, 1);
   EXPECT_EQ(frontEnd.fades, std::vector<int32_t>{4});
+}
+
+// The screen stands still between loading steps: an update marks it dirty
+// only when drawing it again would give another picture, whether the change
+// came from the scene, the screen's own update or a picture's pixels. A scene
+// holding an object whose class has not vouched for its drawing is drawn
+// after every update.
+TEST_F(LoadingScreenTest, AnUpdateMarksTheScreenDirtyOnlyWhenItsPictureChanges) {
+  MemoryImage picture;
+  picture.Create(8, 8);
+  WidgetManager manager(nullptr);
+  // How many updates in a row mark the screen dirty before one leaves it
+  // clean (at most 10).
+  const auto dirtyUpdates = [&manager](Widget& screen) {
+    int count = 0;
+    for (; count < 10; ++count) {
+      screen.mDirty = false;
+      manager.mDirty = false;
+      if (!manager.UpdateFrame()) break;
+    }
+    return count;
+  };
+  CLoadingMenuGame screen("loading", "Loading", &status);
+  for (const char* id : {"bar", "loading_text", "btn"})
+    dynamic_cast<SceneSprite*>(Object(screen, id))->SetImage(&picture);
+  manager.AddChild(&screen);
+  EXPECT_EQ(dirtyUpdates(screen), 1) << "the first picture";
+  EXPECT_EQ(dirtyUpdates(screen), 0) << "nothing moved";
+
+  // The screen's update sets the bar after the scene's; the scene's next
+  // update moves it.
+  status.progress = 0.5;
+  EXPECT_EQ(dirtyUpdates(screen), 2) << "the bar moved";
+  picture.BitsChanged();
+  EXPECT_EQ(dirtyUpdates(screen), 1) << "a picture's pixels changed";
+  status.progress = 1.0;
+  status.completed = true;
+  EXPECT_GE(dirtyUpdates(screen), 1) << "the bar filled and the button shows";
+  EXPECT_EQ(dirtyUpdates(screen), 0);
+  Object(screen, "btn")->SetVisible(false);
+  EXPECT_EQ(dirtyUpdates(screen), 1) << "a script hid the button";
+  manager.RemoveChild(&screen);
+
+  CLoadingMenuGame withText("loading_text", "Loading", &status);
+  manager.AddChild(&withText);
+  EXPECT_EQ(dirtyUpdates(withText), 10) << "text has not vouched for its drawing";
+  manager.RemoveChild(&withText);
 }
 
 }  // namespace
