@@ -17,8 +17,11 @@ namespace {
 
 // Without a device the clock renders in steps of this length.
 constexpr std::chrono::milliseconds kClockPeriod{10};
-// With a device, how often the output looks whether the mixer went quiet.
-constexpr std::chrono::milliseconds kQuietPoll{100};
+// With a device, how often the output looks whether the mixer went quiet: a
+// quarter of the hold, so that it rests at most a quarter late, within these
+// bounds (a long poll wakes an idle program seldom).
+constexpr std::chrono::milliseconds kQuietPollMin{10};
+constexpr std::chrono::milliseconds kQuietPollMax{500};
 
 // What the audio layers wrote while the device opened: their usual remarks
 // when it did; when it did not, the raw lines that say so, which only a
@@ -127,8 +130,9 @@ void AudioOutput::RunUntilQuiet(std::unique_lock<std::mutex>& lock) {
   const auto start = Clock::now();
   auto heard = start;
   uint64_t rendered = 0;
+  const auto quietPoll = std::clamp<std::chrono::milliseconds>(mHold / 4, kQuietPollMin, kQuietPollMax);
   while (!mStop) {
-    mWake.wait_for(lock, mDevice != 0 ? kQuietPoll : kClockPeriod, [this] { return mStop; });
+    mWake.wait_for(lock, mDevice != 0 ? quietPoll : kClockPeriod, [this] { return mStop; });
     if (mStop) return;
     const auto now = Clock::now();
     if (mDevice == 0) {
