@@ -43,13 +43,29 @@ struct Lanes {
     _mm256_maskstore_epi32(reinterpret_cast<int*>(p), FirstMask(n), v);
   }
   static Vec Zero() { return _mm256_setzero_si256(); }
-  // row[(u + i × du) >> 16] for the eight pixels i (the sums wrap as the
-  // span's 32-bit coordinates do; the caller keeps the columns inside).
-  static Vec GatherColumns(const uint32_t* row, uint32_t u, uint32_t du) {
+  // The u of eight pixels in a row, u + i × du for i = 0..7, and the step to
+  // the next eight (the sums wrap as the span's 32-bit coordinates do).
+  struct Columns {
+    __m256i u;
+    __m256i step;
+  };
+  static Columns StartColumns(uint32_t u, uint32_t du) {
     const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
                                              _mm256_set1_epi32(static_cast<int>(du)));
-    const __m256i columns = _mm256_srli_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), steps), 16);
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), columns, 4);
+    return {_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), steps),
+            _mm256_set1_epi32(static_cast<int>(du * 8u))};
+  }
+  // row[u >> 16] for the eight pixels, then the columns step on; the caller
+  // keeps the columns inside the row.
+  static Vec GatherNext(const uint32_t* row, Columns& columns) {
+    const __m256i at = _mm256_srli_epi32(columns.u, 16);
+    columns.u = _mm256_add_epi32(columns.u, columns.step);
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), at, 4);
+  }
+  // The same for the first n (0..8) pixels only, the rest clear and unread.
+  static Vec GatherFirst(const uint32_t* row, const Columns& columns, int32_t n) {
+    return _mm256_mask_i32gather_epi32(Zero(), reinterpret_cast<const int*>(row), _mm256_srli_epi32(columns.u, 16),
+                                       FirstMask(n), 4);
   }
   static Vec Set32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
   static Vec Set16(int16_t v) { return _mm256_set1_epi16(v); }
@@ -100,10 +116,25 @@ struct Lanes {
     for (int32_t i = 0; i < n; ++i) p[i] = words[i];
   }
   static Vec Zero() { return _mm_setzero_si128(); }
-  // row[(u + i × du) >> 16] for the four pixels i.
-  static Vec GatherColumns(const uint32_t* row, uint32_t u, uint32_t du) {
-    return _mm_setr_epi32(static_cast<int>(row[u >> 16]), static_cast<int>(row[(u + du) >> 16]),
-                          static_cast<int>(row[(u + 2 * du) >> 16]), static_cast<int>(row[(u + 3 * du) >> 16]));
+  // The u of the next four pixels in a row and its per-pixel step.
+  struct Columns {
+    uint32_t u;
+    uint32_t du;
+  };
+  static Columns StartColumns(uint32_t u, uint32_t du) { return {u, du}; }
+  // row[(u + i × du) >> 16] for the four pixels i, then the columns step on.
+  static Vec GatherNext(const uint32_t* row, Columns& c) {
+    const Vec texels = _mm_setr_epi32(static_cast<int>(row[c.u >> 16]), static_cast<int>(row[(c.u + c.du) >> 16]),
+                                      static_cast<int>(row[(c.u + 2 * c.du) >> 16]),
+                                      static_cast<int>(row[(c.u + 3 * c.du) >> 16]));
+    c.u += 4 * c.du;
+    return texels;
+  }
+  // The first n (0..4) only, the rest clear and unread.
+  static Vec GatherFirst(const uint32_t* row, const Columns& c, int32_t n) {
+    alignas(16) uint32_t words[4] = {0, 0, 0, 0};
+    for (int32_t i = 0; i < n; ++i) words[i] = row[(c.u + static_cast<uint32_t>(i) * c.du) >> 16];
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(words));
   }
   static Vec Set32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
   static Vec Set16(int16_t v) { return _mm_set1_epi16(v); }

@@ -124,6 +124,26 @@ SILVA_RASTER_INLINE void StraightRow(Pixel* run, const uint32_t* source, int32_t
   for (; k < length; ++k) shade.Pixel(run + k, source[k]);
 }
 
+#if SILVA_RASTER_QUADS
+// Pixels along one texture row, all inside, pixel k taking the column
+// (u + k × du) >> 16: the columns are picked a vector at a time, the last
+// few through a padded vector as StraightRow's are.
+template <class Pixel, class Shade>
+SILVA_RASTER_INLINE void ScaledRow(Pixel* run, const uint32_t* row, uint32_t u, uint32_t du, int32_t length,
+                                   Shade& shade) {
+  Lanes::Columns columns = Lanes::StartColumns(u, du);
+  int32_t k = 0;
+  for (; k + kQuadPixels <= length; k += kQuadPixels) shade.PixelVector(run + k, Lanes::GatherNext(row, columns));
+  if (k < length) {
+    const int32_t rest = length - k;
+    alignas(32) uint32_t pixels[kQuadPixels];
+    StoreQuad(pixels, Lanes::LoadFirst(run + k, rest));
+    shade.PixelVector(pixels, Lanes::GatherFirst(row, columns, rest));
+    Lanes::StoreFirst(run + k, LoadQuad(pixels), rest);
+  }
+}
+#endif
+
 // Calls shade.Pixel(pixel, texel) for every pixel of the span with the
 // nearest texel.
 template <class Pixel, class Shade>
@@ -165,14 +185,12 @@ SILVA_RASTER_INLINE void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uin
 #if SILVA_RASTER_QUADS
       if constexpr (HasQuads<Shade>::value) {
         if ((v >> 16) == (lastV >> 16)) {
-          // Along one texture row (a picture scaled, not turned): the row's
-          // columns are picked a vector at a time.
-          const uint32_t* row = texture.bits + w * (v >> 16);
-          for (; i + kQuadPixels <= inside.end; i += kQuadPixels) {
-            shade.PixelVector(dest + i, Lanes::GatherColumns(row, u, du));
-            u += du * kQuadPixels;
-            v += dv * kQuadPixels;
-          }
+          // Along one texture row (a picture scaled, not turned).
+          const int32_t length = inside.end - i;
+          ScaledRow(dest + i, texture.bits + w * (v >> 16), u, du, length, shade);
+          i = inside.end;
+          u += du * static_cast<uint32_t>(length);
+          v += dv * static_cast<uint32_t>(length);
         }
         for (; i + kQuadPixels <= inside.end; i += kQuadPixels) {
           alignas(32) uint32_t texels[kQuadPixels];
