@@ -121,6 +121,17 @@ struct ModulatedShade {
                                  std::is_same_v<Modulation, TintModulation>;
   Quad mFactors;
   bool mOpaqueLanes = false;
+  template <class Loop>
+  SILVA_RASTER_INLINE void WithVectorStep(Loop loop) {
+    if constexpr (kQuads) {
+      if (mOpaqueLanes) {
+        loop([this](uint32_t* pixels, Quad texels)
+                 SILVA_RASTER_LAMBDA { StoreQuad(pixels, ModulateOpaqueQuad(texels, mFactors)); });
+        return;
+      }
+    }
+    loop([this](uint32_t* pixels, Quad texels) SILVA_RASTER_LAMBDA { PixelVector(pixels, texels); });
+  }
   SILVA_RASTER_INLINE void PixelVector(typename Target::Pixel* pixels, Quad texels) {
     if constexpr (kQuads) {
       if (mOpaqueLanes) {
@@ -174,15 +185,28 @@ struct BlendNearestShade {
       (std::is_same_v<Modulation, NoModulation> || std::is_same_v<Modulation, TintModulation>);
   Quad mFactors;
   bool mLanesFit = true;
+  static constexpr bool kArgb = std::is_same_v<Target, ArgbTarget>;
+  static constexpr bool kTint = std::is_same_v<Modulation, TintModulation>;
+  template <class Loop>
+  SILVA_RASTER_INLINE void WithVectorStep(Loop loop) {
+    if (mLanesFit) {
+      loop([this](uint32_t* pixels, Quad texels) SILVA_RASTER_LAMBDA {
+        if (!BlendNearestQuad<kArgb, kTint>(pixels, texels, mFactors)) PixelsOneByOne(pixels, texels);
+      });
+    } else {
+      loop([this](uint32_t* pixels, Quad texels) SILVA_RASTER_LAMBDA { PixelsOneByOne(pixels, texels); });
+    }
+  }
   SILVA_RASTER_INLINE void PixelVector(typename Target::Pixel* pixels, Quad texels) {
     if constexpr (kQuads) {
-      constexpr bool kArgb = std::is_same_v<Target, ArgbTarget>;
-      constexpr bool kTint = std::is_same_v<Modulation, TintModulation>;
       if (mLanesFit && BlendNearestQuad<kArgb, kTint>(pixels, texels, mFactors)) return;
-      alignas(32) uint32_t t[kQuadPixels];
-      StoreQuad(t, texels);
-      for (int i = 0; i < kQuadPixels; ++i) Pixel(pixels + i, t[i]);
+      PixelsOneByOne(pixels, texels);
     }
+  }
+  SILVA_RASTER_INLINE void PixelsOneByOne(typename Target::Pixel* pixels, Quad texels) {
+    alignas(32) uint32_t t[kQuadPixels];
+    StoreQuad(t, texels);
+    for (int i = 0; i < kQuadPixels; ++i) Pixel(pixels + i, t[i]);
   }
 #endif
   SILVA_RASTER_INLINE void Pixel(typename Target::Pixel* pixel, uint32_t texel) {

@@ -13,3 +13,5 @@
 // of a member is one function that the walks call once per span.
 #define SILVA_RASTER_INLINE [[gnu::always_inline]] inline
 #define SILVA_RASTER_SPAN [[gnu::noinline]]
+// The same folding for the small lambdas the span loops are written with.
+#define SILVA_RASTER_LAMBDA __attribute__((always_inline))

@@ -125,6 +125,18 @@ SILVA_RASTER_INLINE void StraightRow(Pixel* run, const uint32_t* source, int32_t
 }
 
 #if SILVA_RASTER_QUADS
+// Calls loop(step), step(pixels, texels) being the vector step the shade
+// takes on every vector of this span: a shade whose step depends on its span
+// alone decides once here instead of once a vector.
+template <class Shade, class Loop>
+SILVA_RASTER_INLINE void WithVectorStep(Shade& shade, Loop loop) {
+  if constexpr (requires { shade.WithVectorStep(loop); }) {
+    shade.WithVectorStep(loop);
+  } else {
+    loop([&shade](uint32_t* pixels, Quad texels) SILVA_RASTER_LAMBDA { shade.PixelVector(pixels, texels); });
+  }
+}
+
 // Pixels along one texture row, all inside, pixel k taking the column
 // (u + k × du) >> 16: the columns are picked a vector at a time, the last
 // few through a padded vector as StraightRow's are.
@@ -132,15 +144,17 @@ template <class Pixel, class Shade>
 SILVA_RASTER_INLINE void ScaledRow(Pixel* run, const uint32_t* row, uint32_t u, uint32_t du, int32_t length,
                                    Shade& shade) {
   Lanes::Columns columns = Lanes::StartColumns(u, du);
-  int32_t k = 0;
-  for (; k + kQuadPixels <= length; k += kQuadPixels) shade.PixelVector(run + k, Lanes::GatherNext(row, columns));
-  if (k < length) {
-    const int32_t rest = length - k;
-    alignas(32) uint32_t pixels[kQuadPixels];
-    StoreQuad(pixels, Lanes::LoadFirst(run + k, rest));
-    shade.PixelVector(pixels, Lanes::GatherFirst(row, columns, rest));
-    Lanes::StoreFirst(run + k, LoadQuad(pixels), rest);
-  }
+  WithVectorStep(shade, [&](auto step) SILVA_RASTER_LAMBDA {
+    int32_t k = 0;
+    for (; k + kQuadPixels <= length; k += kQuadPixels) step(run + k, Lanes::GatherNext(row, columns));
+    if (k < length) {
+      const int32_t rest = length - k;
+      alignas(32) uint32_t pixels[kQuadPixels];
+      StoreQuad(pixels, Lanes::LoadFirst(run + k, rest));
+      step(pixels, Lanes::GatherFirst(row, columns, rest));
+      Lanes::StoreFirst(run + k, LoadQuad(pixels), rest);
+    }
+  });
 }
 #endif
 
