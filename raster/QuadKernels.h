@@ -62,6 +62,9 @@ struct Lanes {
     columns.u = _mm256_add_epi32(columns.u, columns.step);
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), at, 4);
   }
+  // One gather a vector already: no neighbour form (see the 128-bit lanes).
+  static constexpr bool kNeighbourColumns = false;
+  static Vec NeighbourNext(const uint32_t* row, Columns& columns) { return GatherNext(row, columns); }
   // The same for the first n (0..8) pixels only, the rest clear and unread.
   static Vec GatherFirst(const uint32_t* row, const Columns& columns, int32_t n) {
     return _mm256_mask_i32gather_epi32(Zero(), reinterpret_cast<const int*>(row), _mm256_srli_epi32(columns.u, 16),
@@ -116,26 +119,53 @@ struct Lanes {
     for (int32_t i = 0; i < n; ++i) p[i] = words[i];
   }
   static Vec Zero() { return _mm_setzero_si128(); }
-  // The u of the next four pixels in a row and its per-pixel step.
+  // The u of the next four pixels in a row, u + i × du for i = 0..3, and
+  // the step to the next four.
   struct Columns {
-    uint32_t u;
+    __m128i u;
+    __m128i step;
     uint32_t du;
   };
-  static Columns StartColumns(uint32_t u, uint32_t du) { return {u, du}; }
-  // row[(u + i × du) >> 16] for the four pixels i, then the columns step on.
+  static Columns StartColumns(uint32_t u, uint32_t du) {
+    const __m128i steps = _mm_setr_epi32(0, static_cast<int>(du), static_cast<int>(2 * du), static_cast<int>(3 * du));
+    return {_mm_add_epi32(_mm_set1_epi32(static_cast<int>(u)), steps), _mm_set1_epi32(static_cast<int>(4 * du)), du};
+  }
+  // row[u >> 16] for the four pixels, then the columns step on.
   static Vec GatherNext(const uint32_t* row, Columns& c) {
-    const Vec texels = _mm_setr_epi32(static_cast<int>(row[c.u >> 16]), static_cast<int>(row[(c.u + c.du) >> 16]),
-                                      static_cast<int>(row[(c.u + 2 * c.du) >> 16]),
-                                      static_cast<int>(row[(c.u + 3 * c.du) >> 16]));
-    c.u += 4 * c.du;
+    const uint32_t u = static_cast<uint32_t>(_mm_cvtsi128_si32(c.u));
+    const Vec texels = _mm_setr_epi32(static_cast<int>(row[u >> 16]), static_cast<int>(row[(u + c.du) >> 16]),
+                                      static_cast<int>(row[(u + 2 * c.du) >> 16]),
+                                      static_cast<int>(row[(u + 3 * c.du) >> 16]));
+    c.u = _mm_add_epi32(c.u, c.step);
     return texels;
   }
   // The first n (0..4) only, the rest clear and unread.
   static Vec GatherFirst(const uint32_t* row, const Columns& c, int32_t n) {
+    const uint32_t u = static_cast<uint32_t>(_mm_cvtsi128_si32(c.u));
     alignas(16) uint32_t words[4] = {0, 0, 0, 0};
-    for (int32_t i = 0; i < n; ++i) words[i] = row[(c.u + static_cast<uint32_t>(i) * c.du) >> 16];
+    for (int32_t i = 0; i < n; ++i) words[i] = row[(u + static_cast<uint32_t>(i) * c.du) >> 16];
     return _mm_load_si128(reinterpret_cast<const __m128i*>(words));
   }
+#if defined(__SSE4_1__)
+  // With at most one column a pixel (du up to 1.0), the four pixels' texels
+  // are among the four from the first one's column on: one load and one byte
+  // shuffle pick them. The caller keeps those four texels inside the row.
+  static constexpr bool kNeighbourColumns = true;
+  static Vec NeighbourNext(const uint32_t* row, Columns& c) {
+    const __m128i columns = _mm_srli_epi32(c.u, 16);
+    const uint32_t first = static_cast<uint32_t>(_mm_cvtsi128_si32(columns));
+    // Each pixel's offset (0..3) times 4 is the first byte of its texel;
+    // spread over the pixel's four bytes and counted up, the shuffle's picks.
+    const __m128i offsets = _mm_slli_epi32(_mm_sub_epi32(columns, _mm_shuffle_epi32(columns, 0)), 2);
+    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    const __m128i picks = _mm_or_si128(_mm_shuffle_epi8(offsets, spread), _mm_set1_epi32(0x03020100));
+    c.u = _mm_add_epi32(c.u, c.step);
+    return _mm_shuffle_epi8(Load(row + first), picks);
+  }
+#else
+  static constexpr bool kNeighbourColumns = false;
+  static Vec NeighbourNext(const uint32_t* row, Columns& c) { return GatherNext(row, c); }
+#endif
   static Vec Set32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
   static Vec Set16(int16_t v) { return _mm_set1_epi16(v); }
   static Vec Set8(int8_t v) { return _mm_set1_epi8(v); }

@@ -137,15 +137,30 @@ SILVA_RASTER_INLINE void WithVectorStep(Shade& shade, Loop loop) {
   }
 }
 
-// Pixels along one texture row, all inside, pixel k taking the column
-// (u + k × du) >> 16: the columns are picked a vector at a time, the last
-// few through a padded vector as StraightRow's are.
+// The pixels k from the run's start at which a vector may take the
+// neighbour form: at most one column a pixel on, and the kQuadPixels texels
+// from pixel k's column on inside the row of width texels.
+inline int64_t NeighbourPixels(uint32_t u, uint32_t du, int64_t width) {
+  if (du > 0x10000u) return 0;
+  const int64_t room = ((width - (kQuadPixels - 1)) << 16) - static_cast<int64_t>(u);
+  if (room <= 0) return 0;
+  return du == 0 ? INT32_MAX : (room + du - 1) / du;
+}
+
+// Pixels along one texture row of width texels, all inside, pixel k taking
+// the column (u + k × du) >> 16: the columns are picked a vector at a time,
+// the last few through a padded vector as StraightRow's are.
 template <class Pixel, class Shade>
 SILVA_RASTER_INLINE void ScaledRow(Pixel* run, const uint32_t* row, uint32_t u, uint32_t du, int32_t length,
-                                   Shade& shade) {
+                                   int64_t width, Shade& shade) {
   Lanes::Columns columns = Lanes::StartColumns(u, du);
+  const int64_t neighbours = Lanes::kNeighbourColumns ? NeighbourPixels(u, du, width) : 0;
   WithVectorStep(shade, [&](auto step) SILVA_RASTER_LAMBDA {
     int32_t k = 0;
+    if constexpr (Lanes::kNeighbourColumns) {
+      const int64_t end = std::min<int64_t>(length - (kQuadPixels - 1), neighbours);
+      for (; k < end; k += kQuadPixels) step(run + k, Lanes::NeighbourNext(row, columns));
+    }
     for (; k + kQuadPixels <= length; k += kQuadPixels) step(run + k, Lanes::GatherNext(row, columns));
     if (k < length) {
       const int32_t rest = length - k;
@@ -201,7 +216,7 @@ SILVA_RASTER_INLINE void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uin
         if ((v >> 16) == (lastV >> 16)) {
           // Along one texture row (a picture scaled, not turned).
           const int32_t length = inside.end - i;
-          ScaledRow(dest + i, texture.bits + w * (v >> 16), u, du, length, shade);
+          ScaledRow(dest + i, texture.bits + w * (v >> 16), u, du, length, width, shade);
           i = inside.end;
           u += du * static_cast<uint32_t>(length);
           v += dv * static_cast<uint32_t>(length);
