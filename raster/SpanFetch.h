@@ -11,9 +11,11 @@
 
 // Texel fetching along one span. The pixels whose texels all lie inside the
 // texture form one run (u and v are linear along the span); that run reads
-// without guards, and where it steps one texel per pixel along a row it reads
-// the row straight. Pixels before and after it take the guarded reads. Every
-// path reads exactly the texels the guarded reads would.
+// without guards; where it steps one texel per pixel along a row it reads
+// the row straight, and where it stays on one row at another step (a picture
+// scaled, as in a window that is not the game's size) it picks the row's
+// columns a vector at a time. Pixels before and after it take the guarded
+// reads. Every path reads exactly the texels the guarded reads would.
 namespace Orvo {
 inline namespace SILVA_RASTER_ISA {
 
