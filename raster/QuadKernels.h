@@ -108,12 +108,12 @@ struct Lanes {
   static Vec Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
   static void Store(uint32_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
   // The first n (0..4) words, the rest clear; the others are never touched.
-  static Vec LoadFirst(const uint32_t* p, int32_t n) {
+  SILVA_RASTER_INLINE static Vec LoadFirst(const uint32_t* p, int32_t n) {
     alignas(16) uint32_t words[4] = {0, 0, 0, 0};
     for (int32_t i = 0; i < n; ++i) words[i] = p[i];
     return _mm_load_si128(reinterpret_cast<const __m128i*>(words));
   }
-  static void StoreFirst(uint32_t* p, Vec v, int32_t n) {
+  SILVA_RASTER_INLINE static void StoreFirst(uint32_t* p, Vec v, int32_t n) {
     alignas(16) uint32_t words[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(words), v);
     for (int32_t i = 0; i < n; ++i) p[i] = words[i];
@@ -140,7 +140,7 @@ struct Lanes {
     return texels;
   }
   // The first n (0..4) only, the rest clear and unread.
-  static Vec GatherFirst(const uint32_t* row, const Columns& c, int32_t n) {
+  SILVA_RASTER_INLINE static Vec GatherFirst(const uint32_t* row, const Columns& c, int32_t n) {
     const uint32_t u = static_cast<uint32_t>(_mm_cvtsi128_si32(c.u));
     alignas(16) uint32_t words[4] = {0, 0, 0, 0};
     for (int32_t i = 0; i < n; ++i) words[i] = row[(u + static_cast<uint32_t>(i) * c.du) >> 16];
