@@ -121,11 +121,16 @@ uint32_t StoredTexel(const uint8_t* row, int32_t x, TexelLayout layout, const So
 
 void Soft3DTexture::Expand() {
   ++mVersion;
+  uint32_t all = 0xFFFFFFFFu;
   for (int32_t y = 0; y < mHeight; ++y) {
     const uint8_t* row = mPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(mPitch);
     uint32_t* out = mArgb.data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth);
-    for (int32_t x = 0; x < mWidth; ++x) out[x] = StoredTexel(row, x, mLayout, mPalette.get());
+    for (int32_t x = 0; x < mWidth; ++x) {
+      out[x] = StoredTexel(row, x, mLayout, mPalette.get());
+      all &= out[x];
+    }
   }
+  mOpaque = all >= 0xFF000000u;
 }
 
 }  // namespace platform

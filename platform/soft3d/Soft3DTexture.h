@@ -65,6 +65,9 @@ class Soft3DTexture {
   // Counts the changes of the texels, so a copy elsewhere (on the graphics
   // card) knows when it is stale.
   uint64_t GetVersion() const { return mVersion; }
+  // Whether every texel's alpha is 255, as of the last unlock: a blend by
+  // the texels' alpha then only copies them.
+  bool IsOpaque() const { return mOpaque; }
   const uint32_t* GetArgbRow(int32_t y) const { return mArgb.data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth); }
 
  private:
@@ -80,6 +83,7 @@ class Soft3DTexture {
   std::vector<uint32_t> mArgb;  // the texels expanded, for sampling
   std::shared_ptr<Soft3DPalette> mPalette;
   bool mLocked = false;
+  bool mOpaque = false;
   uint64_t mVersion = 0;
 };
 

@@ -1,0 +1,39 @@
+#pragma once
+
+// The software 3D device's row kernels for pictures stretched across only,
+// as a scene fitted to a wider window draws them: the bilinear texels of one
+// texture row (the rows' texel centres met exactly, so nothing is filtered
+// down) are found and blended onto X8R8G8B8 pixels in one pass, with no
+// texel buffer between. AVX2 where the processor has it, SSE2 otherwise;
+// the same sums and rounding as the generic pipeline.
+
+#include <cstdint>
+
+namespace platform::scaled {
+
+// What a kernel does with the target pixel, as SpanBlend.
+enum class ScaledBlend { kReplace, kAlpha, kAlphaAdd, kAdd, kMultiply };
+
+// One span: where its texels come from and the colour that modulates them.
+struct AcrossSpan {
+  const uint32_t* mRow = nullptr;  // the texture row, mWidth texels (0xAARRGGBB)
+  int32_t mWidth = 0;
+  // The first pixel's u and the step, 16.16 from the texel centres as the
+  // spans step them; every pixel's u, and seven past the last, fit in 31 bits.
+  int32_t mU = 0;
+  int32_t mDu = 0;
+  uint32_t mColor[4] = {0, 0, 0, 0};  // a, r, g, b
+  bool mModulateColor = false;
+  bool mModulateAlpha = false;
+};
+
+// Shades `count` pixels from out on: pixel i takes, channel by channel,
+// (row[l] x (256 - f) + row[r] x f + 128) >> 8, where c and f are the whole
+// part and the top eight fraction bits of u + i x du, and l and r the
+// columns c and c + 1 held inside the row (the clamped addressing); then
+// modulated and blended as the narrow and wide row kernels do. wide: the
+// AVX2 kernels (only where wide::Available() said yes). Returns how many
+// pixels it did: all of them on x86-64, 0 elsewhere.
+int32_t ShadeAcross(ScaledBlend blend, bool wide, const AcrossSpan& span, uint8_t* out, int32_t count);
+
+}  // namespace platform::scaled
