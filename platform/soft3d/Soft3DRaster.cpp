@@ -473,12 +473,14 @@ struct SpanValues {
   double mColor[7];      // diffuse a, r, g, b, specular r, g, b
   double mColorStep[7];
   bool mColorVaries = false;
-  // The diffuse colour as channels, found once where one colour covers the
-  // whole triangle (mFlat); elsewhere each span finds its own.
-  bool mFlat = false;
-  uint32_t mFlatDiffuse[4] = {0, 0, 0, 0};
   int64_t mTex[2][2];    // stage, u or v
   int64_t mTexStep[2][2];
+  // The stretched-row kernel of the triangle's spans and its settings but
+  // the row and u, found at the first span that could take it.
+  enum class Across : uint8_t { kUnknown, kNone, kReady };
+  Across mAcross = Across::kUnknown;
+  scaled::AcrossKernel mAcrossKernel = nullptr;
+  scaled::AcrossSpan mAcrossSpan;
 };
 
 // What a specialised span does with the target pixel.
@@ -740,7 +742,7 @@ class Shader {
       }
     }
     if constexpr (kLinear && !kVarying) {
-      if (StretchedAcross<kBlend>(out, count, v, stage, su, sv, du, dv)) return;
+      if (StretchedAcross<kBlend>(out, count, v, stage, su, sv, du)) return;
     }
     int64_t u = su, w = sv;
     if constexpr (kLinear) {
@@ -786,50 +788,64 @@ class Shader {
   // doing nothing, where the span is not one, or its columns reach past
   // the row's ends under another addressing than the clamp's.
   template <SpanBlend kBlend>
-  bool StretchedAcross(uint8_t* out, int32_t count, const SpanValues& v, const RasterStage& stage, int64_t su,
-                       int64_t sv, int64_t du, int64_t dv) const {
+  bool StretchedAcross(uint8_t* out, int32_t count, SpanValues& v, const RasterStage& stage, int64_t su, int64_t sv,
+                       int64_t du) const {
     if constexpr (kBlend == SpanBlend::kMultiply2x || kBlend == SpanBlend::kKeep) {
       return false;
     } else {
-      if (dv != 0 || ((sv >> 8) & 255) != 0 || mDiffuseColor) return false;
+      if (v.mAcross == SpanValues::Across::kUnknown) PrepareAcross<kBlend>(v, stage);
+      if (v.mAcross != SpanValues::Across::kReady) return false;
       const Soft3DTexture& texture = *stage.mTexture;
-      const int32_t w = texture.GetWidth();
       const int64_t y = sv >> 16;
       // Every pixel's u, and those of the lanes past the last, in 31 bits.
       constexpr int64_t kLimit = int64_t{1} << 30;
-      if (y < 0 || y >= texture.GetHeight() || w >= 32768 || su <= -kLimit || su >= kLimit ||
+      if (((sv >> 8) & 255) != 0 || y < 0 || y >= texture.GetHeight() || su <= -kLimit || su >= kLimit ||
           (du < 0 ? -du : du) * (count + 8) >= kLimit)
         return false;
       if (stage.mAddressU != kAddressClamp) {
         // The clamp's columns are the mirror's one texel past either end,
         // and any addressing's inside.
         const int64_t a = su >> 16, b = (su + du * (count - 1)) >> 16;
-        const int64_t lo = std::min(a, b), hi = std::max(a, b);
         const int64_t margin = stage.mAddressU == kAddressMirror ? 1 : 0;
-        if (lo < -margin || hi > w - 2 + margin) return false;
+        if (std::min(a, b) < -margin || std::max(a, b) > texture.GetWidth() - 2 + margin) return false;
       }
-      constexpr scaled::ScaledBlend kScaled = kBlend == SpanBlend::kAlpha      ? scaled::ScaledBlend::kAlpha
-                                              : kBlend == SpanBlend::kAlphaAdd ? scaled::ScaledBlend::kAlphaAdd
-                                              : kBlend == SpanBlend::kAdd      ? scaled::ScaledBlend::kAdd
-                                              : kBlend == SpanBlend::kMultiply ? scaled::ScaledBlend::kMultiply
-                                                                               : scaled::ScaledBlend::kReplace;
-      scaled::AcrossSpan span;
-      span.mRow = texture.GetArgbRow(static_cast<int32_t>(y));
-      span.mWidth = w;
-      span.mU = static_cast<int32_t>(su);
-      span.mDu = static_cast<int32_t>(du);
-      for (int i = 0; i < 4; ++i)
-        span.mColor[i] = v.mFlat ? v.mFlatDiffuse[i] : static_cast<uint32_t>(ToChannel(v.mColor[i]));
-      // (t x 255 + 127) / 255 is t: white modulates nothing.
-      const bool white = span.mColor[0] == 255 && span.mColor[1] == 255 && span.mColor[2] == 255 &&
-                         span.mColor[3] == 255;
-      span.mModulateColor = mModulateColor && !white;
-      span.mModulateAlpha = mModulateAlpha && !white;
-      // Opaque texels at their own alpha blend as they are copied.
-      const bool copied = kScaled == scaled::ScaledBlend::kAlpha && texture.IsOpaque() &&
-                          (!span.mModulateAlpha || span.mColor[0] == 255);
-      return scaled::ShadeAcross(copied ? scaled::ScaledBlend::kReplace : kScaled, mWide, span, out, count) == count;
+      v.mAcrossSpan.mRow = texture.GetArgbRow(static_cast<int32_t>(y));
+      v.mAcrossSpan.mU = static_cast<int32_t>(su);
+      v.mAcrossKernel(v.mAcrossSpan, out, count);
+      return true;
     }
+  }
+
+  // What StretchedAcross needs that is the same for all of a triangle's
+  // spans (one colour, one texture step): found once, at its first span.
+  template <SpanBlend kBlend>
+  void PrepareAcross(SpanValues& v, const RasterStage& stage) const {
+    v.mAcross = SpanValues::Across::kNone;
+    const Soft3DTexture& texture = *stage.mTexture;
+    const int set = static_cast<int>(mSet[0]);
+    const int64_t du = v.mTexStep[set][0];
+    if (v.mTexStep[set][1] != 0 || mDiffuseColor || texture.GetWidth() >= 32768 || du <= -(1 << 30) ||
+        du >= (1 << 30))
+      return;
+    scaled::AcrossSpan& span = v.mAcrossSpan;
+    span.mWidth = texture.GetWidth();
+    span.mDu = static_cast<int32_t>(du);
+    for (int i = 0; i < 4; ++i) span.mColor[i] = static_cast<uint32_t>(ToChannel(v.mColor[i]));
+    // (t x 255 + 127) / 255 is t: white modulates nothing.
+    const bool white = span.mColor[0] == 255 && span.mColor[1] == 255 && span.mColor[2] == 255 &&
+                       span.mColor[3] == 255;
+    span.mModulateColor = mModulateColor && !white;
+    span.mModulateAlpha = mModulateAlpha && !white;
+    scaled::ScaledBlend blend = kBlend == SpanBlend::kAlpha      ? scaled::ScaledBlend::kAlpha
+                                : kBlend == SpanBlend::kAlphaAdd ? scaled::ScaledBlend::kAlphaAdd
+                                : kBlend == SpanBlend::kAdd      ? scaled::ScaledBlend::kAdd
+                                : kBlend == SpanBlend::kMultiply ? scaled::ScaledBlend::kMultiply
+                                                                 : scaled::ScaledBlend::kReplace;
+    // Opaque texels at their own alpha blend as they are copied.
+    if (blend == scaled::ScaledBlend::kAlpha && texture.IsOpaque() && (!span.mModulateAlpha || span.mColor[0] == 255))
+      blend = scaled::ScaledBlend::kReplace;
+    v.mAcrossKernel = scaled::ChooseAcross(blend, mWide, span.mModulateColor || span.mModulateAlpha);
+    if (v.mAcrossKernel != nullptr) v.mAcross = SpanValues::Across::kReady;
   }
 
   // (x + 127) / 255 without a division, exact for x up to 65663.
@@ -1345,8 +1361,6 @@ class TriangleRows {
       // vertex's own.
       if (!colorVaries) mSpan.mColor[i] = mStart[i];
     }
-    mSpan.mFlat = !colorVaries;
-    for (int i = 0; i < 4 && !colorVaries; ++i) mSpan.mFlatDiffuse[i] = static_cast<uint32_t>(ToChannel(mStart[i]));
     for (int set = 0; set < 2; ++set)
       for (int k = 0; k < 2; ++k) mSpan.mTexStep[set][k] = TexStep(mDdx[7 + set * 2 + k], mSizes[set][k]);
 

@@ -312,37 +312,36 @@ void InsideRun(const AcrossSpan& s, int32_t count, int32_t& first, int32_t& end)
   end = static_cast<int32_t>(std::clamp<int64_t>(high, first, count));
 }
 
-template <ScaledBlend kBlend>
-void Row(bool wide, const AcrossSpan& s, uint8_t* out, int32_t count) {
+template <ScaledBlend kBlend, bool kWide, bool kModulate>
+void Across(const AcrossSpan& s, uint8_t* out, int32_t count) {
   int32_t first, end;
   InsideRun(s, count, first, end);
-  const bool modulate = s.mModulateColor || s.mModulateAlpha;
-  if (wide) {
-    if (modulate) WideRow<kBlend, true>(s, out, count, first, end);
-    else WideRow<kBlend, false>(s, out, count, first, end);
-  } else {
-    if (modulate) NarrowRow<kBlend, true>(s, out, count, first, end);
-    else NarrowRow<kBlend, false>(s, out, count, first, end);
-  }
+  if constexpr (kWide) WideRow<kBlend, kModulate>(s, out, count, first, end);
+  else NarrowRow<kBlend, kModulate>(s, out, count, first, end);
+}
+
+template <ScaledBlend kBlend>
+AcrossKernel ChooseFor(bool wide, bool modulate) {
+  if (wide) return modulate ? &Across<kBlend, true, true> : &Across<kBlend, true, false>;
+  return modulate ? &Across<kBlend, false, true> : &Across<kBlend, false, false>;
 }
 
 }  // namespace
 
-int32_t ShadeAcross(ScaledBlend blend, bool wide, const AcrossSpan& span, uint8_t* out, int32_t count) {
-  if (count <= 0) return 0;
+AcrossKernel ChooseAcross(ScaledBlend blend, bool wide, bool modulate) {
   switch (blend) {
-    case ScaledBlend::kReplace: Row<ScaledBlend::kReplace>(wide, span, out, count); break;
-    case ScaledBlend::kAlpha: Row<ScaledBlend::kAlpha>(wide, span, out, count); break;
-    case ScaledBlend::kAlphaAdd: Row<ScaledBlend::kAlphaAdd>(wide, span, out, count); break;
-    case ScaledBlend::kAdd: Row<ScaledBlend::kAdd>(wide, span, out, count); break;
-    case ScaledBlend::kMultiply: Row<ScaledBlend::kMultiply>(wide, span, out, count); break;
+    case ScaledBlend::kReplace: return ChooseFor<ScaledBlend::kReplace>(wide, modulate);
+    case ScaledBlend::kAlpha: return ChooseFor<ScaledBlend::kAlpha>(wide, modulate);
+    case ScaledBlend::kAlphaAdd: return ChooseFor<ScaledBlend::kAlphaAdd>(wide, modulate);
+    case ScaledBlend::kAdd: return ChooseFor<ScaledBlend::kAdd>(wide, modulate);
+    case ScaledBlend::kMultiply: return ChooseFor<ScaledBlend::kMultiply>(wide, modulate);
   }
-  return count;
+  return nullptr;
 }
 
 #else
 
-int32_t ShadeAcross(ScaledBlend, bool, const AcrossSpan&, uint8_t*, int32_t) { return 0; }
+AcrossKernel ChooseAcross(ScaledBlend, bool, bool) { return nullptr; }
 
 #endif
 

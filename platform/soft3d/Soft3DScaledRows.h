@@ -27,13 +27,16 @@ struct AcrossSpan {
   bool mModulateAlpha = false;
 };
 
-// Shades `count` pixels from out on: pixel i takes, channel by channel,
-// (row[l] x (256 - f) + row[r] x f + 128) >> 8, where c and f are the whole
-// part and the top eight fraction bits of u + i x du, and l and r the
-// columns c and c + 1 held inside the row (the clamped addressing); then
-// modulated and blended as the narrow and wide row kernels do. wide: the
-// AVX2 kernels (only where wide::Available() said yes). Returns how many
-// pixels it did: all of them on x86-64, 0 elsewhere.
-int32_t ShadeAcross(ScaledBlend blend, bool wide, const AcrossSpan& span, uint8_t* out, int32_t count);
+// A kernel: shades `count` pixels from out on, pixel i taking, channel by
+// channel, (row[l] x (256 - f) + row[r] x f + 128) >> 8, where c and f are
+// the whole part and the top eight fraction bits of u + i x du, and l and
+// r the columns c and c + 1 held inside the row (the clamped addressing);
+// then modulated and blended as the narrow and wide row kernels do.
+using AcrossKernel = void (*)(const AcrossSpan& span, uint8_t* out, int32_t count);
+
+// The kernel for a blend, chosen once for a triangle's spans: AVX2 when
+// `wide` (only where wide::Available() said yes), SSE2 otherwise; with the
+// colour modulating or not. Null where neither runs (not x86-64).
+AcrossKernel ChooseAcross(ScaledBlend blend, bool wide, bool modulate);
 
 }  // namespace platform::scaled
