@@ -114,11 +114,14 @@ TEST(Soft3DDevice, TextureFormats) {
     TexturePixelFormat format;
     uint32_t stored;
     uint32_t texel;
+    bool opaque;  // every texel's alpha 255, which lets an alpha blend copy them
   };
-  const Case cases[] = {{TexturePixelFormat::A8R8G8B8(), 0x80123456u, 0x80123456u},
-                        {TexturePixelFormat::A4R4G4B4(), 0x8F1Eu, 0x88FF11EEu},
-                        {TexturePixelFormat::R5G6B5(), 0xF81Fu, 0xFFFF00FFu},
-                        {TexturePixelFormat::Palette8(), 7u, 0x40102030u}};
+  const Case cases[] = {{TexturePixelFormat::A8R8G8B8(), 0x80123456u, 0x80123456u, false},
+                        {TexturePixelFormat::A8R8G8B8(), 0xFF123456u, 0xFF123456u, true},
+                        {TexturePixelFormat::A4R4G4B4(), 0x8F1Eu, 0x88FF11EEu, false},
+                        {TexturePixelFormat::A4R4G4B4(), 0xF123u, 0xFF112233u, true},
+                        {TexturePixelFormat::R5G6B5(), 0xF81Fu, 0xFFFF00FFu, true},
+                        {TexturePixelFormat::Palette8(), 7u, 0x40102030u, false}};
   for (const Case& c : cases) {
     Device d;
     auto t = d.Texture(1, 1, c.format, {c.stored});
@@ -126,6 +129,7 @@ TEST(Soft3DDevice, TextureFormats) {
     palette->mEntries[7] = PaletteEntry{0x10, 0x20, 0x30, 0x40};
     t->SetPalette(palette);
     EXPECT_EQ(t->Texel(0, 0), c.texel);
+    EXPECT_EQ(t->IsOpaque(), c.opaque) << std::hex << c.texel;
   }
   Device d;
   Soft3DTexturePtr t;

@@ -370,6 +370,97 @@ TEST(Soft3DSpans, ScaledPicturesMatchTheGenericPipeline) {
   }
 }
 
+// Pictures stretched across and one to one down, as a scene fitted to a
+// wider window draws them: each bilinear row reads one texture row at its
+// texel centres and goes through the stretched-row kernels, which filter
+// and blend in one pass and hold the columns at the row's ends inside (the
+// clamp's edge texels). Squeezed, one to one off the texel centres,
+// stretched and mirrored; the whole texture, a part inside it and a range
+// reaching past its ends (under wrap and mirror addressing only some rows
+// may take the kernels); textures down to one texel wide, translucent and
+// opaque (whose alpha blend is a copy); every blend and target format, at
+// widths that leave every remainder of a group. Each must give the generic
+// pipeline's pixels.
+TEST(Soft3DSpans, StretchedRowsMatchTheGenericPipeline) {
+  struct TextureCase {
+    int32_t mWidth, mHeight;
+    bool mOpaque;
+  };
+  const TextureCase textures[] = {{1, 3, false}, {2, 4, false}, {9, 5, false}, {41, 6, false}, {23, 5, true}};
+  const float scales[] = {0.3f, 0.8f, 1.0f, 1.25f, 1.7f, 2.0f, 3.3f, -1.25f};  // below 0: mirrored
+  struct Range {
+    float mU0, mU1, mShift;  // texture columns across, the quad's offset on the pixel grid
+  };
+  const Range ranges[] = {{0.0f, 1.0f, 0.0f}, {0.3f, 0.8f, 0.75f}, {-0.6f, 1.7f, 0.3f}};
+  const uint32_t blends[][2] = {{kBlendSrcAlpha, kBlendInvSrcAlpha}, {kBlendSrcAlpha, kBlendOne},
+                                {kBlendOne, kBlendOne},           {kBlendOne, kBlendZero},
+                                {kBlendZero, kBlendSrcColor},     {kBlendDestColor, kBlendSrcColor}};
+  // White, tinted, translucent white, and a tint at full alpha.
+  const uint32_t colours[] = {0xFFFFFFFFu, 0xC8FFDCA0u, 0x80FFFFFFu, 0xFF80C0FFu};
+  const uint32_t addresses[] = {kAddressClamp, kAddressWrap, kAddressMirror};
+  std::mt19937 rng(1280768);
+  for (const TextureCase& tc : textures) {
+    auto texture = RandomTexture(tc.mWidth, tc.mHeight, rng);
+    if (tc.mOpaque) {
+      TextureLock lock;
+      ASSERT_EQ(texture->Lock(lock), 0);
+      for (int32_t y = 0; y < tc.mHeight; ++y)
+        for (int32_t x = 0; x < tc.mWidth; ++x) lock.mBits[static_cast<size_t>(y) * lock.mPitch + x * 4 + 3] = 255;
+      texture->Unlock();
+    }
+    for (const auto& blend : blends) {
+      for (uint32_t address : addresses) {
+        for (uint32_t colour : colours) {
+          SCOPED_TRACE(testing::Message() << tc.mWidth << " x " << tc.mHeight << (tc.mOpaque ? " opaque" : "")
+                                          << ", blend " << blend[0] << "/" << blend[1] << ", address " << address
+                                          << ", colour " << std::hex << colour);
+          RasterState state;
+          state.mClipLeft = 1;
+          state.mClipRight = kTargetWidth - 2;
+          state.mClipBottom = kTargetHeight;
+          state.mBlend = blend[0] != kBlendOne || blend[1] != kBlendZero;
+          state.mSrcBlend = blend[0];
+          state.mDestBlend = blend[1];
+          RasterStage& s0 = state.mStages[0];
+          s0.mColorOp = s0.mAlphaOp = kOpModulate;
+          s0.mColorArg1 = s0.mAlphaArg1 = kArgTexture;
+          s0.mColorArg2 = s0.mAlphaArg2 = kArgDiffuse;
+          s0.mAddressU = s0.mAddressV = address;
+          s0.mMagFilter = s0.mMinFilter = kFilterLinear;
+          s0.mTexture = texture.get();
+          state.mStages[1].mColorOp = state.mStages[1].mAlphaOp = kOpDisable;
+          // One quad a scale and range, each below the last.
+          std::vector<RasterVertex> triangles;
+          float top = 0;
+          for (float scale : scales) {
+            for (const Range& range : ranges) {
+              const float width = std::fabs(scale) * static_cast<float>(tc.mWidth) * (range.mU1 - range.mU0);
+              const float height = static_cast<float>(tc.mHeight);
+              const float left = 2.0f + range.mShift + (scale < 0 ? 7.0f : 0.0f);
+              const float u0 = scale < 0 ? range.mU1 : range.mU0, u1 = scale < 0 ? range.mU0 : range.mU1;
+              RasterVertex q[4];
+              const float xs[4] = {left, left + width, left, left + width};
+              const float ys[4] = {top, top, top + height, top + height};
+              for (int i = 0; i < 4; ++i) {
+                q[i].mX = xs[i] - 0.5f;
+                q[i].mY = ys[i] - 0.5f;
+                q[i].mU[0] = i % 2 == 0 ? u0 : u1;
+                q[i].mV[0] = (ys[i] - top) / height;
+                for (int k = 0; k < 4; ++k) q[i].mDiffuse[k] = static_cast<float>((colour >> (24 - 8 * k)) & 255u);
+              }
+              triangles.insert(triangles.end(), {q[0], q[1], q[2], q[1], q[3], q[2]});
+              top = std::fmod(top + height - 1.0f, static_cast<float>(kTargetHeight - 6));
+            }
+          }
+          for (const SurfaceFormat& format :
+               {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565(), kRgb555Target, kRgb888Target})
+            EXPECT_TRUE(SpansMatchReference(state, format, triangles, rng)) << format.mBitCount << " bits";
+        }
+      }
+    }
+  }
+}
+
 // Quads as the device is handed them (the halves of a strip, one after the
 // other), where a row of one half carries on into the other and both are
 // shaded as one span: one to one at and off the texel centres, stretched,
