@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #if defined(__SSE2__)
@@ -467,6 +468,10 @@ void Attributes(const RasterVertex& v, double out[kAttributes]) {
   return static_cast<int32_t>(std::clamp(v + 0.5, 0.0, 255.0));
 }
 
+// The stretched-row kernels step u in 32-bit lanes: u, and its steps across
+// a span, stay below this.
+constexpr int64_t kAcrossLimit = int64_t{1} << 30;
+
 // One span's interpolation: colours by double steps, texture coordinates by
 // fixed-point steps.
 struct SpanValues {
@@ -481,6 +486,7 @@ struct SpanValues {
   Across mAcross = Across::kUnknown;
   scaled::AcrossKernel mAcrossKernel = nullptr;
   scaled::AcrossSpan mAcrossSpan;
+  int32_t mAcrossLongest = 0;
 };
 
 // What a specialised span does with the target pixel.
@@ -798,9 +804,8 @@ class Shader {
       const Soft3DTexture& texture = *stage.mTexture;
       const int64_t y = sv >> 16;
       // Every pixel's u, and those of the lanes past the last, in 31 bits.
-      constexpr int64_t kLimit = int64_t{1} << 30;
-      if (((sv >> 8) & 255) != 0 || y < 0 || y >= texture.GetHeight() || su <= -kLimit || su >= kLimit ||
-          (du < 0 ? -du : du) * (count + 8) >= kLimit)
+      if (((sv >> 8) & 255) != 0 || y < 0 || y >= texture.GetHeight() || su <= -kAcrossLimit ||
+          su >= kAcrossLimit || count > v.mAcrossLongest)
         return false;
       if (stage.mAddressU != kAddressClamp) {
         // The clamp's columns are the mirror's one texel past either end,
@@ -824,9 +829,12 @@ class Shader {
     const Soft3DTexture& texture = *stage.mTexture;
     const int set = static_cast<int>(mSet[0]);
     const int64_t du = v.mTexStep[set][0];
-    if (v.mTexStep[set][1] != 0 || mDiffuseColor || texture.GetWidth() >= 32768 || du <= -(1 << 30) ||
-        du >= (1 << 30))
+    if (v.mTexStep[set][1] != 0 || mDiffuseColor || texture.GetWidth() >= 32768 || du <= -kAcrossLimit ||
+        du >= kAcrossLimit)
       return;
+    // The longest span whose steps, and those of the lanes past its end,
+    // stay below the limit.
+    v.mAcrossLongest = du == 0 ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>((kAcrossLimit - 1) / (du < 0 ? -du : du) - 8);
     scaled::AcrossSpan& span = v.mAcrossSpan;
     span.mWidth = texture.GetWidth();
     span.mDu = static_cast<int32_t>(du);

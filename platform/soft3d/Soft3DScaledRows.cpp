@@ -39,13 +39,23 @@ SOFT3D_SCALED_AVX2 inline __m256i AlphaLanesWide(__m256i v) {
 // l x (256 - f) + r x f + 128 is l x 256 + (r - l) x f + 128, and the
 // rounded high half of (r - l) x 128 times f is exactly
 // ((r - l) x f + 128) >> 8, so one multiply a lane does it.
-template <bool kClamp>
+// The texels come by gathers; or, kPick, for a group inside the row whose
+// columns lie within eight of the first (u grows by at most a texel a
+// pixel), from the eight texels at the first column and the eight after
+// them, read straight and picked from: gathers cost far more on some
+// processors.
+template <bool kClamp, bool kPick = false>
 SOFT3D_SCALED_AVX2 inline void FilterEight(const int* row, __m256i us, __m256i lastColumn, __m256i& lo,
                                            __m256i& hi) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i column = _mm256_srai_epi32(us, 16);
   __m256i l, r;
-  if constexpr (kClamp) {
+  if constexpr (kPick) {
+    const __m256i pick = _mm256_sub_epi32(column, _mm256_broadcastd_epi32(_mm256_castsi256_si128(column)));
+    const int* at = row + _mm256_cvtsi256_si32(column);
+    l = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), pick);
+    r = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1)), pick);
+  } else if constexpr (kClamp) {
     const __m256i left = _mm256_min_epi32(_mm256_max_epi32(column, zero), lastColumn);
     const __m256i right =
         _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(column, _mm256_set1_epi32(1)), zero), lastColumn);
@@ -124,8 +134,9 @@ SOFT3D_SCALED_AVX2 inline void BlendEight(__m256i lo, __m256i hi, uint8_t* out, 
   else _mm256_storeu_si256(at, result);
 }
 
-// Pixels [first, end) read both their texels inside the row.
-template <ScaledBlend kBlend, bool kModulate>
+// Pixels [first, end) read both their texels inside the row; kPick, with
+// u growing by at most a texel a pixel.
+template <ScaledBlend kBlend, bool kModulate, bool kPick>
 SOFT3D_SCALED_AVX2 void WideRow(const AcrossSpan& s, uint8_t* out, int32_t count, int32_t first, int32_t end) {
   // Lanes b, g, r, a of each pixel; 255 leaves a channel as it is.
   const short b = static_cast<short>(s.mModulateColor ? s.mColor[3] : 255u);
@@ -140,16 +151,19 @@ SOFT3D_SCALED_AVX2 void WideRow(const AcrossSpan& s, uint8_t* out, int32_t count
   __m256i us = _mm256_add_epi32(_mm256_set1_epi32(s.mU), _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
                                                                             _mm256_set1_epi32(s.mDu)));
   __m256i lo, hi;
+  // Groups start below these: those with a pixel before the run, those
+  // inside it, and all whole ones.
+  const int32_t whole = count - 7, head = std::min(first, whole), inside = end - 7;
   int32_t i = 0;
-  for (; i + 8 <= count && i < first; i += 8, us = _mm256_add_epi32(us, eightSteps)) {
+  for (; i < head; i += 8, us = _mm256_add_epi32(us, eightSteps)) {
     FilterEight<true>(row, us, lastColumn, lo, hi);
     BlendEight<kBlend, kModulate, false>(lo, hi, out + static_cast<size_t>(i) * 4, tint, none);
   }
-  for (; i + 8 <= end; i += 8, us = _mm256_add_epi32(us, eightSteps)) {
-    FilterEight<false>(row, us, lastColumn, lo, hi);
+  for (; i < inside; i += 8, us = _mm256_add_epi32(us, eightSteps)) {
+    FilterEight<false, kPick>(row, us, lastColumn, lo, hi);
     BlendEight<kBlend, kModulate, false>(lo, hi, out + static_cast<size_t>(i) * 4, tint, none);
   }
-  for (; i + 8 <= count; i += 8, us = _mm256_add_epi32(us, eightSteps)) {
+  for (; i < whole; i += 8, us = _mm256_add_epi32(us, eightSteps)) {
     FilterEight<true>(row, us, lastColumn, lo, hi);
     BlendEight<kBlend, kModulate, false>(lo, hi, out + static_cast<size_t>(i) * 4, tint, none);
   }
@@ -316,8 +330,12 @@ template <ScaledBlend kBlend, bool kWide, bool kModulate>
 void Across(const AcrossSpan& s, uint8_t* out, int32_t count) {
   int32_t first, end;
   InsideRun(s, count, first, end);
-  if constexpr (kWide) WideRow<kBlend, kModulate>(s, out, count, first, end);
-  else NarrowRow<kBlend, kModulate>(s, out, count, first, end);
+  if constexpr (kWide) {
+    if (s.mDu >= 0 && s.mDu <= 65536) WideRow<kBlend, kModulate, true>(s, out, count, first, end);
+    else WideRow<kBlend, kModulate, false>(s, out, count, first, end);
+  } else {
+    NarrowRow<kBlend, kModulate>(s, out, count, first, end);
+  }
 }
 
 template <ScaledBlend kBlend>

@@ -16,7 +16,9 @@ enum class ScaledBlend { kReplace, kAlpha, kAlphaAdd, kAdd, kMultiply };
 
 // One span: where its texels come from and the colour that modulates them.
 struct AcrossSpan {
-  const uint32_t* mRow = nullptr;  // the texture row, mWidth texels (0xAARRGGBB)
+  // The texture row, mWidth texels (0xAARRGGBB), readable eight past its
+  // end (Soft3DTexture::kRowSlack).
+  const uint32_t* mRow = nullptr;
   int32_t mWidth = 0;
   // The first pixel's u and the step, 16.16 from the texel centres as the
   // spans step them; every pixel's u, and seven past the last, fit in 31 bits.

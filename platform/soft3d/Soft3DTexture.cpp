@@ -38,7 +38,7 @@ Soft3DTexture::Soft3DTexture(int32_t width, int32_t height, const TexturePixelFo
     : mWidth(width), mHeight(height), mFormat(format), mLayout(layout), mFaults(std::move(faults)) {
   mPitch = mWidth * BytesPerTexel(layout);
   mPixels.assign(static_cast<size_t>(mPitch) * static_cast<size_t>(mHeight), 0);
-  mArgb.assign(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight), 0);
+  mArgb.assign(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight) + kRowSlack, 0);
   Expand();
 }
 

@@ -68,6 +68,9 @@ class Soft3DTexture {
   // Whether every texel's alpha is 255, as of the last unlock: a blend by
   // the texels' alpha then only copies them.
   bool IsOpaque() const { return mOpaque; }
+  // The row's texels; past the last row's end kRowSlack more (zeros) may be
+  // read, so a row kernel can read eight texels from any column of any row.
+  static constexpr int32_t kRowSlack = 8;
   const uint32_t* GetArgbRow(int32_t y) const { return mArgb.data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth); }
 
  private:
