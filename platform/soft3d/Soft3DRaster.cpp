@@ -804,8 +804,8 @@ class Shader {
       const Soft3DTexture& texture = *stage.mTexture;
       const int64_t y = sv >> 16;
       // Every pixel's u, and those of the lanes past the last, in 31 bits.
-      if (((sv >> 8) & 255) != 0 || y < 0 || y >= texture.GetHeight() || su <= -kAcrossLimit ||
-          su >= kAcrossLimit || count > v.mAcrossLongest)
+      if (((sv >> 8) & 255) != 0 || y < 0 || y >= texture.GetHeight() || su <= -kAcrossLimit || su >= kAcrossLimit ||
+          count > v.mAcrossLongest)
         return false;
       if (stage.mAddressU != kAddressClamp) {
         // The clamp's columns are the mirror's one texel past either end,
@@ -834,14 +834,14 @@ class Shader {
       return;
     // The longest span whose steps, and those of the lanes past its end,
     // stay below the limit.
-    v.mAcrossLongest = du == 0 ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>((kAcrossLimit - 1) / (du < 0 ? -du : du) - 8);
+    v.mAcrossLongest = du == 0 ? std::numeric_limits<int32_t>::max()
+                               : static_cast<int32_t>((kAcrossLimit - 1) / (du < 0 ? -du : du) - 8);
     scaled::AcrossSpan& span = v.mAcrossSpan;
     span.mWidth = texture.GetWidth();
     span.mDu = static_cast<int32_t>(du);
     for (int i = 0; i < 4; ++i) span.mColor[i] = static_cast<uint32_t>(ToChannel(v.mColor[i]));
     // (t x 255 + 127) / 255 is t: white modulates nothing.
-    const bool white = span.mColor[0] == 255 && span.mColor[1] == 255 && span.mColor[2] == 255 &&
-                       span.mColor[3] == 255;
+    const bool white = span.mColor[0] == 255 && span.mColor[1] == 255 && span.mColor[2] == 255 && span.mColor[3] == 255;
     span.mModulateColor = mModulateColor && !white;
     span.mModulateAlpha = mModulateAlpha && !white;
     scaled::ScaledBlend blend = kBlend == SpanBlend::kAlpha      ? scaled::ScaledBlend::kAlpha

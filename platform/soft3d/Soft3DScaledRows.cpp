@@ -45,8 +45,7 @@ SOFT3D_SCALED_AVX2 inline __m256i AlphaLanesWide(__m256i v) {
 // them, read straight and picked from: gathers cost far more on some
 // processors.
 template <bool kClamp, bool kPick = false>
-SOFT3D_SCALED_AVX2 inline void FilterEight(const int* row, __m256i us, __m256i lastColumn, __m256i& lo,
-                                           __m256i& hi) {
+SOFT3D_SCALED_AVX2 inline void FilterEight(const int* row, __m256i us, __m256i lastColumn, __m256i& lo, __m256i& hi) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i column = _mm256_srai_epi32(us, 16);
   __m256i l, r;
@@ -68,8 +67,8 @@ SOFT3D_SCALED_AVX2 inline void FilterEight(const int* row, __m256i us, __m256i l
   // Each pixel's fraction, the second byte of its u, in its four lanes.
   const __m256i pickLo = _mm256_setr_epi8(1, -128, 1, -128, 1, -128, 1, -128, 5, -128, 5, -128, 5, -128, 5, -128, 1,
                                           -128, 1, -128, 1, -128, 1, -128, 5, -128, 5, -128, 5, -128, 5, -128);
-  const __m256i pickHi = _mm256_setr_epi8(9, -128, 9, -128, 9, -128, 9, -128, 13, -128, 13, -128, 13, -128, 13, -128,
-                                          9, -128, 9, -128, 9, -128, 9, -128, 13, -128, 13, -128, 13, -128, 13, -128);
+  const __m256i pickHi = _mm256_setr_epi8(9, -128, 9, -128, 9, -128, 9, -128, 13, -128, 13, -128, 13, -128, 13, -128, 9,
+                                          -128, 9, -128, 9, -128, 9, -128, 13, -128, 13, -128, 13, -128, 13, -128);
   const __m256i fLo = _mm256_shuffle_epi8(us, pickLo), fHi = _mm256_shuffle_epi8(us, pickHi);
   const __m256i lLo = _mm256_unpacklo_epi8(l, zero), lHi = _mm256_unpackhi_epi8(l, zero);
   const __m256i rLo = _mm256_unpacklo_epi8(r, zero), rHi = _mm256_unpackhi_epi8(r, zero);
@@ -104,16 +103,16 @@ SOFT3D_SCALED_AVX2 inline void BlendEight(__m256i lo, __m256i hi, uint8_t* out, 
   if constexpr (kBlend == ScaledBlend::kReplace) {
     result = _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb);
   } else {
-    const __m256i old = kMasked ? _mm256_maskload_epi32(reinterpret_cast<const int*>(out), lanes)
-                                : _mm256_loadu_si256(at);
+    const __m256i old =
+        kMasked ? _mm256_maskload_epi32(reinterpret_cast<const int*>(out), lanes) : _mm256_loadu_si256(at);
     if constexpr (kBlend == ScaledBlend::kAlpha) {
       const __m256i alphaLo = AlphaLanesWide(lo), alphaHi = AlphaLanesWide(hi);
       const __m256i n255 = _mm256_set1_epi16(255);
       const __m256i dLo = _mm256_unpacklo_epi8(old, zero), dHi = _mm256_unpackhi_epi8(old, zero);
-      const __m256i mixLo = Div255Wide(_mm256_add_epi16(_mm256_mullo_epi16(lo, alphaLo),
-                                                        _mm256_mullo_epi16(dLo, _mm256_sub_epi16(n255, alphaLo))));
-      const __m256i mixHi = Div255Wide(_mm256_add_epi16(_mm256_mullo_epi16(hi, alphaHi),
-                                                        _mm256_mullo_epi16(dHi, _mm256_sub_epi16(n255, alphaHi))));
+      const __m256i mixLo = Div255Wide(
+          _mm256_add_epi16(_mm256_mullo_epi16(lo, alphaLo), _mm256_mullo_epi16(dLo, _mm256_sub_epi16(n255, alphaLo))));
+      const __m256i mixHi = Div255Wide(
+          _mm256_add_epi16(_mm256_mullo_epi16(hi, alphaHi), _mm256_mullo_epi16(dHi, _mm256_sub_epi16(n255, alphaHi))));
       const __m256i mixed = _mm256_and_si256(_mm256_packus_epi16(mixLo, mixHi), rgb);
       // A clear pixel is not written at all: its unused top byte stays.
       const __m256i clear = _mm256_cmpeq_epi32(_mm256_srli_epi32(_mm256_packus_epi16(lo, hi), 24), zero);
@@ -130,8 +129,10 @@ SOFT3D_SCALED_AVX2 inline void BlendEight(__m256i lo, __m256i hi, uint8_t* out, 
       result = _mm256_and_si256(_mm256_adds_epu8(old, _mm256_packus_epi16(lo, hi)), rgb);
     }
   }
-  if constexpr (kMasked) _mm256_maskstore_epi32(reinterpret_cast<int*>(out), lanes, result);
-  else _mm256_storeu_si256(at, result);
+  if constexpr (kMasked)
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(out), lanes, result);
+  else
+    _mm256_storeu_si256(at, result);
 }
 
 // Pixels [first, end) read both their texels inside the row; kPick, with
@@ -148,8 +149,8 @@ SOFT3D_SCALED_AVX2 void WideRow(const AcrossSpan& s, uint8_t* out, int32_t count
   const __m256i lastColumn = _mm256_set1_epi32(s.mWidth - 1);
   const __m256i eightSteps = _mm256_set1_epi32(s.mDu * 8);
   const __m256i none = _mm256_setzero_si256();
-  __m256i us = _mm256_add_epi32(_mm256_set1_epi32(s.mU), _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
-                                                                            _mm256_set1_epi32(s.mDu)));
+  __m256i us = _mm256_add_epi32(
+      _mm256_set1_epi32(s.mU), _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(s.mDu)));
   __m256i lo, hi;
   // Groups start below these: those with a pixel before the run, those
   // inside it, and all whole ones.
@@ -208,14 +209,16 @@ inline void FilterFour(const uint32_t* row, int32_t lastColumn, int32_t u, int32
   const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(right));
   const __m128i fLo = _mm_load_si128(reinterpret_cast<const __m128i*>(weight));
   const __m128i fHi = _mm_load_si128(reinterpret_cast<const __m128i*>(weight + 8));
-  lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(l, zero), _mm_sub_epi16(whole, fLo)),
-                                                  _mm_mullo_epi16(_mm_unpacklo_epi8(r, zero), fLo)),
-                                    half),
-                      8);
-  hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(l, zero), _mm_sub_epi16(whole, fHi)),
-                                                  _mm_mullo_epi16(_mm_unpackhi_epi8(r, zero), fHi)),
-                                    half),
-                      8);
+  lo =
+      _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(l, zero), _mm_sub_epi16(whole, fLo)),
+                                                 _mm_mullo_epi16(_mm_unpacklo_epi8(r, zero), fLo)),
+                                   half),
+                     8);
+  hi =
+      _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(l, zero), _mm_sub_epi16(whole, fHi)),
+                                                 _mm_mullo_epi16(_mm_unpackhi_epi8(r, zero), fHi)),
+                                   half),
+                     8);
 }
 
 // Four texels in lanes onto four pixels: the narrow Chunk4's arithmetic,
@@ -228,8 +231,8 @@ inline void BlendFour(__m128i lo, __m128i hi, uint8_t* out, __m128i tint) {
   auto* at = reinterpret_cast<__m128i*>(out);
   if constexpr (kBlend == ScaledBlend::kReplace || kBlend == ScaledBlend::kAlpha) {
     const __m128i src = _mm_packus_epi16(lo, hi);
-    if (!kModulate &&
-        (kBlend == ScaledBlend::kReplace || _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, top), top)) == 0xFFFF)) {
+    if (!kModulate && (kBlend == ScaledBlend::kReplace ||
+                       _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, top), top)) == 0xFFFF)) {
       _mm_storeu_si128(at, _mm_and_si128(src, rgb));
       return;
     }
@@ -314,11 +317,11 @@ void InsideRun(const AcrossSpan& s, int32_t count, int32_t& first, int32_t& end)
   const int64_t u = s.mU, du = s.mDu, limit = int64_t{s.mWidth - 1} << 16;
   int64_t low = 0, high = count;
   if (du > 0) {
-    low = -FloorDiv(u, du);                 // the first i with u + i du >= 0
-    high = -FloorDiv(u - limit, du);        // the first i with u + i du >= limit
+    low = -FloorDiv(u, du);           // the first i with u + i du >= 0
+    high = -FloorDiv(u - limit, du);  // the first i with u + i du >= limit
   } else if (du < 0) {
-    low = FloorDiv(u - limit, -du) + 1;     // the first i with u + i du < limit
-    high = FloorDiv(u, -du) + 1;            // the first i with u + i du < 0
+    low = FloorDiv(u - limit, -du) + 1;  // the first i with u + i du < limit
+    high = FloorDiv(u, -du) + 1;         // the first i with u + i du < 0
   } else if (u < 0 || u >= limit) {
     high = 0;
   }
@@ -331,8 +334,10 @@ void Across(const AcrossSpan& s, uint8_t* out, int32_t count) {
   int32_t first, end;
   InsideRun(s, count, first, end);
   if constexpr (kWide) {
-    if (s.mDu >= 0 && s.mDu <= 65536) WideRow<kBlend, kModulate, true>(s, out, count, first, end);
-    else WideRow<kBlend, kModulate, false>(s, out, count, first, end);
+    if (s.mDu >= 0 && s.mDu <= 65536)
+      WideRow<kBlend, kModulate, true>(s, out, count, first, end);
+    else
+      WideRow<kBlend, kModulate, false>(s, out, count, first, end);
   } else {
     NarrowRow<kBlend, kModulate>(s, out, count, first, end);
   }

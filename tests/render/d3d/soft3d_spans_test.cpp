@@ -392,9 +392,12 @@ TEST(Soft3DSpans, StretchedRowsMatchTheGenericPipeline) {
     float mU0, mU1, mShift;  // texture columns across, the quad's offset on the pixel grid
   };
   const Range ranges[] = {{0.0f, 1.0f, 0.0f}, {0.3f, 0.8f, 0.75f}, {-0.6f, 1.7f, 0.3f}};
-  const uint32_t blends[][2] = {{kBlendSrcAlpha, kBlendInvSrcAlpha}, {kBlendSrcAlpha, kBlendOne},
-                                {kBlendOne, kBlendOne},           {kBlendOne, kBlendZero},
-                                {kBlendZero, kBlendSrcColor},     {kBlendDestColor, kBlendSrcColor}};
+  const uint32_t blends[][2] = {{kBlendSrcAlpha, kBlendInvSrcAlpha},
+                                {kBlendSrcAlpha, kBlendOne},
+                                {kBlendOne, kBlendOne},
+                                {kBlendOne, kBlendZero},
+                                {kBlendZero, kBlendSrcColor},
+                                {kBlendDestColor, kBlendSrcColor}};
   // White, tinted, translucent white, and a tint at full alpha.
   const uint32_t colours[] = {0xFFFFFFFFu, 0xC8FFDCA0u, 0x80FFFFFFu, 0xFF80C0FFu};
   const uint32_t addresses[] = {kAddressClamp, kAddressWrap, kAddressMirror};
@@ -411,9 +414,9 @@ TEST(Soft3DSpans, StretchedRowsMatchTheGenericPipeline) {
     for (const auto& blend : blends) {
       for (uint32_t address : addresses) {
         for (uint32_t colour : colours) {
-          SCOPED_TRACE(testing::Message() << tc.mWidth << " x " << tc.mHeight << (tc.mOpaque ? " opaque" : "")
-                                          << ", blend " << blend[0] << "/" << blend[1] << ", address " << address
-                                          << ", colour " << std::hex << colour);
+          SCOPED_TRACE(testing::Message()
+                       << tc.mWidth << " x " << tc.mHeight << (tc.mOpaque ? " opaque" : "") << ", blend " << blend[0]
+                       << "/" << blend[1] << ", address " << address << ", colour " << std::hex << colour);
           RasterState state;
           state.mClipLeft = 1;
           state.mClipRight = kTargetWidth - 2;
