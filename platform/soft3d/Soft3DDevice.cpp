@@ -74,6 +74,7 @@ int32_t Soft3DDevice::SetRenderTarget(const SurfacePtr& target) {
   DrawHeld();
   // A scene over two targets is not compared by one picture.
   if (mInScene) mForeignWrite = true;
+  if (target != mTarget) mKeptKnown = false;
   mTarget = target;
   return 0;
 }
@@ -131,6 +132,7 @@ int32_t Soft3DDevice::BeginScene() {
   mChanged = false;
   mChangedTop = INT32_MAX;
   mChangedBottom = INT32_MIN;
+  mFirstChanged = SIZE_MAX;
   mVersionAtBegin = mTarget != nullptr ? mTarget->GetContentVersion() : 0;
   mVersionAfterOwn = mVersionAtBegin;
   mForeignWrite = false;
@@ -160,6 +162,7 @@ int32_t Soft3DDevice::EndScene() {
     }
     // Commands of the last scene that this one no longer has.
     for (size_t i = scene.mCommands.size(); i < last.mCommands.size(); ++i) AddChangedRows(last.mCommands[i], last);
+    if (scene.mCommands.size() < last.mCommands.size()) mFirstChanged = std::min(mFirstChanged, scene.mCommands.size());
     if (DrawHeldOverChangedRows()) {
       ++mPartialScenes;
       mLastHashKnown = false;
@@ -169,6 +172,8 @@ int32_t Soft3DDevice::EndScene() {
     }
   }
   DrawHeld();
+  // Drawn whole: the commands may have changed anywhere.
+  mKeptKnown = false;
   if (!mSettings.mSkipRepeatedScenes || mTarget == nullptr) return 0;
   // Whether this scene, drawn, left the target as it found it: only asked
   // when it repeats the last one, whose picture it then has to match.
@@ -227,6 +232,7 @@ bool Soft3DDevice::Keep(bool clear, uint32_t argb, Primitive type, uint32_t fvf,
   const size_t at = scene.mCommands.size() - 1;
   if (mHeld == at) {
     if (at >= last.mCommands.size() || !SameCommand(scene.mCommands[at], scene, last.mCommands[at], last)) {
+      mFirstChanged = std::min(mFirstChanged, at);
       AddChangedRows(scene.mCommands[at], scene);
       if (at < last.mCommands.size()) AddChangedRows(last.mCommands[at], last);
     }
@@ -313,19 +319,121 @@ bool Soft3DDevice::DrawHeldOverChangedRows() {
   const size_t held = mHeld;
   mHeld = 0;
   mChanged = false;
+  if (mFirstChanged < mKeptCommands) mKeptKnown = false;
   // No changed command touches a row: the picture stays, and stays steady.
   if (mChangedTop >= mChangedBottom) return true;
-  mLastLeftTargetAsItWas = LeavesRowsAsTheyAre(mScenes[mCurrent], mChangedTop, mChangedBottom, held, true);
+  const Scene& scene = mScenes[mCurrent];
+  if (DrawFromKeptRows(scene, held)) {
+    // The first commands give the rows whatever they held, so the scene
+    // gives them its own picture again.
+    mLastLeftTargetAsItWas = true;
+    ++mScenesFromKeptRows;
+    return true;
+  }
+  mLastLeftTargetAsItWas = LeavesRowsAsTheyAre(scene, mChangedTop, mChangedBottom, held, true);
   return true;
 }
 
-void Soft3DDevice::DrawRows(const Scene& scene, size_t count, int32_t top, int32_t bottom) {
+bool Soft3DDevice::DrawFromKeptRows(const Scene& scene, size_t held) {
+  const int32_t top = mChangedTop, bottom = mChangedBottom;
+  if (mKeptKnown && top >= mKeptTop && bottom <= mKeptBottom) {
+    if (!PutRows(mKeptRows, mKeptTop, top, bottom)) return false;
+    DrawRows(scene, mKeptCommands, held, top, bottom);
+    return true;
+  }
+  if (mKeptBackoff > 0) {
+    --mKeptBackoff;
+    return false;
+  }
+  // Learnt afresh for this band, over the commands that did not change.
+  mKeptKnown = false;
+  const size_t first = std::min(mFirstChanged, held);
+  if (first == 0) return false;
+  if (!FirstCommandsCoverRows(scene, first, top, bottom)) {
+    mKeptBackoff = kKeptBackoffScenes;
+    return false;
+  }
+  mKeptKnown = true;
+  mKeptCommands = first;
+  mKeptTop = top;
+  mKeptBottom = bottom;
+  DrawRows(scene, first, held, top, bottom);
+  return true;
+}
+
+bool Soft3DDevice::FirstCommandsCoverRows(const Scene& scene, size_t count, int32_t top, int32_t bottom) {
+  // A source or destination factor of one minus the colour under it falls
+  // as that colour rises: then the two ends prove nothing.
+  for (size_t i = 0; i < count; ++i) {
+    const RenderStates& rs = scene.mCommands[i].mRenderStates;
+    if (!scene.mCommands[i].mClear && rs[Index(RenderState::kAlphaBlendEnable)] != 0 &&
+        (rs[Index(RenderState::kSrcBlend)] == kBlendInvDestColor ||
+         rs[Index(RenderState::kDestBlend)] == kBlendInvDestColor))
+      return false;
+  }
+  if (!CopyRows(mRowsCopy, top, bottom)) return false;
+  const auto fill = [&](uint8_t byte) {
+    SurfaceLock lock;
+    if (mTarget->LockRows(lock, top, bottom) != 0) return false;
+    const size_t rowBytes = static_cast<size_t>(lock.mWidth) * lock.mFormat.BytesPerPixel();
+    for (int32_t y = top; y < bottom; ++y)
+      std::memset(lock.mBits + static_cast<size_t>(lock.mPitch) * static_cast<size_t>(y), byte, rowBytes);
+    mTarget->Unlock();
+    return true;
+  };
+  bool same = fill(0x00);
+  if (same) {
+    DrawRows(scene, 0, count, top, bottom);
+    same = CopyRows(mKeptRows, top, bottom) && fill(0xFF);
+  }
+  if (same) {
+    DrawRows(scene, 0, count, top, bottom);
+    SurfaceLock lock;
+    same = mTarget->LockRows(lock, top, bottom) == 0;
+    if (same) {
+      const size_t rowBytes = static_cast<size_t>(lock.mWidth) * lock.mFormat.BytesPerPixel();
+      for (int32_t y = top; y < bottom && same; ++y)
+        same = std::memcmp(mKeptRows.data() + rowBytes * static_cast<size_t>(y - top),
+                           lock.mBits + static_cast<size_t>(lock.mPitch) * static_cast<size_t>(y), rowBytes) == 0;
+      mTarget->Unlock();
+    }
+  }
+  if (!same) PutRows(mRowsCopy, top, top, bottom);
+  mVersionAfterOwn = mTarget->GetContentVersion();
+  return same;
+}
+
+bool Soft3DDevice::CopyRows(std::vector<uint8_t>& rows, int32_t top, int32_t bottom) {
+  SurfaceLock lock;
+  if (mTarget->LockRows(lock, top, bottom) != 0) return false;
+  const size_t rowBytes = static_cast<size_t>(lock.mWidth) * lock.mFormat.BytesPerPixel();
+  rows.resize(rowBytes * static_cast<size_t>(bottom - top));
+  for (int32_t y = top; y < bottom; ++y)
+    std::memcpy(rows.data() + rowBytes * static_cast<size_t>(y - top),
+                lock.mBits + static_cast<size_t>(lock.mPitch) * static_cast<size_t>(y), rowBytes);
+  mTarget->Unlock();
+  return true;
+}
+
+bool Soft3DDevice::PutRows(const std::vector<uint8_t>& rows, int32_t rowsTop, int32_t top, int32_t bottom) {
+  SurfaceLock lock;
+  if (mTarget->LockRows(lock, top, bottom) != 0) return false;
+  const size_t rowBytes = static_cast<size_t>(lock.mWidth) * lock.mFormat.BytesPerPixel();
+  for (int32_t y = top; y < bottom; ++y)
+    std::memcpy(lock.mBits + static_cast<size_t>(lock.mPitch) * static_cast<size_t>(y),
+                rows.data() + rowBytes * static_cast<size_t>(y - rowsTop), rowBytes);
+  mTarget->Unlock();
+  mVersionAfterOwn = mTarget->GetContentVersion();
+  return true;
+}
+
+void Soft3DDevice::DrawRows(const Scene& scene, size_t from, size_t count, int32_t top, int32_t bottom) {
   const RenderStates renderStates = mRenderStates;
   const StageStates stageStates = mStageStates;
   const std::array<Soft3DTexturePtr, kStages> textures = mTextures;
   const Viewport viewport = mViewport;
   mDrawingHeld = true;
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = from; i < count; ++i) {
     const Command& c = scene.mCommands[i];
     // Rows only: where a span starts decides how its values step along it,
     // so columns are never clipped, and each row comes out as drawn whole.
@@ -350,27 +458,19 @@ void Soft3DDevice::DrawRows(const Scene& scene, size_t count, int32_t top, int32
 
 bool Soft3DDevice::LeavesRowsAsTheyAre(const Scene& scene, int32_t top, int32_t bottom, size_t count,
                                        bool drawFirst) {
-  if (drawFirst) DrawRows(scene, count, top, bottom);
+  if (drawFirst) DrawRows(scene, 0, count, top, bottom);
+  if (!CopyRows(mRowsCopy, top, bottom)) return false;
+  DrawRows(scene, 0, count, top, bottom);
   SurfaceLock lock;
   if (mTarget->LockRows(lock, top, bottom) != 0) return false;
   const size_t rowBytes = static_cast<size_t>(lock.mWidth) * lock.mFormat.BytesPerPixel();
   const size_t pitch = static_cast<size_t>(lock.mPitch);
-  mRowsCopy.resize(rowBytes * static_cast<size_t>(bottom - top));
-  for (int32_t y = top; y < bottom; ++y)
-    std::memcpy(mRowsCopy.data() + rowBytes * static_cast<size_t>(y - top), lock.mBits + pitch * static_cast<size_t>(y),
-                rowBytes);
-  mTarget->Unlock();
-  DrawRows(scene, count, top, bottom);
-  if (mTarget->LockRows(lock, top, bottom) != 0) return false;
   bool same = true;
   for (int32_t y = top; y < bottom && same; ++y)
     same = std::memcmp(mRowsCopy.data() + rowBytes * static_cast<size_t>(y - top),
                        lock.mBits + pitch * static_cast<size_t>(y), rowBytes) == 0;
-  if (!same)
-    for (int32_t y = top; y < bottom; ++y)
-      std::memcpy(lock.mBits + pitch * static_cast<size_t>(y),
-                  mRowsCopy.data() + rowBytes * static_cast<size_t>(y - top), rowBytes);
   mTarget->Unlock();
+  if (!same) PutRows(mRowsCopy, top, top, bottom);
   mVersionAfterOwn = mTarget->GetContentVersion();
   return same;
 }
@@ -412,7 +512,7 @@ void Soft3DDevice::DrawHeld() {
   mHeld = 0;
   mChanged = false;
   if (held == 0) return;
-  DrawRows(mScenes[mCurrent], held, 0, INT32_MAX);
+  DrawRows(mScenes[mCurrent], 0, held, 0, INT32_MAX);
 }
 
 void Soft3DDevice::OnTextureWrite(void* device) { static_cast<Soft3DDevice*>(device)->DrawHeld(); }

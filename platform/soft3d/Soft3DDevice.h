@@ -22,9 +22,13 @@
 // over the band of rows those commands touch, now and in the last scene:
 // outside it every pixel is drawn by the same commands over the same
 // picture. The band is drawn twice to learn whether the scene left it as it
-// found it, which the next scene's holding relies on. Held commands are
-// drawn at once, whole, when anything else reads or writes the target, or
-// before a texture's texels change.
+// found it, which the next scene's holding relies on, unless the commands
+// before the first changed one are known to cover the band's rows whatever
+// they held (an opaque background): then the rows those commands leave are
+// kept, and each scene puts them back and draws only the commands from the
+// first changed one on, once. Held commands are drawn at once, whole, when
+// anything else reads or writes the target, or before a texture's texels
+// change.
 
 #include <array>
 #include <cstdint>
@@ -82,6 +86,9 @@ class Soft3DDevice : public Device3D {
   // only over the rows that changed (tests, benchmarks).
   uint64_t GetSkippedScenes() const { return mSkippedScenes; }
   uint64_t GetPartialScenes() const { return mPartialScenes; }
+  // Of those, the scenes drawn from the kept rows of their unchanged first
+  // commands.
+  uint64_t GetScenesFromKeptRows() const { return mScenesFromKeptRows; }
 
  protected:
   // The checks and the recording every DrawPrimitive starts with; 0 when
@@ -154,8 +161,21 @@ class Soft3DDevice : public Device3D {
   // Draws the held scene over the changed rows only; false (nothing drawn)
   // when the band is too tall to be worth it.
   bool DrawHeldOverChangedRows();
-  // The scene's first `count` commands again, clipped to rows [top, bottom).
-  void DrawRows(const Scene& scene, size_t count, int32_t top, int32_t bottom);
+  // The scene's commands [from, count) again, clipped to rows [top, bottom).
+  void DrawRows(const Scene& scene, size_t from, size_t count, int32_t top, int32_t bottom);
+  // Rows [top, bottom) of the target, to or from `rows`.
+  bool CopyRows(std::vector<uint8_t>& rows, int32_t top, int32_t bottom);
+  bool PutRows(const std::vector<uint8_t>& rows, int32_t rowsTop, int32_t top, int32_t bottom);
+  // Draws the held scene over the changed rows from the kept rows of its
+  // first commands, learning them when they are not known; false (nothing
+  // changed) when those commands do not cover the rows.
+  bool DrawFromKeptRows(const Scene& scene, size_t held);
+  // Whether the scene's first `count` commands leave rows [top, bottom) the
+  // same whatever the rows held: drawn over black and over white, and every
+  // blend rises with the colour under it, so equal pictures from the two
+  // ends mean equal pictures from anything between. When they do, the rows
+  // are kept in mKeptRows and hold them; else the rows are put back.
+  bool FirstCommandsCoverRows(const Scene& scene, size_t count, int32_t top, int32_t bottom);
   // Draws the scene's commands over rows [top, bottom) once more and
   // compares: true when they left those rows as they were. Otherwise the
   // rows are put back as the first drawing left them.
@@ -189,7 +209,20 @@ class Soft3DDevice : public Device3D {
   bool mChanged = false;
   int32_t mChangedTop = 0;
   int32_t mChangedBottom = 0;
+  size_t mFirstChanged = 0;  // the first held command that differs
   std::vector<uint8_t> mRowsCopy;
+  // Rows [mKeptTop, mKeptBottom) as the first mKeptCommands commands leave
+  // them, whatever they held before: known while every scene since has
+  // repeated those commands and been drawn over its changed rows or skipped.
+  bool mKeptKnown = false;
+  size_t mKeptCommands = 0;
+  int32_t mKeptTop = 0;
+  int32_t mKeptBottom = 0;
+  std::vector<uint8_t> mKeptRows;
+  // Partial scenes to wait before asking again after first commands that
+  // did not cover their rows.
+  static constexpr int32_t kKeptBackoffScenes = 100;
+  int32_t mKeptBackoff = 0;
   // Scenes to wait before asking again after a scene that did not leave its
   // picture as it was (blending onto itself).
   static constexpr int32_t kSteadyBackoffScenes = 100;
@@ -197,6 +230,7 @@ class Soft3DDevice : public Device3D {
   bool mDrawingHeld = false;
   uint64_t mSkippedScenes = 0;
   uint64_t mPartialScenes = 0;
+  uint64_t mScenesFromKeptRows = 0;
   HeldSync mHeldSync{this};
 };
 

@@ -295,6 +295,137 @@ TEST(Soft3DRepeatedScene, OnlyTheChangedRowsAreDrawnAgain) {
   }
 }
 
+// Where the commands before the first changed one give the changed rows a
+// picture whatever they held (an opaque background), those rows are kept
+// as they leave them, and each scene is drawn from them once; where old
+// rows can show through, or a blend does not rise with the colour under
+// it, or the changes reach those first commands, the rows are drawn as
+// before. The reference draws every scene whole.
+TEST(Soft3DRepeatedScene, RowsCoveredByTheUnchangedCommandsAreKept) {
+  constexpr int32_t kWidth = 72, kHeight = 96;
+  const auto picture = [](Side& s) {
+    s.device->SetTextureStageState(0, StageState::kMagFilter, kFilterLinear);
+    s.device->SetTextureStageState(0, StageState::kMinFilter, kFilterLinear);
+    s.Blend(kBlendSrcAlpha, kBlendInvSrcAlpha);
+    s.Rect(3.25f, 2.75f, 61.5f, 70.25f, 0xFFFFFFFFu, true);
+  };
+  const auto glow = [](Side& s, int32_t n) {
+    s.Blend(kBlendSrcAlpha, kBlendInvSrcAlpha);
+    s.Rect(40.5f, 50.5f, 12.0f, 6.0f + static_cast<float>(n % 5), static_cast<uint32_t>(0x20 + 0x18 * (n % 6)) << 24 | 0xFFFF80u,
+           true);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Side&, int32_t)> scene;
+    bool partial;  // some scenes are drawn over their changed rows alone
+    bool kept;     // some of them from the kept rows
+  };
+  const Case cases[] = {
+      {"a glow over a cleared background",
+       [&](Side& s, int32_t n) {
+         s.device->Clear(0xFF203040u, 0, 0);
+         picture(s);
+         glow(s, n);
+       },
+       true, true},
+      {"a glow over an opaque fill",
+       [&](Side& s, int32_t n) {
+         s.device->SetTexture(0, nullptr);
+         s.Blend(kBlendOne, kBlendZero);
+         s.Rect(-0.5f, -0.5f, kWidth, kHeight, 0xFF102030u, false);
+         picture(s);
+         glow(s, n);
+       },
+       true, true},
+      {"a glow over a blended fill of opaque black",
+       [&](Side& s, int32_t n) {
+         s.Blend(kBlendSrcAlpha, kBlendInvSrcAlpha);
+         s.Rect(-0.5f, -0.5f, kWidth, kHeight, 0xFF000000u, false);
+         picture(s);
+         glow(s, n);
+       },
+       true, true},
+      {"a sprite stepping down over a cleared background",
+       [&](Side& s, int32_t n) {
+         s.device->Clear(0xFF203040u, 0, 0);
+         picture(s);
+         s.Quad(10.5f, 62.5f + static_cast<float>(n % 9), 6.0f, 0xFFFFFFFFu, true);
+       },
+       true, true},
+      {"an early sprite that changes now and then",
+       [&](Side& s, int32_t n) {
+         // The first changed command is sometimes the sprite, sometimes the
+         // glow after the picture, both in the same rows: the rows kept for
+         // the glow's commands hold the sprite as it was.
+         s.device->Clear(0xFF203040u, 0, 0);
+         s.device->SetTexture(0, nullptr);
+         s.Blend(kBlendOne, kBlendZero);
+         s.Rect(10.5f, 52.5f, 8.0f, 4.0f, 0xFF000000u | static_cast<uint32_t>(0x40 * (n / 4 % 3)), false);
+         picture(s);
+         s.Blend(kBlendSrcAlpha, kBlendInvSrcAlpha);
+         s.Rect(40.5f, 50.5f, 12.0f, 6.0f, static_cast<uint32_t>(0x20 + 0x18 * (n % 6)) << 24 | 0xFFFF80u, true);
+       },
+       true, true},
+      {"a background narrower than the target",
+       [&](Side& s, int32_t n) {
+         // The columns right of it are never drawn: old pixels that stay.
+         s.device->SetTexture(0, nullptr);
+         s.Blend(kBlendOne, kBlendZero);
+         s.Rect(-0.5f, -0.5f, kWidth - 4.0f, kHeight, 0xFF102030u, false);
+         picture(s);
+         glow(s, n);
+       },
+       true, false},
+      {"a blend that falls as the colour under it rises",
+       [&](Side& s, int32_t n) {
+         // d x (255 - d) / 255 + 64 gives 64 over black and over white but
+         // keeps 128, the picture these rows settle on in a few scenes
+         // before the small fill starts to change.
+         s.device->SetTexture(0, nullptr);
+         s.Blend(kBlendInvDestColor, kBlendInvDestColor);
+         s.Rect(-0.5f, -0.5f, kWidth, kHeight, 0xFF000000u, false);
+         s.Blend(kBlendOne, kBlendOne);
+         s.Rect(-0.5f, -0.5f, kWidth, kHeight, 0xFF404040u, false);
+         s.Blend(kBlendOne, kBlendZero);
+         s.Rect(40.5f, 50.5f, 12.0f, 6.0f, 0xFF000000u | static_cast<uint32_t>(n < 8 ? 0 : n * 40 & 255), false);
+       },
+       true, false},
+      {"a translucent picture over the old rows",
+       [&](Side& s, int32_t n) {
+         // Half the texture blended onto what the last scene left, which
+         // settles in a few scenes, before the glow starts to change.
+         s.Blend(kBlendSrcAlpha, kBlendInvSrcAlpha);
+         s.Rect(-0.5f, -0.5f, kWidth, kHeight, 0xFFFFFFFFu, true);
+         glow(s, n < 12 ? 0 : n);
+       },
+       true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Side fast(true, kWidth, kHeight), reference(false, kWidth, kHeight);
+    for (int32_t n = 0; n < 24; ++n) {
+      SCOPED_TRACE("scene " + std::to_string(n));
+      for (Side* s : {&fast, &reference}) {
+        ASSERT_EQ(s->device->BeginScene(), 0);
+        c.scene(*s, n);
+        ASSERT_EQ(s->device->EndScene(), 0);
+      }
+      ASSERT_EQ(fast.Pixels(), reference.Pixels());
+    }
+    EXPECT_EQ(reference.device->GetPartialScenes(), 0u);
+    if (c.partial) {
+      EXPECT_GE(fast.device->GetPartialScenes(), 12u);
+    } else {
+      EXPECT_EQ(fast.device->GetPartialScenes(), 0u);
+    }
+    if (c.kept) {
+      EXPECT_GE(fast.device->GetScenesFromKeptRows(), 12u);
+    } else {
+      EXPECT_EQ(fast.device->GetScenesFromKeptRows(), 0u);
+    }
+  }
+}
+
 // What breaks into a scene drawn over its changed rows (a texture written,
 // the target read or written by someone else) has the held commands drawn
 // whole first, as for a repeated scene.
