@@ -377,6 +377,27 @@ void BM_Soft3D_LightStill(benchmark::State& state) {
   }
 }
 
+// A still screen with one small picture pulsing (as the hint button's
+// spark does): every scene differs from the last in a band of rows, which
+// the device draws alone over the picture the rest left.
+void BM_Soft3D_LightPulse(benchmark::State& state) {
+  static Display* d = new Display(true, kWidth, kHeight, true);
+  int64_t frame = 0;
+  for (auto _ : state) {
+    Graphics g(d->driver->GetScreenImage());
+    DrawFrame(g, *d->images, kLight);
+    const float scale = 1.0f + 0.1f * std::sin(static_cast<float>(frame++ % 150) * 0.0419f);
+    Matrix3x3 m;
+    m.m[0][0] = scale;
+    m.m[1][1] = 2.0f - scale;
+    g.SetLinearBlend(true);
+    g.DrawImageMatrix(d->images->rot.get(), m, IntRect(0, 0, kRotSize, kRotSize), kWidth - 64.0f,
+                      kHeight - 160.0f);
+    g.SetLinearBlend(false);
+    d->driver->Present(nullptr);
+  }
+}
+
 void MemoryFrame(benchmark::State& state, const FrameContent& content) {
   static Images images(nullptr);
   MemoryImage screen(nullptr);
@@ -668,6 +689,7 @@ BENCHMARK(BM_Soft3D_LightPresent)->MeasureProcessCPUTime()->Unit(benchmark::kMic
 BENCHMARK(BM_Soft3D_Busy)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Soft3D_BusyPresent)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Soft3D_LightStill)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Soft3D_LightPulse)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Surface2D_Scene1024)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Surface2D_Scene1280)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Soft3D_Scene1024)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
@@ -708,6 +730,9 @@ void PrintRatios(const bench::MedianReporter& r) {
   if (r.Get("BM_Soft3D_LightStill") > 0)
     std::printf("\n%-28s %12.1f %12.2f  (/Soft3D_LightPresent)\n", "Soft3D_LightStill", r.Get("BM_Soft3D_LightStill"),
                 r.Ratio("BM_Soft3D_LightStill", "BM_Soft3D_LightPresent"));
+  if (r.Get("BM_Soft3D_LightPulse") > 0)
+    std::printf("%-28s %12.1f %12.2f  (/Soft3D_LightPresent)\n", "Soft3D_LightPulse", r.Get("BM_Soft3D_LightPulse"),
+                r.Ratio("BM_Soft3D_LightPulse", "BM_Soft3D_LightPresent"));
   // The scene fitted to a 1280 x 768 window against the same scene at its
   // own size: 1.25 times the pixels.
   std::printf("\n%-28s %12s %12s\n", "scene in a 1280 x 768 window", "median (us)", "/1024x768");
