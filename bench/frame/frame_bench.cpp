@@ -391,8 +391,7 @@ void BM_Soft3D_LightPulse(benchmark::State& state) {
     m.m[0][0] = scale;
     m.m[1][1] = 2.0f - scale;
     g.SetLinearBlend(true);
-    g.DrawImageMatrix(d->images->rot.get(), m, IntRect(0, 0, kRotSize, kRotSize), kWidth - 64.0f,
-                      kHeight - 160.0f);
+    g.DrawImageMatrix(d->images->rot.get(), m, IntRect(0, 0, kRotSize, kRotSize), kWidth - 64.0f, kHeight - 160.0f);
     g.SetLinearBlend(false);
     d->driver->Present(nullptr);
   }

@@ -345,18 +345,29 @@ bool Soft3DDevice::DrawFromKeptRows(const Scene& scene, size_t held) {
     --mKeptBackoff;
     return false;
   }
-  // Learnt afresh for this band, over the commands that did not change.
-  mKeptKnown = false;
+  // Learnt afresh over the commands that did not change, for this band and
+  // the rows kept so far while both stay few: a band that grows and
+  // shrinks (a picture pulsing) is then learnt a few times, not every time.
   const size_t first = std::min(mFirstChanged, held);
+  int32_t learnTop = top, learnBottom = bottom;
+  if (mKeptKnown && first >= mKeptCommands &&
+      (std::max(bottom, mKeptBottom) - std::min(top, mKeptTop)) * 3 <= mTarget->GetHeight()) {
+    learnTop = std::min(top, mKeptTop);
+    learnBottom = std::max(bottom, mKeptBottom);
+  }
+  mKeptKnown = false;
   if (first == 0) return false;
-  if (!FirstCommandsCoverRows(scene, first, top, bottom)) {
+  if (!FirstCommandsCoverRows(scene, first, learnTop, learnBottom)) {
     mKeptBackoff = kKeptBackoffScenes;
     return false;
   }
+  // Rows outside the band hold this scene's picture already: put back.
+  PutRows(mRowsCopy, learnTop, learnTop, top);
+  PutRows(mRowsCopy, learnTop, bottom, learnBottom);
   mKeptKnown = true;
   mKeptCommands = first;
-  mKeptTop = top;
-  mKeptBottom = bottom;
+  mKeptTop = learnTop;
+  mKeptBottom = learnBottom;
   DrawRows(scene, first, held, top, bottom);
   return true;
 }

@@ -311,8 +311,8 @@ TEST(Soft3DRepeatedScene, RowsCoveredByTheUnchangedCommandsAreKept) {
   };
   const auto glow = [](Side& s, int32_t n) {
     s.Blend(kBlendSrcAlpha, kBlendInvSrcAlpha);
-    s.Rect(40.5f, 50.5f, 12.0f, 6.0f + static_cast<float>(n % 5), static_cast<uint32_t>(0x20 + 0x18 * (n % 6)) << 24 | 0xFFFF80u,
-           true);
+    s.Rect(40.5f, 50.5f, 12.0f, 6.0f + static_cast<float>(n % 5),
+           static_cast<uint32_t>(0x20 + 0x18 * (n % 6)) << 24 | 0xFFFF80u, true);
   };
   struct Case {
     const char* name;
@@ -345,11 +345,14 @@ TEST(Soft3DRepeatedScene, RowsCoveredByTheUnchangedCommandsAreKept) {
          glow(s, n);
        },
        true, true},
-      {"a sprite stepping down over a cleared background",
+      {"a sprite stepping down over a cleared background, under a bar",
        [&](Side& s, int32_t n) {
+         // The rows kept grow with the band; the rows the sprite left hold
+         // the bar drawn after it.
          s.device->Clear(0xFF203040u, 0, 0);
          picture(s);
          s.Quad(10.5f, 62.5f + static_cast<float>(n % 9), 6.0f, 0xFFFFFFFFu, true);
+         s.Rect(0.5f, 58.5f, 70.0f, 24.0f, 0xFFFFFFFFu, true);
        },
        true, true},
       {"an early sprite that changes now and then",
