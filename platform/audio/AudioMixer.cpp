@@ -14,8 +14,8 @@
 namespace platform {
 
 bool PcmFormat::IsPlayable() const {
-  return (channels == 1 || channels == 2) && (bitsPerSample == 8 || bitsPerSample == 16) &&
-         samplesPerSecond >= 1 && samplesPerSecond <= 1000000;
+  return (channels == 1 || channels == 2) && (bitsPerSample == 8 || bitsPerSample == 16) && samplesPerSecond >= 1 &&
+         samplesPerSecond <= 1000000;
 }
 
 bool MixerCore::Register(MixerVoice* voice) {

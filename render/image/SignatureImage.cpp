@@ -105,9 +105,9 @@ void SignatureImage::FillScanLines(const ScanSpan* spans, int32_t count, const R
   Values(count, drawMode);
 }
 
-void SignatureImage::FillScanLinesWithCoverage(ScanSpan* spans, int32_t count, const RgbaColor& color,
-                                               int32_t drawMode, const uint8_t* coverage, int32_t coverageX,
-                                               int32_t coverageY, int32_t coveragePitch, int32_t coverageHeight) {
+void SignatureImage::FillScanLinesWithCoverage(ScanSpan* spans, int32_t count, const RgbaColor& color, int32_t drawMode,
+                                               const uint8_t* coverage, int32_t coverageX, int32_t coverageY,
+                                               int32_t coveragePitch, int32_t coverageHeight) {
   Call(kFillScanLinesWithCoverage);
   for (int32_t i = 0; i < count; ++i) Values(spans[i].y, spans[i].x, spans[i].width);
   Color(color);
@@ -138,8 +138,7 @@ void SignatureImage::BlitFloat(Image* source, float x, float y, const IntRect& s
 }
 
 void SignatureImage::BlitRotated(Image* source, float x, float y, const IntRect& sourceRect, const IntRect& clip,
-                                 const RgbaColor& color, int32_t drawMode, double angle, float centerX,
-                                 float centerY) {
+                                 const RgbaColor& color, int32_t drawMode, double angle, float centerX, float centerY) {
   Call(kBlitRotated);
   Source(source);
   Values(x, y, drawMode, angle, centerX, centerY);
@@ -148,8 +147,8 @@ void SignatureImage::BlitRotated(Image* source, float x, float y, const IntRect&
   Color(color);
 }
 
-void SignatureImage::StretchBlit(Image* source, const IntRect& destRect, const IntRect& sourceRect,
-                                 const IntRect& clip, const RgbaColor& color, int32_t drawMode, bool fastStretch) {
+void SignatureImage::StretchBlit(Image* source, const IntRect& destRect, const IntRect& sourceRect, const IntRect& clip,
+                                 const RgbaColor& color, int32_t drawMode, bool fastStretch) {
   Call(kStretchBlit);
   Source(source);
   Rect(destRect);
@@ -160,8 +159,7 @@ void SignatureImage::StretchBlit(Image* source, const IntRect& destRect, const I
 }
 
 void SignatureImage::BlitMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const IntRect& clip,
-                                const RgbaColor& color, int32_t drawMode, const IntRect& sourceRect,
-                                bool linearBlend) {
+                                const RgbaColor& color, int32_t drawMode, const IntRect& sourceRect, bool linearBlend) {
   Call(kBlitMatrix);
   Source(source);
   Values(x, y, matrix.m, drawMode, linearBlend);
@@ -187,7 +185,14 @@ void SignatureImage::DrawTriangles(Image* texture, const TexVertex* triangles, i
 void SignatureImage::DrawTrianglesTwoColors(Image* texture, const TwoColorVertex* triangles, int32_t triangleCount,
                                             const IntRect& clip, const RgbaColor& color, int32_t drawMode,
                                             float translateX, float translateY, bool linearBlend) {
-  Call(kDrawTrianglesTwoColors);
+  TwoColorTriangles(kDrawTrianglesTwoColors, texture, triangles, triangleCount, clip, color, drawMode, translateX,
+                    translateY, linearBlend);
+}
+
+void SignatureImage::TwoColorTriangles(int kind, Image* texture, const TwoColorVertex* triangles, int32_t triangleCount,
+                                       const IntRect& clip, const RgbaColor& color, int32_t drawMode, float translateX,
+                                       float translateY, bool linearBlend) {
+  Call(kind);
   Source(texture);
   for (int32_t i = 0; i < triangleCount * 3; ++i) {
     const TwoColorVertex& v = triangles[i];
@@ -198,9 +203,9 @@ void SignatureImage::DrawTrianglesTwoColors(Image* texture, const TwoColorVertex
   Values(triangleCount, drawMode, translateX, translateY, linearBlend);
 }
 
-void SignatureImage::DrawTrianglesTwoTextures(Image* texture, const TwoTextureVertex* triangles,
-                                              int32_t triangleCount, const IntRect& clip, const RgbaColor& color,
-                                              int32_t drawMode, float translateX, float translateY, bool linearBlend,
+void SignatureImage::DrawTrianglesTwoTextures(Image* texture, const TwoTextureVertex* triangles, int32_t triangleCount,
+                                              const IntRect& clip, const RgbaColor& color, int32_t drawMode,
+                                              float translateX, float translateY, bool linearBlend,
                                               Image* secondTexture, int32_t combineMode) {
   Call(kDrawTrianglesTwoTextures);
   Source(texture);
@@ -218,19 +223,12 @@ void SignatureImage::DrawTrianglesTwoColorsWrapped(Image* texture, const TwoColo
                                                    int32_t triangleCount, const IntRect& clip, const RgbaColor& color,
                                                    int32_t drawMode, float translateX, float translateY,
                                                    bool linearBlend) {
-  Call(kDrawTrianglesTwoColorsWrapped);
-  Source(texture);
-  for (int32_t i = 0; i < triangleCount * 3; ++i) {
-    const TwoColorVertex& v = triangles[i];
-    Values(v.x, v.y, v.u, v.v, v.color, v.color2);
-  }
-  Rect(clip);
-  Color(color);
-  Values(triangleCount, drawMode, translateX, translateY, linearBlend);
+  TwoColorTriangles(kDrawTrianglesTwoColorsWrapped, texture, triangles, triangleCount, clip, color, drawMode,
+                    translateX, translateY, linearBlend);
 }
 
-void SignatureImage::BlitMirror(Image* source, int32_t x, int32_t y, const IntRect& sourceRect,
-                                const RgbaColor& color, int32_t drawMode) {
+void SignatureImage::BlitMirror(Image* source, int32_t x, int32_t y, const IntRect& sourceRect, const RgbaColor& color,
+                                int32_t drawMode) {
   Call(kBlitMirror);
   Source(source);
   Values(x, y, drawMode);

@@ -24,8 +24,8 @@ class SignatureImage : public Image {
   uint64_t GetSignature() const { return mHash; }
   bool IsReliable() const { return mReliable; }
 
-  bool FillPolygon(const IntPoint* points, int32_t count, const IntRect& clip, const RgbaColor& color,
-                   int32_t drawMode, float translateX, float translateY) override;
+  bool FillPolygon(const IntPoint* points, int32_t count, const IntRect& clip, const RgbaColor& color, int32_t drawMode,
+                   float translateX, float translateY) override;
   void FillRect(const IntRect& rect, const RgbaColor& color, int32_t drawMode) override;
   void DrawRect(const IntRect& rect, const RgbaColor& color, int32_t drawMode) override;
   void ClearRect(const IntRect& rect) override;
@@ -43,8 +43,8 @@ class SignatureImage : public Image {
                    const RgbaColor& color, int32_t drawMode, double angle, float centerX, float centerY) override;
   void StretchBlit(Image* source, const IntRect& destRect, const IntRect& sourceRect, const IntRect& clip,
                    const RgbaColor& color, int32_t drawMode, bool fastStretch) override;
-  void BlitMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const IntRect& clip,
-                  const RgbaColor& color, int32_t drawMode, const IntRect& sourceRect, bool linearBlend) override;
+  void BlitMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const IntRect& clip, const RgbaColor& color,
+                  int32_t drawMode, const IntRect& sourceRect, bool linearBlend) override;
   void DrawTriangles(Image* texture, const TexVertex* triangles, int32_t triangleCount, const IntRect& clip,
                      const RgbaColor& color, int32_t drawMode, float translateX, float translateY,
                      bool linearBlend) override;
@@ -53,8 +53,7 @@ class SignatureImage : public Image {
                               float translateY, bool linearBlend) override;
   void DrawTrianglesTwoTextures(Image* texture, const TwoTextureVertex* triangles, int32_t triangleCount,
                                 const IntRect& clip, const RgbaColor& color, int32_t drawMode, float translateX,
-                                float translateY, bool linearBlend, Image* secondTexture,
-                                int32_t combineMode) override;
+                                float translateY, bool linearBlend, Image* secondTexture, int32_t combineMode) override;
   void DrawTrianglesTwoColorsWrapped(Image* texture, const TwoColorVertex* triangles, int32_t triangleCount,
                                      const IntRect& clip, const RgbaColor& color, int32_t drawMode, float translateX,
                                      float translateY, bool linearBlend) override;
@@ -81,6 +80,9 @@ class SignatureImage : public Image {
   void Rect(const IntRect& r) { Values(r.mX, r.mY, r.mWidth, r.mHeight); }
   void Color(const RgbaColor& c) { Values(c.mRed, c.mGreen, c.mBlue, c.mAlpha); }
   void Source(const Image* source);
+  void TwoColorTriangles(int kind, Image* texture, const TwoColorVertex* triangles, int32_t triangleCount,
+                         const IntRect& clip, const RgbaColor& color, int32_t drawMode, float translateX,
+                         float translateY, bool linearBlend);
 
   uint64_t mHash;
   bool mReliable = true;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/audio/AudioBuffer.h"
-#include "platform/audio/AudioMixerCore.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioMixerCore.h"
 #include "platform/audio/AudioStream.h"
 #include "platform/audio/AudioVolume.h"
 #include "tests/app/sound/SoundTestSupport.h"
@@ -238,8 +238,8 @@ TEST(MixerTest, StreamAtTheOutputRateMixesAsTheBufferOfItsFrames) {
     const std::vector<int16_t> samples = Pattern(5000 * channels + channels);
     AudioMixer streamMixer, bufferMixer;
     auto stream = streamMixer.CreateStream(std::make_unique<PatternSource>(samples, channels));
-    auto buffer = bufferMixer.CreateBuffer(PcmFormat{static_cast<uint16_t>(channels), 44100, 16},
-                                           testing::Samples16(samples));
+    auto buffer =
+        bufferMixer.CreateBuffer(PcmFormat{static_cast<uint16_t>(channels), 44100, 16}, testing::Samples16(samples));
     ASSERT_TRUE(stream && buffer);
     stream->Play(true);
     ASSERT_TRUE(buffer->Play(false));
@@ -257,16 +257,17 @@ TEST(MixerTest, StreamAtTheOutputRateLoopsWithItsGain) {
   stream->SetLooping(true);
   stream->SetGain(0.25);
   stream->Play(true);
-  EXPECT_EQ(Render(mixer, 5), (std::vector<int16_t>{1, -1, 2, 1, 1, -1, 2, 1, 1, -1}));  // 2.5 and 0.75 round to 2 and 1
+  EXPECT_EQ(Render(mixer, 5),
+            (std::vector<int16_t>{1, -1, 2, 1, 1, -1, 2, 1, 1, -1}));  // 2.5 and 0.75 round to 2 and 1
 }
 
 // The mix's conversion to 16 bits, several samples at a time, against the
 // plain one: rounding ties to even, clipping at both ends, lengths that do
 // not fill the last group.
 TEST(MixerTest, MixConversionMatchesThePlainOne) {
-  const std::vector<float> values = {0.0f,     -0.0f,    0.5f,      1.5f,      2.5f,     -0.5f,     -1.5f,
-                                     -2.5f,    32766.5f, 32767.49f, 32767.5f,  32768.0f, 40000.0f,  1e9f,
-                                     -32767.5f, -32768.5f, -32769.0f, -1e9f,  123.456f, -98.765f, 16383.75f};
+  const std::vector<float> values = {0.0f,      -0.0f,     0.5f,      1.5f,     2.5f,     -0.5f,    -1.5f,
+                                     -2.5f,     32766.5f,  32767.49f, 32767.5f, 32768.0f, 40000.0f, 1e9f,
+                                     -32767.5f, -32768.5f, -32769.0f, -1e9f,    123.456f, -98.765f, 16383.75f};
   for (float master : {1.0f, 0.5f, 0.3f, 0.0f}) {
     for (size_t length = 0; length <= values.size(); ++length) {
       std::vector<int16_t> plain(length, 1), fast(length, 2);

@@ -46,7 +46,9 @@ struct Side {
                     &argb, 4);
     ASSERT_EQ(texture->Unlock(), 0);
   }
-  void Quad(float x, float y, float size, uint32_t diffuse, bool textured) { Rect(x, y, size, size, diffuse, textured); }
+  void Quad(float x, float y, float size, uint32_t diffuse, bool textured) {
+    Rect(x, y, size, size, diffuse, textured);
+  }
   void Rect(float x, float y, float w, float h, uint32_t diffuse, bool textured) {
     const TLVertex v[4] = {MakeTLVertex(x, y, diffuse, 0, 0), MakeTLVertex(x, y + h, diffuse, 0, 1),
                            MakeTLVertex(x + w, y, diffuse, 1, 0), MakeTLVertex(x + w, y + h, diffuse, 1, 1)};
@@ -88,6 +90,28 @@ void GrowingScene(Side& s, float) {
   s.Quad(6.5f, 6.5f, 6, 0xFF101010u, false);
 }
 
+// Plays 24 scenes of a case on a device that skips what it can and on one
+// that draws every scene whole, comparing the pictures after each; the fast
+// one drew at least half of them over their changed rows alone when
+// `partial`, none otherwise.
+void PlayAgainstReference(Side& fast, Side& reference, const std::function<void(Side&, int32_t)>& scene, bool partial) {
+  for (int32_t n = 0; n < 24; ++n) {
+    SCOPED_TRACE("scene " + std::to_string(n));
+    for (Side* s : {&fast, &reference}) {
+      ASSERT_EQ(s->device->BeginScene(), 0);
+      scene(*s, n);
+      ASSERT_EQ(s->device->EndScene(), 0);
+    }
+    ASSERT_EQ(fast.Pixels(), reference.Pixels());
+  }
+  EXPECT_EQ(reference.device->GetPartialScenes(), 0u);
+  if (partial) {
+    EXPECT_GE(fast.device->GetPartialScenes(), 12u);
+  } else {
+    EXPECT_EQ(fast.device->GetPartialScenes(), 0u);
+  }
+}
+
 TEST(Soft3DRepeatedScene, SameScenesWhateverHappensBetween) {
   using Scene = void (*)(Side&, float);
   struct Case {
@@ -111,8 +135,8 @@ TEST(Soft3DRepeatedScene, SameScenesWhateverHappensBetween) {
        },
        none, true},
       {"texture changed between scenes", StillScene, 12, 6, [](Side& s) { s.FillTexture(0xFFFFFFFFu); }, none, true},
-      {"texture changed inside a held scene", StillScene, 12, 6, none,
-       [](Side& s) { s.FillTexture(0xFF00FF00u); }, true},
+      {"texture changed inside a held scene", StillScene, 12, 6, none, [](Side& s) { s.FillTexture(0xFF00FF00u); },
+       true},
       {"target read inside a held scene", StillScene, 12, 6, none,
        [](Side& s) { EXPECT_NE(s.target->ReadPixel(1, 1), 0u); }, true},
       {"software write inside a held scene", StillScene, 12, 6, none,
@@ -178,7 +202,8 @@ TEST(Soft3DRepeatedScene, AHeldSceneThatDiffersIsDrawnWhole) {
          StillScene(s, 0);
          s.Quad(15.5f, 3.5f, 5, 0xFF00FFFFu, false);
        }},
-      {"another blend", [](Side& s) {
+      {"another blend",
+       [](Side& s) {
          s.device->Clear(0xFF203040u, 0, 0);
          s.Blend(kBlendSrcAlpha, kBlendOne);
          s.Quad(4.5f, 4.5f, 8, 0xFFFFFFFFu, true);
@@ -277,21 +302,7 @@ TEST(Soft3DRepeatedScene, OnlyTheChangedRowsAreDrawnAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Side fast(true, kWidth, kHeight), reference(false, kWidth, kHeight);
-    for (int32_t n = 0; n < 24; ++n) {
-      SCOPED_TRACE("scene " + std::to_string(n));
-      for (Side* s : {&fast, &reference}) {
-        ASSERT_EQ(s->device->BeginScene(), 0);
-        c.scene(*s, n);
-        ASSERT_EQ(s->device->EndScene(), 0);
-      }
-      ASSERT_EQ(fast.Pixels(), reference.Pixels());
-    }
-    EXPECT_EQ(reference.device->GetPartialScenes(), 0u);
-    if (c.partial) {
-      EXPECT_GE(fast.device->GetPartialScenes(), 12u);
-    } else {
-      EXPECT_EQ(fast.device->GetPartialScenes(), 0u);
-    }
+    ASSERT_NO_FATAL_FAILURE(PlayAgainstReference(fast, reference, c.scene, c.partial));
   }
 }
 
@@ -406,21 +417,7 @@ TEST(Soft3DRepeatedScene, RowsCoveredByTheUnchangedCommandsAreKept) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Side fast(true, kWidth, kHeight), reference(false, kWidth, kHeight);
-    for (int32_t n = 0; n < 24; ++n) {
-      SCOPED_TRACE("scene " + std::to_string(n));
-      for (Side* s : {&fast, &reference}) {
-        ASSERT_EQ(s->device->BeginScene(), 0);
-        c.scene(*s, n);
-        ASSERT_EQ(s->device->EndScene(), 0);
-      }
-      ASSERT_EQ(fast.Pixels(), reference.Pixels());
-    }
-    EXPECT_EQ(reference.device->GetPartialScenes(), 0u);
-    if (c.partial) {
-      EXPECT_GE(fast.device->GetPartialScenes(), 12u);
-    } else {
-      EXPECT_EQ(fast.device->GetPartialScenes(), 0u);
-    }
+    ASSERT_NO_FATAL_FAILURE(PlayAgainstReference(fast, reference, c.scene, c.partial));
     if (c.kept) {
       EXPECT_GE(fast.device->GetScenesFromKeptRows(), 12u);
     } else {

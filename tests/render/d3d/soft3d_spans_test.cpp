@@ -95,6 +95,28 @@ void AlignedQuad(RasterVertex q[4], float x, float y, float w, float h, float te
 // Draws the list two triangles at a time, as the device does, the last one
 // alone; with the reference spans asked for, a pair is drawn one after the
 // other through the generic pipeline.
+// A picture modulated by its vertices' colour and blended as given, with
+// one stage, over the target's columns [clipLeft, clipRight).
+RasterState ModulatedPicture(Soft3DTexture* texture, uint32_t address, uint32_t filter, uint32_t srcBlend,
+                             uint32_t destBlend, bool blend, int32_t clipLeft, int32_t clipRight) {
+  RasterState state;
+  state.mClipLeft = clipLeft;
+  state.mClipRight = clipRight;
+  state.mClipBottom = kTargetHeight;
+  state.mBlend = blend;
+  state.mSrcBlend = srcBlend;
+  state.mDestBlend = destBlend;
+  RasterStage& s0 = state.mStages[0];
+  s0.mColorOp = s0.mAlphaOp = kOpModulate;
+  s0.mColorArg1 = s0.mAlphaArg1 = kArgTexture;
+  s0.mColorArg2 = s0.mAlphaArg2 = kArgDiffuse;
+  s0.mAddressU = s0.mAddressV = address;
+  s0.mMagFilter = s0.mMinFilter = filter;
+  s0.mTexture = texture;
+  state.mStages[1].mColorOp = state.mStages[1].mAlphaOp = kOpDisable;
+  return state;
+}
+
 void DrawInPairs(const RasterState& state, const std::vector<RasterVertex>& triangles) {
   size_t t = 0;
   for (; t + 5 < triangles.size(); t += 6) {
@@ -136,15 +158,14 @@ TEST(Soft3DSpans, KernelsMatchTheGenericPipeline) {
        kFlawAlphaModulate},
       {"untextured alpha fill", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kOpModulate, kOpModulate, kFilterLinear, 0,
        true},
-      {"untextured additive fill", true, kBlendSrcAlpha, kBlendOne, kOpModulate, kOpSelectArg1, kFilterPoint, 0,
-       true},
+      {"untextured additive fill", true, kBlendSrcAlpha, kBlendOne, kOpModulate, kOpSelectArg1, kFilterPoint, 0, true},
       // The colour drawing modes: the vertex colour with the texture's alpha.
-      {"colour mode, alpha", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kOpModulate, kOpModulate, kFilterLinear, 0,
-       false, kArgDiffuse},
+      {"colour mode, alpha", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kOpModulate, kOpModulate, kFilterLinear, 0, false,
+       kArgDiffuse},
       {"colour mode, additive", true, kBlendSrcAlpha, kBlendOne, kOpModulate, kOpModulate, kFilterPoint, 0, false,
        kArgDiffuse},
-      {"colour mode, selected", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kOpSelectArg1, kOpSelectArg1, kFilterLinear,
-       0, false, kArgDiffuse},
+      {"colour mode, selected", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kOpSelectArg1, kOpSelectArg1, kFilterLinear, 0,
+       false, kArgDiffuse},
       {"colour mode, untextured", true, kBlendSrcAlpha, kBlendOne, kOpModulate, kOpModulate, kFilterLinear, 0, true,
        kArgDiffuse},
       {"dest colour, linear", true, kBlendDestColor, kBlendSrcColor, kOpModulate, kOpModulate, kFilterLinear, 0},
@@ -251,9 +272,9 @@ TEST(Soft3DSpans, TurnedQuadsMatchTheGenericPipelineAtTextureEdges) {
     int32_t mWidth, mHeight;
   };
   const Size sizes[] = {{1, 1}, {1, 6}, {6, 1}, {2, 2}, {32, 32}, {37, 29}};
-  const uint32_t blends[][2] = {{kBlendSrcAlpha, kBlendOne}, {kBlendSrcAlpha, kBlendInvSrcAlpha},
-                                {kBlendOne, kBlendOne}, {kBlendOne, kBlendZero}, {kBlendZero, kBlendSrcColor},
-                                {kBlendDestColor, kBlendSrcColor}};
+  const uint32_t blends[][2] = {{kBlendSrcAlpha, kBlendOne},  {kBlendSrcAlpha, kBlendInvSrcAlpha},
+                                {kBlendOne, kBlendOne},       {kBlendOne, kBlendZero},
+                                {kBlendZero, kBlendSrcColor}, {kBlendDestColor, kBlendSrcColor}};
   const uint32_t addresses[] = {kAddressClamp, kAddressWrap, kAddressMirror};
   std::mt19937 rng(777);
   for (const Size& size : sizes) {
@@ -262,25 +283,9 @@ TEST(Soft3DSpans, TurnedQuadsMatchTheGenericPipelineAtTextureEdges) {
       for (uint32_t address : addresses) {
         for (uint32_t colour : {0xFFFFFFFFu, 0xC8FFDCA0u}) {
           SCOPED_TRACE(testing::Message() << size.mWidth << " x " << size.mHeight << ", blend " << blend[0] << "/"
-                                          << blend[1] << ", address " << address << ", colour " << std::hex
-                                          << colour);
-          RasterState state;
-          state.mClipRight = kTargetWidth;
-          state.mClipBottom = kTargetHeight;
-          state.mBlend = true;
-          state.mSrcBlend = blend[0];
-          state.mDestBlend = blend[1];
-          RasterStage& s0 = state.mStages[0];
-          s0.mColorOp = kOpModulate;
-          s0.mColorArg1 = kArgTexture;
-          s0.mColorArg2 = kArgDiffuse;
-          s0.mAlphaOp = kOpModulate;
-          s0.mAlphaArg1 = kArgTexture;
-          s0.mAlphaArg2 = kArgDiffuse;
-          s0.mAddressU = s0.mAddressV = address;
-          s0.mMagFilter = s0.mMinFilter = kFilterLinear;
-          s0.mTexture = texture.get();
-          state.mStages[1].mColorOp = state.mStages[1].mAlphaOp = kOpDisable;
+                                          << blend[1] << ", address " << address << ", colour " << std::hex << colour);
+          const RasterState state =
+              ModulatedPicture(texture.get(), address, kFilterLinear, blend[0], blend[1], true, 0, kTargetWidth);
           std::uniform_real_distribution<float> angle(0.0f, 6.2832f), scale(0.3f, 2.5f), place(0.0f, 90.0f);
           std::vector<RasterVertex> triangles;
           for (int q = 0; q < 24; ++q) {
@@ -297,7 +302,8 @@ TEST(Soft3DSpans, TurnedQuadsMatchTheGenericPipelineAtTextureEdges) {
             }
             triangles.insert(triangles.end(), {v[0], v[1], v[3], v[1], v[2], v[3]});
           }
-          for (const SurfaceFormat& format : {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565(), kRgb555Target, kRgb888Target})
+          for (const SurfaceFormat& format :
+               {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565(), kRgb555Target, kRgb888Target})
             EXPECT_TRUE(SpansMatchReference(state, format, triangles, rng)) << format.mBitCount << " bits";
         }
       }
@@ -316,45 +322,30 @@ TEST(Soft3DSpans, ScaledPicturesMatchTheGenericPipeline) {
   struct Scale {
     float mX, mY;
   };
-  const Scale scales[] = {{0.5f, 0.5f}, {0.8f, 0.8f}, {1.0f, 1.0f}, {1.25f, 1.25f}, {2.0f, 2.0f},
-                          {1.25f, 1.0f}, {1.0f, 1.25f}, {1.5f, 0.75f}, {2.0f, 1.6f}, {0.6f, 1.9f}};
-  const uint32_t blends[][2] = {{kBlendSrcAlpha, kBlendInvSrcAlpha}, {kBlendSrcAlpha, kBlendOne},
-                                {kBlendOne, kBlendOne}, {kBlendOne, kBlendZero}};
+  const Scale scales[] = {{0.5f, 0.5f},  {0.8f, 0.8f},  {1.0f, 1.0f},  {1.25f, 1.25f}, {2.0f, 2.0f},
+                          {1.25f, 1.0f}, {1.0f, 1.25f}, {1.5f, 0.75f}, {2.0f, 1.6f},   {0.6f, 1.9f}};
+  const uint32_t blends[][2] = {{kBlendSrcAlpha, kBlendInvSrcAlpha},
+                                {kBlendSrcAlpha, kBlendOne},
+                                {kBlendOne, kBlendOne},
+                                {kBlendOne, kBlendZero}};
   std::mt19937 rng(46);
   const auto texture = RandomTexture(40, 30, rng);
   for (const Scale& scale : scales) {
     for (const auto& blend : blends) {
       for (uint32_t filter : {kFilterLinear, kFilterPoint}) {
         for (uint32_t colour : {0xFFFFFFFFu, 0xC8FFDCA0u}) {
-          SCOPED_TRACE(testing::Message() << "scale " << scale.mX << " x " << scale.mY << ", blend " << blend[0]
-                                          << "/" << blend[1] << ", filter " << filter << ", colour " << std::hex
-                                          << colour);
-          RasterState state;
-          state.mClipLeft = 1;
-          state.mClipRight = kTargetWidth - 2;
-          state.mClipBottom = kTargetHeight;
-          state.mBlend = true;
-          state.mSrcBlend = blend[0];
-          state.mDestBlend = blend[1];
-          RasterStage& s0 = state.mStages[0];
-          s0.mColorOp = kOpModulate;
-          s0.mColorArg1 = kArgTexture;
-          s0.mColorArg2 = kArgDiffuse;
-          s0.mAlphaOp = kOpModulate;
-          s0.mAlphaArg1 = kArgTexture;
-          s0.mAlphaArg2 = kArgDiffuse;
-          s0.mAddressU = s0.mAddressV = kAddressClamp;
-          s0.mMagFilter = s0.mMinFilter = filter;
-          s0.mTexture = texture.get();
-          state.mStages[1].mColorOp = state.mStages[1].mAlphaOp = kOpDisable;
+          SCOPED_TRACE(testing::Message() << "scale " << scale.mX << " x " << scale.mY << ", blend " << blend[0] << "/"
+                                          << blend[1] << ", filter " << filter << ", colour " << std::hex << colour);
+          const RasterState state =
+              ModulatedPicture(texture.get(), kAddressClamp, filter, blend[0], blend[1], true, 1, kTargetWidth - 2);
           // The whole picture at whole and fractional places (some running
           // past the clip), and a part of it from inside the texture.
           std::vector<RasterVertex> triangles;
           const float places[][2] = {{0.0f, 0.0f}, {3.5f, 2.25f}, {-7.3f, 11.6f}, {60.0f, 40.0f}};
           for (const auto& at : places) {
             RasterVertex q[4];
-            AlignedQuad(q, at[0], at[1], 40.0f * scale.mX, 30.0f * scale.mY, 40.0f * scale.mX, 30.0f * scale.mY,
-                        0.0f, colour);
+            AlignedQuad(q, at[0], at[1], 40.0f * scale.mX, 30.0f * scale.mY, 40.0f * scale.mX, 30.0f * scale.mY, 0.0f,
+                        colour);
             triangles.insert(triangles.end(), {q[0], q[1], q[2], q[1], q[3], q[2]});
           }
           RasterVertex part[4];
@@ -417,21 +408,9 @@ TEST(Soft3DSpans, StretchedRowsMatchTheGenericPipeline) {
           SCOPED_TRACE(testing::Message()
                        << tc.mWidth << " x " << tc.mHeight << (tc.mOpaque ? " opaque" : "") << ", blend " << blend[0]
                        << "/" << blend[1] << ", address " << address << ", colour " << std::hex << colour);
-          RasterState state;
-          state.mClipLeft = 1;
-          state.mClipRight = kTargetWidth - 2;
-          state.mClipBottom = kTargetHeight;
-          state.mBlend = blend[0] != kBlendOne || blend[1] != kBlendZero;
-          state.mSrcBlend = blend[0];
-          state.mDestBlend = blend[1];
-          RasterStage& s0 = state.mStages[0];
-          s0.mColorOp = s0.mAlphaOp = kOpModulate;
-          s0.mColorArg1 = s0.mAlphaArg1 = kArgTexture;
-          s0.mColorArg2 = s0.mAlphaArg2 = kArgDiffuse;
-          s0.mAddressU = s0.mAddressV = address;
-          s0.mMagFilter = s0.mMinFilter = kFilterLinear;
-          s0.mTexture = texture.get();
-          state.mStages[1].mColorOp = state.mStages[1].mAlphaOp = kOpDisable;
+          const RasterState state =
+              ModulatedPicture(texture.get(), address, kFilterLinear, blend[0], blend[1],
+                               blend[0] != kBlendOne || blend[1] != kBlendZero, 1, kTargetWidth - 2);
           // One quad a scale and range, each below the last.
           std::vector<RasterVertex> triangles;
           float top = 0;
@@ -477,14 +456,21 @@ TEST(Soft3DSpans, QuadHalvesShadedAsOneSpanMatchTheGenericPipeline) {
     float mU0, mV0, mU1, mV1;       // texture corners
   };
   const QuadCase quads[] = {
-      {3, 2, 37, 29, 0, 0, 1, 1},           {4.5f, 3, 37, 29, 0, 0, 1, 1},
-      {7, 5, 17, 9, 0.25f, 0.5f, 0.7f, 0.8f}, {2, 1, 74, 58, 0, 0, 1, 1},
-      {6, 4, 19, 15, 0, 0, 1, 1},           {5, 3, 37, 29, 1, 0, 0, 1},
-      {-6, -4, 90, 70, -0.5f, -0.25f, 1.5f, 1.25f}, {9, 9, 1, 1, 0.5f, 0.5f, 0.53f, 0.53f},
+      {3, 2, 37, 29, 0, 0, 1, 1},
+      {4.5f, 3, 37, 29, 0, 0, 1, 1},
+      {7, 5, 17, 9, 0.25f, 0.5f, 0.7f, 0.8f},
+      {2, 1, 74, 58, 0, 0, 1, 1},
+      {6, 4, 19, 15, 0, 0, 1, 1},
+      {5, 3, 37, 29, 1, 0, 0, 1},
+      {-6, -4, 90, 70, -0.5f, -0.25f, 1.5f, 1.25f},
+      {9, 9, 1, 1, 0.5f, 0.5f, 0.53f, 0.53f},
       {10, 6, 8 * 5 + 3, 11, 0, 0, 43.0f / 37.0f, 11.0f / 29.0f},
   };
-  const uint32_t blends[][2] = {{kBlendSrcAlpha, kBlendInvSrcAlpha}, {kBlendSrcAlpha, kBlendOne},
-                                {kBlendOne, kBlendOne}, {kBlendOne, kBlendZero}, {kBlendZero, kBlendSrcColor}};
+  const uint32_t blends[][2] = {{kBlendSrcAlpha, kBlendInvSrcAlpha},
+                                {kBlendSrcAlpha, kBlendOne},
+                                {kBlendOne, kBlendOne},
+                                {kBlendOne, kBlendZero},
+                                {kBlendZero, kBlendSrcColor}};
   std::mt19937 rng(31337);
   const auto texture = RandomTexture(37, 29, rng);
   for (const auto& blend : blends)
@@ -493,21 +479,8 @@ TEST(Soft3DSpans, QuadHalvesShadedAsOneSpanMatchTheGenericPipeline) {
         for (uint32_t colour : {0xFFFFFFFFu, 0xB0FF8040u}) {
           SCOPED_TRACE(testing::Message() << "blend " << blend[0] << "/" << blend[1] << ", filter " << filter
                                           << ", address " << address << ", colour " << std::hex << colour);
-          RasterState state;
-          state.mClipLeft = 1;
-          state.mClipRight = kTargetWidth - 2;
-          state.mClipBottom = kTargetHeight;
-          state.mBlend = true;
-          state.mSrcBlend = blend[0];
-          state.mDestBlend = blend[1];
-          RasterStage& s0 = state.mStages[0];
-          s0.mColorOp = s0.mAlphaOp = kOpModulate;
-          s0.mColorArg1 = s0.mAlphaArg1 = kArgTexture;
-          s0.mColorArg2 = s0.mAlphaArg2 = kArgDiffuse;
-          s0.mAddressU = s0.mAddressV = address;
-          s0.mMagFilter = s0.mMinFilter = filter;
-          s0.mTexture = texture.get();
-          state.mStages[1].mColorOp = state.mStages[1].mAlphaOp = kOpDisable;
+          const RasterState state =
+              ModulatedPicture(texture.get(), address, filter, blend[0], blend[1], true, 1, kTargetWidth - 2);
           std::vector<RasterVertex> triangles;
           for (const QuadCase& q : quads) {
             RasterVertex v[4];
@@ -527,7 +500,8 @@ TEST(Soft3DSpans, QuadHalvesShadedAsOneSpanMatchTheGenericPipeline) {
             for (RasterVertex& corner : m) corner.mU[0] = q.mU0 + q.mU1 - corner.mU[0];
             triangles.insert(triangles.end(), {v[0], v[1], v[2], v[1], v[2], v[3], v[0], v[1], v[2], m[0], m[1], m[2]});
           }
-          for (const SurfaceFormat& format : {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565(), kRgb555Target, kRgb888Target})
+          for (const SurfaceFormat& format :
+               {SurfaceFormat::Xrgb8888(), SurfaceFormat::Rgb565(), kRgb555Target, kRgb888Target})
             EXPECT_TRUE(SpansMatchReference(state, format, triangles, rng)) << format.mBitCount << " bits";
         }
 }
@@ -572,8 +546,8 @@ TEST(Soft3DSpans, EdgeWalkCoversTheCentresTheTopLeftRuleGives) {
       RasterizeTriangle(state, v[0], v[1], v[2]);
       for (int32_t y = 0; y < kTargetHeight; ++y)
         for (int32_t x = 0; x < kTargetWidth; ++x) {
-          bool inside = area != 0 && x >= state.mClipLeft && x < state.mClipRight && y >= state.mClipTop &&
-                        y < state.mClipBottom;
+          bool inside =
+              area != 0 && x >= state.mClipLeft && x < state.mClipRight && y >= state.mClipTop && y < state.mClipBottom;
           for (int e = 0; e < 3 && inside; ++e) {
             const int64_t dx = px[(e + 1) % 3] - px[e], dy = py[(e + 1) % 3] - py[e];
             const int64_t value = dx * (y * 256 - py[e]) - dy * (x * 256 - px[e]);
@@ -606,8 +580,10 @@ TEST(Soft3DSpans, FillWritesTheClipOnly) {
     FillTarget(state, 0xFF102030u);
     const size_t bytes = format.BytesPerPixel();
     uint32_t packed = 0;
-    if (bytes == 2) packed = (0x10u >> 3) << 11 | (0x20u >> 2) << 5 | 0x30u >> 3;
-    else packed = 0x102030u;
+    if (bytes == 2)
+      packed = (0x10u >> 3) << 11 | (0x20u >> 2) << 5 | 0x30u >> 3;
+    else
+      packed = 0x102030u;
     for (int32_t y = 0; y < kTargetHeight; ++y)
       for (int32_t x = 0; x < kTargetWidth; ++x) {
         const size_t at = static_cast<size_t>(y) * target.mPitch + static_cast<size_t>(x) * bytes;

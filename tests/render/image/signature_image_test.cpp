@@ -54,11 +54,13 @@ TEST(SignatureImage, SameCallsSameSignatureAndEveryDifferenceShows) {
       {"a call less", {blit(&a, 1, 0)}},
       {"a fill in place of the blit",
        {[&](SignatureImage& s) { s.FillRect(all, white, 0); }, triangles(0, 0xFFFFFFFF)}},
-      {"a matrix", {blit(&a, 1, 0), [&](SignatureImage& s) {
-                      Matrix3x3 m;
-                      m.SetScale(2, 1);
-                      s.BlitMatrix(&a, 0, 0, m, all, white, 0, all, true);
-                    }}},
+      {"a matrix",
+       {blit(&a, 1, 0),
+        [&](SignatureImage& s) {
+          Matrix3x3 m;
+          m.SetScale(2, 1);
+          s.BlitMatrix(&a, 0, 0, m, all, white, 0, all, true);
+        }}},
   };
   for (const auto& [name, calls] : others) EXPECT_NE(SignatureOf(calls), reference) << name;
 
