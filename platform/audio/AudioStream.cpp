@@ -76,6 +76,10 @@ struct AudioStream::State final : MixerVoice {
       return;
     }
     for (size_t n = 0; n < frames; ++n) {
+      // While a frame and the next are both decoded, Fill has nothing to do:
+      // those output frames go without it.
+      n = channels == 2 ? MixDecoded<2>(acc, n, frames, step) : MixDecoded<1>(acc, n, frames, step);
+      if (n == frames) return;
       const uint64_t index = Fill(position >> 32);
       if (index >= pendingFrames) {
         activity = Activity::kStopped;
@@ -91,6 +95,24 @@ struct AudioStream::State final : MixerVoice {
       acc[2 * n + 1] += r * gain;
       position += step;
     }
+  }
+
+  // Output frames n, n + 1, ... for as long as the frame under the position
+  // and the one after it are decoded, as the loop above would add them.
+  // Returns the first output frame not added.
+  template <uint32_t kChannels>
+  size_t MixDecoded(float* acc, size_t n, size_t frames, uint64_t step) {
+    const int16_t* data = pending.data();
+    for (; n < frames && (position >> 32) + 1 < pendingFrames; ++n) {
+      const int16_t* a = data + (position >> 32) * kChannels;
+      const float t = static_cast<float>(position & 0xFFFFFFFFu) * kFractionScale;
+      const float l = a[0] + (a[kChannels] - a[0]) * t;
+      const float r = kChannels == 2 ? a[1] + (a[3] - a[1]) * t : l;
+      acc[2 * n] += l * gain;
+      acc[2 * n + 1] += r * gain;
+      position += step;
+    }
+    return n;
   }
 
   bool IsActive() const override { return activity == Activity::kPlaying; }

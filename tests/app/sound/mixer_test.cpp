@@ -202,9 +202,10 @@ TEST(MixerTest, StreamsPlayPauseLoopAndEnd) {
 // uneven pieces so that runs of decoded frames end anywhere.
 class PatternSource : public platform::AudioStreamSource {
  public:
-  PatternSource(std::vector<int16_t> samples, uint32_t channels) : mSamples(std::move(samples)), mChannels(channels) {}
+  PatternSource(std::vector<int16_t> samples, uint32_t channels, uint32_t rate = 44100)
+      : mSamples(std::move(samples)), mChannels(channels), mRate(rate) {}
   uint32_t Channels() const override { return mChannels; }
-  uint32_t SampleRate() const override { return 44100; }
+  uint32_t SampleRate() const override { return mRate; }
   size_t Read(int16_t* out, size_t frames) override {
     const size_t left = (mSamples.size() - mNext) / mChannels;
     const size_t n = std::min({frames, left, size_t{777}});
@@ -220,6 +221,7 @@ class PatternSource : public platform::AudioStreamSource {
  private:
   std::vector<int16_t> mSamples;
   uint32_t mChannels;
+  uint32_t mRate;
   size_t mNext = 0;
 };
 
@@ -229,25 +231,28 @@ std::vector<int16_t> Pattern(size_t count) {
   return samples;
 }
 
-// A stream at the output's rate is added run by run; a buffer voice of the
-// same samples is added frame by frame: both must give the same mix, over
-// chunk and render boundaries, in mono and stereo, and end together.
-TEST(MixerTest, StreamAtTheOutputRateMixesAsTheBufferOfItsFrames) {
-  for (uint32_t channels : {1u, 2u}) {
-    SCOPED_TRACE(channels);
-    const std::vector<int16_t> samples = Pattern(5000 * channels + channels);
-    AudioMixer streamMixer, bufferMixer;
-    auto stream = streamMixer.CreateStream(std::make_unique<PatternSource>(samples, channels));
-    auto buffer =
-        bufferMixer.CreateBuffer(PcmFormat{static_cast<uint16_t>(channels), 44100, 16}, testing::Samples16(samples));
-    ASSERT_TRUE(stream && buffer);
-    stream->Play(true);
-    ASSERT_TRUE(buffer->Play(false));
-    for (size_t frames : {1u, 2047u, 2048u, 3u, 1000u, 500u}) {
-      SCOPED_TRACE(frames);
-      ASSERT_EQ(Render(streamMixer, frames), Render(bufferMixer, frames));
+// A stream is added run by run of decoded frames (at the output's rate
+// without resampling); a buffer voice of the same samples is added frame by
+// frame: both must give the same mix at any rate, over chunk and render
+// boundaries, in mono and stereo, and end together.
+TEST(MixerTest, StreamMixesAsTheBufferOfItsFrames) {
+  for (uint32_t rate : {44100u, 22050u, 32000u, 48000u}) {
+    for (uint32_t channels : {1u, 2u}) {
+      SCOPED_TRACE(::testing::Message() << rate << " Hz, " << channels << " channels");
+      const std::vector<int16_t> samples = Pattern(5000 * channels + channels);
+      AudioMixer streamMixer, bufferMixer;
+      auto stream = streamMixer.CreateStream(std::make_unique<PatternSource>(samples, channels, rate));
+      auto buffer =
+          bufferMixer.CreateBuffer(PcmFormat{static_cast<uint16_t>(channels), rate, 16}, testing::Samples16(samples));
+      ASSERT_TRUE(stream && buffer);
+      stream->Play(true);
+      ASSERT_TRUE(buffer->Play(false));
+      for (size_t frames : {1u, 2047u, 2048u, 3u, 1000u, 500u, 4000u, 2000u}) {
+        SCOPED_TRACE(frames);
+        ASSERT_EQ(Render(streamMixer, frames), Render(bufferMixer, frames));
+      }
+      EXPECT_EQ(stream->GetActivity(), platform::AudioStream::Activity::kStopped);
     }
-    EXPECT_EQ(stream->GetActivity(), platform::AudioStream::Activity::kStopped);
   }
 }
 
