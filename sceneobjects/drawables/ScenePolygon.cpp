@@ -2,8 +2,6 @@
 
 #include "sceneobjects/drawables/ScenePolygon.h"
 
-#include <typeinfo>
-
 #include "sceneobjects/drawables/ObjectDrawState.h"
 
 namespace Orvo {
@@ -42,8 +40,6 @@ void ScenePolygon::SetCornerOffsets(float x0, float y0, float x1, float y1, floa
   mCornerOffsets[2] = ScenePoint(x2, y2);
   mCornerOffsets[3] = ScenePoint(x3, y3);
 }
-
-bool ScenePolygon::HasSideEffectFreeDraw() const { return typeid(*this) == typeid(ScenePolygon); }
 
 void ScenePolygon::Draw(Graphics& g) {
   ObjectDrawState state(g, mDrawMode, mEffectiveColor, g.GetColorizeImages());

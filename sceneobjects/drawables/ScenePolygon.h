@@ -23,7 +23,6 @@ class ScenePolygon : public SceneObject {
   void Reset() override;
   // Only the 3D path fills polygons; elsewhere nothing is drawn.
   void Draw(Graphics& g) override;
-  bool HasSideEffectFreeDraw() const override;
   SceneQuad GetLocalQuad() const override;
   SceneQuad GetPlacedQuad() const override;
   SceneQuad GetWorldQuad() const override;

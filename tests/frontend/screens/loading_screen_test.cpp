@@ -36,6 +36,8 @@ class LoadingScreenTest : public ::testing::Test {
     folder.Write("data/loading_bare.xml", SceneFile("Loading", ""));
     folder.Write("data/loading_text.xml",
                  SceneFile("Loading", std::string(kLoadingObjects) + "  <object type=\"text\" id=\"words\"/>\n"));
+    folder.Write("data/loading_polygon.xml",
+                 SceneFile("Loading", std::string(kLoadingObjects) + "  <object type=\"polygon\" id=\"shade\"/>\n"));
   }
   SceneObject* Object(CLoadingMenuGame& screen, const std::string& id) { return screen.GetRoot()->FindObject(id); }
 
@@ -151,10 +153,14 @@ TEST_F(LoadingScreenTest, AnUpdateMarksTheScreenDirtyOnlyWhenItsPictureChanges) 
   EXPECT_EQ(dirtyUpdates(screen), 1) << "a script hid the button";
   manager.RemoveChild(&screen);
 
-  CLoadingMenuGame withText("loading_text", "Loading", &status);
-  manager.AddChild(&withText);
-  EXPECT_EQ(dirtyUpdates(withText), 10) << "text has not vouched for its drawing";
-  manager.RemoveChild(&withText);
+  // Text has not vouched for its drawing; a polygon is filled by the 3D
+  // path alone, out of the signature's sight.
+  for (const char* scene : {"loading_text", "loading_polygon"}) {
+    CLoadingMenuGame other(scene, "Loading", &status);
+    manager.AddChild(&other);
+    EXPECT_EQ(dirtyUpdates(other), 10) << scene;
+    manager.RemoveChild(&other);
+  }
 }
 
 }  // namespace
