@@ -120,7 +120,12 @@ void SignatureImage::FillScanLinesWithCoverage(ScanSpan* spans, int32_t count, c
 
 void SignatureImage::Blit(Image* source, int32_t x, int32_t y, const IntRect& sourceRect, const RgbaColor& color,
                           int32_t drawMode) {
-  Call(kBlit);
+  PlainBlit(kBlit, source, x, y, sourceRect, color, drawMode);
+}
+
+void SignatureImage::PlainBlit(int kind, Image* source, int32_t x, int32_t y, const IntRect& sourceRect,
+                               const RgbaColor& color, int32_t drawMode) {
+  Call(kind);
   Source(source);
   Values(x, y, drawMode);
   Rect(sourceRect);
@@ -149,7 +154,12 @@ void SignatureImage::BlitRotated(Image* source, float x, float y, const IntRect&
 
 void SignatureImage::StretchBlit(Image* source, const IntRect& destRect, const IntRect& sourceRect, const IntRect& clip,
                                  const RgbaColor& color, int32_t drawMode, bool fastStretch) {
-  Call(kStretchBlit);
+  Stretch(kStretchBlit, source, destRect, sourceRect, clip, color, drawMode, fastStretch);
+}
+
+void SignatureImage::Stretch(int kind, Image* source, const IntRect& destRect, const IntRect& sourceRect,
+                             const IntRect& clip, const RgbaColor& color, int32_t drawMode, bool fastStretch) {
+  Call(kind);
   Source(source);
   Rect(destRect);
   Rect(sourceRect);
@@ -229,23 +239,13 @@ void SignatureImage::DrawTrianglesTwoColorsWrapped(Image* texture, const TwoColo
 
 void SignatureImage::BlitMirror(Image* source, int32_t x, int32_t y, const IntRect& sourceRect, const RgbaColor& color,
                                 int32_t drawMode) {
-  Call(kBlitMirror);
-  Source(source);
-  Values(x, y, drawMode);
-  Rect(sourceRect);
-  Color(color);
+  PlainBlit(kBlitMirror, source, x, y, sourceRect, color, drawMode);
 }
 
 void SignatureImage::StretchBlitMirror(Image* source, const IntRect& destRect, const IntRect& sourceRect,
                                        const IntRect& clip, const RgbaColor& color, int32_t drawMode,
                                        bool fastStretch) {
-  Call(kStretchBlitMirror);
-  Source(source);
-  Rect(destRect);
-  Rect(sourceRect);
-  Rect(clip);
-  Color(color);
-  Values(drawMode, fastStretch);
+  Stretch(kStretchBlitMirror, source, destRect, sourceRect, clip, color, drawMode, fastStretch);
 }
 
 void SignatureImage::BlitTwoTextures(Image* source, int32_t x, int32_t y, const IntRect& sourceRect,

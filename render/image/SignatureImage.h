@@ -80,6 +80,11 @@ class SignatureImage : public Image {
   void Rect(const IntRect& r) { Values(r.mX, r.mY, r.mWidth, r.mHeight); }
   void Color(const RgbaColor& c) { Values(c.mRed, c.mGreen, c.mBlue, c.mAlpha); }
   void Source(const Image* source);
+  // The calls that differ only in their kind share these.
+  void PlainBlit(int kind, Image* source, int32_t x, int32_t y, const IntRect& sourceRect, const RgbaColor& color,
+                 int32_t drawMode);
+  void Stretch(int kind, Image* source, const IntRect& destRect, const IntRect& sourceRect, const IntRect& clip,
+               const RgbaColor& color, int32_t drawMode, bool fastStretch);
   void TwoColorTriangles(int kind, Image* texture, const TwoColorVertex* triangles, int32_t triangleCount,
                          const IntRect& clip, const RgbaColor& color, int32_t drawMode, float translateX,
                          float translateY, bool linearBlend);

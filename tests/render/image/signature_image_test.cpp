@@ -45,6 +45,8 @@ TEST(SignatureImage, SameCallsSameSignatureAndEveryDifferenceShows) {
 
   const std::vector<std::pair<std::string, std::vector<Drawing>>> others = {
       {"another x", {blit(&a, 2, 0), triangles(0, 0xFFFFFFFF)}},
+      {"the blit mirrored",
+       {[&](SignatureImage& s) { s.BlitMirror(&a, 1, 2, all, white, 0); }, triangles(0, 0xFFFFFFFF)}},
       {"another draw mode", {blit(&a, 1, 1), triangles(0, 0xFFFFFFFF)}},
       {"another source", {blit(&b, 1, 0), triangles(0, 0xFFFFFFFF)}},
       {"another vertex", {blit(&a, 1, 0), triangles(0.5f, 0xFFFFFFFF)}},
