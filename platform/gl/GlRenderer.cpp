@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/window/PixelHash.h"
 #include "platform/window/Presenter.h"
 
 namespace platform {
@@ -116,29 +117,6 @@ GLenum BlendOf(uint32_t factor) {
 
 bool SameRect(const SurfaceRect& a, const SurfaceRect& b) {
   return a.mLeft == b.mLeft && a.mTop == b.mTop && a.mRight == b.mRight && a.mBottom == b.mBottom;
-}
-
-// Four independent lanes of multiply and rotate over 4-byte pixels: a few
-// tenths of a millisecond for a whole frame, next to the read-back before it.
-uint64_t HashPixels(const uint8_t* bytes, size_t size) {
-  uint64_t lanes[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x85EBCA77C2B2AE63ull};
-  const auto mix = [](uint64_t h, uint64_t w) {
-    h ^= w * 0x9E3779B97F4A7C15ull;
-    return ((h << 31) | (h >> 33)) * 0xC2B2AE3D27D4EB4Full;
-  };
-  size_t i = 0;
-  for (; i + 32 <= size; i += 32) {
-    uint64_t w[4];
-    std::memcpy(w, bytes + i, 32);
-    for (int k = 0; k < 4; ++k) lanes[k] = mix(lanes[k], w[k]);
-  }
-  // The tail, a pixel at a time.
-  for (; i + 4 <= size; i += 4) {
-    uint32_t w;
-    std::memcpy(&w, bytes + i, 4);
-    lanes[(i >> 2) & 3] = mix(lanes[(i >> 2) & 3], w);
-  }
-  return mix(mix(lanes[0], lanes[1]), mix(lanes[2], lanes[3]));
 }
 
 }  // namespace
@@ -318,8 +296,7 @@ void GlRenderer::Upload(Target& target) {
   MemoryToRgba(*surface, mScratch);
   mGl.ActiveTexture(GL_TEXTURE0);
   mGl.BindTexture(GL_TEXTURE_2D, target.mTexture);
-  mGl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, target.mWidth, target.mHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                    mScratch.data());
+  mGl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, target.mWidth, target.mHeight, GL_RGBA, GL_UNSIGNED_BYTE, mScratch.data());
   target.mMemoryNewer = false;
   ++mTraffic.mTargetUploads;
 }
@@ -657,7 +634,9 @@ bool GlRenderer::HashPicture(const DisplaySurface& surface, uint64_t& hash) {
   mGl.BindFramebuffer(GL_FRAMEBUFFER, target->mFramebuffer);
   mGl.ReadPixels(0, 0, target->mWidth, target->mHeight, GL_RGBA, GL_UNSIGNED_BYTE, mScratch.data());
   ++mTraffic.mReadBacks;
-  hash = HashPixels(mScratch.data(), bytes);
+  PixelHash pixels;
+  pixels.Add(mScratch.data(), bytes);
+  hash = pixels.Value();
   return true;
 }
 

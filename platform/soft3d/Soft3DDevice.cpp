@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/soft3d/Soft3DRaster.h"
+#include "platform/window/PixelHash.h"
 
 namespace platform {
 
@@ -49,8 +50,8 @@ Soft3DDevice::Soft3DDevice(const Soft3DSettings& settings, Soft3DFaultsPtr fault
     m[0] = m[5] = m[10] = m[15] = 1.0f;
   }
   if (mTarget != nullptr)
-    mViewport = Viewport{0, 0, static_cast<uint32_t>(mTarget->GetWidth()), static_cast<uint32_t>(mTarget->GetHeight()),
-                         0.0f, 1.0f};
+    mViewport = Viewport{
+        0, 0, static_cast<uint32_t>(mTarget->GetWidth()), static_cast<uint32_t>(mTarget->GetHeight()), 0.0f, 1.0f};
 }
 
 Soft3DDevice::~Soft3DDevice() { StopHolding(); }
@@ -197,8 +198,7 @@ int32_t Soft3DDevice::EndScene() {
   return 0;
 }
 
-bool Soft3DDevice::Keep(bool clear, uint32_t argb, Primitive type, uint32_t fvf, const void* vertices,
-                        uint32_t count) {
+bool Soft3DDevice::Keep(bool clear, uint32_t argb, Primitive type, uint32_t fvf, const void* vertices, uint32_t count) {
   if (!mSettings.mSkipRepeatedScenes || mDrawingHeld) return false;
   if (!mInScene) {
     // Outside a scene nothing is compared: the next scene starts afresh.
@@ -248,10 +248,9 @@ bool Soft3DDevice::Keep(bool clear, uint32_t argb, Primitive type, uint32_t fvf,
 }
 
 bool Soft3DDevice::SameCommand(const Command& a, const Scene& sa, const Command& b, const Scene& sb) const {
-  return a.mClear == b.mClear && a.mArgb == b.mArgb && a.mType == b.mType && a.mFvf == b.mFvf &&
-         a.mCount == b.mCount && a.mBytes == b.mBytes && a.mRenderStates == b.mRenderStates &&
-         a.mStageStates == b.mStageStates && a.mTextures == b.mTextures &&
-         a.mTextureVersions == b.mTextureVersions && a.mViewport.mX == b.mViewport.mX &&
+  return a.mClear == b.mClear && a.mArgb == b.mArgb && a.mType == b.mType && a.mFvf == b.mFvf && a.mCount == b.mCount &&
+         a.mBytes == b.mBytes && a.mRenderStates == b.mRenderStates && a.mStageStates == b.mStageStates &&
+         a.mTextures == b.mTextures && a.mTextureVersions == b.mTextureVersions && a.mViewport.mX == b.mViewport.mX &&
          a.mViewport.mY == b.mViewport.mY && a.mViewport.mWidth == b.mViewport.mWidth &&
          a.mViewport.mHeight == b.mViewport.mHeight &&
          (a.mBytes == 0 || std::memcmp(sa.mBytes.data() + a.mBytesAt, sb.mBytes.data() + b.mBytesAt, a.mBytes) == 0);
@@ -269,8 +268,8 @@ namespace {
 // The rows of a target of `height` that the command's primitives can touch
 // inside its viewport: its vertices' rows with a row to spare either side,
 // since pixel centres decide. Empty (top >= bottom) when it touches none.
-void RowsOf(bool clear, uint32_t fvf, uint32_t count, const uint8_t* vertices, const Viewport& viewport,
-            int32_t height, int32_t& top, int32_t& bottom) {
+void RowsOf(bool clear, uint32_t fvf, uint32_t count, const uint8_t* vertices, const Viewport& viewport, int32_t height,
+            int32_t& top, int32_t& bottom) {
   double low = viewport.mY;
   double high = static_cast<double>(viewport.mY) + viewport.mHeight;
   if (!clear) {
@@ -457,8 +456,10 @@ void Soft3DDevice::DrawRows(const Scene& scene, size_t from, size_t count, int32
     mViewport = c.mViewport;
     mViewport.mY = static_cast<uint32_t>(first);
     mViewport.mHeight = static_cast<uint32_t>(end - first);
-    if (c.mClear) ClearNow(c.mArgb);
-    else DrawNow(c.mType, c.mFvf, scene.mBytes.data() + c.mBytesAt, c.mCount);
+    if (c.mClear)
+      ClearNow(c.mArgb);
+    else
+      DrawNow(c.mType, c.mFvf, scene.mBytes.data() + c.mBytesAt, c.mCount);
   }
   mDrawingHeld = false;
   mRenderStates = renderStates;
@@ -467,8 +468,7 @@ void Soft3DDevice::DrawRows(const Scene& scene, size_t from, size_t count, int32
   mViewport = viewport;
 }
 
-bool Soft3DDevice::LeavesRowsAsTheyAre(const Scene& scene, int32_t top, int32_t bottom, size_t count,
-                                       bool drawFirst) {
+bool Soft3DDevice::LeavesRowsAsTheyAre(const Scene& scene, int32_t top, int32_t bottom, size_t count, bool drawFirst) {
   if (drawFirst) DrawRows(scene, 0, count, top, bottom);
   if (!CopyRows(mRowsCopy, top, bottom)) return false;
   DrawRows(scene, 0, count, top, bottom);
@@ -528,29 +528,12 @@ void Soft3DDevice::DrawHeld() {
 
 void Soft3DDevice::OnTextureWrite(void* device) { static_cast<Soft3DDevice*>(device)->DrawHeld(); }
 
-// Four independent lanes of multiply and rotate over the target's rows: a
-// few tenths of a millisecond for a full frame, asked only of scenes that
-// repeat the last one.
+// Asked only of scenes that repeat the last one.
 uint64_t Soft3DDevice::HashTarget() const {
   const size_t rowBytes = static_cast<size_t>(mTarget->GetWidth()) * mTarget->GetFormat().BytesPerPixel();
-  uint64_t lanes[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x85EBCA77C2B2AE63ull};
-  const auto mix = [](uint64_t h, uint64_t w) {
-    h ^= w * 0x9E3779B97F4A7C15ull;
-    return ((h << 31) | (h >> 33)) * 0xC2B2AE3D27D4EB4Full;
-  };
-  for (int32_t y = 0; y < mTarget->GetHeight(); ++y) {
-    const uint8_t* row = mTarget->Row(y);
-    size_t i = 0;
-    for (; i + 32 <= rowBytes; i += 32) {
-      uint64_t w[4];
-      std::memcpy(w, row + i, 32);
-      for (int k = 0; k < 4; ++k) lanes[k] = mix(lanes[k], w[k]);
-    }
-    uint64_t tail = static_cast<uint64_t>(y);
-    for (; i < rowBytes; ++i) tail = tail << 8 | row[i];
-    lanes[y & 3] = mix(lanes[y & 3], tail);
-  }
-  return mix(mix(lanes[0], lanes[1]), mix(lanes[2], lanes[3]));
+  PixelHash hash;
+  for (int32_t y = 0; y < mTarget->GetHeight(); ++y) hash.Add(mTarget->Row(y), rowBytes, static_cast<uint64_t>(y));
+  return hash.Value();
 }
 
 int32_t Soft3DDevice::SetRenderState(RenderState state, uint32_t value) {
