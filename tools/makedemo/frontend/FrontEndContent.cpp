@@ -197,7 +197,6 @@ bool WriteFrontEndContent(const std::string& loose) {
   png(loose + "images/loading/loading_text.png", PaintLettering("LOADING...", 4, 1.0, 0.93, 0.72));
   png(loose + "images/loading/button.png", PaintButtonStrip("CONTINUE", 320, 56));
   png(loose + "images/loading/cursor.png", PaintCursor(32));
-  jpeg(loose + "data/images/interface/sides_down.jpg", PaintSideBand(1024, 64));
   jpeg(loose + "images/menu/backdrop.jpg", PaintMenuBackdrop(1024, 768));
   if (!WriteMenuPictures(loose)) ok = false;
   const std::pair<const char*, std::string> scenes[] = {

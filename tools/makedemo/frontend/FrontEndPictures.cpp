@@ -267,21 +267,6 @@ Picture PaintCursor(int size) {
   return canvas.ToImage();
 }
 
-Picture PaintSideBand(int width, int height) {
-  Canvas canvas(width, height);
-  for (int y = 0; y < height; ++y) {
-    const double t = (y + 0.5) / height;
-    for (int x = 0; x < width; ++x) {
-      // Grain along the band, darker towards its edges.
-      const double grain = 0.5 + 0.5 * std::sin(x * 0.05 + std::sin(x * 0.013) * 3.0 + t * 2.0);
-      const double edge = 1.0 - 0.6 * std::abs(t - 0.5);
-      canvas.Blend(x, y, Scale(Mix(Color{0.16, 0.10, 0.05}, Color{0.26, 0.17, 0.09}, grain), edge), 1);
-    }
-  }
-  canvas.FillRect(0, height * 0.5 - 1, width, 2, Color{0.85, 0.72, 0.45}, 0.8);
-  return canvas.ToImage();
-}
-
 Picture PaintMenuGlow(int width, int height) {
   Canvas canvas(width, height);
   canvas.ClearTransparent();

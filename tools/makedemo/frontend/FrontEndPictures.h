@@ -27,9 +27,6 @@ Picture PaintBarFill(int width, int height);
 // Four cells side by side: disabled, normal, hover, pressed.
 Picture PaintButtonStrip(const std::string& text, int cellWidth, int cellHeight);
 Picture PaintCursor(int size);
-// The bands above and below the scenes in a window taller than 4:3: dark
-// bark with a thin gold line along the middle, stretched over each band.
-Picture PaintSideBand(int width, int height);
 
 // The main menu's and the dialogs' pieces: the soft glow behind a menu
 // entry, a sparkle of its idle animation, a dialog's panel, a volume
