@@ -150,7 +150,7 @@ right_text;%d left
 ISPY_SHELL;Shell
 ISPY_FLOWER;Flower
 ISPY_MUSHROOM;Mushroom
-H_INV_GEM;A green gem from the glade's moss
+H_INV_GEM;A red gem from the glade's moss
 WrongItem0;That does not fit here.
 WrongItem1;Not with that.
 WrongItem2;Something else belongs there.

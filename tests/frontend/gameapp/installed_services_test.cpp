@@ -18,7 +18,11 @@
 #include "frontend/gamedialogs/GameScreenDialogs.h"
 #include "gameplay/screen/Game.h"
 #include "gameplay/screen/InstalledDialogServices.h"
+#include "platform/system/Clock.h"
+#include "platform/system/FakeClock.h"
 #include "platform/window/WindowHeadless.h"
+#include "app/widgets/Widget.h"
+#include "app/widgets/WidgetManager.h"
 #include "render/font/FontServices.h"
 #include "render/graphics/Graphics.h"
 #include "render/image/ImageServices.h"
@@ -173,6 +177,54 @@ TEST_F(InstalledServicesTest, TheRunningGameInstallsEveryServiceAndTakesThemAway
   EXPECT_EQ(Orvo::GetScriptServices(), nullptr);
   EXPECT_EQ(Orvo::GetPointerServices(), nullptr);
   EXPECT_EQ(Orvo::GetMiniGameServices(), nullptr);
+  Orvo::SetExitHook(previousExit);
+}
+
+// Counts how often the frame drawing draws it.
+class DrawCounter : public Orvo::Widget {
+ public:
+  void Draw(Orvo::Graphics* /*g*/) override { ++draws; }
+  int draws = 0;
+};
+
+// The drawn cursor lies over the finished picture: where it moves, the
+// picture under it must be drawn anew, and a still screen under a still
+// pointer is not drawn again.
+TEST_F(InstalledServicesTest, TheDrawnCursorMovingRedrawsThePictureUnderIt) {
+  platform::FakeClock clock(100000);
+  platform::ScopedClockSource clockScope(&clock);
+  Orvo::ScopedMainWindowFactory headless(&MakeHeadlessWindow);
+  const Orvo::ExitHook previousExit = Orvo::SetExitHook(&FailOnExit);
+  fs::current_path(SILVA_SOURCE_DIR "/demo");
+  {
+    auto app = std::make_unique<Orvo::GameApp>();
+    app->mSoundDisabled = true;
+    app->mCommandLineParsed = true;
+    app->InitGame();
+    ASSERT_FALSE(app->mShutdown.load());
+    // The menu's scene declares the game's cursor.
+    app->SwitchScreen(Orvo::kScreenMainMenu, 0);
+    Orvo::gUseCustomCursors = true;
+    Orvo::gSceneStateManager->SetCursor("cursor_regular", true);
+    ASSERT_NE(Orvo::gSceneStateManager->GetCurrentCursor(), nullptr);
+    ASSERT_NE(app->mDisplay, nullptr);
+
+    auto counter = std::make_unique<DrawCounter>();
+    counter->Resize(0, 0, app->mWidth, app->mHeight);
+    app->mWidgetManager->AddChild(counter.get());
+    app->mWidgetManager->MarkAllDirty();
+    app->DrawFrame();
+    const int first = counter->draws;
+    ASSERT_GE(first, 1);
+    app->DrawFrame();
+    EXPECT_EQ(counter->draws, first) << "a still screen under a still pointer was drawn again";
+    app->mDisplay->SetCursorPos(300, 200);
+    app->DrawFrame();
+    EXPECT_EQ(counter->draws, first + 1) << "the cursor moved over a picture that was not drawn anew";
+    app->DrawFrame();
+    EXPECT_EQ(counter->draws, first + 1);
+    app->mWidgetManager->RemoveChild(counter.get());
+  }
   Orvo::SetExitHook(previousExit);
 }
 
