@@ -151,7 +151,7 @@ std::string Phase(const JournalPhase& phase, int x, int y, bool title) {
                 "<key frame=\"8\" position=\"%d;%d\" quad=\"%s\" color=\"70;45;20;255\"/></animation>",
                 x - 20, y, Quad(300, 30).c_str(), x, y, Quad(300, 30).c_str());
   return Open("text", phase.id,
-              std::string(" font=\"FONT_GENERAL\" text=\"") + "J_" + phase.id + "\" text_align=\"" +
+              std::string(" font=\"FONT_JOURNAL\" text=\"") + "J_" + phase.id + "\" text_align=\"" +
                   (title ? "0" : "-1") + "\" _bShow=\"0\"") +
          keys + "</object>\n";
 }
