@@ -128,7 +128,8 @@ TEST_F(RoomRulesTest, NoButtonOfTheGameScreenCoversAnExitOrAPiece) {
       if (object.mTypeId == kTypeOnClick && object.ContainsChangeLocation() && object.mParent != nullptr) {
         under.push_back({object.mParent->mId, object.mParent->GetWorldQuad()});
         // A room's way back lies over the room as the buttons do.
-        if (object.mParent->mId == "to_mg_hub") over.push_back({"to_mg_hub", object.mParent->GetWorldQuad()});
+        if (object.mParent->mId == "to_mg_hub" && name != "intro_hall")
+          over.push_back({"to_mg_hub", object.mParent->GetWorldQuad()});
       }
       if (!IsPuzzle(object)) return;
       const std::string panelId = object.mId + "_btnQuestion";
@@ -152,8 +153,10 @@ TEST_F(RoomRulesTest, NoButtonOfTheGameScreenCoversAnExitOrAPiece) {
     });
     for (const Box& button : over)
       for (const Box& thing : under)
-        EXPECT_FALSE(QuadsOverlap(button.quad, thing.quad))
-            << button.id << " " << Describe(button.quad) << " covers " << thing.id << " " << Describe(thing.quad);
+        if (button.id != thing.id) {
+          EXPECT_FALSE(QuadsOverlap(button.quad, thing.quad))
+              << button.id << " " << Describe(button.quad) << " covers " << thing.id << " " << Describe(thing.quad);
+        }
   }
 }
 

@@ -251,6 +251,11 @@ std::string GladeOpening() {
                          R"(<object type="change_location" id="into_opening" _sLocationName="story_opening.story_opening"/>)") +
          story::CheckVar("opening_seen", story::kOpeningSeenVar, "~", 1,
                          story::SetVisible("uncover_seen", "opening_cover", false) +
+                             // Entered in the cut-scene's mode but the opening
+                             // counts as seen (the developers' start): the list.
+                             story::CheckVar("list_after_cover", "intro_main_covered", "~", 1,
+                                             R"(<object type="set_interface" id="to_list_after_cover" _sInterfaceType="INT_I_SPY" _sInterfacePhase="p1"/>)" +
+                                                 story::SetVar("uncovered", "intro_main_covered", 0)) +
                              story::CheckVar("greet_once", "intro_main_greeted", "~", 0, greeting)) +
          "</childs></object></childs>\n  </object>\n";
 }
@@ -280,10 +285,12 @@ std::string IntroMainSceneText() {
          // cut-scene's mode, panel-free, until the glade is entered after it.
          story::CheckVar("before_opening", story::kOpeningSeenVar, "~", 0,
                          R"(<object type="set_interface" id="to_opening_mode" _sInterfaceType="INT_ANIM" _sInterfacePhase=""/>)" +
-                             story::SetVisible("cover_glade", "opening_cover", true)) +
+                             story::SetVisible("cover_glade", "opening_cover", true) +
+                             story::SetVar("entered_covered", "intro_main_covered", 1)) +
          story::CheckVar("after_opening", story::kOpeningSeenVar, "~", 1,
                          R"(<object type="set_interface" id="to_list_mode" _sInterfaceType="INT_I_SPY" _sInterfacePhase="p1"/>)" +
-                             story::SetVisible("uncover_glade", "opening_cover", false)) +
+                             story::SetVisible("uncover_glade", "opening_cover", false) +
+                             story::SetVar("entered_seen", "intro_main_covered", 0)) +
          R"(<object type="play_animation" id="start_opening_timer" _sObjName="opening_timer"/></childs>
     </object>
     <object type="on_win_mini_game" id="on_found_all" _sInterfacePhase="p1" _sTask="intro_find">

@@ -3,6 +3,7 @@
 
 #include "tools/makedemo/rooms/RoomRules.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,7 +23,7 @@ struct RoomRule {
 };
 
 const RoomRule kRules[] = {
-    {"mg_angel", "The wind keeps pushing the angel. Click the pale orb on its left again and again to lean it right over."},
+    {"mg_angel", "The wind keeps pushing the angel. Click the pale orb on its left quickly, again and again, to lean it right over."},
     {"mg_flowers", "Press the flowers from the palest colour to the darkest: all white ones, then yellow, pink, violet. A wrong one starts again."},
     {"mg_animals", "Drag each slider along its rail to move its animal up or down. Each animal belongs on the shelf its bowl stands on."},
     {"mg_bag", "Every button turns its strip and the two beside it. Make all seven strips show the same picture at the top."},
@@ -100,10 +101,11 @@ Picture PaintQuestionPlaque() {
   canvas.FillRect(0, 0, kQuestionPlaqueW, kQuestionPlaqueH, Color{0.78, 0.62, 0.32}, 1);
   canvas.FillRect(3, 3, kQuestionPlaqueW - 6, kQuestionPlaqueH - 6, Color{0.30, 0.19, 0.10}, 1);
   const std::string label = "? HOW TO PLAY";
-  const double pixel = 3;
-  const double x = (kQuestionPlaqueW - GlyphTextWidth(label, pixel)) / 2;
-  DrawGlyphText(canvas, label, x + 1, 10, pixel, Color{0.08, 0.05, 0.02});
-  DrawGlyphText(canvas, label, x, 9, pixel, Color{0.98, 0.86, 0.50});
+  const double pixel = 2;
+  const double x = std::floor((kQuestionPlaqueW - GlyphTextWidth(label, pixel)) / 2);
+  const double y = std::floor((kQuestionPlaqueH - 7 * pixel) / 2);
+  DrawGlyphText(canvas, label, x + 1, y + 1, pixel, Color{0.08, 0.05, 0.02});
+  DrawGlyphText(canvas, label, x, y, pixel, Color{0.98, 0.86, 0.50});
   return canvas.ToImage();
 }
 
