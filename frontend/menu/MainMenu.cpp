@@ -151,7 +151,8 @@ void CMainMenu::OnButtonClick(const std::string& name) {
       OpenDialog<cDlgDifficulty>(kDialogDifficulty, nullptr, this);
     }
   }
-  if (name == "credits") OpenDialog<cDialog>(kDialogCredits, nullptr, this);
+  // Esc (or Enter) closes the credits as it closes the options.
+  if (name == "credits") OpenDialog<cStandartDialog>(kDialogCredits, nullptr, this);
   if (name == "options") OpenDialog<cDlgOptions>(kDialogOptions, nullptr, this);
   if (name == "btnProfile") {
     OpenDialog<cDlgProfile>(kDialogProfiles, nullptr, this);

@@ -87,6 +87,23 @@ void CollapseMiniGame::DiscardBall(std::unique_ptr<CollapseBall>& cell) {
 
 void CollapseMiniGame::ClearBoard() {
   for (auto& cell : mBoard) DiscardBall(cell);
+  // A clone no record holds (left from a deal whose records were dropped)
+  // would stand on the board for good and block its id: it goes too.
+  std::vector<SceneObject*> strays;
+  for (SceneObject* child = FirstChild(); child != nullptr; child = child->NextSibling())
+    if (IsStrayClone(*child)) strays.push_back(child);
+  for (SceneObject* stray : strays) {
+    auto record = std::make_unique<CollapseBall>();
+    record->ball = stray;
+    DiscardBall(record);
+  }
+}
+
+bool CollapseMiniGame::IsStrayClone(const SceneObject& object) const {
+  if (object.mId.size() < 7 || !object.mId.starts_with("ball")) return false;
+  if (!std::all_of(object.mId.begin() + 4, object.mId.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  if (std::find(mTemplates.begin(), mTemplates.end(), &object) != mTemplates.end()) return false;
+  return std::none_of(mBoard.begin(), mBoard.end(), [&](const auto& cell) { return cell != nullptr && cell->ball == &object; });
 }
 
 bool CollapseMiniGame::BoardEmpty() const {

@@ -98,7 +98,11 @@ class CollapseMiniGame : public SceneBaseGame {
   void RecomputeGroupFlag();
   // The clone out of the tree after the update; the cell emptied.
   void DiscardBall(std::unique_ptr<CollapseBall>& cell);
+  // Discards every ball, the clones no record holds included.
   void ClearBoard();
+  // A child named as a clone ("ball" + deal + row + column) that is neither
+  // a colour template nor a ball of the board.
+  bool IsStrayClone(const SceneObject& object) const;
   bool BoardEmpty() const;
 
   SceneObject* mField = nullptr;

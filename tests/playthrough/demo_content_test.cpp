@@ -116,7 +116,7 @@ void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>&
 }
 
 TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 58);
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 59);  // the journal's font among them
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 7);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 3);
   LoadAllGroups();
@@ -283,7 +283,8 @@ class MenuLayoutTest : public DemoContentTest {
 
 // The players list shows the most players the dialog lets exist, a row of
 // the menu font each (it does not scroll), inside its inset picture, which
-// is painted at its size, and between the dialog's title and buttons.
+// is painted at its size, and between the dialog's title (clear of the
+// frame) and buttons.
 TEST_F(MenuLayoutTest, PlayersListShowsTheMostPlayers) {
   const IntRect list = Box("text_list");
   const IntRect back = Box("text_list_back");
@@ -293,6 +294,8 @@ TEST_F(MenuLayoutTest, PlayersListShowsTheMostPlayers) {
   EXPECT_TRUE(Inside(back, list));
   EXPECT_TRUE(Inside(panel, back));
   EXPECT_GE(back.mY, title.mY + title.mHeight);
+  // The title keeps clear of the panel's painted frame.
+  EXPECT_GE(title.mY, panel.mY + 12);
   for (const char* button : {"button_new_player", "button2", "button3"}) {
     const IntRect b = Box(button);
     EXPECT_TRUE(Inside(panel, b)) << button;

@@ -162,7 +162,7 @@ TEST_F(FeedbackReplay, EachStepOfTheStoryIsToldInADrawnBalloon) {
        },
        Which::kHelp, L"Something glitters in the moss by the path."},
       {"the story's end over the pedestal", SetTheGem, Which::kMessage,
-       L"The gem settles into the pedestal and the hall grows bright."},
+       L"The gem settles into the pedestal and sparks of light burst from it."},
       {"the end's second text after a click on it",
        [](playthrough::ScriptedDemo& s) {
          SetTheGem(s);

@@ -306,3 +306,36 @@ TEST_F(StoryContentTest, KeyHalvesCombineIntoTheChestsKey) {
 
 }  // namespace
 }  // namespace Orvo
+
+namespace Orvo {
+namespace {
+
+// A new game enters the glade only to go on to the opening: while the
+// opening is due the glade takes the cut-scene's mode, so nothing of the game
+// screen (the list panel, its buttons) is drawn over the black before the
+// opening; the list mode comes only once the opening has been seen.
+TEST_F(StoryContentTest, TheGladeShowsNoPanelWhileTheOpeningIsDue) {
+  AnimationContainer glade;
+  ASSERT_TRUE(glade.Load("intro_main", nullptr)) << glade.GetLoadError();
+  struct Case {
+    const char* check;
+    const char* mode;
+  };
+  for (const Case& c : {Case{"before_opening", "INT_ANIM"}, Case{"after_opening", "INT_I_SPY"}}) {
+    SceneObject* check = glade.FindObject(c.check);
+    ASSERT_NE(check, nullptr) << c.check;
+    std::vector<std::string> modes;
+    ForEach(*check, [&](SceneObject& o) {
+      if (const std::string mode = GetProperty(o, "_sInterfaceType"); !mode.empty()) modes.push_back(mode);
+    });
+    EXPECT_EQ(modes, std::vector<std::string>{c.mode}) << c.check;
+  }
+  // No mode is set outside those two checks at the entry.
+  SceneObject* entry = glade.FindObject("on_enter");
+  ASSERT_NE(entry, nullptr);
+  for (SceneObject* child = entry->FirstChild(); child != nullptr; child = child->NextSibling())
+    EXPECT_TRUE(GetProperty(*child, "_sInterfaceType").empty()) << child->mId;
+}
+
+}  // namespace
+}  // namespace Orvo

@@ -89,6 +89,7 @@ std::string ResourceListText(const std::string& roomGroups) {
     <Image id="IMAGE_INV_GEM" path="images\items\gem.png" preload="1"/>
     <Image id="IMAGE_INV_CELLS" path="images\interface\cells.png" preload="1"/>
     <Font id="FONT_BALOON" path="fonts\baloon.txt" preload="1"/>
+    <Font id="FONT_JOURNAL" path="fonts\journal.txt" preload="1"/>
 )" + BalloonFrameImages() + GameDialogsResourceRows() + InGameOptionsResourceRows() + story::StoryInterfaceResourceRows() +
        R"(  </Resources>
   <Resources id="intro_main">
@@ -154,7 +155,7 @@ H_INV_GEM;A red gem from the glade's moss
 WrongItem0;That does not fit here.
 WrongItem1;Not with that.
 WrongItem2;Something else belongs there.
-MSG_INTRO_END_0;The gem settles into the pedestal and the hall grows bright.
+MSG_INTRO_END_0;The gem settles into the pedestal and sparks of light burst from it.
 MSG_INTRO_END_1;The Glade and the Hall: this story is done. The door on the right leads on.
 )";
 }
@@ -250,6 +251,11 @@ std::string GladeOpening() {
                          R"(<object type="change_location" id="into_opening" _sLocationName="story_opening.story_opening"/>)") +
          story::CheckVar("opening_seen", story::kOpeningSeenVar, "~", 1,
                          story::SetVisible("uncover_seen", "opening_cover", false) +
+                             // Entered in the cut-scene's mode but the opening
+                             // counts as seen (the developers' start): the list.
+                             story::CheckVar("list_after_cover", "intro_main_covered", "~", 1,
+                                             R"(<object type="set_interface" id="to_list_after_cover" _sInterfaceType="INT_I_SPY" _sInterfacePhase="p1"/>)" +
+                                                 story::SetVar("uncovered", "intro_main_covered", 0)) +
                              story::CheckVar("greet_once", "intro_main_greeted", "~", 0, greeting)) +
          "</childs></object></childs>\n  </object>\n";
 }
@@ -274,9 +280,17 @@ std::string IntroMainSceneText() {
   <object type="script" id="start">
    <childs>
     <object type="on_init" id="on_enter">
-     <childs><object type="set_interface" id="to_list_mode" _sInterfaceType="INT_I_SPY" _sInterfacePhase="p1"/>)" +
-         story::CheckVar("before_opening", story::kOpeningSeenVar, "~", 0, story::SetVisible("cover_glade", "opening_cover", true)) +
-         story::CheckVar("after_opening", story::kOpeningSeenVar, "~", 1, story::SetVisible("uncover_glade", "opening_cover", false)) +
+     <childs>)" +
+         // While the opening is due nothing of the game screen shows: the
+         // cut-scene's mode, panel-free, until the glade is entered after it.
+         story::CheckVar("before_opening", story::kOpeningSeenVar, "~", 0,
+                         R"(<object type="set_interface" id="to_opening_mode" _sInterfaceType="INT_ANIM" _sInterfacePhase=""/>)" +
+                             story::SetVisible("cover_glade", "opening_cover", true) +
+                             story::SetVar("entered_covered", "intro_main_covered", 1)) +
+         story::CheckVar("after_opening", story::kOpeningSeenVar, "~", 1,
+                         R"(<object type="set_interface" id="to_list_mode" _sInterfaceType="INT_I_SPY" _sInterfacePhase="p1"/>)" +
+                             story::SetVisible("uncover_glade", "opening_cover", false) +
+                             story::SetVar("entered_seen", "intro_main_covered", 0)) +
          R"(<object type="play_animation" id="start_opening_timer" _sObjName="opening_timer"/></childs>
     </object>
     <object type="on_win_mini_game" id="on_found_all" _sInterfacePhase="p1" _sTask="intro_find">

@@ -134,6 +134,11 @@ int main(int argc, char** argv) {
   demo::DescriptorFont balloonFont = demo::MakeDescriptorFont(2, "baloon.png", "The balloons' font");
   Png(loose + "fonts/baloon.png", balloonFont.atlas);
   Check(demo::WriteUtf16Text(loose + "fonts/baloon.txt", balloonFont.descriptor), loose + "fonts/baloon.txt");
+  // The journal's lines: dark ink on the light parchment.
+  demo::DescriptorFont journalFont =
+      demo::MakeDescriptorFont(3, "journal.png", "The journal's font", "(0.27, 0.17, 0.07, 1)");
+  Png(loose + "fonts/journal.png", journalFont.atlas);
+  Check(demo::WriteUtf16Text(loose + "fonts/journal.txt", journalFont.descriptor), loose + "fonts/journal.txt");
   Png(images + "items/gem.png", demo::PaintGem(48));
   Jpeg(images + "intro_main/glade.jpg", demo::PaintGlade(1024, 768));
   Png(images + "intro_main/shell.png", demo::PaintShell(48));

@@ -153,6 +153,24 @@ TEST_F(MainMenuTest, EachEntryOpensItsDialogOnlyWithAPlayer) {
   EXPECT_TRUE(host.fades.empty());
 }
 
+// The credits close with Esc or Enter as the options do; other keys leave
+// them open.
+TEST_F(MainMenuTest, EscOrEnterClosesTheCredits) {
+  AddPlayer(u"Anna");
+  for (const auto& [key, closes] : {std::pair{cDialog::kKeyEscape, true}, std::pair{cDialog::kKeyEnter, true},
+                                    std::pair{int32_t{'A'}, false}}) {
+    auto menu = MakeMenu();
+    menu->OnButtonClick("credits");
+    auto* credits = host.Open(kDialogCredits);
+    ASSERT_NE(credits, nullptr);
+    host.UpdateDialogs(31);
+    credits->KeyUp(key);
+    EXPECT_EQ(credits->IsClosing(), closes) << key;
+    credits->Close();
+    host.EndUpdate();
+  }
+}
+
 TEST_F(MainMenuTest, PlayWithAGameInProgressGoesStraightToTheGameScreen) {
   AddPlayer(u"Anna");
   gCurrentProfile->gameInProgress = 1;

@@ -336,3 +336,67 @@ TEST(CollapseDemoRoom, FixedSeedPlaysTheThreeLevelsToTheWin) {
 
 }  // namespace
 }  // namespace Orvo
+
+namespace Orvo {
+namespace {
+
+// A player clicking fast over the whole board while a level is cleared and
+// the next one drops in: clicks that fall during the drop take nothing, and
+// the next level is always dealt whole, even when a clone of the id its
+// first drop takes was left on the board by a deal whose records are gone
+// (it would block that drop and stand there for good).
+TEST(CollapseDemoRoom, FastClicksAcrossTheLevelChangeLeaveTheNextLevelWhole) {
+  for (const uint32_t seed : {2026u, 7u, 31u}) {
+    SCOPED_TRACE(seed);
+    mgtest::MiniGameHost host(std::filesystem::path(SILVA_SOURCE_DIR) / "demo");
+    host.SetSeeds({1, 1, seed});
+    ASSERT_TRUE(host.Enter("mg_collapse"));
+    auto* game = dynamic_cast<CollapseMiniGame*>(host.Game());
+    ASSERT_NE(game, nullptr);
+    // Every cell's centre on the screen, clicked one after another, a
+    // click an update, until the second level has dropped its last ball.
+    std::vector<ScenePoint> cells;
+    for (int r = 7; r >= 0; --r)
+      for (int c = 0; c < 6; ++c) {
+        const ScenePoint corner = game->CellPosition(r, c);
+        cells.push_back(game->mWorldMatrix.TransformPoint(ScenePoint(corner.mX + 30, corner.mY + 30)));
+      }
+    SceneObject* stray = game->FindObject("ball3")->Clone("ball270", game);
+    ASSERT_EQ(stray->mParent, game);
+    stray->PlaceAt(game->CellPosition(3, 3));
+    stray->SetVisible(true);
+    size_t next = 0;
+    const auto dealtWhole = [&] {
+      return game->GetLevelIndex() == 1 && game->GetDropped() == game->GetBallsInLevel();
+    };
+    // A hand's click: the press, a few updates, the release; and a quick
+    // second click on the same place.
+    for (int tick = 0; tick < 20000 && !dealtWhole(); ++tick) {
+      const ScenePoint at = cells[next];
+      next = (next + 1) % cells.size();
+      host.MouseDown(at.mX, at.mY);
+      host.Tick(tick % 7);
+      host.MouseUp(at.mX, at.mY);
+      host.Tick();
+      host.MouseDown(at.mX, at.mY, 2);
+      host.MouseUp(at.mX, at.mY, 2);
+    }
+    ASSERT_TRUE(dealtWhole());
+    ASSERT_TRUE(host.RunUntil([&] { return game->AllArrived(); }, 3000));
+    int balls = 0;
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 6; ++c) balls += game->BallAt(r, c) != nullptr;
+    EXPECT_EQ(balls, game->GetBallsInLevel());
+    EXPECT_EQ(game->GetDealCount(), 2);
+    // Only the board's balls stand in the game: the stray went.
+    int clones = 0;
+    for (SceneObject* child = game->FirstChild(); child != nullptr; child = child->NextSibling())
+      clones += child->mId.size() >= 7 && child->mId.starts_with("ball") && child->IsEffectivelyVisible();
+    EXPECT_EQ(clones, balls);
+    ASSERT_NE(game->BallAt(7, 0), nullptr);
+    EXPECT_EQ(game->BallAt(7, 0)->ball->mId, "ball270");
+  }
+}
+
+}  // namespace
+}  // namespace Orvo

@@ -135,6 +135,12 @@ std::string Text(const std::string& id, const std::string& key, int x, int y, in
          Still(x, y, w, h) + "</object>\n";
 }
 
+// A text on the journal's parchment: in its dark ink.
+std::string JournalText(const std::string& id, const std::string& key, int x, int y, int w, int h) {
+  return Open("text", id, " font=\"FONT_JOURNAL\" text=\"" + key + "\" text_align=\"0\"") + Still(x, y, w, h) +
+         "</object>\n";
+}
+
 const ButtonPicture& ButtonOf(const char* image) {
   for (const ButtonPicture& button : kButtons) {
     if (std::string(button.image) == image) return button;
@@ -151,7 +157,7 @@ std::string Phase(const JournalPhase& phase, int x, int y, bool title) {
                 "<key frame=\"8\" position=\"%d;%d\" quad=\"%s\" color=\"70;45;20;255\"/></animation>",
                 x - 20, y, Quad(300, 30).c_str(), x, y, Quad(300, 30).c_str());
   return Open("text", phase.id,
-              std::string(" font=\"FONT_GENERAL\" text=\"") + "J_" + phase.id + "\" text_align=\"" +
+              std::string(" font=\"FONT_JOURNAL\" text=\"") + "J_" + phase.id + "\" text_align=\"" +
                   (title ? "0" : "-1") + "\" _bShow=\"0\"") +
          keys + "</object>\n";
 }
@@ -180,7 +186,7 @@ std::string BookRoot() {
          Sprite("book_dust_l", kDust, 330, 384, " _bShow=\"0\"") +
          Sprite("book_dust_r", kDust, 694, 384, " _bShow=\"0\"") + Open("", "Story") + "<childs>\n" + story +
          "</childs></object>\n" + Sprite("pen", kPen, 760, 470) +
-         Text("pageNumber", "", 512, 604, 120, 30) +
+         JournalText("pageNumber", "", 512, 604, 120, 30) +
          Open("button", "btnLeft", " texture=\"IMAGE_ARROW_LEFT\"") + Still(200, 604, 40, 40) + "</object>\n" +
          Open("button", "btnRight", " texture=\"IMAGE_ARROW_RIGHT\"") + Still(824, 604, 40, 40) + "</object>\n" +
          Button("btnClose", ButtonOf("IMAGE_BTN_CLOSE"), 820, 160) + "</childs></object>\n";

@@ -198,7 +198,7 @@ std::string MenuSceneText() {
                       Button("btnNormal", "BTN_NORMAL", 390, 450) + Button("btnHard", "BTN_HARD", 634, 450));
   s += OptionsDialogObject("dlgOption");
   s += DialogRoot("dlgProfile", kPlayersPanel,
-                  Text("dlgProfile_title", "DLG_PROFILE_TITLE", 512, 160, 560, 40) +
+                  Text("dlgProfile_title", "DLG_PROFILE_TITLE", 512, 166, 560, 32) +
                       Sprite("text_list_back", "IMAGE_MENU_LIST", 512, 360, kListInsetWidth, kListInsetHeight) +
                       Open("text_list", "text_list", " font=\"FONT_MENU\"") +
                       Still(512, 360, kListWidth, kListHeight) + "</object>\n" +

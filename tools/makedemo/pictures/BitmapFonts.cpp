@@ -70,7 +70,8 @@ std::string Quoted(char32_t ch) {
 
 }  // namespace
 
-DescriptorFont MakeDescriptorFont(int scale, const std::string& atlasName, const std::string& title) {
+DescriptorFont MakeDescriptorFont(int scale, const std::string& atlasName, const std::string& title,
+                                  const std::string& ink) {
   std::vector<Trimmed> glyphs;
   for (char32_t ch : GlyphCharacters()) glyphs.push_back(Trim(ch));
   int width = 0;
@@ -92,7 +93,7 @@ DescriptorFont MakeDescriptorFont(int scale, const std::string& atlasName, const
   const std::string s = std::to_string(scale);
   font.descriptor =
       "# " + title + ": our pixel glyphs at " + s + " screen pixels per glyph pixel,\n"
-      "# a soft shadow layer drawn under the white face.\n"
+      "# a soft shadow layer drawn under the " + (ink.empty() ? std::string("white") : "inked") + " face.\n"
       "SetDefaultPointSize " + std::to_string(height * 3 / 4) + ";\n"
       "Define Glyphs (" + chars + ");\n"
       "Define Widths (" + widths + ");\n"
@@ -106,12 +107,12 @@ DescriptorFont MakeDescriptorFont(int scale, const std::string& atlasName, const
       "LayerSetAscent Shadow " + std::to_string(kGlyphBaseline * scale) + ";\n"
       "LayerSetLineSpacingOffset Shadow " + s + ";\n"
       "LayerSetOffset Shadow (" + s + ", " + s + ");\n"
-      "LayerSetColorMult Shadow (0, 0, 0, 0.6);\n"
+      "LayerSetColorMult Shadow " + std::string(ink.empty() ? "(0, 0, 0, 0.6)" : "(1, 0.95, 0.8, 0.35)") + ";\n"
       "LayerSetBaseOrder Shadow -1;\n"
       "\n"
       "CreateLayerFrom Face Shadow;\n"
       "LayerSetOffset Face (0, 0);\n"
-      "LayerSetColorMult Face 0xFFFFFFFF;\n"
+      "LayerSetColorMult Face " + (ink.empty() ? std::string("0xFFFFFFFF") : ink) + ";\n"
       "LayerSetBaseOrder Face 0;\n"
       "\n"
       "# With the tag GLOW a golden fringe shows above and left of the face.\n"

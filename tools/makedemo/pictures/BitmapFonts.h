@@ -19,8 +19,12 @@ struct DescriptorFont {
 // Every glyph, Cyrillic included, scaled by scale, trimmed to its inked columns plus one
 // glyph pixel of spacing. The atlas is named as written in the descriptor;
 // the title opens the descriptor's first comment line.
+// The face is white unless ink names its colour multiplier in the
+// descriptor's form ("(r, g, b, a)", 0..1): a font in one colour for a
+// light background (the journal's parchment).
 DescriptorFont MakeDescriptorFont(int scale, const std::string& atlasName,
-                                  const std::string& title = "The default font");
+                                  const std::string& title = "The default font",
+                                  const std::string& ink = std::string());
 
 struct StripFont {
   std::unique_ptr<ImageLib::Image> strip;

@@ -14,8 +14,10 @@
 #include "tools/makedemo/FileWriters.h"
 #include "tools/makedemo/GameData.h"
 #include "tools/makedemo/Noise.h"
+#include "tools/makedemo/PixelGlyphs.h"
 #include "tools/makedemo/rooms/Room.h"
 #include "tools/makedemo/rooms/RoomList.h"
+#include "tools/makedemo/rooms/RoomRules.h"
 #include "tools/makedemo/story/Story.h"
 
 namespace demo {
@@ -66,10 +68,15 @@ Picture PaintDoor(int width, int height, int plaque, const std::string& title, c
   canvas.FillDisc(cx + w * 0.28, h * 0.62, w * 0.05, Color{0.90, 0.75, 0.35}, 1);
   if (plaque > 0) {
     canvas.FillRect(2, h + 2, w - 4, plaque - 4, Color{0.20, 0.15, 0.10}, 0.9);
-    double pixel = 2;
-    if (GlyphTextWidth(title, pixel) > w - 8) pixel = 1;
-    const double tx = std::floor((w - GlyphTextWidth(title, pixel)) / 2);
-    DrawGlyphText(canvas, title, tx, h + std::floor((plaque - 7 * pixel) / 2), pixel, Color{0.95, 0.82, 0.45});
+    // Every title in the same letters: a long one closes up its spacing
+    // rather than shrinking (DoorTitleFits says which fit).
+    constexpr double pixel = 2;
+    const double step = GlyphTextWidth(title, pixel) > w - 8 ? (kGlyphColumns + 0.5) * pixel : (kGlyphColumns + 1) * pixel;
+    const double width = step * static_cast<double>(title.size()) - (step - kGlyphColumns * pixel);
+    const double tx = std::floor((w - width) / 2);
+    for (size_t i = 0; i < title.size(); ++i)
+      DrawGlyphText(canvas, title.substr(i, 1), std::floor(tx + step * static_cast<double>(i)),
+                    h + std::floor((plaque - 7 * pixel) / 2), pixel, Color{0.95, 0.82, 0.45});
   }
   return canvas.ToImage();
 }
@@ -189,8 +196,15 @@ bool WriteMiniGameRooms(const std::string& loose, RoomTexts* texts) {
   for (RoomPainter paint : RoomPainters()) rooms.push_back(paint());
   // Every puzzle counts its first win or skip towards the story's gate.
   std::vector<std::string> puzzles;
-  for (Room& room : rooms)
+  for (Room& room : rooms) {
+    std::string why;
+    if (!AddQuestionPanel(room, &why)) {
+      std::fprintf(stderr, "makedemo: %s\n", why.c_str());
+      ok = false;
+    }
+    KeepSolvedBoard(room);
     if (story::MarkPuzzleWin(room.location, &room.scene)) puzzles.push_back(room.location);
+  }
   texts->puzzleRooms = static_cast<int>(puzzles.size());
 
   // The hub: gallery, back arrow, the door to the hall and one per room.
@@ -230,6 +244,11 @@ bool WriteMiniGameRooms(const std::string& loose, RoomTexts* texts) {
     const Room& room = rooms[i];
     if (room.hasDoor) {
       ++slot;
+      // The door's plaque holds eight letters at the gallery's one size.
+      if (room.title.size() > 8) {
+        std::fprintf(stderr, "makedemo: the door title \"%s\" is longer than 8 letters\n", room.title.c_str());
+        ok = false;
+      }
       const std::string doorId = "IMAGE_MG_HUB_DOOR_" + Upper(room.location);
       const std::string doorFile = "door_" + room.location + ".png";
       Report(WritePicture(hubImages + doorFile, PaintDoor(kDoorW, kDoorH, 18, room.title, Hue(i * 0.13 + 0.05))),

@@ -46,7 +46,7 @@ inline constexpr Placement kLibraryDieB{604, 586, 34, 34};
 inline constexpr Placement kLibraryGloveA{520, 354, 46, 50};
 inline constexpr Placement kLibraryGloveB{918, 262, 46, 50};
 inline constexpr Placement kLibraryToGarden{40, 360, 80, 300};
-inline constexpr Placement kLibraryToWorkshop{970, 520, 90, 120};
+inline constexpr Placement kLibraryToWorkshop{970, 480, 90, 120};  // above the hint button
 
 // The workshop. Key items (INT_KEY_ITEM, phase "p1"): the key's bow and bit.
 inline constexpr Placement kWorkshopBow{262, 548, 46, 46};

@@ -25,7 +25,8 @@ constexpr int kCellGap = 96;
 
 int DominoCellX(int column) { return 416 + kCellGap * column; }
 int DominoCellY(int row) { return 236 + kCellGap * row; }
-int DominoParkingX(int place) { return 148 + 104 * place; }
+// The rack ends clear of the way back and of the skip button.
+int DominoParkingX(int place) { return 160 + 100 * place; }
 constexpr int kParkingY = 640;
 
 // The numbers between neighbouring cells: across (row, column) and (row,
@@ -63,7 +64,7 @@ Picture PaintDominoTable() {
     canvas.FillRect(cx - kBone / 2 - 3, cy - kBone / 2 - 3, kBone + 6, kBone + 6, Color{0.22, 0.23, 0.26}, 0.9);
   }
   // The rack of the loose bones.
-  canvas.FillRect(DominoParkingX(0) - 60, kParkingY - 56, 8 * 104 + 16, 112, Color{0.20, 0.11, 0.05}, 0.9);
+  canvas.FillRect(DominoParkingX(0) - 56, kParkingY - 56, 8 * 100 + 12, 112, Color{0.20, 0.11, 0.05}, 0.9);
   for (int place = 0; place < 8; ++place)
     canvas.FillRect(DominoParkingX(place) - kBone / 2 - 2, kParkingY - kBone / 2 - 2, kBone + 4, kBone + 4,
                     Color{0.12, 0.06, 0.03}, 0.9);

@@ -83,7 +83,7 @@ Picture PaintGlow() {
 Room MedallionRoom() {
   Room room;
   room.location = "mg_medallion";
-  room.title = "MEDALLIONS";
+  room.title = "MEDALS";
   room.pictures.push_back({"IMAGE_MG_MEDALLION_PANEL", "panel.jpg", PaintPanel()});
   room.pictures.push_back({"IMAGE_MG_MEDALLION_GLOW", "glow.png", PaintGlow()});
   std::string places;

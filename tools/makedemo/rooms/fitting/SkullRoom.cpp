@@ -159,7 +159,7 @@ Room SkullRoom() {
   std::string chips;
   for (int i = 0; i < kSkullPieces; ++i) {
     const int x = 670 + 120 * (i % 3);
-    const int y = 190 + 125 * (i / 3);
+    const int y = 160 + 118 * (i / 3);  // the last row clear of the skip button
     const double angle = (ValueNoise(i * 1.3, 4.5, 669) - 0.5) * 1.2;
     chips += Orvo::FormatString("      <object type=\"gameObject\" id=\"SkullLayDetail%d\" texture=\"IMAGE_MG_SKULL_CHIP%d\">", i, i) +
              RoomStill(x, y, kChipW, kChipH, Orvo::FormatString("angle=\"%.3f\"", angle)) + "</object>\n";

@@ -114,7 +114,8 @@ Room SpicesRoom() {
 
   std::string pots;
   for (int i = 0; i < 14; ++i) {
-    const int x = 512 - 3 * 128 + 128 * (kPlaceOf[i] % 7);
+    // Clear of the skip button in the lower right corner.
+    const int x = 512 - 3 * 120 + 120 * (kPlaceOf[i] % 7);
     const int y = 352 - kPotHeight / 2 + 250 * (kPlaceOf[i] / 7);
     pots += Orvo::FormatString("    <object type=\"gameObject\" id=\"pot%d\" texture=\"IMAGE_MG_SPICES_POT\">", i) +
             RoomStill(x, y, kPotWidth, kPotHeight) + "</object>\n";

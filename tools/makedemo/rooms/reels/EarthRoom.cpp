@@ -15,7 +15,8 @@ namespace {
 
 constexpr int kSliceW = 80;
 constexpr int kGlobe = 400;
-constexpr int kRailY = 384;
+// The slices' feet stay above the skip button.
+constexpr int kRailY = 360;
 constexpr int kHomes[5] = {850, 180, 940, 90, 760};
 
 int FinalX(int i) { return 512 - 2 * kSliceW + kSliceW * i; }

@@ -14,7 +14,7 @@ namespace demo {
 
 namespace {
 
-constexpr int kStations[6][2] = {{170, 610}, {230, 210}, {512, 170}, {794, 210}, {860, 610}, {512, 420}};
+constexpr int kStations[6][2] = {{170, 610}, {230, 210}, {512, 170}, {794, 210}, {780, 560}, {512, 420}};
 constexpr int kItem = 80;
 
 Picture PaintCourtyard() {
@@ -164,7 +164,7 @@ Room ManCollectRoom() {
    <childs>
     <object type="sprite" id="man_collect_area" _VklBack="1">)" + RoomStill(512, 400, 960, 600) + R"(</object>
     <object type="gameObject" id="door_open" texture="IMAGE_MG_MAN_GATE">
-     <animation id="open" ftl="0.05"><key frame="0" position="940;560" )" + gateQuad + R"(/><key frame="10" position="1000;560" quad="-10;-80;10;-80;10;80;-10;80"/></animation>
+     <animation id="open" ftl="0.05"><key frame="0" position="840;480" )" + gateQuad + R"(/><key frame="10" position="905;480" quad="-10;-80;10;-80;10;80;-10;80"/></animation>
     </object>
     <object id="objects" count="6" movetime="40">)" + RoomStill(0, 0, 0, 0) + R"(
      <childs>

@@ -205,7 +205,7 @@ Room CirclePuzzleRoom() {
   pieces += R"(    <object type="button" id="buttonSun" texture="IMAGE_MG_RINGS_SUN">)" + RoomStill(kRingsX, kRingsY, 110, 110) + "</object>\n";
   pieces += R"(    <object type="button" id="buttonLeft" texture="IMAGE_MG_RINGS_IN">)" + RoomStill(kRingsX - 306, kRingsY, 48, 48) + "</object>\n";
   pieces += R"(    <object type="button" id="buttonRight" texture="IMAGE_MG_RINGS_OUT">)" + RoomStill(kRingsX - 358, kRingsY, 48, 48) + "</object>\n";
-  pieces += R"(    <object type="button" id="Vkl1game_restart" texture="IMAGE_MG_RINGS_RESET">)" + RoomStill(900, 660, 64, 64) + "</object>\n";
+  pieces += R"(    <object type="button" id="Vkl1game_restart" texture="IMAGE_MG_RINGS_RESET">)" + RoomStill(820, 660, 64, 64) + "</object>\n";
   pieces += R"(    <object type="sprite" id="animation" texture="IMAGE_MG_RINGS_GLOW">
      <animation id="shine" ftl="0.1"><key frame="0" position="512;384" quad="-300;-300;300;-300;300;300;-300;300" color="255,255,255,0"/><key frame="10" position="512;384" quad="-300;-300;300;-300;300;300;-300;300" color="255,255,255,255"/></animation>
     </object>

@@ -1,0 +1,164 @@
+// What a player meets in every room and location of the bundled game: each
+// puzzle room has its question panel with a rules text in the text table
+// (without the panel the game could never be skipped), and no button the
+// game screen lays over a scene (hint and skip, map, journal, menu, the
+// question plaque) covers an exit or a piece of a puzzle. Read from the
+// real demo folder with the engine's own readers.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/pak/PakInterface.h"
+#include "frontend/text/TextTable.h"
+#include "gameplay/inventory/SceneInventory.h"
+#include "scene/factory/SceneTypeIds.h"
+#include "scene/files/AnimationContainer.h"
+#include "scene/model/SceneGeometry.h"
+#include "scene/model/SceneObject.h"
+#include "sceneobjects/SceneObjectMakers.h"
+
+namespace Orvo {
+namespace {
+
+void Walk(SceneObject& object, const std::function<void(SceneObject&)>& visit) {
+  visit(object);
+  for (SceneObject* child = object.FirstChild(); child != nullptr; child = child->NextSibling()) Walk(*child, visit);
+}
+
+// A mini-game with a puzzle: the effect scenes and the credits are games
+// of the base without one.
+bool IsPuzzle(const SceneObject& object) {
+  return object.mTypeId >= kTypeMiniGameBase && object.mTypeId < kTypeGameDebris;
+}
+
+struct Box {
+  std::string id;
+  SceneQuad quad;
+};
+
+std::string Describe(const SceneQuad& q) {
+  return "(" + std::to_string(static_cast<int>(q.mCorners[0].mX)) + "," + std::to_string(static_cast<int>(q.mCorners[0].mY)) +
+         ")-(" + std::to_string(static_cast<int>(q.mCorners[2].mX)) + "," +
+         std::to_string(static_cast<int>(q.mCorners[2].mY)) + ")";
+}
+
+class RoomRulesTest : public ::testing::Test {
+ protected:
+  RoomRulesTest() : mSavedFolder(std::filesystem::current_path()) {
+    std::filesystem::current_path(std::filesystem::path(SILVA_SOURCE_DIR) / "demo");
+  }
+  ~RoomRulesTest() override { std::filesystem::current_path(mSavedFolder); }
+  void SetUp() override {
+    ASSERT_TRUE(gPakInterface.AddArchive("main.pak"));
+    RegisterSceneObjectClasses();
+    RegisterInventoryObjectClass();
+  }
+
+  // Every scene a player walks through: the story's locations, the
+  // gallery and its rooms.
+  static std::vector<std::string> Scenes() {
+    std::vector<std::string> scenes = {"intro_main", "intro_hall", "story_garden", "story_library", "story_workshop",
+                                       "story_gate", "mg_hub", "effects"};
+    for (const auto& entry : std::filesystem::directory_iterator("data")) {
+      const std::string name = entry.path().stem().string();
+      if (name.starts_with("mg_") && name != "mg_hub" && entry.path().extension() == ".xml") scenes.push_back(name);
+    }
+    return scenes;
+  }
+
+  // Loads the scene with its keys applied and its transforms computed.
+  static bool Load(AnimationContainer& scene, const std::string& name) {
+    if (!scene.Load(name, nullptr)) return false;
+    scene.Reload();
+    scene.GetRoot().UpdateTransformTree();
+    return true;
+  }
+
+  std::filesystem::path mSavedFolder;
+};
+
+TEST_F(RoomRulesTest, EveryPuzzleRoomHasItsQuestionPanelWithARulesText) {
+  TextTable texts;
+  ASSERT_TRUE(texts.Load("data\\data.txt"));
+  int puzzles = 0;
+  for (const std::string& name : Scenes()) {
+    SCOPED_TRACE(name);
+    AnimationContainer scene;
+    ASSERT_TRUE(Load(scene, name)) << scene.GetLoadError();
+    Walk(scene.GetRoot(), [&](SceneObject& game) {
+      if (!IsPuzzle(game)) return;
+      ++puzzles;
+      SceneObject* panel = game.FindObject(game.mId + "_btnQuestion");
+      ASSERT_NE(panel, nullptr) << game.mId << " has no question panel: it could never be skipped";
+      const std::string key = GetProperty(*panel, "hintID");
+      ASSERT_FALSE(key.empty()) << panel->mId << " names no rules text";
+      EXPECT_GE(texts.GetText(key).size(), 30u) << key << " is no rules text for a player";
+      // The plaque is drawn and takes the click: a picture of some size.
+      const SceneQuad quad = panel->GetWorldQuad();
+      EXPECT_GT(quad.mCorners[2].mX - quad.mCorners[0].mX, 100.0f) << panel->mId;
+    });
+  }
+  EXPECT_GE(puzzles, 40);
+}
+
+// The game screen's buttons are drawn over every scene, and a room's way
+// back over its room; a click on them never reaches what lies beneath. So
+// no exit and no piece of a puzzle may lie under one.
+TEST_F(RoomRulesTest, NoButtonOfTheGameScreenCoversAnExitOrAPiece) {
+  AnimationContainer screen;
+  ASSERT_TRUE(Load(screen, "interface"));
+  std::vector<Box> buttons;
+  for (const char* id : {"btnHint", "btn_skip", "btnMap", "btnBook", "btnMenu"}) {
+    SceneObject* button = screen.FindObject(id);
+    ASSERT_NE(button, nullptr) << id;
+    buttons.push_back({id, button->GetWorldQuad()});
+  }
+  for (const std::string& name : Scenes()) {
+    SCOPED_TRACE(name);
+    AnimationContainer scene;
+    ASSERT_TRUE(Load(scene, name)) << scene.GetLoadError();
+    std::vector<Box> over = buttons;
+    std::vector<Box> under;
+    Walk(scene.GetRoot(), [&](SceneObject& object) {
+      // An exit: the object whose click changes the location.
+      if (object.mTypeId == kTypeOnClick && object.ContainsChangeLocation() && object.mParent != nullptr) {
+        under.push_back({object.mParent->mId, object.mParent->GetWorldQuad()});
+        // A room's way back lies over the room as the buttons do.
+        if (object.mParent->mId == "to_mg_hub" && name != "intro_hall")
+          over.push_back({"to_mg_hub", object.mParent->GetWorldQuad()});
+      }
+      if (!IsPuzzle(object)) return;
+      const std::string panelId = object.mId + "_btnQuestion";
+      if (SceneObject* panel = object.FindObject(panelId)) over.push_back({panelId, panel->GetWorldQuad()});
+      // The puzzle's pieces and their homes: what the player clicks, drags
+      // or aims at. Hidden templates and the frames over the whole board
+      // are left out.
+      Walk(object, [&](SceneObject& piece) {
+        if (&piece == &object || piece.mId == panelId || !piece.IsEffectivelyVisible()) return;
+        if (GetProperty(piece, "_VklBack") == "1") return;
+        const SceneQuad quad = piece.GetWorldQuad();
+        const float w = quad.mCorners[2].mX - quad.mCorners[0].mX;
+        const float h = quad.mCorners[2].mY - quad.mCorners[0].mY;
+        if (w < 4.0f || h < 4.0f || w * h > 300.0f * 300.0f) return;
+        // A click zone the game moves onto its targets as it plays waits
+        // at the origin.
+        const ScenePoint centre = QuadCentre(quad);
+        if (centre.mX == 0.0f && centre.mY == 0.0f) return;
+        under.push_back({piece.mId, quad});
+      });
+    });
+    for (const Box& button : over)
+      for (const Box& thing : under)
+        if (button.id != thing.id) {
+          EXPECT_FALSE(QuadsOverlap(button.quad, thing.quad))
+              << button.id << " " << Describe(button.quad) << " covers " << thing.id << " " << Describe(thing.quad);
+        }
+  }
+}
+
+}  // namespace
+}  // namespace Orvo
