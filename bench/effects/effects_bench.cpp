@@ -1,7 +1,8 @@
 // The four effect scenes at their peak, stepped (one 10 ms tick) and drawn
 // into a 1024 x 768 memory frame through the software triangle rasteriser:
 // 100 debris pieces collapsing with their spark bursts, 150 grown dust puffs,
-// 50 falling feathers and 120 splash drops bursting into spray. Each step is
+// 50 falling feathers and 120 splash drops bursting into spray (into the
+// pond scene's 4000 particles, and into 20000). Each step is
 // what the scene's update does at that moment (the pool's step, the collapse,
 // the particle system of the bursts); sprites that die are made again, so
 // every run sees the peak. Beside them a memcpy of the frame, and at the end
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "bench/BenchDisplay.h"
+#include "bench/Paired.h"
 #include "minigames/effects/DebrisBurst.h"
 #include "minigames/effects/EffectSpritePool.h"
 #include "raster/Raster.h"
@@ -134,6 +136,8 @@ class DustPeak : public Peak {
     for (int i = 0; i < 150; ++i)
       pool.Take()->InitDust({300 + Spread(400.0f), 200 + Spread(300.0f)}, {1, 1}, 0, RgbaColor(128, 128, 128, 255),
                             GetLooks().dust, {0, 0}, true);
+    // Settled puffs take their full size at their first step.
+    Step();
   }
   void Step() override { pool.StepAll(); }
   void Draw(Graphics& g) override { pool.Draw(g, identity, kWhite, 0); }
@@ -160,13 +164,15 @@ class FeatherPeak : public Peak {
 };
 
 // 120 drops of every age, about one bursting into 150 spray particles each
-// tick and thrown again.
+// tick and thrown again, into a particle system of the given size: the
+// demo's pond scene gives its "splash_system" 4000, which the spray fills;
+// 20000 holds all it would make (some 19000 live).
 class SplashPeak : public Peak {
  public:
-  SplashPeak() {
+  explicit SplashPeak(int particleCount) {
     name = "splash";
     pool.Init(120);
-    particles.Init(20000, 1);
+    particles.Init(particleCount, 1);
     for (int i = 0; i < 120; ++i) {
       EffectSprite* s = pool.Take();
       Throw(*s);
@@ -189,8 +195,11 @@ class SplashPeak : public Peak {
   }
 };
 
+constexpr int kKindCount = 5;
+
 Peak& GetPeak(int kind) {
-  static Peak* peaks[4] = {new DebrisPeak(), new DustPeak(), new FeatherPeak(), new SplashPeak()};
+  static Peak* peaks[kKindCount] = {new DebrisPeak(), new DustPeak(), new FeatherPeak(), new SplashPeak(4000),
+                                    new SplashPeak(20000)};
   return *peaks[kind];
 }
 
@@ -205,7 +214,7 @@ MemoryImage& GetFrame() {
   return *frame;
 }
 
-const char* const kKinds[4] = {"Debris", "Dust", "Feathers", "Splash"};
+const char* const kKinds[kKindCount] = {"Debris", "Dust", "Feathers", "Splash", "Splash20k"};
 
 void BM_Step(benchmark::State& state) {
   Peak& peak = GetPeak(static_cast<int>(state.range(0)));
@@ -351,6 +360,18 @@ void BM_Pixman(benchmark::State& state) {
   state.counters["quads"] = static_cast<double>(quads.size());
 }
 
+// Ours and pixman's turn about in one loop (bench/Paired.h).
+void BM_Paired(benchmark::State& state) {
+  Peak& peak = GetPeak(static_cast<int>(state.range(0)));
+  state.SetLabel(kKinds[state.range(0)]);
+  static PixmanFrame* pixmanFrame = new PixmanFrame();
+  const std::vector<RecordedQuad> quads = RecordPeak(peak);
+  MemoryImage& frame = GetFrame();
+  bench::TimePaired(
+      state, [&] { DrawPeak(peak, frame); }, [&] { pixmanFrame->Draw(quads); }, [] {}, "ours_us", "pixman_us",
+      CLOCK_THREAD_CPUTIME_ID);
+}
+
 void BM_Memcpy_Frame(benchmark::State& state) {
   static std::vector<uint32_t> from(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0xFF204060u);
   static std::vector<uint32_t> to(from.size());
@@ -361,23 +382,26 @@ void BM_Memcpy_Frame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Memcpy_Frame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Step)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Draw)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pixman)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Step)->DenseRange(0, kKindCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw)->DenseRange(0, kKindCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman)->DenseRange(0, kKindCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paired)->DenseRange(0, kKindCount - 1)->Unit(benchmark::kMicrosecond);
 
 void PrintRatios(const bench::MedianReporter& r) {
   const double frame = r.Get("BM_Memcpy_Frame");
   std::printf("\nmemcpy of the 1024 x 768 frame: %.1f us\n", frame);
-  std::printf("%-10s %12s %12s %12s %10s %12s %10s %14s\n", "effect", "step (us)", "% of 10 ms", "draw (us)",
-              "/memcpy", "pixman (us)", "/pixman", "% of 16.7 ms");
-  for (int k = 0; k < 4; ++k) {
+  std::printf("%-10s %12s %12s %12s %10s %12s %10s %14s %12s\n", "effect", "step (us)", "% of 10 ms", "draw (us)",
+              "/memcpy", "pixman (us)", "/pixman", "% of 16.7 ms", "paired");
+  for (int k = 0; k < kKindCount; ++k) {
     const std::string arg = "/" + std::to_string(k);
     const double step = r.Get("BM_Step" + arg);
     const double draw = r.Get("BM_Draw" + arg);
     const double pixman = r.Get("BM_Pixman" + arg);
-    std::printf("%-10s %12.1f %12.2f %12.1f %10.2f %12.1f %10.2f %14.1f\n", kKinds[k], step, step / 100.0, draw,
-                frame > 0 ? draw / frame : 0.0, pixman, pixman > 0 ? draw / pixman : 0.0, draw / 166.67);
+    std::printf("%-10s %12.1f %12.2f %12.1f %10.2f %12.1f %10.2f %14.1f %12.2f\n", kKinds[k], step, step / 100.0,
+                draw, frame > 0 ? draw / frame : 0.0, pixman, pixman > 0 ? draw / pixman : 0.0, draw / 166.67,
+                r.GetCounter("BM_Paired" + arg, "ratio"));
   }
+  std::printf("(paired: ours / pixman drawn turn about in one loop, median of the runs)\n");
 }
 
 }  // namespace
