@@ -22,6 +22,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
       std::string name = r.run_name.function_name;
       if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
       mSamples[name].push_back(r.GetAdjustedCPUTime());
+      for (const auto& [counter, value] : r.counters) mCounters[name + ":" + counter].push_back(value.value);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -36,6 +37,16 @@ class MedianReporter : public benchmark::ConsoleReporter {
     const size_t n = v.size();
     return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
   }
+  // Median over the repetitions of a counter the benchmark set ("ratio"
+  // of "BM_Paired/1"); 0 when it did not run.
+  double GetCounter(const std::string& name, const std::string& counter) const {
+    auto it = mCounters.find(name + ":" + counter);
+    if (it == mCounters.end() || it->second.empty()) return 0.0;
+    std::vector<double> v = it->second;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+  }
   // a / b, or 0 when either is missing.
   double Ratio(const std::string& a, const std::string& b) const {
     const double x = Get(a), y = Get(b);
@@ -44,6 +55,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, std::vector<double>> mSamples;
+  std::map<std::string, std::vector<double>> mCounters;
 };
 
 }  // namespace bench

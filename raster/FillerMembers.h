@@ -111,15 +111,21 @@ struct ModulatedShade {
       // One modulator for the whole span: the vector step writes opaque
       // pixels only, the rest go lane by lane.
       const Factors k = modulation.Get();
-      mOpaqueLanes = modulation.FitsLanes() && ((k.a * 255u) >> 8) >= kOpaqueAlpha;
-      mFactors = Lanes::Factors(static_cast<int16_t>(k.b), static_cast<int16_t>(k.g), static_cast<int16_t>(k.r), 0);
+      mLanesFit = modulation.FitsLanes();
+      mOpaqueLanes = mLanesFit && ((k.a * 255u) >> 8) >= kOpaqueAlpha;
+      // The alpha lane carries the modulator's alpha for the blend below; the
+      // opaque step overwrites that byte.
+      mFactors = Lanes::Factors(static_cast<int16_t>(k.b), static_cast<int16_t>(k.g), static_cast<int16_t>(k.r),
+                                static_cast<int16_t>(k.a));
     }
 #endif
   }
 #if SILVA_RASTER_QUADS
   static constexpr bool kQuads = (std::is_same_v<Target, ArgbTarget> || std::is_same_v<Target, X888Target>) &&
                                  std::is_same_v<Modulation, TintModulation>;
+  static constexpr bool kArgb = std::is_same_v<Target, ArgbTarget>;
   Quad mFactors;
+  bool mLanesFit = false;
   bool mOpaqueLanes = false;
   template <class Loop>
   SILVA_RASTER_INLINE void WithVectorStep(Loop loop) {
@@ -138,6 +144,11 @@ struct ModulatedShade {
         StoreQuad(pixels, ModulateOpaqueQuad(texels, mFactors));
         return;
       }
+      // The texel's own alpha does not count here: as a texel of alpha 255
+      // under the modulator's alpha it is never skipped and blends with
+      // (a × 255) >> 8, the alpha of the scalar step.
+      if (mLanesFit && BlendNearestQuad<kArgb, true>(pixels, Lanes::Or(texels, Lanes::Set32(0xFF000000u)), mFactors))
+        return;
       alignas(32) uint32_t t[kQuadPixels];
       StoreQuad(t, texels);
       for (int i = 0; i < kQuadPixels; ++i) Pixel(pixels + i, t[i]);
@@ -293,7 +304,7 @@ struct TexturedMember {
   static constexpr bool kTexture = true;
   static constexpr bool kTintVertices = false;
   // A pixel depends on its u and v only through the texel they pick.
-  static constexpr bool kTexelsOnly = !Shade::kBilinear && !Shade::kColors;
+  static constexpr bool kTexelsOnly = !Shade::kBilinear;
 
   SILVA_RASTER_SPAN static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
                    const SpanTexture& texture, const RasterColor& color) {

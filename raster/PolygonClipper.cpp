@@ -86,7 +86,29 @@ int ClipPass(const TexVertex* const* in, const TexVertex** out, Side side, float
 int ClipPolygonToRect(const TexVertex* v0, const TexVertex* v1, const TexVertex* v2, const TexVertex** out,
                       const ClipBounds& bounds) {
   gClipPool.used = 0;
+  // Inside every bound (the usual case), each pass gives the triangle back
+  // as it came.
+  const auto inside = [&bounds](const TexVertex* v) {
+    return !IsOutside(*v, Side::kLeft, bounds.left) && !IsOutside(*v, Side::kRight, bounds.right) &&
+           !IsOutside(*v, Side::kTop, bounds.top) && !IsOutside(*v, Side::kBottom, bounds.bottom);
+  };
+  if (inside(v0) && inside(v1) && inside(v2)) {
+    out[0] = v0;
+    out[1] = v1;
+    out[2] = v2;
+    out[3] = nullptr;
+    return 3;
+  }
   out[0] = nullptr;
+  // All beyond one bound: no pass can leave more than a line on that bound,
+  // which covers no pixel.
+  for (const Side side : {Side::kLeft, Side::kRight, Side::kTop, Side::kBottom}) {
+    const float bound = side == Side::kLeft    ? bounds.left
+                        : side == Side::kRight ? bounds.right
+                        : side == Side::kTop   ? bounds.top
+                                               : bounds.bottom;
+    if (IsOutside(*v0, side, bound) && IsOutside(*v1, side, bound) && IsOutside(*v2, side, bound)) return 0;
+  }
   const TexVertex* triangle[4] = {v0, v1, v2, nullptr};
   const TexVertex* scratch[kClipListSize];
   auto none = [out] {

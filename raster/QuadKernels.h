@@ -62,9 +62,18 @@ struct Lanes {
     columns.u = _mm256_add_epi32(columns.u, columns.step);
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), at, 4);
   }
-  // One gather a vector already: no neighbour form (see the 128-bit lanes).
-  static constexpr bool kNeighbourColumns = false;
-  static Vec NeighbourNext(const uint32_t* row, Columns& columns) { return GatherNext(row, columns); }
+  // With at most one column a pixel (du up to 1.0), the eight pixels' texels
+  // are among the eight from the first one's column on: one load and one
+  // lane permutation pick them, where a gather is slow on some processors.
+  // The caller keeps those eight texels inside the row.
+  static constexpr bool kNeighbourColumns = true;
+  static Vec NeighbourNext(const uint32_t* row, Columns& columns) {
+    const __m256i at = _mm256_srli_epi32(columns.u, 16);
+    const uint32_t first = static_cast<uint32_t>(_mm256_cvtsi256_si32(at));
+    const __m256i picks = _mm256_sub_epi32(at, _mm256_set1_epi32(static_cast<int>(first)));
+    columns.u = _mm256_add_epi32(columns.u, columns.step);
+    return _mm256_permutevar8x32_epi32(Load(row + first), picks);
+  }
   // The same for the first n (0..8) pixels only, the rest clear and unread.
   static Vec GatherFirst(const uint32_t* row, const Columns& columns, int32_t n) {
     return _mm256_mask_i32gather_epi32(Zero(), reinterpret_cast<const int*>(row), _mm256_srli_epi32(columns.u, 16),

@@ -228,6 +228,19 @@ SILVA_RASTER_INLINE void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uin
           for (int j = 0; j < kQuadPixels; ++j, u += du, v += dv) texels[j] = texture.bits[w * (v >> 16) + (u >> 16)];
           shade.PixelVector(dest + i, LoadQuad(texels));
         }
+        if (i < inside.end) {
+          // The last few (a turned sprite's rows are short) through a padded
+          // vector: its padding lanes are opaque black under clear texels,
+          // worked on in the copy and never stored.
+          const int32_t rest = inside.end - i;
+          alignas(32) uint32_t texels[kQuadPixels] = {};
+          alignas(32) uint32_t pixels[kQuadPixels];
+          for (int j = 0; j < rest; ++j, u += du, v += dv) texels[j] = texture.bits[w * (v >> 16) + (u >> 16)];
+          for (int j = 0; j < kQuadPixels; ++j) pixels[j] = j < rest ? dest[i + j] : 0xFF000000u;
+          shade.PixelVector(pixels, LoadQuad(texels));
+          for (int j = 0; j < rest; ++j) dest[i + j] = pixels[j];
+          i = inside.end;
+        }
       }
 #endif
       for (; i < inside.end; ++i, u += du, v += dv) shade.Pixel(dest + i, texture.bits[w * (v >> 16) + (u >> 16)]);

@@ -78,22 +78,37 @@ inline bool SameTexels(const RowSpan& run, const SpanAttributes& runStep, const 
   const int64_t high = 0x10000 - std::max<int64_t>(0, std::max(d0, dEnd));
   const int64_t fraction0 = b.start.value[i] & 0xFFFFu;
   const int64_t fractionEnd = fraction0 + last * static_cast<int16_t>(bStep.value[i] & 0xFFFFu);
-  return std::min(fraction0, fractionEnd) >= low && std::max(fraction0, fractionEnd) < high;
+  if (std::min(fraction0, fractionEnd) >= low && std::max(fraction0, fractionEnd) < high) return true;
+  // A turned picture's short rows cross texels: asked pixel by pixel, which
+  // costs less than the second span it saves.
+  if (b.count > 16) return false;
+  uint32_t joined = reached;
+  uint32_t own = b.start.value[i];
+  for (int32_t k = 0; k < b.count; ++k, joined += runStep.value[i], own += bStep.value[i]) {
+    if ((joined >> 16) != (own >> 16)) return false;
+  }
+  return true;
 }
 
 // Whether span b, beginning where the run ends, can be drawn as the run's
 // continuation: the run's stepping reaches b's attributes exactly, or, for a
-// member whose pixels depend only on the texel each reads, every pixel of b
-// reads the same texel either way. sameSteps: whether the two step alike.
+// member whose pixels depend on u and v only through the texel each reads,
+// the colours (if any) continue exactly and every pixel of b reads the same
+// texel either way. sameSteps: whether the two step alike.
 template <class Member>
 bool ContinuesInto(const RowSpan& run, const SpanAttributes& runStep, const RowSpan& b, const SpanAttributes& bStep,
                    bool sameSteps) {
+  const auto reaches = [&](int i) {
+    return run.start.value[i] + static_cast<uint32_t>(run.count) * runStep.value[i] == b.start.value[i];
+  };
   bool exact = sameSteps;
-  for (int i = TriangleRows<Member>::kFirstAttr; i < TriangleRows<Member>::kEndAttr; ++i) {
-    exact = exact && run.start.value[i] + static_cast<uint32_t>(run.count) * runStep.value[i] == b.start.value[i];
-  }
+  for (int i = TriangleRows<Member>::kFirstAttr; i < TriangleRows<Member>::kEndAttr; ++i) exact = exact && reaches(i);
   if constexpr (Member::kTexelsOnly) {
-    if (!exact) return SameTexels(run, runStep, b, bStep, kAttrU) && SameTexels(run, runStep, b, bStep, kAttrV);
+    if (exact) return true;
+    for (int i = TriangleRows<Member>::kFirstAttr; i < kAttrU; ++i) {
+      if (runStep.value[i] != bStep.value[i] || !reaches(i)) return false;
+    }
+    return SameTexels(run, runStep, b, bStep, kAttrU) && SameTexels(run, runStep, b, bStep, kAttrV);
   }
   return exact;
 }
@@ -172,6 +187,21 @@ class AlignedPairRows {
   int32_t mGradientB[kAttrCount] = {};
 };
 
+// A small quad (a particle, a spark) lies on rows far apart in memory, each
+// row's pixels in a line of their own that is seldom in the cache: asked for
+// all at once, their loads overlap instead of waiting one after another.
+template <class Pixel>
+void PrefetchSmallQuad(const Pixel* firstRow, size_t rowStride, int32_t rows, int32_t firstColumn,
+                       int32_t endColumn) {
+  constexpr int32_t kMostRows = 32;
+  constexpr int32_t kMostColumns = 64 / static_cast<int32_t>(sizeof(Pixel)) * 2;
+  if (rows > kMostRows || endColumn <= firstColumn || endColumn - firstColumn > kMostColumns) return;
+  for (int32_t r = 0; r < rows; ++r, firstRow += rowStride) {
+    __builtin_prefetch(firstRow + firstColumn, 1);
+    __builtin_prefetch(firstRow + endColumn - 1, 1);
+  }
+}
+
 // Two triangles, as the halves of a quad: each row is one span where the
 // halves join, else the first's span and then the second's.
 template <class Member>
@@ -181,6 +211,8 @@ void DrawRowPairs(TriangleRows<Member>& first, TriangleRows<Member>& second, voi
   const SpanAttributes& firstStep = first.Gradient();
   const SpanAttributes& secondStep = second.Gradient();
   Pixel* row = static_cast<Pixel*>(destBits) + static_cast<ptrdiff_t>(top) * static_cast<ptrdiff_t>(rowStride);
+  PrefetchSmallQuad(row, rowStride, bottom - top, std::min(first.FirstColumn(), second.FirstColumn()),
+                    std::max(first.EndColumn(), second.EndColumn()));
   RowSpan a{};
   RowSpan b{};
   auto drawRow = [&](int32_t r) {
@@ -231,6 +263,26 @@ void WalkTriangles(const RasterVertex* corners, int32_t triangleCount, void* des
   using Pixel = typename Member::Pixel;
   using Rows = TriangleRows<Member>;
   const typename Member::Triangle shared(texture);
+  const size_t rowStride = RowStride<Pixel>(pitch);
+
+  if (triangleCount == 2) {
+    // A quad, the usual batch: two walks, without readying sixteen.
+    Rows first;
+    Rows second;
+    const bool hasFirst = first.Begin(corners, color);
+    const bool hasSecond = second.Begin(corners + 3, color);
+    if (hasFirst && hasSecond) {
+      const int32_t top = std::min(first.Top(), second.Top());
+      const int32_t bottom = std::max(first.Bottom(), second.Bottom());
+      if (!TextureSharesRows<Pixel>(texture, destBits, rowStride, top, bottom)) {
+        DrawRowPairs(first, second, destBits, rowStride, top, bottom, shared, color);
+        return;
+      }
+    }
+    if (hasFirst) DrawTriangleRows(first, destBits, pitch, shared, color);
+    if (hasSecond) DrawTriangleRows(second, destBits, pitch, shared, color);
+    return;
+  }
 
   Rows rows[kMaxBatchTriangles];
   int32_t live = 0;
@@ -243,7 +295,6 @@ void WalkTriangles(const RasterVertex* corners, int32_t triangleCount, void* des
     ++live;
   }
   if (live == 0) return;
-  const size_t rowStride = RowStride<Pixel>(pitch);
   if (live == 1 || TextureSharesRows<Pixel>(texture, destBits, rowStride, top, bottom)) {
     for (int32_t t = 0; t < live; ++t) DrawTriangleRows(rows[t], destBits, pitch, shared, color);
     return;

@@ -78,6 +78,9 @@ class TriangleRows {
 
   int32_t Top() const { return mRowTop; }
   int32_t Bottom() const { return mRowBottom; }
+  // The triangle's columns, first .. end - 1 (whole pixels).
+  int32_t FirstColumn() const { return static_cast<int32_t>(mSpanFloor >> 16); }
+  int32_t EndColumn() const { return static_cast<int32_t>(mSpanCeiling >> 16); }
   // Per-pixel steps of the attributes, the same on every row.
   const SpanAttributes& Gradient() const { return mGradient; }
 

@@ -1,25 +1,35 @@
 // The four effect scenes at their peak, stepped (one 10 ms tick) and drawn
 // into a 1024 x 768 memory frame through the software triangle rasteriser:
 // 100 debris pieces collapsing with their spark bursts, 150 grown dust puffs,
-// 50 falling feathers and 120 splash drops bursting into spray. Each step is
+// 50 falling feathers and 120 splash drops bursting into spray (into the
+// pond scene's 4000 particles, and into 20000). Each step is
 // what the scene's update does at that moment (the pool's step, the collapse,
 // the particle system of the bursts); sprites that die are made again, so
 // every run sees the peak. Beside them a memcpy of the frame, and at the end
 // the ratios (medians with --benchmark_repetitions=N). Goals: a step under
-// 0.5 ms (5 % of the 10 ms update); the draws are reported against memcpy.
+// 0.5 ms (5 % of the 10 ms update); a draw under a quarter of a 60 Hz frame
+// (4.17 ms) and within 1.2 times pixman drawing the same sprites: each quad
+// the scene hands the frame, recorded once, composited OVER through its own
+// affine transform (nearest texel) with the draw colour as the mask.
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/BenchDisplay.h"
+#include "bench/Paired.h"
 #include "minigames/effects/DebrisBurst.h"
 #include "minigames/effects/EffectSpritePool.h"
 #include "raster/Raster.h"
 #include "render/graphics/Graphics.h"
+#include "render/image/TexVertex.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/model/SceneRandom.h"
 #include "scene/particles/ParticlePreset.h"
@@ -126,6 +136,8 @@ class DustPeak : public Peak {
     for (int i = 0; i < 150; ++i)
       pool.Take()->InitDust({300 + Spread(400.0f), 200 + Spread(300.0f)}, {1, 1}, 0, RgbaColor(128, 128, 128, 255),
                             GetLooks().dust, {0, 0}, true);
+    // Settled puffs take their full size at their first step.
+    Step();
   }
   void Step() override { pool.StepAll(); }
   void Draw(Graphics& g) override { pool.Draw(g, identity, kWhite, 0); }
@@ -152,13 +164,15 @@ class FeatherPeak : public Peak {
 };
 
 // 120 drops of every age, about one bursting into 150 spray particles each
-// tick and thrown again.
+// tick and thrown again, into a particle system of the given size: the
+// demo's pond scene gives its "splash_system" 4000, which the spray fills;
+// 20000 holds all it would make (some 19000 live).
 class SplashPeak : public Peak {
  public:
-  SplashPeak() {
+  explicit SplashPeak(int particleCount) {
     name = "splash";
     pool.Init(120);
-    particles.Init(20000, 1);
+    particles.Init(particleCount, 1);
     for (int i = 0; i < 120; ++i) {
       EffectSprite* s = pool.Take();
       Throw(*s);
@@ -181,8 +195,11 @@ class SplashPeak : public Peak {
   }
 };
 
+constexpr int kKindCount = 5;
+
 Peak& GetPeak(int kind) {
-  static Peak* peaks[4] = {new DebrisPeak(), new DustPeak(), new FeatherPeak(), new SplashPeak()};
+  static Peak* peaks[kKindCount] = {new DebrisPeak(), new DustPeak(), new FeatherPeak(), new SplashPeak(4000),
+                                    new SplashPeak(20000)};
   return *peaks[kind];
 }
 
@@ -197,7 +214,7 @@ MemoryImage& GetFrame() {
   return *frame;
 }
 
-const char* const kKinds[4] = {"Debris", "Dust", "Feathers", "Splash"};
+const char* const kKinds[kKindCount] = {"Debris", "Dust", "Feathers", "Splash", "Splash20k"};
 
 void BM_Step(benchmark::State& state) {
   Peak& peak = GetPeak(static_cast<int>(state.range(0)));
@@ -205,14 +222,154 @@ void BM_Step(benchmark::State& state) {
   for (auto _ : state) peak.Step();
 }
 
+// Not inlined, so that callgrind counts the draws alone:
+// --toggle-collect='*DrawPeak*'.
+[[gnu::noinline]] void DrawPeak(Peak& peak, MemoryImage& frame) {
+  Graphics g(&frame);
+  peak.Draw(g);
+}
+
 void BM_Draw(benchmark::State& state) {
   Peak& peak = GetPeak(static_cast<int>(state.range(0)));
   state.SetLabel(kKinds[state.range(0)]);
   MemoryImage& frame = GetFrame();
-  for (auto _ : state) {
-    Graphics g(&frame);
-    peak.Draw(g);
+  for (auto _ : state) DrawPeak(peak, frame);
+}
+
+// ---- pixman ----------------------------------------------------------------
+
+// One textured quad as the scene hands it to the frame.
+struct RecordedQuad {
+  MemoryImage* texture;
+  TexVertex corners[6];
+  RgbaColor color;
+};
+
+// A frame that keeps the quads drawn into it instead of drawing them.
+class RecordingImage : public MemoryImage {
+ public:
+  RecordingImage() : MemoryImage(nullptr) {
+    Create(kFrameWidth, kFrameHeight);
+    SetAlphaFlags(false, false);
   }
+  void DrawTriangles(Image* texture, const TexVertex* triangles, int32_t triangleCount, const IntRect&,
+                     const RgbaColor& color, int32_t, float translateX, float translateY, bool) override {
+    auto* memory = dynamic_cast<MemoryImage*>(texture);
+    if (memory == nullptr || triangleCount != 2) return;
+    RecordedQuad q{memory, {}, color};
+    for (int i = 0; i < 6; ++i) {
+      q.corners[i] = triangles[i];
+      q.corners[i].x += translateX;
+      q.corners[i].y += translateY;
+    }
+    quads.push_back(q);
+  }
+  std::vector<RecordedQuad> quads;
+};
+
+struct PixmanFrame {
+  std::vector<uint32_t> bits = std::vector<uint32_t>(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0xFF204060u);
+  pixman_image_t* frame =
+      pixman_image_create_bits(PIXMAN_x8r8g8b8, kFrameWidth, kFrameHeight, bits.data(), kFrameWidth * 4);
+  // Each texture once, premultiplied when it has alpha.
+  std::map<MemoryImage*, std::pair<std::vector<uint32_t>, pixman_image_t*>> textures;
+
+  pixman_image_t* Texture(MemoryImage* image) {
+    auto it = textures.find(image);
+    if (it != textures.end()) return it->second.second;
+    const int w = image->GetWidth(), h = image->GetHeight();
+    std::vector<uint32_t> texels(image->GetBits(), image->GetBits() + static_cast<size_t>(w) * h);
+    const bool alpha = image->HasAlpha() || image->HasTransparency();
+    if (alpha) {
+      for (uint32_t& p : texels) {
+        const uint32_t a = p >> 24;
+        const auto ch = [&](int shift) { return (((p >> shift) & 0xFFu) * a / 255u) << shift; };
+        p = (a << 24) | ch(16) | ch(8) | ch(0);
+      }
+    }
+    auto& slot = textures[image];
+    slot.first = std::move(texels);
+    slot.second = pixman_image_create_bits(alpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8, w, h, slot.first.data(), w * 4);
+    return slot.second;
+  }
+
+  void Draw(const std::vector<RecordedQuad>& quads) {
+    for (const RecordedQuad& q : quads) {
+      pixman_image_t* source = Texture(q.texture);
+      const float tw = static_cast<float>(q.texture->GetWidth()), th = static_cast<float>(q.texture->GetHeight());
+      // Source texels to the frame, from the first triangle's corners.
+      const TexVertex& a = q.corners[0];
+      const TexVertex& b = q.corners[1];
+      const TexVertex& c = q.corners[2];
+      const double s0 = a.u * tw, t0 = a.v * th, s1 = b.u * tw, t2 = c.v * th;
+      if (s1 == s0 || t2 == t0) continue;
+      pixman_f_transform toFrame{};
+      toFrame.m[0][0] = (b.x - a.x) / (s1 - s0);
+      toFrame.m[1][0] = (b.y - a.y) / (s1 - s0);
+      toFrame.m[0][1] = (c.x - a.x) / (t2 - t0);
+      toFrame.m[1][1] = (c.y - a.y) / (t2 - t0);
+      toFrame.m[0][2] = a.x - toFrame.m[0][0] * s0 - toFrame.m[0][1] * t0;
+      toFrame.m[1][2] = a.y - toFrame.m[1][0] * s0 - toFrame.m[1][1] * t0;
+      toFrame.m[2][2] = 1;
+      pixman_f_transform toSource;
+      if (!pixman_f_transform_invert(&toSource, &toFrame)) continue;
+      pixman_transform_t t;
+      pixman_transform_from_pixman_f_transform(&t, &toSource);
+      pixman_image_set_transform(source, &t);
+      float left = a.x, right = a.x, top = a.y, bottom = a.y;
+      for (const TexVertex& v : q.corners) {
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+      }
+      const int x0 = std::max(0, static_cast<int>(std::floor(left)));
+      const int y0 = std::max(0, static_cast<int>(std::floor(top)));
+      const int x1 = std::min(kFrameWidth, static_cast<int>(std::ceil(right)) + 1);
+      const int y1 = std::min(kFrameHeight, static_cast<int>(std::ceil(bottom)) + 1);
+      if (x1 <= x0 || y1 <= y0) continue;
+      const bool tinted = q.color.mRed != 255 || q.color.mGreen != 255 || q.color.mBlue != 255;
+      const auto channel = [](int32_t v) { return static_cast<uint16_t>(std::clamp(v, 0, 255) * 257); };
+      const pixman_color_t maskColor{channel(q.color.mRed), channel(q.color.mGreen), channel(q.color.mBlue),
+                                     channel(q.color.mAlpha)};
+      pixman_image_t* mask = nullptr;
+      if (tinted || q.color.mAlpha != 255) {
+        mask = pixman_image_create_solid_fill(&maskColor);
+        if (tinted) pixman_image_set_component_alpha(mask, 1);
+      }
+      pixman_image_composite32(PIXMAN_OP_OVER, source, mask, frame, x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
+      if (mask != nullptr) pixman_image_unref(mask);
+    }
+  }
+};
+
+// The quads of an effect's peak as the scene draws them now.
+std::vector<RecordedQuad> RecordPeak(Peak& peak) {
+  RecordingImage recorder;
+  Graphics g(&recorder);
+  peak.Draw(g);
+  return recorder.quads;
+}
+
+void BM_Pixman(benchmark::State& state) {
+  Peak& peak = GetPeak(static_cast<int>(state.range(0)));
+  state.SetLabel(kKinds[state.range(0)]);
+  static PixmanFrame* frame = new PixmanFrame();
+  const std::vector<RecordedQuad> quads = RecordPeak(peak);
+  for (auto _ : state) frame->Draw(quads);
+  state.counters["quads"] = static_cast<double>(quads.size());
+}
+
+// Ours and pixman's turn about in one loop (bench/Paired.h).
+void BM_Paired(benchmark::State& state) {
+  Peak& peak = GetPeak(static_cast<int>(state.range(0)));
+  state.SetLabel(kKinds[state.range(0)]);
+  static PixmanFrame* pixmanFrame = new PixmanFrame();
+  const std::vector<RecordedQuad> quads = RecordPeak(peak);
+  MemoryImage& frame = GetFrame();
+  bench::TimePaired(
+      state, [&] { DrawPeak(peak, frame); }, [&] { pixmanFrame->Draw(quads); }, [] {}, "ours_us", "pixman_us",
+      CLOCK_THREAD_CPUTIME_ID);
 }
 
 void BM_Memcpy_Frame(benchmark::State& state) {
@@ -225,20 +382,26 @@ void BM_Memcpy_Frame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Memcpy_Frame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Step)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Draw)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Step)->DenseRange(0, kKindCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw)->DenseRange(0, kKindCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pixman)->DenseRange(0, kKindCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paired)->DenseRange(0, kKindCount - 1)->Unit(benchmark::kMicrosecond);
 
 void PrintRatios(const bench::MedianReporter& r) {
   const double frame = r.Get("BM_Memcpy_Frame");
   std::printf("\nmemcpy of the 1024 x 768 frame: %.1f us\n", frame);
-  std::printf("%-10s %14s %16s %14s %10s\n", "effect", "step (us)", "% of 10 ms", "draw (us)", "/memcpy");
-  for (int k = 0; k < 4; ++k) {
+  std::printf("%-10s %12s %12s %12s %10s %12s %10s %14s %12s\n", "effect", "step (us)", "% of 10 ms", "draw (us)",
+              "/memcpy", "pixman (us)", "/pixman", "% of 16.7 ms", "paired");
+  for (int k = 0; k < kKindCount; ++k) {
     const std::string arg = "/" + std::to_string(k);
     const double step = r.Get("BM_Step" + arg);
     const double draw = r.Get("BM_Draw" + arg);
-    std::printf("%-10s %14.1f %16.2f %14.1f %10.2f\n", kKinds[k], step, step / 100.0, draw,
-                frame > 0 ? draw / frame : 0.0);
+    const double pixman = r.Get("BM_Pixman" + arg);
+    std::printf("%-10s %12.1f %12.2f %12.1f %10.2f %12.1f %10.2f %14.1f %12.2f\n", kKinds[k], step, step / 100.0,
+                draw, frame > 0 ? draw / frame : 0.0, pixman, pixman > 0 ? draw / pixman : 0.0, draw / 166.67,
+                r.GetCounter("BM_Paired" + arg, "ratio"));
   }
+  std::printf("(paired: ours / pixman drawn turn about in one loop, median of the runs)\n");
 }
 
 }  // namespace

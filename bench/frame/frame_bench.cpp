@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "bench/BenchDisplay.h"
+#include "bench/Paired.h"
 #include "core/math/Matrix3x3.h"
 #include "platform/gl/GlSystem.h"
 #include "platform/soft3d/Soft3DSystem.h"
@@ -358,6 +359,24 @@ void SceneFrame(benchmark::State& state, bool threeD, bool wide) {
     DrawSceneFrame(g, *d.images, sx, 1.0f, threeD ? d.driver->GetD3D() : nullptr);
   }
   state.counters["pixels"] = static_cast<double>(d.services.mWidth) * d.services.mHeight;
+}
+
+// The scene at 1280 x 768 and at 1024 x 768 drawn turn about in one loop
+// (bench/Paired.h), so that both meet the same load: argument 0 the 2D
+// surface path, 1 the software 3D device.
+void BM_Paired_Scene(benchmark::State& state) {
+  const bool threeD = state.range(0) != 0;
+  Display& own = GetSceneDisplay(threeD, false);
+  Display& wide = GetSceneDisplay(threeD, true);
+  const auto draw = [threeD](Display& d, float sx) {
+    Graphics g(d.driver->GetScreenImage());
+    DrawSceneFrame(g, *d.images, sx, 1.0f, threeD ? d.driver->GetD3D() : nullptr);
+  };
+  draw(own, 1.0f);
+  draw(wide, 1280.0f / kWidth);
+  bench::TimePaired(
+      state, [&] { draw(wide, 1280.0f / kWidth); }, [&] { draw(own, 1.0f); }, [] {}, "wide_us", "own_us",
+      CLOCK_PROCESS_CPUTIME_ID);
 }
 
 void BM_Surface2D_Scene1024(benchmark::State& s) { SceneFrame(s, false, false); }
@@ -693,6 +712,7 @@ BENCHMARK(BM_Surface2D_Scene1024)->MeasureProcessCPUTime()->Unit(benchmark::kMic
 BENCHMARK(BM_Surface2D_Scene1280)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Soft3D_Scene1024)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Soft3D_Scene1280)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paired_Scene)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memory_Light)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memory_Busy)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Gl_LightPresent)->MeasureProcessCPUTime()->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -740,6 +760,11 @@ void PrintRatios(const bench::MedianReporter& r) {
     const std::string own = std::string("BM_") + path + "_Scene1024";
     if (r.Get(wide) > 0) std::printf("%-28s %12.1f %12.2f\n", path, r.Get(wide), r.Ratio(wide, own));
   }
+  const double paired2D = r.GetCounter("BM_Paired_Scene/0", "ratio");
+  const double paired3D = r.GetCounter("BM_Paired_Scene/1", "ratio");
+  if (paired2D > 0 || paired3D > 0)
+    std::printf("drawn turn about, 1280 / 1024 (median of the runs): Surface2D %.2f, Soft3D %.2f\n", paired2D,
+                paired3D);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 // display uses (888). After the runs a table of time ratios is printed
 // (lower is faster); with --benchmark_repetitions=N the median counts.
 // The ratio table runs on the widest filler variant the processor has; the
-// Variant rows time the alpha blend and the sprites in each variant.
+// Variant rows time the alpha blend and the sprites in each variant. The
+// Paired row draws the sprites ours and pixman's turn about.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "bench/MedianReporter.h"
+#include "bench/Paired.h"
 #include "raster/FillerTableInit.h"
 #include "raster/Raster.h"
 #include "render/image/memory/MemoryImage.h"
@@ -307,6 +309,28 @@ void BM_Pixman_Sprites(benchmark::State& state) {
   pixman_image_unref(dst);
 }
 
+// The sprites ours and pixman's turn about in one loop (bench/Paired.h),
+// each from the same background: the ratio least moved by the machine's load.
+void BM_Paired_Sprites(benchmark::State& state) {
+  Fixture& f = GetFixture();
+  const int32_t target = Target(state);
+  pixman_image_t* src = Wrap(f.spritePremultiplied, kSpriteSize, kSpriteSize, PIXMAN_a8r8g8b8);
+  pixman_image_t* dst = WrapFrame(state);
+  const auto ours = [&] {
+    for (const auto& [x, y] : f.spritePositions) {
+      DrawQuad(&f.spriteImage, x + kSpriteSize / 2.0f, y + kSpriteSize / 2.0f, kSpriteSize, kSpriteSize, 0, 1,
+               gColorWhite, false, target);
+    }
+  };
+  const auto pixman = [&] {
+    for (const auto& [x, y] : f.spritePositions)
+      pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, x, y, kSpriteSize, kSpriteSize);
+  };
+  bench::TimePaired(state, ours, pixman, [&] { Reset(f); }, "ours_us", "pixman_us", CLOCK_THREAD_CPUTIME_ID);
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+}
+
 void BM_Memcpy_Frame(benchmark::State& state) {
   Fixture& f = GetFixture();
   for (auto _ : state) {
@@ -327,6 +351,7 @@ BENCHMARK(BM_Ours_RotatedBilinear)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMi
 BENCHMARK(BM_Pixman_RotatedBilinear)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ours_Sprites)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pixman_Sprites)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paired_Sprites)->Arg(0x8888)->Arg(0x888)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Variant_AlphaBlend)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Variant_Sprites)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
@@ -349,6 +374,8 @@ void PrintRatios(const bench::MedianReporter& r) {
     }
   }
   std::printf("memcpy of the frame: %.1f us\n", frame);
+  std::printf("\nsprites, ours and pixman turn about (median of the runs' ratios): 8888 %.2f, 888 %.2f\n",
+              r.GetCounter("BM_Paired_Sprites/34952", "ratio"), r.GetCounter("BM_Paired_Sprites/2184", "ratio"));
   std::printf("\nfiller variants onto 8888 (us; ratio to pixman)\n%-10s %14s %14s\n", "variant", "AlphaBlend",
               "Sprites");
   const double pixmanBlend = r.Get("BM_Pixman_AlphaBlend/34952"), pixmanSprites = r.Get("BM_Pixman_Sprites/34952");

@@ -71,15 +71,18 @@ struct Placement {
   IntRect clip;
 };
 
-std::vector<TexVertex> Quad(const Placement& p) {
+// corners: 0 gives each corner a colour of its own; any other colour is
+// every corner's, as a sprite is drawn.
+std::vector<TexVertex> Quad(const Placement& p, uint32_t corners = 0) {
   const float cx = p.x + p.width / 2, cy = p.y + p.height / 2;
   const float c = std::cos(p.angle), s = std::sin(p.angle);
   auto corner = [&](float dx, float dy, float u, float v, uint32_t color) {
     return TexVertex(cx + dx * c - dy * s, cy + dx * s + dy * c, u * p.uScale, v * p.vScale, color);
   };
   const float w = p.width / 2, h = p.height / 2;
-  return {corner(-w, -h, 0, 0, 0xFF20C040u), corner(w, -h, 1, 0, 0xC0FF8000u), corner(-w, h, 0, 1, 0x80FFFFFFu),
-          corner(w, h, 1, 1, 0xFF102030u)};
+  const auto colour = [corners](uint32_t own) { return corners != 0 ? corners : own; };
+  return {corner(-w, -h, 0, 0, colour(0xFF20C040u)), corner(w, -h, 1, 0, colour(0xC0FF8000u)),
+          corner(-w, h, 0, 1, colour(0x80FFFFFFu)), corner(w, h, 1, 1, colour(0xFF102030u))};
 }
 
 struct FillerState {
@@ -198,8 +201,13 @@ TEST(StripTogether, QuadsDrawWhatTheirTrianglesDrawOneAfterAnother) {
       if (!wide && isa != RasterIsa::kPlain) continue;
       for (size_t n = 0; n < placements.size(); ++n) {
         const Placement& p = placements[n];
-        const std::string difference = Compare(Quad(p), state, &texture, p.clip, static_cast<uint32_t>(n));
-        ASSERT_EQ(difference, "") << RasterIsaName(isa) << " " << Describe(state, p);
+        // Corners of their own colours, and one colour (opaque, translucent
+        // and tinted, nearly clear) whose halves may join across the diagonal.
+        for (const uint32_t corners : {0u, 0xFFFFFFFFu, 0xA0FFC080u, 0x06FFFFFFu}) {
+          const std::string difference = Compare(Quad(p, corners), state, &texture, p.clip, static_cast<uint32_t>(n));
+          ASSERT_EQ(difference, "") << RasterIsaName(isa) << " " << Describe(state, p) << " corners " << std::hex
+                                    << corners;
+        }
       }
     }
   }

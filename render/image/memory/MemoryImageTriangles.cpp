@@ -1,6 +1,8 @@
 // Textured triangles and matrix blits: both are handed to the software
 // rasteriser, which sits above this library and installs itself through the
 // hook in TriangleRasterizer.h.
+#include <cstring>
+
 #include "core/math/Matrix3x3.h"
 #include "render/image/memory/MemoryImagePixels.h"
 #include "render/image/memory/MemoryImageTransforms.h"
@@ -11,6 +13,17 @@ namespace Orvo {
 using namespace pixels;
 
 namespace {
+
+bool SameVertex(const TexVertex& a, const TexVertex& b) { return std::memcmp(&a, &b, sizeof(TexVertex)) == 0; }
+
+// Whether triangles (A, B, C) and (B, D, C) follow at t: the strip A, B, C, D
+// draws exactly those two, with the same pixels as one after another, as long
+// as both take the same vertex-colour flag (the strip has one).
+bool IsQuadPair(const TexVertex* t) {
+  const bool firstColored = (t[0].color | t[1].color | t[2].color) != 0;
+  const bool secondColored = (t[3].color | t[4].color | t[5].color) != 0;
+  return SameVertex(t[3], t[1]) && SameVertex(t[5], t[2]) && firstColored == secondColored;
+}
 
 // 0x888 (alpha ignored) only for a destination declared opaque.
 int32_t FormatCodeFor(const MemoryImage& image) {
@@ -30,15 +43,19 @@ void SoftwareDrawTriangles(const RgbaColor& color, const IntRect& clip, Image* t
   if (!rasterize || triangleCount <= 0) return;
   MemoryImage* tex = AsMemoryImage(texture);
   for (int32_t t = 0; t < triangleCount; ++t) {
-    TexVertex v[3];
+    // The two halves of a quad go as one strip, filled together.
+    const TexVertex* first = triangles + 3 * t;
+    const int32_t corners = t + 1 < triangleCount && IsQuadPair(first) ? 4 : 3;
+    TexVertex v[4];
     bool vertexColor = false;
-    for (int i = 0; i < 3; ++i) {
-      v[i] = triangles[3 * t + i];
+    for (int i = 0; i < corners; ++i) {
+      v[i] = first[i < 3 ? i : 4];
       v[i].x += translateX;
       v[i].y += translateY;
       vertexColor = vertexColor || v[i].color != 0;
     }
-    rasterize(v, destBits, 3, tex, color, clip, pitch, formatCode, linearBlend, vertexColor);
+    rasterize(v, destBits, corners, tex, color, clip, pitch, formatCode, linearBlend, vertexColor);
+    t += corners - 3;
   }
 }
 
