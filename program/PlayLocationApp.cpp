@@ -15,6 +15,7 @@
 #include "gameplay/screen/Game.h"
 #include "gameplay/screen/InstalledDialogServices.h"
 #include "minigames/RegisterMiniGames.h"
+#include "scene/engineservices/SceneEngineServices.h"
 #include "scene/particles/ParticlePreset.h"
 #include "scene/resources/ResourceCache.h"
 #include "scene/state/SceneStateManager.h"
@@ -53,6 +54,7 @@ PlayLocationApp::~PlayLocationApp() {
   }
   if (GetInstalledScreenDialogServices() == &mDialogServices) InstallScreenDialogServices(nullptr);
   SetFrontEndServices(nullptr);
+  if (mSceneState) RemoveSceneServices();
   // They point at the cache's pictures, which go next.
   if (mParticlePresets) ClearParticlePresets();
   if (mCache) {
@@ -78,6 +80,7 @@ void PlayLocationApp::StartPlayLocation() {
   mTexts.Load(kTextTable);
   SetFrontEndServices(&mTextServices);
   mSceneState = std::make_unique<SceneStateManager>();
+  InstallSceneServices();
   mCache = std::make_unique<ResourceCache>();
   mCache->Init();
   gResourceCache = mCache.get();

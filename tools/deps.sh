@@ -32,11 +32,17 @@ silva_install_missing() {
   fi
 }
 
-# configure_and_build <build-dir> <cmake args...>
-silva_build() {
+# silva_configure <build-dir> <cmake args...>
+silva_configure() {
   local dir="$1"; shift
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
+}
+
+# silva_build <build-dir> <cmake args...>: configures and builds every target.
+silva_build() {
+  local dir="$1"; shift
+  silva_configure "$dir" "$@"
   cmake --build "$dir" -j "${SILVA_JOBS:-$(nproc)}"
 }

@@ -19,6 +19,7 @@
 #include "platform/system/Locale.h"
 #include "scene/model/SceneRandom.h"
 #include "scene/particles/ParticlePreset.h"
+#include "scene/engineservices/SceneEngineServices.h"
 #include "scene/resources/ResourceCache.h"
 #include "scene/services/LanguageFolder.h"
 #include "scene/state/SceneStateManager.h"
@@ -65,6 +66,9 @@ GameApp::GameApp() {
   mSceneStateManager = std::make_unique<SceneStateManager>();
   mDebugConsole = std::make_unique<DebugConsole>();
   gDebugConsole = mDebugConsole.get();
+  // The frame drawing's overlay (the drawn cursor, its tooltip, the side
+  // bands, the debug console) and the refit after a screen-mode switch.
+  InstallSceneServices();
 
   mChangeDirTarget = ChooseGameFolder(platform::CurrentWorkingFolder(), platform::ExecutableFolder());
   if (!ChangeDirHook(mChangeDirTarget) && !platform::ChangeWorkingFolder(mChangeDirTarget)) {
@@ -142,6 +146,7 @@ GameApp::~GameApp() {
   IniReader::ReleaseCache();
 
   SetFrontEndServices(nullptr);
+  RemoveSceneServices();
   if (gDebugConsole == mDebugConsole.get()) gDebugConsole = nullptr;
   mDebugConsole.reset();
   mSceneStateManager.reset();
