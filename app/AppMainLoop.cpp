@@ -415,6 +415,12 @@ bool OrvoAppBase::DrawFrame() {
     overlayY = mDisplay->GetDrawnCursorY();
   }
   const bool timedPresent = now - mLastPresentTick >= kPresentAtLeastMs;
+  // Widgets that tell only before a draw pass whether their picture changed
+  // tell now, so the test below sees them.
+  if (mWidgetManager) mWidgetManager->SettleChanges();
+  // A change of the widgets' own, not the overlay's redraw of what lies
+  // under it: only that keeps the loop from resting.
+  const bool changed = mWidgetManager && mWidgetManager->mDirty;
   if (mOverlayDrawn && mWidgetManager &&
       (overlayX != mOverlayX || overlayY != mOverlayY || mWidgetManager->mDirty || timedPresent || mForceDraw)) {
     mWidgetManager->MarkAllDirty();
@@ -434,7 +440,7 @@ bool OrvoAppBase::DrawFrame() {
 
   ++mDrawCount;
   mLastDrawEmpty = false;
-  if (drawn) mQuietUpdates = 0;
+  if (drawn && changed) mQuietUpdates = 0;
   mDrawTime += static_cast<int32_t>(platform::TickMs() - now);
 
   DDImage* screen = mDisplay ? mDisplay->GetScreenImage() : nullptr;
