@@ -276,6 +276,8 @@ class OrvoAppBase : public ButtonListener,
   void StopCursorThread();
   // Wakes the cursor thread at once, rather than at its next idle check.
   void WakeCursorThread();
+  // Ends a rest of the main loop at once: another thread has something for it.
+  void WakeMainLoop();
   // The position the cursor thread reads, as it reads it.
   void CursorSourcePosition(int32_t* x, int32_t* y) const;
   // The loading thread has finished: normal priority again, then the hook.
@@ -298,6 +300,13 @@ class OrvoAppBase : public ButtonListener,
   void PumpWindowMessages();
   // The updates owed after one that ran, and the fractional update.
   void RunExtraUpdates(float updatesPerStep);
+  // A loop with nothing to draw for a while rests in longer waits that any
+  // input, posted message or WakeMainLoop ends; the updates owed then run as
+  // after any stall, so the game's time and the update count stay as they were.
+  bool CanRest() const;
+  // Waits at most the time for the window's next message; a clock other than
+  // the system's (a test's) is slept on instead.
+  virtual void RestUntilWoken(uint32_t ms);
   // Updates coming faster than the refresh rate allows mark vsync broken.
   void CheckUpdatesTooFast(uint32_t now);
   bool IsMainWindowMinimized() const;
@@ -517,6 +526,12 @@ class OrvoAppBase : public ButtonListener,
   int32_t mUpdateCount = 0;
   std::atomic<int32_t> mDrawCount{0};
   int32_t mSleepCount = 0;
+  // Updates since the last drawn change or handled message; a rest starts
+  // at kQuietUpdatesBeforeRest.
+  int32_t mQuietUpdates = 0;
+  int32_t mRestCount = 0;
+  static constexpr int32_t kQuietUpdatesBeforeRest = 50;
+  static constexpr uint32_t kRestMs = 100;
   int32_t mDrawTime = 0;
   int32_t mLastPresentTime = 0;
   uint32_t mLastPresentTick = 0;

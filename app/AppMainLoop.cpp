@@ -246,8 +246,13 @@ bool OrvoAppBase::StepFrame(bool allowSleep) {
       if (wait > 0) {
         if (!allowSleep) return false;
         ++mSleepCount;
-        platform::SleepMs(static_cast<uint32_t>(wait));
-        slept = static_cast<uint32_t>(wait);
+        if (CanRest()) {
+          ++mRestCount;
+          RestUntilWoken(kRestMs);
+        } else {
+          platform::SleepMs(static_cast<uint32_t>(wait));
+          slept = static_cast<uint32_t>(wait);
+        }
       }
     }
   }
@@ -265,6 +270,26 @@ bool OrvoAppBase::StepFrame(bool allowSleep) {
 
   DeleteQueuedWidgets();
   return true;
+}
+
+bool OrvoAppBase::CanRest() const {
+  // Demo playback keeps its pace, the step keys their single steps; while
+  // the loading thread runs, its bar moves, and once it is done the next
+  // update completes the loading.
+  return mQuietUpdates >= kQuietUpdatesBeforeRest && mMainWindow != nullptr && !mPlayingDemo && mStepMode == 0 &&
+         !mYieldToLoading && !(mLoadingDone.load() && !mLoadingCompleted.load());
+}
+
+void OrvoAppBase::RestUntilWoken(uint32_t ms) {
+  if (&platform::CurrentClock() != &platform::SystemClock()) {
+    platform::SleepMs(ms);
+    return;
+  }
+  mMainWindow->WaitForMessages(ms);
+}
+
+void OrvoAppBase::WakeMainLoop() {
+  if (mMainWindow != nullptr) mMainWindow->Wake();
 }
 
 // Updates that come too fast for the display's refresh rate mean the
@@ -336,6 +361,7 @@ void OrvoAppBase::RecordDemoLoadingDone() { RecordDemoEvent(DemoEvent::Command(D
 
 void OrvoAppBase::UpdateFrames() {
   ++mUpdateCount;
+  ++mQuietUpdates;
   if (!mMinimized && mWidgetManager) mWidgetManager->UpdateFrame();
   if (GetMusicInterface() != nullptr) GetMusicInterface()->Update();
   PurgeUnusedSharedImages();
@@ -389,6 +415,12 @@ bool OrvoAppBase::DrawFrame() {
     overlayY = mDisplay->GetDrawnCursorY();
   }
   const bool timedPresent = now - mLastPresentTick >= kPresentAtLeastMs;
+  // Widgets that tell only before a draw pass whether their picture changed
+  // tell now, so the test below sees them.
+  if (mWidgetManager) mWidgetManager->SettleChanges();
+  // A change of the widgets' own, not the overlay's redraw of what lies
+  // under it: only that keeps the loop from resting.
+  const bool changed = mWidgetManager && mWidgetManager->mDirty;
   if (mOverlayDrawn && mWidgetManager &&
       (overlayX != mOverlayX || overlayY != mOverlayY || mWidgetManager->mDirty || timedPresent || mForceDraw)) {
     mWidgetManager->MarkAllDirty();
@@ -408,6 +440,7 @@ bool OrvoAppBase::DrawFrame() {
 
   ++mDrawCount;
   mLastDrawEmpty = false;
+  if (drawn && changed) mQuietUpdates = 0;
   mDrawTime += static_cast<int32_t>(platform::TickMs() - now);
 
   DDImage* screen = mDisplay ? mDisplay->GetScreenImage() : nullptr;

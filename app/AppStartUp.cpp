@@ -146,6 +146,7 @@ bool OrvoAppBase::IsQuitPending() {
 void OrvoAppBase::Shutdown() {
   if (mMainThreadId != std::thread::id() && std::this_thread::get_id() != mMainThreadId) {
     mShutdownRequested = true;
+    WakeMainLoop();
     return;
   }
   if (mShutdown.load()) return;

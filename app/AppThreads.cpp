@@ -69,6 +69,7 @@ void OrvoAppBase::LoadingThreadMain() {
                 static_cast<int>(platform::TickMs() - mTimeLoaded));
   platform::DebugOutput(line);
   mLoadingDone = true;
+  WakeMainLoop();
 }
 
 void OrvoAppBase::WaitForLoadingThread() {

@@ -46,6 +46,8 @@ bool IsOurWindow(WindowId window) { return window == kMainWindowId || window == 
 int64_t AppWindowProcedure::HandleWindowMessage(const Message& message) { return mApp.HandleWindowMessage(message); }
 
 int64_t OrvoAppBase::HandleWindowMessage(const Message& message) {
+  // Anything but the step timer may start something: the loop leaves its rest.
+  if (message.mMessage != WM_TIMER) mQuietUpdates = 0;
   auto defaultHandling = [this, &message]() -> int64_t {
     if (message.mMessage == WM_INSTANCE_NOTIFY && message.mWindow == kMainWindowId) {
       HandleNotifyMessage(message.mWParam, message.mLParam);

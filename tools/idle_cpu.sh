@@ -9,7 +9,9 @@
 # Switches go to the program: -playlocation measures the game screen
 # standing still, -device3d=software|opengl a drawing device. With
 # SILVA_IDLE_DISPLAY=1 it runs in a window on $DISPLAY (say under xvfb-run)
-# instead of on the dummy video driver.
+# instead of on the dummy video driver. SILVA_IDLE_INPUT is a command run
+# once the program has settled (say xdotool clicks into the main menu),
+# after which it settles again before the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-20}"
@@ -34,6 +36,11 @@ stop() { kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true;
 trap 'stop; rm -rf "$home"' EXIT
 sleep "$settle"
 kill -0 "$pid" 2>/dev/null || { echo "the program ended early:" >&2; cat "$home/out.log" >&2; exit 1; }
+if [ -n "${SILVA_IDLE_INPUT:-}" ]; then
+  bash -c "$SILVA_IDLE_INPUT"
+  sleep "$settle"
+  kill -0 "$pid" 2>/dev/null || { echo "the program ended early:" >&2; cat "$home/out.log" >&2; exit 1; }
+fi
 
 # Per thread "tid name ns wakeups": time on a CPU in nanoseconds (schedstat,
 # or utime + stime in clock ticks where the kernel keeps no schedstat) and

@@ -448,7 +448,9 @@ bool ResourceManager::LoadImage(ImageRes* res) {
       image->SetPurgeBitsOption(true);
     }
   }
-  if (res->mPalletize) {
+  // Only 2D drawing goes through a palette; the 3D path would turn the
+  // indices back into pixels for its textures.
+  if (res->mPalletize && !(mHost != nullptr && mHost->Is3DAccelerated())) {
     if (displayImage != nullptr && displayImage->PeekSurface() != nullptr)
       image->SetPalettiseOption(true);
     else

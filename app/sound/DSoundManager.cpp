@@ -83,6 +83,9 @@ bool DSoundManager::LoadSound(unsigned int id, const std::string& fileName) {
     return true;
   }
   mSourceNames[id] = fileName;
+  if (ShareLoadedSound(id, fileName)) {
+    return true;
+  }
   const std::string cachePath = SoundCachePath(GetAppDataFolder(), fileName);
   if (!cachePath.empty() && LoadDecoded(id, cachePath, ReadWavWithSourceTimes)) {
     return true;
@@ -104,6 +107,23 @@ bool DSoundManager::LoadSound(unsigned int id, const std::string& fileName) {
       WriteCache(id, sourceName, cachePath);
       return true;
     }
+  }
+  return false;
+}
+
+bool DSoundManager::ShareLoadedSound(unsigned int id, const std::string& fileName) {
+  for (unsigned int other = 0; other < kMaxSounds; ++other) {
+    if (other == id || !mBuffers[other] || mSourceNames[other] != fileName) {
+      continue;
+    }
+    // A fresh voice on the same samples, as a load of the file would give.
+    std::unique_ptr<platform::AudioBuffer> buffer = mMixer->Duplicate(*mBuffers[other]);
+    if (!buffer) {
+      return false;
+    }
+    mSampleSizes[id] = mSampleSizes[other];
+    mBuffers[id] = std::move(buffer);
+    return true;
   }
   return false;
 }

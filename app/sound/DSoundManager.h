@@ -49,9 +49,16 @@ class DSoundManager : public SoundManager {
   // The volume of group 0 or 1 (1 for anything else).
   double GetGroupVolume(int group) const;
   platform::AudioMixer* GetMixer() const { return mMixer.get(); }
+  // The samples an id holds, or null.
+  const platform::AudioBuffer* GetSoundBuffer(unsigned int id) const {
+    return id < kMaxSounds ? mBuffers[id].get() : nullptr;
+  }
 
  private:
   bool LoadDecoded(unsigned int id, const std::string& fileName, bool (*reader)(SoundByteStream&, DecodedSound&));
+  // Sound ids often name the same file: another id that holds it lends its
+  // samples, so the file is opened and decoded once. False when none does.
+  bool ShareLoadedSound(unsigned int id, const std::string& fileName);
   void WriteCache(unsigned int id, const std::string& sourceName, const std::string& cachePath);
 
   std::shared_ptr<platform::AudioMixer> mMixer;  // null when sound is off

@@ -265,6 +265,10 @@ void WidgetContainer::UpdateAll(ModalFlags* flags) {
   mUpdateIteratorModified = false;
 }
 
+void WidgetContainer::SettleChanges() {
+  for (Widget* child : mWidgets) child->SettleChanges();
+}
+
 void WidgetContainer::UpdateFraction(float /*fraction*/) {}
 
 void WidgetContainer::UpdateFractionAll(ModalFlags* flags, float fraction) {

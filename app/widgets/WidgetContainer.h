@@ -51,6 +51,10 @@ class WidgetContainer {
   virtual void UpdateFractionAll(ModalFlags* flags, float fraction);
   virtual void Draw(Graphics* g);
   virtual void DrawAll(ModalFlags* flags, Graphics* g);
+  // Before a draw pass: a widget that put off telling whether its updates
+  // changed its picture tells now, by marking itself dirty; then its
+  // children. A run of updates between two draws is then looked at once.
+  virtual void SettleChanges();
   virtual void SystemColorsChangedAll();
   virtual void SystemColorsChanged();
 

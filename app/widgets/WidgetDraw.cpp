@@ -126,6 +126,7 @@ void WidgetManager::FlushDeferredOverlays(int32_t priorityLimit) {
 }
 
 bool WidgetManager::DrawScreen() {
+  SettleChanges();
   ModalFlags flags = GetFlags();
   int32_t dirtyCount = 0;
   for (const Widget* child : mWidgets)

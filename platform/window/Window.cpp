@@ -1,6 +1,8 @@
 #include "platform/window/Window.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 #include "platform/system/Clock.h"
 
@@ -36,8 +38,40 @@ void Window::SetEnabled(bool enabled) {
 }
 
 void Window::PostMessage(const Message& message) {
-  std::lock_guard<std::mutex> hold(mPostedLock);
-  mPosted.push_back(message);
+  {
+    std::lock_guard<std::mutex> hold(mPostedLock);
+    mPosted.push_back(message);
+  }
+  mWakeSignal.notify_all();
+  WakeEvents();
+}
+
+void Window::Wake() {
+  {
+    std::lock_guard<std::mutex> hold(mPostedLock);
+    mWakePending = true;
+  }
+  mWakeSignal.notify_all();
+  WakeEvents();
+}
+
+void Window::WaitForMessages(uint32_t timeoutMs) {
+  {
+    std::lock_guard<std::mutex> hold(mPostedLock);
+    if (std::exchange(mWakePending, false) || !mPosted.empty()) return;
+  }
+  if (timeoutMs == 0) return;
+  // A wake that comes after the look above still ends the platform's wait:
+  // it leaves an event in the platform's queue.
+  if (WaitForEvents(timeoutMs)) {
+    std::lock_guard<std::mutex> hold(mPostedLock);
+    mWakePending = false;
+    return;
+  }
+  std::unique_lock<std::mutex> hold(mPostedLock);
+  mWakeSignal.wait_for(hold, std::chrono::milliseconds(timeoutMs),
+                       [this] { return mWakePending || !mPosted.empty(); });
+  mWakePending = false;
 }
 
 void Window::SetTimer(uint32_t id, uint32_t intervalMs) {

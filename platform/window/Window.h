@@ -13,6 +13,7 @@
 // (platform/window/WindowHeadless.h) has no screen and records what it is asked,
 // for tests. Main thread only, except PostMessage.
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -122,8 +123,15 @@ class Window {
   // main thread that wants to stop early. Main thread only.
   virtual bool IsQuitPending() { return false; }
 
-  // Queues a message for the next pump. Any thread.
+  // Queues a message for the next pump and ends a wait. Any thread.
   void PostMessage(const Message& message);
+  // Blocks until the next pump may have something to hand on: a platform
+  // event, a posted message or a Wake call; at most the time given. Window
+  // timers do not end it: their ticks wait for the next pump. A program with
+  // nothing to do rests here instead of waking every step. Main thread only.
+  void WaitForMessages(uint32_t timeoutMs);
+  // Ends a wait in progress, or the next one at once. Any thread.
+  void Wake();
   // WM_TIMER with wParam = id at the first pump after each interval.
   void SetTimer(uint32_t id, uint32_t intervalMs);
   void KillTimer(uint32_t id);
@@ -139,6 +147,12 @@ class Window {
  protected:
   // Appends the platform's pending events as messages.
   virtual void CollectEvents(std::vector<Message>* out) = 0;
+  // Blocks on the platform's own events for at most the time (a WakeEvents
+  // call ends it); false, at once, where the platform cannot block on them,
+  // and the window then waits on its own for posted messages and wakes.
+  virtual bool WaitForEvents(uint32_t /*timeoutMs*/) { return false; }
+  // Ends a WaitForEvents in progress. Any thread.
+  virtual void WakeEvents() {}
   Message MakeMessage(uint32_t id, uint64_t wParam, int64_t lParam) const;
 
   std::string mError;
@@ -154,6 +168,8 @@ class Window {
   bool mEnabled = true;
   std::mutex mPostedLock;
   std::vector<Message> mPosted;
+  bool mWakePending = false;  // guarded by mPostedLock
+  std::condition_variable mWakeSignal;
   std::vector<Timer> mTimers;
 };
 

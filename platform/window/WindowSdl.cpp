@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "platform/system/Clock.h"
 
 namespace platform {
@@ -27,6 +29,10 @@ bool WindowSdl::Open(const WindowStyle& style) {
   if (!EnsureVideo()) {
     mError = SDL_GetError();
     return false;
+  }
+  if (mWakeEventType.load() == 0) {
+    const uint32_t type = SDL_RegisterEvents(1);
+    if (type != static_cast<uint32_t>(-1)) mWakeEventType = type;
   }
   mStyle = style;
   if (mWindow == nullptr) {
@@ -246,6 +252,10 @@ void WindowSdl::CollectEvents(std::vector<Message>* out) {
   SDL_PumpEvents();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
+    if (mWakeEventType.load() != 0 && event.type == mWakeEventType.load()) {
+      mWakeEventQueued = false;
+      continue;
+    }
     const size_t before = out->size();
     mTranslator.Translate(event, TickMs(), out);
     if (mWindow == nullptr) {
@@ -263,6 +273,25 @@ void WindowSdl::CollectEvents(std::vector<Message>* out) {
       if (event.window.event == SDL_WINDOWEVENT_HIDDEN) mHidden = true;
     }
   }
+}
+
+bool WindowSdl::WaitForEvents(uint32_t timeoutMs) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || mWindow == nullptr) return false;
+  // Only these drivers block on their connection; elsewhere SDL's wait polls
+  // every millisecond, which is worse than the window's own wait.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) return false;
+  if (mWakeEventType.load() == 0) return false;
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
+  return true;
+}
+
+void WindowSdl::WakeEvents() {
+  const uint32_t type = mWakeEventType.load();
+  if (type == 0 || mWakeEventQueued.exchange(true)) return;
+  SDL_Event event{};
+  event.type = type;
+  if (SDL_PushEvent(&event) <= 0) mWakeEventQueued = false;
 }
 
 }  // namespace platform

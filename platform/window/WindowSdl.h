@@ -5,6 +5,7 @@
 // the client size) instead of making another, and the presenter keeps
 // drawing into it. Works with any video driver, the dummy one included.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ class WindowSdl : public Window {
 
  protected:
   void CollectEvents(std::vector<Message>* out) override;
+  bool WaitForEvents(uint32_t timeoutMs) override;
+  void WakeEvents() override;
 
  private:
   bool EnsureVideo() const;
@@ -63,6 +66,9 @@ class WindowSdl : public Window {
   mutable FrameExtents mExtents;
   int32_t mNormalX = 0;
   int32_t mNormalY = 0;
+  // The event that ends a wait for SDL's events; one at a time in the queue.
+  std::atomic<uint32_t> mWakeEventType{0};
+  std::atomic<bool> mWakeEventQueued{false};
 };
 
 }  // namespace platform

@@ -36,8 +36,15 @@ void cMenu::UpdateAll(ModalFlags* flags) {
   mUpdated = false;
   Widget::UpdateAll(flags);
   // After the subclass's own update and the children's, which may move the
-  // scene too.
-  if (mUpdated && !PictureStaysAsDrawn()) MarkDirty();
+  // scene too; the picture is compared once, before the next draw pass, for
+  // all the updates that ran before it.
+  if (mUpdated) mUpdatedSinceSettled = true;
+}
+
+void cMenu::SettleChanges() {
+  Widget::SettleChanges();
+  if (mUpdatedSinceSettled && !PictureStaysAsDrawn()) MarkDirty();
+  mUpdatedSinceSettled = false;
 }
 
 bool cMenu::DrawsSceneOnly() const { return typeid(*this) == typeid(cMenu); }

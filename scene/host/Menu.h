@@ -30,8 +30,10 @@ class cMenu : public Widget, public AnimationCore, public InterListener {
 
   void AttachedToManager(WidgetManager* manager) override;
   void Update() override;
-  // Runs the update, then marks the screen dirty unless the picture stays.
+  // Runs the update; the screen is marked dirty before the next draw pass
+  // unless its picture stays as drawn.
   void UpdateAll(ModalFlags* flags) override;
+  void SettleChanges() override;
   void Draw(Graphics* g) override;
   void KeyChar(wchar_t character) override;
   void KeyDown(int32_t key) override;
@@ -52,12 +54,14 @@ class cMenu : public Widget, public AnimationCore, public InterListener {
   virtual bool DrawsSceneOnly() const;
 
  private:
-  // Draws the screen into a signature and compares it with the one after
-  // the last update: true when drawing again would give the same picture.
+  // Draws the screen into a signature and compares it with the one taken
+  // before the last draw pass: true when drawing again would give the same
+  // picture.
   bool PictureStaysAsDrawn();
 
   bool mRootWasVisible = false;
   bool mUpdated = false;
+  bool mUpdatedSinceSettled = false;
   bool mSignatureKnown = false;
   uint64_t mSignature = 0;
 };

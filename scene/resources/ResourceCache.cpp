@@ -65,8 +65,16 @@ void ResourceCache::Init() {
   mFonts.Reserve(10);
 }
 
+std::shared_ptr<const ResourceListFile> ResourceCache::GetResourceList(const std::string& listPath) {
+  std::lock_guard<std::mutex> hold(mListLock);
+  std::shared_ptr<const ResourceListFile>& list = mLists[listPath];
+  if (!list) list = std::make_shared<const ResourceListFile>(ReadResourceList(listPath));
+  return list;
+}
+
 void ResourceCache::LoadGroup(const std::string& listPath, const std::string& group, bool preloadOnly) {
-  const ResourceListFile list = ReadResourceList(listPath);
+  const std::shared_ptr<const ResourceListFile> shared = GetResourceList(listPath);
+  const ResourceListFile& list = *shared;
   if (!list.error.empty()) DebugLog("%s", list.error);
   if (preloadOnly) {
     for (const ResourceListGroup& g : list.groups) LoadGroupElement(g, g.id, true);
@@ -76,7 +84,8 @@ void ResourceCache::LoadGroup(const std::string& listPath, const std::string& gr
 }
 
 int32_t ResourceCache::CountResources(const std::string& listPath, const std::string& group, bool preloadOnly) {
-  const ResourceListFile list = ReadResourceList(listPath);
+  const std::shared_ptr<const ResourceListFile> shared = GetResourceList(listPath);
+  const ResourceListFile& list = *shared;
   int32_t count = 0;
   if (preloadOnly) {
     for (const ResourceListGroup& g : list.groups) count += CountGroupElement(g, true);
@@ -173,9 +182,13 @@ void ResourceCache::ReleaseImage(MemoryImage* image) {
 }
 
 void ResourceCache::FreeAll() {
-  std::lock_guard<std::mutex> lock(mLock);
-  mImages.Clear();
-  mFonts.Clear();
+  {
+    std::lock_guard<std::mutex> lock(mLock);
+    mImages.Clear();
+    mFonts.Clear();
+  }
+  std::lock_guard<std::mutex> hold(mListLock);
+  mLists.clear();
 }
 
 namespace {

@@ -13,6 +13,7 @@
 // (its groups released, or ReleaseImage, or FreeAll).
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,6 +25,7 @@ namespace Orvo {
 
 class ImageFont;
 class MemoryImage;
+struct ResourceListFile;
 struct ResourceListGroup;
 
 // What the cache asks of the application; tests give their own.
@@ -67,6 +69,10 @@ class ResourceCache {
   // font that the framework already holds, which LoadGroup skips).
   int32_t CountResources(const std::string& listPath, const std::string& group, bool preloadOnly);
   static int32_t CountGroupElement(const ResourceListGroup& group, bool preloadOnly);
+  // The list as read at its first use: the game reads it for every group it
+  // counts or loads, and it does not change while the game runs. FreeAll
+  // forgets it.
+  std::shared_ptr<const ResourceListFile> GetResourceList(const std::string& listPath);
 
   MemoryImage* GetImage(const std::string& id);
   ImageFont* GetFont(const std::string& id);
@@ -93,6 +99,8 @@ class ResourceCache {
   std::mutex mLock;
   ResourceEntryList<MemoryImage> mImages;
   ResourceEntryList<ImageFont> mFonts;
+  std::mutex mListLock;
+  std::map<std::string, std::shared_ptr<const ResourceListFile>> mLists;  // guarded by mListLock
 };
 
 // The game's one cache, or null before the game application made it.

@@ -206,6 +206,58 @@ TEST_F(LoopTest, UpdatesFasterThanTheRefreshAllowsMarkVsyncBroken) {
   }
 }
 
+TEST_F(LoopTest, QuietScreenRestsInLongWaitsAndRunsEveryUpdate) {
+  const struct {
+    const char* name;
+    bool dirtyEveryUpdate;
+    bool rests;
+  } cases[] = {{"nothing drawn", false, true}, {"drawn every update", true, false}};
+  for (const auto& c : cases) {
+    Reset();
+    AlwaysDirty widget;
+    widget.Resize(0, 0, 10, 10);
+    if (c.dirtyEveryUpdate) mApp->mWidgetManager->AddChild(&widget);
+    mApp->mLoadingCompleted = true;
+    mApp->ResetElapsedTime();
+    const uint32_t start = mClock.TickMs();
+    while (mClock.TickMs() - start < 5000) mApp->PumpAndStep(nullptr);
+    // A rest owes its time like any stall: the same updates run.
+    EXPECT_GE(mApp->mUpdateCount, 490) << c.name;
+    EXPECT_LE(mApp->mUpdateCount, 501) << c.name;
+    if (c.rests) {
+      EXPECT_GE(mApp->mRestCount, 40) << c.name;
+      EXPECT_LE(mApp->mSleepCount, 100) << c.name << ": a wait per rest, not per update";
+    } else {
+      EXPECT_EQ(mApp->mRestCount, 0) << c.name;
+      EXPECT_GE(mApp->mSleepCount, 400) << c.name;
+    }
+    if (c.dirtyEveryUpdate) mApp->mWidgetManager->RemoveChild(&widget);
+  }
+}
+
+TEST_F(LoopTest, AHandledMessageEndsTheRest) {
+  mApp->mLoadingCompleted = true;
+  mApp->ResetElapsedTime();
+  for (int i = 0; i < 10000 && mApp->mRestCount == 0; ++i) mApp->PumpAndStep(nullptr);
+  ASSERT_GT(mApp->mRestCount, 0);
+  // The step timer's ticks keep coming through a rest and do not end it.
+  platform::Message tick;
+  tick.mWindow = platform::kMainWindowId;
+  tick.mMessage = platform::WM_TIMER;
+  tick.mWParam = 100;
+  mApp->HandleWindowMessage(tick);
+  EXPECT_TRUE(mApp->CanRest());
+  platform::Message message;
+  message.mWindow = platform::kMainWindowId;
+  message.mMessage = platform::WM_NULL;
+  mApp->HandleWindowMessage(message);
+  const int32_t rests = mApp->mRestCount;
+  const uint64_t slept = mClock.SleptMs();
+  RunUntilItSleeps(*mApp, mClock);
+  EXPECT_EQ(mApp->mRestCount, rests) << "back to waiting a step at a time";
+  EXPECT_LE(mClock.SleptMs() - slept, static_cast<uint64_t>(mApp->mFrameTime));
+}
+
 TEST_F(LoopTest, ShutdownFromAnotherThreadOnlyAsks) {
   mApp->mMainThreadId = std::this_thread::get_id();
   std::thread other([&] { mApp->Shutdown(); });

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "app/resources/ResourceManager.h"
 #include "core/pak/PakArchiveWriter.h"
@@ -75,6 +76,32 @@ TEST(ResourceLoading, WholeGroupFromLooseFilesCaseInsensitiveName) {
   EXPECT_EQ(manager.GetSoundId("SND_beep"), -1);
   EXPECT_TRUE(host.sounds.loaded.empty());
   EXPECT_THROW(manager.GetImageThrow("IMG_grid"), ResourceManagerException);
+}
+
+TEST(ResourceLoading, APaletteOnlyWhereDrawingGoesThroughIt) {
+  // Four colours fit a palette; the 3D path draws from the pixels, so it
+  // keeps them as read, and they are the palette's pixels.
+  ScratchFolder folder("palette");
+  WriteText("data.xml",
+            "<ResourceManifest><Resources id=\"g\"><Image path=\"few\" id=\"IMG_few\"/></Resources>"
+            "</ResourceManifest>");
+  WritePng("few.png", 6, 4, 0xFF102030);
+  std::vector<uint32_t> pixels[2];
+  for (const bool accelerated : {false, true}) {
+    FakeResourceHost host;
+    host.accelerated = accelerated;
+    ResourceManager manager(&host);
+    ASSERT_TRUE(manager.ParseManifest("data.xml")) << manager.GetErrorText();
+    ASSERT_TRUE(manager.LoadResources("g")) << manager.GetErrorText();
+    SharedImageHandle handle = manager.GetImageThrow("IMG_few");
+    MemoryImage* image = handle.AsMemoryImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetPalette() != nullptr, !accelerated) << accelerated;
+    const uint32_t* bits = image->GetBits();
+    ASSERT_NE(bits, nullptr);
+    pixels[accelerated ? 1 : 0].assign(bits, bits + image->GetWidth() * image->GetHeight());
+  }
+  EXPECT_EQ(pixels[1], pixels[0]);
 }
 
 TEST(ResourceLoading, OneAtATimeFromArchive) {

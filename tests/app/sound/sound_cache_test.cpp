@@ -116,9 +116,12 @@ TEST_F(SoundCacheLoadTest, FirstLoadDecodesAndWritesTheCacheWhichTheNextLoadRead
   EXPECT_TRUE(manager.LoadSound(0, "sounds\\door"));
   EXPECT_TRUE(manager.LoadSound(1, "sounds/door")) << "the same cache file under either separator";
   // Without its source the entry's time no longer matches: stale, and
-  // nothing else loads.
+  // nothing else loads (in a manager that does not hold the sound already:
+  // one that does lends its samples to another id of the same name).
   std::filesystem::remove(source);
-  EXPECT_FALSE(manager.LoadSound(2, "sounds\\door"));
+  DSoundManager fresh(mMixer, false);
+  EXPECT_FALSE(fresh.LoadSound(2, "sounds\\door"));
+  EXPECT_TRUE(manager.LoadSound(2, "sounds\\door"));
 }
 
 TEST_F(SoundCacheLoadTest, TouchingTheSourceMakesTheNextLoadDecodeAgain) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "core/util/StringUtils.h"
 #include "app/sound/DSoundInstance.h"
@@ -57,6 +59,31 @@ TEST_F(SoundManagerTest, LoadSoundByNameFillsFromTheTopAndGetFreeSoundIdFromTheB
   manager.ReleaseSound(511);
   EXPECT_EQ(manager.GetNumSounds(), 2);
   EXPECT_EQ(manager.LoadSoundByName("click"), 511) << "released ids are reused from the top";
+}
+
+TEST_F(SoundManagerTest, IdsOfOneFileShareOneReadOfIt) {
+  testing::WriteFile(mScratch.Path() / "bell.wav", testing::MonoWav({1, 2, 3, -4}));
+  DSoundManager reference(mMixer, false);
+  ASSERT_TRUE(reference.LoadSound(0, "bell"));
+  DSoundManager manager(mMixer, false);
+  ASSERT_TRUE(manager.LoadSound(3, "bell"));
+  // Gone from the disk: only the samples already read can serve the next id.
+  std::filesystem::remove(mScratch.Path() / "bell.wav");
+  ASSERT_TRUE(manager.LoadSound(7, "bell"));
+  EXPECT_FALSE(manager.LoadSound(8, "bel")) << "only the same name shares";
+  const platform::AudioBuffer* plain = reference.GetSoundBuffer(0);
+  const platform::AudioBuffer* shared = manager.GetSoundBuffer(7);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(shared, nullptr);
+  ASSERT_EQ(shared->ByteLength(), plain->ByteLength());
+  EXPECT_EQ(std::vector<uint8_t>(shared->Data(), shared->Data() + shared->ByteLength()),
+            std::vector<uint8_t>(plain->Data(), plain->Data() + plain->ByteLength()));
+  EXPECT_EQ(shared->GetVolume(), plain->GetVolume());
+  EXPECT_EQ(shared->GetFrequency(), plain->GetFrequency());
+  EXPECT_NE(manager.GetSoundInstance(7), nullptr);
+  // Each id is its own voice: releasing the first keeps the second.
+  manager.ReleaseSound(3);
+  EXPECT_NE(manager.GetSoundInstance(7), nullptr);
 }
 
 TEST_F(SoundManagerTest, WithoutSoundEverythingIsSilentAndNothingIsStored) {

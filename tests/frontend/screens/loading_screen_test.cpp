@@ -128,7 +128,10 @@ TEST_F(LoadingScreenTest, AnUpdateMarksTheScreenDirtyOnlyWhenItsPictureChanges) 
     for (; count < 10; ++count) {
       screen.mDirty = false;
       manager.mDirty = false;
-      if (!manager.UpdateFrame()) break;
+      manager.UpdateFrame();
+      // The screen tells whether its picture changed before a draw pass.
+      manager.SettleChanges();
+      if (!manager.mDirty) break;
     }
     return count;
   };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -99,6 +100,51 @@ TEST(WindowMessages, PostingFromAnotherThread) {
   poster.join();
   ASSERT_EQ(proc.mSeen.size(), 100u);
   for (size_t i = 0; i < proc.mSeen.size(); ++i) EXPECT_EQ(proc.mSeen[i].mWParam, i);
+}
+
+TEST(WindowMessages, AWaitEndsAtOnceForWhatIsAlreadyThere) {
+  // What arrived before the wait is not waited for; the long timeout would
+  // show as a hung test.
+  const struct {
+    const char* name;
+    bool post;
+  } cases[] = {{"posted message", true}, {"wake", false}};
+  for (const auto& c : cases) {
+    WindowHeadless window;
+    if (c.post) {
+      window.PostMessage(Msg(WM_USER));
+    } else {
+      window.Wake();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    window.WaitForMessages(60000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.name;
+  }
+}
+
+TEST(WindowMessages, AWakeOrAPostFromAnotherThreadEndsAWait) {
+  for (const bool post : {false, true}) {
+    WindowHeadless window;
+    LoggingProcedure proc(&window);
+    window.SetProcedure(&proc);
+    // A wake consumed by one wait does not end the next one early.
+    window.Wake();
+    window.WaitForMessages(60000);
+    std::thread waker([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (post) {
+        window.PostMessage(Msg(WM_USER));
+      } else {
+        window.Wake();
+      }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    window.WaitForMessages(60000);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    waker.join();
+    EXPECT_LT(waited, std::chrono::seconds(30)) << (post ? "post" : "wake");
+    EXPECT_EQ(window.PumpMessages(), post ? 1 : 0) << "a wake is no message";
+  }
 }
 
 TEST(WindowMessages, DefaultHandling) {

@@ -1,8 +1,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/window/DisplaySurface.h"
@@ -110,6 +112,21 @@ TEST_F(WindowSdlTest, PushedEventsArriveAsMessages) {
   EXPECT_TRUE(mWindow.GetPointer(&x, &y));
   EXPECT_EQ(x, 30);
   EXPECT_EQ(y, 40);
+}
+
+TEST_F(WindowSdlTest, AWakeFromAnotherThreadEndsAWaitAndIsNoMessage) {
+  std::thread waker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    mWindow.Wake();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  mWindow.WaitForMessages(60000);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  waker.join();
+  EXPECT_LT(waited, std::chrono::seconds(30));
+  mWindow.PumpMessages();
+  EXPECT_TRUE(mProc.Input().empty()) << "the wake reached the procedure as input";
+  for (const Message& m : mProc.mSeen) EXPECT_LT(m.mMessage, static_cast<uint32_t>(WM_USER)) << "a wake is no message";
 }
 
 TEST_F(WindowSdlTest, AltF4AndTheCloseButtonAskToClose) {

@@ -53,6 +53,38 @@ TEST_F(ResourceCacheTest, TwoGroupsShareOneLoadOfAPath) {
   EXPECT_EQ(cache.GetImageEntryCount(), 0u);
 }
 
+// Every field of a list, for comparing the kept list with a fresh read.
+std::string Describe(const ResourceListFile& list) {
+  std::string out = list.error;
+  for (const ResourceListGroup& g : list.groups) {
+    out += "|" + g.id + ":";
+    for (const ResourceListItem& i : g.items) {
+      out += (i.kind == ResourceListItem::Kind::kImage ? " I " : " F ") + i.id + "," + i.path + "," +
+             std::to_string(i.cols) + "x" + std::to_string(i.rows) + (i.preload ? ",p" : "");
+    }
+  }
+  return out;
+}
+
+TEST_F(ResourceCacheTest, TheListIsReadOnceUntilFreeAll) {
+  const std::string first =
+      "<Resources id=\"g\"><Image id=\"IMG\" path=\"a.png\" cols=\"2\" rows=\"0\" preload=\"1\"/>"
+      "<Font id=\"FONT\" path=\"f.txt\"/></Resources><Resources id=\"h\"/>";
+  const std::string list = List(first);
+  const std::string expected = Describe(ReadResourceList(list));
+  EXPECT_EQ(cache.CountResources(list, "g", false), 2);
+  cache.LoadGroup(list, "g", false);
+  EXPECT_EQ(Describe(*cache.GetResourceList(list)), expected) << "the kept list is the plain read";
+
+  // Changed on disk after its first use: the counts and loads of this run
+  // keep to the list they began with.
+  List("<Resources id=\"g\"/>");
+  EXPECT_EQ(cache.CountResources(list, "g", false), 2);
+  EXPECT_EQ(Describe(*cache.GetResourceList(list)), expected);
+  cache.FreeAll();
+  EXPECT_EQ(cache.CountResources(list, "g", false), 0);
+}
+
 TEST_F(ResourceCacheTest, LoadingAGroupTwiceNeedsTwoReleases) {
   const std::string list = List(
       "<Resources id=\"menu\"><Image id=\"IMG\" path=\"a.png\"/><Font id=\"FONT\" path=\"f.txt\"/></Resources>");
