@@ -54,7 +54,7 @@ PlayLocationApp::~PlayLocationApp() {
   if (GetInstalledScreenDialogServices() == &mDialogServices) InstallScreenDialogServices(nullptr);
   SetFrontEndServices(nullptr);
   // They point at the cache's pictures, which go next.
-  if (mParticlePresets) ClearParticlePresets();
+  if (mParticlePresets) ReleaseGameParticlePresets();
   if (mCache) {
     mCache->FreeAll();
     if (gResourceCache == mCache.get()) gResourceCache = nullptr;

@@ -74,4 +74,11 @@ GameInitResult InitGameFrontEnd(OrvoAppBase& app, AppScreens& screens, const Gam
   return GameInitResult::kStarted;
 }
 
+void ReleaseGameFrontEnd() {
+  ReleaseGameParticlePresets();
+  gFontGeneral = nullptr;
+  gFontText = nullptr;
+  UnbindGameSounds();
+}
+
 }  // namespace Orvo
