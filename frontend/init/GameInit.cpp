@@ -79,6 +79,9 @@ void ReleaseGameFrontEnd() {
   gFontGeneral = nullptr;
   gFontText = nullptr;
   UnbindGameSounds();
+  // A later application draws as a fresh process does.
+  gGameRandomSeed = kInitialRandomSeed;
+  gEffectRandomSeed = kInitialRandomSeed;
 }
 
 }  // namespace Orvo
