@@ -89,12 +89,13 @@ void ProfileStore::KeepDamagedFile(const std::string& path, const std::string& w
                      (keptAs.empty() ? "it could not be kept aside and will not be written over"
                                      : "kept as " + keptAs) +
                      "; " + players + " taken from it");
-  mPlayerMessage = "The players file is damaged or from another version. ";
+  // A line each: the path is long.
+  mPlayerMessage = "The players file is damaged or from another version.\n";
   mPlayerMessage += mProfiles.empty() ? std::string("No player could be taken from it.")
                                       : "The " + players + " it held whole " + (mProfiles.size() == 1 ? "is" : "are") +
                                             " back.";
-  mPlayerMessage += keptAs.empty() ? " The file could not be moved aside and is left as it is; players are not saved."
-                                   : " The old file is kept as " + keptAs + ".";
+  mPlayerMessage += keptAs.empty() ? "\nThe file could not be moved aside and is left as it is; players are not saved."
+                                   : "\nThe old file is kept as\n" + keptAs;
 }
 
 std::string ProfileStore::TakePlayerMessage() {
