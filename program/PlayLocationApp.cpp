@@ -56,7 +56,7 @@ PlayLocationApp::~PlayLocationApp() {
   SetFrontEndServices(nullptr);
   if (mSceneState) RemoveSceneServices();
   // They point at the cache's pictures, which go next.
-  if (mParticlePresets) ClearParticlePresets();
+  if (mParticlePresets) ReleaseGameParticlePresets();
   if (mCache) {
     mCache->FreeAll();
     if (gResourceCache == mCache.get()) gResourceCache = nullptr;

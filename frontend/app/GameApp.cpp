@@ -7,6 +7,7 @@
 #include "core/util/ProductInfo.h"
 #include "core/util/StringUtils.h"
 #include "frontend/app/FrontEndLog.h"
+#include "frontend/init/GameInit.h"
 #include "frontend/profiles/GameSettings.h"
 #include "frontend/profiles/ProfileStore.h"
 #include "frontend/text/IniReader.h"
@@ -147,6 +148,8 @@ GameApp::~GameApp() {
 
   SetFrontEndServices(nullptr);
   RemoveSceneServices();
+  // The presets hold the cache's images, the fonts the framework's.
+  ReleaseGameFrontEnd();
   if (gDebugConsole == mDebugConsole.get()) gDebugConsole = nullptr;
   mDebugConsole.reset();
   mSceneStateManager.reset();

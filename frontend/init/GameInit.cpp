@@ -74,4 +74,14 @@ GameInitResult InitGameFrontEnd(OrvoAppBase& app, AppScreens& screens, const Gam
   return GameInitResult::kStarted;
 }
 
+void ReleaseGameFrontEnd() {
+  ReleaseGameParticlePresets();
+  gFontGeneral = nullptr;
+  gFontText = nullptr;
+  UnbindGameSounds();
+  // A later application draws as a fresh process does.
+  gGameRandomSeed = kInitialRandomSeed;
+  gEffectRandomSeed = kInitialRandomSeed;
+}
+
 }  // namespace Orvo

@@ -33,6 +33,12 @@ enum class GameInitResult {
 
 GameInitResult InitGameFrontEnd(OrvoAppBase& app, AppScreens& screens, const GameInitSteps& steps);
 
+// Undoes what the start-up and the loading registered process-wide and what
+// goes with the application (its particle presets, the two fonts, the sound
+// ids), so a later application in the same process finds none of it. Called
+// by the application's destructor before its resources are freed.
+void ReleaseGameFrontEnd();
+
 // True when the language folder holds splash picture 5, 4, ... or 0.
 bool HasSplashPicture();
 

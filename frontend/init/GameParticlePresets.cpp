@@ -19,6 +19,9 @@ Image* PresetImageLoader::FindById(const std::string& id) { return GetGameImageB
 
 namespace {
 
+// Names the game's presets as their owner.
+const char kGamePresetsOwner = 0;
+
 ParticleKey ToKey(const PresetStageRow& stage) {
   ParticleKey key;
   key.red = stage.color[0];
@@ -36,12 +39,14 @@ void RegisterGameParticlePresets(PresetImageLoader& images) {
   for (const ParticlePresetRow& row : kParticlePresetRows) {
     Image* image = row.imageSource == kPresetImageId ? images.FindById(row.image) : images.LoadByPath(row.image);
     if (image == nullptr) DebugLog("Particle preset %s: image %s not found", row.name, row.image);
-    ParticlePreset* preset = CreateParticlePreset(row.name);
+    ParticlePreset* preset = CreateParticlePreset(row.name, &kGamePresetsOwner);
     preset->Init(image, row.flags, row.damping, row.centerPoint, FloatPoint{0.0f, row.gravityY}, 1);
     preset->startKey = ToKey(row.start);
     preset->centerKey = ToKey(row.center);
     preset->finishKey = ToKey(row.finish);
   }
 }
+
+void ReleaseGameParticlePresets() { RemoveParticlePresets(&kGamePresetsOwner); }
 
 }  // namespace Orvo

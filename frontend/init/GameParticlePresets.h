@@ -3,7 +3,8 @@
 // Registers the game's 47 particle presets (frontend/init/ParticlePresetTable)
 // with the particle system. A preset whose image cannot be had is registered
 // without one, so its particles draw nothing, and the debug log names the
-// missing image.
+// missing image. The presets hold images of the application's resource
+// cache: the application releases them before the cache goes.
 
 #include <string>
 
@@ -22,5 +23,8 @@ class PresetImageLoader {
 };
 
 void RegisterGameParticlePresets(PresetImageLoader& images);
+// Removes every preset RegisterGameParticlePresets made (those registered by
+// others stay), so a later registration starts afresh.
+void ReleaseGameParticlePresets();
 
 }  // namespace Orvo

@@ -15,6 +15,7 @@
 #include "scene/model/SceneObject.h"
 #include "scene/particles/ParticlePreset.h"
 #include "scene/script/SceneEvent.h"
+#include "scene/services/FrontEndServices.h"
 #include "sceneobjects/drawables/SceneText.h"
 
 namespace Orvo {
@@ -111,6 +112,12 @@ void CMainMenu::MouseUp(int32_t x, int32_t y, int32_t clickCount) {
 void CMainMenu::Update() {
   cMenu::Update();
   DialogHost* host = GetDialogHost();
+  // What became of a damaged players file, before the player is asked for a
+  // name because of it.
+  if (host != nullptr && host->IsScreenFadeDone()) {
+    const std::string problem = gProfileStore.TakePlayerMessage();
+    if (!problem.empty()) GetFrontEndServices().ShowPlayerMessage(problem);
+  }
   if (!mProfileDialogOpen && gProfileStore.GetCount() == 0 && host != nullptr && host->IsScreenFadeDone()) {
     OpenDialog<cDlgPlayer>(kDialogPlayerName, nullptr, this, true, false);
     mProfileDialogOpen = true;

@@ -7,7 +7,8 @@
 // swarm of fireflies is born around the entry under the pointer and drawn
 // towards it (pushed away while it is pressed). The menu opens the menu
 // dialogs, and asks for a name by itself once the screen has faded in when
-// there is no player yet.
+// there is no player yet; before that it tells what became of a players
+// file that could not be read whole.
 //
 // An entry is clicked by a press and a release on it: moving off while
 // pressed lets the highlight go back, moving on again presses it again.

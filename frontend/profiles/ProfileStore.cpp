@@ -2,7 +2,9 @@
 
 #include "frontend/profiles/ProfileStore.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "app/AppBase.h"
 #include "core/util/StringUtils.h"
@@ -12,6 +14,7 @@
 #include "frontend/text/PlainFile.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/KeepAside.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RegularFile.h"
 #include "scene/services/FrontEndServices.h"
@@ -43,38 +46,102 @@ std::string ProfileStore::GetFilePath() const {
 bool ProfileStore::Load(const std::string& fileName) {
   mFileName = fileName;
   mOpen = true;
+  mFileProtected = false;
+  mSaveFailureShown = false;
+  mPlayerMessage.clear();
+  mDeletedNames.clear();
   Reset();
-  LoadedFile file;
-  file.path = GetFilePath();
-  if (file.path.empty() || !file.Load()) {
-    mHeader.count = 0;
-    mHeader.version = ProfileFileHeader::kVersion;
-    return false;
+  mHeader = ProfileFileHeader();
+  mDamage.clear();
+  const std::string path = GetFilePath();
+  if (path.empty()) return false;
+  std::string bytes;
+  int error = 0;
+  const platform::ReadResult read = platform::ReadRegularFile(path, LoadedFile::kMaxSize, &bytes, &error);
+  switch (read) {
+    case platform::ReadResult::kMissing:
+      return false;
+    case platform::ReadResult::kNotRegular:
+      // Nothing there holds players; a save replaces it when it can.
+      LogFrontEndProblem("The players file " + path + " is not a regular file; no players are loaded");
+      return false;
+    case platform::ReadResult::kTooLarge:
+      KeepDamagedFile(path, "is larger than any players file");
+      return false;
+    case platform::ReadResult::kError:
+      KeepDamagedFile(path, std::string("cannot be read (") + std::strerror(error) + ")");
+      return false;
+    case platform::ReadResult::kOk:
+      break;
   }
-  return LoadBytes(file.data.data(), file.data.size());
+  const bool loaded = LoadBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (!mDamage.empty()) KeepDamagedFile(path, mDamage);
+  return loaded;
+}
+
+void ProfileStore::KeepDamagedFile(const std::string& path, const std::string& why) {
+  const std::string keptAs = platform::KeepFileAside(path);
+  mFileProtected = keptAs.empty();
+  // The message below already says so.
+  mSaveFailureShown = mFileProtected;
+  const std::string players = std::to_string(mProfiles.size()) + (mProfiles.size() == 1 ? " player" : " players");
+  LogFrontEndProblem("The players file " + path + " " + why + "; " +
+                     (keptAs.empty() ? "it could not be kept aside and will not be written over"
+                                     : "kept as " + keptAs) +
+                     "; " + players + " taken from it");
+  // A line each: the path is long.
+  mPlayerMessage = "The players file is damaged or from another version.\n";
+  mPlayerMessage += mProfiles.empty() ? std::string("No player could be taken from it.")
+                                      : "The " + players + " it held whole " + (mProfiles.size() == 1 ? "is" : "are") +
+                                            " back.";
+  mPlayerMessage += keptAs.empty() ? "\nThe file could not be moved aside and is left as it is; players are not saved."
+                                   : "\nThe old file is kept as\n" + keptAs;
+}
+
+std::string ProfileStore::TakePlayerMessage() {
+  std::string message;
+  message.swap(mPlayerMessage);
+  return message;
 }
 
 bool ProfileStore::LoadBytes(const uint8_t* data, size_t size) {
   mOpen = true;
   Reset();
-  if (data == nullptr || size < kProfileHeaderSize) {
-    mHeader = ProfileFileHeader();
+  mDamage.clear();
+  mHeader = ProfileFileHeader();
+  if (data == nullptr || size == 0) return false;
+  if (size < kProfileHeaderSize) {
+    mDamage = "is shorter than its header";
     return false;
   }
-  mHeader = DecodeProfileHeader(data);
-  const size_t held = (size - kProfileHeaderSize) / kProfileRecordSize;
-  const bool accepted = mHeader.recordSize == static_cast<int32_t>(kProfileRecordSize) && mHeader.HasKnownVersion();
-  // A count of none, below none or beyond the records the file holds reads as
-  // no players at all: the rest of such a file cannot be trusted.
-  if (!accepted || mHeader.count <= 0 || static_cast<uint64_t>(mHeader.count) > held) {
-    mHeader.count = 0;
-    mHeader.version = ProfileFileHeader::kVersion;
+  const ProfileFileHeader header = DecodeProfileHeader(data);
+  // A file of another version or layout is not ours to read at all.
+  if (header.recordSize != static_cast<int32_t>(kProfileRecordSize) || !header.HasKnownVersion()) {
+    mDamage = "is of another version or layout";
     return false;
   }
-  for (int32_t i = 0; i < mHeader.count; ++i) {
+  if (header.count < 0) {
+    mDamage = "counts " + std::to_string(header.count) + " players";
+    return false;
+  }
+  mHeader = header;
+  const uint64_t counted = static_cast<uint64_t>(header.count);
+  const uint64_t held = (size - kProfileHeaderSize) / kProfileRecordSize;
+  const uint64_t expected = kProfileHeaderSize + kProfileRecordSize * counted;
+  if (size < expected) {
+    // A short file (a copy cut off, a disk that lost its end): the records
+    // before the cut are whole.
+    mDamage = "is " + std::to_string(expected - size) + " bytes short of its " + std::to_string(counted) + " players";
+  } else if (size > expected) {
+    mDamage = "holds " + std::to_string(size - expected) + " bytes more than its " + std::to_string(counted) + " players";
+  }
+  const uint64_t taken = std::min(counted, held);
+  for (uint64_t i = 0; i < taken; ++i) {
     mProfiles.push_back(std::make_unique<PlayerProfile>(
         DecodeProfile(data + kProfileHeaderSize + kProfileRecordSize * static_cast<size_t>(i))));
   }
+  mHeader.count = static_cast<int32_t>(mProfiles.size());
+  if (mProfiles.empty()) return false;
   mCurrent = FindByName(ProfileNameText(mHeader.currentName));
   if (mCurrent == nullptr) mCurrent = mProfiles.back().get();
   return true;
@@ -105,16 +172,23 @@ bool ProfileStore::Save() {
   // player's: writing it would replace the players with none.
   if (!mOpen) return false;
   const std::string path = GetFilePath();
+  bool written = false;
   if (path.empty()) {
     LogFrontEndProblem("The players cannot be saved: there is no per-user data folder");
-    return false;
+  } else if (mFileProtected) {
+    LogFrontEndProblem("The players are not saved: " + path + " could not be read and is kept as it is");
+  } else {
+    MakeDirectories(GetAppDataFolder());
+    written = WriteFile(path);
+    if (!written) LogFrontEndProblem("The players could not be saved to " + path + "; the file keeps its previous players");
   }
-  MakeDirectories(GetAppDataFolder());
-  if (!WriteFile(path)) {
-    LogFrontEndProblem("The players could not be saved to " + path + "; the file keeps its previous players");
-    return false;
+  // Once until a save succeeds again: every dialog saves.
+  if (!written && !mSaveFailureShown) {
+    mSaveFailureShown = true;
+    GetFrontEndServices().ShowPlayerMessage("The players could not be saved. The players file keeps what it held before.");
   }
-  return true;
+  if (written) mSaveFailureShown = false;
+  return written;
 }
 
 PlayerProfile* ProfileStore::FindByName(const std::u16string& name) const {
@@ -143,10 +217,17 @@ bool ProfileStore::AddProfile(const std::u16string& name) {
 
   // A new player never inherits an earlier player's saved game. The path
   // comes from the progress file's own mapping of the name, the one the game
-  // screen saves under.
+  // screen saves under. Only the save of a player the player deleted goes;
+  // one whose player the store lost (a damaged players file) is kept aside.
   const std::string progress = ProgressFilePath(Utf16ToWide(stored));
   if (!progress.empty() && platform::KindOfFile(progress) == platform::FileKind::kRegular) {
-    if (std::remove(progress.c_str()) != 0) LogFrontEndProblem("The old saved game " + progress + " could not be deleted");
+    if (mDeletedNames.count(stored) != 0) {
+      if (std::remove(progress.c_str()) != 0) LogFrontEndProblem("The old saved game " + progress + " could not be deleted");
+    } else {
+      const std::string keptAs = platform::KeepFileAside(progress, "earlier");
+      LogFrontEndProblem("A saved game of no known player was under the new player's name: " +
+                         (keptAs.empty() ? progress + " could not be kept aside" : "kept as " + keptAs));
+    }
   }
   return true;
 }
@@ -171,6 +252,7 @@ void ProfileStore::DeleteProfile(const std::u16string& name) {
     mCurrent = mProfiles[1].get();
     mHeader.currentName = mCurrent->name;
   }
+  mDeletedNames.insert(mProfiles[index]->GetName());
   mProfiles.erase(mProfiles.begin() + static_cast<std::ptrdiff_t>(index));
   if (mProfiles.empty()) mCurrent = nullptr;
   mHeader.count = static_cast<int32_t>(mProfiles.size());

@@ -4,7 +4,11 @@
 // the per-user data folder, in the order they were added, and which one is
 // current. Loaded once at start-up and written after every change the
 // dialogs make and at exit; a write replaces the file whole, so a failed one
-// leaves the old file (and is logged).
+// leaves the old file (logged, and told to the player once).
+//
+// A file that cannot be read whole is never written over: it is kept aside
+// as "profilex.dat.unreadable-<date>", the players whose records it holds
+// whole before the damage are taken over, and the player is told once.
 //
 // A player's name reaches the file system only as the name of the player's
 // progress file, mapped by ProgressFileName: no name, however edited in the
@@ -13,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,12 +31,22 @@ class ProfileStore {
 
   // Reads the file of that name in the per-user folder. True when at least
   // one profile was read; false (and no profiles) when the file is missing,
-  // empty, of another version or record size, counts no records or more
-  // than it holds. The current profile is the one the header names, else
-  // the last.
+  // empty, counts none, or is refused whole (another version or record
+  // size, a negative count, too short for its header, too large, not
+  // readable). A file holding fewer records than it counts gives those it
+  // holds whole; one holding more gives those it counts. The current
+  // profile is the one the header names, else the last. Any file that was
+  // not whole is kept aside, logged and left for TakePlayerMessage.
   bool Load(const std::string& fileName);
-  // The same from the file's bytes.
+  // The same from the file's bytes, without touching the disk; GetDamage
+  // then says what was wrong with them.
   bool LoadBytes(const uint8_t* data, size_t size);
+  // Why the bytes last loaded were not a whole file ("" when they were, or
+  // when there was no file): "is N bytes short of its 3 players", ...
+  const std::string& GetDamage() const { return mDamage; }
+  // What the player should read about the file Load found, once: the next
+  // call gives "".
+  std::string TakePlayerMessage();
 
   // Writes the store to its file; false (logged) when it could not be
   // written. Does nothing before Load.
@@ -45,14 +60,17 @@ class ProfileStore {
   PlayerProfile* FindByName(const std::u16string& name) const;
   // Adds a player with the new player's settings (also put into
   // gGameSettings) and makes it current; the name is cut to 19 units.
-  // False when that name is taken. A progress file left under the name by
-  // an earlier player is deleted.
+  // False when that name is taken. A new player never inherits a saved
+  // game: one left under the name by a player deleted since Load is
+  // deleted, any other (a player the store lost) is kept aside as
+  // "<file>.earlier-<date>".
   bool AddProfile(const std::u16string& name);
   // Makes that player current (nothing changes for an unknown name), then
   // applies it.
   void SelectProfile(const std::u16string& name);
   // Removes the player; its neighbour before it (after it, for the first)
-  // becomes current, then it is applied. Nothing for an unknown name.
+  // becomes current, then it is applied. Nothing for an unknown name. The
+  // player's saved game stays until a new player takes the name.
   void DeleteProfile(const std::u16string& name);
   // Pushes the current profile's settings into the application (volumes,
   // window mode, cursor) and gGameSettings; nothing without one.
@@ -71,9 +89,22 @@ class ProfileStore {
 
  private:
   void Reset();
+  // Keeps the unreadable file aside and says why, in the log and for the
+  // player.
+  void KeepDamagedFile(const std::string& path, const std::string& why);
 
   std::string mFileName = kFileName;
   bool mOpen = false;
+  // A damaged file that could not be moved aside: saves must not replace it.
+  bool mFileProtected = false;
+  // The last save failed and the player was told; told again only after a
+  // save succeeded.
+  bool mSaveFailureShown = false;
+  std::string mDamage;
+  std::string mPlayerMessage;
+  // Players the player deleted since Load: only their saved games are
+  // deleted when the name is taken again.
+  std::set<std::u16string> mDeletedNames;
   ProfileFileHeader mHeader;
   std::vector<std::unique_ptr<PlayerProfile>> mProfiles;
   PlayerProfile* mCurrent = nullptr;

@@ -1,6 +1,7 @@
 // Fuzzes the profile file: any bytes give no players or players whose names
-// fit their field, with a current one; what the store then writes loads
-// again to the same bytes, also after a player was deleted and one added.
+// fit their field, with a current one (a damaged file gives the records it
+// holds whole); what the store then writes loads again, whole, to the same
+// players and bytes, also after a player was deleted and one added.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,7 +23,12 @@ void CheckRoundTrip(Orvo::ProfileStore& store) {
   const std::vector<uint8_t> bytes = store.Encode();
   Orvo::ProfileStore again;
   CheckStore(again, again.LoadBytes(bytes.data(), bytes.size()));
+  // What the store writes is always a whole file of the same players.
+  if (!again.GetDamage().empty()) __builtin_trap();
   if (again.GetCount() != store.GetCount()) __builtin_trap();
+  for (size_t i = 0; i < store.GetCount(); ++i) {
+    if (again.GetProfile(i)->GetName() != store.GetProfile(i)->GetName()) __builtin_trap();
+  }
   if (again.Encode() != bytes) __builtin_trap();
 }
 

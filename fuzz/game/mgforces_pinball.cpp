@@ -25,7 +25,8 @@ class Input {
   int Coordinate() {
     const uint8_t kind = Byte();
     const int value = static_cast<int>(Byte()) * 256 + Byte();
-    if (kind % 16 == 0) return value * 60000;  // far out
+    // Far out on either side; centred first so the product stays an int.
+    if (kind % 16 == 0) return (value - 32768) * 60000;
     if (kind % 16 == 1) return 0;              // on the axis
     return value % 700 - 350;
   }

@@ -8,9 +8,9 @@
 
 namespace platform {
 
-// Renames the file to "<nativePath>.unreadable-<local date and time>" (with
+// Renames the file to "<nativePath>.<why>-<local date and time>" (with
 // "-1", "-2" ... where that name is taken; an earlier copy is never
 // replaced). The new path, or empty when the file could not be moved.
-std::string KeepFileAside(const std::string& nativePath);
+std::string KeepFileAside(const std::string& nativePath, const std::string& why = "unreadable");
 
 }  // namespace platform

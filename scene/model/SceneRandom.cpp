@@ -7,8 +7,8 @@
 
 namespace Orvo {
 
-uint32_t gGameRandomSeed = 125423;
-uint32_t gEffectRandomSeed = 125423;
+uint32_t gGameRandomSeed = kInitialRandomSeed;
+uint32_t gEffectRandomSeed = kInitialRandomSeed;
 uint32_t gStoredRandomSeed = 0;
 std::array<float, kSinCosSteps + 1> gCosTable{};
 std::array<float, kSinCosSteps + 1> gSinTable{};

@@ -10,6 +10,7 @@
 namespace Orvo {
 
 // Both start at 125423.
+inline constexpr uint32_t kInitialRandomSeed = 125423;
 extern uint32_t gGameRandomSeed;
 extern uint32_t gEffectRandomSeed;
 

@@ -3,6 +3,7 @@
 #include "scene/particles/ParticlePreset.h"
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -15,10 +16,15 @@ std::array<float, kParticleSineSteps> gParticleSineTable{};
 
 namespace {
 
-// Owns every preset ever made, including those whose name was taken, so that
-// none is lost for the rest of the run.
-std::vector<std::unique_ptr<ParticlePreset>>& AllPresets() {
-  static std::vector<std::unique_ptr<ParticlePreset>> presets;
+struct OwnedPreset {
+  std::unique_ptr<ParticlePreset> preset;
+  const void* owner;
+};
+
+// Owns every preset made, including those whose name was taken, so that
+// none is lost before its owner removes it.
+std::vector<OwnedPreset>& AllPresets() {
+  static std::vector<OwnedPreset> presets;
   return presets;
 }
 
@@ -44,11 +50,11 @@ void ParticlePreset::Init(Image* presetImage, int presetFlags, float presetDampi
   sourceRect = image ? image->GetCelRect(0, 0) : IntRect();
 }
 
-ParticlePreset* CreateParticlePreset(const std::string& name) {
+ParticlePreset* CreateParticlePreset(const std::string& name, const void* owner) {
   auto preset = std::make_unique<ParticlePreset>();
   preset->flags = 0;
   ParticlePreset* raw = preset.get();
-  AllPresets().push_back(std::move(preset));
+  AllPresets().push_back({std::move(preset), owner});
   gParticlePresets.emplace(name, raw);  // keeps an existing entry
   return raw;
 }
@@ -56,6 +62,17 @@ ParticlePreset* CreateParticlePreset(const std::string& name) {
 ParticlePreset* FindParticlePreset(const std::string& name) {
   auto it = gParticlePresets.find(name);
   return it == gParticlePresets.end() ? nullptr : it->second;
+}
+
+void RemoveParticlePresets(const void* owner) {
+  if (owner == nullptr) return;
+  auto& all = AllPresets();
+  for (const OwnedPreset& owned : all) {
+    if (owned.owner != owner) continue;
+    auto it = gParticlePresets.begin();
+    while (it != gParticlePresets.end()) it = it->second == owned.preset.get() ? gParticlePresets.erase(it) : std::next(it);
+  }
+  std::erase_if(all, [owner](const OwnedPreset& owned) { return owned.owner == owner; });
 }
 
 void ClearParticlePresets() {

@@ -65,11 +65,16 @@ struct ParticlePreset {
 // Every preset by name (exact match); the first registered under a name wins.
 extern std::map<std::string, ParticlePreset*> gParticlePresets;
 
-// A new preset, kept for the whole run and registered under `name` unless the
-// name is taken (the new preset is returned all the same).
-ParticlePreset* CreateParticlePreset(const std::string& name);
+// A new preset, kept until its owner removes it (or for the whole run) and
+// registered under `name` unless the name is taken (the new preset is
+// returned all the same). owner is any address that names who made it.
+ParticlePreset* CreateParticlePreset(const std::string& name, const void* owner = nullptr);
 // Null when no preset has that name.
 ParticlePreset* FindParticlePreset(const std::string& name);
+// Takes every preset of the owner out of the registry and frees it: an
+// application removes what it registered when it goes, since its presets
+// hold its images.
+void RemoveParticlePresets(const void* owner);
 // Frees every preset and empties the registry (tests, shut-down).
 void ClearParticlePresets();
 

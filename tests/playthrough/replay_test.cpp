@@ -5,7 +5,8 @@
 // a save and leave to the menu and "play" again, the workshop, every room
 // of the hub won or skipped, the gate, the credits clicked, the window
 // closed. The profile and progress files the game leaves must hold the
-// story's outcome, and every milestone screenshot must match its golden.
+// story's outcome, and every milestone screenshot must match its golden; a
+// second play in the same process must run to its end.
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,17 @@ TEST(WholeGameReplay, PlaysFromANewPlayerToTheCredits) {
   }
   std::error_code ignored;
   fs::remove_all(home, ignored);
+
+  // Played again in the same process, as a tool or a benchmark does: what
+  // the first application registered process-wide (presets holding the
+  // pictures of its freed caches) must have gone with it. Under the
+  // sanitizers a stale picture is a fault; the second play runs to its end.
+  const fs::path again = home.string() + "_again";
+  const playthrough::GameReplayOutcome second = playthrough::ReplayGame(Content(), again, Content() / "playthrough.dmo");
+  EXPECT_TRUE(second.started);
+  EXPECT_EQ(second.exitCode, -1);
+  EXPECT_EQ(second.updates, second.demoLength);
+  fs::remove_all(again, ignored);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // folder, game folder, title, players' settings and volumes, tables), what
 // its destructor saves and in which order, and the pause menu on focus loss.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 
 #include "GameAppTestSupport.h"
@@ -10,6 +13,7 @@
 #include "core/util/UnicodeText.h"
 #include "frontend/app/GameApp.h"
 #include "frontend/gamedialogs/GameScreenDialogs.h"
+#include "frontend/loading/ResourceBinding.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "gameplay/screen/Game.h"
 #include "gameplay/screen/InstalledDialogServices.h"
@@ -217,6 +221,68 @@ TEST_F(GameAppTest, AnExitBeforeTheWindowOpenedKeepsThePlayersWindowMode) {
   EXPECT_TRUE(gGameSettings.fullScreen);
 }
 
+// The fault of one start with a players file cut short: the exit's save
+// replaced it with none. The players it holds whole survive the start, the
+// damaged file is kept aside.
+TEST_F(GameAppTest, AStartWithADamagedPlayersFileLosesNoPlayer) {
+  MakeStartTheGameFolder();
+  std::vector<uint8_t> damaged = ProfileFile(3, u"Bo", {{u"Al"}, {u"Bo"}, {u"Cy"}});
+  damaged.pop_back();
+  WriteBytes(dataFolder / "profilex.dat", damaged);
+  Construct();
+  EXPECT_EQ(Orvo::GetFrontEndServices().GetPlayerName(), "Bo");
+  app.reset();
+  Orvo::gProfileStore = Orvo::ProfileStore();
+  ASSERT_TRUE(Orvo::gProfileStore.Load("profilex.dat"));
+  ASSERT_EQ(Orvo::gProfileStore.GetCount(), 2u);
+  EXPECT_EQ(Orvo::gProfileStore.GetProfile(0)->GetName(), u"Al");
+  EXPECT_EQ(Orvo::gProfileStore.GetProfile(1)->GetName(), u"Bo");
+  int kept = 0;
+  for (const auto& entry : fs::directory_iterator(dataFolder)) {
+    if (entry.path().filename().string().rfind("profilex.dat.unreadable-", 0) == 0) {
+      ++kept;
+      EXPECT_EQ(ReadBytes(entry.path()), damaged);
+    }
+  }
+  EXPECT_EQ(kept, 1);
+}
+
+// A process id no process has: a child that has ended.
+pid_t EndedProcessId() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(GameAppTest, TheStartRemovesOnlyTheTemporaryFilesOfWritersThatAreGone) {
+  MakeStartTheGameFolder();
+  const std::string dead = std::to_string(EndedProcessId());
+  const std::string live = std::to_string(getppid());
+  // Left by saves killed before their rename, beside their files and in the
+  // sound cache below.
+  const std::vector<fs::path> stale = {
+      dataFolder / ("profilex.dat.tmp-" + dead + "-a1B2c3"),
+      dataFolder / ("Anna.dat.tmp-" + dead + "-ZZZZZZ"),
+      dataFolder / "Cashed" / "sounds" / ("tick.wav.tmp-" + dead + "-q9Q9q9"),
+      dataFolder / ("crash.txt.tmp-" + dead),
+  };
+  const std::vector<fs::path> kept = {
+      dataFolder / ("profilex.dat.tmp-" + live + "-a1B2c3"),  // a writer still at work
+      dataFolder / ("notes.tmp-" + dead + "-abc"),             // not our pattern
+      dataFolder / ("Anna.dat.tmp-0" + dead + "-a1B2c3"),
+      dataFolder / "Anna.dat",
+      root / ("outside.tmp-" + dead + "-a1B2c3"),              // not our folder
+  };
+  for (const fs::path& path : stale) WriteText(path, "half a save");
+  for (const fs::path& path : kept) WriteText(path, "keep");
+  fs::create_directories(dataFolder / ("folder.tmp-" + dead + "-a1B2c3"));
+  Construct();
+  for (const fs::path& path : stale) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const fs::path& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+  EXPECT_TRUE(fs::is_directory(dataFolder / ("folder.tmp-" + dead + "-a1B2c3")));
+}
+
 platform::Window* MakeHeadlessWindow() { return new platform::WindowHeadless(); }
 void FailOnExit(int32_t exitCode) { ADD_FAILURE() << "the program exited with code " << exitCode; }
 
@@ -256,6 +322,37 @@ TEST_F(GameAppTest, InitGameOpensThePlayersWindowModeAndSwitchesRecordIt) {
   app.reset();
   EXPECT_EQ(Orvo::gGameApp, nullptr);
   EXPECT_EQ(ReadBytes(dataFolder / "profilex.dat")[56 + 40], 0);
+  Orvo::SetExitHook(previousExit);
+}
+
+// Two application objects in a row: the first one's particle presets, fonts
+// and sound ids (which point into its freed caches) must be gone, and the
+// second registers its own.
+TEST_F(GameAppTest, ASecondApplicationObjectFindsNothingOfTheFirst) {
+  Orvo::ScopedMainWindowFactory headless(&MakeHeadlessWindow);
+  const Orvo::ExitHook previousExit = Orvo::SetExitHook(&FailOnExit);
+  fs::current_path(SILVA_SOURCE_DIR "/demo");
+  // Registered by someone else: it outlives both.
+  Orvo::ParticlePreset* foreign = Orvo::CreateParticlePreset("test_foreign_preset");
+  for (int run = 0; run < 2; ++run) {
+    Construct();
+    app->mSoundDisabled = true;
+    app->mCommandLineParsed = true;
+    app->InitGame();
+    ASSERT_FALSE(app->mShutdown.load()) << "run " << run;
+    EXPECT_EQ(Orvo::gParticlePresets.size(), 48u) << "run " << run;
+    const Orvo::ParticlePreset* spark = Orvo::FindParticlePreset("hint_spark1");
+    ASSERT_NE(spark, nullptr) << "run " << run;
+    EXPECT_NE(spark->image, nullptr) << "run " << run;
+    EXPECT_NE(Orvo::gFontGeneral, nullptr) << "run " << run;
+    app.reset();
+    EXPECT_EQ(Orvo::gParticlePresets.size(), 1u) << "run " << run;
+    EXPECT_EQ(Orvo::FindParticlePreset("test_foreign_preset"), foreign) << "run " << run;
+    EXPECT_EQ(Orvo::gFontGeneral, nullptr) << "run " << run;
+    EXPECT_EQ(Orvo::gFontText, nullptr) << "run " << run;
+    ResetGlobals();
+  }
+  Orvo::ClearParticlePresets();
   Orvo::SetExitHook(previousExit);
 }
 

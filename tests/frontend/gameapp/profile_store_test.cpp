@@ -2,7 +2,9 @@
 // adding, selecting and deleting players, rejected files, atomic saves and
 // what a player's name may touch on disk.
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <map>
 
 #include "GameAppTestSupport.h"
@@ -12,6 +14,7 @@
 #include "frontend/profiles/ProfileStore.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "platform/files/AtomicFile.h"
+#include "scene/services/FrontEndServices.h"
 
 namespace gameapp_test {
 namespace {
@@ -33,6 +36,24 @@ class ProfileStoreTest : public SandboxTest {
     return names;
   }
   std::u16string CurrentName() const { return gCurrentProfile != nullptr ? gCurrentProfile->GetName() : u"(none)"; }
+  // The players files kept aside, by name.
+  std::vector<fs::path> KeptAside() const {
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(dataFolder)) {
+      if (entry.path().filename().string().rfind("profilex.dat.unreadable-", 0) == 0) kept.push_back(entry.path());
+    }
+    std::sort(kept.begin(), kept.end());
+    return kept;
+  }
+};
+
+// What the player is shown, in order.
+class MessageCatcher : public Orvo::FrontEndServices {
+ public:
+  MessageCatcher() { Orvo::SetFrontEndServices(this); }
+  ~MessageCatcher() override { Orvo::SetFrontEndServices(nullptr); }
+  void ShowPlayerMessage(const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> messages;
 };
 
 TEST_F(ProfileStoreTest, FileRoundTripsByteForByte) {
@@ -77,14 +98,14 @@ TEST_F(ProfileStoreTest, RejectedFilesGiveNoPlayersAndAValidNextSave) {
       {"shorter than its header", shortHeader},
       {"another version", ProfileFile(1, u"A", {{u"A"}}, 0, 0, 84, "ver02")},
       {"another record size", ProfileFile(1, u"A", {{u"A"}}, 0, 0, 80)},
-      {"count 0", ProfileFile(0, u"A", {{u"A"}})},
+      {"count 0 with a record after it", ProfileFile(0, u"A", {{u"A"}})},
       {"negative count", ProfileFile(-1, u"A", {{u"A"}})},
       {"most negative count", ProfileFile(INT32_MIN, u"A", {})},
-      {"count beyond the records held", ProfileFile(3, u"A", {{u"A"}, {u"B"}})},
-      {"huge count", ProfileFile(INT32_MAX, u"A", {{u"A"}})},
   };
+  fs::create_directories(dataFolder);
   for (const Case& c : cases) {
     gProfileStore = Orvo::ProfileStore();
+    for (const auto& entry : fs::directory_iterator(dataFolder)) fs::remove(entry.path());
     if (c.bytes.empty()) {
       WriteBytes(ProfilePath(), {});
       EXPECT_FALSE(gProfileStore.Load("profilex.dat")) << c.what;
@@ -93,6 +114,18 @@ TEST_F(ProfileStoreTest, RejectedFilesGiveNoPlayersAndAValidNextSave) {
     }
     EXPECT_EQ(gProfileStore.GetCount(), 0u) << c.what;
     EXPECT_EQ(gCurrentProfile, nullptr) << c.what;
+    // Anything but an empty file is kept aside as it was, and the player told.
+    const std::vector<fs::path> kept = KeptAside();
+    if (c.bytes.empty()) {
+      EXPECT_TRUE(kept.empty()) << c.what;
+      EXPECT_EQ(gProfileStore.TakePlayerMessage(), "") << c.what;
+    } else {
+      ASSERT_EQ(kept.size(), 1u) << c.what;
+      EXPECT_EQ(ReadBytes(kept[0]), c.bytes) << c.what;
+      EXPECT_FALSE(fs::exists(ProfilePath())) << c.what;
+      EXPECT_NE(gProfileStore.TakePlayerMessage().find(kept[0].string()), std::string::npos) << c.what;
+      EXPECT_EQ(gProfileStore.TakePlayerMessage(), "") << c.what << ": told once";
+    }
     // The next save writes a file that reads back as a valid, empty store.
     ASSERT_TRUE(gProfileStore.AddProfile(u"New")) << c.what;
     ASSERT_TRUE(gProfileStore.Save()) << c.what;
@@ -105,6 +138,76 @@ TEST_F(ProfileStoreTest, RejectedFilesGiveNoPlayersAndAValidNextSave) {
   }
   fs::remove(ProfilePath());
   EXPECT_FALSE(gProfileStore.Load("profilex.dat")) << "missing file";
+}
+
+// Files cut short or miscounted are ours: the players recorded whole before
+// the damage come back, the file itself is kept aside, and the next save
+// writes a whole file of those players.
+TEST_F(ProfileStoreTest, DamagedFilesGiveBackThePlayersTheyHoldWhole) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::vector<std::u16string> players;
+    std::u16string current;
+  };
+  const std::vector<uint8_t> three = ProfileFile(3, u"B", {{u"A"}, {u"B"}, {u"C"}});
+  const auto cut = [&three](size_t bytesLess) {
+    return std::vector<uint8_t>(three.begin(), three.end() - static_cast<std::ptrdiff_t>(bytesLess));
+  };
+  const std::vector<Case> cases = {
+      {"one byte short", cut(1), {u"A", u"B"}, u"B"},
+      {"cut inside the second record", cut(84 + 40), {u"A"}, u"A"},
+      {"count one too high", ProfileFile(3, u"C", {{u"A"}, {u"B"}}), {u"A", u"B"}, u"B"},
+      {"huge count", ProfileFile(INT32_MAX, u"A", {{u"A"}}), {u"A"}, u"A"},
+      {"a record more than counted", ProfileFile(1, u"A", {{u"A"}, {u"B"}}), {u"A"}, u"A"},
+  };
+  fs::create_directories(dataFolder);
+  for (const Case& c : cases) {
+    gProfileStore = Orvo::ProfileStore();
+    for (const auto& entry : fs::directory_iterator(dataFolder)) fs::remove(entry.path());
+    EXPECT_TRUE(LoadFile(c.bytes)) << c.what;
+    EXPECT_EQ(Names(), c.players) << c.what;
+    EXPECT_EQ(CurrentName(), c.current) << c.what;
+    EXPECT_FALSE(gProfileStore.GetDamage().empty()) << c.what;
+    const std::vector<fs::path> kept = KeptAside();
+    ASSERT_EQ(kept.size(), 1u) << c.what;
+    EXPECT_EQ(ReadBytes(kept[0]), c.bytes) << c.what << ": kept as it was";
+    EXPECT_NE(gProfileStore.TakePlayerMessage(), "") << c.what;
+
+    gProfileStore.SaveAndClear();
+    ASSERT_TRUE(gProfileStore.Load("profilex.dat")) << c.what;
+    EXPECT_EQ(gProfileStore.GetDamage(), "") << c.what << ": the saved file is whole";
+    EXPECT_EQ(Names(), c.players) << c.what;
+    EXPECT_EQ(gProfileStore.TakePlayerMessage(), "") << c.what;
+    EXPECT_EQ(KeptAside().size(), 1u) << c.what;
+  }
+}
+
+TEST_F(ProfileStoreTest, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+  // A read-only folder stops the move only for a user other than root; a
+  // folder by the name of the copy stops it for everyone.
+  const std::vector<uint8_t> foreign = ProfileFile(1, u"A", {{u"A"}}, 0, 0, 84, "ver07");
+  WriteBytes(ProfilePath(), foreign);
+  MessageCatcher catcher;
+  for (int n = 0; n < 100; ++n) {
+    // Every name the copy could take in the next seconds.
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now; t < now + 5; ++t) {
+      std::tm local{};
+      localtime_r(&t, &local);
+      char stamp[32];
+      std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+      const std::string base = ProfilePath().string() + ".unreadable-" + stamp;
+      fs::create_directories(n == 0 ? base : base + "-" + std::to_string(n));
+    }
+  }
+  EXPECT_FALSE(gProfileStore.Load("profilex.dat"));
+  EXPECT_NE(gProfileStore.TakePlayerMessage().find("left as it is"), std::string::npos);
+  ASSERT_TRUE(gProfileStore.AddProfile(u"New"));
+  EXPECT_FALSE(gProfileStore.Save());
+  gProfileStore.SaveAndClear();
+  EXPECT_EQ(ReadBytes(ProfilePath()), foreign);
+  EXPECT_TRUE(catcher.messages.empty()) << "the start-up message already said the players are not saved";
 }
 
 TEST_F(ProfileStoreTest, NewPlayerGetsItsDefaultsAndAFullyClearedHeaderName) {
@@ -198,10 +301,11 @@ TEST_F(ProfileStoreTest, VolumesFromTheFileAreNumbersBetweenZeroAndOne) {
   EXPECT_FLOAT_EQ(gCurrentProfile->ambientVolume, 1.0f);
 }
 
-TEST_F(ProfileStoreTest, FailedSaveKeepsTheOldFile) {
+TEST_F(ProfileStoreTest, FailedSaveKeepsTheOldFileAndIsShownOnceUntilASaveWorks) {
   const std::vector<uint8_t> original = ProfileFile(1, u"Old", {{u"Old"}});
   ASSERT_TRUE(LoadFile(original));
   ASSERT_TRUE(gProfileStore.AddProfile(u"New"));
+  MessageCatcher catcher;
   for (auto step : {platform::AtomicWriteStep::kOpen, platform::AtomicWriteStep::kWrite,
                     platform::AtomicWriteStep::kSync, platform::AtomicWriteStep::kRename}) {
     static platform::AtomicWriteStep failing;
@@ -210,9 +314,23 @@ TEST_F(ProfileStoreTest, FailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(gProfileStore.Save());
     platform::SetAtomicWriteFaultHook(nullptr);
     EXPECT_EQ(ReadBytes(ProfilePath()), original);
+    for (const auto& entry : fs::directory_iterator(dataFolder)) {
+      EXPECT_EQ(entry.path(), ProfilePath()) << "no temporary file left";
+    }
   }
+  ASSERT_EQ(catcher.messages.size(), 1u);
+  EXPECT_NE(catcher.messages[0].find("could not be saved"), std::string::npos) << catcher.messages[0];
   EXPECT_TRUE(gProfileStore.Save());
   EXPECT_EQ(ReadBytes(ProfilePath()).size(), 56u + 2 * 84u);
+
+  // A read-only folder (root writes there all the same).
+  fs::permissions(dataFolder, fs::perms::owner_read | fs::perms::owner_exec);
+  const bool readOnly = !gProfileStore.Save();
+  fs::permissions(dataFolder, fs::perms::owner_all);
+  if (readOnly) {
+    EXPECT_EQ(catcher.messages.size(), 2u) << "shown again after a save that worked";
+    EXPECT_EQ(ReadBytes(ProfilePath()).size(), 56u + 2 * 84u);
+  }
 }
 
 TEST_F(ProfileStoreTest, NothingIsWrittenBeforeLoadOrAfterTheLastSave) {
@@ -264,8 +382,9 @@ TEST_F(ProfileStoreTest, HostileNamesTouchNothingOutsideThePerUserFolder) {
   }
 }
 
-TEST_F(ProfileStoreTest, NewPlayerDeletesOnlyTheOldSaveOfItsOwnName) {
+TEST_F(ProfileStoreTest, NewPlayerDeletesOnlyTheOldSaveOfADeletedPlayerOfItsName) {
   // The progress files of the names as the game screen saves them.
+  const std::u16string anna = u"\u0410\u043d\u043d\u0430";
   const std::string cyrillic = Orvo::ProgressFilePath(std::wstring(L"\u0410\u043d\u043d\u0430"));
   const std::string other = Orvo::ProgressFilePath(std::wstring(L"Boris"));
   ASSERT_FALSE(cyrillic.empty());
@@ -275,12 +394,31 @@ TEST_F(ProfileStoreTest, NewPlayerDeletesOnlyTheOldSaveOfItsOwnName) {
   // What a conversion through the C locale would make of the name.
   WriteText(dataFolder / ".dat", "keep");
   WriteText(dataFolder / "????.dat", "keep");
-  ASSERT_FALSE(gProfileStore.Load("profilex.dat"));
-  ASSERT_TRUE(gProfileStore.AddProfile(u"\u0410\u043d\u043d\u0430"));
+  ASSERT_TRUE(LoadFile(ProfileFile(1, anna, {{anna}})));
+  gProfileStore.DeleteProfile(anna);
+  EXPECT_TRUE(fs::exists(cyrillic)) << "a deleted player's save stays until its name is taken";
+  ASSERT_TRUE(gProfileStore.AddProfile(anna));
   EXPECT_FALSE(fs::exists(cyrillic));
   EXPECT_TRUE(fs::exists(other));
   EXPECT_TRUE(fs::exists(dataFolder / ".dat"));
   EXPECT_TRUE(fs::exists(dataFolder / "????.dat"));
+}
+
+TEST_F(ProfileStoreTest, ASaveWhosePlayerWasLostIsKeptAsideNotDeleted) {
+  // The players file lost Boris (another version here); his save survived.
+  const std::string boris = Orvo::ProgressFilePath(std::wstring(L"Boris"));
+  fs::create_directories(dataFolder);
+  WriteText(boris, "Boris's game");
+  EXPECT_FALSE(LoadFile(ProfileFile(1, u"Boris", {{u"Boris"}}, 0, 0, 84, "ver02")));
+  ASSERT_TRUE(gProfileStore.AddProfile(u"Boris"));
+  EXPECT_FALSE(fs::exists(boris)) << "the new player does not inherit it";
+  std::vector<fs::path> earlier;
+  for (const auto& entry : fs::directory_iterator(dataFolder)) {
+    if (entry.path().filename().string().rfind("Boris.dat.earlier-", 0) == 0) earlier.push_back(entry.path());
+  }
+  ASSERT_EQ(earlier.size(), 1u);
+  const std::vector<uint8_t> bytes = ReadBytes(earlier[0]);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "Boris's game");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "frontend/dialogs/ProfileDialogs.h"
 #include "frontend/menu/MainMenu.h"
 #include "scene/model/SceneObject.h"
+#include "scene/services/FrontEndServices.h"
 #include "sceneobjects/controls/SceneButton.h"
 #include "sceneobjects/drawables/SceneText.h"
 #include "tests/frontend/menus/MenusTestSupport.h"
@@ -199,6 +200,32 @@ TEST_F(MainMenuTest, ThePlayerNameDialogOpensOnceAndOnlyAfterTheScreenFade) {
   }
   EXPECT_EQ(host.Open<cDlgPlayer>(kDialogPlayerName), name) << "the same dialog, not a new one";
   EXPECT_TRUE(host.killed.empty());
+}
+
+// What the player is shown.
+class MessageCatcher : public FrontEndServices {
+ public:
+  MessageCatcher() { SetFrontEndServices(this); }
+  ~MessageCatcher() override { SetFrontEndServices(nullptr); }
+  void ShowPlayerMessage(const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> messages;
+};
+
+TEST_F(MainMenuTest, ADamagedPlayersFileIsToldOnceAfterTheFadeBeforeTheNameIsAsked) {
+  std::filesystem::create_directories(ProfileFile().parent_path());
+  folder.Write("user/" + std::string(ProfileStore::kFileName), std::string(30, 'x'));
+  gProfileStore = ProfileStore();
+  ASSERT_FALSE(gProfileStore.Load(ProfileStore::kFileName));
+  MessageCatcher catcher;
+  host.fadeDone = false;
+  auto menu = MakeMenu();
+  for (int i = 0; i < 20; ++i) menu->Update();
+  EXPECT_TRUE(catcher.messages.empty()) << "not while the screen still fades";
+  host.fadeDone = true;
+  for (int i = 0; i < 20; ++i) menu->Update();
+  ASSERT_EQ(catcher.messages.size(), 1u);
+  EXPECT_NE(catcher.messages[0].find("unreadable-"), std::string::npos) << catcher.messages[0];
+  EXPECT_NE(host.Open<cDlgPlayer>(kDialogPlayerName), nullptr);
 }
 
 TEST_F(MainMenuTest, TheGreetingShowsTheCurrentPlayerAndAMenuWithoutItWorksToo) {
