@@ -17,7 +17,6 @@
 #include "platform/files/RegularFile.h"
 #include "platform/files/WorkingFolder.h"
 #include "platform/system/Locale.h"
-#include "scene/model/SceneRandom.h"
 #include "scene/particles/ParticlePreset.h"
 #include "scene/resources/ResourceCache.h"
 #include "scene/services/LanguageFolder.h"
@@ -118,7 +117,6 @@ void GameApp::ApplyLoadedProfile() {
 GameApp::~GameApp() {
   // Nothing below may go while the loading thread still works on it.
   WaitForLoadingThread();
-  if (mRecordingDemo) mDemoGameSeed = gGameRandomSeed;
   if (gGame != nullptr) gGame->SaveGame(mFrontEnd.GetPlayerName());
 
   KillAllDialogs();
