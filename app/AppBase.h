@@ -530,6 +530,10 @@ class OrvoAppBase : public ButtonListener,
   bool mLastDrawEmpty = false;
   bool mDrawing = false;
   bool mForceDraw = false;
+  // The scene overlay drawn over the last picture, and where.
+  bool mOverlayDrawn = false;
+  int32_t mOverlayX = 0;
+  int32_t mOverlayY = 0;
   bool mShowStatistics = false;
   int32_t mStatisticsMode = 0;
   uint32_t mTimeLoaded = 0;

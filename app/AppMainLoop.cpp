@@ -374,11 +374,31 @@ bool OrvoAppBase::DrawFrame() {
     return false;
   }
 
+  // The scene's overlay (the drawn cursor, its tooltip) lies over the last
+  // picture; before it is drawn elsewhere or again, every widget draws the
+  // picture under it anew. A replay draws it where its own pointer is, not
+  // where the cursor thread last got to, so its pictures are the same on
+  // every run.
+  int32_t overlayX = 0;
+  int32_t overlayY = 0;
+  if (mPlayingDemo) {
+    overlayX = mDemoMouseX.load();
+    overlayY = mDemoMouseY.load();
+  } else if (mDisplay) {
+    overlayX = mDisplay->GetDrawnCursorX();
+    overlayY = mDisplay->GetDrawnCursorY();
+  }
+  const bool timedPresent = now - mLastPresentTick >= kPresentAtLeastMs;
+  if (mOverlayDrawn && mWidgetManager &&
+      (overlayX != mOverlayX || overlayY != mOverlayY || mWidgetManager->mDirty || timedPresent || mForceDraw)) {
+    mWidgetManager->MarkAllDirty();
+  }
+
   mDrawing = true;
   const bool drawn = mWidgetManager ? mWidgetManager->DrawScreen() : false;
   mDrawing = false;
 
-  const bool wanted = drawn || now - mLastPresentTick >= kPresentAtLeastMs || mForceDraw;
+  const bool wanted = drawn || timedPresent || mForceDraw;
   const bool early = static_cast<int32_t>(now - mNextDrawTick.load()) < 0;
   if (!wanted || early) {
     mLastDrawEmpty = true;
@@ -404,8 +424,9 @@ bool OrvoAppBase::DrawFrame() {
   if (screen != nullptr) {
     Graphics g(screen);
     DrawDebugConsole(g);
-    DrawSceneOverlay(g, static_cast<float>(mDisplay->GetDrawnCursorX()),
-                     static_cast<float>(mDisplay->GetDrawnCursorY()));
+    mOverlayDrawn = DrawSceneOverlay(g, static_cast<float>(overlayX), static_cast<float>(overlayY));
+    mOverlayX = overlayX;
+    mOverlayY = overlayY;
     DrawDemoDialog(&g);
   }
 

@@ -17,8 +17,9 @@ void DrawDebugConsole(Graphics& g) {
   if (SceneServices* services = GetSceneServices()) services->DrawDebugConsole(g);
 }
 
-void DrawSceneOverlay(Graphics& g, float x, float y) {
-  if (SceneServices* services = GetSceneServices()) services->DrawSceneOverlay(g, x, y);
+bool DrawSceneOverlay(Graphics& g, float x, float y) {
+  SceneServices* services = GetSceneServices();
+  return services != nullptr && services->DrawSceneOverlay(g, x, y);
 }
 
 void RefitLoadedScenes() {

@@ -14,8 +14,9 @@ class SceneServices {
  public:
   virtual ~SceneServices() = default;
   virtual void DrawDebugConsole(Graphics& /*g*/) {}
-  // (x, y): where the display last drew its cursor.
-  virtual void DrawSceneOverlay(Graphics& /*g*/, float /*x*/, float /*y*/) {}
+  // (x, y): where the display last drew its cursor. True when anything was
+  // drawn: the picture under it must be drawn anew before it moves.
+  virtual bool DrawSceneOverlay(Graphics& /*g*/, float /*x*/, float /*y*/) { return false; }
   virtual void RefitLoadedScenes() {}
 };
 
@@ -24,7 +25,7 @@ void SetSceneServices(SceneServices* services);
 SceneServices* GetSceneServices();
 
 void DrawDebugConsole(Graphics& g);
-void DrawSceneOverlay(Graphics& g, float x, float y);
+bool DrawSceneOverlay(Graphics& g, float x, float y);
 void RefitLoadedScenes();
 
 }  // namespace Orvo

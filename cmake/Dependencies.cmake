@@ -11,6 +11,8 @@ pkg_check_modules(OPENJPEG REQUIRED IMPORTED_TARGET libopenjp2)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(TREMOR REQUIRED IMPORTED_TARGET vorbisidec)
+# Tracker modules (MOD, S3M, XM, IT and the rest) for the music back end.
+pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET libopenmpt)
 # The Vorbis encoder, for tools/makedemo's music only; the game decodes with
 # Tremor above.
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)

@@ -15,6 +15,7 @@
 #include "gameplay/screen/Game.h"
 #include "gameplay/screen/InstalledDialogServices.h"
 #include "minigames/RegisterMiniGames.h"
+#include "scene/engineservices/SceneEngineServices.h"
 #include "scene/particles/ParticlePreset.h"
 #include "scene/model/SceneRandom.h"
 #include "scene/resources/ResourceCache.h"
@@ -54,6 +55,7 @@ PlayLocationApp::~PlayLocationApp() {
   }
   if (GetInstalledScreenDialogServices() == &mDialogServices) InstallScreenDialogServices(nullptr);
   SetFrontEndServices(nullptr);
+  if (mSceneState) RemoveSceneServices();
   // They point at the cache's pictures, which go next.
   if (mParticlePresets) ClearParticlePresets();
   if (mCache) {
@@ -79,6 +81,7 @@ void PlayLocationApp::StartPlayLocation() {
   mTexts.Load(kTextTable);
   SetFrontEndServices(&mTextServices);
   mSceneState = std::make_unique<SceneStateManager>();
+  InstallSceneServices();
   mCache = std::make_unique<ResourceCache>();
   mCache->Init();
   gResourceCache = mCache.get();

@@ -9,7 +9,7 @@ SILVA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libvorbisidec-dev libvorbis-dev libtinyxml-dev libbox2d-dev
   libsdl2-dev libopenjp2-7-dev libmpg123-dev libfreetype-dev libfontconfig-dev
-  libpixman-1-dev
+  libpixman-1-dev libopenmpt-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth openbox
   libgl1 libglx-mesa0 libgl1-mesa-dri
@@ -32,11 +32,17 @@ silva_install_missing() {
   fi
 }
 
-# configure_and_build <build-dir> <cmake args...>
-silva_build() {
+# silva_configure <build-dir> <cmake args...>
+silva_configure() {
   local dir="$1"; shift
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
+}
+
+# silva_build <build-dir> <cmake args...>: configures and builds every target.
+silva_build() {
+  local dir="$1"; shift
+  silva_configure "$dir" "$@"
   cmake --build "$dir" -j "${SILVA_JOBS:-$(nproc)}"
 }

@@ -18,6 +18,7 @@
 #include "platform/files/WorkingFolder.h"
 #include "platform/system/Locale.h"
 #include "scene/particles/ParticlePreset.h"
+#include "scene/engineservices/SceneEngineServices.h"
 #include "scene/resources/ResourceCache.h"
 #include "scene/services/LanguageFolder.h"
 #include "scene/state/SceneStateManager.h"
@@ -64,6 +65,9 @@ GameApp::GameApp() {
   mSceneStateManager = std::make_unique<SceneStateManager>();
   mDebugConsole = std::make_unique<DebugConsole>();
   gDebugConsole = mDebugConsole.get();
+  // The frame drawing's overlay (the drawn cursor, its tooltip, the side
+  // bands, the debug console) and the refit after a screen-mode switch.
+  InstallSceneServices();
 
   mChangeDirTarget = ChooseGameFolder(platform::CurrentWorkingFolder(), platform::ExecutableFolder());
   if (!ChangeDirHook(mChangeDirTarget) && !platform::ChangeWorkingFolder(mChangeDirTarget)) {
@@ -140,6 +144,7 @@ GameApp::~GameApp() {
   IniReader::ReleaseCache();
 
   SetFrontEndServices(nullptr);
+  RemoveSceneServices();
   if (gDebugConsole == mDebugConsole.get()) gDebugConsole = nullptr;
   mDebugConsole.reset();
   mSceneStateManager.reset();

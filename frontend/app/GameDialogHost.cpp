@@ -6,6 +6,7 @@
 #include "frontend/loading/GameSoundIds.h"
 #include "gameplay/screen/Game.h"
 #include "render/graphics/Graphics.h"
+#include "scene/services/FrontEndServices.h"
 #include "scene/state/SceneStateManager.h"
 
 namespace Orvo {
@@ -34,6 +35,9 @@ bool GameDialogHost::IsWindowModeForced() { return mApp.mWindowedRefused || mApp
 void GameDialogHost::SwitchScreenMode(bool windowed) { mApp.SwitchScreenMode(windowed, true, false); }
 
 void GameDialogHost::SetCustomCursor(bool on) {
+  // The overlay draws the scene's cursor by this flag: left as it was, the
+  // drawn cursor would show beside the system one, or neither would show.
+  gUseCustomCursors = on;
   mApp.SetCursorKind(on ? kCursorKindHidden : kCursorKindArrow);
   mApp.SetCustomCursors(on);
   if (gSceneStateManager != nullptr) gSceneStateManager->SetCursor("cursor_regular", false);

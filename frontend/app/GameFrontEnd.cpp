@@ -8,6 +8,7 @@
 #include "frontend/profiles/ProfileStore.h"
 #include "frontend/text/TextTable.h"
 #include "platform/window/MessageBox.h"
+#include "render/graphics/Graphics.h"
 
 namespace Orvo {
 
@@ -48,6 +49,12 @@ void GameFrontEnd::StartScreenFade(int32_t screen, int32_t parameter) {
 
 void GameFrontEnd::SwitchMusic(int32_t track) {
   if (mApp != nullptr) mApp->SwitchMusic(track);
+}
+
+void GameFrontEnd::SetDrawingMatrices(Graphics& g) {
+  if (mApp != nullptr) {
+    g.SetImageMatrices(&mApp->mWorldMatrix.m[0][0], &mApp->mProjectionMatrix.m[0][0], &mApp->mViewMatrix.m[0][0]);
+  }
 }
 
 void GameFrontEnd::ShowPlayerMessage(const std::string& text) {

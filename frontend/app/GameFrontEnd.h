@@ -3,7 +3,7 @@
 // What the scene engine and the game screen ask of the front end, answered
 // from the game's own parts: texts from the text table, the player from the
 // profile store and the settings mirrored in gGameSettings, fades and music
-// from the application object.
+// and the drawing matrices from the application object.
 
 #include <string>
 
@@ -35,6 +35,7 @@ class GameFrontEnd : public FrontEndServices {
 
   void StartScreenFade(int32_t screen, int32_t parameter) override;
   void SwitchMusic(int32_t track) override;
+  void SetDrawingMatrices(Graphics& g) override;
   // A warning box with an OK button over the window, titled with the
   // product's name; nothing without an application.
   void ShowPlayerMessage(const std::string& text) override;

@@ -12,7 +12,7 @@ const std::array<MusicRegistration, kMusicRegistrationCount> kMusicRegistrations
     {4, "loc\\music\\GameMusic04.ogg"},
     {0, "loc\\music\\menu.ogg"},
     {5, "loc\\music\\intro.ogg"},
-    {6, "loc\\music\\music-06.ogg"},
+    {6, "loc\\music\\music-06.mod"},
     {7, "loc\\music\\amb-01.ogg"},
     {8, "loc\\music\\music-07.ogg"},
     {9, "loc\\music\\amb-02.ogg"},

@@ -4,7 +4,8 @@
 // in registration order. One file may serve two ids, and id 11 is registered
 // twice in a row: the second registration replaces the first. Paths are
 // handed to the music interface as they stand (not redirected to the
-// language folder). makedemo writes one file per distinct path.
+// language folder). makedemo writes one file per distinct path. The menu's
+// track is a tracker module, the others Ogg Vorbis streams.
 
 #include <array>
 #include <cstddef>

@@ -1,13 +1,14 @@
 // The game screen's own keys: Escape opens the pause menu, the digits jump
-// to four fixed locations, and in the debug mode (switched by the typed
-// keyword) a few developer keys reveal, skip and dump. The scenes see every
-// key release before the screen reacts to it.
+// to four fixed locations where the content has them, and in the debug mode
+// (switched by the typed keyword) a few developer keys reveal, skip and dump.
+// The scenes see every key release before the screen reacts to it.
 
 #include "gameplay/screen/GameKeyboard.h"
 
 #include "app/AppBase.h"
 #include "core/util/StringUtils.h"
 #include "gameplay/screen/Game.h"
+#include "scene/files/AnimationContainer.h"
 #include "scene/host/AnimationCore.h"
 #include "scene/model/SceneObject.h"
 #include "scene/model/SceneTextHelpers.h"
@@ -93,6 +94,12 @@ void cGame::KeyUp(int32_t key) {
 
   if (key >= '1' && key <= '4') {
     const char* location = kJumpLocations[key - '1'];
+    // Content without that location would leave the player in an empty one
+    // with no way out, saved there.
+    if (!SceneFileExists(location)) {
+      DebugLog("Key %c: the content has no location %s", static_cast<char>(key), location);
+      return;
+    }
     ChangeLocation(location, location, false, 0.0f, 0.0f);
     return;
   }

@@ -55,7 +55,7 @@ MaskMiniGame::MaskMiniGame(AnimationCore* owner, bool init)
     : SceneBaseGame(owner, init),
       mPaintCells(kPaintCells, 0),
       mScratch(std::make_unique<LoopingSoundTimer>("LOC3_1_DRAW_MASK", kScratchTicks)) {
-  DebugLog("MaskMiniGame");
+  DebugLog("MaskGame");
 }
 
 MaskMiniGame::~MaskMiniGame() = default;

@@ -164,6 +164,7 @@ double AudioStream::GetGain() const {
 void AudioStream::SetLooping(bool looping) {
   std::lock_guard<std::mutex> lock(mCore->Mutex());
   mState->looping = looping;
+  mState->source->SetLooping(looping);
 }
 
 void AudioStream::Play(bool restart) {
@@ -194,6 +195,13 @@ void AudioStream::SetPositionFrame(uint64_t frame) {
   std::lock_guard<std::mutex> lock(mCore->Mutex());
   mState->source->SeekFrame(frame);
   mState->Reset();
+}
+
+void AudioStream::ChangeSource(const std::function<bool(AudioStreamSource&)>& change) {
+  std::lock_guard<std::mutex> lock(mCore->Mutex());
+  if (change(*mState->source)) {
+    mState->Reset();
+  }
 }
 
 AudioStream::Activity AudioStream::GetActivity() const {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/audio/AudioMixer.h"
@@ -23,6 +24,9 @@ class AudioStreamSource {
   virtual size_t Read(int16_t* out, size_t frames) = 0;
   // Moves to a frame from the start; false when the source cannot.
   virtual bool SeekFrame(uint64_t frame) = 0;
+  // A source that loops by itself (a module jumps back to its own loop
+  // start) takes the stream's looping flag and then never reaches its end.
+  virtual void SetLooping(bool /*looping*/) {}
 };
 
 class AudioStream {
@@ -44,6 +48,10 @@ class AudioStream {
   void Stop();
   // Moves the play position (frames from the start).
   void SetPositionFrame(uint64_t frame);
+  // Runs change on the source under the mixer's lock, so it may touch what
+  // the audio thread reads. When change moved the play position it returns
+  // true, and the frames decoded ahead are dropped.
+  void ChangeSource(const std::function<bool(AudioStreamSource&)>& change);
   Activity GetActivity() const;
 
  private:

@@ -13,12 +13,13 @@ namespace Orvo {
 class SceneEngineServices : public SceneServices {
  public:
   void DrawDebugConsole(Graphics& g) override;
-  void DrawSceneOverlay(Graphics& g, float x, float y) override;
+  bool DrawSceneOverlay(Graphics& g, float x, float y) override;
   void RefitLoadedScenes() override;
 };
 
 // Installs the engine's services with the framework (once; again is harmless).
-// The game application calls it when it sets up the scene engine.
+// The game's application objects call it once they made the scene engine's
+// singletons, and remove them before those go.
 void InstallSceneServices();
 // Puts the framework's do-nothing behaviour back.
 void RemoveSceneServices();

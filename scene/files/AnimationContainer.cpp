@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/AppBase.h"
+#include "core/pak/PakWholeFile.h"
 #include "core/util/StringUtils.h"
 #include "core/xml/XmlParser.h"
 #include "scene/resources/ResourceCache.h"
@@ -33,7 +34,7 @@ bool AnimationContainer::Load(const std::string& sceneName, AnimationCore* host)
   mLoadError.clear();
   mReadDepth = 0;
   mObjectsRead = 0;
-  mPath = "data\\" + sceneName + ".xml";
+  mPath = SceneFilePath(sceneName);
   const float width = mSceneWidth;
   const float height = mSceneHeight;
 
@@ -86,6 +87,10 @@ void AnimationContainer::DetachHost(AnimationCore* host) {
 std::string AnimationContainer::Where(const XMLParser& parser) const {
   return FormatString("%s(%d)", mPath, parser.GetCurrentLine());
 }
+
+std::string SceneFilePath(const std::string& sceneName) { return "data\\" + sceneName + ".xml"; }
+
+bool SceneFileExists(const std::string& sceneName) { return FileExists(SceneFilePath(sceneName).c_str()); }
 
 void RefitSceneContainers() {
   if (gSceneStateManager == nullptr) return;

@@ -138,4 +138,9 @@ class AnimationContainer {
 // (through the framework's SceneServices).
 void RefitSceneContainers();
 
+// The file a scene of that name is read from, and whether it opens (an
+// archive entry or a plain file).
+std::string SceneFilePath(const std::string& sceneName);
+bool SceneFileExists(const std::string& sceneName);
+
 }  // namespace Orvo

@@ -9,6 +9,7 @@
 #include "render/graphics/Graphics.h"
 #include "render/image/SignatureImage.h"
 #include "scene/model/SceneObject.h"
+#include "scene/services/FrontEndServices.h"
 
 namespace Orvo {
 
@@ -58,6 +59,7 @@ bool cMenu::PictureStaysAsDrawn() {
 }
 
 void cMenu::Draw(Graphics* g) {
+  GetFrontEndServices().SetDrawingMatrices(*g);
   AnimationCore::Draw(*g);
   g->SetDrawMode(0);
   g->SetColorizeImages(false);

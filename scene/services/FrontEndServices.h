@@ -2,7 +2,7 @@
 
 // What the scene engine asks of the front end, which lives in a library
 // above it: the localized text table, the current player's profile flags,
-// screen fades and music. The front end installs its implementation once
+// screen fades, music and the drawing matrices. The front end installs its implementation once
 // it exists; until then (and in tests) the defaults below answer: no texts,
 // no player, nothing happens.
 
@@ -10,6 +10,8 @@
 #include <string>
 
 namespace Orvo {
+
+class Graphics;
 
 class FrontEndServices {
  public:
@@ -36,6 +38,11 @@ class FrontEndServices {
   // not be read and was kept aside), in UTF-8; nothing where no front end
   // can show one.
   virtual void ShowPlayerMessage(const std::string& /*text*/) {}
+
+  // Hands the application's world, projection and view matrices to the
+  // graphics before a full-window screen draws its scene (the 3D path reads
+  // them); nothing without a front end.
+  virtual void SetDrawingMatrices(Graphics& /*g*/) {}
 
   // Fades to black and switches to the screen of the index (4: main menu).
   virtual void StartScreenFade(int32_t /*screen*/, int32_t /*parameter*/) {}

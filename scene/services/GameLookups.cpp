@@ -3,6 +3,7 @@
 
 #include "app/AppBase.h"
 #include "app/resources/ResourceManager.h"
+#include "core/util/StringUtils.h"
 #include "render/font/ImageFont.h"
 #include "scene/resources/ResourceCache.h"
 #include "scene/services/FrontEndServices.h"
@@ -33,7 +34,8 @@ std::string GetTextAfterLastDot(const std::string& text) {
 
 std::string GetTextBeforeLastDot(const std::string& text) {
   const size_t dot = text.rfind('.');
-  return dot == std::string::npos ? std::string() : text.substr(0, dot);
+  // Scene names are looked up and loaded in lower case.
+  return dot == std::string::npos ? std::string() : ToLowerString(text.substr(0, dot));
 }
 
 }  // namespace Orvo

@@ -24,7 +24,8 @@ std::wstring GetGameText(const std::string& key);
 
 // After the last "."; the whole text when it has none.
 std::string GetTextAfterLastDot(const std::string& text);
-// Before the last "."; empty when it has none.
+// Before the last ".", in lower case ("Loc_12.Door" gives "loc_12"); empty
+// when it has none.
 std::string GetTextBeforeLastDot(const std::string& text);
 
 }  // namespace Orvo

@@ -26,7 +26,8 @@ void SceneStateManager::LoadSideImages() {
   if (gResourceCache != nullptr) mSideImage = gResourceCache->GetImageByPath("data\\images\\interface\\sides_down.jpg", false);
 }
 
-void SceneStateManager::DrawOverlay(Graphics& g, float mouseX, float mouseY) {
+bool SceneStateManager::DrawOverlay(Graphics& g, float mouseX, float mouseY) {
+  bool drawn = false;
   const int32_t w = gApp != nullptr ? gApp->GetAppWidth() : 0;
   const int32_t h = gApp != nullptr ? gApp->GetAppHeight() : 0;
   if (mSideImage != nullptr) {
@@ -35,13 +36,15 @@ void SceneStateManager::DrawOverlay(Graphics& g, float mouseX, float mouseY) {
     // The design height 768 scaled by the window width.
     const float k = gApp != nullptr && gApp->IsDesktopWiderThan4By3() ? kWideDesktopScale : kDesignScale;
     const float band = (static_cast<float>(h) - static_cast<float>(w) * 768.0f * k) * 0.5f;
-    if (band < static_cast<float>(w)) {
+    // No band at all (a window of the scene's own shape) draws nothing.
+    if (band > 0.0f && band < static_cast<float>(w)) {
+      drawn = true;
       g.DrawImageStretched(mSideImage, 0, 0, w, static_cast<int32_t>(band + 1.0f));
       g.DrawImageStretched(mSideImage, 0, static_cast<int32_t>(static_cast<float>(h) - band - 1.0f), w,
                            static_cast<int32_t>(band + 10.0f));
     }
   }
-  if (!mCursorShown || mCurrentCursor == nullptr) return;
+  if (!mCursorShown || mCurrentCursor == nullptr) return drawn;
   SceneObject& cursor = *mCurrentCursor;
   cursor.mBaseTransform.mPosition = ScenePoint(mouseX - cursor.mAnimatedTransform.mPosition.mX,
                                                mouseY - cursor.mAnimatedTransform.mPosition.mY);
@@ -49,8 +52,9 @@ void SceneStateManager::DrawOverlay(Graphics& g, float mouseX, float mouseY) {
   if (gUseCustomCursors) {
     cursor.UpdateTree(0.01f);
     cursor.DrawTree(g);
+    drawn = true;
   }
-  if (mTooltipFont == nullptr || mTooltipText.empty()) return;
+  if (mTooltipFont == nullptr || mTooltipText.empty()) return drawn;
   g.SetFont(mTooltipFont);
   g.SetColor(RgbaColor(255, 255, 255, 255));
   ScenePoint min = cursor.GetWorldOrigin();
@@ -65,6 +69,7 @@ void SceneStateManager::DrawOverlay(Graphics& g, float mouseX, float mouseY) {
   if (x + width > w) x = w - width;
   if (x < 0) x = 0;
   g.DrawColorTaggedString(mTooltipText, x, y, width, -1);
+  return true;
 }
 
 }  // namespace Orvo

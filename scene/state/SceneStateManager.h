@@ -96,8 +96,9 @@ class SceneStateManager {
   // ---- Side image and overlay ----
   void LoadSideImages();
   // Side bands, the cursor object at the mouse and the tooltip; the
-  // application draws it over every finished frame.
-  void DrawOverlay(Graphics& g, float mouseX, float mouseY);
+  // application draws it over every finished frame. True when anything was
+  // drawn.
+  bool DrawOverlay(Graphics& g, float mouseX, float mouseY);
 
  private:
   struct CursorStackEntry {

@@ -524,6 +524,13 @@ TEST_F(DemoContentTest, FrontEndContentIsComplete) {
     std::ifstream file(path, std::ios::binary);
     char magic[4] = {};
     file.read(magic, sizeof magic);
+    // The menu's module carries its mark further in ("M.K." at 1080).
+    if (path.ends_with(".mod")) {
+      file.seekg(1080);
+      file.read(magic, sizeof magic);
+      EXPECT_EQ(std::string(magic, sizeof magic), "M.K.") << path;
+      continue;
+    }
     EXPECT_EQ(std::string(magic, sizeof magic), "OggS") << path;
   }
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/sound/music/ModuleMusic.h"
 #include "app/sound/music/MusicStreams.h"
 
 namespace Orvo {
@@ -50,11 +51,9 @@ void BassMusicInterface::ApplyVolume(Song& song) {
 
 bool BassMusicInterface::LoadMusic(int songId, const std::string& fileName) {
   const std::string ext = LowerExtension(fileName);
-  // Tracker modules (every other extension) have no player here.
-  if (ext != "wav" && ext != "ogg" && ext != "mp3") {
-    return false;
-  }
-  std::unique_ptr<platform::AudioStreamSource> source = OpenMusicStream(fileName, ext);
+  const bool isModule = ext != "wav" && ext != "ogg" && ext != "mp3";
+  std::unique_ptr<platform::AudioStreamSource> source =
+      isModule ? ModuleMusicSource::Load(fileName, mMixer->OutputRate()) : OpenMusicStream(fileName, ext);
   if (!source) {
     return false;
   }
@@ -67,6 +66,7 @@ bool BassMusicInterface::LoadMusic(int songId, const std::string& fileName) {
     Song song;
     song.stream = std::move(stream);
     song.frameBytes = frameBytes;
+    song.isModule = isModule;
     ApplyVolume(mSongs.emplace(songId, std::move(song)).first->second);
   }
   return true;
@@ -80,6 +80,18 @@ void BassMusicInterface::StartStream(Song& song, int offset, bool noLoop) {
   }
 }
 
+// Position, looping and play, in that order: the audio thread must not
+// render the old position once the song plays again.
+void BassMusicInterface::StartModuleAtOrder(Song& song, int offset, bool noLoop) {
+  song.stream->Stop();
+  song.stream->ChangeSource([offset](platform::AudioStreamSource& source) {
+    static_cast<ModuleMusicSource&>(source).StartAtOrder(offset);
+    return true;
+  });
+  song.stream->SetLooping(!noLoop);
+  song.stream->Play(false);
+}
+
 void BassMusicInterface::PlayMusic(int songId, int offset, bool noLoop) {
   Song* song = Find(songId);
   if (song == nullptr) {
@@ -90,7 +102,11 @@ void BassMusicInterface::PlayMusic(int songId, int offset, bool noLoop) {
   song->fade.stopWhenFaded = noLoop;
   ApplyVolume(*song);
   song->stream->Stop();
-  StartStream(*song, offset, noLoop);
+  if (song->isModule) {
+    StartModuleAtOrder(*song, offset, noLoop);
+  } else {
+    StartStream(*song, offset, noLoop);
+  }
 }
 
 void BassMusicInterface::FadeIn(int songId, int offset, double speed, bool noLoop) {
@@ -102,7 +118,15 @@ void BassMusicInterface::FadeIn(int songId, int offset, double speed, bool noLoo
   song->fade.stopWhenFaded = noLoop;
   song->stream->Stop();
   ApplyVolume(*song);
-  StartStream(*song, offset, noLoop);
+  if (!song->isModule) {
+    StartStream(*song, offset, noLoop);
+  } else if (offset == -1) {
+    // Goes on from where the module stands.
+    song->stream->SetLooping(!noLoop);
+    song->stream->Play(false);
+  } else {
+    StartModuleAtOrder(*song, offset, noLoop);
+  }
 }
 
 void BassMusicInterface::StopMusic(int songId) {
@@ -203,7 +227,17 @@ void BassMusicInterface::SetVolume(double volume) {
 }
 
 // Amplification applies to tracker modules only; streams ignore it.
-void BassMusicInterface::SetMusicAmplify(int /*songId*/, double /*amplification*/) {}
+void BassMusicInterface::SetMusicAmplify(int songId, double amplification) {
+  Song* song = Find(songId);
+  if (song == nullptr || !song->isModule) {
+    return;
+  }
+  const int percent = Percent(amplification);
+  song->stream->ChangeSource([percent](platform::AudioStreamSource& source) {
+    static_cast<ModuleMusicSource&>(source).SetAmplify(percent);
+    return false;
+  });
+}
 
 void BassMusicInterface::Update() {
   for (auto& [id, song] : mSongs) {

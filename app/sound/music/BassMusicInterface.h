@@ -1,8 +1,10 @@
 #pragma once
 
 // The default music back end: Ogg Vorbis, MP3 and WAV songs stream from
-// their files through the mixer while they play. Song volumes reach the
-// stream as whole percent, scaled by the master music volume.
+// their files through the mixer while they play; a file of any other
+// extension is a tracker module, read whole and rendered as it plays. Song
+// volumes reach the stream as whole percent, scaled by the master music
+// volume.
 
 #include <map>
 #include <memory>
@@ -46,11 +48,13 @@ class BassMusicInterface : public MusicInterface {
   struct Song {
     std::unique_ptr<platform::AudioStream> stream;
     uint32_t frameBytes = 4;  // decoded bytes per frame, for byte offsets
+    bool isModule = false;    // the stream's source is a ModuleMusicSource
     MusicFade fade;
   };
   Song* Find(int songId);
   void ApplyVolume(Song& song);
   void StartStream(Song& song, int offset, bool noLoop);
+  void StartModuleAtOrder(Song& song, int offset, bool noLoop);
 
   std::shared_ptr<platform::AudioMixer> mMixer;
   std::map<int, Song> mSongs;

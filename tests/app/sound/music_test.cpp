@@ -20,6 +20,7 @@ class MusicTest : public ::testing::Test {
     std::filesystem::copy_file(testing::FixturePath("tone.mp3"), mScratch.Path() / "tone.mp3");
     testing::WriteFile(mScratch.Path() / "short.wav", testing::MonoWav({1000, 2000, 3000}));
     testing::WriteFile(mScratch.Path() / "tune.xm", {1, 2, 3});
+    std::filesystem::copy_file(testing::FixturePath("menu.mod"), mScratch.Path() / "tune.mod");
   }
   ~MusicTest() override { SetAppDataFolder(""); }
 
@@ -29,17 +30,22 @@ class MusicTest : public ::testing::Test {
     return out;
   }
 
+  static bool Silent(const std::vector<int16_t>& samples) {
+    return std::all_of(samples.begin(), samples.end(), [](int16_t s) { return s == 0; });
+  }
+
   testing::ScratchFolder mScratch;
   std::shared_ptr<platform::AudioMixer> mMixer = std::make_shared<platform::AudioMixer>();
 };
 
-TEST_F(MusicTest, StreamsLoadByLowerCaseExtensionAndModulesAreNotPlayed) {
+TEST_F(MusicTest, StreamsLoadByLowerCaseExtensionAndEveryOtherIsAModule) {
   BassMusicInterface music(mMixer);
   EXPECT_TRUE(music.LoadMusic(1, "song.ogg"));
   EXPECT_TRUE(music.LoadMusic(2, "loud.OGG"));
   EXPECT_TRUE(music.LoadMusic(3, "tone.mp3"));
   EXPECT_TRUE(music.LoadMusic(4, "short.wav"));
-  EXPECT_FALSE(music.LoadMusic(5, "tune.xm"));
+  EXPECT_FALSE(music.LoadMusic(5, "tune.xm")) << "three bytes are no module";
+  EXPECT_TRUE(music.LoadMusic(8, "tune.mod"));
   EXPECT_FALSE(music.LoadMusic(6, "missing.ogg"));
   EXPECT_FALSE(music.LoadMusic(7, "short"));
   // An id in use keeps its earlier song.
@@ -51,9 +57,16 @@ TEST_F(MusicTest, StreamsLoadByLowerCaseExtensionAndModulesAreNotPlayed) {
   EXPECT_FALSE(music.IsPlaying(5));
 }
 
-TEST_F(MusicTest, FadeInReachesTheMaximumOnThe100thUpdate) {
+// Fades behave alike for a stream and a module.
+class MusicFadeTest : public MusicTest, public ::testing::WithParamInterface<const char*> {};
+INSTANTIATE_TEST_SUITE_P(BothKinds, MusicFadeTest, ::testing::Values("song.ogg", "tune.mod"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).ends_with(".ogg") ? std::string("Stream") : std::string("Module");
+                         });
+
+TEST_P(MusicFadeTest, FadeInReachesTheMaximumOnThe100thUpdate) {
   BassMusicInterface music(mMixer);
-  ASSERT_TRUE(music.LoadMusic(1, "song.ogg"));
+  ASSERT_TRUE(music.LoadMusic(1, GetParam()));
   music.FadeIn(1, 0, 0.01, false);
   EXPECT_TRUE(music.IsPlaying(1));
   for (int i = 1; i < 100; ++i) {
@@ -64,8 +77,9 @@ TEST_F(MusicTest, FadeInReachesTheMaximumOnThe100thUpdate) {
   EXPECT_EQ(music.GetSongVolume(1), 1.0);
   music.Update();
   EXPECT_EQ(music.GetSongVolume(1), 1.0);
+  EXPECT_FALSE(Silent(Render(4410)));
 
-  ASSERT_TRUE(music.LoadMusic(2, "song.ogg"));
+  ASSERT_TRUE(music.LoadMusic(2, GetParam()));
   music.SetSongMaxVolume(2, 0.5);
   music.SetSongVolume(2, 0.0);
   music.FadeIn(2, 0, 0.01, false);
@@ -75,10 +89,10 @@ TEST_F(MusicTest, FadeInReachesTheMaximumOnThe100thUpdate) {
   EXPECT_EQ(music.GetSongVolume(2), 0.5);
 }
 
-TEST_F(MusicTest, FadeOutStopsOnThe100thUpdateOnlyWhenAsked) {
+TEST_P(MusicFadeTest, FadeOutStopsOnThe100thUpdateOnlyWhenAsked) {
   BassMusicInterface music(mMixer);
-  ASSERT_TRUE(music.LoadMusic(1, "song.ogg"));
-  ASSERT_TRUE(music.LoadMusic(2, "song.ogg"));
+  ASSERT_TRUE(music.LoadMusic(1, GetParam()));
+  ASSERT_TRUE(music.LoadMusic(2, GetParam()));
   music.PlayMusic(1, 0, false);
   music.PlayMusic(2, 0, false);
   music.FadeOut(1, true, 0.01);
@@ -92,11 +106,12 @@ TEST_F(MusicTest, FadeOutStopsOnThe100thUpdateOnlyWhenAsked) {
   EXPECT_FALSE(music.IsPlaying(1));
   EXPECT_TRUE(music.IsPlaying(2)) << "keeps playing at volume 0";
   EXPECT_EQ(music.GetSongVolume(2), 0.0);
+  EXPECT_TRUE(Silent(Render(4410)));
 }
 
-TEST_F(MusicTest, BassFadeOutOfASilentSongOnlyRecordsTheStopFlag) {
+TEST_P(MusicFadeTest, BassFadeOutOfASilentSongOnlyRecordsTheStopFlag) {
   BassMusicInterface music(mMixer);
-  ASSERT_TRUE(music.LoadMusic(1, "song.ogg"));
+  ASSERT_TRUE(music.LoadMusic(1, GetParam()));
   music.FadeIn(1, 0, 0.0, false);  // playing at volume 0, no fade
   music.FadeOut(1, true, 0.01);
   music.Update();

@@ -61,7 +61,7 @@ TEST(MusicTracksTest, RegistersFourteenIdsWithElevenTwiceOnSeventhFile) {
   EXPECT_EQ(kMusicRegistrations[4].id, 0);
   EXPECT_STREQ(kMusicRegistrations[4].path, "loc\\music\\menu.ogg");
   EXPECT_EQ(kMusicRegistrations[6].id, kMenuMusicTrack);
-  EXPECT_STREQ(kMusicRegistrations[6].path, "loc\\music\\music-06.ogg");
+  EXPECT_STREQ(kMusicRegistrations[6].path, "loc\\music\\music-06.mod");
   EXPECT_EQ(kMusicRegistrations[11].id, 11);
   EXPECT_EQ(kMusicRegistrations[12].id, 11);
   EXPECT_STREQ(kMusicRegistrations[12].path, "loc\\music\\music-07.ogg");

@@ -1,10 +1,11 @@
 // The game screen's keys: the typed keyword (whole, in pieces, with wrong
-// letters, read from the setting) switches the debug mode; the digits and
-// Escape work in any mode; the debug keys do nothing until the keyword is
+// letters, read from the setting) switches the debug mode; the digits (to
+// locations the content has) and Escape work in any mode; the debug keys do nothing until the keyword is
 // typed, then each has its effect; the location scene sees every release
 // before the screen reacts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "app/AppBase.h"
 #include "app/settings/Registry.h"
+#include "core/util/StringUtils.h"
 #include "gameplay/screen/GameKeyboard.h"
 #include "gameplay/screen/InstalledDialogServices.h"
 #include "scene/model/SceneTextHelpers.h"
@@ -135,6 +137,15 @@ TEST_F(GameKeyboardTest, TheKeywordIsReadFromTheSettingWhenTheDialogServicesAreI
 }
 
 TEST_F(GameKeyboardTest, DigitsJumpToTheirLocationsInAnyModeButNotDuringAChange) {
+  // The fixture's content with every jump location in it.
+  progress_testing::ProgressTempFolder folder;
+  const std::filesystem::path content = folder.Path("content");
+  std::filesystem::copy(SILVA_TEST_DATA_DIR "/screen", content, std::filesystem::copy_options::recursive);
+  for (const char* added : {"loc1_1_final_slide", "loc_26_slideshow", "outro_main"}) {
+    std::filesystem::copy_file(content / "data" / "loc_b.xml", content / "data" / (std::string(added) + ".xml"));
+  }
+  std::filesystem::current_path(content);
+
   const struct {
     int32_t key;
     const char* location;
@@ -150,6 +161,35 @@ TEST_F(GameKeyboardTest, DigitsJumpToTheirLocationsInAnyModeButNotDuringAChange)
       EXPECT_EQ(game->mLocationName, jump.location) << "ignored during the change";
       FinishFade();
     }
+  }
+  std::filesystem::current_path(SILVA_TEST_DATA_DIR "/screen");
+}
+
+TEST_F(GameKeyboardTest, ADigitWhoseLocationTheContentLacksLeavesThePlayerWhereHeIs) {
+  // The fixture has "intro_main" only.
+  const struct {
+    int32_t key;
+    const char* location;
+    bool present;
+  } keys[] = {{'1', "intro_main", true},
+              {'2', "loc1_1_final_slide", false},
+              {'3', "loc_26_slideshow", false},
+              {'4', "outro_main", false}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.location);
+    GoTo("loc_b");
+    Press(k.key);
+    if (k.present) {
+      EXPECT_EQ(game->mLocationName, k.location);
+      FinishFade();
+      continue;
+    }
+    EXPECT_EQ(game->mLocationName, "loc_b");
+    EXPECT_EQ(game->mFadeState, 0) << "no change started";
+    ASSERT_NE(game->GetLocationRoot(), nullptr);
+    ASSERT_FALSE(console.GetLines().empty());
+    EXPECT_NE(console.GetLines().back().text.find(StringToWide(k.location)), std::wstring::npos)
+        << "no debug line names the missing location";
   }
 }
 

@@ -41,6 +41,11 @@ class LoggedLines {
       if (WideToString(line.text).find(part) != std::string::npos) return true;
     return false;
   }
+  bool HasLine(const std::string& text) const {
+    for (const DebugConsoleLine& line : mConsole.GetLines())
+      if (WideToString(line.text) == text) return true;
+    return false;
+  }
 
  private:
   DebugConsole mConsole;
@@ -467,6 +472,13 @@ TEST_F(MaskTest, NothingIsKeptAReloadStartsCleanAndAWonGameStaysWon) {
   Bind();
   host.Tick();
   EXPECT_EQ(host.Status(), kMiniGameFinished);
+}
+
+// As every game writes its class's name when it is made.
+TEST_F(MaskTest, MakingTheGameWritesItsClassNameToTheDebugConsole) {
+  LoggedLines log;
+  EnterActive(mgtest::MaskFixture());
+  EXPECT_TRUE(log.HasLine("MaskGame"));
 }
 
 TEST_F(MaskTest, ABrushOfMoreThan10000BodyPixelsPaintsOnlyTheCellsThatFit) {

@@ -368,7 +368,7 @@ TEST_F(ActionsTest, GameScreenActionsPassTheirPropertiesOnAndDoNothingWithoutOne
   SetGameScreen(&game);
   Run(44, root, {{"_sLocationName", "loc_2.hall"}, {"_bNotScale", "1"}}, nullptr);
   Run(44, root, {{"_sLocationName", "hall"}}, nullptr);
-  Run(44, root, {{"_sLocationName", "a.b.hall"}}, nullptr);
+  Run(44, root, {{"_sLocationName", "A.b.Hall"}}, nullptr);  // the scene in lower case, the rest as written
   Run(51, root, {{"_sInterfaceType", "ispy"}, {"_sInterfacePhase", "p1"}, {"_sParam2", "x"}}, nullptr);
   Run(52, root, {{"_sObjName", "page3"}, {"_sPhaseName", "ph"}, {"_sDiary", "3"}, {"_showDust", "1"}}, nullptr);
   Run(53, root, {{"_sTutorial", "tut04"}, {"_sCondition", "tut02"}}, nullptr);
@@ -379,7 +379,7 @@ TEST_F(ActionsTest, GameScreenActionsPassTheirPropertiesOnAndDoNothingWithoutOne
   EXPECT_EQ(game.calls, (std::vector<std::string>{
                             "ChangeLocation(loc_2,hall,1,0,0)",
                             "ChangeLocation(loc_home,hall,0,0,0)",
-                            "ChangeLocation(a.b,hall,0,0,0)",
+                            "ChangeLocation(a.b,Hall,0,0,0)",
                             "ChangeInterface(ispy,p1,,x,,0)",
                             "AddJournalPage(page3,ph,0,0,3,1)",
                             "SetTutorial(tut04,0)",

@@ -16,6 +16,7 @@
 #include "tools/makedemo/sounds/MusicLoops.h"
 #include "tools/makedemo/Noise.h"
 #include "tools/makedemo/sounds/OggVorbisWriter.h"
+#include "tools/makedemo/sounds/TrackerModule.h"
 
 namespace demo {
 
@@ -162,9 +163,10 @@ bool WriteFrontEndContent(const std::string& loose) {
     const std::string name = std::string(track.path).substr(std::string_view("loc\\music\\").size());
     if (!made.insert(name).second) continue;
     const std::string path = loose + "loc/music/" + name;
+    if (name.ends_with(".mod")) { check(WriteBytes(path, WriteTrackerModule()), path); continue; }
     LoopKind kind = LoopKind::kGame;
     if (name.rfind("amb-", 0) == 0) kind = LoopKind::kAmbience;
-    if (name == "menu.ogg" || name == "intro.ogg" || name == "music-06.ogg") kind = LoopKind::kMenu;
+    if (name == "menu.ogg" || name == "intro.ogg") kind = LoopKind::kMenu;
     const int root = 55 + track.id % 7;
     const Bytes ogg = EncodeOggVorbis(SynthMusicLoop(kind, root, 1000u + static_cast<uint32_t>(track.id), kMusicRate),
                                       kMusicRate, kMusicQuality);

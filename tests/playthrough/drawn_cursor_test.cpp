@@ -1,0 +1,226 @@
+// The game's own cursor in the program's pictures: the recorded play-through
+// replayed as the program runs it, cut in the hall once the gem lies in the
+// inventory, then the pointer held over the gem's cell and over the
+// location. Every screenshot shows the drawn cursor image where the demo put
+// the pointer, and over the gem its help text as a tooltip under it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/demo/DemoEvents.h"
+#include "app/demo/DemoFile.h"
+#include "core/util/BitBuffer.h"
+#include "core/util/ProductInfo.h"
+#include "platform/window/Messages.h"
+#include "render/image/files/ImageLib.h"
+#include "tests/playthrough/GameReplay.h"
+#include "tools/makedemo/GameData.h"
+
+namespace Orvo {
+namespace drawn_cursor_test {
+
+namespace fs = std::filesystem;
+
+struct TimedEvent {
+  int32_t update = 0;
+  DemoEvent event;
+};
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The stream's events with their updates; the fillers that bridge long
+// gaps are left out (writing them again makes new ones).
+std::vector<TimedEvent> ReadEvents(Buffer& stream) {
+  std::vector<TimedEvent> events;
+  int32_t update = 0;
+  while (DemoHeaderFits(stream)) {
+    TimedEvent timed;
+    ReadDemoEventStart(stream, update, timed.event);
+    if (!ReadDemoEventPayload(stream, timed.event)) break;
+    timed.update = update;
+    if (!timed.event.Is(DemoCommand::Filler)) events.push_back(timed);
+  }
+  return events;
+}
+
+bool Inside(const demo::Placement& at, int32_t x, int32_t y) {
+  return x >= at.x - at.w / 2 && x < at.x + at.w / 2 && y >= at.y - at.h / 2 && y < at.y + at.h / 2;
+}
+
+// The pointer as the events leave it.
+struct Pointer {
+  int32_t x = 0;
+  int32_t y = 0;
+  void Follow(const DemoEvent& e) {
+    if (e.Is(DemoCommand::MousePosition)) {
+      x = e.mX;
+      y = e.mY;
+    } else if (e.Is(DemoMessage::MouseMove)) {
+      x += e.mX;
+      y += e.mY;
+    }
+  }
+};
+
+bool IsPress(const DemoEvent& e) { return e.Is(DemoMessage::MouseButton) && e.mFlag; }
+bool IsScreenshotKey(const DemoEvent& e) { return e.Is(DemoCommand::KeyDown) && e.mValue == platform::VK_F11; }
+
+DemoEvent At(DemoCommand code, int32_t x = 0, int32_t y = 0, int32_t value = 0) {
+  DemoEvent e = DemoEvent::Command(code);
+  e.mX = x;
+  e.mY = y;
+  e.mValue = value;
+  return e;
+}
+
+// The cursor picture's opaque pixels found in the screenshot with their top
+// left corner at the pointer, of all its opaque pixels.
+struct CursorFound {
+  int32_t matching = 0;
+  int32_t opaque = 0;
+};
+
+CursorFound FindCursor(const ImageLib::Image& shot, const ImageLib::Image& cursor, int32_t px, int32_t py) {
+  CursorFound found;
+  for (int y = 0; y < cursor.GetHeight(); ++y) {
+    for (int x = 0; x < cursor.GetWidth(); ++x) {
+      const uint32_t c = cursor.GetBits()[static_cast<size_t>(y) * static_cast<size_t>(cursor.GetWidth()) + x];
+      if ((c >> 24) != 0xFF) continue;
+      ++found.opaque;
+      const int sx = px + x;
+      const int sy = py + y;
+      if (sx < 0 || sy < 0 || sx >= shot.GetWidth() || sy >= shot.GetHeight()) continue;
+      const uint32_t s = shot.GetBits()[static_cast<size_t>(sy) * static_cast<size_t>(shot.GetWidth()) + sx];
+      if ((s & 0xFFFFFF) == (c & 0xFFFFFF)) ++found.matching;
+    }
+  }
+  return found;
+}
+
+// Bright pixels (the tooltip's light text) in a band through the pointer,
+// right of the cursor picture: the text goes under the cursor, or above it
+// near the window's bottom.
+int32_t BrightBeside(const ImageLib::Image& shot, int32_t px, int32_t py) {
+  int32_t bright = 0;
+  for (int y = std::max(py - 40, 0); y < std::min(py + 70, shot.GetHeight()); ++y) {
+    for (int x = std::max(px + 34, 0); x < std::min(px + 300, shot.GetWidth()); ++x) {
+      const uint32_t p = shot.GetBits()[static_cast<size_t>(y) * static_cast<size_t>(shot.GetWidth()) + x];
+      if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 600) ++bright;
+    }
+  }
+  return bright;
+}
+
+TEST(DrawnCursorReplay, ScreenshotsShowTheGamesCursorAtThePointerAndTheTooltipOverTheGem) {
+  const fs::path content = fs::path(SILVA_SOURCE_DIR) / "demo";
+  const std::vector<uint8_t> bytes = ReadBytes(content / "playthrough.dmo");
+  DemoFileHeader header;
+  Buffer stream;
+  std::string error;
+  ASSERT_TRUE(ParseDemoFile(bytes.data(), bytes.size(), kProductVersion, header, stream, error)) << error;
+  const std::vector<TimedEvent> events = ReadEvents(stream);
+
+  // The cut: the first event after the click on the arch into the hall (made
+  // after the gem was taken); the walk waited for the hall before it.
+  Pointer pointer;
+  std::vector<std::pair<int32_t, int32_t>> shotsAt;  // the pointer at each screenshot key
+  bool gemTaken = false;
+  bool archPressed = false;
+  size_t cut = 0;
+  for (size_t i = 0; i < events.size() && cut == 0; ++i) {
+    const DemoEvent& e = events[i].event;
+    pointer.Follow(e);
+    if (IsScreenshotKey(e)) shotsAt.emplace_back(pointer.x, pointer.y);
+    if (IsPress(e) && Inside(demo::place::kGem, pointer.x, pointer.y)) gemTaken = true;
+    if (IsPress(e) && gemTaken && Inside(demo::place::kArchToHall, pointer.x, pointer.y)) archPressed = true;
+    if (archPressed && e.Is(DemoMessage::MouseButton) && !e.mFlag) cut = i + 1;
+  }
+  ASSERT_GT(cut, 0u) << "the play-through never walks from the gem through the arch";
+  ASSERT_LT(cut, events.size());
+  ASSERT_FALSE(shotsAt.empty()) << "no milestone before the hall";
+
+  // The pointer over the gem's cell, a screenshot; over the location, another.
+  const demo::Placement cell = demo::InventoryCell(0);
+  const std::pair<int32_t, int32_t> overLocation{300, 260};
+  int32_t now = events[cut].update;
+  std::vector<TimedEvent> appended = {
+      {now, At(DemoCommand::MousePosition, cell.x, cell.y)},
+      {now + 60, At(DemoCommand::KeyDown, 0, 0, platform::VK_F11)},
+      {now + 61, At(DemoCommand::KeyUp, 0, 0, platform::VK_F11)},
+      {now + 70, At(DemoCommand::MousePosition, overLocation.first, overLocation.second)},
+      {now + 130, At(DemoCommand::KeyDown, 0, 0, platform::VK_F11)},
+      {now + 131, At(DemoCommand::KeyUp, 0, 0, platform::VK_F11)},
+      {now + 140, At(DemoCommand::Close)},
+  };
+  shotsAt.emplace_back(cell.x, cell.y);
+  shotsAt.push_back(overLocation);
+
+  Buffer cutStream;
+  int32_t last = 0;
+  int32_t count = 0;
+  for (size_t i = 0; i < cut; ++i) {
+    WriteDemoTimeField(cutStream, events[i].update, last, count);
+    WriteDemoEventBody(cutStream, events[i].event);
+  }
+  for (const TimedEvent& timed : appended) {
+    WriteDemoTimeField(cutStream, timed.update, last, count);
+    WriteDemoEventBody(cutStream, timed.event);
+  }
+  header.mDemoLength = appended.back().update;  // the close is the last update
+  std::erase_if(header.mMarkers, [&](const DemoMarker& m) { return m.second > header.mDemoLength; });
+  const fs::path scratch = fs::path(testing::TempDir()) / ("silva_drawn_cursor_" + std::to_string(getpid()));
+  fs::create_directories(scratch);
+  const fs::path demoFile = scratch / "cut.dmo";
+  {
+    const std::vector<uint8_t> file = BuildDemoFile(header, cutStream);
+    std::ofstream(demoFile, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  }
+
+  const playthrough::GameReplayOutcome outcome = playthrough::ReplayGame(content, scratch / "home", demoFile);
+  ASSERT_TRUE(outcome.started);
+  EXPECT_EQ(outcome.updates, outcome.demoLength);
+
+  std::unique_ptr<ImageLib::Image> cursor =
+      ImageLib::ReadImage((content / "images" / "loading" / "cursor.png").string(), false);
+  ASSERT_NE(cursor, nullptr);
+  std::vector<std::unique_ptr<ImageLib::Image>> shots;
+  for (size_t i = 0; i < shotsAt.size(); ++i) {
+    const fs::path png = fs::path(outcome.dataFolder) / "_screenshots" / ("image" + std::to_string(i + 1) + ".png");
+    shots.push_back(ImageLib::ReadImage(png.string(), false));
+    ASSERT_NE(shots.back(), nullptr) << png;
+    const auto [px, py] = shotsAt[i];
+    SCOPED_TRACE("screenshot " + std::to_string(i + 1) + " at " + std::to_string(px) + "," + std::to_string(py));
+    const CursorFound found = FindCursor(*shots.back(), *cursor, px, py);
+    ASSERT_GT(found.opaque, 50);
+    EXPECT_EQ(found.matching, found.opaque) << "the drawn cursor is not at the pointer";
+  }
+  const ImageLib::Image& overGem = *shots[shots.size() - 2];
+  const ImageLib::Image& overScene = *shots.back();
+  const int32_t tooltip = BrightBeside(overGem, cell.x, cell.y);
+  const int32_t none = BrightBeside(overScene, cell.x, cell.y);
+  EXPECT_GT(tooltip, none + 200) << "no tooltip text beside the cursor over the gem";
+
+  const fs::path kept = fs::path(SILVA_BINARY_DIR) / "test_scratch";
+  fs::create_directories(kept);
+  std::error_code ignored;
+  fs::copy_file(fs::path(outcome.dataFolder) / "_screenshots" / ("image" + std::to_string(shotsAt.size() - 1) + ".png"),
+                kept / "drawn_cursor_tooltip.png", fs::copy_options::overwrite_existing, ignored);
+  fs::remove_all(scratch, ignored);
+}
+
+}  // namespace drawn_cursor_test
+}  // namespace Orvo
