@@ -123,12 +123,12 @@ class LiveRunApp : public Base {
   SceneObject* FindOnScreen(const std::string& id) const {
     return this->mWidgetManager ? FindIn(*this->mWidgetManager, id) : nullptr;
   }
-  void ClickOnScreen(const std::string& id, int32_t limit = 600) {
+  void ClickOnScreen(const std::string& id, int32_t limit = 6000) {
     WaitUntil([&] { return FindOnScreen(id) != nullptr; }, limit, "\"" + id + "\" to show");
     const ScenePoint at = QuadCentre(FindOnScreen(id)->GetWorldQuad());
     Click(static_cast<int32_t>(std::lround(at.mX)), static_cast<int32_t>(std::lround(at.mY)));
   }
-  void WaitForLocation(const std::string& location, int32_t limit = 3000) {
+  void WaitForLocation(const std::string& location, int32_t limit = 30000) {
     WaitUntil(
         [&] {
           const CFade* fade = gGameApp != nullptr ? gGameApp->GetFade() : nullptr;

@@ -54,18 +54,20 @@ void PlayTheGame(GameRun& app) {
   using namespace demo::place;
   using namespace demo::story;
   using namespace demo::story::place;
-  app.WaitUntil([&] { return app.mLoadingCompleted.load(); }, 6000, "the loading to complete");
+  // Updates follow the clock: a slow (sanitized, busy) machine loads for
+  // many of them, so the limits are far beyond any need.
+  app.WaitUntil([&] { return app.mLoadingCompleted.load(); }, 60000, "the loading to complete");
   app.Wait(100);
   app.Click(512, 384);
-  app.WaitUntil([&] { return gCurrentScreenIndex == kScreenMainMenu; }, 3000, "the main menu");
-  app.WaitUntil([&] { return app.FindOnScreen("name_edit") != nullptr; }, 600, "the new player's name");
+  app.WaitUntil([&] { return gCurrentScreenIndex == kScreenMainMenu; }, 30000, "the main menu");
+  app.WaitUntil([&] { return app.FindOnScreen("name_edit") != nullptr; }, 6000, "the new player's name");
   app.Wait(40);
   app.Type(u"Robin");
   app.ClickOnScreen("btnOk");
   app.WaitUntil([&] { return app.FindOnScreen("name_edit") == nullptr; }, 600, "the name dialog to go");
   app.Wait(100);
   app.ClickOnScreen("play");
-  app.WaitUntil([&] { return app.FindOnScreen("btnNormal") != nullptr; }, 600, "the difficulty");
+  app.WaitUntil([&] { return app.FindOnScreen("btnNormal") != nullptr; }, 6000, "the difficulty");
   app.Wait(40);
   app.ClickOnScreen("btnNormal");
 
