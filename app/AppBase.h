@@ -137,6 +137,8 @@ class OrvoAppBase : public ButtonListener,
   virtual void LoadingThreadProc() {}
   virtual void WriteSettings();
   virtual void ReadSettings();
+  // The setting "CrashReportHost" into the crash reporter.
+  void ReadCrashReportHost();
   virtual Dialog* CreateDialog(int32_t id, bool modal, const std::wstring& header, const std::wstring& lines,
                                const std::wstring& footer, int32_t buttonMode);
   virtual void PreCreateWindow() {}

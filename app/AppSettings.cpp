@@ -2,12 +2,15 @@
 // through the demo stream.
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "app/AppBase.h"
+#include "app/crash/CrashHandler.h"
 #include "app/settings/Registry.h"
 #include "core/util/StringUtils.h"
+#include "platform/files/SettingsStore.h"
 
 namespace Orvo {
 
@@ -135,7 +138,18 @@ void OrvoAppBase::ReadSettings() {
   if (ReadRegistryString("Device3D", &device3D) && !ParseDevice3DChoice(device3D, mDevice3DSetting))
     mDevice3DSetting = Device3DChoice::kAuto;
   if (ReadRegistryInt("InProgress", &number)) mLastRunEndedCleanly = number == 0;
+  ReadCrashReportHost();
   if (!mScreenSaverMode) WriteRegistryInt("InProgress", 1);
+}
+
+// The crash window offers "Send Report" only with a report server.
+void OrvoAppBase::ReadCrashReportHost() {
+  std::string host;
+  if (!ReadRegistryString(kCrashReportHostSetting, &host)) host.clear();
+  if (SetCrashReportHost(host)) return;
+  const std::string line = GetRegistryStore().FilePath() + ": " + kCrashReportHostSetting + " \"" + host +
+                           "\" is not a host or host:port; crash reports cannot be sent\n";
+  std::fputs(line.c_str(), stderr);
 }
 
 void OrvoAppBase::WriteSettings() {

@@ -137,7 +137,16 @@ void OrvoAppBase::CreateMainWindow() {
   }
 
   const bool wasActive = mActive;
-  mActive = window->IsActive();
+  // Played back, the activation is the recording's alone; recorded, a change
+  // found here goes into the demo as the window's own activation would.
+  if (!mPlayingDemo) {
+    mActive = window->IsActive();
+    if (mRecordingDemo && !mShutdown && mActive != wasActive) {
+      DemoEvent activate = DemoEvent::Command(DemoCommand::Activate);
+      activate.mFlag = mActive;
+      RecordDemoEvent(activate);
+    }
+  }
   mMinimizedNow = false;
   if (mMinimized) {
     if (mMuteOnFocusLoss) Unmute(true);

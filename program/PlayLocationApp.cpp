@@ -17,6 +17,7 @@
 #include "minigames/RegisterMiniGames.h"
 #include "scene/engineservices/SceneEngineServices.h"
 #include "scene/particles/ParticlePreset.h"
+#include "scene/model/SceneRandom.h"
 #include "scene/resources/ResourceCache.h"
 #include "scene/state/SceneStateManager.h"
 #include "sceneobjects/SceneObjectMakers.h"
@@ -96,6 +97,9 @@ void PlayLocationApp::StartPlayLocation() {
   RegisterInventoryObjectClass();
   RegisterMiniGames();
   SeedMiniGameRandom(mRandomSeed);
+  // The game generator starts where the demo says, as in the whole game.
+  if (mPlayingDemo) gGameRandomSeed = mDemoGameSeed;
+  else if (mRecordingDemo) mDemoGameSeed = gGameRandomSeed;
 
   // The anonymous player's save: resumed when it is where the switch asks to
   // go, otherwise left as it is.

@@ -28,10 +28,9 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], Orvo::kCrashWindowSwitch) == 0) {
     return Orvo::RunCrashWindowProcess(argc, argv);
   }
+  // "-crash" is the application's own switch: it crashes once the settings
+  // (the report server among them) are read, so the report can be sent.
   Orvo::InstallCrashHandler();
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-crash") == 0) Orvo::ForceCrash();
-  }
   // The developers' switch goes straight into the game screen.
   if (AsksForPlayLocation(argc, argv)) {
     auto* app = new Orvo::PlayLocationApp();

@@ -19,6 +19,10 @@ inline constexpr const char* kCrashWindowSwitch = "-crashwindow";
 void InstallCrashHandler(bool showWindow = true);
 void RestoreCrashHandler();
 
+// The setting that names the report server; the application reads it at
+// start-up.
+inline constexpr const char* kCrashReportHostSetting = "CrashReportHost";
+
 // The report server ("host" or "host:port"); empty (the default) offers no
 // upload. False, leaving it empty, for anything that is not such a host.
 bool SetCrashReportHost(const std::string& host);

@@ -125,6 +125,11 @@ std::string CrashReportNotice(const std::string& reportPath) {
 }
 
 int RunCrashWindowProcess(int argc, char** argv) {
+  platform::CrashWindowPresenter presenter;
+  return RunCrashWindowProcess(argc, argv, presenter);
+}
+
+int RunCrashWindowProcess(int argc, char** argv, platform::CrashWindowPresenter& presenter) {
   std::vector<std::string> arguments;
   for (int i = 2; i < argc; ++i) arguments.emplace_back(argv[i]);
   std::string reportPath;
@@ -132,7 +137,6 @@ int RunCrashWindowProcess(int argc, char** argv) {
   for (const auto& a : arguments) playback = playback || a == "playback=1";
   CrashWindowSetup setup = ReadCrashWindowArguments(arguments, reportPath);
 
-  platform::CrashWindowPresenter presenter;
   if (!presenter.Open()) {
     std::fputs(CrashReportNotice(reportPath).c_str(), stderr);
     return 0;

@@ -10,6 +10,10 @@
 
 #include "app/crash/CrashWindow.h"
 
+namespace platform {
+class CrashWindowPresenter;
+}
+
 namespace Orvo {
 
 // The window's setup from the arguments after "-crashwindow"; the report
@@ -24,5 +28,7 @@ std::string CrashReportNotice(const std::string& reportPath);
 
 // main's branch for "-crashwindow": returns the exit code.
 int RunCrashWindowProcess(int argc, char** argv);
+// The same on the given window.
+int RunCrashWindowProcess(int argc, char** argv, platform::CrashWindowPresenter& presenter);
 
 }  // namespace Orvo

@@ -18,7 +18,6 @@
 #include "platform/files/RegularFile.h"
 #include "platform/files/WorkingFolder.h"
 #include "platform/system/Locale.h"
-#include "scene/model/SceneRandom.h"
 #include "scene/particles/ParticlePreset.h"
 #include "scene/engineservices/SceneEngineServices.h"
 #include "scene/resources/ResourceCache.h"
@@ -123,7 +122,6 @@ void GameApp::ApplyLoadedProfile() {
 GameApp::~GameApp() {
   // Nothing below may go while the loading thread still works on it.
   WaitForLoadingThread();
-  if (mRecordingDemo) mDemoGameSeed = gGameRandomSeed;
   if (gGame != nullptr) gGame->SaveGame(mFrontEnd.GetPlayerName());
 
   KillAllDialogs();

@@ -47,8 +47,11 @@ bool HasSplashPicture() {
 GameInitResult InitGameFrontEnd(OrvoAppBase& app, AppScreens& screens, const GameInitSteps& steps) {
   app.StartUp(steps.fullScreen);
   if (app.mShutdown.load()) return GameInitResult::kShutDown;
-  // A played-back demo replays the mini-games' draws of the recorded run.
+  // The game generator starts where the demo says: a played-back demo at
+  // the recorded run's start, a recording keeps this run's start for its
+  // file. Nothing has drawn from it yet.
   if (app.mPlayingDemo) gGameRandomSeed = app.mDemoGameSeed;
+  else if (app.mRecordingDemo) app.mDemoGameSeed = gGameRandomSeed;
   // Scene files name their objects' classes; the factory learns them first.
   RegisterSceneObjectClasses();
   RegisterInventoryObjectClass();

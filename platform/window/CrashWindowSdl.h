@@ -3,7 +3,8 @@
 // A plain window for the crash reporter: a header, a text box (read-only or
 // editable, scrollable), an optional note, push buttons and check boxes,
 // drawn with SDL and FreeType. It knows nothing of crashes: the caller
-// describes what to show and gets back clicks, typing and closing.
+// describes what to show and gets back clicks, typing and closing. Its
+// operations are virtual, so a scripted hand can stand in for the window.
 
 #include <memory>
 #include <string>
@@ -48,19 +49,19 @@ struct DialogEvent {
 class CrashWindowPresenter {
  public:
   CrashWindowPresenter();
-  ~CrashWindowPresenter();
+  virtual ~CrashWindowPresenter();
   CrashWindowPresenter(const CrashWindowPresenter&) = delete;
   CrashWindowPresenter& operator=(const CrashWindowPresenter&) = delete;
 
   // False when there is no display to show a window on.
-  bool Open();
+  virtual bool Open();
   // Shows the view, re-creating the window when its title or size changed.
-  void Show(const DialogView& view);
+  virtual void Show(const DialogView& view);
   // The next input, waiting at most timeoutMs.
-  DialogEvent NextEvent(int timeoutMs);
+  virtual DialogEvent NextEvent(int timeoutMs);
   // A system box with Retry and Cancel: true for Retry.
-  bool AskRetry(const std::string& title, const std::string& text);
-  void SetClipboardText(const std::string& text);
+  virtual bool AskRetry(const std::string& title, const std::string& text);
+  virtual void SetClipboardText(const std::string& text);
 
  private:
   struct State;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include "app/demo/DemoEvents.h"
 #include "tests/app/window/AppWindowFixture.h"
 
 namespace Orvo::test {
@@ -330,6 +331,55 @@ TEST_F(AppWindowFixture, ClipboardTakesTheNarrowTextAsUnicode) {
   app.mPlayingDemo = true;
   app.CopyToClipboard("other");
   EXPECT_EQ(window.mClipboard, "caf\xC3\xA9 \xE2\x82\xAC 5");
+}
+
+}  // namespace
+}  // namespace Orvo::test
+
+namespace Orvo::test {
+namespace {
+
+using namespace platform;
+
+// The events a recording holds, read back from the start.
+std::vector<DemoEvent> RecordedEvents(OrvoAppBase& app) {
+  Buffer stream = app.mDemoBuffer;
+  stream.RewindRead();
+  std::vector<DemoEvent> events;
+  int32_t last = 0;
+  while (DemoHeaderFits(stream)) {
+    DemoEvent event;
+    ReadDemoEventStart(stream, last, event);
+    if (!ReadDemoEventPayload(stream, event)) break;
+    events.push_back(event);
+  }
+  return events;
+}
+
+// A display opened in a demo takes the window's activation only when
+// recording, and records it; played back, the recording's alone counts, as
+// it does for the window's own activation message.
+TEST_F(AppWindowFixture, ADisplayOpenedInADemoTakesItsActivationFromTheDemo) {
+  app.mRecordingDemo = true;
+  app.mActive = false;
+  window.mActive = true;
+  app.SwitchScreenMode(true, false, true);
+  EXPECT_TRUE(app.mActive);
+  const std::vector<DemoEvent> recorded = RecordedEvents(app);
+  const auto activate = std::find_if(recorded.begin(), recorded.end(), [](const DemoEvent& e) {
+    return !e.mIsMessage && e.mCode == static_cast<int32_t>(DemoCommand::Activate);
+  });
+  ASSERT_NE(activate, recorded.end());
+  EXPECT_TRUE(activate->mFlag);
+
+  app.mRecordingDemo = false;
+  app.mPlayingDemo = true;
+  app.mActive = false;
+  app.OnActivate();
+  app.mHooks.clear();
+  app.SwitchScreenMode(true, false, true);
+  EXPECT_FALSE(app.mActive);
+  EXPECT_TRUE(app.mHooks.empty());
 }
 
 }  // namespace
