@@ -93,7 +93,9 @@ void SkullMiniGame::RestoreGame() {
   mLeftArrow->SetVisible(false);
   mRightArrow->SetVisible(false);
   mViewShownActive = GetStatus() == kMiniGameActive;
-  if (!mViewShownActive) mViews[0]->SetVisible(false);
+  // A skull won before the visit stays on show, solved; an idle game shows
+  // no view until it becomes active.
+  if (GetStatus() == kMiniGameIdle) mViews[0]->SetVisible(false);
 }
 
 void SkullMiniGame::LoadState() {
@@ -217,6 +219,11 @@ void SkullMiniGame::OnWin() {
   mHeld = -1;
   mReturning = false;
   WriteUsed();
+  // The solved skull faces the player, as a later visit shows it; the
+  // arrows turn nothing any more.
+  ShowView(0);
+  mLeftArrow->SetVisible(false);
+  mRightArrow->SetVisible(false);
 }
 
 void SkullMiniGame::StepGame(float /*dt*/) {

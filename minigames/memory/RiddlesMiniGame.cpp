@@ -50,6 +50,12 @@ void RiddlesMiniGame::RestoreGame() {
     mShown = ParseInt(GetProperty(*this, kShownProperty), &shown) && shown == 1;
   }
   if (mReady && mShown && mCurrent < kRiddleCount) mRiddles[mCurrent]->SetVisible(true);
+  // A board won before the visit shows the closing chalk mark, as the win
+  // left it.
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) {
+    if (mChalk != nullptr) mChalk->SetVisible(false);
+    if (SceneObject* winChalk = FindObject("winChalk")) winChalk->SetVisible(true);
+  }
   mChalkWriting = false;
   mSelected = -1;
 }

@@ -134,6 +134,8 @@ void TubesMiniGame::LoadState() {
     float angle = 0.0f;
     if (ReadSavedFloat(tube, kAngleProperty, &angle))
       SetCombinedAngle(tube, static_cast<float>(std::fmod(static_cast<double>(angle), kTubesTwoPi)));
+    // The water glows in every pipe whose two valves are open.
+    mPlaces[k]->SetVisible(mOpen[kWaterPairs[k][0]] && mOpen[kWaterPairs[k][1]]);
   }
 }
 
