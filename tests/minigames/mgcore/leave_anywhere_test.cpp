@@ -91,15 +91,19 @@ bool GoAwayAndBack(mgtest::MiniGameHost& host, Away away) {
   return away == Away::kLeave ? host.ReEnter() : host.SaveAndReload();
 }
 
-void ExpectWonByPlayAfter(Away away) {
+// One moment over every room; a test per moment keeps each test short.
+class LeaveAnywhere : public ::testing::TestWithParam<size_t> {
+ protected:
+  const mgtest::StopPoint& Stop() const { return kStops[GetParam()]; }
+};
+
+void ExpectWonByPlayAfter(const mgtest::StopPoint& stop, Away away) {
   ASSERT_FALSE(WinnableRooms().empty());
   for (const Room& room : WinnableRooms()) {
-    int32_t stopped = 0;
-    for (const mgtest::StopPoint& stop : kStops) {
+    {
       SCOPED_TRACE(room.location + ", " + stop.name);
       mgtest::MiniGameHost host(kDemo);
       if (!PlayUntil(host, room, stop)) continue;
-      ++stopped;
       // The bag reads no saved status: it comes back idle and activates on
       // its first update.
       const bool back = GoAwayAndBack(host, away);
@@ -114,14 +118,24 @@ void ExpectWonByPlayAfter(Away away) {
       // Won by play: the one win, no skip.
       EXPECT_EQ(host.CountSound("once WINMINIGAME"), 1);
     }
-    // A game won before any of the moments would test nothing.
-    EXPECT_GT(stopped, 0) << room.location << " was never left in the middle";
   }
 }
 
-TEST(LeaveAnywhere, LeftAndEnteredAgainTheGameIsWonByPlay) { ExpectWonByPlayAfter(Away::kLeave); }
+TEST_P(LeaveAnywhere, LeftAndEnteredAgainTheGameIsWonByPlay) { ExpectWonByPlayAfter(Stop(), Away::kLeave); }
 
-TEST(LeaveAnywhere, SavedAndLoadedTheGameIsWonByPlay) { ExpectWonByPlayAfter(Away::kSaveAndReload); }
+TEST_P(LeaveAnywhere, SavedAndLoadedTheGameIsWonByPlay) { ExpectWonByPlayAfter(Stop(), Away::kSaveAndReload); }
+
+// A game won before the first moment would test nothing.
+TEST(LeaveAnywhereRooms, EveryRoomIsLeftInTheMiddleAtSomeMoment) {
+  for (const Room& room : WinnableRooms()) {
+    bool stopped = false;
+    for (size_t i = 0; i < 3 && !stopped; ++i) {
+      mgtest::MiniGameHost host(kDemo);
+      stopped = PlayUntil(host, room, kStops[i]);
+    }
+    EXPECT_TRUE(stopped) << room.location << " was never left in the middle";
+  }
+}
 
 // ---- How a finished board looks ----
 
@@ -195,11 +209,12 @@ const std::set<int32_t> kOpenAfterSkip = {
     kTypeGameTheatre,
 };
 
-TEST(LeaveAnywhere, SkippedAndLeftTheGameComesBackSolved) {
+TEST_P(LeaveAnywhere, SkippedAndLeftTheGameComesBackSolved) {
   ASSERT_FALSE(WinnableRooms().empty());
+  const mgtest::StopPoint& stop = Stop();
   for (const Room& room : WinnableRooms()) {
     if (kOpenAfterSkip.contains(room.typeId)) continue;
-    for (const mgtest::StopPoint& stop : kStops) {
+    {
       SCOPED_TRACE(room.location + ", " + stop.name);
       // The same skip at the same moment, once staying and once leaving.
       mgtest::MiniGameHost stayed(kDemo);
@@ -231,6 +246,8 @@ TEST(LeaveAnywhere, SkippedAndLeftTheGameComesBackSolved) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, LeaveAnywhere, ::testing::Range<size_t>(0, kStops.size()));
 
 }  // namespace
 }  // namespace Orvo
