@@ -199,6 +199,15 @@ void PhotoPuzzleMiniGame::OnWin() {
   }
   mPhotosLeft = 0;
   mHeld = -1;
+  // The solved table, for a visit after a skip (leaving stores the
+  // properties without SaveState): every photo fixed on its own position.
+  SetProperty("isGameStarted", "1");
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    mPhotos[i].positionIndex = i;
+    mPositions[i].state = 2;
+    WritePhoto(i);
+    WritePosition(i);
+  }
 }
 
 void PhotoPuzzleMiniGame::RestoreStarted() {

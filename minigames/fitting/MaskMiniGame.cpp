@@ -55,6 +55,8 @@ MaskMiniGame::MaskMiniGame(AnimationCore* owner, bool init)
     : SceneBaseGame(owner, init),
       mPaintCells(kPaintCells, 0),
       mScratch(std::make_unique<LoopingSoundTimer>("LOC3_1_DRAW_MASK", kScratchTicks)) {
+  // The paint sound timer counts before the status machine.
+  mStepBeforeBase = true;
   DebugLog("MaskGame");
 }
 

@@ -17,6 +17,13 @@
 
 namespace Orvo {
 
+namespace {
+
+// "1" on a carried piece while it is held or slides back.
+constexpr const char* kSkullHeldProperty = "_bHeld";
+
+}  // namespace
+
 SkullMiniGame::SkullMiniGame(AnimationCore* owner, bool init) : SceneBaseGame(owner, init) {
   DebugLog("SkullMiniGame");
 }
@@ -59,6 +66,7 @@ void SkullMiniGame::PlacePiece(int32_t i) {
   if (carried != nullptr && position != nullptr) position->SetTexture(carried->mTextureName);
   mCarried[i]->SetVisible(false);
   if (mLying[i] != nullptr) mLying[i]->SetVisible(false);
+  mCarried[i]->SetProperty(kSkullHeldProperty, "0");
   mPlaced[i] = true;
 }
 
@@ -71,11 +79,23 @@ void SkullMiniGame::RestoreGame() {
   mReturning = false;
   if (!mReady) return;
   ShowView(0);
-  for (SceneObject* carried : mCarried) carried->SetVisible(false);
+  for (int32_t i = 0; i < kPieces; ++i) {
+    // A piece carried or sliding back when the location was left lies on
+    // the table again, unless it was placed.
+    if (GetProperty(*mCarried[i], kSkullHeldProperty) == "1") {
+      mCarried[i]->SetProperty(kSkullHeldProperty, "0");
+      int32_t used = 0;
+      ReadSavedInt(*mCarried[i], "_iUsed", INT32_MIN, INT32_MAX, &used);
+      if (used == 0 && mLying[i] != nullptr) mLying[i]->SetVisible(true);
+    }
+    mCarried[i]->SetVisible(false);
+  }
   mLeftArrow->SetVisible(false);
   mRightArrow->SetVisible(false);
   mViewShownActive = GetStatus() == kMiniGameActive;
-  if (!mViewShownActive) mViews[0]->SetVisible(false);
+  // A skull won before the visit stays on show, solved; an idle game shows
+  // no view until it becomes active.
+  if (GetStatus() == kMiniGameIdle) mViews[0]->SetVisible(false);
 }
 
 void SkullMiniGame::LoadState() {
@@ -94,7 +114,9 @@ void SkullMiniGame::LoadState() {
 
 void SkullMiniGame::SaveState() {
   if (!mReady) return;
-  if (mHeld >= 0 && !mReturning) {
+  // A held piece goes back at once, also one already sliding back: the
+  // saved game must show it lying.
+  if (mHeld >= 0) {
     mCarried[mHeld]->PlaceAt(mReturnTarget);
     mReturning = true;
     StepReturn();
@@ -122,6 +144,9 @@ void SkullMiniGame::Pick(int32_t i) {
   mHeld = i;
   mCarried[i]->SetVisible(true);
   mLying[i]->SetVisible(false);
+  // Leaving stores the hidden lying piece without SaveState: the mark
+  // tells the next visit to lay it out again.
+  mCarried[i]->SetProperty(kSkullHeldProperty, "1");
   mReturnTarget = CombinedPosition(*mCarried[i]);
 }
 
@@ -174,6 +199,7 @@ void SkullMiniGame::StepReturn() {
   }
   mReturning = false;
   carried.SetVisible(false);
+  carried.SetProperty(kSkullHeldProperty, "0");
   if (mLying[mHeld] != nullptr) mLying[mHeld]->SetVisible(true);
   mReturnTarget = ScenePoint();
   mReturnStep = ScenePoint();
@@ -193,6 +219,11 @@ void SkullMiniGame::OnWin() {
   mHeld = -1;
   mReturning = false;
   WriteUsed();
+  // The solved skull faces the player, as a later visit shows it; the
+  // arrows turn nothing any more.
+  ShowView(0);
+  mLeftArrow->SetVisible(false);
+  mRightArrow->SetVisible(false);
 }
 
 void SkullMiniGame::StepGame(float /*dt*/) {

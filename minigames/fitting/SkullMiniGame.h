@@ -15,8 +15,10 @@
 //
 // Saved: "_iUsed" "1" or "0" on every carried piece, written at every
 // placement and by SaveState (leaving a location stores the properties
-// without SaveState); a piece carried at a save is put back first. The
-// view and a running return are not kept.
+// without SaveState); a piece carried or sliding back at a save is put back
+// first. "_bHeld" "1" marks the carried piece while it is held, so a visit
+// after leaving with it lays it on the table again. The view and a running
+// return are not kept.
 //
 // Lying pieces are optional: a missing one is skipped, and its piece is
 // placed only as a twin or by the win. A scene without one of the views,

@@ -18,6 +18,8 @@ constexpr double kHalfPi = 1.5707963267948966;
 }  // namespace
 
 KlaxonMiniGame::KlaxonMiniGame(AnimationCore* owner, bool init) : SceneBaseGame(owner, init) {
+  // The sound and honk timers count before the status machine.
+  mStepBeforeBase = true;
   DebugLog("KlaxonMiniGame");
 }
 

@@ -50,13 +50,25 @@ void RiddlesMiniGame::RestoreGame() {
     mShown = ParseInt(GetProperty(*this, kShownProperty), &shown) && shown == 1;
   }
   if (mReady && mShown && mCurrent < kRiddleCount) mRiddles[mCurrent]->SetVisible(true);
+  // A board won before the visit shows the closing chalk mark, as the win
+  // left it.
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) {
+    if (mChalk != nullptr) mChalk->SetVisible(false);
+    if (SceneObject* winChalk = FindObject("winChalk")) winChalk->SetVisible(true);
+  }
   mChalkWriting = false;
   mSelected = -1;
 }
 
-void RiddlesMiniGame::SaveState() {
+// Leaving the location stores the properties without SaveState, and the
+// answered pairs stay hidden: the riddle is written as it changes.
+void RiddlesMiniGame::WriteRiddle() {
   SetProperty(kRiddleProperty, FormatString("%i", mCurrent));
   SetProperty(kShownProperty, mShown ? "1" : "0");
+}
+
+void RiddlesMiniGame::SaveState() {
+  WriteRiddle();
   if (mChalk != nullptr) {
     mChalk->StopAnimationTree(true);
     mChalk->SetVisible(false);
@@ -77,6 +89,7 @@ void RiddlesMiniGame::StepGame(float /*dt*/) {
     FadeInPiece(mRiddles[mCurrent]);
     mShown = true;
     mChalkWriting = false;
+    WriteRiddle();
   }
 }
 
@@ -114,6 +127,7 @@ void RiddlesMiniGame::Judge(int32_t hit) {
     FadeOutPiece(mRiddles[mCurrent]);
     ++mCurrent;
     mShown = false;
+    WriteRiddle();
     PlayGameSound("LOC_14_COUPLE");
   } else {
     SetHighlight(mObjects[hit], false);
@@ -125,6 +139,10 @@ void RiddlesMiniGame::Judge(int32_t hit) {
 bool RiddlesMiniGame::IsWon() { return mCurrent == kRiddleCount; }
 
 void RiddlesMiniGame::OnWin() {
+  // A skip answers every riddle; the board comes back solved.
+  mCurrent = kRiddleCount;
+  mShown = false;
+  WriteRiddle();
   for (SceneObject* riddle : mRiddles)
     if (riddle != nullptr && riddle->IsEffectivelyVisible()) FadeOutPiece(riddle);
   if (mChalk != nullptr) mChalk->SetVisible(false);

@@ -29,6 +29,8 @@ void Place(SceneObject* object, const ScenePoint& point) {
 }  // namespace
 
 AnimalsMiniGame::AnimalsMiniGame(AnimationCore* owner, bool init) : SceneBaseGame(owner, init) {
+  // The slider sound timer counts before the status machine.
+  mStepBeforeBase = true;
   DebugLog("AnimalsMiniGame");
 }
 
@@ -42,7 +44,9 @@ void AnimalsMiniGame::InitGame() {
     mOks[c] = FindObject(FormatString("ok%i", c + 1));
     complete = complete && mAnimals[c] != nullptr && mSliders[c] != nullptr && mOks[c] != nullptr;
     // The slider's left edge on its position, the ok sprite a third of its
-    // width to the left of it.
+    // width to the left of it; once per object, though the scene host may
+    // be reset again.
+    if (mPivotsShifted) continue;
     if (mSliders[c] != nullptr) {
       const SceneQuad quad = mSliders[c]->GetLocalQuad();
       mSliders[c]->mBaseTransform.mCenter.mX -= (quad.mCorners[1].mX - quad.mCorners[0].mX) * 0.5f;
@@ -54,6 +58,7 @@ void AnimalsMiniGame::InitGame() {
       mOks[c]->UpdateTransformTree();
     }
   }
+  mPivotsShifted = true;
   for (int32_t r = 0; r < kRows; ++r) {
     for (int32_t c = 0; c < kColumns; ++c) {
       const SceneObject* animalPoint = FindObject(FormatString("p%i%i", r, c));

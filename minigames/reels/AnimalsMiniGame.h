@@ -81,6 +81,8 @@ class AnimalsMiniGame : public SceneBaseGame {
   LoopingSoundTimer mSliderSound{"LOC_4_METALL_SLIDERS", 10};
   // Every animal, slider, ok sprite, placeholder and the save object.
   bool mReady = false;
+  // The slider and ok pivots were moved by the first OnInit.
+  bool mPivotsShifted = false;
 };
 
 }  // namespace Orvo

@@ -79,11 +79,14 @@ void EarthMiniGame::RestoreGame() {
 }
 
 void EarthMiniGame::WriteState(bool restingX) {
-  SetIntProperty(kPlacedProperty, mPlacedCount);
+  // Won, the parts still gliding in after a skip are written in place: the
+  // board comes back solved.
+  const bool solved = GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished;
+  SetIntProperty(kPlacedProperty, solved ? kParts : mPlacedCount);
   for (int32_t i = 0; i < kParts; ++i) {
-    const float x = restingX && IsSliding(i) ? mSlideTarget[i] : XOf(i);
+    const float x = solved ? FinalX(i) : restingX && IsSliding(i) ? mSlideTarget[i] : XOf(i);
     mParts[i]->SetProperty(kXProperty, FormatString("%f", x));
-    mParts[i]->SetProperty(kInPlaceProperty, mInPlace[i] ? "1" : "0");
+    mParts[i]->SetProperty(kInPlaceProperty, solved || mInPlace[i] ? "1" : "0");
   }
 }
 
@@ -164,7 +167,11 @@ bool EarthMiniGame::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/
 
 bool EarthMiniGame::IsWon() { return mPlacedCount == kParts; }
 
-void EarthMiniGame::OnWin() { mWon = true; }
+void EarthMiniGame::OnWin() {
+  mWon = true;
+  // Leaving stores the properties without SaveState.
+  if (mReady) WriteState(true);
+}
 
 void EarthMiniGame::StepGame(float /*dt*/) {
   if (!mReady) return;

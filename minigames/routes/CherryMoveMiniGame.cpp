@@ -11,6 +11,7 @@
 #include "core/util/Format.h"
 #include "minigames/common/GameSounds.h"
 #include "minigames/common/PieceLooks.h"
+#include "scene/effects/SceneEffect.h"
 #include "scene/model/SceneRandom.h"
 #include "scene/util/DebugConsole.h"
 #include "sceneobjects/minigame/GamePieces.h"
@@ -75,9 +76,25 @@ void CherryMoveMiniGame::RestoreGame() {
   mFaded.fill(false);
 }
 
-void CherryMoveMiniGame::SaveState() {
-  SetIntProperty(kRowProperty, mRow);
-  SetIntProperty(kColumnProperty, mColumn);
+void CherryMoveMiniGame::SaveState() { WriteCell(); }
+
+// Leaving the location stores the properties without SaveState: the cell is
+// written whenever the piece comes to rest or sets off home. It is the cell
+// the shown parts lead to: a step under way has not revealed its part yet,
+// and a walk home ends on the start.
+void CherryMoveMiniGame::WriteCell() {
+  int32_t column = 0;
+  int32_t row = 0;
+  if (!mWalkingBack) PathCell(mCorrect, &column, &row);
+  SetIntProperty(kRowProperty, row);
+  SetIntProperty(kColumnProperty, column);
+}
+
+// A part counts as shown while it is visible and not fading out.
+bool CherryMoveMiniGame::IsPartShown(int32_t i) const {
+  const SceneObject* part = mPartObjects[i];
+  return part != nullptr && part->IsEffectivelyVisible() &&
+         (part->mCurrentEffect == nullptr || part->mCurrentEffect->GetType() != SceneEffect::kFadeOut);
 }
 
 void CherryMoveMiniGame::LoadState() {
@@ -102,12 +119,21 @@ void CherryMoveMiniGame::LoadState() {
     for (SceneObject* part : mPartObjects)
       if (part != nullptr) part->SetVisible(false);
   }
-  mRow = row;
-  mColumn = column;
-  mPiece->PlaceAt(CellCentre(mColumn, mRow));
   mCorrect = 0;
-  while (mCorrect < kParts && mPartObjects[mCorrect] != nullptr && mPartObjects[mCorrect]->IsEffectivelyVisible())
-    ++mCorrect;
+  if (found) {
+    while (mCorrect < kParts && IsPartShown(mCorrect)) ++mCorrect;
+  }
+  // The shown parts tell how far the piece came; a saved cell elsewhere on
+  // the path (written before the last change) gives way to them.
+  int32_t c = 0;
+  int32_t r = 0;
+  PathCell(mCorrect, &c, &r);
+  if (found && (c != column || r != row))
+    DebugLog("CherryMoveMiniGame %s: saved cell (%i, %i) does not match %i parts shown; the piece stands on (%i, %i)",
+             mId, column, row, mCorrect, c, r);
+  mRow = r;
+  mColumn = c;
+  mPiece->PlaceAt(CellCentre(mColumn, mRow));
 }
 
 void CherryMoveMiniGame::MouseMove(int32_t x, int32_t y) {
@@ -136,9 +162,6 @@ bool CherryMoveMiniGame::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCo
   for (int32_t i = 0; i < kLinks && chosen < 0; ++i)
     if (mLinks[i] != nullptr && mLinks[i]->IsEffectivelyVisible() && !mFaded[i]) chosen = i;
   if (chosen < 0) return false;
-  PlayGameSound(kStepSound);
-  FadeOutPiece(mLinks[chosen]);
-  mFaded[chosen] = true;
 
   const ScenePoint c = CellCentre(mColumn, mRow);
   const ScenePoint g = mLinks[chosen]->mCombinedTransform.mPosition;
@@ -156,7 +179,11 @@ bool CherryMoveMiniGame::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCo
   const int32_t row = mRow + static_cast<int32_t>(direction.mY);
   // A link lying on the piece's own cell or outside the grid points out of
   // it: the piece would leave the grid and never find its way home.
+  // A refused step makes no sound and leaves the link lit.
   if (column < 0 || column >= kColumns || row < 0 || row >= kRows) return false;
+  PlayGameSound(kStepSound);
+  FadeOutPiece(mLinks[chosen]);
+  mFaded[chosen] = true;
   if (!direction.Equals(PathStep(mCorrect < kParts ? mCorrect : kParts - 1)) || mCorrect >= kParts) {
     mWalkingBack = true;
     for (SceneObject* part : mPartObjects)
@@ -167,6 +194,7 @@ bool CherryMoveMiniGame::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCo
   mRow = row;
   StartMove(CellCentre(mColumn, mRow));
   mStepping = mRevealPending = !mWalkingBack;
+  if (mWalkingBack) WriteCell();
   return false;
 }
 
@@ -199,6 +227,7 @@ void CherryMoveMiniGame::StepGame(float /*dt*/) {
       ++mCorrect;
     }
     mStepping = mRevealPending = false;
+    WriteCell();
   } else if (mWalkingBack) {
     if (!Ease()) return;
     if (mColumn == 0 && mRow == 0) {
@@ -231,6 +260,9 @@ void CherryMoveMiniGame::OnWin() {
   if (mPiece == nullptr) return;
   PathCell(kParts, &mColumn, &mRow);
   mPiece->PlaceAt(CellCentre(mColumn, mRow));
+  // The solved board, for a visit after a skip.
+  mCorrect = kParts;
+  WriteCell();
 }
 
 }  // namespace Orvo

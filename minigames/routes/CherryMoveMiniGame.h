@@ -11,10 +11,12 @@
 // win. The piece's start is cell (0, 0); "helpObject" stands on cell
 // (5, 2) and gives the cell size.
 //
-// Saved: "_iCurrentRow" and "_iCurrentColumn" on the game. A restore puts
-// the piece on that cell with as many parts as are shown from part 0 on; a
-// cell outside the grid or off the path restores the piece on the start
-// cell with no parts shown. Without the piece or the corner guide the game
+// Saved: "_iCurrentRow" and "_iCurrentColumn" on the game, written when the
+// piece comes to rest or sets off home (leaving stores them without
+// SaveState). A restore counts the parts shown from part 0 on (a part
+// fading out is not) and puts the piece on the path's cell for that many
+// steps; a cell outside the grid or off the path restores the piece on the
+// start cell with no parts shown. Without the piece or the corner guide the game
 // stays still and only a skip wins it.
 
 #include <array>
@@ -60,6 +62,8 @@ class CherryMoveMiniGame : public SceneBaseGame {
 
  private:
   void StartMove(const ScenePoint& to);
+  void WriteCell();
+  bool IsPartShown(int32_t i) const;
   bool Ease();
   // The path's cell after `steps` right steps, as (column, row).
   static void PathCell(int32_t steps, int32_t* column, int32_t* row);

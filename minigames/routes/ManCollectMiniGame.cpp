@@ -28,6 +28,9 @@ constexpr const char* kWinSound = "LOC_24_WIN_GAME";
 }  // namespace
 
 ManCollectMiniGame::ManCollectMiniGame(AnimationCore* owner, bool init) : SceneBaseGame(owner, init) {
+  // The trip that ends the game is judged before the status machine
+  // polls the win, in the same update.
+  mStepBeforeBase = true;
   DebugLog("ManCollectMiniGame");
 }
 

@@ -127,11 +127,15 @@ void TubesMiniGame::LoadState() {
     if (mPlaced[k]) {
       ++mPlacedCount;
       tube.PlaceAt(PlaceOf(k));
-      mButtons[k]->SetVisible(false);
     }
+    // A tube held when the location was left is home again, with its
+    // button.
+    mButtons[k]->SetVisible(!mPlaced[k] && GetStatus() == kMiniGameActive);
     float angle = 0.0f;
     if (ReadSavedFloat(tube, kAngleProperty, &angle))
       SetCombinedAngle(tube, static_cast<float>(std::fmod(static_cast<double>(angle), kTubesTwoPi)));
+    // The water glows in every pipe whose two valves are open.
+    mPlaces[k]->SetVisible(mOpen[kWaterPairs[k][0]] && mOpen[kWaterPairs[k][1]]);
   }
 }
 
@@ -143,9 +147,23 @@ void TubesMiniGame::SaveState() {
     mButtons[mHeld]->SetVisible(true);
     mHeld = -1;
   }
-  SetIntProperty(kTurnProperty, mCurrentTurn);
+  WriteState();
+}
+
+// Leaving the location stores the properties without SaveState: the state
+// is written whenever it changes. A valve counts as open once its opening
+// turn is over (the turn it completes counts then too); one still turning
+// open comes back shut, so the count and the open valves always agree.
+void TubesMiniGame::WriteState() {
+  if (!mPlayable) return;
+  // Won, the valves still opening by themselves count as open.
+  const bool solved = GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished;
+  for (int32_t v = 0; v < kValves; ++v) {
+    const bool open = solved || (mOpen[v] && !IsValveTurning(v));
+    mValveObjects[v]->SetProperty(kSpinedProperty, open ? "1" : "0");
+  }
+  SetIntProperty(kTurnProperty, solved ? kValves : mCurrentTurn);
   SetIntProperty(kPlacedCountProperty, mPlacedCount);
-  for (int32_t v = 0; v < kValves; ++v) mValveObjects[v]->SetProperty(kSpinedProperty, mOpen[v] ? "1" : "0");
   for (int32_t k = 0; k < kTubes; ++k) {
     SceneObject& tube = *mTubeObjects[k];
     tube.SetProperty(kInPlaceProperty, mPlaced[k] ? "1" : "0");
@@ -194,6 +212,7 @@ bool TubesMiniGame::TubePhaseClick(int32_t x, int32_t y) {
           mRotationStart[k] = GetCombinedAngle(tube);
           mRotationEnd[k] = mRotationStart[k] + static_cast<float>(kTubesPi / 2.0);
           mRotationTicks[k] = 0;
+          WriteState();
         }
         return true;
       }
@@ -224,6 +243,7 @@ bool TubesMiniGame::TubePhaseClick(int32_t x, int32_t y) {
     mButtons[k]->SetVisible(true);
   }
   mHeld = -1;
+  WriteState();
   return true;
 }
 
@@ -257,6 +277,7 @@ void TubesMiniGame::ValvePhaseClick(int32_t x, int32_t y) {
       TurnAllBack();
       mValveObjects[v]->StopLoopSound(kWaterSound);
       FadeAllPlaces();
+      WriteState();
     }
     return;
   }
@@ -288,6 +309,7 @@ void TubesMiniGame::StepValves() {
       TurnAllBack();
       FadeAllPlaces();
     }
+    WriteState();
   }
   if (!turning) mDirection = 1;
 }
@@ -297,6 +319,8 @@ void TubesMiniGame::StepGame(float /*dt*/) {
   if (!mStarted && GetStatus() == kMiniGameActive) {
     mStarted = true;
     for (SceneObject* button : mButtons) button->SetVisible(true);
+    // The deal's angles, kept for a visit after leaving.
+    WriteState();
   }
   for (int32_t k = 0; k < kTubes; ++k) {
     if (!IsTubeTurning(k)) continue;
@@ -340,6 +364,8 @@ void TubesMiniGame::OnWin() {
   }
   mPlacedCount = kTubes;
   for (SceneObject* valve : mValveObjects) valve->StopLoopSound(kWaterSound);
+  // The solved board, for a visit after a skip.
+  WriteState();
 }
 
 }  // namespace Orvo

@@ -13,7 +13,9 @@
 // a skip the tubes are laid and the valves open by themselves in order.
 //
 // Saved: "_iCurrentTurn" and "_iNTubesInPlaces" on the game, "_bSpined" on
-// each valve, "_bIsInPlace" and "_fAngle" on each tube. Counts outside 0..7
+// each valve, "_bIsInPlace" and "_fAngle" on each tube, written whenever they
+// change (leaving stores them without SaveState); a valve still turning open
+// is written shut. Counts outside 0..7
 // and 0..6 restore a fresh game; the laid count is that of the tubes saved
 // in place. A game restored active keeps its buttons as they were saved.
 
@@ -69,6 +71,7 @@ class TubesMiniGame : public SceneBaseGame {
   bool TubePhaseClick(int32_t x, int32_t y);
   void ValvePhaseClick(int32_t x, int32_t y);
   void StepValves();
+  void WriteState();
   ScenePoint PlaceOf(int32_t k) const;
 
   std::array<SceneObject*, kValves> mValveObjects{};

@@ -28,7 +28,13 @@ float CombinedX(const SceneObject* o) { return o->mCombinedTransform.mPosition.m
 
 }  // namespace
 
-WiresMiniGame::WiresMiniGame(AnimationCore* owner, bool init) : SceneBaseGame(owner, init) { DebugLog("I am start"); }
+WiresMiniGame::WiresMiniGame(AnimationCore* owner, bool init) : SceneBaseGame(owner, init) {
+  // The switch throws itself and the countdown runs before the status
+  // machine judges the wiring: the right wiring wins in the update that
+  // throws the switch, and a switch thrown by hand waits 50 updates.
+  mStepBeforeBase = true;
+  DebugLog("I am start");
+}
 
 std::string WiresMiniGame::WireId(int32_t start, int32_t end) {
   return std::string("wire") + static_cast<char>('0' + start) + static_cast<char>('0' + end);

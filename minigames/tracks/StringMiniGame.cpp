@@ -206,8 +206,11 @@ void StringMiniGame::SaveState() {
 
 void StringMiniGame::WriteNodePositions() {
   if (!mBuilt) return;
+  // Won by a skip, the nodes still gliding onto their snaps are written
+  // there: the board comes back solved.
+  const bool skipped = (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) && !mSolvedByPlay;
   for (int32_t i = 0; i < kNodes; ++i) {
-    const ScenePoint p = PositionOf(*mNodeObjects[i]);
+    const ScenePoint p = skipped ? PositionOf(*mSnaps[kCycle[i]]) : PositionOf(*mNodeObjects[i]);
     SetFloatProperty(XProperty(i), p.mX);
     SetFloatProperty(YProperty(i), p.mY);
   }
@@ -236,7 +239,11 @@ bool StringMiniGame::IsWon() {
   return true;
 }
 
-void StringMiniGame::OnWin() { mWinRequested = true; }
+void StringMiniGame::OnWin() {
+  mWinRequested = true;
+  // Leaving stores the properties without SaveState.
+  WriteNodePositions();
+}
 
 void StringMiniGame::StepGame(float /*dt*/) {
   if (!mBuilt) return;

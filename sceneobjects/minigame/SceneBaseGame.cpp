@@ -13,6 +13,7 @@
 #include "scene/services/MiniGameServices.h"
 #include "scene/services/PointerServices.h"
 #include "scene/state/SceneStateManager.h"
+#include "scene/util/DebugConsole.h"
 #include "sceneobjects/controls/SceneButton.h"
 
 namespace Orvo {
@@ -73,8 +74,24 @@ void SceneBaseGame::SetQuestionButtonState(int32_t state, bool transition) {
 
 void SceneBaseGame::Update(float dt) {
   SceneSprite::Update(dt);
-  UpdateBase();
-  StepGame(dt);
+  if (mStepBeforeBase) {
+    StepGame(dt);
+    UpdateBase();
+  } else {
+    UpdateBase();
+    StepGame(dt);
+  }
+}
+
+// Without its panel the skip button cannot reach an active game: the
+// content is at fault, and the log says which game. The effect scenes and
+// the credits are never won and carry no panel.
+void SceneBaseGame::LogMissingPanel() {
+  if (mNoPanelLogged || mQuestionPanel != nullptr || mStatus != kMiniGameActive) return;
+  if (mTypeId >= kTypeGameDebris && mTypeId <= kTypeGameCredits) return;
+  if (GetMiniGameServices() == nullptr || !IsEffectivelyVisible()) return;
+  mNoPanelLogged = true;
+  DebugLog("SceneBaseGame %s: no question panel \"%s_btnQuestion\"; the skip button cannot end this game", mId, mId);
 }
 
 void SceneBaseGame::UpdateBase() {
@@ -88,6 +105,7 @@ void SceneBaseGame::UpdateBase() {
       break;
     }
     case kMiniGameActive:
+      LogMissingPanel();
       if (game != nullptr && (mHideInventory || mChargeSkipWithInventory)) CountSkipTime();
       if (IsWon()) Win();
       break;

@@ -43,7 +43,8 @@
 //                              them; runs on every reset of the scene host;
 //        StepGame(dt)          every update after the base's status machine
 //                              (activation, skip timer, win polling, win
-//                              sequence); check GetStatus() yourself;
+//                              sequence), or before it when the game sets
+//                              mStepBeforeBase; check GetStatus() yourself;
 //        RestoreGame()         after the base restored "GameStatus" and
 //                              "_iSkipTime": restore the layout or deal;
 //        PressGame(x, y, n)    a click (screen coordinates) before the base's
@@ -113,7 +114,7 @@ class SceneBaseGame : public SceneSprite {
   // "_iWinTime", "_iEffectTime", "_bWinEffect", "_bHideInventory",
   // "_bBorderOnTop"; everything else goes to the sprite.
   bool SetAttribute(const std::string& name, const std::string& value) override;
-  // The status machine, then StepGame.
+  // The status machine, then StepGame (StepGame first with mStepBeforeBase).
   void Update(float dt) final;
   // Dim overlay, the game itself, then its children (clipped with "_bClip").
   void DrawTree(Graphics& g) override;
@@ -186,6 +187,10 @@ class SceneBaseGame : public SceneSprite {
   // OnLoaded skips the base's restore of "GameStatus" and "_iSkipTime"
   // (recipe step 6).
   bool mKeepStatusOnLoad = false;
+  // StepGame runs before the status machine, so a win the step brings
+  // about is seen in the same update (set in the constructor of a game
+  // whose own step comes first).
+  bool mStepBeforeBase = false;
   bool mUserFlag = false;  // free for a derived game
 
  private:
@@ -209,8 +214,11 @@ class SceneBaseGame : public SceneSprite {
   bool mClipChildren = false;
   bool mDimBackground = true;
   bool mBorderOnTop = true;
+  // The missing question panel was logged for this visit.
+  bool mNoPanelLogged = false;
 
   void InitBase();
+  void LogMissingPanel();
   void UpdateBase();
   void RestoreBase();
   void CountSkipTime();

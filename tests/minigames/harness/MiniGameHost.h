@@ -33,6 +33,10 @@
 //   seeds      SetSeeds for the three random sources (the game seed, the
 //              effect seed and our shuffle generator), put back when the
 //              host goes;
+//   stopping   StoppingPlayer (StoppingPlayer.h) runs a solver through the
+//              host and stops it after its n-th input, some ticks later or
+//              in the middle of a press, so a test can leave the location
+//              there (mgcore's leave_anywhere_test does, for every room);
 //   status     Game() finds the location's mini-game (the first object of a
 //              mini-game type id), Status() its status; the fake game
 //              screen's skip bar, skip button, hint and status flags and

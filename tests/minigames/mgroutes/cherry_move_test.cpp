@@ -171,6 +171,28 @@ TEST_F(CherryMoveTest, RestoreKeepsTheCellAndTheParts) {
   EXPECT_EQ(game->GetCorrectSteps(), 4);
 }
 
+// Leaving stores the state without SaveState: a step under way has not
+// shown its part yet, so the piece comes back on the cell the shown parts
+// lead to, and the next right step goes on from there.
+TEST_F(CherryMoveTest, LeftInTheMiddleOfAStepThePieceStandsWhereTheShownPartsLead) {
+  EnterActive(mgtest::CherryMoveFixture());
+  RightSteps(2);
+  host.Tick(40);
+  const ScenePoint d = CherryMoveMiniGame::PathStep(2);
+  const ScenePoint a = Cell(1, 1);
+  const ScenePoint b = Cell(1 + static_cast<int>(d.mX), 1 + static_cast<int>(d.mY));
+  host.Click((a.mX + b.mX) / 2, (a.mY + b.mY) / 2);
+  host.Tick(5);
+  ASSERT_TRUE(host.ReEnter());
+  Bind();
+  EXPECT_EQ(game->GetCorrectSteps(), 2);
+  EXPECT_EQ(CellOf(), std::make_pair(1, 1));
+  EXPECT_TRUE(Piece().Equals(Cell(1, 1)));
+  host.Tick();
+  Step(static_cast<int>(d.mX), static_cast<int>(d.mY));
+  EXPECT_EQ(game->GetCorrectSteps(), 3);
+}
+
 TEST_F(CherryMoveTest, SavedCellOffTheGridOrThePathRestoresTheStart) {
   const std::pair<const char*, const char*> cases[] = {
       {"0", "5"}, {"3", "0"}, {"-1", "0"}, {"1", "6"}, {"x", "1"}, {"1", ""}, {"2", "0"}};

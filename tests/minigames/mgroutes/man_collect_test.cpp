@@ -160,8 +160,9 @@ TEST_F(ManCollectTest, AfterStationThreeTheFigureWalksOnAndWins) {
   host.ClearSounds();
   ClickStation(0);
   ClickStation(3);
-  ASSERT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameWon; }, 200));
-  EXPECT_EQ(game->GetStep(), 4);
+  // The trip is judged before the win check of the same update.
+  ASSERT_TRUE(host.RunUntil([&] { return game->GetStep() == 4; }, 200));
+  EXPECT_EQ(host.Status(), kMiniGameWon);
   EXPECT_TRUE(At(0).Equals(Home(4)));
   EXPECT_TRUE(At(3).Equals(Home(4)));
   EXPECT_EQ(host.Sounds(), (std::vector<std::string>{"once LOC_24_MOTION", "once LOC_24_MOTION",

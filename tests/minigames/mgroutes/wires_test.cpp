@@ -144,6 +144,29 @@ TEST_F(WiresTest, SwitchThrownByHandNeverWinsAndResetsAfterFiftyTicks) {
   EXPECT_EQ(host.Status(), kMiniGameActive);
 }
 
+// The game's own step runs before the base judges the wiring: the update
+// that throws the switch wins with the right wiring, and a switch thrown by
+// hand starts a countdown of 50 that resets on the update it reaches 1.
+TEST_F(WiresTest, SwitchStepRunsBeforeTheWinCheck) {
+  EnterActive(mgtest::WiresFixture());
+  for (const char* wire : WiresMiniGame::kSolution) Wire(wire[4] - '0', wire[5] - '0');
+  EXPECT_FALSE(game->IsSwitchOn());
+  host.Tick();
+  EXPECT_TRUE(game->IsSwitchOn());
+  EXPECT_EQ(host.Status(), kMiniGameWon);
+
+  Restart();
+  host.Click(512, 680);
+  host.Tick();
+  EXPECT_EQ(game->GetCountdown(), 50);
+  host.Tick(49);
+  EXPECT_EQ(game->GetCountdown(), 1);
+  EXPECT_TRUE(game->IsSwitchOn());
+  host.Tick();
+  EXPECT_FALSE(game->IsSwitchOn());
+  EXPECT_EQ(game->GetCountdown(), 0);
+}
+
 TEST_F(WiresTest, AClickOnASwitchThatDoesNotTurnSpoilsNothing) {
   EnterActive(mgtest::WiresFixture());
   dynamic_cast<SceneCheckBox*>(host.Find("electricity_check"))->mActive = false;
