@@ -23,6 +23,7 @@
 #include "minigames/memory/RiddlesMiniGame.h"
 #include "minigames/memory/SafeMiniGame.h"
 #include "minigames/common/RandomSources.h"
+#include "minigames/common/RunWideValues.h"
 #include "minigames/fitting/ChapletMiniGame.h"
 #include "minigames/fitting/MaskMiniGame.h"
 #include "minigames/fitting/PuzzleMiniGame.h"
@@ -102,6 +103,12 @@ void RegisterMiniGames() {
   RegisterSceneObjectMaker(CreditsMiniGame::kTypeId, &MakeSceneObject<CreditsMiniGame>);
 }
 
-void SeedMiniGameRandom(uint32_t frameworkSeed) { SeedCrtRandom(frameworkSeed); }
+void SeedMiniGameRandom(uint32_t frameworkSeed) {
+  SeedCrtRandom(frameworkSeed);
+  // A new application is a new run: an earlier one in this process must not
+  // have used up the once-per-run displays (they shift the clicks a demo
+  // replays).
+  ResetMiniGameRunValues();
+}
 
 }  // namespace Orvo

@@ -14,7 +14,8 @@ namespace Orvo {
 
 void RegisterMiniGames();
 // frameworkSeed: the seed the framework's generator got at start-up, or
-// the one a played demo recorded.
+// the one a played demo recorded. Also starts a new run of the mini-games'
+// run-wide values (RunWideValues.h).
 void SeedMiniGameRandom(uint32_t frameworkSeed);
 
 }  // namespace Orvo

@@ -5,7 +5,8 @@
 // the spider's win display. A game
 // reads and writes them here; nothing in a game resets them, so each happens
 // once per run. ResetMiniGameRunValues puts them back to their values at
-// program start, for tests and for a host that starts a new run in-process.
+// program start; SeedMiniGameRandom calls it, so every application started
+// in one process begins a new run.
 
 #include <cstdint>
 

@@ -6,7 +6,8 @@
 // of the hub won or skipped, the gate, the credits clicked, the window
 // closed. The profile and progress files the game leaves must hold the
 // story's outcome, and every milestone screenshot must match its golden; a
-// second play in the same process must run to its end.
+// second play in the same process must run to its end and leave the same
+// progress file.
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,7 @@ TEST(WholeGameReplay, PlaysFromANewPlayerToTheCredits) {
     SCOPED_TRACE("MilestoneScreenshotsMatchTheirGoldens");
     MilestoneScreenshotsMatchTheirGoldens();
   }
+  const std::vector<uint8_t> firstBytes = ReadBytes(sProgressPath);
   std::error_code ignored;
   fs::remove_all(home, ignored);
 
@@ -274,11 +276,19 @@ TEST(WholeGameReplay, PlaysFromANewPlayerToTheCredits) {
   // the first application registered process-wide (presets holding the
   // pictures of its freed caches) must have gone with it. Under the
   // sanitizers a stale picture is a fault; the second play runs to its end.
+  // Nothing the first game left behind may steer the second: it ends where
+  // the first one did, with the same progress file.
   const fs::path again = home.string() + "_again";
   const playthrough::GameReplayOutcome second = playthrough::ReplayGame(Content(), again, Content() / "playthrough.dmo");
   EXPECT_TRUE(second.started);
   EXPECT_EQ(second.exitCode, -1);
   EXPECT_EQ(second.updates, second.demoLength);
+  const std::string secondPath = ProgressFilePath(kPlayerNarrow);
+  ProgressRecord secondProgress;
+  ASSERT_EQ(ReadProgressFile(secondPath, &secondProgress), ProgressLoadResult::kLoaded) << secondPath;
+  EXPECT_EQ(secondProgress.locationName, sProgress.locationName);
+  EXPECT_FALSE(firstBytes.empty());
+  EXPECT_TRUE(ReadBytes(secondPath) == firstBytes) << "the second play's progress file differs from the first's";
   fs::remove_all(again, ignored);
 }
 

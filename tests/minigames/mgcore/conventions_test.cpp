@@ -9,8 +9,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "minigames/RegisterMiniGames.h"
 #include "minigames/common/GameSounds.h"
 #include "minigames/common/PieceLooks.h"
+#include "minigames/common/RandomSources.h"
 #include "minigames/common/Placement.h"
 #include "minigames/common/RunWideValues.h"
 #include "scene/model/SceneObject.h"
@@ -146,6 +148,18 @@ TEST(MiniGameRunValues, OneCallPutsBackTheValuesOfProgramStart) {
   EXPECT_EQ(gMiniGameRunValues.musicDemoStep, 0);
   EXPECT_EQ(gMiniGameRunValues.spiderNextCell, 0);
   EXPECT_EQ(gMiniGameRunValues.spiderLastCell, -1);
+}
+
+TEST(MiniGameRunValues, ANewApplicationsSeedingStartsANewRun) {
+  // An application started after another in one process must see the
+  // once-per-run displays again, or a replayed demo's clicks drift.
+  gMiniGameRunValues.musicDemoStarted = true;
+  gMiniGameRunValues.spiderWinTicks = 7;
+  const MiniGameSeeds saved = GetMiniGameSeeds();
+  SeedMiniGameRandom(1234);
+  SetMiniGameSeeds(saved);
+  EXPECT_FALSE(gMiniGameRunValues.musicDemoStarted);
+  EXPECT_EQ(gMiniGameRunValues.spiderWinTicks, 0);
 }
 
 }  // namespace
