@@ -13,17 +13,13 @@
 #include "core/pak/PakInterface.h"
 #include "render/font/ImageFont.h"
 #include "tests/playthrough/DemoFontServices.h"
+#include "tests/playthrough/InDemoFolderTest.h"
 
 namespace Orvo {
 namespace {
 
-class DemoFontTest : public ::testing::Test {
+class DemoFontTest : public InDemoFolderTest {
  protected:
-  DemoFontTest() : mSavedFolder(std::filesystem::current_path()) {
-    std::filesystem::current_path(std::filesystem::path(SILVA_SOURCE_DIR) / "demo");
-  }
-  ~DemoFontTest() override { std::filesystem::current_path(mSavedFolder); }
-
   void SetUp() override {
     ASSERT_TRUE(gPakInterface.AddArchive("main.pak"));
     ResourceManager manifest(nullptr);
@@ -42,7 +38,6 @@ class DemoFontTest : public ::testing::Test {
     return nullptr;
   }
 
-  std::filesystem::path mSavedFolder;
   DemoFontServices mServices;
   std::unique_ptr<ImageFont> mFont;
 };

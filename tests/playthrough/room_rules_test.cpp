@@ -20,6 +20,7 @@
 #include "scene/model/SceneGeometry.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/SceneObjectMakers.h"
+#include "tests/playthrough/InDemoFolderTest.h"
 
 namespace Orvo {
 namespace {
@@ -46,18 +47,8 @@ std::string Describe(const SceneQuad& q) {
          std::to_string(static_cast<int>(q.mCorners[2].mY)) + ")";
 }
 
-class RoomRulesTest : public ::testing::Test {
+class RoomRulesTest : public DemoScenesTest {
  protected:
-  RoomRulesTest() : mSavedFolder(std::filesystem::current_path()) {
-    std::filesystem::current_path(std::filesystem::path(SILVA_SOURCE_DIR) / "demo");
-  }
-  ~RoomRulesTest() override { std::filesystem::current_path(mSavedFolder); }
-  void SetUp() override {
-    ASSERT_TRUE(gPakInterface.AddArchive("main.pak"));
-    RegisterSceneObjectClasses();
-    RegisterInventoryObjectClass();
-  }
-
   // Every scene a player walks through: the story's locations, the
   // gallery and its rooms.
   static std::vector<std::string> Scenes() {
@@ -77,8 +68,6 @@ class RoomRulesTest : public ::testing::Test {
     scene.GetRoot().UpdateTransformTree();
     return true;
   }
-
-  std::filesystem::path mSavedFolder;
 };
 
 TEST_F(RoomRulesTest, EveryPuzzleRoomHasItsQuestionPanelWithARulesText) {

@@ -25,6 +25,7 @@
 #include "scene/script/SceneEvent.h"
 #include "scene/script/conditions/ConditionCheckVar.h"
 #include "sceneobjects/SceneObjectMakers.h"
+#include "tests/playthrough/InDemoFolderTest.h"
 #include "sceneobjects/drawables/SceneSprite.h"
 
 namespace Orvo {
@@ -35,18 +36,8 @@ void ForEach(SceneObject& object, const std::function<void(SceneObject&)>& visit
   for (SceneObject* child = object.FirstChild(); child != nullptr; child = child->NextSibling()) ForEach(*child, visit);
 }
 
-class StoryContentTest : public ::testing::Test {
+class StoryContentTest : public DemoScenesTest {
  protected:
-  StoryContentTest() : mSavedFolder(std::filesystem::current_path()) {
-    std::filesystem::current_path(std::filesystem::path(SILVA_SOURCE_DIR) / "demo");
-  }
-  ~StoryContentTest() override { std::filesystem::current_path(mSavedFolder); }
-  void SetUp() override {
-    ASSERT_TRUE(gPakInterface.AddArchive("main.pak"));
-    RegisterSceneObjectClasses();
-    RegisterInventoryObjectClass();
-  }
-
   // The objects of the scene in walk order (root first, depth first).
   static std::vector<SceneObject*> Objects(AnimationContainer& scene) {
     std::vector<SceneObject*> all;
@@ -69,8 +60,6 @@ class StoryContentTest : public ::testing::Test {
     }
     return paths;
   }
-
-  std::filesystem::path mSavedFolder;
 };
 
 struct SearchCase {
