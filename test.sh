@@ -23,10 +23,15 @@ window_labels="realwindow|gl"
 # ctest_step <dir> <ctest args...>: runs tests of one build (through the
 # command in `runner`, if any); on a failure the failed tests run once more,
 # alone, so their output stands at the end of the log.
+# What failed is named again at the very end of the log (failed_log), where a
+# log cut to its tail still shows it.
 runner=()
+failed_log="$PWD/build/failed-steps.txt"
+rm -f "$failed_log"
 ctest_step() {
   local dir="$1"; shift
   if (cd "$dir" && "${runner[@]}" ctest --output-on-failure -j "$jobs" "$@"); then return 0; fi
+  { echo "$dir, ctest $*:"; sed 's/^/  /' "$dir/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || echo "  (no test ran)"; } >> "$failed_log"
   echo "== Failed tests of $dir, run again alone"
   (cd "$dir" && "${runner[@]}" ctest --rerun-failed --output-on-failure) || true
   return 8
@@ -86,4 +91,8 @@ step=$SECONDS
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/asan "$@" || status=$?
 elapsed "Sanitizer tests" $step
 elapsed "All of test.sh" $start
+if [ -s "$failed_log" ]; then
+  echo "== Failed:"
+  cat "$failed_log"
+fi
 exit $status
