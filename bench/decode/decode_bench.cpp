@@ -161,6 +161,18 @@ struct Bytes {
   ~Bytes() { std::free(data); }
 };
 
+// A picture's own fresh array, as every loaded picture gets: reusing one
+// buffer would spare the library the page faults a new picture costs.
+struct Pixels {
+  std::unique_ptr<uint32_t[]> words;
+  size_t count = 0;
+  void Allocate(size_t n) {
+    words.reset(new uint32_t[n]);
+    count = n;
+  }
+  uint32_t* data() { return words.get(); }
+};
+
 struct JpegError {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
@@ -168,7 +180,7 @@ struct JpegError {
 
 [[noreturn]] void JpegFail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
 
-bool LibJpeg(const Bytes& file, std::vector<uint32_t>& out) {
+bool LibJpeg(const Bytes& file, Pixels& out) {
   jpeg_decompress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.pub);
@@ -182,7 +194,7 @@ bool LibJpeg(const Bytes& file, std::vector<uint32_t>& out) {
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_EXT_BGRA;
   jpeg_start_decompress(&cinfo);
-  out.resize(static_cast<size_t>(cinfo.output_width) * cinfo.output_height);
+  out.Allocate(static_cast<size_t>(cinfo.output_width) * cinfo.output_height);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = reinterpret_cast<JSAMPROW>(out.data() + static_cast<size_t>(cinfo.output_scanline) * cinfo.output_width);
     jpeg_read_scanlines(&cinfo, &row, 1);
@@ -192,12 +204,12 @@ bool LibJpeg(const Bytes& file, std::vector<uint32_t>& out) {
   return true;
 }
 
-bool LibPng(const Bytes& file, std::vector<uint32_t>& out) {
+bool LibPng(const Bytes& file, Pixels& out) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, file.data, file.size)) return false;
   image.format = PNG_FORMAT_BGRA;
-  out.resize(PNG_IMAGE_SIZE(image) / 4);
+  out.Allocate(PNG_IMAGE_SIZE(image) / 4);
   if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
     png_image_free(&image);
     return false;
@@ -207,8 +219,8 @@ bool LibPng(const Bytes& file, std::vector<uint32_t>& out) {
 
 __attribute__((noinline)) size_t DecodeSetLibrary(const PictureSet& set) {
   size_t pixels = 0;
-  std::vector<uint32_t> out;
   for (const std::string& name : set.files) {
+    Pixels out;
     bool ok = false;
     if (EndsWith(name, ".png") || EndsWith(name, ".jpg")) {
       Bytes file;
@@ -217,9 +229,12 @@ __attribute__((noinline)) size_t DecodeSetLibrary(const PictureSet& set) {
     } else {
       std::unique_ptr<ImageLib::Image> other = ImageLib::ReadImage(name, false);
       ok = other != nullptr;
-      if (ok) out.assign(other->GetBits(), other->GetBits() + static_cast<size_t>(other->GetWidth()) * other->GetHeight());
+      if (ok) {
+        out.count = static_cast<size_t>(other->GetWidth()) * other->GetHeight();
+        out.words = other->ReleaseBits();
+      }
     }
-    if (ok) pixels += out.size();
+    if (ok) pixels += out.count;
     benchmark::DoNotOptimize(out.data());
   }
   return pixels;
