@@ -15,8 +15,8 @@
 //            of the "Loading" group (main.pak), the particle presets'
 //            pictures and the first splash picture
 //   loading  the loading thread's pictures: the framework group "Game" with
-//            its alpha pictures, and the resource list's groups the loading
-//            thread loads ("INTERFACE", "Menu")
+//            its alpha pictures, and those of the resource list's groups the
+//            loading thread loads ("INTERFACE", "Menu") not preloaded before
 // Goals: start within 1.2 and loading within 1.3 times the libraries, in
 // instructions. For those, run one set once on each side under callgrind:
 //   cd demo && SILVA_DECODE_ONCE=start valgrind --tool=callgrind
@@ -145,11 +145,16 @@ PictureSet LoadingSet() {
       if (!image.mAlphaGridImage.empty()) Add(set, image.mAlphaGridImage);
     }
   }
+  // Pictures the start preloaded, or listed twice, are held already.
   const ResourceListFile list = ReadResourceList("data\\resources.xml");
+  std::set<std::string> held;
+  for (const ResourceListGroup& g : list.groups)
+    for (const ResourceListItem& item : g.items)
+      if (item.preload) held.insert(item.path);
   for (const char* group : {"INTERFACE", "Menu"})
     if (const ResourceListGroup* g = list.FindGroup(group))
       for (const ResourceListItem& item : g->items)
-        if (item.kind == ResourceListItem::Kind::kImage) Add(set, item.path);
+        if (item.kind == ResourceListItem::Kind::kImage && held.insert(item.path).second) Add(set, item.path);
   return set;
 }
 

@@ -93,7 +93,7 @@ void ResourceCache::LoadGroup(const std::string& listPath, const std::string& gr
   // entries are acquired in order below. Only where the cache loads through
   // the application's picture loader: a host of its own may not read files.
   std::vector<std::string> ahead;
-  if (mDefaultHost) {
+  if (mDefaultHost && gApp != nullptr) {
     std::lock_guard<std::mutex> lock(mLock);
     std::set<std::string> listed;
     for (const ResourceListGroup* g : groups)
