@@ -5,7 +5,7 @@
 #include "render/d3d/D3DInterface.h"
 #include "render/display/DDImage.h"
 #include "render/display/DDInterface.h"
-#include "render/image/files/ImageLib.h"
+#include "render/image/files/ReadImageInto.h"
 
 namespace Orvo {
 
@@ -86,12 +86,10 @@ void AppImageRegistry::DeleteImagesExtraBuffers() {
 
 DDImage* AppImageRegistry::LoadDisplayImage(const std::string& fileName, bool commitBits) {
   if (mDisplay == nullptr) return nullptr;
-  std::unique_ptr<ImageLib::Image> loaded = ImageLib::ReadImage(fileName, true);
-  if (loaded == nullptr || loaded->GetBits() == nullptr) return nullptr;
-  auto* image = new DDImage(mDisplay);
+  auto image = std::make_unique<DDImage>(mDisplay);
+  if (!ReadImageInto(*image, fileName, commitBits)) return nullptr;
   image->SetFilePath(fileName);
-  image->SetBits(loaded->GetBits(), loaded->GetWidth(), loaded->GetHeight(), commitBits);
-  return image;
+  return image.release();
 }
 
 DDImage* AppImageRegistry::CopyImage(Image* image) {
@@ -122,14 +120,29 @@ SharedImageHandle& AppImageRegistry::GetSharedImage(SharedImageHandle& handle, c
                                                     const std::string& variant, bool* created) {
   const auto key = std::make_pair(Upper(fileName), Upper(variant));
   handle.Release();
+  const bool empty = !fileName.empty() && fileName[0] == '!';
+  {
+    platform::ScopedLock lock(Lock());
+    auto found = mSharedImages.find(key);
+    if (found != mSharedImages.end() || empty) {
+      auto [it, inserted] = mSharedImages.try_emplace(key);
+      handle.AssignEntry(&it->second);
+      if (created != nullptr) *created = inserted;
+      if (inserted) it->second.mImage = new DDImage(mDisplay);
+      return handle;
+    }
+  }
+  // Decoded without the display's lock, which the main thread needs to
+  // draw: a picture read on the loading thread would stop the frames for
+  // as long as it takes. A thread that asked for the same file meanwhile
+  // may have put its own picture in first; then that one is the entry's.
+  DDImage* loaded = LoadDisplayImage(fileName, false);
   platform::ScopedLock lock(Lock());
   auto [it, inserted] = mSharedImages.try_emplace(key);
   handle.AssignEntry(&it->second);
   if (created != nullptr) *created = inserted;
-  if (inserted) {
-    if (!fileName.empty() && fileName[0] == '!') it->second.mImage = new DDImage(mDisplay);
-    else it->second.mImage = LoadDisplayImage(fileName, false);
-  }
+  if (inserted) it->second.mImage = loaded;
+  else delete loaded;
   return handle;
 }
 

@@ -254,6 +254,52 @@ void TextureGrid::Build(MemoryImage* image, TextureFactory& factory) {
   mChangeCounter = image->GetChangeCounter();
 }
 
+void CopyTextureTexelsReference(MemoryImage* image, uint8_t* dest, int32_t pitch, int32_t x, int32_t y, int32_t cw,
+                                int32_t ch, bool padRight, TextureFormat format) {
+  const uint32_t* palette = image->GetPalette();
+  const uint8_t* indices = palette != nullptr ? image->GetIndices() : nullptr;
+  const uint32_t* bits = indices != nullptr ? nullptr : image->GetBits();
+  if (indices == nullptr && bits == nullptr) return;
+  const int32_t bytes = BytesPerTexel(format);
+  const size_t imageWidth = static_cast<size_t>(image->GetWidth());
+  for (int32_t row = 0; row < ch; ++row) {
+    uint8_t* out = dest + static_cast<size_t>(row) * static_cast<size_t>(pitch);
+    const size_t at = static_cast<size_t>(y + row) * imageWidth + static_cast<size_t>(x);
+    for (int32_t col = 0; col <= (padRight ? cw : cw - 1); ++col) {
+      const size_t i = at + static_cast<size_t>(std::min(col, cw - 1));
+      const uint32_t c = indices != nullptr ? palette[indices[i]] : bits[i];
+      uint32_t v = 0;
+      switch (format) {
+        case kTextureA4R4G4B4:
+          v = ((c >> 16) & 0xF000u) | ((c >> 12) & 0x0F00u) | ((c >> 8) & 0x00F0u) | ((c >> 4) & 0x000Fu);
+          break;
+        case kTextureR5G6B5: v = ((c >> 8) & 0xF800u) | ((c >> 5) & 0x07E0u) | ((c >> 3) & 0x001Fu); break;
+        case kTexturePalette8: v = indices != nullptr ? indices[i] : 0u; break;
+        default: v = c; break;
+      }
+      std::memcpy(out + static_cast<size_t>(col) * static_cast<size_t>(bytes), &v, static_cast<size_t>(bytes));
+    }
+  }
+}
+
+void CopyTextureTexels(MemoryImage* image, uint8_t* dest, int32_t pitch, int32_t x, int32_t y, int32_t cw, int32_t ch,
+                       bool padRight, TextureFormat format) {
+  // The common case, 32-bit pixels into a 32-bit texture, is a row copy:
+  // the first frame uploads whole screen-sized pictures.
+  const uint32_t* bits = image->GetPalette() == nullptr ? image->GetBits() : nullptr;
+  if (bits == nullptr || format != kTextureA8R8G8B8) {
+    CopyTextureTexelsReference(image, dest, pitch, x, y, cw, ch, padRight, format);
+    return;
+  }
+  const size_t imageWidth = static_cast<size_t>(image->GetWidth());
+  for (int32_t row = 0; row < ch; ++row) {
+    uint8_t* out = dest + static_cast<size_t>(row) * static_cast<size_t>(pitch);
+    const uint32_t* in = bits + static_cast<size_t>(y + row) * imageWidth + static_cast<size_t>(x);
+    std::memcpy(out, in, static_cast<size_t>(cw) * 4);
+    if (padRight) std::memcpy(out + static_cast<size_t>(cw) * 4, in + cw - 1, 4);
+  }
+}
+
 bool UploadTexturePiece(MemoryImage* image, platform::Soft3DTexture& texture, int32_t x, int32_t y, int32_t width,
                         int32_t height, TextureFormat format) {
   platform::TextureLock lock;
@@ -266,26 +312,7 @@ bool UploadTexturePiece(MemoryImage* image, platform::Soft3DTexture& texture, in
   const uint8_t* indices = palette != nullptr ? image->GetIndices() : nullptr;
   const uint32_t* bits = indices != nullptr ? nullptr : image->GetBits();
   if (cw > 0 && ch > 0 && (indices != nullptr || bits != nullptr)) {
-    const int32_t bytes = BytesPerTexel(format);
-    const size_t imageWidth = static_cast<size_t>(image->GetWidth());
-    for (int32_t row = 0; row < ch; ++row) {
-      uint8_t* out = lock.mBits + static_cast<size_t>(row) * static_cast<size_t>(lock.mPitch);
-      const size_t at = static_cast<size_t>(y + row) * imageWidth + static_cast<size_t>(x);
-      for (int32_t col = 0; col <= (padRight ? cw : cw - 1); ++col) {
-        const size_t i = at + static_cast<size_t>(std::min(col, cw - 1));
-        const uint32_t c = indices != nullptr ? palette[indices[i]] : bits[i];
-        uint32_t v = 0;
-        switch (format) {
-          case kTextureA4R4G4B4:
-            v = ((c >> 16) & 0xF000u) | ((c >> 12) & 0x0F00u) | ((c >> 8) & 0x00F0u) | ((c >> 4) & 0x000Fu);
-            break;
-          case kTextureR5G6B5: v = ((c >> 8) & 0xF800u) | ((c >> 5) & 0x07E0u) | ((c >> 3) & 0x001Fu); break;
-          case kTexturePalette8: v = indices != nullptr ? indices[i] : 0u; break;
-          default: v = c; break;
-        }
-        std::memcpy(out + static_cast<size_t>(col) * static_cast<size_t>(bytes), &v, static_cast<size_t>(bytes));
-      }
-    }
+    CopyTextureTexels(image, lock.mBits, lock.mPitch, x, y, cw, ch, padRight, format);
     if (padDown) {
       const uint8_t* last = lock.mBits + static_cast<size_t>(ch - 1) * static_cast<size_t>(lock.mPitch);
       std::memcpy(lock.mBits + static_cast<size_t>(ch) * static_cast<size_t>(lock.mPitch), last,

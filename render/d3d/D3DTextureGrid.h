@@ -100,4 +100,13 @@ struct TextureGrid {
 bool UploadTexturePiece(MemoryImage* image, platform::Soft3DTexture& texture, int32_t x, int32_t y, int32_t width,
                         int32_t height, TextureFormat format);
 
+// The texels of the image part (x, y, cw x ch) into texture memory of the
+// given row pitch, each row padded by its last texel when padRight. The
+// plain per-texel loop (Reference) stays beside the row copies the common
+// 32-bit case takes, for the tests to compare.
+void CopyTextureTexels(MemoryImage* image, uint8_t* dest, int32_t pitch, int32_t x, int32_t y, int32_t cw, int32_t ch,
+                       bool padRight, TextureFormat format);
+void CopyTextureTexelsReference(MemoryImage* image, uint8_t* dest, int32_t pitch, int32_t x, int32_t y, int32_t cw,
+                                int32_t ch, bool padRight, TextureFormat format);
+
 }  // namespace Orvo

@@ -1,12 +1,15 @@
 // Loading, sharing, looking up and releasing the game's images and fonts.
 #include "scene/resources/ResourceCache.h"
 
+#include <set>
+
 #include "app/AppBase.h"
 #include "app/resources/ResourceManager.h"
 #include "render/d3d/D3DTextureGrid.h"
 #include "render/display/DDImage.h"
 #include "render/font/FontServices.h"
 #include "render/font/ImageFont.h"
+#include "render/image/files/DecodeAhead.h"
 #include "render/image/memory/MemoryImage.h"
 #include "scene/resources/ResourceList.h"
 #include "scene/services/LanguageFolder.h"
@@ -32,14 +35,18 @@ void ResourceCacheHost::CountLoadingStep() {
   if (gApp != nullptr) ++gApp->mLoadingTasksDone;
 }
 
+bool ResourceCacheHost::DrawsThroughPalettes() { return gApp == nullptr || !gApp->Is3DAccelerated(); }
+
 MemoryImage* LoadCacheImage(const std::string& path, ResourceCacheHost* host) {
   if (path.empty()) return nullptr;
   ResourceCacheHost fallback;
-  MemoryImage* image = (host != nullptr ? host : &fallback)->LoadImageFile(RedirectLanguagePath(path));
+  ResourceCacheHost& loader = host != nullptr ? *host : fallback;
+  MemoryImage* image = loader.LoadImageFile(RedirectLanguagePath(path));
   if (image == nullptr) return nullptr;
   image->SetTextureOptions(image->GetTextureOptions() | kTextureNever565);
   image->SetCelRows(1);
-  image->ConvertToPalette();
+  // The 3D path would expand a palette back into pixels for its textures.
+  if (loader.DrawsThroughPalettes()) image->ConvertToPalette();
   return image;
 }
 
@@ -76,11 +83,30 @@ void ResourceCache::LoadGroup(const std::string& listPath, const std::string& gr
   const std::shared_ptr<const ResourceListFile> shared = GetResourceList(listPath);
   const ResourceListFile& list = *shared;
   if (!list.error.empty()) DebugLog("%s", list.error);
+  std::vector<const ResourceListGroup*> groups;
   if (preloadOnly) {
-    for (const ResourceListGroup& g : list.groups) LoadGroupElement(g, g.id, true);
+    for (const ResourceListGroup& g : list.groups) groups.push_back(&g);
   } else if (const ResourceListGroup* g = list.FindGroup(group)) {
-    LoadGroupElement(*g, group, false);
+    groups.push_back(g);
   }
+  // The pictures not held yet are decoded on worker threads while the
+  // entries are acquired in order below. Only where the cache loads through
+  // the application's picture loader: a host of its own may not read files.
+  std::vector<std::string> ahead;
+  if (mDefaultHost && gApp != nullptr) {
+    std::lock_guard<std::mutex> lock(mLock);
+    std::set<std::string> listed;
+    for (const ResourceListGroup* g : groups)
+      for (const ResourceListItem& item : g->items)
+        if (item.kind == ResourceListItem::Kind::kImage && (!preloadOnly || item.preload) &&
+            mImages.FindByPath(item.path) == nullptr && listed.insert(item.path).second)
+          ahead.push_back(RedirectLanguagePath(item.path));
+  }
+  const unsigned workers = ImageLib::DecodeAhead::WorkersToUse();
+  // One picture gains nothing from a worker: the loader would wait for it.
+  std::unique_ptr<ImageLib::DecodeAhead> decoding;
+  if (ahead.size() > 1 && workers > 0) decoding = std::make_unique<ImageLib::DecodeAhead>(std::move(ahead), workers);
+  for (const ResourceListGroup* g : groups) LoadGroupElement(*g, preloadOnly ? g->id : group, preloadOnly);
 }
 
 int32_t ResourceCache::CountResources(const std::string& listPath, const std::string& group, bool preloadOnly) {

@@ -41,6 +41,10 @@ class ResourceCacheHost {
   virtual bool HasFrameworkFont(const std::string& id);
   // One more image or font element gone through (the loading bar's count).
   virtual void CountLoadingStep();
+  // True where pictures are drawn through their palettes: the 2D path. The
+  // 3D path makes its textures from the pixels. By default the
+  // application's display decides.
+  virtual bool DrawsThroughPalettes();
 };
 
 // What a test or a tool sees of one entry.

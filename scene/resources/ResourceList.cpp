@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/pak/PakWholeFile.h"
 #include "core/util/StringUtils.h"
 #include "core/xml/XmlParser.h"
 
@@ -46,7 +45,8 @@ const ResourceListGroup* ResourceListFile::FindGroup(const std::string& id) cons
 
 ResourceListFile ReadResourceList(const std::string& path) {
   ResourceListFile list;
-  if (!FileExists(path.c_str())) return list;
+  // A missing file loads nothing: the parser's open tells, without a second
+  // open of the file to ask first.
   XMLParser parser;
   if (!parser.OpenFile(path)) return list;
   // Depth of the open elements: 1 inside the root, 2 inside a group.

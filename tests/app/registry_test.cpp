@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <thread>
+
 #include "app/AppCursors.h"
 #include "app/AppImageRegistry.h"
 #include "platform/window/DisplayDevice.h"
@@ -8,6 +11,7 @@
 #include "render/d3d/D3DInterface.h"
 #include "render/display/DDInterface.h"
 #include "render/graphics/Graphics.h"
+#include "render/image/files/ImageLib.h"
 #include "render/image/memory/MemoryImage.h"
 
 namespace Orvo {
@@ -30,8 +34,9 @@ class FakeDisplay : public DisplayServices {
 };
 
 struct AppFixture {
-  AppFixture() : device(platform::DisplayDeviceSettings{}, &presenter), driver(&services, &device) {
-    registry = std::make_unique<AppImageRegistry>();
+  explicit AppFixture(std::unique_ptr<AppImageRegistry> images = std::make_unique<AppImageRegistry>())
+      : device(platform::DisplayDeviceSettings{}, &presenter), driver(&services, &device) {
+    registry = std::move(images);
     registry->SetDisplay(&driver);
     SetImageServices(registry.get());
     EXPECT_EQ(driver.StartDisplay(nullptr, true), RESULT_OK);
@@ -132,6 +137,64 @@ TEST(AppImageRegistry, UnreadableFileKeepsAnEmptyEntry) {
   f.registry->GetSharedImage(b, "NO/SUCH/FILE.PNG", "", &created);
   EXPECT_FALSE(created);
   EXPECT_EQ(f.registry->LoadDisplayImage("no/such/file.png", true), nullptr);
+}
+
+// Decodes with the display's lock free for the main thread to draw, and
+// can meet a second load of the same file that finished first.
+class WatchedRegistry : public AppImageRegistry {
+ public:
+  DDImage* LoadDisplayImage(const std::string& fileName, bool commitBits) override {
+    bool taken = false;
+    std::thread other([&] {
+      platform::CriticalSection* lock = GetImageLock();
+      taken = lock->TryEnter();
+      if (taken) lock->Leave();
+    });
+    other.join();
+    lockFreeWhileDecoding = lockFreeWhileDecoding && taken;
+    ++loads;
+    if (racer != nullptr) {
+      // Another load of the same file puts its picture in first.
+      SharedImageHandle* handle = racer;
+      racer = nullptr;
+      GetSharedImage(*handle, fileName, "", &racerCreated);
+    }
+    return AppImageRegistry::LoadDisplayImage(fileName, commitBits);
+  }
+  bool lockFreeWhileDecoding = true;
+  int loads = 0;
+  SharedImageHandle* racer = nullptr;
+  bool racerCreated = false;
+};
+
+TEST(AppImageRegistry, FilesAreDecodedWithoutTheLockAndTheFirstPictureInWins) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "silva_registry_dot.png";
+  ImageLib::Image dot;
+  uint32_t pixel = 0xFF204060u;
+  dot.mWidth = 1;
+  dot.mHeight = 1;
+  dot.mBits = &pixel;
+  ASSERT_TRUE(ImageLib::WritePngFile(file.string(), dot));
+  dot.mBits = nullptr;
+
+  auto watched = std::make_unique<WatchedRegistry>();
+  WatchedRegistry& registry = *watched;
+  AppFixture f(std::move(watched));
+  SharedImageHandle first, second;
+  registry.racer = &second;
+  bool created = true;
+  registry.GetSharedImage(first, file.string(), "", &created);
+  EXPECT_TRUE(registry.lockFreeWhileDecoding);
+  EXPECT_EQ(registry.loads, 2);
+  EXPECT_TRUE(registry.racerCreated);
+  EXPECT_FALSE(created) << "the other load's entry was there first";
+  ASSERT_NE(first.GetSharedImage(), nullptr);
+  EXPECT_EQ(first.GetSharedImage(), second.GetSharedImage());
+  EXPECT_EQ(first.GetSharedImage()->GetBits()[0], pixel);
+  EXPECT_EQ(registry.GetSharedImageCount(), 1u);
+  first.Release();
+  second.Release();
+  std::filesystem::remove(file);
 }
 
 class RecordingCursor : public platform::CursorDevice {

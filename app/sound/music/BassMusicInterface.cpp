@@ -5,6 +5,7 @@
 
 #include "app/sound/music/ModuleMusic.h"
 #include "app/sound/music/MusicStreams.h"
+#include "core/pak/PakWholeFile.h"
 
 namespace Orvo {
 
@@ -50,6 +51,9 @@ void BassMusicInterface::ApplyVolume(Song& song) {
 }
 
 bool BassMusicInterface::LoadMusic(int songId, const std::string& fileName) {
+  // An id already in use keeps its earlier song: its file need not be
+  // opened and decoded only to be dropped.
+  if (mSongs.count(songId) != 0) return FileExists(fileName.c_str());
   const std::string ext = LowerExtension(fileName);
   const bool isModule = ext != "wav" && ext != "ogg" && ext != "mp3";
   std::unique_ptr<platform::AudioStreamSource> source =
@@ -62,13 +66,11 @@ bool BassMusicInterface::LoadMusic(int songId, const std::string& fileName) {
   if (!stream) {
     return false;
   }
-  if (mSongs.count(songId) == 0) {  // an id already in use keeps its earlier song
-    Song song;
-    song.stream = std::move(stream);
-    song.frameBytes = frameBytes;
-    song.isModule = isModule;
-    ApplyVolume(mSongs.emplace(songId, std::move(song)).first->second);
-  }
+  Song song;
+  song.stream = std::move(stream);
+  song.frameBytes = frameBytes;
+  song.isModule = isModule;
+  ApplyVolume(mSongs.emplace(songId, std::move(song)).first->second);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "render/image/files/DecodeAhead.h"
 #include "render/image/files/ImageFileLimits.h"
 
 namespace ImageLib {
@@ -11,17 +12,34 @@ std::atomic<uint32_t> gAlphaImageColor{0xFFFFFF};
 
 Image::~Image() { delete[] mBits; }
 
-std::unique_ptr<Image> Image::Create(int width, int height) {
+namespace {
+
+std::unique_ptr<Image> Allocate(int width, int height, bool zeroed) {
   if (!ImageSizeAllowed(width, height)) return nullptr;
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  uint32_t* bits = new (std::nothrow) uint32_t[count];
+  uint32_t* bits = new (std::nothrow) uint32_t[count + 1];
   if (bits == nullptr) return nullptr;
-  std::memset(bits, 0, count * sizeof(uint32_t));
+  if (zeroed) std::memset(bits, 0, count * sizeof(uint32_t));
+  bits[count] = 0;
   auto image = std::make_unique<Image>();
   image->mWidth = width;
   image->mHeight = height;
   image->mBits = bits;
   return image;
+}
+
+}  // namespace
+
+std::unique_ptr<Image> Image::Create(int width, int height) { return Allocate(width, height, true); }
+
+std::unique_ptr<Image> Image::CreateForOverwrite(int width, int height) { return Allocate(width, height, false); }
+
+std::unique_ptr<uint32_t[]> Image::ReleaseBits() {
+  std::unique_ptr<uint32_t[]> bits(mBits);
+  mBits = nullptr;
+  mWidth = 0;
+  mHeight = 0;
+  return bits;
 }
 
 namespace {
@@ -73,14 +91,18 @@ std::unique_ptr<Image> ReadByBaseName(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<Image> ReadImage(const std::string& path, bool mergeAlpha) {
-  std::unique_ptr<Image> image = ReadByBaseName(path);
-  if (!mergeAlpha) return image;
-
+void ReadImageFiles(const std::string& path, std::unique_ptr<Image>& colour, std::unique_ptr<Image>& alpha) {
+  colour = ReadByBaseName(path);
   const size_t sep = LastSeparator(path);
   const size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
-  const std::string alphaPath = path.substr(0, nameStart) + '_' + path.substr(nameStart);
-  std::unique_ptr<Image> alpha = ReadImage(alphaPath, false);
+  alpha = ReadByBaseName(path.substr(0, nameStart) + '_' + path.substr(nameStart));
+}
+
+std::unique_ptr<Image> ReadImage(const std::string& path, bool mergeAlpha) {
+  if (!mergeAlpha) return ReadByBaseName(path);
+  std::unique_ptr<Image> image;
+  std::unique_ptr<Image> alpha;
+  if (!TakeDecodedAhead(path, image, alpha)) ReadImageFiles(path, image, alpha);
   if (!alpha) return image;
 
   const size_t count = static_cast<size_t>(alpha->mWidth) * static_cast<size_t>(alpha->mHeight);

@@ -26,8 +26,16 @@ class Image {
   Image& operator=(const Image&) = delete;
 
   // A zero-filled picture, or null when the size is not positive, is above
-  // the readers' limit or cannot be allocated.
+  // the readers' limit or cannot be allocated. Its array holds one spare
+  // word past the last pixel, so a memory image can take it over whole.
   static std::unique_ptr<Image> Create(int width, int height);
+  // The same with the pixels left as allocated: for readers that write
+  // every pixel before they return the picture.
+  static std::unique_ptr<Image> CreateForOverwrite(int width, int height);
+
+  // Hands over the array (width x height words and the spare one) and
+  // leaves the picture empty. Only for pictures made by Create.
+  std::unique_ptr<uint32_t[]> ReleaseBits();
 
   int GetWidth() const { return mWidth; }
   int GetHeight() const { return mHeight; }
@@ -47,6 +55,9 @@ extern std::atomic<uint32_t> gAlphaImageColor;
 // only for a matching or absent extension); with mergeAlpha also reads the
 // "_" file beside it and takes its blue byte as alpha.
 std::unique_ptr<Image> ReadImage(const std::string& path, bool mergeAlpha);
+// The two pictures ReadImage(path, true) merges, each null when missing: the
+// colour picture and the "_" alpha picture.
+void ReadImageFiles(const std::string& path, std::unique_ptr<Image>& colour, std::unique_ptr<Image>& alpha);
 
 std::unique_ptr<Image> ReadPngImage(const std::string& path);
 std::unique_ptr<Image> ReadTgaImage(const std::string& path);

@@ -86,9 +86,11 @@ void JpegSkipInput(j_decompress_ptr cinfo, long count) {
   src->pub.bytes_in_buffer -= left;
 }
 
-// Kept out of DecodeJpegRaw so that no smart pointer lives in its frame.
+// Kept out of DecodeJpegRaw so that no smart pointer lives in its frame. Not
+// cleared: every scan line is written (a file cut short included, the rest
+// made up by the library) or no picture is returned.
 Image* NewImage(JDIMENSION width, JDIMENSION height) {
-  return Image::Create(static_cast<int>(width), static_cast<int>(height)).release();
+  return Image::CreateForOverwrite(static_cast<int>(width), static_cast<int>(height)).release();
 }
 
 Image* DecodeJpegRaw(ImageFileSource& source) {

@@ -29,9 +29,11 @@ void PngReadCallback(png_structp png, png_bytep data, size_t length) {
   if (source->Read(data, length) != length) png_error(png, "Read Error");
 }
 
-// Kept out of DecodePngRaw so that no smart pointer lives in its frame.
+// Kept out of DecodePngRaw so that no smart pointer lives in its frame. Not
+// cleared: png_read_image writes every row (every pass of an interlaced
+// file), and a file that ends early gives no picture at all.
 Image* NewPngImage(png_uint_32 width, png_uint_32 height) {
-  return Image::Create(static_cast<int>(width), static_cast<int>(height)).release();
+  return Image::CreateForOverwrite(static_cast<int>(width), static_cast<int>(height)).release();
 }
 
 Image* DecodePngRaw(ImageFileSource& source) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "render/image/ImageServices.h"
+#include "render/image/memory/AlphaScan.h"
 
 namespace Orvo {
 
@@ -113,6 +114,18 @@ void MemoryImage::SetBits(const uint32_t* bits, int32_t width, int32_t height, b
   if (commit) CommitBits();
 }
 
+void MemoryImage::AdoptBits(std::unique_ptr<uint32_t[]> bits, int32_t width, int32_t height, bool commit) {
+  mIndices.reset();
+  mPalette.reset();
+  mWidth = std::max(width, 0);
+  mHeight = std::max(height, 0);
+  mBits = std::move(bits);
+  if (!mBits) AllocateBits();
+  mBits[GetPixelCount()] = kGuardWord;
+  BitsChanged();
+  if (commit) CommitBits();
+}
+
 namespace {
 
 // Undoes the premultiplication into a display format: each channel back to
@@ -175,16 +188,9 @@ void MemoryImage::BitsChanged() {
 void MemoryImage::CommitBits() {
   if (!mBitsChanged || mAlphaFlagsExplicit) return;
   auto scan = [this](const uint32_t* words, size_t count) {
-    mHasTransparency = false;
-    mHasAlpha = false;
-    for (size_t i = 0; i < count; ++i) {
-      const uint32_t a = words[i] >> 24;
-      if (a == 0) {
-        mHasTransparency = true;
-      } else if (a != 255) {
-        mHasAlpha = true;
-      }
-    }
+    const AlphaFlags flags = ScanAlphaFlags(words, count);
+    mHasTransparency = flags.transparency;
+    mHasAlpha = flags.partial;
   };
   if (mBits) {
     scan(mBits.get(), GetPixelCount());

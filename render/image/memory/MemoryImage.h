@@ -84,6 +84,10 @@ class MemoryImage : public Image {
   virtual void DeleteNativeData();
   virtual void Clear();
   virtual void SetBits(const uint32_t* bits, int32_t width, int32_t height, bool commit);
+  // SetBits without the copy: takes over an array of width x height + 1
+  // words, the last one for the guard (a decoded file's, see
+  // ImageLib::Image::ReleaseBits). Null gives a cleared picture.
+  void AdoptBits(std::unique_ptr<uint32_t[]> bits, int32_t width, int32_t height, bool commit);
   // Negative sizes are taken as 0.
   virtual void Create(int32_t width, int32_t height);
   virtual uint32_t* GetBits();

@@ -259,7 +259,10 @@ bool ReadPngIndependently(const std::string& path, int& width, int& height, std:
 
 // --- JPEG ---
 
-Bytes MakeJpeg(int width, int height, int components, const Bytes& samples, int quality) {
+namespace {
+
+Bytes EncodeJpeg(int width, int height, int components, const Bytes& samples, const JpegCoding& coding,
+                 int quality) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);
@@ -273,6 +276,12 @@ Bytes MakeJpeg(int width, int height, int components, const Bytes& samples, int 
   cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
+  if (coding.progressive) jpeg_simple_progression(&cinfo);
+  cinfo.restart_in_rows = coding.restartRows;
+  if (components == 3) {
+    cinfo.comp_info[0].h_samp_factor = coding.hSampling;
+    cinfo.comp_info[0].v_samp_factor = coding.vSampling;
+  }
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(samples.data() + static_cast<size_t>(cinfo.next_scanline) *
@@ -284,6 +293,16 @@ Bytes MakeJpeg(int width, int height, int components, const Bytes& samples, int 
   Bytes result(out, out + outSize);
   std::free(out);
   return result;
+}
+
+}  // namespace
+
+Bytes MakeJpeg(int width, int height, int components, const Bytes& samples, int quality) {
+  return EncodeJpeg(width, height, components, samples, JpegCoding{}, quality);
+}
+
+Bytes MakeJpegCoded(int width, int height, int components, const Bytes& samples, const JpegCoding& coding) {
+  return EncodeJpeg(width, height, components, samples, coding, 95);
 }
 
 // --- JPEG 2000 ---

@@ -80,6 +80,16 @@ bool ReadPngIndependently(const std::string& path, int& width, int& height, std:
 // --- JPEG (written through libjpeg directly) ---
 // components 1 (grey), 3 (RGB) or 4 (CMYK); samples interleaved.
 Bytes MakeJpeg(int width, int height, int components, const Bytes& samples, int quality = 95);
+// The coding choices a reader must follow: progressive scans, restart
+// markers every so many MCU rows, and the first component's sampling
+// factors (2 x 2 is 4:2:0, 2 x 1 is 4:2:2, 1 x 1 is 4:4:4).
+struct JpegCoding {
+  bool progressive = false;
+  int restartRows = 0;
+  int hSampling = 2;
+  int vSampling = 2;
+};
+Bytes MakeJpegCoded(int width, int height, int components, const Bytes& samples, const JpegCoding& coding);
 
 // --- JPEG 2000 (encoded with OpenJPEG) ---
 // Lossless code stream (jp2 false) or JP2 file; components 1 or 3, 8 bits.

@@ -296,5 +296,37 @@ TEST_F(ResourceCacheTest, FillingFromAnotherThreadWhileLookingUp) {
   (void)found;
 }
 
+// Four colours fit a palette; where drawing goes through the pixels (the 3D
+// path) the image keeps them as read, and they are the palette's pixels.
+class FewColourHost : public FakeCacheHost {
+ public:
+  explicit FewColourHost(bool palettes) : mPalettes(palettes) {}
+  MemoryImage* LoadImageFile(const std::string& path) override {
+    MemoryImage* image = FakeCacheHost::LoadImageFile(path);
+    const uint32_t colours[8] = {0xFF102030, 0xFF102030, 0x80FFFFFF, 0x00000000,
+                                 0xFF405060, 0xFF405060, 0xFF102030, 0x80FFFFFF};
+    image->SetBits(colours, 4, 2, true);
+    return image;
+  }
+  bool DrawsThroughPalettes() override { return mPalettes; }
+
+ private:
+  bool mPalettes;
+};
+
+TEST(ResourceCachePalette, OnlyWherePicturesAreDrawnThroughIt) {
+  std::vector<uint32_t> pixels[2];
+  for (const bool palettes : {true, false}) {
+    FewColourHost host(palettes);
+    MemoryImage* image = LoadCacheImage("data\\few.png", &host);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetPalette() != nullptr, palettes) << palettes;
+    const uint32_t* bits = image->GetBits();
+    pixels[palettes ? 1 : 0].assign(bits, bits + image->GetPixelCount());
+    DeleteImage(image);
+  }
+  EXPECT_EQ(pixels[0], pixels[1]);
+}
+
 }  // namespace
 }  // namespace Orvo
