@@ -78,21 +78,21 @@ class HarnessButtonClicks : public InterListener {
 // ---- The resource cache: memory images by id, else files ----
 
 // A test program enters the same rooms again and again: each picture file is
-// decoded and palettised once per process (as the scene cache keeps it) and
-// copied into every host that asks for it. A file written again (another
-// size or time) is read again.
-std::shared_ptr<const MemoryImage> LoadedOnce(const std::string& path) {
+// decoded (and palettised where the cache would) once per process and copied
+// into every host that asks for it. A file written again (another size or
+// time) is read again.
+std::shared_ptr<const MemoryImage> LoadedOnce(const std::string& path, bool palettise) {
   struct Stamp {
     std::uintmax_t size = 0;
     std::filesystem::file_time_type time;
     std::shared_ptr<const MemoryImage> image;
   };
-  auto read = [&path]() -> std::shared_ptr<const MemoryImage> {
+  auto read = [&path, palettise]() -> std::shared_ptr<const MemoryImage> {
     std::unique_ptr<ImageLib::Image> decoded = ImageLib::ReadImage(path, false);
     if (!decoded) return nullptr;
     auto image = std::make_shared<MemoryImage>(nullptr);
     image->SetBits(decoded->GetBits(), decoded->GetWidth(), decoded->GetHeight(), true);
-    image->ConvertToPalette();
+    if (palettise) image->ConvertToPalette();
     return image;
   };
   static std::mutex guard;
@@ -102,7 +102,7 @@ std::shared_ptr<const MemoryImage> LoadedOnce(const std::string& path) {
   const std::filesystem::file_time_type time = error ? std::filesystem::file_time_type() : std::filesystem::last_write_time(path, error);
   if (error) return read();
   std::lock_guard<std::mutex> lock(guard);
-  Stamp& stamp = loaded[path];
+  Stamp& stamp = loaded[palettise ? path + "\n" : path];
   if (!stamp.image || stamp.size != size || stamp.time != time) {
     stamp.image = read();
     stamp.size = size;
@@ -126,7 +126,7 @@ class HarnessCache : public ResourceCacheHost {
       copy->SetBits(found->second->GetBits(), found->second->GetWidth(), found->second->GetHeight(), true);
       return copy;
     }
-    const std::shared_ptr<const MemoryImage> loaded = LoadedOnce(path);
+    const std::shared_ptr<const MemoryImage> loaded = LoadedOnce(path, DrawsThroughPalettes());
     return loaded ? new MemoryImage(*loaded) : nullptr;
   }
   ImageFont* LoadFontFile(const std::string& path) override {
