@@ -312,9 +312,33 @@ struct TexturedMember {
   static constexpr bool kShortSpansGathered =
       Lanes::kGuardedGather && !Shade::kBilinear &&
       (HasQuads<Shade>::value || HasQuads<typename ConstantColorShade<Shade>::Type>::value);
+  // Two short spans side by side drawn as one row (SpanPair): a shade whose
+  // vector step depends on the colour alone draws both alike.
+  static constexpr bool kPairsGathered = kShortSpansGathered && HasQuads<Shade>::value;
 #else
   static constexpr bool kShortSpansGathered = false;
+  static constexpr bool kPairsGathered = false;
 #endif
+
+  // Spans a and then b, b beginning where a ends, together at most
+  // kShortGatheredSpan pixels; only where kPairsGathered.
+  SILVA_RASTER_SPAN static void SpanPair(Pixel* dest, int32_t countA, const SpanAttributes& startA,
+                                         const SpanAttributes& stepA, int32_t countB, const SpanAttributes& startB,
+                                         const SpanAttributes& stepB, const SpanTexture& texture,
+                                         const RasterColor& color) {
+#if SILVA_RASTER_QUADS
+    if constexpr (kPairsGathered) {
+      Shade shade(startA, stepA, color);
+      const Lanes::SpanSteps a{startA.value[kAttrU], startA.value[kAttrV], stepA.value[kAttrU], stepA.value[kAttrV]};
+      const Lanes::SpanSteps b{startB.value[kAttrU], startB.value[kAttrV], stepB.value[kAttrU], stepB.value[kAttrV]};
+      NearestSpanPair(dest, a, countA, b, countB, texture, shade);
+      return;
+    }
+#endif
+    // Without the vector form no caller asks for a pair.
+    (void)dest, (void)countA, (void)startA, (void)stepA, (void)countB, (void)startB, (void)stepB, (void)texture,
+        (void)color;
+  }
 
   SILVA_RASTER_SPAN static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
                    const SpanTexture& texture, const RasterColor& color) {
@@ -355,6 +379,9 @@ struct GouraudMember {
   static constexpr bool kTintVertices = kTinted;
   static constexpr bool kTexelsOnly = false;
   static constexpr bool kShortSpansGathered = false;
+  static constexpr bool kPairsGathered = false;
+  static void SpanPair(Pixel*, int32_t, const SpanAttributes&, const SpanAttributes&, int32_t, const SpanAttributes&,
+                       const SpanAttributes&, const Triangle&, const RasterColor&) {}
 
   SILVA_RASTER_SPAN static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
                    const Triangle&, const RasterColor&) {

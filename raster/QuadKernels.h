@@ -100,6 +100,36 @@ struct Lanes {
     return _mm256_mask_i32gather_epi32(Zero(), reinterpret_cast<const int*>(bits), index,
                                        _mm256_and_si256(inside, FirstMask(n)), 4);
   }
+  // The same for two spans side by side, pixels first + 0..7 of the row
+  // they make: pixel p reads span a's (u, v) stepped p times while p < na,
+  // else span b's stepped p - na times; pixels from na + nb on stay clear.
+  struct SpanSteps {
+    uint32_t u, v, du, dv;
+  };
+  static Vec GatherGuardedPair(const uint32_t* bits, uint32_t texelCount, uint32_t width, const SpanSteps& a,
+                               int32_t na, const SpanSteps& b, int32_t nb, int32_t first) {
+    const __m256i pixel = _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i inA = _mm256_cmpgt_epi32(_mm256_set1_epi32(na), pixel);
+    const __m256i inB = _mm256_sub_epi32(pixel, _mm256_set1_epi32(na));
+    const auto stepped = [&](uint32_t startA, uint32_t stepA, uint32_t startB, uint32_t stepB) {
+      const __m256i fromA = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(startA)),
+                                             _mm256_mullo_epi32(pixel, _mm256_set1_epi32(static_cast<int>(stepA))));
+      const __m256i fromB = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(startB)),
+                                             _mm256_mullo_epi32(inB, _mm256_set1_epi32(static_cast<int>(stepB))));
+      return _mm256_blendv_epi8(fromB, fromA, inA);
+    };
+    const __m256i us = stepped(a.u, a.du, b.u, b.du);
+    const __m256i vs = stepped(a.v, a.dv, b.v, b.dv);
+    const __m256i index = _mm256_add_epi32(
+        _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(width)), _mm256_srli_epi32(vs, 16)),
+        _mm256_srli_epi32(us, 16));
+    const __m256i bias = _mm256_set1_epi32(INT32_MIN);
+    const __m256i inside = _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_set1_epi32(static_cast<int>(texelCount)), bias),
+                                              _mm256_xor_si256(index, bias));
+    const __m256i drawn = _mm256_cmpgt_epi32(_mm256_set1_epi32(na + nb), pixel);
+    return _mm256_mask_i32gather_epi32(Zero(), reinterpret_cast<const int*>(bits), index,
+                                       _mm256_and_si256(inside, drawn), 4);
+  }
   static Vec Set32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
   static Vec Set16(int16_t v) { return _mm256_set1_epi16(v); }
   static Vec Set8(int8_t v) { return _mm256_set1_epi8(v); }
@@ -201,6 +231,13 @@ struct Lanes {
   // No gather instruction: spans take the reads of SpanFetch.h.
   static constexpr bool kGuardedGather = false;
   static Vec GatherGuarded(const uint32_t*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, int32_t) {
+    return Zero();
+  }
+  struct SpanSteps {
+    uint32_t u, v, du, dv;
+  };
+  static Vec GatherGuardedPair(const uint32_t*, uint32_t, uint32_t, const SpanSteps&, int32_t, const SpanSteps&,
+                               int32_t, int32_t) {
     return Zero();
   }
   static Vec Set32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }

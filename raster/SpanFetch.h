@@ -281,6 +281,32 @@ SILVA_RASTER_INLINE void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uin
   for (; i < count; ++i, u += du, v += dv) shade.Pixel(dest + i, NearestTexel(texture, u, v));
 }
 
+#if SILVA_RASTER_QUADS
+// Two short nearest spans side by side on a row (a turned picture's halves),
+// a first, drawn as the one row they make: every pixel reads its own span's
+// guarded texel, and a shade whose vector step is the same for both spans
+// works a vector at a time. na + nb is at most kShortGatheredSpan.
+template <class Pixel, class Shade>
+SILVA_RASTER_INLINE void NearestSpanPair(Pixel* dest, const Lanes::SpanSteps& a, int32_t na, const Lanes::SpanSteps& b,
+                                         int32_t nb, const SpanTexture& spanTexture, Shade& shade) {
+  const RasterTexture& texture = spanTexture.texture;
+  const int32_t count = na + nb;
+  for (int32_t i = 0; i < count; i += kQuadPixels) {
+    const Quad texels = Lanes::GatherGuardedPair(texture.bits, texture.texelCount,
+                                                 static_cast<uint32_t>(texture.width), a, na, b, nb, i);
+    const int32_t n = std::min<int32_t>(kQuadPixels, count - i);
+    if (n == kQuadPixels) {
+      shade.PixelVector(dest + i, texels);
+      continue;
+    }
+    alignas(32) uint32_t pixels[kQuadPixels];
+    StoreQuad(pixels, Lanes::Select(Lanes::FirstMask(n), Lanes::LoadFirst(dest + i, n), Lanes::Set32(0xFF000000u)));
+    shade.PixelVector(pixels, texels);
+    Lanes::StoreFirst(dest + i, LoadQuad(pixels), n);
+  }
+}
+#endif
+
 // Calls shade.Pixel(pixel, sample) for every pixel of the span with the
 // bilinear sample.
 template <class Pixel, class Shade>
