@@ -3,6 +3,7 @@
 #include "raster/RasterIsa.h"
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "raster/QuadKernels.h"
 #include "raster/SpanFetch.h"
@@ -296,8 +297,9 @@ struct ConstantColorShade<BlendNearestShade<Target, Modulation>> {
   using Type = BlendNearestShade<Target, TintModulation>;
 };
 
-template <class Target, class Shade>
+template <class Target, class ShadeType>
 struct TexturedMember {
+  using Shade = ShadeType;
   using Pixel = typename Target::Pixel;
   using Triangle = SpanTexture;
   static constexpr bool kColors = Shade::kColors;
@@ -305,6 +307,38 @@ struct TexturedMember {
   static constexpr bool kTintVertices = false;
   // A pixel depends on its u and v only through the texel they pick.
   static constexpr bool kTexelsOnly = !Shade::kBilinear;
+#if SILVA_RASTER_QUADS
+  // Short nearest spans read a vector of guarded texels at once (SpanFetch.h).
+  static constexpr bool kShortSpansGathered =
+      Lanes::kGuardedGather && !Shade::kBilinear &&
+      (HasQuads<Shade>::value || HasQuads<typename ConstantColorShade<Shade>::Type>::value);
+  // Two short spans side by side drawn as one row (SpanPair): a shade whose
+  // vector step depends on the colour alone draws both alike.
+  static constexpr bool kPairsGathered = kShortSpansGathered && HasQuads<Shade>::value;
+#else
+  static constexpr bool kShortSpansGathered = false;
+  static constexpr bool kPairsGathered = false;
+#endif
+
+  // Spans a and then b, b beginning where a ends, together at most
+  // kShortGatheredSpan pixels; only where kPairsGathered.
+  SILVA_RASTER_SPAN static void SpanPair(Pixel* dest, int32_t countA, const SpanAttributes& startA,
+                                         const SpanAttributes& stepA, int32_t countB, const SpanAttributes& startB,
+                                         const SpanAttributes& stepB, const SpanTexture& texture,
+                                         const RasterColor& color) {
+#if SILVA_RASTER_QUADS
+    if constexpr (kPairsGathered) {
+      Shade shade(startA, stepA, color);
+      const Lanes::SpanSteps a{startA.value[kAttrU], startA.value[kAttrV], stepA.value[kAttrU], stepA.value[kAttrV]};
+      const Lanes::SpanSteps b{startB.value[kAttrU], startB.value[kAttrV], stepB.value[kAttrU], stepB.value[kAttrV]};
+      NearestSpanPair(dest, a, countA, b, countB, texture, shade);
+      return;
+    }
+#endif
+    // Without the vector form no caller asks for a pair.
+    (void)dest, (void)countA, (void)startA, (void)stepA, (void)countB, (void)startB, (void)stepB, (void)texture,
+        (void)color;
+  }
 
   SILVA_RASTER_SPAN static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
                    const SpanTexture& texture, const RasterColor& color) {
@@ -344,6 +378,10 @@ struct GouraudMember {
   static constexpr bool kTexture = false;
   static constexpr bool kTintVertices = kTinted;
   static constexpr bool kTexelsOnly = false;
+  static constexpr bool kShortSpansGathered = false;
+  static constexpr bool kPairsGathered = false;
+  static void SpanPair(Pixel*, int32_t, const SpanAttributes&, const SpanAttributes&, int32_t, const SpanAttributes&,
+                       const SpanAttributes&, const Triangle&, const RasterColor&) {}
 
   SILVA_RASTER_SPAN static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
                    const Triangle&, const RasterColor&) {
@@ -367,11 +405,59 @@ void FillTriangle(const RasterVertex* vertices, void* destBits, int32_t pitch, c
   WalkTriangle<Member>(vertices, destBits, pitch, texture, color);
 }
 
+// The member a textured member's spans become when their vertex colours do
+// not change along them; void where there is none.
+template <class Member>
+struct ConstantColorTwin {
+  using Type = void;
+};
+template <class Target, class Shade>
+struct ConstantColorTwin<TexturedMember<Target, Shade>> {
+  using Constant = typename ConstantColorShade<Shade>::Type;
+  using Type = std::conditional_t<std::is_void_v<Constant>, void, TexturedMember<Target, Constant>>;
+};
+
+inline bool OneCornerColor(const RasterVertex* corners, int32_t count) {
+  for (int32_t i = 1; i < count; ++i) {
+    if (corners[i].a != corners[0].a || corners[i].r != corners[0].r || corners[i].g != corners[0].g ||
+        corners[i].b != corners[0].b) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The batch filler of a member. Corners of one colour (a sprite drawn in the
+// colour of its context) give every span that colour unchanged: the twin
+// walks them without stepping the colours, drawing with the factors each span
+// would take.
+template <class Member>
+void WalkBatch(const RasterVertex* corners, int32_t triangleCount, void* destBits, int32_t pitch,
+               const RasterTexture& texture, const RasterColor& color) {
+  using Twin = typename ConstantColorTwin<Member>::Type;
+  if constexpr (!std::is_void_v<Twin>) {
+    if (triangleCount > 0 && OneCornerColor(corners, 3 * triangleCount)) {
+      SpanAttributes start{};
+      start.value[kAttrA] = static_cast<uint32_t>(corners[0].a);
+      start.value[kAttrR] = static_cast<uint32_t>(corners[0].r);
+      start.value[kAttrG] = static_cast<uint32_t>(corners[0].g);
+      start.value[kAttrB] = static_cast<uint32_t>(corners[0].b);
+      const SpanAttributes still{};
+      const Factors k = decltype(std::declval<typename Member::Shade>().modulation)(start, still, color).Get();
+      const RasterColor factors{static_cast<int32_t>(k.a), static_cast<int32_t>(k.r), static_cast<int32_t>(k.g),
+                                static_cast<int32_t>(k.b)};
+      WalkTriangles<Twin>(corners, triangleCount, destBits, pitch, texture, factors);
+      return;
+    }
+  }
+  WalkTriangles<Member>(corners, triangleCount, destBits, pitch, texture, color);
+}
+
 // One table entry and its batch twin from the same member.
 template <class Member>
 void SetFiller(TriangleFiller* group, BatchFillerEntry* batchGroup, uint32_t bits) {
   group[bits] = FillTriangle<Member>;
-  batchGroup[bits] = BatchFillerEntry{FillTriangle<Member>, WalkTriangles<Member>};
+  batchGroup[bits] = BatchFillerEntry{FillTriangle<Member>, WalkBatch<Member>};
 }
 
 // Stores the members of one format group into its 32 table entries and their

@@ -79,6 +79,57 @@ struct Lanes {
     return _mm256_mask_i32gather_epi32(Zero(), reinterpret_cast<const int*>(row), _mm256_srli_epi32(columns.u, 16),
                                        FirstMask(n), 4);
   }
+  // NearestTexel for the first n (0..8) pixels of a span stepping (u, v) by
+  // (du, dv): the index in wrapping 32-bit arithmetic, read only below the
+  // texel count; the other lanes, and the rest, clear.
+  static constexpr bool kGuardedGather = true;
+  static Vec GatherGuarded(const uint32_t* bits, uint32_t texelCount, uint32_t width, uint32_t u, uint32_t v,
+                           uint32_t du, uint32_t dv, int32_t n) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i us = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)),
+                                        _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(du))));
+    const __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)),
+                                        _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(dv))));
+    const __m256i index = _mm256_add_epi32(
+        _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(width)), _mm256_srli_epi32(vs, 16)),
+        _mm256_srli_epi32(us, 16));
+    // index < texelCount, unsigned: both moved by 2^31 and compared signed.
+    const __m256i bias = _mm256_set1_epi32(INT32_MIN);
+    const __m256i inside = _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_set1_epi32(static_cast<int>(texelCount)), bias),
+                                              _mm256_xor_si256(index, bias));
+    return _mm256_mask_i32gather_epi32(Zero(), reinterpret_cast<const int*>(bits), index,
+                                       _mm256_and_si256(inside, FirstMask(n)), 4);
+  }
+  // The same for two spans side by side, pixels first + 0..7 of the row
+  // they make: pixel p reads span a's (u, v) stepped p times while p < na,
+  // else span b's stepped p - na times; pixels from na + nb on stay clear.
+  struct SpanSteps {
+    uint32_t u, v, du, dv;
+  };
+  static Vec GatherGuardedPair(const uint32_t* bits, uint32_t texelCount, uint32_t width, const SpanSteps& a,
+                               int32_t na, const SpanSteps& b, int32_t nb, int32_t first) {
+    const __m256i pixel = _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i inA = _mm256_cmpgt_epi32(_mm256_set1_epi32(na), pixel);
+    const __m256i inB = _mm256_sub_epi32(pixel, _mm256_set1_epi32(na));
+    const auto stepped = [&](uint32_t startA, uint32_t stepA, uint32_t startB, uint32_t stepB) {
+      const __m256i fromA = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(startA)),
+                                             _mm256_mullo_epi32(pixel, _mm256_set1_epi32(static_cast<int>(stepA))));
+      const __m256i fromB = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(startB)),
+                                             _mm256_mullo_epi32(inB, _mm256_set1_epi32(static_cast<int>(stepB))));
+      return _mm256_blendv_epi8(fromB, fromA, inA);
+    };
+    const __m256i us = stepped(a.u, a.du, b.u, b.du);
+    const __m256i vs = stepped(a.v, a.dv, b.v, b.dv);
+    const __m256i index = _mm256_add_epi32(
+        _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(width)), _mm256_srli_epi32(vs, 16)),
+        _mm256_srli_epi32(us, 16));
+    const __m256i bias = _mm256_set1_epi32(INT32_MIN);
+    const __m256i inside = _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_set1_epi32(static_cast<int>(texelCount)), bias),
+                                              _mm256_xor_si256(index, bias));
+    const __m256i drawn = _mm256_cmpgt_epi32(_mm256_set1_epi32(na + nb), pixel);
+    return _mm256_mask_i32gather_epi32(Zero(), reinterpret_cast<const int*>(bits), index,
+                                       _mm256_and_si256(inside, drawn), 4);
+  }
   static Vec Set32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
   static Vec Set16(int16_t v) { return _mm256_set1_epi16(v); }
   static Vec Set8(int8_t v) { return _mm256_set1_epi8(v); }
@@ -128,6 +179,8 @@ struct Lanes {
     for (int32_t i = 0; i < n; ++i) p[i] = words[i];
   }
   static Vec Zero() { return _mm_setzero_si128(); }
+  // The first n (0..4) words all ones, the rest clear.
+  static Vec FirstMask(int32_t n) { return _mm_cmpgt_epi32(_mm_set1_epi32(n), _mm_setr_epi32(0, 1, 2, 3)); }
   // The u of the next four pixels in a row, u + i × du for i = 0..3, and
   // the step to the next four.
   struct Columns {
@@ -175,6 +228,18 @@ struct Lanes {
   static constexpr bool kNeighbourColumns = false;
   static Vec NeighbourNext(const uint32_t* row, Columns& c) { return GatherNext(row, c); }
 #endif
+  // No gather instruction: spans take the reads of SpanFetch.h.
+  static constexpr bool kGuardedGather = false;
+  static Vec GatherGuarded(const uint32_t*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, int32_t) {
+    return Zero();
+  }
+  struct SpanSteps {
+    uint32_t u, v, du, dv;
+  };
+  static Vec GatherGuardedPair(const uint32_t*, uint32_t, uint32_t, const SpanSteps&, int32_t, const SpanSteps&,
+                               int32_t, int32_t) {
+    return Zero();
+  }
   static Vec Set32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
   static Vec Set16(int16_t v) { return _mm_set1_epi16(v); }
   static Vec Set8(int8_t v) { return _mm_set1_epi8(v); }

@@ -27,6 +27,14 @@ template <class Shade>
 struct HasQuads<Shade, std::void_t<decltype(Shade::kQuads)>> : std::bool_constant<Shade::kQuads> {};
 #endif
 
+// The longest span read a vector of guarded texels at a time where the
+// processor gathers (longer ones find the run inside the texture).
+#if SILVA_RASTER_QUADS
+constexpr int32_t kShortGatheredSpan = 2 * kQuadPixels;
+#else
+constexpr int32_t kShortGatheredSpan = 0;
+#endif
+
 struct PixelRange {
   int32_t begin;
   int32_t end;
@@ -195,6 +203,30 @@ SILVA_RASTER_INLINE void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uin
       return;
     }
   }
+#if SILVA_RASTER_QUADS
+  if constexpr (HasQuads<Shade>::value && Lanes::kGuardedGather) {
+    if (count <= kShortGatheredSpan) {
+      // A turned sprite's short rows: every pixel's guarded read at once, a
+      // vector at a time, instead of finding the run inside the texture.
+      for (int32_t i = 0; i < count; i += kQuadPixels, u += du * kQuadPixels, v += dv * kQuadPixels) {
+        const int32_t n = std::min<int32_t>(kQuadPixels, count - i);
+        const Quad texels = Lanes::GatherGuarded(texture.bits, texture.texelCount, static_cast<uint32_t>(width), u, v,
+                                                 du, dv, n);
+        if (n == kQuadPixels) {
+          shade.PixelVector(dest + i, texels);
+          continue;
+        }
+        // The rest through a padded vector whose padding lanes are opaque
+        // black under clear texels, worked on in the copy and never stored.
+        alignas(32) uint32_t pixels[kQuadPixels];
+        StoreQuad(pixels, Lanes::Select(Lanes::FirstMask(n), Lanes::LoadFirst(dest + i, n), Lanes::Set32(0xFF000000u)));
+        shade.PixelVector(pixels, texels);
+        Lanes::StoreFirst(dest + i, LoadQuad(pixels), n);
+      }
+      return;
+    }
+  }
+#endif
   const PixelRange inside = Intersect(LinearRangeInside(u, du, count, width << 16),
                                       LinearRangeInside(v, dv, count, spanTexture.rows << 16));
   int32_t i = 0;
@@ -248,6 +280,32 @@ SILVA_RASTER_INLINE void NearestSpan(Pixel* dest, int32_t count, uint32_t u, uin
   }
   for (; i < count; ++i, u += du, v += dv) shade.Pixel(dest + i, NearestTexel(texture, u, v));
 }
+
+#if SILVA_RASTER_QUADS
+// Two short nearest spans side by side on a row (a turned picture's halves),
+// a first, drawn as the one row they make: every pixel reads its own span's
+// guarded texel, and a shade whose vector step is the same for both spans
+// works a vector at a time. na + nb is at most kShortGatheredSpan.
+template <class Pixel, class Shade>
+SILVA_RASTER_INLINE void NearestSpanPair(Pixel* dest, const Lanes::SpanSteps& a, int32_t na, const Lanes::SpanSteps& b,
+                                         int32_t nb, const SpanTexture& spanTexture, Shade& shade) {
+  const RasterTexture& texture = spanTexture.texture;
+  const int32_t count = na + nb;
+  for (int32_t i = 0; i < count; i += kQuadPixels) {
+    const Quad texels = Lanes::GatherGuardedPair(texture.bits, texture.texelCount,
+                                                 static_cast<uint32_t>(texture.width), a, na, b, nb, i);
+    const int32_t n = std::min<int32_t>(kQuadPixels, count - i);
+    if (n == kQuadPixels) {
+      shade.PixelVector(dest + i, texels);
+      continue;
+    }
+    alignas(32) uint32_t pixels[kQuadPixels];
+    StoreQuad(pixels, Lanes::Select(Lanes::FirstMask(n), Lanes::LoadFirst(dest + i, n), Lanes::Set32(0xFF000000u)));
+    shade.PixelVector(pixels, texels);
+    Lanes::StoreFirst(dest + i, LoadQuad(pixels), n);
+  }
+}
+#endif
 
 // Calls shade.Pixel(pixel, sample) for every pixel of the span with the
 // bilinear sample.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "raster/RasterTypes.h"
+#include "raster/SpanFetch.h"
 #include "raster/TriangleWalk.h"
 
 // The triangles of one strip (the two halves of a quad, the fans of clipped
@@ -216,7 +217,23 @@ void DrawRowPairs(TriangleRows<Member>& first, TriangleRows<Member>& second, voi
   RowSpan a{};
   RowSpan b{};
   auto drawRow = [&](int32_t r) {
-    if (a.count > 0 && b.count > 0) {
+    // Two short spans of a turned picture cost less drawn apart than the
+    // test whether they join.
+    const bool shortSpans = Member::kShortSpansGathered && a.count <= kShortGatheredSpan && b.count <= kShortGatheredSpan;
+    if constexpr (Member::kPairsGathered) {
+      // Side by side and short: one row of each pixel's own texels.
+      if (a.count > 0 && b.count > 0 && a.count + b.count <= kShortGatheredSpan) {
+        const bool aLeft = a.first <= b.first;
+        const RowSpan& left = aLeft ? a : b;
+        const RowSpan& right = aLeft ? b : a;
+        if (int64_t{left.first} + (int64_t{left.count} << 16) == right.first) {
+          Member::SpanPair(row + (left.first >> 16), left.count, left.start, aLeft ? firstStep : secondStep,
+                           right.count, right.start, aLeft ? secondStep : firstStep, shared, color);
+          return;
+        }
+      }
+    }
+    if (a.count > 0 && b.count > 0 && !shortSpans) {
       const bool aLeft = a.first <= b.first;
       const RowSpan& left = aLeft ? a : b;
       const RowSpan& right = aLeft ? b : a;

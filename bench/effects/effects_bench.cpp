@@ -358,6 +358,11 @@ void BM_Pixman(benchmark::State& state) {
   const std::vector<RecordedQuad> quads = RecordPeak(peak);
   for (auto _ : state) frame->Draw(quads);
   state.counters["quads"] = static_cast<double>(quads.size());
+  state.counters["visible"] = static_cast<double>(std::count_if(quads.begin(), quads.end(), [](const RecordedQuad& q) {
+    return std::any_of(std::begin(q.corners), std::end(q.corners), [](const TexVertex& v) {
+      return v.x > -16 && v.x < kFrameWidth + 16 && v.y > -16 && v.y < kFrameHeight + 16;
+    });
+  }));
 }
 
 // Ours and pixman's turn about in one loop (bench/Paired.h).

@@ -12,6 +12,7 @@
 // The transformed operations (images, fills and bitmap-font text through a
 // 3 x 3 matrix) read the same state; they live in GraphicsTransformed.cpp.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -159,6 +160,9 @@ class Graphics {
                                        int32_t* indentAndLastLineWidth = nullptr);
 
  private:
+  // Whether a transformed quad's placed corners (before the translation) lie
+  // wholly beyond one edge of the destination.
+  bool LiesBeyondDestination(const std::array<FloatPoint, 4>& corners) const;
   // trunc(translation + coordinate), kept in the int range.
   int32_t TranslatedX(int32_t x) const;
   int32_t TranslatedY(int32_t y) const;

@@ -144,6 +144,27 @@ int32_t Graphics::ClipTriangleToClipRect(const TexVertex* triangle, TexVertex* o
   return ClipTriangle(triangle, bounds, out);
 }
 
+bool Graphics::LiesBeyondDestination(const std::array<FloatPoint, 4>& corners) const {
+  // Two pixels of margin: the drawing paths never write outside the
+  // destination, whatever their rounding at its edges.
+  constexpr float kMargin = 2.0f;
+  // A destination without a size (a recording stand-in) is never culled.
+  if (mState.mDestImage->GetWidth() <= 0 || mState.mDestImage->GetHeight() <= 0) return false;
+  const float right = static_cast<float>(mState.mDestImage->GetWidth()) + kMargin;
+  const float bottom = static_cast<float>(mState.mDestImage->GetHeight()) + kMargin;
+  bool left = true, above = true, beyondRight = true, below = true;
+  for (const FloatPoint& p : corners) {
+    const float x = p.mX + mState.mTransX;
+    const float y = p.mY + mState.mTransY;
+    // Not a number compares false everywhere: such a quad is never culled.
+    left = left && x < -kMargin;
+    above = above && y < -kMargin;
+    beyondRight = beyondRight && x > right;
+    below = below && y > bottom;
+  }
+  return left || above || beyondRight || below;
+}
+
 void Graphics::DrawImageTransformed(Image* image, const SceneQuad& quad, const Matrix3x3& matrix,
                                     const IntRect& sourceRect) {
   if (image == nullptr || image->GetWidth() <= 0 || image->GetHeight() <= 0) return;
@@ -159,6 +180,12 @@ void Graphics::DrawImageTransformedUV(Image* image, const SceneQuad& quad, const
                                       float v0, float u1, float v1) {
   if (image == nullptr) return;
   const std::array<FloatPoint, 4> c = PlaceQuad(*image, quad, matrix);
+  if (LiesBeyondDestination(c)) {
+    // Nothing of it lands on the destination: a spark fallen below the
+    // screen costs no more than this test.
+    image->SetDrawn(true);
+    return;
+  }
   const uint32_t color = mState.mColor.ToArgb();
   const TexVertex topLeft(c[0].mX, c[0].mY, u0, v0, color);
   const TexVertex topRight(c[1].mX, c[1].mY, u1, v0, color);

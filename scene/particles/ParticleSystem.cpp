@@ -9,6 +9,7 @@
 #include "render/graphics/GraphicsQuad.h"
 #include "render/image/Image.h"
 #include "scene/model/SceneRandom.h"
+#include "scene/particles/ParticleMatrix.h"
 
 namespace Orvo {
 
@@ -37,13 +38,6 @@ float CycleFraction(const Particle& p, int32_t period, float t) {
 
 int ColorChannel(float key, float factor, float multiplier) {
   return std::clamp(RoundHalfToEven(static_cast<double>(key * factor * multiplier)), 0, 255);
-}
-
-// M = X x M: X applies after everything already in M.
-void ApplyAfter(Matrix3x3& m, const Matrix3x3& x) {
-  Matrix3x3 out;
-  x.MultiplyBy(&out, m);
-  m = out;
 }
 
 }  // namespace
@@ -268,25 +262,22 @@ void cParticleSystem::Draw(Graphics& g) {
     const ParticleKey& m = preset->centerKey;
     const ParticleKey& f = preset->finishKey;
 
-    Matrix3x3 matrix;
-    if (p->flags & kParticleBaseTransform) ApplyAfter(matrix, preset->baseTransform);
+    ParticlePlacement placement;
+    if (p->flags & kParticleBaseTransform) placement.baseTransform = &preset->baseTransform;
     if (p->flags & kParticleRotate) {
       const float tr = CycleFraction(*p, preset->rotationPeriod, t);
-      Matrix3x3 rotation;
-      rotation.SetRotation(KeyValue(tr, preset->rotationCenter, s.rotation, m.rotation, f.rotation) + p->angle);
-      ApplyAfter(matrix, rotation);
+      placement.rotate = true;
+      placement.angle = KeyValue(tr, preset->rotationCenter, s.rotation, m.rotation, f.rotation) + p->angle;
     }
     if (p->flags & kParticleScaleKeys) {
       const float ts = CycleFraction(*p, preset->scalePeriod, t);
-      Matrix3x3 scale;
-      scale.SetScale(KeyValue(ts, preset->scaleCenter, s.scaleX, m.scaleX, f.scaleX),
-                     KeyValue(ts, preset->scaleCenter, s.scaleY, m.scaleY, f.scaleY));
-      ApplyAfter(matrix, scale);
+      placement.scale = true;
+      placement.scaleX = KeyValue(ts, preset->scaleCenter, s.scaleX, m.scaleX, f.scaleX);
+      placement.scaleY = KeyValue(ts, preset->scaleCenter, s.scaleY, m.scaleY, f.scaleY);
     }
-    Matrix3x3 translation;
-    translation.SetTranslation(p->position.mX, p->position.mY);
-    ApplyAfter(matrix, translation);
-    ApplyAfter(matrix, mTransform);
+    placement.x = p->position.mX;
+    placement.y = p->position.mY;
+    const Matrix3x3 matrix = ParticleMatrix(placement, mTransform);
 
     g.SetDrawMode((p->flags & kParticleAdditive) ? 1 : 0);
     g.SetColor(RgbaColor(ColorChannel(KeyValue(t, c, s.red, m.red, f.red), p->red, mRedMultiplier),
