@@ -8,12 +8,16 @@
 #include "minigames/common/GameSounds.h"
 #include "minigames/common/Placement.h"
 #include "scene/util/DebugConsole.h"
+#include "sceneobjects/minigame/GameSavedValues.h"
 
 namespace Orvo {
 
 namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
+// The pieces' angles, kept on the game: the pieces are sprites, whose
+// properties the location does not keep.
+constexpr const char* kAngleProperties[3] = {"_fMagnetAngle", "_fHandAngle", "_fKlaxonAngle"};
 
 }  // namespace
 
@@ -37,6 +41,14 @@ void KlaxonMiniGame::RestoreGame() {
   mDragging = false;
   mWon = false;
   mBlocked = false;
+  // A klaxon won or skipped stands as the win left it; one still in play
+  // starts again from the scene's angles.
+  if (GetStatus() != kMiniGameWon && GetStatus() != kMiniGameFinished) return;
+  SceneObject* pieces[3] = {mMagnet, mHand, mKlaxon};
+  for (int32_t i = 0; i < 3; ++i) {
+    float angle = 0.0f;
+    if (pieces[i] != nullptr && ReadSavedFloat(*this, kAngleProperties[i], &angle)) SetCombinedAngle(*pieces[i], angle);
+  }
 }
 
 void KlaxonMiniGame::StepGame(float /*dt*/) {
@@ -118,6 +130,11 @@ void KlaxonMiniGame::Turn(float newMagnetAngle, float delta) {
   SetCombinedAngle(*mMagnet, newMagnetAngle);
   for (SceneObject* follower : {mHand, mKlaxon})
     if (follower != nullptr) SetCombinedAngle(*follower, GetCombinedAngle(*follower) - delta);
+  // Written as they turn: a win (or a skip, which may come in the middle
+  // of a drag) is kept with the angles it left.
+  SceneObject* pieces[3] = {mMagnet, mHand, mKlaxon};
+  for (int32_t i = 0; i < 3; ++i)
+    if (pieces[i] != nullptr) SetFloatProperty(kAngleProperties[i], GetCombinedAngle(*pieces[i]));
 }
 
 bool KlaxonMiniGame::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) {

@@ -14,8 +14,11 @@
 // then won on activation. "LOC_5_MAGNET" loops while turns keep coming and
 // stops 100 ms after the last one.
 //
-// Saves nothing of its own: the base's status, and the pieces' angles kept
-// as the location keeps them.
+// Saved on the game: "_fMagnetAngle", "_fHandAngle", "_fKlaxonAngle"
+// ("%f"), written at every turn and read back only for a game won or
+// skipped, which comes back turned as the win left it; a game still in play
+// starts again from the scene's angles. An angle that is no finite number
+// keeps the scene's.
 
 #include <cstdint>
 

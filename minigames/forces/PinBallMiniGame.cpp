@@ -15,6 +15,7 @@
 #include "scene/model/SceneObject.h"
 #include "scene/util/DebugConsole.h"
 #include "sceneobjects/drawables/ScenePolygonKey.h"
+#include "sceneobjects/minigame/GameSavedValues.h"
 
 namespace Orvo {
 
@@ -30,6 +31,16 @@ constexpr float kChainRadius = 0.01f;
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
 constexpr const char* kPrepareSound = "LOC2_1_PINBALL_PREPARE";
 constexpr const char* kDownSound = "LOC2_1_PINBALL_DOWN";
+// The table as the win left it, kept on the game (the pieces are sprites,
+// whose properties the location does not keep).
+constexpr const char* kBallX = "_fBallX";
+constexpr const char* kBallY = "_fBallY";
+constexpr const char* kBallAngle = "_fBallAngle";
+constexpr const char* kBallScale = "_fBallScale";
+constexpr const char* kBallShown = "_bBallShown";
+constexpr const char* kShadowShown = "_bShadowShown";
+constexpr const char* kBallState = "_iBallState";
+constexpr const char* kKnightStep = "_iKnightStep%i";
 
 // The knight's outline in its own frame, metres.
 const b2Vec2 kKnightOutline[] = {{-0.15f, -0.45f}, {0.15f, -0.15f}, {0.0f, 0.0f},  {0.32f, -0.2f},
@@ -98,6 +109,58 @@ void PinBallMiniGame::InitGame() {
   mState = kPinBallResting;
   mInert = mBall == nullptr || mInnerWall == nullptr || mOuterWall == nullptr || mStartHole == nullptr;
   if (mInert) DebugLog("PinBallMiniGame %s: no ball, walls or start hole to play with; the table stays still", mId);
+}
+
+void PinBallMiniGame::OnWin() {
+  // Nothing moves once the table is won (or skipped): the knights and the
+  // ball are written as they stand, for a later visit to show them so.
+  for (size_t i = 0; i < mKnights.size(); ++i)
+    SetIntProperty(FormatString(kKnightStep, static_cast<int32_t>(i)), mKnightSteps[i]);
+  SetIntProperty(kBallState, mState);
+  if (mBall == nullptr) return;
+  SetFloatProperty(kBallX, CombinedPosition(*mBall).mX);
+  SetFloatProperty(kBallY, CombinedPosition(*mBall).mY);
+  SetFloatProperty(kBallAngle, GetCombinedAngle(*mBall));
+  SetFloatProperty(kBallScale, mBall->mBaseTransform.mScale.mX);
+  SetProperty(kBallShown, mBall->mBaseTransform.mVisible ? "1" : "0");
+  SetProperty(kShadowShown, mShadow != nullptr && mShadow->mBaseTransform.mVisible ? "1" : "0");
+}
+
+void PinBallMiniGame::RestoreGame() {
+  if (GetStatus() != kMiniGameWon && GetStatus() != kMiniGameFinished) return;
+  for (size_t i = 0; i < mKnights.size(); ++i) {
+    int32_t step = 0;
+    if (!ReadSavedIndex(*this, FormatString(kKnightStep, static_cast<int32_t>(i)), kKnightTurns.size(), &step))
+      continue;
+    float turned = 0.0f;
+    for (int32_t s = 0; s < step; ++s) turned += kKnightTurns[s];
+    SetCombinedAngle(*mKnights[i], mKnightStartAngles[i] + turned * kDegrees);
+    mKnightSteps[i] = step;
+  }
+  ScenePoint at;
+  float angle = 0.0f;
+  float scale = 1.0f;
+  bool ballShown = true;
+  bool shadowShown = true;
+  int32_t state = kPinBallResting;
+  const bool saved = mBall != nullptr && ReadSavedFloat(*this, kBallX, &at.mX) &&
+                     ReadSavedFloat(*this, kBallY, &at.mY) && ReadSavedFloat(*this, kBallAngle, &angle) &&
+                     ReadSavedFloat(*this, kBallScale, &scale) && ReadSavedFlag(*this, kBallShown, &ballShown) &&
+                     ReadSavedFlag(*this, kShadowShown, &shadowShown) &&
+                     ReadSavedInt(*this, kBallState, kPinBallResting, kPinBallInFinishHole, &state);
+  // The ball is only ever made smaller.
+  if (!saved || scale <= 0.0f || scale > 1.0f) return;
+  SetBaseScale(*mBall, scale);
+  SetCombinedPosition(*mBall, at);
+  SetCombinedAngle(*mBall, angle);
+  mBall->SetVisible(ballShown);
+  if (mShadow != nullptr) {
+    SetCombinedPosition(*mShadow, ScenePoint(at.mX - kShadowOffset, at.mY));
+    mShadow->SetVisible(shadowShown);
+  }
+  // The table stays still from here (its play state at rest); a ball won in
+  // the launch channel keeps the channel's edges stretched to it.
+  if (state == kPinBallPulled || state == kPinBallLaunched) UpdatePlunger(true);
 }
 
 void PinBallMiniGame::ResetBall() {

@@ -19,7 +19,13 @@
 //
 // A table without "field_perimeter" or "start_hole", or whose walls or
 // start hole cannot be built (see PinBallPhysics.h), stays inert and is won
-// only by Skip. Nothing is saved: a table entered again starts at rest.
+// only by Skip. Nothing of the play is saved: a table entered again starts
+// at rest. A won (or skipped) table is written at the win, on the game:
+// each knight's turn step "_iKnightStep<i>", the ball's place "_fBallX",
+// "_fBallY", "_fBallAngle", "_fBallScale", whether ball and shadow show
+// ("_bBallShown", "_bShadowShown") and the play state "_iBallState"; a later
+// visit shows the table so (values out of range leave that part as the
+// scene has it).
 // The physics steps 0.01 s per update with 10 velocity and 10 position
 // iterations, so the same input gives the same run.
 
@@ -81,7 +87,9 @@ class PinBallMiniGame : public SceneBaseGame, public b2ContactListener {
  protected:
   void InitGame() override;
   void StepGame(float dt) override;
+  void RestoreGame() override;
   bool PressGame(int32_t x, int32_t y, int32_t clickCount) override;
+  void OnWin() override;
 
  private:
   void ResetBall();

@@ -11,12 +11,21 @@
 #include "minigames/common/Placement.h"
 #include "scene/model/SceneObject.h"
 #include "scene/util/DebugConsole.h"
+#include "sceneobjects/minigame/GameSavedValues.h"
 
 namespace Orvo {
 
 namespace {
 
 constexpr const char* kValveSound = "LOC3_1_VALVE_OPEN";
+// The settled board after a win, on the game (the calabashes and the beam
+// are sprites, whose properties the location does not keep); the
+// calabashes numbered from 1 as their names.
+constexpr const char* kBeamAngleProperty = "_fBeamAngle";
+constexpr const char* kHungProperty = "_bHung%i";
+constexpr const char* kArmProperty = "_fArm%i";
+constexpr const char* kPosXProperty = "_fPosX%i";
+constexpr const char* kPosYProperty = "_fPosY%i";
 
 // The ropes in their table order: left bone, right bone, left lock, right
 // lock.
@@ -80,7 +89,11 @@ void ScalesMiniGame::RestoreGame() {
     rope.length = quad.mCorners[3].mY - quad.mCorners[0].mY;
   }
   mLockAngle = mLock != nullptr ? GetCombinedAngle(*mLock) : 0.0f;
-  if (mBeam != nullptr) SetCombinedAngle(*mBeam, kLowerLimit);
+  // A board won or skipped comes back as it settled after the win.
+  const bool won = GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished;
+  if (!won || !RestoreSettled()) {
+    if (mBeam != nullptr) SetCombinedAngle(*mBeam, kLowerLimit);
+  }
   StepBeam();
 }
 
@@ -143,7 +156,7 @@ void ScalesMiniGame::StepBeam() {
   if (mLevelling) {
     // After the win the beam only swings back towards level, at the rate
     // set by OnWin, and stops within 0.05 rad of it.
-    if (std::fabs(angle) > kLevelTolerance) TurnBeamBy(mAngularVelocity);
+    if (std::fabs(angle) > kLevelTolerance && mAngularVelocity != 0.0f) TurnBeamBy(mAngularVelocity);
   } else {
     if ((angle >= kUpperLimit && mAngularAcceleration > 0.0f) || (angle <= kLowerLimit && mAngularAcceleration < 0.0f))
       return;
@@ -204,6 +217,16 @@ bool ScalesMiniGame::IsOnBeam(const ScenePoint& p) const {
 
 void ScalesMiniGame::HangWeight(int32_t index, const ScenePoint& p) {
   CalabashRecord& calabash = mCalabashes[index];
+  ScenePoint at;
+  SnapToBeam(p, &at, &calabash.arm);
+  if (calabash.object != nullptr) SetCombinedPosition(*calabash.object, at);
+  calabash.hung = true;
+  // After the win the beam keeps levelling at its own rate.
+  if (!mLevelling) mAngularVelocity = 0.0f;
+  mHeld = -1;
+}
+
+void ScalesMiniGame::SnapToBeam(const ScenePoint& p, ScenePoint* at, float* arm) const {
   const ScenePoint p0 = PositionOf(mBeam);
   const ScenePoint r = OriginInGameSpace(mRopes[kRightBone].bind);
   // A drop straight above or below the pivot (or a beam with no width to
@@ -220,12 +243,9 @@ void ScalesMiniGame::HangWeight(int32_t index, const ScenePoint& p) {
     if (ExactLength(ScenePoint(unit.mX * whole, unit.mY * whole)) > mHalfLength) whole -= 1.0f;
     v = ScenePoint(unit.mX * whole, unit.mY * whole);
   }
-  if (calabash.object != nullptr) SetCombinedPosition(*calabash.object, ScenePoint(p0.mX + v.mX, p0.mY + v.mY));
-  calabash.arm = ExactLength(v) / kDistanceScale;
-  if (p0.mX > p.mX) calabash.arm = -calabash.arm;
-  calabash.hung = true;
-  mAngularVelocity = 0.0f;
-  mHeld = -1;
+  *at = ScenePoint(p0.mX + v.mX, p0.mY + v.mY);
+  *arm = ExactLength(v) / kDistanceScale;
+  if (p0.mX > p.mX) *arm = -*arm;
 }
 
 bool ScalesMiniGame::PressGame(int32_t x, int32_t y, int32_t /*clickCount*/) {
@@ -257,6 +277,10 @@ void ScalesMiniGame::DropWeight(int32_t x, int32_t y) {
     HangWeight(mHeld, p);
     return;
   }
+  DropOffBeam();
+}
+
+void ScalesMiniGame::DropOffBeam() {
   // Off the beam: it flies back, and the beam stays still until it lands.
   mReturning = mHeld;
   const ScenePoint at = PositionOf(mCalabashes[mHeld].object);
@@ -274,15 +298,9 @@ void ScalesMiniGame::StepReturn() {
     return;
   }
   const ScenePoint at = PositionOf(calabash.object);
-  const ScenePoint rest(at.mX - mOrigin.mX, at.mY - mOrigin.mY);
-  const float step2 = mReturnStep.mX * mReturnStep.mX + mReturnStep.mY * mReturnStep.mY;
-  // A flight whose next step would carry it past its origin lands there:
-  // one that is exactly 5 px away would otherwise step over to 5 px beyond
-  // and fly on for ever.
-  const bool wouldPass = !calabash.hung && step2 > 0.0f && rest.mX * mReturnStep.mX + rest.mY * mReturnStep.mY < step2;
-  if (at.Distance(mOrigin) < kArrivalDistance || wouldPass) {
-    if (wouldPass && at.Distance(mOrigin) >= kArrivalDistance) SetCombinedPosition(*calabash.object, mOrigin);
-    const ScenePoint landed = PositionOf(calabash.object);
+  ScenePoint landed;
+  if (Lands(at, calabash.hung, &landed)) {
+    SetCombinedPosition(*calabash.object, landed);
     if (IsOnBeam(landed)) HangWeight(mReturning, landed);
     mHeld = -1;
     mReturning = -1;
@@ -291,14 +309,94 @@ void ScalesMiniGame::StepReturn() {
   SetCombinedPosition(*calabash.object, ScenePoint(at.mX - mReturnStep.mX, at.mY - mReturnStep.mY));
 }
 
+bool ScalesMiniGame::Lands(const ScenePoint& at, bool hung, ScenePoint* landed) const {
+  const ScenePoint rest(at.mX - mOrigin.mX, at.mY - mOrigin.mY);
+  const float step2 = mReturnStep.mX * mReturnStep.mX + mReturnStep.mY * mReturnStep.mY;
+  // A flight whose next step would carry it past its origin lands there:
+  // one that is exactly 5 px away would otherwise step over to 5 px beyond
+  // and fly on for ever.
+  const bool wouldPass = !hung && step2 > 0.0f && rest.mX * mReturnStep.mX + rest.mY * mReturnStep.mY < step2;
+  const bool near = at.Distance(mOrigin) < kArrivalDistance;
+  if (!near && !wouldPass) return false;
+  *landed = near ? at : mOrigin;
+  return true;
+}
+
 void ScalesMiniGame::MouseMove(int32_t x, int32_t y) {
   if (GetStatus() != kMiniGameActive || mHeld == -1 || mReturning != -1) return;
   if (SceneObject* carried = mCalabashes[mHeld].object) SetCombinedPosition(*carried, ToGameSpace(x, y));
 }
 
 void ScalesMiniGame::OnWin() {
+  // A calabash carried at a skip is let go off the beam: it flies back to
+  // where it was taken, instead of hanging in the air for good with the
+  // beam held still. One already hung again during its flight stays hung.
+  if (mHeld != -1 && mReturning == -1) DropOffBeam();
+  if (mReturning != -1 && mCalabashes[mReturning].hung) mHeld = mReturning = -1;
   mLevelling = true;
   mAngularVelocity = -(GetBeamAngle() * kLevellingFactor / kTimeScale);
+  WriteSettled();
+}
+
+void ScalesMiniGame::WriteSettled() {
+  // What the board comes to once the flight home and the levelling have
+  // run: a visit elsewhere before then comes back to it at once.
+  bool hung[kCalabashCount];
+  float arm[kCalabashCount];
+  ScenePoint at[kCalabashCount];
+  for (int32_t k = 0; k < kCalabashCount; ++k) {
+    hung[k] = mCalabashes[k].hung;
+    arm[k] = mCalabashes[k].arm;
+    at[k] = PositionOf(mCalabashes[k].object);
+  }
+  if (mReturning != -1 && mCalabashes[mReturning].object != nullptr) {
+    ScenePoint p = at[mReturning];
+    ScenePoint landed;
+    // The flight closes in on its origin 10 px a tick; the bound only
+    // guards against a step that does not.
+    for (int32_t tick = 0; tick < 100000 && !Lands(p, false, &landed); ++tick)
+      p = ScenePoint(p.mX - mReturnStep.mX, p.mY - mReturnStep.mY);
+    at[mReturning] = landed;
+    // The beam stands still during the flight: it lands on the beam as it
+    // is now.
+    if (IsOnBeam(landed)) {
+      SnapToBeam(landed, &at[mReturning], &arm[mReturning]);
+      hung[mReturning] = true;
+    }
+  }
+  float angle = GetBeamAngle();
+  for (int32_t tick = 0; tick < 100000 && mAngularVelocity != 0.0f && std::fabs(angle) > kLevelTolerance; ++tick)
+    angle += mAngularVelocity;
+  SetFloatProperty(kBeamAngleProperty, angle);
+  for (int32_t k = 0; k < kCalabashCount; ++k) {
+    SetProperty(FormatString(kHungProperty, k + 1), hung[k] ? "1" : "0");
+    SetFloatProperty(FormatString(kArmProperty, k + 1), arm[k]);
+    SetFloatProperty(FormatString(kPosXProperty, k + 1), at[k].mX);
+    SetFloatProperty(FormatString(kPosYProperty, k + 1), at[k].mY);
+  }
+}
+
+bool ScalesMiniGame::RestoreSettled() {
+  float angle = 0.0f;
+  if (mBeam == nullptr || !ReadSavedFloat(*this, kBeamAngleProperty, &angle)) return false;
+  SetCombinedAngle(*mBeam, angle);
+  for (int32_t k = 0; k < kCalabashCount; ++k) {
+    CalabashRecord& calabash = mCalabashes[k];
+    bool hung = false;
+    ScenePoint at;
+    if (calabash.object == nullptr || !ReadSavedFlag(*this, FormatString(kHungProperty, k + 1), &hung)) continue;
+    if (hung && ReadSavedFloat(*this, FormatString(kArmProperty, k + 1), &calabash.arm)) {
+      calabash.hung = true;
+    } else if (!hung && ReadSavedFloat(*this, FormatString(kPosXProperty, k + 1), &at.mX) &&
+               ReadSavedFloat(*this, FormatString(kPosYProperty, k + 1), &at.mY)) {
+      calabash.hung = false;
+      SetCombinedPosition(*calabash.object, at);
+    }
+  }
+  // Levelled already: the beam stays where it is, and no valve hisses.
+  mLevelling = true;
+  mAngularVelocity = 0.0f;
+  return true;
 }
 
 bool ScalesMiniGame::IsWon() {

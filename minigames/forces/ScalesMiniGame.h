@@ -13,8 +13,13 @@
 // Won with all five hung and the torque below 0.001; the beam then swings
 // back towards level at a constant rate and stops within 0.05 rad of it.
 //
-// Saves nothing of its own: a location read again has the calabashes where
-// the scene file puts them, and those lying on the beam are hung again.
+// Saves nothing of the play: a location read again has the calabashes where
+// the scene file puts them, and those lying on the beam are hung again. The
+// win (or skip) writes the board as it will settle, on the game: the
+// levelled beam's angle "_fBeamAngle" and for calabash k (1..5) "_bHung<k>"
+// with its arm "_fArm<k>", or where it lies, "_fPosX<k>", "_fPosY<k>"; a
+// won game comes back so, levelled and silent. A calabash carried at the
+// win flies back to where it was taken, so the beam can level.
 
 #include <array>
 #include <cstdint>
@@ -91,8 +96,19 @@ class ScalesMiniGame : public SceneBaseGame {
   ScenePoint GetHangPoint(int32_t index) const;
   bool IsOnBeam(const ScenePoint& p) const;
   void HangWeight(int32_t index, const ScenePoint& p);
+  // Where a calabash dropped at p hangs on the beam as it stands, and its
+  // arm.
+  void SnapToBeam(const ScenePoint& p, ScenePoint* at, float* arm) const;
   void PickUpWeight(int32_t x, int32_t y);
   void DropWeight(int32_t x, int32_t y);
+  // The carried calabash sent flying back to where it was picked up.
+  void DropOffBeam();
+  // Whether a flight at this point lands, and where.
+  bool Lands(const ScenePoint& at, bool hung, ScenePoint* landed) const;
+  // The board as it will settle after the win, written on the game; read
+  // back (false when it is not there) by the restore of a won game.
+  void WriteSettled();
+  bool RestoreSettled();
   // Positions in the game's own space.
   ScenePoint ToGameSpace(int32_t x, int32_t y) const;
   ScenePoint OriginInGameSpace(const SceneObject* object) const;

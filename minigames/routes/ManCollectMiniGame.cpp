@@ -5,6 +5,7 @@
 #include "minigames/routes/ManCollectMiniGame.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/util/Format.h"
@@ -110,7 +111,10 @@ void ManCollectMiniGame::Unselect() {
 }
 
 void ManCollectMiniGame::StepGame(float /*dt*/) {
-  if (!mPlayable || GetStatus() != kMiniGameActive) return;
+  if (!mPlayable) return;
+  // After a skip the figure walks the rest as the game's closing motion.
+  const bool closing = mSkipped && GetStatus() != kMiniGameIdle;
+  if (GetStatus() != kMiniGameActive && !closing) return;
   if (mTravelling) {
     mPath.Step();
     // The last tick puts the object on the station itself: the path ends
@@ -122,11 +126,7 @@ void ManCollectMiniGame::StepGame(float /*dt*/) {
     if (mStep == -1) mStep = 0;
     if (mSelected != kFigure) Unselect();
     mSelected = kFigure;
-    if (mStep < kLastStation) {
-      StartMove(mStep + 1);
-    } else {
-      SceneBaseGame::Skip();
-    }
+    if (mStep < kLastStation) StartMove(mStep + 1);
   }
 }
 
@@ -150,10 +150,7 @@ void ManCollectMiniGame::Arrive() {
   mTarget = -1;
   mStations[mStep].attached = true;
   mStations[kFigure].carried.push_back(mStep);
-  SceneGameObject& collected = *mStations[mStep].object;
-  collected.SetProperty(kCurrentProperty, "1");
-  collected.SetProperty(kAttachProperty, "1");
-  collected.SetProperty(kAttachIdProperty, FormatString("%i", kFigure));
+  MarkCollected(mStep);
   AdvanceFinish();
 }
 
@@ -179,11 +176,26 @@ void ManCollectMiniGame::AdvanceFinish() {
 void ManCollectMiniGame::Skip() {
   if (mSkipped) return;
   mSkipped = true;
-  if (!mPlayable) {
-    SceneBaseGame::Skip();
-    return;
+  if (mPlayable) {
+    mSkipPending = true;
+    // The skip wins at once: every station is marked collected now, so a
+    // visit elsewhere before the figure's walk ends comes back with it on
+    // the last station; the walk plays out as the closing motion, and the
+    // game closes only once it can have ended.
+    for (int32_t i = mStep + 1; i <= kLastStation; ++i) MarkCollected(i);
+    const int64_t trips = kLastStation - std::max(mStep, 0) + (mTravelling ? 1 : 0);
+    const int64_t walkMs = trips * 2 * std::max<int64_t>(mMoveTime, 1) * 10;
+    mWinTime = static_cast<int32_t>(std::min<int64_t>(int64_t{mWinTime} + walkMs, INT32_MAX));
   }
-  mSkipPending = true;
+  SceneBaseGame::Skip();
+}
+
+void ManCollectMiniGame::MarkCollected(int32_t station) {
+  if (station < 1 || mStations[station].object == nullptr) return;
+  SceneGameObject& collected = *mStations[station].object;
+  collected.SetProperty(kCurrentProperty, "1");
+  collected.SetProperty(kAttachProperty, "1");
+  collected.SetProperty(kAttachIdProperty, FormatString("%i", kFigure));
 }
 
 bool ManCollectMiniGame::ReadSaved() {
@@ -211,7 +223,10 @@ bool ManCollectMiniGame::ReadSaved() {
 void ManCollectMiniGame::RestoreGame() {
   mWon = false;
   if (!mPlayable) return;
-  if (ReadSaved()) return;
+  if (ReadSaved()) {
+    if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) ShowWon();
+    return;
+  }
   DebugLog("ManCollectMiniGame %s: saved stations name no station; the figure starts on station 0", mId);
   mStep = -1;
   for (Station& s : mStations) {
@@ -225,6 +240,14 @@ void ManCollectMiniGame::RestoreGame() {
     RemoveProperty(*s.object, kAttachProperty);
     RemoveProperty(*s.object, kAttachIdProperty);
   }
+}
+
+void ManCollectMiniGame::ShowWon() {
+  // The door open and the closing animation ended, as the walk leaves them
+  // (a skip left before the walk came so far played neither).
+  for (SceneObject* played : {mDoor, mObjects})
+    if (played != nullptr && !played->mPlayer.IsRunning() && played->mPlayer.GetTotalTime() <= 0.0f)
+      played->FinishAnimationTree(true);
 }
 
 }  // namespace Orvo

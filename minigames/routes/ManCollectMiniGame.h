@@ -7,7 +7,8 @@
 // figure's trip to the next station in order collects (the object then
 // travels with it); any other trip goes there and comes back. After station
 // 3 the door opens and the figure walks on to station 4 by itself, which
-// wins. A skip lets the figure finish the collection by itself.
+// wins. A skip wins at once and lets the figure finish the collection by
+// itself as the closing motion (the win time grows by the walk's length).
 //
 // Settings on "objects": "count" (stations "object0".."object<count-1>")
 // and "movetime" (ticks per segment; below 1 counts as 1). With fewer than
@@ -18,7 +19,8 @@
 // "_isAttach" "1", "_attachID" (the station that carries it). A restore puts
 // the figure and what it carries on the last station collected; saved values
 // that name no station restore the figure on station 0 with nothing
-// collected.
+// collected. A skip marks every station collected at once, so a won game
+// comes back with the figure on station 4, the door open.
 
 #include <cstdint>
 #include <vector>
@@ -78,6 +80,10 @@ class ManCollectMiniGame : public SceneBaseGame {
   void PlaceCarrying(int32_t station, const ScenePoint& at);
   // Reads the collected stations back; false when a value names no station.
   bool ReadSaved();
+  // "_currentObject", "_isAttach" and "_attachID" on the station's object.
+  void MarkCollected(int32_t station);
+  // A won game's door and closing animation at their ends.
+  void ShowWon();
 
   bool mTravelling = false;
   ManCollectPath mPath;

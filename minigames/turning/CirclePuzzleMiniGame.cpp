@@ -15,6 +15,7 @@
 #include "scene/model/SceneObject.h"
 #include "scene/model/SceneRandom.h"
 #include "scene/util/DebugConsole.h"
+#include "sceneobjects/minigame/GameSavedValues.h"
 
 namespace Orvo {
 
@@ -27,6 +28,10 @@ constexpr float kRingPi = std::numbers::pi_v<float>;
 constexpr float kOnLine = 0.1f;
 constexpr double kPlaced = 0.3;
 constexpr float kSlideDone = 0.1f;
+// Where a side button stood at the win.
+constexpr const char* kPosXProperty = "_fPosX";
+constexpr const char* kPosYProperty = "_fPosY";
+constexpr const char* kAngleProperty = "_fAngle";
 
 float ReduceRingAngle(float angle) { return static_cast<float>(std::fmod(static_cast<double>(angle), kRingTwoPi)); }
 
@@ -149,6 +154,40 @@ void CirclePuzzleMiniGame::PlaceButton(int32_t button) {
 void CirclePuzzleMiniGame::RestoreGame() {
   mTurning = false;
   mSliding = false;
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) ShowSolved();
+}
+
+void CirclePuzzleMiniGame::ShowSolved() {
+  // The deal is not kept: a won board comes back with every ring turned so
+  // that its main symbol stands at pi, the hole in ring 0 as dealt.
+  int32_t index = 0;
+  for (int32_t j = 0; j < kRingCount; ++j) {
+    const int32_t n = mSlotCount[j];
+    if (n <= 0) continue;
+    const float step = kRingPi * 2.0f / static_cast<float>(n);
+    const float base = kRingPi - static_cast<float>(n / 2) * step;
+    for (int32_t k = 0; k < n && index < mSymbolCount; ++k, ++index) {
+      mAngle[index] = ReduceRingAngle(static_cast<float>(k) * step + base);
+      mTurnLeft[index] = 0.0f;
+      mSlideLeft[index] = ScenePoint();
+      mRingOf[index] = j;
+      PlaceSymbol(index);
+      if (mSymbols[index] != nullptr) mSymbols[index]->SetVisible(!(j == 0 && k == 0));
+    }
+  }
+  // The side buttons stand where the win left them on their way round the
+  // sun.
+  for (int32_t b = 0; b < 2; ++b) {
+    SceneObject* button = mButtons[b];
+    ScenePoint at;
+    float angle = 0.0f;
+    mButtonTurnLeft[b] = 0.0f;
+    if (button == nullptr || !ReadSavedFloat(*button, kPosXProperty, &at.mX) ||
+        !ReadSavedFloat(*button, kPosYProperty, &at.mY) || !ReadSavedFloat(*button, kAngleProperty, &angle))
+      continue;
+    SetCombinedPosition(*button, at);
+    SetCombinedAngle(*button, angle);
+  }
 }
 
 void CirclePuzzleMiniGame::Restart() {
@@ -304,6 +343,14 @@ bool CirclePuzzleMiniGame::IsWon() {
 void CirclePuzzleMiniGame::OnWin() {
   PlayGameSound("LOC_12_BIG_MECH");
   if (SceneObject* animation = FindObject("animation")) animation->PlayAnimationTree(true);
+  // Nothing moves after the win: the side buttons stay where they are, and
+  // a later visit puts them there again.
+  for (SceneObject* button : mButtons) {
+    if (button == nullptr) continue;
+    button->SetFloatProperty(kPosXProperty, button->mCombinedTransform.mPosition.mX);
+    button->SetFloatProperty(kPosYProperty, button->mCombinedTransform.mPosition.mY);
+    button->SetFloatProperty(kAngleProperty, GetCombinedAngle(*button));
+  }
 }
 
 }  // namespace Orvo

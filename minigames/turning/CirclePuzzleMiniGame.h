@@ -18,7 +18,11 @@
 // has a symbol within 0.1 rad of that line; "Vkl1game_restart" deals the
 // rings again from new offsets. Won when every main symbol stands within
 // 0.3 rad of pi ("LOC_12_BIG_MECH" and the tree of "animation" played).
-// Nothing is saved but the base's status.
+// Nothing of the play is saved but the base's status. A won board comes back
+// solved: every ring turned so that its main symbol stands at pi, and the
+// side buttons where the win left them ("_fPosX", "_fPosY", "_fAngle" on
+// each, written at the win; a button without them stays where the scene
+// puts it).
 
 #include <array>
 #include <cstdint>
@@ -63,6 +67,7 @@ class CirclePuzzleMiniGame : public SceneBaseGame {
   float RingBase(int32_t ring);
   void PlaceSymbol(int32_t index);
   void PlaceButton(int32_t button);
+  void ShowSolved();
   void TurnSun();
   void MoveHole(bool inwards);
   bool HoleAngle(float* angle) const;

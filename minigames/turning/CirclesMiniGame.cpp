@@ -82,9 +82,12 @@ float CirclesMiniGame::SnappedAngle(int32_t circle, float angle) const {
 }
 
 void CirclesMiniGame::WriteMembership(int32_t object) {
+  if (mObjects[object] != nullptr) WriteMembershipAt(object, mObjects[object]->mCombinedTransform.mPosition);
+}
+
+void CirclesMiniGame::WriteMembershipAt(int32_t object, const ScenePoint& at) {
   SceneObject* piece = mObjects[object];
   if (piece == nullptr) return;
-  const ScenePoint at = piece->mCombinedTransform.mPosition;
   for (int32_t c = 0; c < kCircleCount; ++c) {
     const ScenePoint centre = CircleCentre(c);
     const float a = std::atan2(at.mY - centre.mY, at.mX - centre.mX);
@@ -172,11 +175,26 @@ void CirclesMiniGame::StepGame(float /*dt*/) {
   }
   if (!last) return;
   mTurningCircle = -1;
+  for (int32_t i = 0; i < kObjectCount; ++i)
+    if (mObjects[i] != nullptr) WriteObject(i, mObjects[i]->mCombinedTransform.mPosition);
+}
+
+void CirclesMiniGame::WriteObject(int32_t object, const ScenePoint& at) {
+  WriteMembershipAt(object, at);
+  mObjects[object]->SetFloatProperty("_fLocalPosX", at.mX);
+  mObjects[object]->SetFloatProperty("_fLocalPosY", at.mY);
+}
+
+void CirclesMiniGame::OnWin() {
+  // A skip in the middle of a turn lets the turn run out; the objects are
+  // written where it ends, so a visit elsewhere before then brings the
+  // board back as it will stand.
+  if (mTurningCircle < 0) return;
   for (int32_t i = 0; i < kObjectCount; ++i) {
     if (mObjects[i] == nullptr) continue;
-    WriteMembership(i);
-    mObjects[i]->SetFloatProperty("_fLocalPosX", mObjects[i]->mCombinedTransform.mPosition.mX);
-    mObjects[i]->SetFloatProperty("_fLocalPosY", mObjects[i]->mCombinedTransform.mPosition.mY);
+    const ScenePoint at = OnCircle(i, mTurningCircle) ? EllipsePoint(mTurningCircle, mAngle[i] + mTurnLeft)
+                                                      : mObjects[i]->mCombinedTransform.mPosition;
+    WriteObject(i, at);
   }
 }
 

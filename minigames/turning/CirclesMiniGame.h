@@ -12,7 +12,8 @@
 // left to right within 30 px of the line across circle 0's centre.
 //
 // Saved, on each object: "_bCircle0".."_bCircle2" ("1" on that circle) and
-// "_fLocalPosX", "_fLocalPosY" ("%f"), written after every turn. A reload
+// "_fLocalPosX", "_fLocalPosY" ("%f"), written after every turn (and at a
+// win or skip in the middle of one, where that turn will end). A reload
 // puts each object at its saved position snapped onto the slots of its
 // circles; one whose saved set names no circle, or whose saved position is
 // no pair of finite numbers, stays at its scene-file slot (and belongs to
@@ -57,12 +58,16 @@ class CirclesMiniGame : public SceneBaseGame {
   void InitGame() override;
   void StepGame(float dt) override;
   void RestoreGame() override;
+  void OnWin() override;
 
  private:
   bool OnCircle(int32_t object, int32_t circle) const;
   void SetOnEllipse(int32_t object, int32_t circle, float angle);
   // "_bCircle<c>" of the object from where it stands: within 30 px.
   void WriteMembership(int32_t object);
+  void WriteMembershipAt(int32_t object, const ScenePoint& at);
+  // The object's circles and position as saved, for it standing there.
+  void WriteObject(int32_t object, const ScenePoint& at);
   float SnappedAngle(int32_t circle, float angle) const;
 
   std::array<SceneObject*, kCircleCount> mCircles{};

@@ -70,9 +70,24 @@ void ClockMiniGame::RestoreGame() {
   mHeld = nullptr;
   mSolving = false;
   mSolvePhase = kSolveHand2;
+  // A clock won or skipped before the visit shows where the solving
+  // animation ends, however far it had come when the player left.
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) ShowSolved();
+}
+
+void ClockMiniGame::ShowSolved() {
+  for (int32_t i = 0; i < kHandCount; ++i) {
+    SetAngle(i, 0.0);
+    ShowGlow(i, true);
+  }
+  mSolvePhase = kSolveDone;
+  WriteAngles();
 }
 
 void ClockMiniGame::LoadState() {
+  // The angles a save caught in the middle of the solving animation are
+  // not the solved clock.
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) return;
   if (mHands[0] == nullptr || GetProperty(*mHands[0], "angle").empty()) return;
   for (int32_t i = 0; i < kHandCount; ++i) {
     float angle = 0.0f;

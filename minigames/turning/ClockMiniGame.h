@@ -17,7 +17,8 @@
 // release and at the end of the solving animation (so a location left
 // without a progress save keeps the hands); hand 1's "angle" being present
 // restores all three, and an "angle" that is no finite number keeps the
-// scene's angle for that hand. A drag in progress at a save is dropped.
+// scene's angle for that hand. A drag in progress at a save is dropped. A
+// clock won or skipped comes back solved whatever its hands last saved.
 
 #include <array>
 #include <cstdint>
@@ -68,6 +69,8 @@ class ClockMiniGame : public SceneBaseGame {
   void StepCrack();
   void StepSolving();
   void WriteAngles();
+  // Every hand at 0 and every glow shown, as the solving animation ends.
+  void ShowSolved();
   void ShowGlow(int32_t hand, bool visible);
   void FadeInGlow(int32_t hand);
 

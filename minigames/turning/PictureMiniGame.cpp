@@ -87,6 +87,20 @@ void PictureMiniGame::RestoreGame() {
   RefreshWorldMatrices(*this);
   Deal();
   mWon = false;
+  // A picture won or skipped before the visit shows where the closing
+  // motion ends, however far it had come when the player left.
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) ShowSolved();
+}
+
+void PictureMiniGame::ShowSolved() {
+  for (int32_t k = 0; k < kPartCount; ++k) {
+    if (mParts[k] == nullptr) continue;
+    PlaceAtWorld(*mParts[k], mPoints[k]);
+    SetCombinedAngle(*mParts[k], 0.0f);
+  }
+  if (mMainPart != nullptr) SetCombinedAngle(*mMainPart, 0.0f);
+  DisableSwapButtons();
+  WriteState();
 }
 
 void PictureMiniGame::Deal() {

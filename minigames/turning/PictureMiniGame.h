@@ -22,7 +22,8 @@
 // progress save keeps them too. A swap running at a save is finished at once.
 // A quarter that lies on no point saves an empty "position" and stays where
 // it is on restore; an angle that is no finite number, or a position that is
-// no index 0..3, restores as absent.
+// no index 0..3, restores as absent. A picture won or skipped comes back
+// solved, whatever its parts last saved.
 
 #include <array>
 #include <cstdint>
@@ -76,6 +77,9 @@ class PictureMiniGame : public SceneBaseGame {
   void StartSwap(int32_t button);
   void FinishSwap();
   void WriteState();
+  // Every quarter on its own point and every part upright, as the closing
+  // motion leaves them.
+  void ShowSolved();
   void DisableSwapButtons();
 
   float mSwapStep = kSwapStep;

@@ -276,5 +276,50 @@ TEST_F(KlaxonTest, SkipWinsWithTheKlaxonWhereItIs) {
   ASSERT_TRUE(host->RunUntil([&] { return host->Status() == kMiniGameFinished; }, 400));
 }
 
+// A game won or skipped comes back turned as the win left it, after a
+// visit elsewhere or a progress file; one still in play starts again from
+// the scene's angles.
+TEST_F(KlaxonTest, AWonOrSkippedGameComesBackTurnedAsTheWinLeftIt) {
+  const struct {
+    const char* how;
+    bool skip;
+    bool leave;
+  } cases[] = {
+      {"skipped, left", true, true},
+      {"skipped, saved and loaded", true, false},
+      {"won by play, left", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    Enter();
+    const Angles scene = Now();
+    float pointer = Grab();
+    if (c.skip) {
+      // Skipped in the middle of the drag.
+      MoveBy(pointer, 0.1f, 4);
+      host->PressButton("btn_skip");
+    } else {
+      std::string why;
+      ASSERT_TRUE(mgtest::SolveKlaxon(*host, &why)) << why;
+    }
+    ASSERT_EQ(host->Status(), kMiniGameWon);
+    const Angles won = Now();
+    ASSERT_GT(std::fabs(Signed(won.klaxon - scene.klaxon)), 0.3f);
+    ASSERT_TRUE(c.leave ? host->ReEnter() : host->SaveAndReload());
+    Bind();
+    const Angles back = Now();
+    EXPECT_NEAR(Signed(back.magnet - won.magnet), 0.0f, 1e-4f);
+    EXPECT_NEAR(Signed(back.hand - won.hand), 0.0f, 1e-4f);
+    EXPECT_NEAR(Signed(back.klaxon - won.klaxon), 0.0f, 1e-4f);
+  }
+  Enter();
+  const Angles scene = Now();
+  MoveBy(Grab(), 0.1f, 4);
+  ASSERT_TRUE(host->ReEnter());
+  Bind();
+  EXPECT_EQ(host->Status(), kMiniGameActive);
+  EXPECT_FLOAT_EQ(GetCombinedAngle(*klaxon), scene.klaxon);
+}
+
 }  // namespace
 }  // namespace Orvo

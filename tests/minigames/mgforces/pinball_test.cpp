@@ -288,9 +288,88 @@ TEST_F(PinBallTest, SolverWinsAndAWonTableStaysWon) {
   ASSERT_TRUE(host->ReEnter());
   host->Tick();
   EXPECT_EQ(host->Status(), kMiniGameFinished);
-  // Entered again, the table starts at rest.
+  // Entered again, the table stays still, the ball gone into the finish
+  // hole as the win left it.
   game = dynamic_cast<PinBallMiniGame*>(host->Game());
   EXPECT_EQ(game->GetState(), kPinBallResting);
+  EXPECT_FALSE(Ball()->IsEffectivelyVisible());
+  EXPECT_FALSE(host->Find("ball_shadow")->IsEffectivelyVisible());
+}
+
+// Nothing moves on a skipped table: a visit elsewhere, or a progress file,
+// brings it back as the skip left it, the knights turned, the ball where it
+// was (however big), the launch channel's edges stretched to a pulled ball.
+TEST_F(PinBallTest, ASkippedTableComesBackAsTheSkipLeftIt) {
+  const struct {
+    const char* when;
+    bool pullOnly;
+    PinBallPlayState until;
+    bool turnKnight;
+    bool leave;
+  } cases[] = {
+      {"pulled down, not let go", true, kPinBallPulled, true, true},
+      {"on its way up the table", false, kPinBallPastGate, true, true},
+      {"dropped to the lower level", false, kPinBallDropping, false, false},
+  };
+  struct Look {
+    ScenePoint ball, shadow;
+    float ballAngle, ballScale, knightAngle;
+    bool ballShown, shadowShown;
+    SceneQuad channel;
+  };
+  const auto look = [&] {
+    return Look{Ball()->mCombinedTransform.mPosition,
+                host->Find("ball_shadow")->mCombinedTransform.mPosition,
+                GetCombinedAngle(*Ball()),
+                Ball()->mCombinedTransform.mScale.mX,
+                GetCombinedAngle(*host->Find("knight_0")),
+                Ball()->IsEffectivelyVisible(),
+                host->Find("ball_shadow")->IsEffectivelyVisible(),
+                host->Find("left_sub")->GetLocalQuad()};
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    // The plain table drops the ball into its gutter; the other finish
+    // hole catches it on the way up.
+    Enter(c.turnKnight ? mgtest::PinBallFixtureWithFinishAt(-265, 250) : mgtest::PinBallFixture());
+    const Look scene = look();
+    if (c.turnKnight) {
+      ASSERT_TRUE(host->ClickObject("knight_0"));
+    }
+    if (c.pullOnly) {
+      PressAndMove({60.0f});
+      // The ball follows at the next update, the channel's edges at the one
+      // after.
+      host->Tick(2);
+    } else {
+      ASSERT_TRUE(mgtest::PinBallPull(*host, 80));
+      ASSERT_TRUE(host->RunUntil([&] { return game->GetState() == c.until; }, 2000));
+      host->Tick(5);
+    }
+    host->PressButton("btn_skip");
+    ASSERT_EQ(host->Status(), kMiniGameWon);
+    host->Tick();  // the pieces' looks follow at the next update
+    const Look skipped = look();
+    ASSERT_GT(std::fabs(skipped.ball.mY - scene.ball.mY), 20.0f);
+    ASSERT_TRUE(c.leave ? host->ReEnter() : host->SaveAndReload());
+    game = dynamic_cast<PinBallMiniGame*>(host->Game());
+    ASSERT_NE(game, nullptr);
+    host->Tick(50);
+    const Look back = look();
+    EXPECT_NEAR(back.ball.mX, skipped.ball.mX, 1e-3f);
+    EXPECT_NEAR(back.ball.mY, skipped.ball.mY, 1e-3f);
+    EXPECT_NEAR(back.shadow.mX, skipped.shadow.mX, 1e-3f);
+    EXPECT_NEAR(back.shadow.mY, skipped.shadow.mY, 1e-3f);
+    EXPECT_NEAR(back.ballAngle, skipped.ballAngle, 1e-4f);
+    EXPECT_FLOAT_EQ(back.ballScale, skipped.ballScale);
+    EXPECT_FLOAT_EQ(back.knightAngle, skipped.knightAngle);
+    EXPECT_EQ(back.ballShown, skipped.ballShown);
+    EXPECT_EQ(back.shadowShown, skipped.shadowShown);
+    for (int corner = 0; corner < 4; ++corner) {
+      EXPECT_NEAR(back.channel.mCorners[corner].mX, skipped.channel.mCorners[corner].mX, 1e-3f) << corner;
+      EXPECT_NEAR(back.channel.mCorners[corner].mY, skipped.channel.mCorners[corner].mY, 1e-3f) << corner;
+    }
+  }
 }
 
 TEST_F(PinBallTest, SkipWinsAndSurvivesASaveAndReload) {

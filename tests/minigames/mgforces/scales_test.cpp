@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -249,6 +250,91 @@ TEST_F(ScalesTest, SolverWinsAndSkipWins) {
   Enter();
   host->PressButton("btn_skip");
   EXPECT_EQ(host->Status(), kMiniGameWon);
+}
+
+// A won or skipped board, left at once, comes back as it settles when the
+// player stays: the calabash in flight (or carried, which a skip lets go)
+// home, the beam level and silent.
+TEST_F(ScalesTest, AWonOrSkippedBoardLeftAtOnceComesBackAsItSettles) {
+  const struct {
+    const char* when;
+    std::function<void()> play;
+  } cases[] = {
+      {"skipped with two hung and the beam tilted",
+       [this] {
+         HangAtStep(1, 4);
+         HangAtStep(2, 4);
+         host->Tick(40);
+         host->PressButton("btn_skip");
+       }},
+      {"skipped while a calabash is carried",
+       [this] {
+         HangAtStep(1, 4);
+         host->Tick(40);
+         PickUp(2);
+         host->MouseMove(600, 100);
+         host->PressButton("btn_skip");
+       }},
+      {"skipped while a calabash flies home",
+       [this] {
+         HangAtStep(1, -3);
+         host->Tick(40);
+         PickUp(3);
+         host->Click(600, 60);
+         host->Tick(3);
+         host->PressButton("btn_skip");
+       }},
+      {"won by play",
+       [this] {
+         HangAtStep(1, 4);
+         HangAtStep(2, 4);
+         host->Tick(40);
+         HangAtStep(3, -1);
+         HangAtStep(4, -1);
+         HangAtStep(5, -1);
+         host->Tick(2);
+       }},
+  };
+  struct Look {
+    float beam;
+    ScenePoint at[5];
+    bool hung[5];
+  };
+  const auto look = [&] {
+    Look l{game->GetBeamAngle(), {}, {}};
+    for (int k = 1; k <= 5; ++k) {
+      l.at[k - 1] = PositionOf(k);
+      l.hung[k - 1] = game->IsHung(k - 1);
+    }
+    return l;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    Enter();
+    c.play();
+    ASSERT_EQ(host->Status(), kMiniGameWon);
+    host->Tick(250);
+    const Look stayed = look();
+    EXPECT_LE(std::fabs(stayed.beam), ScalesMiniGame::kLevelTolerance);
+    EXPECT_EQ(game->GetHeld(), -1);
+    EXPECT_EQ(game->GetReturning(), -1);
+
+    Enter();
+    c.play();
+    ASSERT_TRUE(host->ReEnter());
+    game = dynamic_cast<ScalesMiniGame*>(host->Game());
+    ASSERT_NE(game, nullptr);
+    host->ClearSounds();
+    host->Tick(100);
+    const Look back = look();
+    EXPECT_NEAR(back.beam, stayed.beam, 1e-4f);
+    for (int k = 0; k < 5; ++k) {
+      EXPECT_EQ(back.hung[k], stayed.hung[k]) << k + 1;
+      EXPECT_NEAR(back.at[k].mX, stayed.at[k].mX, 0.05f) << k + 1;
+      EXPECT_NEAR(back.at[k].mY, stayed.at[k].mY, 0.05f) << k + 1;
+    }
+    EXPECT_EQ(host->CountSound("loop LOC3_1_VALVE_OPEN"), 0);
+  }
 }
 
 // Nothing of the game is saved: a re-entered location has the calabashes

@@ -1,8 +1,8 @@
 // Man collect: every trip runs through the hub; only the figure's trip to
 // the next station collects, any other goes and comes back; the hub and
 // collected stations are never hovered; after station 3 the figure walks on
-// by itself and station 4 wins; a skip waits for a running trip, then walks
-// the rest. Restores put the figure with what it carries on the last
+// by itself and station 4 wins; a skip wins at once, waits for a running
+// trip, then walks the rest. Restores put the figure with what it carries on the last
 // station collected; bad "movetime", "count" and saved marks are mended.
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "scene/state/SceneStateManager.h"
 #include "tests/minigames/harness/ActiveGameTest.h"
 #include "tests/minigames/harness/Fixtures.h"
+#include "tests/minigames/harness/SceneText.h"
 #include "tests/minigames/harness/Solvers.h"
 
 namespace Orvo {
@@ -176,6 +177,8 @@ TEST_F(ManCollectTest, SkipDuringAWrongTripLetsItReturnThenWalksTheRest) {
   host.Tick(15);
   host.PressButton("btn_skip");
   host.PressButton("btn_skip");
+  // The skip wins at once; the walk is the closing motion.
+  EXPECT_EQ(host.Status(), kMiniGameWon);
   // The wrong trip comes home first.
   const std::vector<ScenePoint> back = Follow(0);
   EXPECT_TRUE(back.back().Equals(Home(0)));
@@ -185,9 +188,48 @@ TEST_F(ManCollectTest, SkipDuringAWrongTripLetsItReturnThenWalksTheRest) {
   // Hover is off while the skip walks.
   host.MouseMove(Home(2).mX, Home(2).mY);
   EXPECT_EQ(game->GetHovered(), -1);
-  ASSERT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameWon; }, 1000));
+  ASSERT_TRUE(host.RunUntil([&] { return game->GetStep() == 4; }, 1000));
   for (int s = 0; s <= 4; ++s) EXPECT_TRUE(At(s).Equals(Home(4))) << s;
   EXPECT_EQ(host.CountSound("once LOC_24_WIN_GAME"), 1);
+  EXPECT_EQ(host.CountSound("once WINMINIGAME"), 1);
+}
+
+// The skip marks every station collected at once: left before the walk
+// ends, the game comes back won with the figure and everything on station
+// 4 and the door open; and the game closes only once the walk can have
+// ended.
+TEST_F(ManCollectTest, ASkipLeftBeforeTheWalkEndsComesBackWonOnTheLastStation) {
+  mgtest::MiniGameFixture fixture = mgtest::ManCollectFixture();
+  // A door that swings aside, so that its being open shows.
+  const std::string still = mgtest::StillKey(874, 480, 60, 60);
+  const size_t door = fixture.sceneXml.find(still);
+  ASSERT_NE(door, std::string::npos);
+  fixture.sceneXml.replace(
+      door, still.size(),
+      R"(<animation id="open"><key frame="0" position="874;480" quad="-30;-30;30;-30;30;30;-30;30"/>)"
+      R"(<key frame="5" position="940;480" quad="-30;-30;30;-30;30;30;-30;30"/></animation>)");
+  for (const int ticksAfterSkip : {0, 25, 200}) {
+    SCOPED_TRACE(ticksAfterSkip);
+    Restart(fixture);
+    Trip(0, 1);
+    host.PressButton("btn_skip");
+    host.Tick(ticksAfterSkip);
+    ASSERT_TRUE(host.ReEnter());
+    Bind();
+    EXPECT_EQ(host.Status(), kMiniGameWon);
+    EXPECT_EQ(game->GetStep(), 4);
+    for (int s = 0; s <= 4; ++s) EXPECT_TRUE(At(s).Equals(Home(4))) << s;
+    EXPECT_TRUE(At(5).Equals(Home(5)));
+    EXPECT_FALSE(host.Find("door_open")->mPlayer.IsRunning());
+    host.Tick();  // a restored pose shows at the next update
+    EXPECT_TRUE(host.Find("door_open")->mCombinedTransform.mPosition.Equals(ScenePoint(940, 480)));
+    for (int s = 0; s <= 4; ++s) EXPECT_TRUE(At(s).Equals(Home(4))) << s;
+  }
+  // Staying, the figure reaches station 4 before the game finishes.
+  Restart(fixture);
+  host.PressButton("btn_skip");
+  ASSERT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 2000));
+  EXPECT_TRUE(At(0).Equals(Home(4)));
 }
 
 TEST_F(ManCollectTest, RestoreAfterTwoStationsStandsOnTheSecond) {
@@ -278,7 +320,8 @@ TEST_F(ManCollectTest, SolverWinsAndSkipWinsFromTheStart) {
   EXPECT_TRUE(mgtest::SolveManCollect(host, &why)) << why;
   Restart(mgtest::ManCollectFixture());
   host.PressButton("btn_skip");
-  ASSERT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameWon; }, 1000));
+  EXPECT_EQ(host.Status(), kMiniGameWon);
+  ASSERT_TRUE(host.RunUntil([&] { return game->GetStep() == 4; }, 1000));
   EXPECT_TRUE(At(0).Equals(Home(4)));
 }
 

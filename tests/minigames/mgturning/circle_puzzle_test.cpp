@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "minigames/common/Placement.h"
 #include "minigames/turning/CirclePuzzleMiniGame.h"
 #include "scene/model/SceneObject.h"
 #include "scene/model/SceneRandom.h"
@@ -322,6 +323,56 @@ TEST_F(CirclePuzzleTest, RingsPastSixtySymbolsOrWithoutSlotsAreCutShort) {
       H().Tick(200);
     }
     EXPECT_EQ(rings->GetSymbolCount(), c.dealt);
+  }
+}
+
+// The deal is not kept, but a won board comes back solved: every main
+// symbol at pi, the hole where the deal puts it, the side buttons where the
+// win left them on their way round the sun.
+TEST_F(CirclePuzzleTest, ASkippedBoardComesBackSolvedWithItsButtonsWhereTheyStood) {
+  const struct {
+    const char* when;
+    int slots[4];
+    int ticksAfterSun;
+    bool save;
+  } cases[] = {
+      {"after a whole sun turn, left", {8, 8, 8, 8}, 100, false},
+      {"in the middle of a sun turn, saved", {8, 8, 8, 8}, 10, true},
+      {"rings of odd sizes, left", {7, 8, 9, 5}, 100, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    Enter(777, c.slots);
+    Activate();
+    ASSERT_TRUE(H().ClickObject("buttonSun"));
+    H().Tick(c.ticksAfterSun);
+    H().PressButton("btn_skip");
+    ASSERT_EQ(H().Status(), kMiniGameWon);
+    ScenePoint at[2];
+    float angle[2];
+    for (int b = 0; b < 2; ++b) {
+      SceneObject* button = H().Find(b == 0 ? "buttonLeft" : "buttonRight");
+      at[b] = button->mCombinedTransform.mPosition;
+      angle[b] = GetCombinedAngle(*button);
+    }
+    ASSERT_GT(std::fabs(at[0].mY - H().Find("buttonSun")->mCombinedTransform.mPosition.mY), 10.0f);
+    ASSERT_TRUE(c.save ? H().SaveAndReload() : H().ReEnter());
+    Bind();
+    EXPECT_EQ(H().Status(), kMiniGameWon);
+    int mains = 0;
+    for (int i = 0; i < rings->GetSymbolCount(); ++i) {
+      if (rings->GetSymbol(i)->mId.find("main") == std::string::npos) continue;
+      ++mains;
+      EXPECT_LT(Off(rings->GetSymbolAngle(i), kRingsPi), 1e-5) << rings->GetSymbol(i)->mId;
+    }
+    EXPECT_EQ(mains, 4);
+    EXPECT_EQ(Hole(), 0);
+    for (int b = 0; b < 2; ++b) {
+      SceneObject* button = H().Find(b == 0 ? "buttonLeft" : "buttonRight");
+      EXPECT_NEAR(button->mCombinedTransform.mPosition.mX, at[b].mX, 1e-3f) << b;
+      EXPECT_NEAR(button->mCombinedTransform.mPosition.mY, at[b].mY, 1e-3f) << b;
+      EXPECT_NEAR(GetCombinedAngle(*button), angle[b], 1e-5f) << b;
+    }
   }
 }
 

@@ -246,6 +246,46 @@ TEST_F(CirclesTest, SavedValuesThatPutAnObjectNowhereLeaveItAtItsSceneSlot) {
   }
 }
 
+// A skip in the middle of a turn lets the turn run out; left before it
+// ends, the objects come back where it ends, on the circles they will then
+// be on.
+TEST_F(CirclesTest, ASkipInTheMiddleOfATurnComesBackWhereTheTurnEnds) {
+  for (const int ticks : {0, 30}) {
+    SCOPED_TRACE(ticks);
+    Enter();
+    Activate();
+    Turn(3);
+    ASSERT_TRUE(H().ClickObject("gameButton0"));
+    H().Tick(20);
+    ASSERT_TRUE(circles->IsTurning());
+    H().PressButton("btn_skip");
+    ASSERT_EQ(H().Status(), kMiniGameWon);
+    H().Tick(ticks);
+    ASSERT_TRUE(circles->IsTurning());
+    ASSERT_TRUE(H().ReEnter());
+    Bind();
+    std::vector<ScenePoint> back;
+    std::vector<std::string> flags;
+    for (int i = 0; i < 10; ++i) {
+      back.push_back(At(i));
+      flags.push_back(Flags(i));
+    }
+
+    // The same play, staying until the turn ends.
+    Enter();
+    Activate();
+    Turn(3);
+    ASSERT_TRUE(H().ClickObject("gameButton0"));
+    H().Tick(20);
+    H().PressButton("btn_skip");
+    ASSERT_TRUE(H().RunUntil([&] { return !circles->IsTurning(); }, 200));
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_LT(Apart(back[i], At(i)), kCrossingSlack) << i;
+      EXPECT_EQ(flags[i], Flags(i)) << i;
+    }
+  }
+}
+
 TEST_F(CirclesTest, ButtonsAreDisabledUntilTheGameIsActive) {
   Enter("_sActivateVar=\"circles_on\" _iActivateValue=\"1\"");
   H().Tick(3);

@@ -252,6 +252,40 @@ TEST_F(ClockTest, TheSolvingAnimationTurnsHandTwoFirstThenHandsThreeAndOne) {
   EXPECT_NEAR(Angle(3), 5.55f, 1e-5f);
 }
 
+// The solving animation is not kept: a clock won or skipped comes back
+// solved however far the animation had come, left or saved.
+TEST_F(ClockTest, ASkippedClockComesBackSolvedWhereverItsAnimationWas) {
+  const struct {
+    const char* when;
+    int ticks;
+    bool save;
+  } cases[] = {
+      {"left at once", 0, false},
+      {"left while hand 2 turns home", 20, false},
+      {"saved while hands 3 and 1 turn home", 60, true},
+      {"left once solved", 200, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    Enter();
+    Activate();
+    mgtest::DragRound(H(), Hand(2)->GetWorldOrigin(), Grip(2), kPi / 2);
+    SetCombinedAngle(*Hand(3), 4.0f);
+    H().PressButton("btn_skip");
+    H().Tick(c.ticks);
+    ASSERT_TRUE(c.save ? H().SaveAndReload() : H().ReEnter());
+    Bind();
+    EXPECT_EQ(H().Status(), kMiniGameWon);
+    EXPECT_TRUE(clock->IsSolved());
+    for (int n = 1; n <= 3; ++n) {
+      EXPECT_EQ(Angle(n), 0.0f) << n;
+      EXPECT_TRUE(GlowShown(n)) << n;
+    }
+    H().Tick(20);
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(Angle(n), 0.0f) << n;
+  }
+}
+
 TEST_F(ClockTest, SolverWinsAndTheGameFinishes) {
   Enter();
   std::string why;

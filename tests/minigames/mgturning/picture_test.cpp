@@ -15,6 +15,7 @@
 #include "minigames/turning/PictureMiniGame.h"
 #include "scene/model/SceneObject.h"
 #include "scene/model/SceneRandom.h"
+#include "sceneobjects/controls/SceneButton.h"
 #include "tests/minigames/harness/Fixtures.h"
 #include "tests/minigames/harness/Solvers.h"
 
@@ -291,6 +292,44 @@ TEST_F(PictureTest, SolverWinsAndSkipWinsToo) {
   EXPECT_TRUE(H().RunUntil([&] { return OnOwnPoints() && Angle(Part(1)) == 0.0f && Angle(Part(2)) == 0.0f &&
                                          Angle(Part(3)) == 0.0f && Angle(Part(4)) == 0.0f; },
                             800));
+}
+
+// The closing motion is not kept: a picture won or skipped comes back with
+// every quarter on its own point, every part upright and the swap buttons
+// off, however far the motion had come, left or saved.
+TEST_F(PictureTest, ASkippedPictureComesBackSolvedWhereverItsClosingWas) {
+  const struct {
+    const char* when;
+    int ticks;
+    bool save;
+  } cases[] = {
+      {"left at once", 0, false},
+      {"left in the middle of a closing swap", 20, false},
+      {"saved in the middle of a closing swap", 70, true},
+      {"left while the parts turn upright", 300, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    Enter();
+    Activate();
+    Arrange({3, 2, 1, 0});
+    SetAllAngles(2.0f);
+    H().PressButton("btn_skip");
+    ASSERT_EQ(H().Status(), kMiniGameWon);
+    H().Tick(c.ticks);
+    ASSERT_TRUE(c.save ? H().SaveAndReload() : H().ReEnter());
+    Bind();
+    EXPECT_EQ(H().Status(), kMiniGameWon);
+    H().Tick(5);
+    EXPECT_FALSE(picture->IsSwapping());
+    for (int k = 1; k <= 4; ++k) {
+      EXPECT_EQ(picture->PointUnder(Part(k)), k - 1) << k;
+      EXPECT_TRUE(Part(k)->GetWorldOrigin().Distance(PointAt(k - 1)) < 0.01f) << k;
+      EXPECT_EQ(Angle(Part(k)), 0.0f) << k;
+      EXPECT_EQ(dynamic_cast<SceneButton*>(H().Find("swap" + std::to_string(k)))->mState, SceneButton::kDisabled);
+    }
+    EXPECT_EQ(Angle(H().Find("main_part")), 0.0f);
+  }
 }
 
 TEST_F(PictureTest, ReloadPutsBackAnglesAndPlaces) {
