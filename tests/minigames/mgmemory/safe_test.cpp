@@ -148,9 +148,28 @@ TEST_F(SafeTest, SkipReplaysTheSolutionOnePressASecond) {
   EXPECT_EQ(Parts(), (std::vector<std::string>{"1part0", "1part1", "1part2"}));
   EXPECT_EQ(Lamps(), 3);
   EXPECT_EQ(host.Status(), kMiniGameFinished);
-  // Finished, the solution stops: no lamp lights without its part.
+}
+
+// A game that stays shown once finished ("_bWinClose" off) keeps updating:
+// the solution stops there, so no lamp lights without its part and no
+// button stays pressed.
+TEST(SafeSkipTest, FinishedTheSolutionStopsWhereTheGameStaysShown) {
+  mgtest::MiniGameFixture fixture = mgtest::SafeFixture();
+  const size_t at = fixture.sceneXml.find("game_type=\"game_safe\"");
+  ASSERT_NE(at, std::string::npos);
+  fixture.sceneXml.insert(at, "_bWinClose=\"0\" ");
+  mgtest::MiniGameHost host;
+  host.Install(fixture);
+  ASSERT_TRUE(host.Enter(fixture.name));
+  host.Tick();
+  host.PressButton("btn_skip");
+  ASSERT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 400));
   host.Tick(300);
-  EXPECT_EQ(Lamps(), 3);
+  ASSERT_TRUE(host.Game()->IsEffectivelyVisible());
+  int lamps = 0;
+  for (int k = 1; k <= 4; ++k) lamps += host.Find(FormatString("glow%d", k))->IsEffectivelyVisible() ? 1 : 0;
+  EXPECT_EQ(lamps, 3);
+  EXPECT_FALSE(host.Find(SafeMiniGame::PartId(3))->IsEffectivelyVisible());
   EXPECT_EQ(dynamic_cast<SceneButton*>(host.Find("button3"))->mState, SceneButton::kNormal);
 }
 
