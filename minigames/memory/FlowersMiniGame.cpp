@@ -47,6 +47,14 @@ void FlowersMiniGame::RestoreGame() {
   mPressed = -1;
   mFinale = false;
   mPause = 0;
+  // The finale after a skip is not kept: a game won before the visit shows
+  // every glow lit, as the finale ends.
+  if (GetStatus() != kMiniGameWon && GetStatus() != kMiniGameFinished) return;
+  for (int32_t i = 0; i < kFlowerCount; ++i) {
+    Show(mButtons[i], true);
+    Show(mPressedLooks[i], false);
+    Show(mGlows[i], true);
+  }
 }
 
 void FlowersMiniGame::SaveState() { SetProperty(kStepProperty, FormatString("%i", mStep)); }

@@ -122,6 +122,16 @@ void MusicMiniGame::LoadState() {
   PlayGameSound("LOC_2_SIMPLE_MELLODY_START");
   NewTune();
   mWait = 200;
+  ShowWonRunes();
+}
+
+void MusicMiniGame::ShowWonRunes() {
+  if (!mReady || (GetStatus() != kMiniGameWon && GetStatus() != kMiniGameFinished)) return;
+  // The runes stand risen and dark, as the win's rise ends.
+  for (int32_t k = 0; k < kRuneCount; ++k) {
+    mRunes[k]->FinishAnimationTree(true);
+    ShowRuneParts(k, false, false);
+  }
 }
 
 void MusicMiniGame::SaveState() {
@@ -131,6 +141,8 @@ void MusicMiniGame::SaveState() {
 void MusicMiniGame::RestoreGame() {
   mInputOn = false;
   if (mReady) SetButtonsState(SceneButton::kDisabled);
+  // The win's rise is not kept: a game won before the visit shows it ended.
+  ShowWonRunes();
 }
 
 void MusicMiniGame::StepGame(float /*dt*/) {

@@ -21,7 +21,8 @@
 // is completed and read at every new tune within 0..3 (more counts as 3,
 // which wins at the next test; less as 0), so a tune never runs past the
 // five runes. A tune in progress is not kept; a new tune also starts with
-// no note lit, wherever the last one was stopped.
+// no note lit, wherever the last one was stopped. A game won before a
+// visit shows its runes risen, as the win leaves them.
 
 #include <array>
 #include <cstdint>
@@ -65,6 +66,9 @@ class MusicMiniGame : public SceneBaseGame {
   void ShowFlute();
   void SetButtonsState(int32_t state);
   void ShowRuneParts(int32_t place, bool buton, bool runa);
+  // A won or finished game: every rune at the end of its rise, its parts
+  // hidden.
+  void ShowWonRunes();
   SceneObject* GlowOf(int32_t place) const;
   void PlayBack();
 

@@ -122,6 +122,14 @@ void PoisonsMiniGame::StepGame(float /*dt*/) {
   mClicked = -1;
 }
 
+void PoisonsMiniGame::OnWin() {
+  // A pair opened just before a skip is judged once its fades end; its
+  // flasks are written gone now, as leaving stores the properties without
+  // waiting for that.
+  if (!mReady || mClicked < 0 || mFirst < 0 || mClicked / 2 != mFirst / 2) return;
+  for (int32_t i : {mClicked, mFirst}) mPoisons[i]->SetProperty(kShowProperty, "0");
+}
+
 bool PoisonsMiniGame::IsWon() {
   if (!IsEffectivelyVisible() || !mReady) return false;
   for (const SceneObject* poison : mPoisons)

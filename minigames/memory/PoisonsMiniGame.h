@@ -41,6 +41,7 @@ class PoisonsMiniGame : public SceneBaseGame {
   void InitGame() override;
   void StepGame(float dt) override;
   void RestoreGame() override;
+  void OnWin() override;
 
  private:
   bool AnyEffectRunning() const;

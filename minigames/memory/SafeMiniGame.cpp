@@ -96,6 +96,14 @@ void SafeMiniGame::RestoreGame() {
   mDemoCountdown = 0;
   mDemoButton = nullptr;
   mWinHandled = false;
+  if (!mReady || GetStatus() != kMiniGameWon) return;
+  // The win shows again from its start: a board solved by play stays, a
+  // skipped one is pressed again from a cleared board, as at the skip.
+  if (ShowsSolution()) {
+    mWinHandled = true;
+  } else {
+    OnWin();
+  }
 }
 
 void SafeMiniGame::SaveState() {
@@ -129,6 +137,8 @@ void SafeMiniGame::OnButtonClicked(const std::string& name) {
     PlayGameSound(kBigButtonSound);
     ResetBoard();
   }
+  // Leaving the location stores the properties without SaveState.
+  SaveState();
 }
 
 void SafeMiniGame::PressNumbered(const std::string& name) {
@@ -159,10 +169,14 @@ void SafeMiniGame::StepGame(float /*dt*/) {
   if (mResetCountdown > 0) {
     if (--mResetCountdown == 0) {
       ResetBoard();
+      SaveState();
       mResetButton->SetState(SceneButton::kNormal, true);
     }
     return;
   }
+  // The solution is pressed only while the win shows; once finished, a
+  // step would light a lamp without its part.
+  if (GetStatus() != kMiniGameWon) mDemoCountdown = 0;
   if (mDemoCountdown > 0 && --mDemoCountdown == 0) {
     DemoStep();
     mDemoCountdown = kCountdown;
@@ -199,10 +213,15 @@ void SafeMiniGame::OnWin() {
   mDemoCountdown = kCountdown;
 }
 
-bool SafeMiniGame::IsWon() {
+bool SafeMiniGame::ShowsSolution() const {
   if (!mReady || mCharacter != mWinCharacter) return false;
   for (const SceneObject* lamp : mLamps)
     if (!IsSafePieceShown(lamp)) return false;
+  return true;
+}
+
+bool SafeMiniGame::IsWon() {
+  if (!ShowsSolution()) return false;
   mWinHandled = true;
   return true;
 }

@@ -10,11 +10,13 @@
 // with a lamp short are cleared 1000 ms later; the reset button
 // "reset_button" clears at once. Won when the scene's "winCharacter" is
 // selected and all four lamps are lit. After a skip the board is cleared
-// and the solution is pressed one button a second while the win shows.
+// and the solution is pressed one button a second while the win shows (a
+// skipped game loaded while won starts the pressing again).
 // Everything arrives as button names; presses are refused while a clearing
 // or the solution waits, and while idle or finished.
 //
-// Saved: "currentCharacter" (0..3) and "currentPhase" (0..4) on the game; a
+// Saved: "currentCharacter" (0..3) and "currentPhase" (0..4) on the game,
+// written as they change (leaving stores properties without SaveState); a
 // value outside its range restores as 0. Parts, lamps and indicators keep
 // their visibility through the scene's saved object states. A
 // "winCharacter" outside 0..3 is said in the debug log; that game is won
@@ -64,6 +66,8 @@ class SafeMiniGame : public SceneBaseGame {
   void ResetBoard();
   void PressNumbered(const std::string& name);
   void DemoStep();
+  // The win character selected and all four lamps lit.
+  bool ShowsSolution() const;
 
   std::array<SceneObject*, kPartCount> mParts{};
   std::array<SceneButton*, kButtonCount> mButtons{};

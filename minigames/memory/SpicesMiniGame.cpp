@@ -40,8 +40,12 @@ void SpicesMiniGame::RestoreGame() {
   mRevealing = false;
   mCountdown = 0;
   if (!mReady) return;
+  // The reveal after a skip is not kept: a game won before the visit has
+  // every pair taken away, as the reveal ends.
+  const bool won = GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished;
   for (Pot& pot : mPots) {
-    if (pot.pot->GetVisibility()) {
+    if (won) pot.pot->SetVisible(false);
+    if (!won && pot.pot->GetVisibility()) {
       pot.closed->SetVisible(true);
       pot.opened->SetVisible(false);
     } else {

@@ -92,6 +92,9 @@ void AnimalsMiniGame::RestoreGame() {
     PutOnRow(c, row);
     mOks[c]->SetVisible(false);
   }
+  // The deal draws all the same, so the generator runs on as before; a
+  // board won before the visit shows solved.
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) ShowSolved();
 }
 
 void AnimalsMiniGame::LoadState() {
@@ -106,6 +109,7 @@ void AnimalsMiniGame::LoadState() {
       DebugLog("AnimalsMiniGame %s: saved rows \"%s\" give column %i no row 0..2; it stays as dealt", mId, saved, c);
     }
   }
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) ShowSolved();
 }
 
 int32_t AnimalsMiniGame::RowOf(int32_t column) const {
@@ -230,8 +234,18 @@ bool AnimalsMiniGame::IsWon() {
 
 void AnimalsMiniGame::OnWin() {
   if (!mReady) return;
+  ShowSolved();
+  // Leaving stores the properties without SaveState: a skipped board would
+  // come back on the rows of its last release.
+  SaveState();
+}
+
+void AnimalsMiniGame::ShowSolved() {
+  mDragged = -1;
   for (int32_t c = 0; c < kColumns; ++c) {
-    Place(mAnimals[c], AnimalPoint(kTargetRows[c], c));
+    // The ok sprite stands on its slider's stop: after a skip it goes to the
+    // target row with its animal.
+    PutOnRow(c, kTargetRows[c]);
     mSliders[c]->SetVisible(false);
     mOks[c]->SetVisible(true);
   }

@@ -15,9 +15,11 @@
 // generator, never putting an animal on its target row, and always starts
 // the first animal on row 1.
 //
-// Saved: "save" on "animals_save", a row digit per column. An animal caught
-// between rows is saved on the row its slider would snap to; a missing
-// character, or one that is no row 0..2, leaves that animal as dealt.
+// Saved: "save" on "animals_save", a row digit per column, written at each
+// release and at the win. An animal caught between rows is saved on the row
+// its slider would snap to; a missing character, or one that is no row
+// 0..2, leaves that animal as dealt. A won or finished game comes back
+// solved.
 
 #include <array>
 #include <cstdint>
@@ -65,6 +67,9 @@ class AnimalsMiniGame : public SceneBaseGame {
   const ScenePoint& SliderPoint(int32_t column, int32_t stop) const { return mSliderPoints[column * kRows + stop]; }
   // Animal, slider and ok sprite of the column on the row.
   void PutOnRow(int32_t column, int32_t row);
+  // Every animal on its target row, its ok sprite shown on the slider's
+  // stop there, the sliders gone: the look of a won board.
+  void ShowSolved();
   // The stop nearest to the slider's x; a tie keeps the lower.
   int32_t NearestStop(int32_t column) const;
   void Drag(int32_t x);

@@ -17,6 +17,8 @@ namespace Orvo {
 namespace {
 
 constexpr const char* kEmptyProperty = "_bEmpty";
+// "1" once the bag was skipped: only then does its saved status come back.
+constexpr const char* kSkippedProperty = "_bSkipped";
 // The spelling of the scene files.
 constexpr const char* kTopPhotoFormat = "_iColFirts%i";
 constexpr int32_t kLockedStrip = 3;
@@ -93,6 +95,10 @@ void BagMiniGame::RestoreGame() {
     RotateLeft(mStrips[c], k);
   }
   for (Strip& strip : mStrips) LayOut(strip);
+  // A bag won by play comes back idle and wins again at once from its
+  // solved strips; a skipped one would come back to be played, so it keeps
+  // the status its skip gave it.
+  if (GetProperty(*mSave, kSkippedProperty) == "1") RestoreSavedStatus();
 }
 
 void BagMiniGame::RotateLeft(Strip& strip, int32_t count) {
@@ -189,10 +195,24 @@ void BagMiniGame::SaveState() {
   WriteSavedState();
 }
 
+void BagMiniGame::Skip() {
+  // Leaving stores the properties without SaveState: the strips as they
+  // stand once their scrolls end, and the skip itself, are written now.
+  if (mReady) {
+    WriteSavedState();
+    mSave->SetProperty(kSkippedProperty, "1");
+  }
+  SceneBaseGame::Skip();
+}
+
 void BagMiniGame::WriteSavedState() {
   mSave->SetProperty(kEmptyProperty, "0");
-  for (int32_t c = 0; c < kStripCount; ++c)
-    mSave->SetProperty(FormatString(kTopPhotoFormat, c), FormatString("%i", IdentityOf(mStrips[c].photos[0]) - '0'));
+  for (int32_t c = 0; c < kStripCount; ++c) {
+    // A scroll under way ends with the next photo on top.
+    const Strip& strip = mStrips[c];
+    const SceneObject* top = strip.photos[strip.scrolling ? 1 : 0];
+    mSave->SetProperty(FormatString(kTopPhotoFormat, c), FormatString("%i", IdentityOf(top) - '0'));
+  }
 }
 
 int32_t BagMiniGame::TopPhoto(int32_t strip) const {

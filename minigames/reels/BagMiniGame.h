@@ -18,8 +18,11 @@
 // not read back its saved status: a scene loads idle and deals a strip
 // anew from the game generator (one draw per strip, also when a saved
 // state overrides it), so a game saved finished plays again once its
-// activation variable holds. A saved top photo outside 0..6 leaves its
-// strip as dealt; one that is not a number counts as photo 0.
+// activation variable holds (and wins at once from its solved strips). A
+// skip writes the strips and "_bSkipped" "1": a skipped bag, whose strips
+// need not be solved, comes back with its saved status. A saved top photo
+// outside 0..6 leaves its strip as dealt; one that is not a number counts
+// as photo 0.
 
 #include <array>
 #include <cstdint>
@@ -39,6 +42,8 @@ class BagMiniGame : public SceneBaseGame {
 
   void SaveState() override;
   void OnButtonClicked(const std::string& name) override;
+  // Writes the strips and marks the bag skipped, then wins.
+  void Skip() override;
   bool IsWon() override;
 
   // The scene photo at the top of strip c (0..6), -1 when the strip is

@@ -17,6 +17,9 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The solution's clone on drum i: "digit" and the drum's number three times.
+std::string SolutionId(int32_t drum) { return std::string("digit") + std::string(3, static_cast<char>('0' + drum)); }
+
 int32_t DigitOf(const SceneObject* clone) {
   return clone != nullptr && !clone->mId.empty() && IsDigit(clone->mId.back()) ? clone->mId.back() - '0' : -1;
 }
@@ -52,6 +55,16 @@ void CashDeskMiniGame::RestoreGame() {
   mResetDelay = 0;
   mResetting = false;
   mShowingSolution = false;
+  if (!mReady || (GetStatus() != kMiniGameWon && GetStatus() != kMiniGameFinished)) return;
+  // The roll-in after a win is not kept: a game won before the visit shows
+  // the combination on still drums at once.
+  for (int32_t i = 0; i < kDrumCount; ++i) {
+    mEntered[i] = PutOnDrum(i, kCombination[i] - '0', SolutionId(i));
+    if (mEntered[i] != nullptr) mEntered[i]->SetVisible(true);
+    mIndicators[i]->SetVisible(false);
+  }
+  mCount = kDrumCount;
+  mShowingSolution = true;
 }
 
 bool CashDeskMiniGame::AnyRolling() const {
@@ -93,9 +106,11 @@ void CashDeskMiniGame::Discard(int32_t drum) {
 }
 
 void CashDeskMiniGame::OnButtonClicked(const std::string& name) {
-  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished || AnyRolling() || mResetDelay != 0) return;
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) return;
+  // The skip and question buttons answer at any moment; the keys wait for
+  // the drums.
   SceneBaseGame::OnButtonClicked(name);
-  if (!mReady) return;
+  if (!mReady || GetStatus() == kMiniGameWon || AnyRolling() || mResetDelay != 0) return;
   if (name == "button_reset") {
     PlayGameSound("LOC_5_CASH_DESK_LONG_SNAP");
     ClearEntries();
@@ -140,7 +155,7 @@ void CashDeskMiniGame::RollInNextDigit() {
     if (i < mCount) continue;
     const int32_t digit = kCombination[i] - '0';
     Discard(i);
-    mEntered[i] = PutOnDrum(i, digit, std::string("digit") + std::string(3, static_cast<char>('0' + i)));
+    mEntered[i] = PutOnDrum(i, digit, SolutionId(i));
     if (mEntered[i] != nullptr) mEntered[i]->SetVisible(false);
     mIndicators[i]->SetVisible(true);
     mRollTicks[i] = RollTicks(-1, digit);

@@ -9,11 +9,13 @@
 // clearing it 2 (10 - d). Six digits are compared with "947261"; a wrong
 // entry stays 100 ticks with the reset key lit, then rolls out. The reset
 // key clears at once ("LOC_5_CASH_DESK_LONG_SNAP"). Keys are refused while a
-// drum rolls, while the clearing waits and once won, but not while idle.
+// drum rolls, while the clearing waits and once won, but not while idle;
+// the skip button is not.
 // After the win the drums roll the combination in again, one by one.
 //
-// Nothing of the entry is kept: a loaded game starts with no digit. The
-// skip timer runs whatever "_bHideInventory" says.
+// Nothing of the entry is kept: a loaded game starts with no digit, and one
+// won before shows the combination on still drums. The skip timer runs
+// whatever "_bHideInventory" says.
 
 #include <array>
 #include <cstdint>

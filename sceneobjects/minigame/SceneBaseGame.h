@@ -79,7 +79,9 @@
 //   6. A game whose saved status is not read back (the bag game) sets
 //      mKeepStatusOnLoad in its constructor: OnLoaded then calls only
 //      RestoreGame, and the status, the skip time and the game screen's
-//      skip controls stay as the object holds them.
+//      skip controls stay as the object holds them. Where its own saved
+//      state says the status must come back after all (a skipped bag),
+//      RestoreGame calls RestoreSavedStatus.
 // Everything the base writes into the game screen goes through
 // MiniGameServices (skip button and bar, hint allowed, the mini-game
 // status of the update); without a game screen those writes are skipped.
@@ -172,6 +174,11 @@ class SceneBaseGame : public SceneSprite {
   virtual bool PressGame(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) { return false; }
   virtual bool IsWon() { return false; }
   virtual void OnWin() {}
+
+  // What OnLoaded does without mKeepStatusOnLoad: status and skip time
+  // from the saved properties, the skip controls and question panel to
+  // match.
+  void RestoreSavedStatus() { RestoreBase(); }
 
   // A screen point inside the playing field (the game's own space).
   bool IsInGameArea(int32_t x, int32_t y) const;

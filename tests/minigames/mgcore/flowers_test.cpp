@@ -1,8 +1,9 @@
 // The flowers: the four groups pressed in order win, a press out of turn
 // puts every glow out, the release judges the pressed button wherever it
 // happens, a lit button is neither highlighted nor pressable, a skip lights
-// the missing groups one after another before the finish; played to a win,
-// restored from saved state, and a saved step outside 0..8 read as 0.
+// the missing groups one after another before the finish (and a skipped
+// game left meanwhile comes back all lit); played to a win, restored from
+// saved state, and a saved step outside 0..8 read as 0.
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,22 @@ TEST_F(FlowersTest, SkipLightsTheMissingGroupsThenFinishesLater) {
   EXPECT_EQ(seen, (std::vector<std::string>{"51 01234....", "102 0123456..", "153 012345678"}));
   // Four times 500 ms on the plain 3000 ms: the timer passes 5000 at 501.
   EXPECT_EQ(finishedAt, 501);
+}
+
+// Leaving stores the glows lit so far; the finale is not kept, so the
+// restore of a won game lights what it would have lit.
+TEST_F(FlowersTest, SkippedAndLeftBeforeTheFinaleEndsComesBackAllLit) {
+  EnterFlowers();
+  for (int i : {0, 1, 2}) Press(i);
+  host.PressButton("btn_skip");
+  host.Tick(60);  // the first missing group is lit, two are not
+  ASSERT_EQ(Lit(), "01234....");
+  ASSERT_TRUE(host.ReEnter());
+  Bind();
+  EXPECT_EQ(host.Status(), kMiniGameWon);
+  EXPECT_EQ(Lit(), "012345678");
+  EXPECT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 600));
+  EXPECT_EQ(Lit(), "012345678");
 }
 
 TEST_F(FlowersTest, SolverWins) {

@@ -197,20 +197,12 @@ std::map<std::string, ObjectLook> FinishedLook(mgtest::MiniGameHost& host) {
 // Still open: games that do not yet bring back the solved board after a
 // skip and a visit elsewhere, because their restore does not show the
 // solved state of a won or finished game (their pieces come back where the
-// last move left them, or hidden). The bag reads no saved status at all
-// (its own rule) and comes back active; the cash desk and domino skips
-// play out over time and are lost when left before they end. Each row
-// leaves this list when its game is mended.
+// last move left them, or hidden); the domino skip plays out over time and
+// is lost when left before it ends. Each row leaves this list when its game
+// is mended.
 const std::set<int32_t> kOpenAfterSkip = {
-    kTypeGameFlowers,   kTypeGameAnimals,
-    kTypeGameBag,       kTypeGameCashDesk,
-    kTypeGamePoisons,   kTypeGameSpices,
-    kTypeGameDomino,    kTypeGameMusic,
-    kTypeGameSafe,      kTypeGameSeed,
-    kTypeGameSequence,  kTypeGamePuzzle,
-    kTypeGameMask,      kTypeGamePutTheRightPlace,
-    kTypeGamePuzzle2,   kTypeGameSpider,
-    kTypeGameSequence2, kTypeGameTheatre,
+    kTypeGameDomino,  kTypeGameSeed,     kTypeGameSequence,  kTypeGamePuzzle,   kTypeGameMask,
+    kTypeGamePutTheRightPlace, kTypeGamePuzzle2, kTypeGameSpider, kTypeGameSequence2, kTypeGameTheatre,
 };
 
 TEST_P(LeaveAnywhere, SkippedAndLeftTheGameComesBackSolved) {

@@ -4,8 +4,8 @@
 // still judged, the win after the third tune. Restored from "save" whatever
 // it holds, never playing past the five runes; a tune dealt in the middle of
 // a lit note still plays its first note; the flute and buttons shown when
-// the demonstration ran earlier in the run. Played to a win, skipped, and
-// continued after a save.
+// the demonstration ran earlier in the run. Played to a win, skipped (and
+// left: the runes come back risen), and continued after a save.
 
 #include <gtest/gtest.h>
 
@@ -244,6 +244,39 @@ TEST_F(MusicTest, SolverWinsSkipWinsAndTheCountSurvivesASave) {
   EXPECT_EQ(other.Status(), kMiniGameWon);
   EXPECT_EQ(other.CountSound("once LOC_2_SIMPLE_MELLODY_WIN"), 1);
   EXPECT_TRUE(other.RunUntil([&] { return other.Status() == kMiniGameFinished; }, 400));
+}
+
+// The win's rise of the runes is not kept: left at once after a skip, the
+// game comes back won with its runes risen and dark, as the skip that
+// stayed ends.
+TEST_F(MusicTest, SkippedAndLeftComesBackWithTheRunesRisen) {
+  for (bool leave : {false, true}) {
+    SCOPED_TRACE(leave ? "left" : "stayed");
+    mgtest::MiniGameHost room;
+    ResetMiniGameRunValues();
+    gMiniGameRunValues.musicDemoStarted = true;
+    gMiniGameRunValues.musicDemoStep = MusicMiniGame::kButtonCount + 1;
+    room.Install(mgtest::MusicFixture());
+    ASSERT_TRUE(room.Enter("mg_music_fixture"));
+    room.Tick(120);  // a tune playing
+    ASSERT_EQ(room.Status(), kMiniGameActive);
+    room.PressButton("btn_skip");
+    ASSERT_EQ(room.Status(), kMiniGameWon);
+    if (leave) {
+      ASSERT_TRUE(room.ReEnter());
+      EXPECT_EQ(room.Status(), kMiniGameWon);
+    }
+    EXPECT_TRUE(room.RunUntil([&] { return room.Status() == kMiniGameFinished; }, 400));
+    for (int d = 1; d <= MusicMiniGame::kRuneCount; ++d) {
+      const SceneObject* rune = room.Find(FormatString("fl%d", d));
+      EXPECT_FALSE(rune->mPlayer.IsRunning()) << d;
+      EXPECT_EQ(rune->mCombinedTransform.mPosition.mY, 210.0f) << d;
+      // Own flags: the finished game itself fades out.
+      EXPECT_FALSE(rune->FindChild(FormatString("buton%d", d))->mBaseTransform.mVisible) << d;
+      EXPECT_FALSE(rune->FindChild(FormatString("runa%d", d))->mBaseTransform.mVisible) << d;
+      EXPECT_FALSE(room.Find(FormatString("glow%d", d))->mBaseTransform.mVisible) << d;
+    }
+  }
 }
 
 // A scene without its save holder or a rune plays nothing and breaks

@@ -1,7 +1,8 @@
 // The poisons: two covers of a pair take both flasks away, two of different
 // pairs close again; nothing is clicked or highlighted while a flask or a
-// cover fades, an open cover takes no click; played to a win, skipped, and
-// restored from "_bMyShow", whatever its values.
+// cover fades, an open cover takes no click; played to a win, skipped (a
+// try judged after the skip comes back judged when left), and restored
+// from "_bMyShow", whatever its values.
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,38 @@ TEST_F(PoisonsTest, FoundPairsComeBackGoneAfterSaving) {
   Open(13);
   Open(12);
   EXPECT_EQ(Board(), "..FFFFFFFFFF..FF");
+}
+
+// A skip while the second cover of a try still fades: the try is judged
+// once the fade ends. Left at once, a pair comes back found, anything else
+// in play, as the skip that stayed ends.
+TEST_F(PoisonsTest, SkippedWhileATryIsJudgedComesBackAsTheJudgingEnds) {
+  const struct {
+    int first, second;
+    const char* board;
+  } cases[] = {{6, 7, "FFFFFF..FFFFFFFF"}, {7, 8, "FFFFFFFFFFFFFFFF"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.board);
+    for (bool leave : {false, true}) {
+      mgtest::MiniGameHost fresh;
+      fresh.Install(mgtest::PoisonsFixture());
+      ASSERT_TRUE(fresh.Enter("mg_poisons_fixture"));
+      fresh.Tick();
+      ASSERT_TRUE(fresh.ClickObject(FormatString("poisonCover%d", c.first)));
+      fresh.Tick(40);
+      ASSERT_TRUE(fresh.ClickObject(FormatString("poisonCover%d", c.second)));
+      fresh.Tick();
+      fresh.PressButton("btn_skip");
+      if (leave) {
+        ASSERT_TRUE(fresh.ReEnter());
+      }
+      EXPECT_TRUE(fresh.RunUntil([&] { return fresh.Status() == kMiniGameFinished; }, 400));
+      std::string flasks;
+      // Own flags: the finished game itself fades out.
+      for (int i = 0; i < 16; ++i) flasks += fresh.Find(FormatString("poison%d", i))->mBaseTransform.mVisible ? 'F' : '.';
+      EXPECT_EQ(flasks, c.board) << (leave ? "left" : "stayed");
+    }
+  }
 }
 
 // Each pair restores found only when both its flasks say "0"; every other

@@ -2,8 +2,9 @@
 // selected character's parts, a failed attempt cleared after 1000 ms with
 // every press refused meanwhile, a wrong character's four lamps kept until
 // a change or reset, the two push sounds in their order, and the solution
-// pressed one button a second after a skip. Played to a win, restored, and
-// saved values and a win character outside their ranges.
+// pressed one button a second after a skip until the finish (and again,
+// to the same end, when left and loaded while won). Played to a win,
+// restored, and saved values and a win character outside their ranges.
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,68 @@ TEST_F(SafeTest, SkipReplaysTheSolutionOnePressASecond) {
   EXPECT_EQ(Parts(), (std::vector<std::string>{"1part0", "1part1", "1part2"}));
   EXPECT_EQ(Lamps(), 3);
   EXPECT_EQ(host.Status(), kMiniGameFinished);
+}
+
+// A game that stays shown once finished ("_bWinClose" off) keeps updating:
+// the solution stops there, so no lamp lights without its part and no
+// button stays pressed.
+TEST(SafeSkipTest, FinishedTheSolutionStopsWhereTheGameStaysShown) {
+  mgtest::MiniGameFixture fixture = mgtest::SafeFixture();
+  const size_t at = fixture.sceneXml.find("game_type=\"game_safe\"");
+  ASSERT_NE(at, std::string::npos);
+  fixture.sceneXml.insert(at, "_bWinClose=\"0\" ");
+  mgtest::MiniGameHost host;
+  host.Install(fixture);
+  ASSERT_TRUE(host.Enter(fixture.name));
+  host.Tick();
+  host.PressButton("btn_skip");
+  ASSERT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 400));
+  host.Tick(300);
+  ASSERT_TRUE(host.Game()->IsEffectivelyVisible());
+  int lamps = 0;
+  for (int k = 1; k <= 4; ++k) lamps += host.Find(FormatString("glow%d", k))->IsEffectivelyVisible() ? 1 : 0;
+  EXPECT_EQ(lamps, 3);
+  EXPECT_FALSE(host.Find(SafeMiniGame::PartId(3))->IsEffectivelyVisible());
+  EXPECT_EQ(dynamic_cast<SceneButton*>(host.Find("button3"))->mState, SceneButton::kNormal);
+}
+
+// What a skipped safe shows once the win is over: parts, lamps and
+// indicators, '1' for each shown. Left at once after the skip, the game
+// comes back won and presses the solution again from a cleared board, so
+// it ends as the skip that stayed; the character changed before the skip
+// comes back with it (written as it changes).
+std::string LookAfterSkip(bool leave) {
+  mgtest::MiniGameHost host;
+  const mgtest::MiniGameFixture fixture = mgtest::SafeFixture();
+  host.Install(fixture);
+  EXPECT_TRUE(host.Enter(fixture.name));
+  host.Tick();
+  for (const char* name : {"change_button", "change_button", "button8"}) {
+    host.PressButton(name);
+    host.Tick();
+  }
+  host.PressButton("btn_skip");
+  if (leave) {
+    EXPECT_TRUE(host.ReEnter());
+    EXPECT_EQ(host.Status(), kMiniGameWon);
+  }
+  EXPECT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 1000));
+  host.Tick(300);
+  std::string look;
+  // Own flags: the finished game itself fades out.
+  auto add = [&](const std::string& id) { look += host.Find(id)->mBaseTransform.mVisible ? '1' : '.'; };
+  for (int i = 0; i < SafeMiniGame::kPartCount; ++i) add(SafeMiniGame::PartId(i));
+  look += ' ';
+  for (int k = 1; k <= 4; ++k) add(FormatString("glow%d", k));
+  look += ' ';
+  for (int k = 1; k <= 4; ++k) add(FormatString("ready%d", k));
+  return look;
+}
+
+TEST(SafeSkipTest, SkippedAndLeftEndsAsTheSkipThatStayed) {
+  // Two changes from character 2 to the win character 0, then button0.
+  EXPECT_EQ(LookAfterSkip(false), "1............... 1... 1...");
+  EXPECT_EQ(LookAfterSkip(true), "1............... 1... 1...");
 }
 
 TEST_F(SafeTest, SolverWinsAndTheSelectionSurvivesASave) {

@@ -3,7 +3,8 @@
 // the open pot; a pair being taken away still takes clicks until its fade
 // ends; a save closes the open pot; no win while the game is hidden; after
 // a skip the remaining pairs are shown and taken away, 500 ms a step, each
-// step put on the win time. Played to a win by the solver, and restored.
+// step put on the win time, and a skipped game left meanwhile comes back
+// with every pair gone. Played to a win by the solver, and restored.
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,28 @@ TEST_F(SpicesTest, SkipShowsAndTakesAwayTheRemainingPairsOnTheWinTime) {
                                             "183 ............cc", "205 ............OO", "285 .............."}));
   // 3 x 2 x 500 ms on the plain 3000 ms: the timer passes 6000 at 601.
   EXPECT_EQ(finishedAt, 601);
+}
+
+// The reveal is not kept: a game left in the middle of it comes back with
+// every pot, lid and spice gone, as the reveal ends.
+TEST_F(SpicesTest, SkippedAndLeftDuringTheRevealComesBackWithEveryPairGone) {
+  EnterSpices();
+  Click(0);
+  Click(1);
+  WaitForFades();
+  Click(6);
+  host.PressButton("btn_skip");
+  host.Tick(50);  // the first pair left is shown open
+  ASSERT_EQ(Board(), "..OOcccccccccc");
+  ASSERT_TRUE(host.ReEnter());
+  Bind();
+  EXPECT_EQ(host.Status(), kMiniGameWon);
+  EXPECT_EQ(Board(), "..............");
+  for (int i = 0; i < 14; ++i)
+    for (const char* part : {"cover_closed%d", "cover_opened%d", "spice%d"})
+      EXPECT_FALSE(host.Find(FormatString(part, i))->IsEffectivelyVisible()) << FormatString(part, i);
+  EXPECT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 600));
+  EXPECT_EQ(Board(), "..............");
 }
 
 TEST_F(SpicesTest, SolverWins) {

@@ -4,8 +4,8 @@
 // stop, the confirmations of a solved board and the win 153 ticks after the
 // first, the sliders' looping sound, saving mid-drag (the snapped row, never
 // '3'), saved rows that are missing or no row leaving the animal as dealt,
-// a skip, leaving the room (the rows each release wrote come back), and the
-// solver.
+// a skip (also mid-drag, and coming back solved), leaving the room (the
+// rows each release wrote come back), and the solver.
 
 #include <gtest/gtest.h>
 
@@ -263,16 +263,37 @@ TEST_F(AnimalsTest, SavedRowsRestoreOrLeaveTheAnimalAsDealt) {
   }
 }
 
-TEST_F(AnimalsTest, SkipPutsEveryAnimalOnItsTarget) {
+// A skip, here in the middle of a drag, puts every animal on its target
+// row and its ok sprite on the target stop; the release then moves nothing,
+// and the board comes back so after leaving and after a reload.
+TEST_F(AnimalsTest, SkipPutsEveryAnimalOnItsTargetAndItComesBackSo) {
   EnterAnimals();
+  Grab(1);
+  MoveTo(StopX(1, 1) + 32);
   host.PressButton("btn_skip");
   ASSERT_EQ(host.Status(), kMiniGameWon);
-  EXPECT_EQ(RowsNow(), (Rows{2, 1, 2, 0}));
-  for (int c = 0; c < 4; ++c) {
-    EXPECT_FALSE(Slider(c)->IsEffectivelyVisible());
-    EXPECT_TRUE(Ok(c)->IsEffectivelyVisible());
-  }
+  host.MouseUp(0, 0);
+  EXPECT_EQ(host.CountSound("once LOC_4_SNAP"), 0);
+  // Own flags: the finished game itself fades out.
+  auto expectSolved = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(RowsNow(), (Rows{2, 1, 2, 0}));
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_FALSE(Slider(c)->mBaseTransform.mVisible) << c;
+      EXPECT_TRUE(Ok(c)->mBaseTransform.mVisible) << c;
+      EXPECT_EQ(Ok(c)->mCombinedTransform.mPosition.mX, StopX(c, AnimalsMiniGame::kTargetRows[c])) << c;
+    }
+  };
+  expectSolved("skipped");
+  ASSERT_TRUE(host.ReEnter());
+  Bind();
+  EXPECT_EQ(host.Status(), kMiniGameWon);
+  expectSolved("left before the finish");
   EXPECT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 400));
+  ASSERT_TRUE(host.SaveAndReload());
+  Bind();
+  EXPECT_EQ(host.Status(), kMiniGameFinished);
+  expectSolved("saved finished and loaded");
 }
 
 TEST_F(AnimalsTest, SolverWinsFromSeveralDealsOnTheSmallerWindowToo) {

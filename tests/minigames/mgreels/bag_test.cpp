@@ -1,8 +1,8 @@
 // The bag: the deal from the game generator, the strips each button moves,
 // clicks refused while a strip scrolls, saving mid-scroll, restoring from
 // the saved top photos (values outside 0..6 leave a strip as dealt), the
-// saved status not read back, the strips kept across leaving, a skip, and
-// the solver's win from several deals.
+// saved status not read back (but for a skipped bag), the strips kept
+// across leaving, a skip, and the solver's win from several deals.
 
 #include <gtest/gtest.h>
 
@@ -279,6 +279,35 @@ TEST_F(BagTest, SkipWinsWithTheStripsAsTheyAre) {
   EXPECT_EQ(host.Status(), kMiniGameWon);
   EXPECT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 400));
   EXPECT_EQ(TopsNow(), before);
+}
+
+// A skipped bag is written at the skip (its strips as they stand once a
+// scroll under way ends) and comes back with its saved status, won or
+// finished, though its strips need not be solved; a bag won by play still
+// comes back idle (above).
+TEST_F(BagTest, SkippedInTheMiddleOfAScrollComesBackSkippedAsTheScrollEnds) {
+  EnterBag();
+  Activate();
+  Tops want = TopsNow();
+  host.PressButton("button3");
+  host.Tick(10);
+  want[3] = (want[3] + 1) % 7;
+  host.PressButton("btn_skip");
+  ASSERT_EQ(host.Status(), kMiniGameWon);
+  ASSERT_TRUE(host.ReEnter());
+  Bind();
+  EXPECT_EQ(host.Status(), kMiniGameWon);
+  EXPECT_EQ(TopsNow(), want);
+  EXPECT_EQ(Shown(3).size(), 2u);
+  ASSERT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 400));
+  ASSERT_TRUE(host.SaveAndReload());
+  Bind();
+  EXPECT_EQ(host.Status(), kMiniGameFinished);
+  EXPECT_EQ(TopsNow(), want);
+  host.Tick(5);
+  EXPECT_EQ(host.Status(), kMiniGameFinished);
+  host.PressButton("button0");
+  EXPECT_FALSE(AnyScrolling());
 }
 
 TEST_F(BagTest, SolverWinsFromSeveralDeals) {

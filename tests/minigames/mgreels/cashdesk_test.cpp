@@ -2,7 +2,9 @@
 // refused while a drum rolls, the seventh key, a wrong entry held 100 ticks
 // with the reset key lit and then rolled out, the reset key clearing at
 // once, the right entry winning and rolling in again drum by drum (also
-// after a skip), and a load mid-entry starting at drum 0.
+// after a skip, which answers while drums roll; left before the roll-in
+// ends, the combination comes back on still drums), and a load mid-entry
+// starting at drum 0.
 
 #include <gtest/gtest.h>
 
@@ -193,6 +195,53 @@ TEST_F(CashDeskTest, SkipRollsTheCombinationIn) {
   // Won: keys do nothing more.
   host.PressButton("button_reset");
   EXPECT_EQ(Solution(), "947261");
+}
+
+// The skip answers at any moment, also while a drum rolls and while a
+// wrong entry waits to be cleared; left before the roll-in ends, the game
+// comes back with the combination on still drums, and stays so.
+TEST_F(CashDeskTest, SkipAnswersWhileDrumsRollAndALeftWinShowsTheCombination) {
+  const struct {
+    const char* name;
+    std::string keys;  // keyed, each drum left to stop
+    int ticks;         // after one more key "9"
+  } cases[] = {{"a drum rolling", "12", 5}, {"a wrong entry waiting", "12345", 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mgtest::MiniGameHost fresh;
+    const mgtest::MiniGameFixture fixture = mgtest::CashDeskFixture();
+    fresh.Install(fixture);
+    ASSERT_TRUE(fresh.Enter(fixture.name));
+    fresh.Tick();
+    for (char d : c.keys) {
+      fresh.PressButton(std::string("button") + d);
+      fresh.Tick(20);
+    }
+    fresh.PressButton("button9");
+    fresh.Tick(c.ticks);
+    fresh.PressButton("btn_skip");
+    ASSERT_EQ(fresh.Status(), kMiniGameWon);
+    fresh.Tick(3);
+    ASSERT_TRUE(fresh.ReEnter());
+    EXPECT_EQ(fresh.Status(), kMiniGameWon);
+    auto* back = dynamic_cast<CashDeskMiniGame*>(fresh.Game());
+    ASSERT_NE(back, nullptr);
+    auto drums = [&] {
+      std::string shown;
+      for (int i = 0; i < 6; ++i) {
+        const SceneObject* clone = fresh.Find("digit" + std::string(3, static_cast<char>('0' + i)));
+        shown += clone != nullptr && clone->IsEffectivelyVisible() ? static_cast<char>('0' + back->DrumDigit(i)) : '.';
+        EXPECT_FALSE(fresh.Find("move" + std::to_string(i + 1))->IsEffectivelyVisible()) << i;
+      }
+      return shown;
+    };
+    // Named by their drums, the solution's clones give the drum's number.
+    EXPECT_EQ(drums(), "012345");
+    // No wrong entry's clearing follows.
+    fresh.Tick(200);
+    EXPECT_EQ(drums(), "012345");
+    EXPECT_EQ(back->GetResetDelay(), 0);
+  }
 }
 
 TEST_F(CashDeskTest, KeysWorkWhileIdle) {
