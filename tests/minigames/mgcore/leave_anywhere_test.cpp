@@ -197,16 +197,14 @@ std::map<std::string, ObjectLook> FinishedLook(mgtest::MiniGameHost& host) {
 // skip and a visit elsewhere, because their restore does not show the
 // solved state of a won or finished game (their pieces come back where the
 // last move left them, or hidden). The bag reads no saved status at all
-// (its own rule) and comes back active; the cash desk, domino and
-// man-collect skips play out over time and are lost when left before they
-// end. Each row leaves this list when its game is mended.
+// (its own rule) and comes back active; the cash desk and man-collect skips
+// play out over time and are lost when left before they end. Each row
+// leaves this list when its game is mended.
 const std::set<int32_t> kOpenAfterSkip = {
-    kTypeGameFlowers, kTypeGameAnimals,      kTypeGameBag,        kTypeGameCashDesk,  kTypeGameKlaxon,
-    kTypeGamePinBall, kTypeGameScales,       kTypeGamePoisons,    kTypeGameSpices,    kTypeGamePicture,
-    kTypeGameClock,   kTypeGameCirclePuzzle, kTypeGameCircles,    kTypeGameManCollect, kTypeGameDomino,
-    kTypeGameMusic,   kTypeGameSafe,         kTypeGameSeed,       kTypeGameSequence,  kTypeGamePuzzle,
-    kTypeGameMask,    kTypeGamePutTheRightPlace, kTypeGamePuzzle2, kTypeGameSpider,   kTypeGameSequence2,
-    kTypeGameTheatre,
+    kTypeGameFlowers,  kTypeGameAnimals,  kTypeGameBag,     kTypeGameCashDesk,     kTypeGameKlaxon,
+    kTypeGamePinBall,  kTypeGameScales,   kTypeGamePoisons, kTypeGameSpices,       kTypeGamePicture,
+    kTypeGameClock,    kTypeGameCircles,  kTypeGameMusic,   kTypeGameCirclePuzzle, kTypeGameManCollect,
+    kTypeGameSafe,
 };
 
 TEST_P(LeaveAnywhere, SkippedAndLeftTheGameComesBackSolved) {
