@@ -56,6 +56,12 @@ void PutTheRightPlaceMiniGame::RestoreGame() {
   mLayerCounter = 0;
   for (SceneObject* object : mObjects) object->SetProperty("_iLayer", "0");
   SortLayers();
+  // A won board stands solved: the closing exchanges may not have ended,
+  // and leaving the location stores no places.
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) {
+    for (int32_t i = 0; i < kObjectCount; ++i) mObjects[i]->PlaceAt(mPlaces[i]);
+    return;
+  }
   std::array<int32_t, kObjectCount> saved{};
   if (!ReadSavedPlaces(&saved)) return;
   for (int32_t i = 0; i < kObjectCount; ++i) mObjects[i]->PlaceAt(mPlaces[saved[i]]);

@@ -14,7 +14,8 @@
 // Saved: "_iPlaceIndex" on each object, the place it stands on (10 for
 // none); an exchange running at a save lands first. A saved set is used only
 // when it is a whole arrangement: all ten values, each a place 0..9, no place
-// twice, object 3 on place 3; anything else keeps the deal.
+// twice, object 3 on place 3; anything else keeps the deal. A won or
+// finished game comes back with every object on its own place.
 
 #include <array>
 #include <cstdint>

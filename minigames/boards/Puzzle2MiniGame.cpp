@@ -86,6 +86,14 @@ void Puzzle2MiniGame::RestoreGame() {
       mTruePositionsValid = false;
     }
   }
+  // A won board is laid out solved, whatever the places last stored (the
+  // win moves the tiles but leaving the location saves nothing).
+  if ((GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) && mTruePositionsValid) {
+    for (Tile& tile : mTiles) {
+      tile.currentPosition = tile.truePosition;
+      tile.detail->SetProperty(kCurrentProperty, FormatString("%i", tile.truePosition));
+    }
+  }
 }
 
 void Puzzle2MiniGame::PlaceTile(Tile& tile, int32_t position) {

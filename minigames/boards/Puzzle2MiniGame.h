@@ -15,8 +15,9 @@
 //
 // Saved: "_iCurrentPosition" on each tile. A saved set that puts a tile
 // outside 0..15, or two tiles on one position, is not used: every tile goes
-// back to the scene's starting arrangement. A scene "_iTruePosition" outside
-// 0..15 is logged and leaves only a skip to win.
+// back to the scene's starting arrangement. A won or finished game comes
+// back with every tile on its true position. A scene "_iTruePosition"
+// outside 0..15 is logged and leaves only a skip to win.
 
 #include <array>
 #include <cstdint>

@@ -78,6 +78,8 @@ void SpiderMiniGame::RestoreGame() {
   mSteps.fill(ScenePoint());
   if (!mReady) return;
   Deal();
+  // The new deal knows nothing of the board that was won.
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) ShowSolved();
 }
 
 void SpiderMiniGame::Deal() {
@@ -247,28 +249,40 @@ bool SpiderMiniGame::IsWon() {
   return true;
 }
 
+void SpiderMiniGame::PutInOwnCell(int32_t entry) {
+  SceneObject* gem = mGems[entry];
+  const SceneObject* cell = CellMatching(*gem);
+  if (cell == nullptr) return;
+  gem->mBaseTransform.mScale = ScenePoint(1.0f, 1.0f);
+  gem->mBaseTransform.mAngle = -gem->mAnimatedTransform.mAngle;
+  gem->UpdateTransformTree();
+  gem->PlaceAt(WhereIs(*cell));
+  gem->mBaseTransform.mAngle = cell->mCombinedTransform.mAngle - gem->mAnimatedTransform.mAngle;
+  gem->UpdateTransformTree();
+  gem->mBaseTransform.mScale = cell->mCombinedTransform.mScale;
+  gem->UpdateTransformTree();
+  // Journeys end here: a gem on its way when the skip came would glide
+  // back out of its cell once the game is finished.
+  mTargets[entry] = WhereIs(*gem);
+  mPositions[entry] = WhereIs(*gem);
+  for (int32_t c = 0; c < kGemCount; ++c)
+    if (mCells[c] == cell) gem->SetProperty(kCellProperty, FormatString("%i", c));
+}
+
 void SpiderMiniGame::OnWin() {
   if (!mReady) return;
   if (mSelected != nullptr) SetHighlight(mSelected, false);
   mSelected = nullptr;
-  for (int32_t k = 0; k < kGemCount; ++k) {
-    SceneObject* gem = mGems[k];
-    const SceneObject* cell = CellMatching(*gem);
-    if (cell == nullptr) continue;
-    gem->mBaseTransform.mScale = ScenePoint(1.0f, 1.0f);
-    gem->mBaseTransform.mAngle = -gem->mAnimatedTransform.mAngle;
-    gem->UpdateTransformTree();
-    gem->PlaceAt(WhereIs(*cell));
-    gem->mBaseTransform.mAngle = cell->mCombinedTransform.mAngle - gem->mAnimatedTransform.mAngle;
-    gem->UpdateTransformTree();
-    gem->mBaseTransform.mScale = cell->mCombinedTransform.mScale;
-    gem->UpdateTransformTree();
-    // Journeys end here: a gem on its way when the skip came would glide
-    // back out of its cell once the game is finished.
-    mTargets[k] = WhereIs(*gem);
-    mPositions[k] = WhereIs(*gem);
-  }
+  ShowSolved();
+}
+
+void SpiderMiniGame::ShowSolved() {
+  for (int32_t k = 0; k < kGemCount; ++k) PutInOwnCell(k);
   mMoving = false;
+  // Every cell goes dark, as the win display leaves them; the display runs
+  // once a run, and a board won without it would keep the pattern its
+  // swaps left.
+  for (SceneObject* cell : mCells) cell->SetVisible(false);
 }
 
 }  // namespace Orvo

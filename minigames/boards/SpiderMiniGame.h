@@ -7,9 +7,10 @@
 // on another zone sends the two gliding into each other's cells
 // ("1_START_GEMS_SWAP"), both cells going dark. Gem s<n> belongs in cell
 // c<n> (the second characters of the ids match); won when every gem lies
-// within 1 px of its own cell. At the win the cells light one after another,
-// 200 ms each, once per program run (gMiniGameRunValues); while won the
-// base's timers run at twice the speed.
+// within 1 px of its own cell. At the win (and a skip) every gem goes into
+// its own cell and every cell goes dark; then the cells light one after
+// another, 200 ms each, once per program run (gMiniGameRunValues); while
+// won the base's timers run at twice the speed.
 //
 // The array of gems is indexed by slot: entry k is the gem dealt into cell
 // k, and it keeps that entry through every exchange.
@@ -17,7 +18,8 @@
 // Saved: "ceil" on each gem, the cell 0..6 it occupies, written at the deal
 // and at every exchange. Every load deals anew; the saved values matter when
 // a modal game is hidden and shown again. A "ceil" outside 0..6 is never
-// used as a cell: that gem goes back to the cell it was dealt into.
+// used as a cell: that gem goes back to the cell it was dealt into. A won
+// or finished game comes back as the win left it.
 
 #include <array>
 #include <cstdint>
@@ -63,6 +65,11 @@ class SpiderMiniGame : public SceneBaseGame {
   void StepWinDisplay(float dt);
   int32_t EntryOf(const SceneObject* gem) const;
   SceneObject* CellMatching(const SceneObject& gem) const;
+  // The gem of the entry on the cell of its number, with the cell's angle
+  // and scale, at rest there, its "ceil" naming that cell.
+  void PutInOwnCell(int32_t entry);
+  // Every gem in its own cell and every cell dark.
+  void ShowSolved();
 
   std::array<SceneObject*, kGemCount> mGems{};
   std::array<SceneObject*, kGemCount> mCells{};

@@ -138,7 +138,7 @@ DominoLayout DominoMiniGame::CurrentLayout() const {
       stray[i] = true;
     }
   }
-  // A bone between places (moved after a skip, before the win) goes on the
+  // A bone between places (the string has no letter for it) goes on the
   // nearest parking place no other bone is written on.
   for (int32_t i = 0; i < kDominoBones; ++i) {
     if (!stray[i]) continue;
@@ -178,7 +178,7 @@ void DominoMiniGame::Drop() {
   SceneObject& bone = *mBones[mCarry.Index()];
   const int32_t c = FindNearestFreePlace(bone, true);
   const int32_t p = FindNearestFreePlace(bone, false);
-  // With every place taken (flags left over from a skip) the bone stays held.
+  // With every place taken the bone stays held.
   if (c < 0 && p < 0) return;
   const ScenePoint at = PiecePosition(bone);
   if (c >= 0 && (p < 0 || SquaredDistance(at, mCells[c]) < SquaredDistance(at, mParking[p]))) {
@@ -264,9 +264,14 @@ bool DominoMiniGame::IsWon() {
 
 void DominoMiniGame::Skip() {
   mSkipped = true;
-  if (!mReady) return;
-  for (int32_t i = 0; i < kDominoBones; ++i) mBones[i]->PlaceAt(mCells[kSolution[i]]);
-  WriteSave();
+  if (mReady) {
+    mCarry.Drop();
+    for (int32_t i = 0; i < kDominoBones; ++i) mBones[i]->PlaceAt(mCells[kSolution[i]]);
+    WriteSave();
+  }
+  // Won at once, not at the next win test: a location left in between
+  // would keep the solved layout under an active status.
+  SceneBaseGame::Skip();
 }
 
 }  // namespace Orvo

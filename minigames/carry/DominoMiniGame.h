@@ -10,7 +10,8 @@
 // a cell, "LOC_4_BONE_AND_WOOD" on a parking place). Every bone carries
 // "side1".."side4" (top, right, bottom, left); won when the eight outer
 // cells are full and every two touching sides, the centre bone's included,
-// show the same number. A skip lays the solution and wins on the next tick.
+// show the same number. A skip lays the solution (a bone in the hand
+// included) and wins at once.
 //
 // Saved: "save" on "my_domino_save" (see DominoSaveString.h), written by
 // SaveState and after every drop and skip, since leaving a location keeps

@@ -45,6 +45,13 @@ void SeedMiniGame::RestoreGame() {
     if (GetProperty(*mPlaced[i], kCarriedProperty) == "1") PutBack(i);
   }
   if (mLayered != nullptr) mLayered->SortChildrenByLayer();
+  // A won game shows every seed planted: the flights home after a win or
+  // skip are not stored when the location is left.
+  if (GetStatus() != kMiniGameWon && GetStatus() != kMiniGameFinished) return;
+  for (int32_t i = 0; i < kCount; ++i) {
+    mTakeables[i]->SetVisible(false);
+    mPlaced[i]->SetVisible(true);
+  }
 }
 
 void SeedMiniGame::SaveState() {

@@ -15,7 +15,8 @@
 // until it is planted or lies at its start again. A placed copy is only
 // ever shown on its target, which is where the scene file puts it, or in
 // the hand; leaving the location stores the visibility without a save, so
-// a restore that finds "carried" "1" lays that seed at its start.
+// a restore that finds "carried" "1" lays that seed at its start. A won or
+// finished game comes back with every seed planted.
 
 #include <array>
 #include <cstdint>

@@ -168,6 +168,37 @@ void MaskMiniGame::ReturnBrush() {
   mBrushOnTable->SetVisible(true);
 }
 
+void MaskMiniGame::PutAway() {
+  for (MaskStencil& s : mStencils) {
+    SetStencilAngle(s, static_cast<float>(s.homeAngle));
+    s.stencil->PlaceAt(s.homePosition);
+    s.overlay->PlaceAt(s.homePosition);
+  }
+  mCarrying = false;
+  mStroke = false;
+  for (SceneObject* brush : mBrushes) brush->SetVisible(false);
+  mHeldBrush = -1;
+  mBrushOnTable->SetVisible(true);
+  mRotate->SetVisible(false);
+}
+
+void MaskMiniGame::RestoreGame() {
+  if (!mReady || (GetStatus() != kMiniGameWon && GetStatus() != kMiniGameFinished)) return;
+  // Nothing of the painting is stored: a won mask comes back painted as
+  // the reference, its tools put away.
+  mWon = true;
+  PutAway();
+  PaintReference();
+}
+
+void MaskMiniGame::OnWin() {
+  // A skip leaves the board as a painted win leaves it.
+  if (!mReady || mWon) return;
+  mWon = true;
+  PutAway();
+  PaintReference();
+}
+
 void MaskMiniGame::SetStencilAngle(MaskStencil& s, float angle) {
   SetCombinedAngle(*s.stencil, angle);
   SetCombinedAngle(*s.overlay, angle);

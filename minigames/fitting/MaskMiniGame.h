@@ -23,7 +23,10 @@
 //
 // The canvas is an image of the body texture's size, every pixel
 // transparent white at the start, drawn over the body in the multiply mode.
-// Nothing is saved: every visit starts with a clean body.
+// Nothing is saved: every visit to an unwon game starts with a clean body.
+// A skip, and a visit to a won or finished game, show the solved board: the
+// stencils home, the brush on the table and the canvas painted as
+// "mask_test".
 //
 // Outside data never overruns: a brush footprint of more than 10000 body
 // pixels paints only the cells that fit (logged), the coverage compares as
@@ -95,6 +98,8 @@ class MaskMiniGame : public SceneBaseGame {
   void CheckCoverage();
   // Every canvas pixel transparent white.
   void ClearCanvas();
+  // The canvas takes "mask_test"'s pixels, as many as both hold.
+  void PaintReference();
 
   // The number of canvas pixels equal to "mask_test"'s at the same index.
   int32_t CountMatchingPixels();
@@ -111,6 +116,8 @@ class MaskMiniGame : public SceneBaseGame {
   void InitGame() override;
   void StepGame(float dt) override;
   bool PressGame(int32_t x, int32_t y, int32_t clickCount) override;
+  void RestoreGame() override;
+  void OnWin() override;
 
  private:
   // False when a stencil lacks its overlay or the other way round, or when
@@ -122,6 +129,8 @@ class MaskMiniGame : public SceneBaseGame {
   void PressEmptyHanded(int32_t x, int32_t y);
   void SelectStencilAt(int32_t x, int32_t y);
   void ReturnBrush();
+  // Every stencil home, the brush on the table, nothing in the hand.
+  void PutAway();
   void SetStencilAngle(MaskStencil& s, float angle);
   // The stencil laid by drop k, -1 when none lies from that drop.
   int32_t StencilOfLayer(int32_t layer) const;

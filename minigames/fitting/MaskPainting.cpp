@@ -1,6 +1,7 @@
 // The mask's painting: the brush footprint gathered into the scratch cells
 // through every placed stencil under it (topmost first), written once into
-// the canvas; the coverage test against "mask_test"; the clean canvas.
+// the canvas; the coverage test against "mask_test"; the clean canvas and
+// the canvas painted as "mask_test" shows it.
 // Every read and write is held to the images and the cells that exist.
 
 #include <algorithm>
@@ -169,15 +170,16 @@ void MaskMiniGame::CheckCoverage() {
   const float ratio = static_cast<float>(CountMatchingPixels()) * kPixelShare;
   if (!(ratio >= kWinShare)) return;
   mWon = true;
-  for (MaskStencil& s : mStencils) {
-    SetStencilAngle(s, static_cast<float>(s.homeAngle));
-    s.stencil->PlaceAt(s.homePosition);
-    s.overlay->PlaceAt(s.homePosition);
-  }
-  mCarrying = false;
-  if (mHeldBrush >= 0) mBrushes[mHeldBrush]->SetVisible(false);
-  mHeldBrush = -1;
-  mBrushOnTable->SetVisible(true);
+  PutAway();
+}
+
+void MaskMiniGame::PaintReference() {
+  if (!mReady || mCanvas == nullptr) return;
+  MemoryImage* test = AsMemoryImage(static_cast<SceneSprite&>(*mMaskTest).mImage);
+  const size_t count = std::min(mCanvas->GetPixelCount(), test->GetPixelCount());
+  const uint32_t* reference = test->GetBits();
+  std::copy(reference, reference + count, mCanvas->GetBits());
+  mCanvas->BitsChanged();
 }
 
 }  // namespace Orvo

@@ -62,6 +62,24 @@ void PuzzleMiniGame::RestoreGame() {
   for (SceneObject* piece : mPieces) piece->SetProperty("_iLayer", "0");
   for (SceneObject* gear : mGears) gear->SetVisible(false);
   mPieceContainer->SortChildrenByLayer();
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) ShowSolved();
+}
+
+void PuzzleMiniGame::ShowSolved() {
+  // The closing sequence is not stored: a won jigsaw comes back as the
+  // sequence ends, every piece in its outline, every gear shown and the
+  // lock turned its half turn.
+  for (int32_t i = 0; i < kPieces; ++i) {
+    mPieces[i]->SetVisible(true);
+    mPieces[i]->PlaceAt(CombinedPosition(*mOutlines[i]));
+  }
+  WritePlaces();
+  for (SceneObject* gear : mGears) gear->SetVisible(true);
+  mNextGear = kGears;
+  mLock->mBaseTransform.mAngle += static_cast<float>(kLongWait) * kLockTurnPerTick;
+  mLock->UpdateTransformTree();
+  mLock->SetProperty("_iLayer", "1000000000");
+  mPieceContainer->SortChildrenByLayer();
 }
 
 void PuzzleMiniGame::LoadState() {
@@ -168,6 +186,8 @@ void PuzzleMiniGame::OnWin() {
     mPieces[i]->PlaceAt(CombinedPosition(*mOutlines[i]));
     SetHighlight(mPieces[i], false);
   }
+  // Leaving before the next save keeps only what is written now.
+  WritePlaces();
   mLockTimer = kShortWait;
   mLock->SetProperty("_iLayer", "1000000000");
   mPieceContainer->SortChildrenByLayer();

@@ -11,7 +11,8 @@
 // After the win the 27 gears "g0".."g26" fade in one after another (the
 // first after 7 ticks, the second 70 ticks later, then one every 7 ticks),
 // the last with "LOC_7_SNAP"; then "lock" (a child of "pieces", raised above
-// them) turns half a turn over 70 ticks. Input waits for the sequence.
+// them) turns half a turn over 70 ticks. Input waits for the sequence. A
+// won or finished game comes back as the sequence ends.
 //
 // Saved: "posX" and "posY" ("%f") on every piece, its combined position,
 // written at every drop and by SaveState (leaving a location stores the
@@ -70,6 +71,8 @@ class PuzzleMiniGame : public SceneBaseGame {
   bool OnOutline(int32_t i) const;
   bool AcceptsInput() const;
   void StepLock();
+  // The board as the closing sequence leaves it.
+  void ShowSolved();
   // "posX" and "posY" of every piece.
   void WritePlaces();
 

@@ -151,6 +151,9 @@ void Sequence2MiniGame::RestoreGame() {
   if (!mReady) return;
   RestorePlaces();
   ResetAll();
+  // The pot of a won game has played.
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished)
+    if (SceneObject* pot = FindObject("pot_na_polke")) pot->FinishAnimationTree(true);
 }
 
 void Sequence2MiniGame::LoadState() {
@@ -403,6 +406,12 @@ void Sequence2MiniGame::StepGame(float /*dt*/) {
 
 bool Sequence2MiniGame::IsWon() { return mRunState == kRunWon; }
 
-void Sequence2MiniGame::OnWin() { PlayChain(FindObject("pot_na_polke")); }
+void Sequence2MiniGame::OnWin() {
+  // A skip ends a drag or a run under way (the run is not stored, and a
+  // visit after the skip shows the items on their slots): the board is as
+  // a visit finds it.
+  if (mReady && mRunState != kRunWon) ResetAll();
+  PlayChain(FindObject("pot_na_polke"));
+}
 
 }  // namespace Orvo

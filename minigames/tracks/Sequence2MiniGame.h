@@ -12,7 +12,9 @@
 // found after it up to its "_iTraceMax" (the successor is right when it
 // stands on this item's "_iTrace", else its true place + 1, and on its own
 // "_iTruePosition"), at the "_fPhase" of the variant it shows. Won when the
-// run ends on the last slot; "pot_na_polke" then plays. A stopped run
+// run ends on the last slot; "pot_na_polke" then plays. A skip plays it too,
+// ending a drag or a run under way with every item on its slot; a won or
+// finished game comes back so, its pot played. A stopped run
 // returns to arranging once every animation has ended. An item whose watched
 // animation does not play (the scene gives it none) hands on at once
 // instead of holding the run for ever. No sounds. The dragged item is drawn

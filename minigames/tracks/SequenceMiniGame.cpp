@@ -403,9 +403,23 @@ bool SequenceMiniGame::IsWon() { return mWon; }
 
 void SequenceMiniGame::OnWin() {
   if (!mReady) return;
+  const bool skipped = !mWon;
   mWon = true;
   if (mCarried >= 0) ShowFreeSpots(false);
   mCarried = -1;
+  if (skipped) {
+    // A skip runs no chain: a run under way stops, and every element
+    // stands rewound, as a visit after the skip shows them (a stage put on
+    // its spot in the middle of its drop animation would keep that
+    // animation's offset once it ends).
+    mRunning = false;
+    mRewindPending = false;
+    ResetChain();
+    ShowChain(mBagZone, true);
+    // A spot shown for a carry may still be in its hop: the stages go
+    // where the spots rest.
+    for (SceneObject* spot : mSpots) RewindChain(spot);
+  }
   for (Element e : kStages) {
     ElementState& element = mElements[e];
     if (!InTrack(element.truePosition)) continue;

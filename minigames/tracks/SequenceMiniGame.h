@@ -11,7 +11,9 @@
 // run (the water calabash with "Water1", the statue with "Ball0"). Won when
 // the jaws are reached with the statue right before them. A stopped run
 // resets 100 ticks after the water calabash, the skull and the birds went
-// still, and the bag zone "zona_meshok" comes back. No sounds of its own.
+// still, and the bag zone "zona_meshok" comes back. A skip stops a run under
+// way and puts the stages on their own places, everything rewound. No
+// sounds of its own.
 //
 // Every element's object carries "_iTruePosition" and "_iCurrentPosition".
 // Saved: "_iCurrentPosition" of the three stages. A stage whose saved place

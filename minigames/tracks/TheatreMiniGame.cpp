@@ -147,7 +147,24 @@ void TheatreMiniGame::RestoreGame() {
     }
   }
   mCorrect = false;
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) ShowParadeEnded();
   SortLayers();
+}
+
+void TheatreMiniGame::ShowParadeEnded() {
+  // Neither the posts' places nor the walk are stored: a won theatre comes
+  // back as its show ends, everyone at the far end of the path and the
+  // cover and the door shown again.
+  mCorrect = true;
+  const ScenePoint end = mPath[kPathPoints - 1];
+  for (int32_t i = 0; i < kCharacters; ++i) {
+    Character& c = mCharacters[i];
+    Place(c.object, end);
+    Place(mPosts[i], end);
+    WritePosition(c);
+  }
+  for (const char* id : {"cover_door", "door"})
+    if (SceneObject* object = FindObject(id)) object->SetVisible(true);
 }
 
 void TheatreMiniGame::SaveState() {

@@ -12,7 +12,8 @@
 // with everyone on the post they started from; a right one (character i on
 // post i) walks to the last point while the cover "cover_door" fades out,
 // and is won once the cover and the "door" have faded in again. After a
-// skip the characters stand on their posts at once and parade to the end.
+// skip the characters stand on their posts at once and parade to the end;
+// a won or finished game comes back as that parade ends.
 //
 // Saved: "_fPosX", "_fPosY" and "_iLayer" on each character, "_iLayer" on
 // each post, "_iMaxLayer" on the game; a position that is missing or no
@@ -88,6 +89,8 @@ class TheatreMiniGame : public SceneBaseGame {
   void Walk();
   bool ShowEnded() const;
   void ReshowCover();
+  // Everyone where a right show ends, the cover and the door shown.
+  void ShowParadeEnded();
 
   std::array<Character, kCharacters> mCharacters{};
   std::array<SceneObject*, kCharacters> mPosts{};

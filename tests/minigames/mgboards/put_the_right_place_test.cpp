@@ -3,7 +3,8 @@
 // the movers drawn on top, a second click on the selected object clearing it
 // with the sound, the save of a running exchange, saved places restored
 // only as a whole arrangement, and the solver, a skip with its closing
-// exchanges and a reload.
+// exchanges and a reload, and a skipped board left without a save that
+// comes back solved.
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,29 @@ TEST_F(PutTheRightPlaceTest, SolverWinsAndASkipExchangesEveryObjectHome) {
   put = dynamic_cast<PutTheRightPlaceMiniGame*>(skipped.Game());
   EXPECT_EQ(skipped.Status(), kMiniGameFinished);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(put->PlaceOf(i), i);
+}
+
+// Left at once after a skip, in the middle of an exchange: leaving stores no
+// places, so the visit deals again; won and finished visits still show
+// every object home.
+TEST_F(PutTheRightPlaceTest, SkippedAndLeftWithoutASaveComesBackWithEveryObjectHome) {
+  Enter();
+  ClickObject(1);
+  ClickObject(9);
+  host.Tick(10);
+  ASSERT_TRUE(game->IsSwapping());
+  host.PressButton("btn_skip");
+  ASSERT_EQ(host.Status(), kMiniGameWon);
+  const Places home = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  for (MiniGameStatus left : {kMiniGameWon, kMiniGameFinished}) {
+    ASSERT_TRUE(host.RunUntil([&] { return host.Status() == left; }, 3000));
+    ASSERT_TRUE(host.ReEnter());
+    Bind();
+    EXPECT_EQ(host.Status(), left);
+    EXPECT_EQ(Now(), home) << "left while " << left;
+    host.Tick(100);
+    EXPECT_EQ(Now(), home) << "left while " << left;
+  }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // and the next click exchanges nothing; saved positions restored, a saved
 // set outside 0..15 or with two tiles on one position putting every tile
 // on the scene's start, a true position outside 0..15 leaving only a skip;
-// the solver, a skip and a reload.
+// the solver, a skip and a reload, and a skipped board left without a
+// save that comes back solved.
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,26 @@ TEST_F(Puzzle2Test, SolverWinsAndSkipPutsEveryTileHome) {
   EXPECT_EQ(skipped.Status(), kMiniGameFinished);
   puzzle = dynamic_cast<Puzzle2MiniGame*>(skipped.Game());
   for (int i = 0; i < 16; ++i) EXPECT_EQ(puzzle->GetTile(i).currentPosition, (5 * i) % 16);
+}
+
+// Leaving stores no positions (no SaveState on the way out), so the stored
+// "_iCurrentPosition" values are the scene's start: the visits after a skip,
+// while won and once finished, must still show every tile home.
+TEST_F(Puzzle2Test, SkippedAndLeftWithoutASaveComesBackWithEveryTileHome) {
+  EnterActive(mgtest::Puzzle2Fixture());
+  ClickTile(1);
+  ClickTile(2);
+  host.PressButton("btn_skip");
+  ASSERT_EQ(host.Status(), kMiniGameWon);
+  Arrangement home{};
+  for (int i = 0; i < 16; ++i) home[i] = game->GetTile(i).truePosition;
+  for (MiniGameStatus left : {kMiniGameWon, kMiniGameFinished}) {
+    ASSERT_TRUE(host.RunUntil([&] { return host.Status() == left; }, 1000));
+    ASSERT_TRUE(host.ReEnter());
+    Bind();
+    EXPECT_EQ(host.Status(), left);
+    EXPECT_EQ(Current(), home) << "left while " << left;
+  }
 }
 
 }  // namespace

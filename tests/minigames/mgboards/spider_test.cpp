@@ -3,8 +3,9 @@
 // modal hide and show putting the gems where "ceil" says (a "ceil" outside
 // 0..6 leaving the gem in the cell it was dealt into); clicks and moves
 // ignored during a glide; a gem more than 1 px off its cell not counting;
-// the cells lit in turn once per run at double speed; the solver, a skip
-// whose gems stay in their cells, and a reload.
+// the cells darkened by the win and lit in turn once per run at double
+// speed; the solver, a skip whose gems stay in their cells, and a reload;
+// a skipped board left without a save that comes back solved.
 
 #include <gtest/gtest.h>
 
@@ -166,9 +167,10 @@ TEST_F(SpiderTest, GemMoreThanOnePixelOffItsCellDoesNotCount) {
 
 TEST_F(SpiderTest, CellsLightInTurnOncePerRunAndTheWonGameRunsItsTimersTwiceAsFast) {
   Enter();
-  for (int n = 1; n <= 7; ++n) Cell(n)->SetVisible(false);
   host.PressButton("btn_skip");
   ASSERT_EQ(host.Status(), kMiniGameWon);
+  // The win darkens every cell, so the display lights one at a time.
+  for (int n = 1; n <= 7; ++n) EXPECT_FALSE(Cell(n)->IsEffectivelyVisible()) << n;
   const int64_t wonAt = host.TicksRun();
   std::vector<int> litOrder;
   while (host.Status() == kMiniGameWon && host.TicksRun() < wonAt + 400) {
@@ -191,7 +193,6 @@ TEST_F(SpiderTest, CellsLightInTurnOncePerRunAndTheWonGameRunsItsTimersTwiceAsFa
   second.Install(mgtest::SpiderFixture());
   ASSERT_TRUE(second.Enter("mg_spider_fixture"));
   second.Tick();
-  for (int n = 1; n <= 7; ++n) second.Find(FormatString("c%d", n))->SetVisible(false);
   second.PressButton("btn_skip");
   for (int t = 0; t < 200; ++t) {
     second.Tick();
@@ -234,6 +235,34 @@ TEST_F(SpiderTest, SolverWinsAndASkipLeavesEveryGemInItsCell) {
   // A reload keeps the status.
   ASSERT_TRUE(skipped.SaveAndReload());
   EXPECT_EQ(skipped.Status(), kMiniGameFinished);
+}
+
+// Every visit deals anew and leaving stores no "ceil" written by a save: a
+// game skipped in the middle of an exchange (two cells dark) and left at
+// once, or left once finished, comes back with every gem resting in its
+// own cell and every cell dark, as the win left them.
+TEST_F(SpiderTest, SkippedAndLeftWithoutASaveComesBackSolvedAndDark) {
+  Enter();
+  ClickEntry(0);
+  ClickEntry(1);
+  host.Tick(3);
+  ASSERT_TRUE(game->IsMoving());
+  host.PressButton("btn_skip");
+  ASSERT_EQ(host.Status(), kMiniGameWon);
+  for (MiniGameStatus left : {kMiniGameWon, kMiniGameFinished}) {
+    ASSERT_TRUE(host.RunUntil([&] { return host.Status() == left; }, 400));
+    ASSERT_TRUE(host.ReEnter());
+    Bind();
+    EXPECT_EQ(host.Status(), left);
+    host.Tick(200);
+    for (int n = 1; n <= 7; ++n) {
+      EXPECT_TRUE(At(Gem(n)).Equals(At(Cell(n)))) << "s" << n << ", left while " << left;
+      EXPECT_FLOAT_EQ(Gem(n)->mCombinedTransform.mAngle, Cell(n)->mCombinedTransform.mAngle) << n;
+      EXPECT_FLOAT_EQ(Gem(n)->mCombinedTransform.mScale.mY, Cell(n)->mCombinedTransform.mScale.mY) << n;
+      EXPECT_FALSE(Cell(n)->IsEffectivelyVisible()) << "c" << n << ", left while " << left;
+    }
+    EXPECT_FALSE(game->IsMoving());
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The domino: a new game parks the bones in order; a drop goes to the
 // nearest free cell unless a parking place is as near; a pick frees the
 // place and takes the bone drawn on top; a save drops a held bone first and
-// stray bones still get a place; the win test compares every touching side,
+// stray bones still get a place; a skip wins at once, a bone in the hand
+// included, and survives leaving; the win test compares every touching side,
 // the centre bone's too; the saved string round trips, and every malformed
 // one parks the bones as for a new game.
 
@@ -169,29 +170,31 @@ TEST_F(DominoTest, WinNeedsEveryOuterCellFullAndEveryTouchingSideEqual) {
   }
 }
 
-TEST_F(DominoTest, SkipLaysTheSolutionAndWinsOnTheNextTick) {
+TEST_F(DominoTest, SkipLaysTheSolutionAndWinsAtOnce) {
   host.PressButton("btn_skip");
-  EXPECT_EQ(host.Status(), kMiniGameActive);
+  EXPECT_EQ(host.Status(), kMiniGameWon);
   for (int i = 0; i < kDominoBones; ++i)
     ExpectAt(At(i + 1), Cell(DominoMiniGame::kSolution[i]), FormatString("b%d", i + 1));
-  // The flags still describe the parked board.
-  EXPECT_TRUE(game->IsParkingOccupied(0));
-  host.Tick();
-  EXPECT_EQ(host.Status(), kMiniGameWon);
   EXPECT_EQ(Saved(), kSolved);
 }
 
-TEST_F(DominoTest, BoneMovedAfterASkipIsSavedOnTheNearestFreeParkingPlace) {
+// Skipped with a bone in the hand and left before any update: the bone lies
+// in the solution, not where the pointer goes, and the visit after the
+// leave finds the game won and the board solved.
+TEST_F(DominoTest, SkipWithABoneInTheHandLeftAtOnceComesBackSolved) {
   ClickAt(At(1));
+  ASSERT_EQ(game->GetHeld(), 0);
   host.PressButton("btn_skip");
-  host.MouseMove(690, 120);  // still active: the held bone follows
-  host.Tick();
-  ASSERT_EQ(host.Status(), kMiniGameWon);
-  host.SaveGame();
-  EXPECT_EQ(Saved(), "e5c8c3c1c0c6c5c7");
-  ASSERT_TRUE(host.SaveAndReload());
+  host.MouseMove(690, 120);
+  EXPECT_EQ(game->GetHeld(), -1);
+  ExpectAt(At(1), Cell(DominoMiniGame::kSolution[0]), "b1");
+  ASSERT_TRUE(host.ReEnter());
   Bind();
-  ExpectAt(At(1), Parking(5), "b1");
+  EXPECT_EQ(host.Status(), kMiniGameWon);
+  for (int i = 0; i < kDominoBones; ++i)
+    ExpectAt(At(i + 1), Cell(DominoMiniGame::kSolution[i]), FormatString("b%d", i + 1));
+  ASSERT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 1000));
+  EXPECT_EQ(Saved(), kSolved);
 }
 
 TEST_F(DominoTest, SavedStringRoundTripsAndADropSurvivesLeavingWithoutASave) {

@@ -4,7 +4,8 @@
 // order; each take draws on top and a load puts every placed copy on layer
 // 0; a save or a skip while carrying lays the seed down, and so does
 // leaving with it in the hand; a skip flies the rest home in order within
-// about 5 s; the layout comes back from the saved visibility.
+// about 5 s, and a visit after it shows them all planted; the layout comes
+// back from the saved visibility.
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,28 @@ TEST_F(SeedTest, ASkipFliesEverySeedHomeInOrderWithinAbout5Seconds) {
   EXPECT_FALSE(game->IsFlying());
   for (int i = 0; i < SeedMiniGame::kCount; ++i) ExpectPlaced(i, FormatString("seed %d", i));
   EXPECT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 400));
+}
+
+// The flights home are not stored: left at once after a skip (a seed in
+// the hand, another in flight, most still lying), or left once finished,
+// the visit shows every seed planted.
+TEST_F(SeedTest, SkippedAndLeftWithoutASaveComesBackWithEverySeedPlanted) {
+  Carry(4, Target(4));
+  host.Click(Start(7).mX, Start(7).mY);
+  host.MouseMove(700, 450);
+  host.PressButton("btn_skip");
+  host.Tick(60);
+  ASSERT_TRUE(game->IsFlying());
+  for (MiniGameStatus left : {kMiniGameWon, kMiniGameFinished}) {
+    ASSERT_TRUE(host.RunUntil([&] { return host.Status() == left; }, 1000));
+    ASSERT_TRUE(host.ReEnter());
+    Bind();
+    EXPECT_EQ(host.Status(), left);
+    for (int i = 0; i < SeedMiniGame::kCount; ++i) ExpectPlaced(i, FormatString("seed %d, left while %d", i, left));
+    host.Tick(100);
+    EXPECT_FALSE(game->IsFlying());
+    for (int i = 0; i < SeedMiniGame::kCount; ++i) ExpectPlaced(i, FormatString("seed %d, a second later", i));
+  }
 }
 
 TEST_F(SeedTest, PlayedToTheWinAndFinished) {

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,22 +193,10 @@ std::map<std::string, ObjectLook> FinishedLook(mgtest::MiniGameHost& host) {
   return look;
 }
 
-// Still open: games that do not yet bring back the solved board after a
-// skip and a visit elsewhere, because their restore does not show the
-// solved state of a won or finished game (their pieces come back where the
-// last move left them, or hidden); the domino skip plays out over time and
-// is lost when left before it ends. Each row leaves this list when its game
-// is mended.
-const std::set<int32_t> kOpenAfterSkip = {
-    kTypeGameDomino,  kTypeGameSeed,     kTypeGameSequence,  kTypeGamePuzzle,   kTypeGameMask,
-    kTypeGamePutTheRightPlace, kTypeGamePuzzle2, kTypeGameSpider, kTypeGameSequence2, kTypeGameTheatre,
-};
-
 TEST_P(LeaveAnywhere, SkippedAndLeftTheGameComesBackSolved) {
   ASSERT_FALSE(WinnableRooms().empty());
   const mgtest::StopPoint& stop = Stop();
   for (const Room& room : WinnableRooms()) {
-    if (kOpenAfterSkip.contains(room.typeId)) continue;
     {
       SCOPED_TRACE(room.location + ", " + stop.name);
       // The same skip at the same moment, once staying and once leaving.

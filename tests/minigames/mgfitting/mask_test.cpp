@@ -4,10 +4,12 @@
 // 2 and 3 block each other off their first places; the brush is dipped,
 // reloaded and put back; 76817 matching pixels win; a 200 px brush and a
 // short "mask_test" read and write nothing outside; a scene short of
-// "mask_test" or of a stencil is inert but skips; the solver wins.
+// "mask_test" or of a stencil is inert but skips; the solver wins; a skip
+// and a visit to a won game show the mask painted, the tools put away.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -472,6 +474,41 @@ TEST_F(MaskTest, NothingIsKeptAReloadStartsCleanAndAWonGameStaysWon) {
   Bind();
   host.Tick();
   EXPECT_EQ(host.Status(), kMiniGameFinished);
+}
+
+// Nothing of the painting is stored. A skip with a stencil laid, some paint
+// and the brush in the hand shows the solved board: the stencils home, the
+// brush on the table and the canvas painted as "mask_test"; the visits
+// after it, while won and once finished, show the same.
+TEST_F(MaskTest, ASkipAndTheVisitsAfterItShowTheMaskPaintedAndTheToolsPutAway) {
+  EnterActive(mgtest::MaskFixture());
+  LayOn(0, 0);
+  TakeBrush(0);
+  Dab(260, 340);
+  ASSERT_GT(CountCanvas(kRed), 0);
+  ASSERT_GE(game->GetHeldBrush(), 1);
+  const size_t reference = std::min(game->GetCanvas()->GetPixelCount(), ImageOf("mask_test")->GetPixelCount());
+  host.PressButton("btn_skip");
+  ASSERT_EQ(host.Status(), kMiniGameWon);
+  auto expectSolved = [&](const std::string& what) {
+    EXPECT_EQ(static_cast<size_t>(game->CountMatchingPixels()), reference) << what;
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_LT(Gap(Stencil(i)->GetWorldOrigin(), game->GetStencils()[i].homePosition), 1e-3f) << what << ", " << i;
+      EXPECT_LT(Gap(Overlay(i)->GetWorldOrigin(), game->GetStencils()[i].homePosition), 1e-3f) << what << ", " << i;
+    }
+    EXPECT_EQ(game->GetHeldBrush(), -1) << what;
+    EXPECT_FALSE(game->IsCarrying()) << what;
+    EXPECT_TRUE(host.Find("brushOnTable")->IsEffectivelyVisible()) << what;
+    for (int b = 0; b < 5; ++b) EXPECT_FALSE(Brush(b)->IsEffectivelyVisible()) << what << ", brush " << b;
+  };
+  expectSolved("skipped");
+  for (MiniGameStatus left : {kMiniGameWon, kMiniGameFinished}) {
+    ASSERT_TRUE(host.RunUntil([&] { return host.Status() == left; }, 1000));
+    ASSERT_TRUE(host.ReEnter());
+    Bind();
+    EXPECT_EQ(host.Status(), left);
+    expectSolved(FormatString("left while %d", left));
+  }
 }
 
 // As every game writes its class's name when it is made.

@@ -3,7 +3,8 @@
 // after snapping; the piece picked up last is taken where two overlap; the
 // gears come one by one and the lock turns half a turn after the last,
 // with input ignored meanwhile; saved places restore up to the first
-// missing or unreadable one; a scene short of a piece is inert but skips.
+// missing or unreadable one; a skipped jigsaw left without a save comes back
+// as its sequence ends; a scene short of a piece is inert but skips.
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,39 @@ TEST_F(PuzzleTest, PlacesSurviveLeavingAndSavingAndAHeldPieceIsLetGo) {
   EXPECT_FLOAT_EQ(At(7).mX, 450);
   EXPECT_FLOAT_EQ(At(9).mX, 300);
   EXPECT_EQ(host.Status(), kMiniGameActive);
+}
+
+// The closing sequence is not stored, and leaving writes no places: a skip
+// with a piece dropped off its outline, left in the middle of the gears or
+// once finished, comes back as the sequence ends: every piece in its
+// outline, every gear shown, the lock turned its half turn.
+TEST_F(PuzzleTest, SkippedAndLeftWithoutASaveComesBackAsTheSequenceEnds) {
+  EnterActive(mgtest::PuzzleFixture());
+  DragTo(7, ScenePoint(450, 650));
+  const float startAngle = host.Find("lock")->mCombinedTransform.mAngle;
+  host.PressButton("btn_skip");
+  host.Tick(100);
+  ASSERT_GT(game->GetLockTimer(), 0);
+  for (MiniGameStatus left : {kMiniGameWon, kMiniGameFinished}) {
+    ASSERT_TRUE(host.RunUntil([&] { return host.Status() == left; }, 1000));
+    ASSERT_TRUE(host.ReEnter());
+    Bind();
+    EXPECT_EQ(host.Status(), left);
+    host.Tick();
+    for (int n = 1; n <= PuzzleMiniGame::kPieces; ++n) {
+      EXPECT_FLOAT_EQ(At(n).mX, OutlineAt(n).mX) << n << ", left while " << left;
+      EXPECT_FLOAT_EQ(At(n).mY, OutlineAt(n).mY) << n << ", left while " << left;
+    }
+    for (int g = 0; g < PuzzleMiniGame::kGears; ++g)
+      EXPECT_TRUE(host.Find(FormatString("g%d", g))->IsEffectivelyVisible()) << g << ", left while " << left;
+    SceneObject* lock = host.Find("lock");
+    EXPECT_NEAR(std::remainder(lock->mCombinedTransform.mAngle - startAngle - std::numbers::pi_v<float>,
+                               2 * std::numbers::pi_v<float>),
+                0.0f, 1e-4)
+        << "left while " << left;
+    EXPECT_EQ(host.Find("pieces")->LastChild(), lock);
+    EXPECT_EQ(game->GetLockTimer(), 0);
+  }
 }
 
 TEST_F(PuzzleTest, SolverWinsOnBothWindowSizesAndTheGameFinishes) {

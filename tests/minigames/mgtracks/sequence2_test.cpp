@@ -5,7 +5,8 @@
 // the run linked from the scene's traces and handing on at each watched
 // animation's phase, won on the last slot whatever item stands there, a
 // failed run showing the wrong variants and coming back to arranging, the
-// skip, and the restore of places that are off the track or taken.
+// skip that leaves the items arranged as a visit after it finds them, and
+// the restore of places that are off the track or taken.
 
 #include <gtest/gtest.h>
 
@@ -296,14 +297,67 @@ TEST_F(Sequence2Test, FailedRunShowsTheWrongVariantAndReturnsToArranging) {
   }
 }
 
-TEST_F(Sequence2Test, SkipOnlyPlaysThePot) {
-  EnterActive(mgtest::Sequence2Fixture());
-  host.PressButton("btn_skip");
-  EXPECT_EQ(host.Status(), kMiniGameWon);
-  EXPECT_TRUE(host.Find("pot_na_polke")->mPlayer.IsRunning());
-  EXPECT_EQ(game->GetRunState(), Seq2::kIdle);
-  EXPECT_EQ(Item(kCouple).current, 1);
-  EXPECT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 1000));
+// A skip plays the pot and leaves the items arranged on their slots, as a
+// visit after it finds them: idle, with an item in the hand, or in the
+// middle of a run (the run is not stored). The board stays so once won
+// and finished, and after leaving at either.
+TEST_F(Sequence2Test, SkipPlaysThePotAndLeavesTheItemsOnTheirSlotsAsAVisitFindsThem) {
+  enum class Before { kIdle, kDragging, kRunning };
+  const struct {
+    const char* name;
+    Before before;
+  } cases[] = {{"idle", Before::kIdle}, {"an item in the hand", Before::kDragging}, {"a run under way", Before::kRunning}};
+  for (const auto& c : cases) {
+    mgtest::MiniGameHost fresh;
+    const mgtest::MiniGameFixture f = mgtest::Sequence2Fixture();
+    fresh.Install(f);
+    ASSERT_TRUE(fresh.Enter(f.name));
+    fresh.Tick();
+    auto* g = dynamic_cast<Seq2*>(fresh.Game());
+    const auto centre = [&](const std::string& id) { return mgtest::MiniGameHost::CentreOf(*fresh.Find(id)); };
+    if (c.before == Before::kDragging) {
+      const ScenePoint statue = centre("StatueSelect");
+      fresh.MouseMove(statue.mX, statue.mY);
+      fresh.Click(statue.mX, statue.mY);
+      fresh.Tick();
+      ASSERT_TRUE(g->IsDragging()) << c.name;
+    } else if (c.before == Before::kRunning) {
+      const ScenePoint bag = centre("meshok_na_polke");
+      fresh.MouseMove(bag.mX, bag.mY);
+      fresh.Click(bag.mX, bag.mY);
+      fresh.Tick(3);
+      ASSERT_EQ(g->GetRunState(), Seq2::kRunning) << c.name;
+    }
+    fresh.PressButton("btn_skip");
+    ASSERT_EQ(fresh.Status(), kMiniGameWon) << c.name;
+    EXPECT_TRUE(fresh.Find("pot_na_polke")->mPlayer.IsRunning()) << c.name;
+    for (MiniGameStatus left : {kMiniGameActive, kMiniGameWon, kMiniGameFinished}) {
+      // Active stands for the board the skip itself left.
+      if (left != kMiniGameActive) {
+        ASSERT_TRUE(fresh.RunUntil([&] { return fresh.Status() == left; }, 1000)) << c.name;
+        ASSERT_TRUE(fresh.ReEnter()) << c.name;
+        g = dynamic_cast<Seq2*>(fresh.Game());
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(fresh.Status(), left) << c.name;
+      }
+      fresh.Tick();
+      const std::string what = FormatString("%s, left while %d", c.name, left);
+      EXPECT_EQ(g->GetRunState(), Seq2::kIdle) << what;
+      EXPECT_FALSE(g->IsDragging()) << what;
+      EXPECT_EQ(g->GetItems()[kCouple].current, 1) << what;
+      for (const Seq2::ChainItem& item : g->GetItems()) {
+        EXPECT_TRUE(item.select->IsEffectivelyVisible()) << what << ", " << item.name;
+        EXPECT_FALSE(item.play->IsEffectivelyVisible()) << what << ", " << item.name;
+        if (item.mobile) {
+          EXPECT_FLOAT_EQ(mgtest::MiniGameHost::CentreOf(*item.select).mX,
+                          centre(FormatString("Position%d", item.current)).mX)
+              << what << ", " << item.name;
+        }
+      }
+    }
+    fresh.Tick(200);
+    EXPECT_EQ(fresh.Find("pot_na_polke")->mPlayer.GetProgress(), 1.0f) << c.name;
+  }
 }
 
 TEST_F(Sequence2Test, SavedPlaceOffTheTrackOrTakenComesBackOnTheScenesSlotOrTheFirstFree) {

@@ -3,8 +3,9 @@
 // spot keeps the stage carried, whatever the game's scale; picking a stage frees its place), the winning run and the runs
 // that stop at the water calabash or the statue, the reset 100 ticks after
 // the water, the skull and the birds went still, the skip that places the
-// stages without a run, and the restore of a stage saved while carried or
-// on a place that is no free place.
+// stages without a run (and stops one under way) as a visit after it finds
+// them, and the restore of a stage saved while carried or on a place that
+// is no free place.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "tests/minigames/harness/Fixtures.h"
 #include "tests/minigames/harness/SceneText.h"
 #include "tests/minigames/harness/Solvers.h"
+#include "tests/minigames/harness/fixtures/tracks/ChainSceneText.h"
 
 namespace Orvo {
 namespace {
@@ -277,6 +279,90 @@ TEST_F(SequenceTest, SkipPutsTheStagesOnTheirPlacesWithoutARun) {
   Bind();
   EXPECT_EQ(host.Status(), kMiniGameFinished);
   EXPECT_EQ(game->GetCurrentPosition(Seq::kStatue), 9);
+}
+
+// The fixture with spots that hop 20 px up and back when they play, as the
+// demo's do: a spot shown for a carry is still in its hop a few ticks on.
+mgtest::MiniGameFixture WithHoppingSpots() {
+  mgtest::MiniGameFixture f = mgtest::SequenceFixture();
+  for (int p = 0; p < Seq::kPositions; ++p) {
+    const int x = 100 + 75 * p;
+    const std::string still = mgtest::ChainKeys(x, 400, 24, 24);
+    const std::string hop = FormatString(
+        "<animation id=\"hop\" ftl=\"0.05\">"
+        "<key frame=\"0\" position=\"%d;400\" quad=\"-12;-12;12;-12;12;12;-12;12\"/>"
+        "<key frame=\"2\" position=\"%d;380\" quad=\"-12;-12;12;-12;12;12;-12;12\"/>"
+        "<key frame=\"4\" position=\"%d;400\" quad=\"-12;-12;12;-12;12;12;-12;12\"/></animation>",
+        x, x, x);
+    const std::string spot = FormatString("id=\"Position%d\" texture=\"MG_SPOT\" _bShow=\"0\">", p);
+    const size_t at = f.sceneXml.find(spot + still);
+    EXPECT_NE(at, std::string::npos) << p;
+    if (at != std::string::npos) f.sceneXml.replace(at + spot.size(), still.size(), hop);
+  }
+  return f;
+}
+
+// A skip runs no chain, whatever is under way: a carry just after the spots
+// were shown (still in their hop), or a run on a wrong arrangement. The
+// stages stand on their own spots where the spots rest, nothing plays and
+// the bag zone shows; the visits after it, while won and once finished,
+// find the same board.
+TEST_F(SequenceTest, SkipInTheMiddleOfACarryOrARunShowsTheBoardAVisitFinds) {
+  const struct {
+    const char* name;
+    bool run;  // the run on the scene's arrangement, else a carry
+  } cases[] = {{"five ticks into a carry", false}, {"in a run on the scene's arrangement", true}};
+  for (const auto& c : cases) {
+    mgtest::MiniGameHost fresh;
+    const mgtest::MiniGameFixture f = WithHoppingSpots();
+    fresh.Install(f);
+    ASSERT_TRUE(fresh.Enter(f.name));
+    fresh.Tick();
+    auto* g = dynamic_cast<Seq*>(fresh.Game());
+    if (c.run) {
+      const ScenePoint bag = fresh.Find("meshok_na_polke")->GetWorldOrigin();
+      fresh.Click(bag.mX, bag.mY);
+      fresh.Tick(15);
+      ASSERT_TRUE(g->IsRunning()) << c.name;
+    } else {
+      const ScenePoint statue = fresh.Find("Statue")->GetWorldOrigin();
+      fresh.Click(statue.mX, statue.mY);
+      fresh.Tick(5);
+      ASSERT_EQ(g->GetCarried(), 2) << c.name;
+    }
+    fresh.PressButton("btn_skip");
+    ASSERT_EQ(fresh.Status(), kMiniGameWon) << c.name;
+    for (MiniGameStatus left : {kMiniGameActive, kMiniGameWon, kMiniGameFinished}) {
+      // Active stands for the board the skip itself left.
+      if (left != kMiniGameActive) {
+        ASSERT_TRUE(fresh.RunUntil([&] { return fresh.Status() == left; }, 1000)) << c.name;
+        ASSERT_TRUE(fresh.ReEnter()) << c.name;
+        g = dynamic_cast<Seq*>(fresh.Game());
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(fresh.Status(), left) << c.name;
+      }
+      fresh.Tick(20);
+      const std::string what = FormatString("%s, left while %d", c.name, left);
+      EXPECT_FALSE(g->IsRunning()) << what;
+      EXPECT_TRUE(fresh.Find("zona_meshok")->IsEffectivelyVisible()) << what;
+      const struct {
+        const char* id;
+        int place;
+      } stages[] = {{"CoupleStatue", 2}, {"Birds", 5}, {"Statue", 9}};
+      // The shelf's height: where the fixed fish stands.
+      const float shelf = fresh.Find("Fugu")->GetWorldOrigin().mY;
+      for (const auto& stage : stages) {
+        const ScenePoint at = fresh.Find(stage.id)->GetWorldOrigin();
+        const ScenePoint spot = fresh.Find(FormatString("Position%d", stage.place))->GetWorldOrigin();
+        EXPECT_FLOAT_EQ(at.mX, spot.mX) << what << ", " << stage.id;
+        EXPECT_NEAR(at.mY, shelf, 1e-3f) << what << ", " << stage.id;
+      }
+      for (const char* id : {"Fugu", "CoupleStatue", "WaterCalabash", "Boat", "Birds", "Skull", "Statue", "Jaws"}) {
+        EXPECT_FALSE(fresh.Find(id)->mPlayer.IsRunning()) << what << ", " << id;
+        EXPECT_EQ(fresh.Find(id)->mPlayer.GetProgress(), 0.0f) << what << ", " << id;
+      }
+    }
+  }
 }
 
 TEST_F(SequenceTest, StageSavedOnNoFreePlaceComesBackOnItsScenePlaceOrTheFirstFree) {

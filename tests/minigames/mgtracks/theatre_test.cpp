@@ -3,8 +3,9 @@
 // first post within 50 px, even one another character stands on), the cord
 // that only plays with a free post, a wrong show that walks out and back
 // onto the same posts, a right one won once the cover is back, two right
-// shows of two games in one run both won by play, the parade after a skip,
-// and the restore of saved positions, written at every put-down.
+// shows of two games in one run both won by play, the parade after a skip
+// and a visit after it that finds the parade ended, and the restore of
+// saved positions, written at every put-down.
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,34 @@ TEST_F(TheatreTest, SkipPutsEveryoneOnTheirPostsAndParadesToTheEnd) {
   for (int i = 0; i < kCount; ++i) {
     EXPECT_NEAR(Pos(Character(i)).mX, 150 + 40 * 14, 0.1) << i;
     EXPECT_NEAR(Pos(Character(i)).mY, 450, 0.1) << i;
+  }
+}
+
+// Neither the parade nor the posts' places are stored: a game skipped with
+// two characters put down and left at once, or left once finished, comes
+// back as the parade ends, everyone with their post at the far end of the
+// path and the cover and the door shown.
+TEST_F(TheatreTest, SkippedAndLeftWithoutASaveComesBackAsTheParadeEnds) {
+  EnterActive(mgtest::TheatreFixture());
+  Carry(0, Post(3)->GetWorldOrigin());
+  Carry(4, Post(6)->GetWorldOrigin());
+  host.PressButton("btn_skip");
+  ASSERT_EQ(host.Status(), kMiniGameWon);
+  for (MiniGameStatus left : {kMiniGameWon, kMiniGameFinished}) {
+    ASSERT_TRUE(host.RunUntil([&] { return host.Status() == left; }, 3000));
+    ASSERT_TRUE(host.ReEnter());
+    Bind();
+    EXPECT_EQ(host.Status(), left);
+    host.Tick(100);
+    EXPECT_FALSE(game->IsShowRunning());
+    for (int i = 0; i < kCount; ++i) {
+      for (SceneObject* o : {Character(i), Post(i)}) {
+        EXPECT_NEAR(Pos(o).mX, 150 + 40 * 14, 0.1) << o->mId << ", left while " << left;
+        EXPECT_NEAR(Pos(o).mY, 450, 0.1) << o->mId << ", left while " << left;
+      }
+    }
+    EXPECT_TRUE(host.Find("cover_door")->IsEffectivelyVisible()) << "left while " << left;
+    EXPECT_TRUE(host.Find("door")->IsEffectivelyVisible()) << "left while " << left;
   }
 }
 
