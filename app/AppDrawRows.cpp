@@ -34,14 +34,16 @@ bool OrvoAppBase::DrawFrameChangedRows(uint32_t now, int32_t overlayX, int32_t o
                                        bool changed) {
   DDImage* screen = mDisplay->GetScreenImage();
   WidgetManager& manager = *mWidgetManager;
-  // The same decisions as the whole frame: what it would draw and present.
+  // The same decisions as the whole frame: what it draws, and whether it
+  // presents (then with the overlays over the widgets).
   if (mOverlayDrawn &&
       (overlayX != mOverlayX || overlayY != mOverlayY || manager.mDirty || timedPresent || mForceDraw)) {
     manager.MarkAllDirty();
   }
   bool drawn = false;
   for (const Widget* child : manager.mWidgets) drawn = drawn || (child->mVisible && child->mDirty);
-  if (!drawn && !timedPresent && !mForceDraw) {
+  const bool present = (drawn || timedPresent || mForceDraw) && static_cast<int32_t>(now - mNextDrawTick.load()) >= 0;
+  if (!drawn && !present) {
     // Nothing to draw; the pass still ends as every draw pass does.
     mDrawing = true;
     manager.DrawScreen();
@@ -58,24 +60,23 @@ bool OrvoAppBase::DrawFrameChangedRows(uint32_t now, int32_t overlayX, int32_t o
     mFrameLast = std::make_unique<FrameRecord>(screen, width, height);
     mFrameLastValid = false;
   }
-  // Every widget is recorded: unchanged ones cost their walk, not their pixels.
-  manager.MarkAllDirty();
   FrameRecord& record = *mFrameNow;
   record.Begin();
   mDrawing = true;
   manager.DrawScreenInto(&record);
   mDrawing = false;
   const uint32_t drawnAt = platform::TickMs();
-  if (mShowStatistics && mStatsImage) {
-    Graphics g(&record);
-    g.DrawImage(mStatsImage.get(), mWidth - mStatsImage->GetWidth() - 10, mHeight - mStatsImage->GetHeight() - 10);
-    if (mPlayingDemo && mDemoTimeImage) {
-      g.DrawImage(mDemoTimeImage.get(), mWidth - mDemoTimeImage->GetWidth() - 10,
-                  mHeight - mStatsImage->GetHeight() - mDemoTimeImage->GetHeight() - 15);
-    }
-  }
   bool overlayDrawn = false;
-  {
+  if (present) {
+    if (mShowStatistics && mStatsImage) {
+      Graphics g(&record);
+      g.DrawImage(mStatsImage.get(), mWidth - mStatsImage->GetWidth() - 10,
+                  mHeight - mStatsImage->GetHeight() - 10);
+      if (mPlayingDemo && mDemoTimeImage) {
+        g.DrawImage(mDemoTimeImage.get(), mWidth - mDemoTimeImage->GetWidth() - 10,
+                    mHeight - mStatsImage->GetHeight() - mDemoTimeImage->GetHeight() - 15);
+      }
+    }
     Graphics g(&record);
     DrawDebugConsole(g);
     overlayDrawn = DrawSceneOverlay(g, static_cast<float>(overlayX), static_cast<float>(overlayY));
@@ -84,27 +85,30 @@ bool OrvoAppBase::DrawFrameChangedRows(uint32_t now, int32_t overlayX, int32_t o
   record.End();
 
   // The last frame's record tells the screen's rows only while nothing else
-  // has drawn into the screen since.
+  // has drawn into the screen since. A frame that drew nothing leaves the
+  // screen as the last one left it.
   uint64_t bits = 0;
   uint64_t surface = 0;
   screen->GetContentStamp(&bits, &surface);
   const bool lastHolds = mFrameLastValid && mFrameScreen == screen && bits == mFrameScreenBits &&
                          surface == mFrameScreenSurface;
-  if (!record.DrewDirectly()) {
-    const RowRanges rows =
-        WidenForCommands(ChangedRows(record, lastHolds ? mFrameLast.get() : nullptr, height), record, kRowGap);
-    // Each range locks only its rows, so the presenter looks at those alone.
-    record.Replay(rows, [screen](int32_t top, int32_t bottom) { screen->SetLockRows(top, bottom); });
-    screen->ClearLockRows();
-    ++mChangedRowFrames;
-    mChangedRowsDrawn += CountRows(rows);
+  if (!record.Commands().empty() || !lastHolds) {
+    if (!record.DrewDirectly()) {
+      const RowRanges rows =
+          WidenForCommands(ChangedRows(record, lastHolds ? mFrameLast.get() : nullptr, height), record, kRowGap);
+      // Each range locks only its rows, so the presenter looks at those alone.
+      record.Replay(rows, [screen](int32_t top, int32_t bottom) { screen->SetLockRows(top, bottom); });
+      screen->ClearLockRows();
+      ++mChangedRowFrames;
+      mChangedRowsDrawn += CountRows(rows);
+    }
+    screen->GetContentStamp(&mFrameScreenBits, &mFrameScreenSurface);
+    mFrameScreen = screen;
+    mFrameNow.swap(mFrameLast);
+    mFrameLastValid = true;
   }
-  screen->GetContentStamp(&mFrameScreenBits, &mFrameScreenSurface);
-  mFrameScreen = screen;
-  mFrameNow.swap(mFrameLast);
-  mFrameLastValid = true;
 
-  if (static_cast<int32_t>(now - mNextDrawTick.load()) < 0) {
+  if (!present) {
     mLastDrawEmpty = true;
     mNeedDraw = false;
     return false;

@@ -206,6 +206,8 @@ void AudioOutput::Supervise() {
     }
   }
   for (Lane& lane : mLanes) lane.mRunning = false;
+  // A refused second device left SDL's error text in this thread's storage.
+  SDL_TLSCleanup();
 }
 
 }  // namespace platform

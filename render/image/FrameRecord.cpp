@@ -312,11 +312,14 @@ void FrameRecord::Blit(Image* source, int32_t x, int32_t y, const IntRect& sourc
   Hash(c, x, y, sourceRect.mX, sourceRect.mY, sourceRect.mWidth, sourceRect.mHeight, color.mRed, color.mGreen,
        color.mBlue, color.mAlpha, drawMode);
   SetRows(c, y, int64_t{y} + sourceRect.mHeight);
-  // Only the part of the rectangle inside the source is drawn.
+  // A rectangle reaching outside the source is the drawing's own business
+  // to cut: such a blit is drawn whole.
   if (source != nullptr && sourceRect.mX >= 0 && sourceRect.mY >= 0 &&
       int64_t{sourceRect.mX} + sourceRect.mWidth <= source->GetWidth() &&
       int64_t{sourceRect.mY} + sourceRect.mHeight <= source->GetHeight()) {
     SetCoverIfOpaque(c, source, color, drawMode, x, sourceRect.mWidth, y, int64_t{y} + sourceRect.mHeight);
+  } else {
+    c.mClippable = false;
   }
   c.mDraw = [=](Image* t, const Rows* rows) {
     if (rows == nullptr) {
@@ -372,10 +375,10 @@ void FrameRecord::StretchBlit(Image* source, const IntRect& destRect, const IntR
        sourceRect.mWidth, sourceRect.mHeight, clip.mX, clip.mY, clip.mWidth, clip.mHeight, color.mRed, color.mGreen,
        color.mBlue, color.mAlpha, drawMode, fastStretch);
   SetRowsInClip(c, destRect.mY, static_cast<double>(destRect.mY) + destRect.mHeight, clip);
-  c.mDraw = [=](Image* t, const Rows* rows) {
-    const IntRect limited = ClipFor(clip, rows);
-    if (rows != nullptr && limited.mHeight <= 0) return;
-    t->StretchBlit(source, destRect, sourceRect, limited, color, drawMode, fastStretch);
+  // A stretch steps its source rows from where the clip starts: drawn whole.
+  c.mClippable = false;
+  c.mDraw = [=](Image* t, const Rows*) {
+    t->StretchBlit(source, destRect, sourceRect, clip, color, drawMode, fastStretch);
   };
   Finish(c);
 }
@@ -514,10 +517,9 @@ void FrameRecord::StretchBlitMirror(Image* source, const IntRect& destRect, cons
        sourceRect.mWidth, sourceRect.mHeight, clip.mX, clip.mY, clip.mWidth, clip.mHeight, color.mRed, color.mGreen,
        color.mBlue, color.mAlpha, drawMode, fastStretch);
   SetRowsInClip(c, destRect.mY, static_cast<double>(destRect.mY) + destRect.mHeight, clip);
-  c.mDraw = [=](Image* t, const Rows* rows) {
-    const IntRect limited = ClipFor(clip, rows);
-    if (rows != nullptr && limited.mHeight <= 0) return;
-    t->StretchBlitMirror(source, destRect, sourceRect, limited, color, drawMode, fastStretch);
+  c.mClippable = false;
+  c.mDraw = [=](Image* t, const Rows*) {
+    t->StretchBlitMirror(source, destRect, sourceRect, clip, color, drawMode, fastStretch);
   };
   Finish(c);
 }
