@@ -20,6 +20,7 @@
 #include "render/display/DDImage.h"
 #include "render/display/DDInterface.h"
 #include "render/font/SysFont.h"
+#include "render/image/FrameRecord.h"
 #include "render/image/ImageServices.h"
 #include "render/image/files/ImageLib.h"
 

@@ -68,6 +68,7 @@ namespace Orvo {
 
 class DDImage;
 class DDInterface;
+class FrameRecord;
 class Dialog;
 struct DemoEvent;
 class Graphics;
@@ -306,6 +307,13 @@ class OrvoAppBase : public ButtonListener,
   // input, posted message or WakeMainLoop ends; the updates owed then run as
   // after any stall, so the game's time and the update count stay as they were.
   bool CanRest() const;
+  // The frame drawn into the screen only over the rows where it differs
+  // from the last (the 2D path); false when this frame draws whole.
+  bool DrawsChangedRows();
+  bool DrawFrameChangedRows(uint32_t now, int32_t overlayX, int32_t overlayY, bool timedPresent, bool changed);
+  // The frame just drawn (either way) was presented: the book-keeping of
+  // DrawFrame after the present.
+  void FinishPresent(uint32_t now);
   // Waits at most the time for the window's next message; a clock other than
   // the system's (a test's) is slept on instead.
   virtual void RestUntilWoken(uint32_t ms);
@@ -635,6 +643,24 @@ class OrvoAppBase : public ButtonListener,
   // Demo jumps draw once a second.
   uint32_t mJumpDrawTick = 0;
   bool mJumpDrawTickSet = false;
+  // ---- Fields: drawing only the rows that changed ----
+  // On, the 2D path records each frame and draws it into the screen only
+  // over the rows where it differs from the last; off, every frame is drawn
+  // whole. Off until the play-through drawn both ways matches frame for
+  // frame: replayed on the 2D path, one row (484) of a frame in the glade
+  // stays black that the whole frame draws.
+  bool mDrawChangedRows = false;
+  std::unique_ptr<FrameRecord> mFrameNow;
+  std::unique_ptr<FrameRecord> mFrameLast;
+  bool mFrameLastValid = false;
+  // The screen the last recorded frame went into, and its stamp after it.
+  DDImage* mFrameScreen = nullptr;
+  uint64_t mFrameScreenBits = 0;
+  uint64_t mFrameScreenSurface = 0;
+  // Frames drawn over their changed rows, and the rows drawn in all.
+  int64_t mChangedRowFrames = 0;
+  int64_t mChangedRowsDrawn = 0;
+
   // Developer overlays: images and fonts made on first use.
   std::unique_ptr<DDImage> mStatsImage;
   std::unique_ptr<DDImage> mDemoTimeImage;

@@ -421,6 +421,8 @@ bool OrvoAppBase::DrawFrame() {
   // A change of the widgets' own, not the overlay's redraw of what lies
   // under it: only that keeps the loop from resting.
   const bool changed = mWidgetManager && mWidgetManager->mDirty;
+  if (DrawsChangedRows()) return DrawFrameChangedRows(now, overlayX, overlayY, timedPresent, changed);
+  mFrameLastValid = false;
   if (mOverlayDrawn && mWidgetManager &&
       (overlayX != mOverlayX || overlayY != mOverlayY || mWidgetManager->mDirty || timedPresent || mForceDraw)) {
     mWidgetManager->MarkAllDirty();
@@ -463,6 +465,11 @@ bool OrvoAppBase::DrawFrame() {
     DrawDemoDialog(&g);
   }
 
+  FinishPresent(now);
+  return true;
+}
+
+void OrvoAppBase::FinishPresent(uint32_t now) {
   if (mWaitForVSync && mPhysWindowed && mSoftVSyncWait && mDisplay) {
     const uint32_t period = mDisplay->GetMillisPerRefresh();
     const uint32_t since = platform::TickMs() - mLastPresentTick;
@@ -492,7 +499,6 @@ bool OrvoAppBase::DrawFrame() {
 
   mNeedDraw = false;
   mForceDraw = false;
-  return true;
 }
 
 void OrvoAppBase::PresentScreen(const IntRect* rect) {

@@ -1,7 +1,6 @@
 // Run, and the two worker threads: the loading thread that runs the derived
 // class's loading work beside the main loop, and the cursor thread that keeps
 // the drawn cursor moving while the main thread is late drawing.
-#include <chrono>
 #include <cstdio>
 
 #include "app/AppBase.h"
@@ -16,9 +15,6 @@ namespace Orvo {
 namespace {
 
 constexpr int kCursorThreadPassMs = 10;
-// Without a wake-up the thread still checks this often, for a cursor the
-// display moved by itself.
-constexpr auto kCursorThreadIdleCheck = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -97,11 +93,11 @@ void OrvoAppBase::CursorThreadMain() {
   platform::SetCurrentThreadPriority(platform::ThreadPriority::AboveNormal);
   int32_t lastX = 0;
   int32_t lastY = 0;
-  bool woken = true;
   while (!mShutdown.load() && !mCursorThreadStop.load()) {
     int32_t x = 0;
     int32_t y = 0;
     CursorSourcePosition(&x, &y);
+    bool moved = false;
     DDInterface* display = mDisplay.get();
     if (display != nullptr) {
       if (mDrawCount.load() > 0) {
@@ -114,17 +110,19 @@ void OrvoAppBase::CursorThreadMain() {
         display->SetCursorPos(x, y);
         lastX = x;
         lastY = y;
+        moved = true;
       }
     }
-    // Real time, not the program's clock: a test's fake clock must not be
-    // moved by this thread. The pause paces a moving pointer; after an idle
-    // check that found nothing the thread goes straight back to waiting, so
-    // an idle program wakes it once per check instead of twice.
-    if (woken) platform::SleepMilliseconds(kCursorThreadPassMs);
+    // While the pointer moves the thread follows it every pass on its own,
+    // however late the main thread is; once it stands still the thread
+    // sleeps until the main loop sees it move again. Real time, not the
+    // program's clock: a test's fake clock must not be moved by this thread.
+    if (moved) {
+      platform::SleepMilliseconds(kCursorThreadPassMs);
+      continue;
+    }
     std::unique_lock<std::mutex> lock(mCursorWakeMutex);
-    woken = mCursorWake.wait_for(lock, kCursorThreadIdleCheck, [this] {
-      return mCursorWakePending || mShutdown.load() || mCursorThreadStop.load();
-    });
+    mCursorWake.wait(lock, [this] { return mCursorWakePending || mShutdown.load() || mCursorThreadStop.load(); });
     mCursorWakePending = false;
   }
   mCursorThreadRunning = false;

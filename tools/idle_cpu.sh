@@ -11,7 +11,9 @@
 # SILVA_IDLE_DISPLAY=1 it runs in a window on $DISPLAY (say under xvfb-run)
 # instead of on the dummy video driver. SILVA_IDLE_INPUT is a command run
 # once the program has settled (say xdotool clicks into the main menu),
-# after which it settles again before the window.
+# after which it settles again before the window. SILVA_IDLE_SETTINGS holds
+# settings lines the program finds at its start (say "Is3D=dword:0" for the
+# 2D path instead of the 3D device).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-20}"
@@ -29,6 +31,10 @@ export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME=
 # copy the user runs neither stops this one nor is stopped by it.
 export XDG_RUNTIME_DIR="$home/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+if [ -n "${SILVA_IDLE_SETTINGS:-}" ]; then
+  mkdir -p "$XDG_CONFIG_HOME/Hollowmere/Silvaquen"
+  printf '[SOFTWARE\\Silvaquen]\n%s\n' "$SILVA_IDLE_SETTINGS" >"$XDG_CONFIG_HOME/Hollowmere/Silvaquen/settings.ini"
+fi
 
 (cd demo && exec "$program" "$@") >"$home/out.log" 2>&1 &
 pid=$!

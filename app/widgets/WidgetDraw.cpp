@@ -125,7 +125,9 @@ void WidgetManager::FlushDeferredOverlays(int32_t priorityLimit) {
   if (mDeferredOverlayWidgets.empty()) mMinDeferredOverlayPriority = kLowestPriorityNone;
 }
 
-bool WidgetManager::DrawScreen() {
+bool WidgetManager::DrawScreen() { return DrawScreenInto(mImage); }
+
+bool WidgetManager::DrawScreenInto(Image* target) {
   SettleChanges();
   ModalFlags flags = GetFlags();
   int32_t dirtyCount = 0;
@@ -134,9 +136,9 @@ bool WidgetManager::DrawScreen() {
   mMinDeferredOverlayPriority = kLowestPriorityNone;
   mDeferredOverlayWidgets.clear();
 
-  Graphics g(mImage);
+  Graphics g(target);
   mCurG = &g;
-  const bool locked = mImage != nullptr && mApp != nullptr && mApp->LockScreenImage(mImage);
+  const bool locked = mImage != nullptr && target == mImage && mApp != nullptr && mApp->LockScreenImage(mImage);
   const bool accelerated = mApp != nullptr && mApp->Is3DAccelerated();
   bool drewAny = false;
   if (dirtyCount > 0) {

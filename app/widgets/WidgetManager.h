@@ -14,6 +14,7 @@
 namespace Orvo {
 
 class Graphics;
+class Image;
 class MemoryImage;
 class WidgetHost;
 
@@ -41,6 +42,9 @@ class WidgetManager : public WidgetContainer {
   bool UpdateFrame();
   void UpdateFrameFraction(float fraction);
   bool DrawScreen();
+  // The same pass drawn into another image standing for the screen (a
+  // frame record); the screen image is neither locked nor touched.
+  bool DrawScreenInto(Image* target);
   void FlushDeferredOverlays(int32_t priorityLimit);
   // Queues a widget's overlay for the draw pass in progress.
   void AddDeferredOverlay(Widget* widget, int32_t priority);

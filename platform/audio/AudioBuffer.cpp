@@ -174,7 +174,7 @@ bool AudioBuffer::Play(bool looping) {
     mState->playing = mState->data->frames > 0;
     playing = mState->playing;
   }
-  if (playing) mCore->NotifyStarted();
+  if (playing) mCore->NotifyStarted(VoiceGroup::kSounds);
   return true;
 }
 

@@ -36,7 +36,7 @@ void MixerCore::Unregister(MixerVoice* voice) {
   }
 }
 
-void MixerCore::Render(int16_t* out, size_t frames) {
+void MixerCore::Render(int16_t* out, size_t frames, VoiceGroup group) {
   std::lock_guard<std::mutex> lock(mMutex);
   if (mAccumulator.size() < frames * 2) {
     mAccumulator.resize(frames * 2);
@@ -44,7 +44,7 @@ void MixerCore::Render(int16_t* out, size_t frames) {
   float* acc = mAccumulator.data();
   std::fill(acc, acc + frames * 2, 0.0f);
   for (MixerVoice* voice : mVoices) {
-    voice->MixInto(acc, frames, mOutputRate);
+    if (voice->IsIn(group)) voice->MixInto(acc, frames, mOutputRate);
   }
   ConvertMix(acc, frames * 2, static_cast<float>(mMasterGain), out);
 }
@@ -89,19 +89,20 @@ size_t MixerCore::VoiceCount() {
   return mVoices.size();
 }
 
-bool MixerCore::AnyActive() {
+bool MixerCore::AnyActive(VoiceGroup group) {
   std::lock_guard<std::mutex> lock(mMutex);
-  return std::any_of(mVoices.begin(), mVoices.end(), [](const MixerVoice* v) { return v->IsActive(); });
+  return std::any_of(mVoices.begin(), mVoices.end(),
+                     [group](const MixerVoice* v) { return v->IsIn(group) && v->IsActive(); });
 }
 
-void MixerCore::SetStartListener(std::function<void()> listener) {
+void MixerCore::SetStartListener(std::function<void(VoiceGroup)> listener) {
   std::lock_guard<std::mutex> lock(mListenerMutex);
   mStartListener = std::move(listener);
 }
 
-void MixerCore::NotifyStarted() {
+void MixerCore::NotifyStarted(VoiceGroup group) {
   std::lock_guard<std::mutex> lock(mListenerMutex);
-  if (mStartListener) mStartListener();
+  if (mStartListener) mStartListener(group);
 }
 
 AudioMixer::AudioMixer(uint32_t outputRate, size_t voiceLimit)
@@ -115,12 +116,14 @@ void AudioMixer::SetMasterGain(double gain) { mCore->SetMasterGain(gain); }
 
 double AudioMixer::MasterGain() const { return mCore->MasterGain(); }
 
-void AudioMixer::Render(int16_t* out, size_t frames) { mCore->Render(out, frames); }
+void AudioMixer::Render(int16_t* out, size_t frames, VoiceGroup group) { mCore->Render(out, frames, group); }
 
 size_t AudioMixer::VoiceCount() const { return mCore->VoiceCount(); }
 
-bool AudioMixer::IsAnyVoicePlaying() const { return mCore->AnyActive(); }
+bool AudioMixer::IsAnyVoicePlaying(VoiceGroup group) const { return mCore->AnyActive(group); }
 
-void AudioMixer::SetStartListener(std::function<void()> listener) { mCore->SetStartListener(std::move(listener)); }
+void AudioMixer::SetStartListener(std::function<void(VoiceGroup)> listener) {
+  mCore->SetStartListener(std::move(listener));
+}
 
 }  // namespace platform

@@ -25,6 +25,10 @@ class AudioStream;
 class AudioStreamSource;
 class MixerCore;
 
+// Which voices a render or a question covers: music streams (AudioStream),
+// sounds (AudioBuffer), or both.
+enum class VoiceGroup { kAll, kSounds, kMusic };
+
 // Interleaved PCM: 8-bit unsigned or 16-bit signed little-endian samples.
 struct PcmFormat {
   uint16_t channels = 1;
@@ -64,18 +68,20 @@ class AudioMixer {
   void SetMasterGain(double gain);
   double MasterGain() const;
 
-  // Mixes the next frames of every playing voice into out (stereo,
-  // interleaved). The audio thread calls this; tests call it directly.
-  void Render(int16_t* out, size_t frames);
+  // Mixes the next frames of every playing voice of the group into out
+  // (stereo, interleaved). The audio threads call this; tests call it
+  // directly.
+  void Render(int16_t* out, size_t frames, VoiceGroup group = VoiceGroup::kAll);
 
   size_t VoiceCount() const;
   // True while a buffer plays or a stream plays (a paused stream does not):
   // while false, rendering gives silence and moves no voice on.
-  bool IsAnyVoicePlaying() const;
-  // Called on the caller's thread each time a voice is told to play, after
-  // the mixer's lock is released (the output wakes its device with it). The
-  // listener must not call back into the mixer; an empty one removes it.
-  void SetStartListener(std::function<void()> listener);
+  bool IsAnyVoicePlaying(VoiceGroup group = VoiceGroup::kAll) const;
+  // Called on the caller's thread each time a voice is told to play, with
+  // the voice's group (kSounds or kMusic), after the mixer's lock is
+  // released (the output wakes its device with it). The listener must not
+  // call back into the mixer; an empty one removes it.
+  void SetStartListener(std::function<void(VoiceGroup)> listener);
 
  private:
   std::shared_ptr<MixerCore> mCore;

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/audio/AudioMixer.h"
+
 namespace platform {
 
 // Play positions are 32.32 fixed point; this scales the fraction to [0, 1).
@@ -28,6 +30,9 @@ class MixerVoice {
   virtual void MixInto(float* acc, size_t frames, uint32_t outputRate) = 0;
   // True while the voice would add something to the mix.
   virtual bool IsActive() const = 0;
+  // Music streams and sounds go out through outputs of their own.
+  virtual bool IsMusic() const { return false; }
+  bool IsIn(VoiceGroup group) const { return group == VoiceGroup::kAll || (group == VoiceGroup::kMusic) == IsMusic(); }
 };
 
 class MixerCore {
@@ -37,17 +42,17 @@ class MixerCore {
   // False when the voice limit is reached.
   bool Register(MixerVoice* voice);
   void Unregister(MixerVoice* voice);
-  void Render(int16_t* out, size_t frames);
+  void Render(int16_t* out, size_t frames, VoiceGroup group);
 
   std::mutex& Mutex() { return mMutex; }
   uint32_t OutputRate() const { return mOutputRate; }
   void SetMasterGain(double gain);
   double MasterGain();
   size_t VoiceCount();
-  bool AnyActive();
-  void SetStartListener(std::function<void()> listener);
-  // A voice started to play; called without mMutex held.
-  void NotifyStarted();
+  bool AnyActive(VoiceGroup group);
+  void SetStartListener(std::function<void(VoiceGroup)> listener);
+  // A voice of the group started to play; called without mMutex held.
+  void NotifyStarted(VoiceGroup group);
 
  private:
   std::mutex mMutex;
@@ -57,7 +62,7 @@ class MixerCore {
   std::vector<float> mAccumulator;   // guarded by mMutex
   double mMasterGain = 1.0;          // guarded by mMutex
   std::mutex mListenerMutex;
-  std::function<void()> mStartListener;  // guarded by mListenerMutex
+  std::function<void(VoiceGroup)> mStartListener;  // guarded by mListenerMutex
 };
 
 }  // namespace platform

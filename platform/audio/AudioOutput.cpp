@@ -15,9 +15,9 @@ namespace platform {
 
 namespace {
 
-// Without a device the clock renders in steps of this length.
-constexpr std::chrono::milliseconds kClockPeriod{10};
-// With a device, how often the output looks whether the mixer went quiet: a
+using Clock = std::chrono::steady_clock;
+
+// With a device, how often the output looks whether a group went quiet: a
 // quarter of the hold, so that it rests at most a quarter late, within these
 // bounds (a long poll wakes an idle program seldom).
 constexpr std::chrono::milliseconds kQuietPollMin{10};
@@ -34,26 +34,45 @@ void PassOnHeldLines(const std::string& text, bool opened) {
   DebugOutput(("No sound device: " + std::string(SDL_GetError()) + "\n" + text).c_str());
 }
 
-void FillFromMixer(void* userdata, Uint8* stream, int length) {
-  auto* mixer = static_cast<AudioMixer*>(userdata);
-  mixer->Render(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / 4);
-}
-
 }  // namespace
+
+// SDL's audio thread: the lane's device renders what the lane plays.
+void AudioOutput::Fill(void* userdata, uint8_t* stream, int length) {
+  auto* lane = static_cast<Lane*>(userdata);
+  lane->mMixer->Render(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / 4,
+                       lane->mRenderGroup.load());
+}
 
 AudioOutput::AudioOutput(std::shared_ptr<AudioMixer> mixer, std::chrono::milliseconds hold)
     : mMixer(std::move(mixer)), mHold(hold) {
+  Lane& sounds = mLanes[0];
+  Lane& music = mLanes[1];
+  sounds.mGroup = VoiceGroup::kSounds;
+  sounds.mRenderGroup = VoiceGroup::kSounds;
+  sounds.mBufferFrames = kSoundBufferFrames;
+  sounds.mClockPeriod = std::chrono::milliseconds(10);
+  music.mGroup = VoiceGroup::kMusic;
+  music.mRenderGroup = VoiceGroup::kMusic;
+  music.mBufferFrames = kMusicBufferFrames;
+  music.mClockPeriod = std::chrono::milliseconds(kMusicBufferFrames * 1000 / AudioMixer::kDefaultOutputRate);
+  for (Lane& lane : mLanes) lane.mMixer = mMixer.get();
+
+  // The sounds' device opens at once: whether there is one is known from
+  // the start, and it rests after the hold like any other.
   HeldStderr held;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     mSubsystemStarted = true;
-    mUsesDevice = OpenDevice();
+    mUsesDevice = OpenDevice(sounds);
   }
   PassOnHeldLines(held.Release(), mUsesDevice);
-  mRunning = true;
-  mMixer->SetStartListener([this] {
+  const auto now = Clock::now();
+  sounds.mRunning = true;
+  sounds.mHeard = now;
+  sounds.mClockStart = now;
+  mMixer->SetStartListener([this](VoiceGroup group) {
     {
       std::lock_guard<std::mutex> lock(mMutex);
-      mStarted = true;
+      mLanes[group == VoiceGroup::kMusic ? 1 : 0].mStarted = true;
     }
     mWake.notify_all();
   });
@@ -68,92 +87,127 @@ AudioOutput::~AudioOutput() {
   }
   mWake.notify_all();
   mThread.join();
-  CloseDevice();
+  for (Lane& lane : mLanes) CloseDevice(lane);
   if (mSubsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool AudioOutput::IsRunning() const {
   std::lock_guard<std::mutex> lock(mMutex);
-  return mRunning;
+  return mLanes[0].mRunning || mLanes[1].mRunning;
 }
 
-bool AudioOutput::OpenDevice() {
+bool AudioOutput::IsRunning(VoiceGroup group) const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return mLanes[group == VoiceGroup::kMusic ? 1 : 0].mRunning;
+}
+
+bool AudioOutput::OpenDevice(Lane& lane) {
   SDL_AudioSpec want{};
   want.freq = static_cast<int>(mMixer->OutputRate());
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = 1024;
-  want.callback = FillFromMixer;
-  want.userdata = mMixer.get();
+  want.samples = static_cast<Uint16>(lane.mBufferFrames);
+  want.callback = Fill;
+  want.userdata = &lane;
   SDL_AudioSpec have{};
-  mDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (mDevice == 0) return false;
-  SDL_PauseAudioDevice(mDevice, 0);
+  lane.mDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (lane.mDevice == 0) return false;
+  SDL_PauseAudioDevice(lane.mDevice, 0);
   return true;
 }
 
-void AudioOutput::CloseDevice() {
-  if (mDevice == 0) return;
-  SDL_CloseAudioDevice(mDevice);
-  mDevice = 0;
+void AudioOutput::CloseDevice(Lane& lane) {
+  if (lane.mDevice == 0) return;
+  SDL_CloseAudioDevice(lane.mDevice);
+  lane.mDevice = 0;
+}
+
+void AudioOutput::Wake(Lane& lane, std::unique_lock<std::mutex>& lock) {
+  if (mUsesDevice) {
+    // Opening waits for SDL, whose callbacks never wait for us.
+    lock.unlock();
+    HeldStderr held;
+    const bool opened = OpenDevice(lane);
+    Lane& other = Other(lane);
+    const bool shared = !opened && other.mDevice != 0;
+    PassOnHeldLines(held.Release(), opened || shared);
+    lock.lock();
+    if (shared) {
+      // One device at a time: the open one plays both groups.
+      other.mRenderGroup = VoiceGroup::kAll;
+      lane.mShared = true;
+    } else if (!opened) {
+      // A device that went away: keep time without one.
+      mUsesDevice = false;
+    }
+  }
+  const auto now = Clock::now();
+  lane.mRunning = true;
+  lane.mHeard = now;
+  lane.mClockStart = now;
+  lane.mRendered = 0;
+}
+
+std::chrono::milliseconds AudioOutput::NextWait() const {
+  auto wait = std::chrono::milliseconds::max();
+  const auto quietPoll = std::clamp<std::chrono::milliseconds>(mHold / 4, kQuietPollMin, kQuietPollMax);
+  for (const Lane& lane : mLanes) {
+    if (!lane.mRunning) continue;
+    const bool clock = lane.mDevice == 0 && !lane.mShared;
+    wait = std::min(wait, clock ? std::min(lane.mClockPeriod, quietPoll) : quietPoll);
+  }
+  return wait;
 }
 
 void AudioOutput::Supervise() {
-  std::unique_lock<std::mutex> lock(mMutex);
-  for (;;) {
-    RunUntilQuiet(lock);
-    mRunning = false;
-    if (mStop) return;
-    // Closing waits for SDL's audio thread, whose callback must not wait for us.
-    lock.unlock();
-    CloseDevice();
-    lock.lock();
-    mWake.wait(lock, [this] { return mStop || mStarted; });
-    if (mStop) return;
-    if (mUsesDevice) {
-      lock.unlock();
-      HeldStderr held;
-      const bool opened = OpenDevice();
-      PassOnHeldLines(held.Release(), opened);
-      lock.lock();
-      // A device that went away: keep time without one.
-      if (!opened) mUsesDevice = false;
-    }
-    mRunning = true;
-  }
-}
-
-void AudioOutput::RunUntilQuiet(std::unique_lock<std::mutex>& lock) {
-  using Clock = std::chrono::steady_clock;
-  const uint32_t rate = mMixer->OutputRate();
   std::vector<int16_t> scratch;
-  const auto start = Clock::now();
-  auto heard = start;
-  uint64_t rendered = 0;
-  const auto quietPoll = std::clamp<std::chrono::milliseconds>(mHold / 4, kQuietPollMin, kQuietPollMax);
+  std::unique_lock<std::mutex> lock(mMutex);
   while (!mStop) {
-    mWake.wait_for(lock, mDevice != 0 ? quietPoll : kClockPeriod, [this] { return mStop; });
-    if (mStop) return;
+    for (Lane& lane : mLanes) {
+      if (!lane.mRunning && lane.mStarted) Wake(lane, lock);
+    }
     const auto now = Clock::now();
-    if (mDevice == 0) {
-      const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - start).count();
-      const uint64_t due = static_cast<uint64_t>(elapsed) * rate / 1000000;
-      if (due > rendered) {
-        // After a long stall (a suspended machine) only the last second is played.
-        const size_t frames = static_cast<size_t>(std::min<uint64_t>(due - rendered, rate));
-        scratch.resize(frames * 2);
+    for (Lane& lane : mLanes) {
+      if (!lane.mRunning) continue;
+      if (lane.mDevice == 0 && !lane.mShared) {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - lane.mClockStart).count();
+        const uint64_t due = static_cast<uint64_t>(elapsed) * mMixer->OutputRate() / 1000000;
+        if (due > lane.mRendered) {
+          // After a long stall (a suspended machine) only the last second is played.
+          const size_t frames = static_cast<size_t>(std::min<uint64_t>(due - lane.mRendered, mMixer->OutputRate()));
+          scratch.resize(frames * 2);
+          lock.unlock();
+          mMixer->Render(scratch.data(), frames, lane.mGroup);
+          lock.lock();
+          lane.mRendered = due;
+        }
+      }
+      const VoiceGroup heard = lane.mDevice != 0 ? lane.mRenderGroup.load() : lane.mGroup;
+      if (std::exchange(lane.mStarted, false) || mMixer->IsAnyVoicePlaying(heard)) {
+        lane.mHeard = now;
+      } else if (now - lane.mHeard >= mHold) {
+        lane.mRunning = false;
+        lane.mShared = false;
+        // Closing waits for SDL's audio thread, whose callback must not wait for us.
         lock.unlock();
-        mMixer->Render(scratch.data(), frames);
+        CloseDevice(lane);
         lock.lock();
-        rendered = due;
+        lane.mRenderGroup = lane.mGroup;
       }
     }
-    if (std::exchange(mStarted, false) || mMixer->IsAnyVoicePlaying()) {
-      heard = now;
-    } else if (now - heard >= mHold) {
-      return;
+    if (mStop) break;
+    const auto wait = NextWait();
+    const auto woken = [this] { return mStop || (!mLanes[0].mRunning && mLanes[0].mStarted) ||
+                                       (!mLanes[1].mRunning && mLanes[1].mStarted); };
+    if (wait == std::chrono::milliseconds::max()) {
+      mWake.wait(lock, woken);
+    } else {
+      mWake.wait_for(lock, wait, woken);
     }
   }
+  for (Lane& lane : mLanes) lane.mRunning = false;
+  // A refused second device left SDL's error text in this thread's storage.
+  SDL_TLSCleanup();
 }
 
 }  // namespace platform

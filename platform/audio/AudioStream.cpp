@@ -116,6 +116,7 @@ struct AudioStream::State final : MixerVoice {
   }
 
   bool IsActive() const override { return activity == Activity::kPlaying; }
+  bool IsMusic() const override { return true; }
 
   // The stream at the output's own rate: every position is a whole frame,
   // so the resampling above adds each frame as it is. Here whole runs of
@@ -176,7 +177,7 @@ void AudioStream::Play(bool restart) {
     }
     mState->activity = Activity::kPlaying;
   }
-  mCore->NotifyStarted();
+  mCore->NotifyStarted(VoiceGroup::kMusic);
 }
 
 void AudioStream::Pause() {

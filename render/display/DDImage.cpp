@@ -36,14 +36,23 @@ platform::DisplaySurface* DDImage::GetSurface() {
   return mSurface.get();
 }
 
+void DDImage::SetLockRows(int32_t top, int32_t bottom) {
+  mLockRowsSet = true;
+  mLockTop = top;
+  mLockBottom = bottom;
+}
+
 bool DDImage::LockSurface() {
+  NotifyImageChanging(this);
   if (IsOn3DPath()) return false;
   if (mLockCount == 0) {
     mLockDesc = platform::SurfaceLock{};
     platform::DisplaySurface* surface = GetSurface();
     if (surface == nullptr) return false;
     if (mDriver->GetDevice()->Check(platform::DisplayCall::kLock) < 0) return false;
-    if (surface->Lock(mLockDesc) < 0) return false;
+    const int32_t locked =
+        mLockRowsSet ? surface->LockRows(mLockDesc, mLockTop, mLockBottom) : surface->Lock(mLockDesc);
+    if (locked < 0) return false;
   }
   ++mLockCount;
   return true;
@@ -227,6 +236,7 @@ void DDImage::SetVideoMemory(bool wantsVideoMemory) {
 }
 
 void DDImage::Create(int32_t width, int32_t height) {
+  NotifyImageChanging(this);
   mBits.reset();
   mWidth = width < 0 ? 0 : width;
   mHeight = height < 0 ? 0 : height;

@@ -89,6 +89,11 @@ class DDImage : public MemoryImage {
   platform::DisplaySurface* PeekSurface() const { return mSurface.get(); }
   bool LockSurface();
   bool UnlockSurface();
+  // While set, drawing locks only rows [top, bottom) of the surface: a
+  // writer that keeps to them (a frame drawn over its changed rows) lets
+  // the presenter look at those rows alone.
+  void SetLockRows(int32_t top, int32_t bottom);
+  void ClearLockRows() { mLockRowsSet = false; }
   int32_t GetLockCount() const { return mLockCount; }
   const platform::SurfaceLock& GetLockDesc() const { return mLockDesc; }
   int32_t AdoptSurface(const platform::SurfacePtr& surface);
@@ -156,6 +161,9 @@ class DDImage : public MemoryImage {
   bool mWantsSurface = false;
   int32_t mLockCount = 0;
   platform::SurfaceLock mLockDesc;
+  bool mLockRowsSet = false;
+  int32_t mLockTop = 0;
+  int32_t mLockBottom = 0;
 };
 
 // True for a display image that draws through the 3D path.

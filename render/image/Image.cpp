@@ -9,7 +9,21 @@ Image::Image(const Image& other)
       mCelColumns(other.mCelColumns),
       mAnimation(other.mAnimation ? std::make_unique<ImageAnimation>(*other.mAnimation) : nullptr) {}
 
-Image::~Image() = default;
+namespace {
+thread_local ImageChangeWatch* tImageChangeWatch = nullptr;
+}  // namespace
+
+ImageChangeWatch* SetImageChangeWatch(ImageChangeWatch* watch) {
+  ImageChangeWatch* previous = tImageChangeWatch;
+  tImageChangeWatch = watch;
+  return previous;
+}
+
+void NotifyImageChanging(const Image* image) {
+  if (tImageChangeWatch != nullptr) tImageChangeWatch->ImageChanging(image);
+}
+
+Image::~Image() { NotifyImageChanging(this); }
 
 IntRect Image::GetCelRect(int32_t column, int32_t row) const {
   const int32_t w = GetCelWidth();

@@ -12,6 +12,20 @@
 namespace Orvo {
 
 class Matrix3x3;
+class Image;
+
+// Told on its thread when an image is about to be destroyed or its pixels
+// to change (SetBits, Create, Clear, a lock of its surface; pixels written
+// through GetBits are told at BitsChanged, once written), so that drawing
+// held back for later (FrameRecord) can be done from the image as it was.
+class ImageChangeWatch {
+ public:
+  virtual ~ImageChangeWatch() = default;
+  virtual void ImageChanging(const Image* image) = 0;
+};
+// Installs the calling thread's watch (null: none); returns the one before.
+ImageChangeWatch* SetImageChangeWatch(ImageChangeWatch* watch);
+void NotifyImageChanging(const Image* image);
 
 // One span of a scan-line fill: row y, first column x, width in pixels.
 struct ScanSpan {

@@ -79,6 +79,7 @@ void MemoryImage::FreeCaches() {
 }
 
 void MemoryImage::Create(int32_t width, int32_t height) {
+  NotifyImageChanging(this);
   mBits.reset();
   // The palette form belongs to the old size: expanding it later would read
   // an index array of the wrong length.
@@ -92,6 +93,7 @@ void MemoryImage::Create(int32_t width, int32_t height) {
 }
 
 void MemoryImage::SetBits(const uint32_t* bits, int32_t width, int32_t height, bool commit) {
+  NotifyImageChanging(this);
   if (bits != nullptr && bits == mBits.get()) return;
   mIndices.reset();
   mPalette.reset();
@@ -168,6 +170,7 @@ uint32_t* MemoryImage::GetBits() {
 }
 
 void MemoryImage::Clear() {
+  NotifyImageChanging(this);
   uint32_t* bits = GetBits();
   if (bits) std::fill_n(bits, GetPixelCount(), 0u);
   BitsChanged();
@@ -180,6 +183,7 @@ bool MemoryImage::GetContentStamp(uint64_t* bits, uint64_t* surface) const {
 }
 
 void MemoryImage::BitsChanged() {
+  NotifyImageChanging(this);
   ++mChangeCounter;
   mBitsChanged = true;
   FreeCaches();

@@ -15,6 +15,7 @@
 #include "platform/audio/AudioBuffer.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioStream.h"
 #include "tests/app/sound/SoundTestSupport.h"
 
 namespace Orvo {
@@ -39,6 +40,25 @@ std::vector<uint8_t> TenthOfASecond() {
   return testing::Samples16(samples);
 }
 
+// A tenth of a second of music, as a stream.
+class TenthOfASecondSource : public platform::AudioStreamSource {
+ public:
+  uint32_t Channels() const override { return 1; }
+  uint32_t SampleRate() const override { return 44100; }
+  size_t Read(int16_t* out, size_t frames) override {
+    size_t n = 0;
+    for (; n < frames && mNext < 4410; ++n, ++mNext) out[n] = static_cast<int16_t>((mNext % 40 < 20) ? 800 : -800);
+    return n;
+  }
+  bool SeekFrame(uint64_t frame) override {
+    mNext = static_cast<size_t>(frame);
+    return true;
+  }
+
+ private:
+  size_t mNext = 0;
+};
+
 void RestsAndWakes(bool expectDevice) {
   auto mixer = std::make_shared<platform::AudioMixer>();
   auto sound = mixer->CreateBuffer(platform::PcmFormat{1, 44100, 16}, TenthOfASecond());
@@ -55,6 +75,19 @@ void RestsAndWakes(bool expectDevice) {
     // A sound lasts as long as it did before: not cut short by the wake.
     EXPECT_TRUE(Within(3s, [&] { return !output.IsRunning(); })) << "then the output rests again, round " << round;
   }
+
+  // Music wakes its own output only; a sound during it wakes the sounds'.
+  auto music = mixer->CreateStream(std::make_unique<TenthOfASecondSource>());
+  ASSERT_TRUE(music);
+  music->Play(true);
+  EXPECT_TRUE(Within(1s, [&] { return output.IsRunning(platform::VoiceGroup::kMusic); })) << "music wakes its output";
+  EXPECT_FALSE(output.IsRunning(platform::VoiceGroup::kSounds)) << "music alone leaves the sounds' output resting";
+  sound->Play(false);
+  EXPECT_TRUE(Within(1s, [&] { return output.IsRunning(platform::VoiceGroup::kSounds); })) << "a sound wakes its own";
+  EXPECT_TRUE(Within(3s, [&] {
+    return music->GetActivity() == platform::AudioStream::Activity::kStopped && !sound->IsPlaying();
+  })) << "both play to their ends";
+  EXPECT_TRUE(Within(3s, [&] { return !output.IsRunning(); })) << "then both rest";
   EXPECT_EQ(output.HasDevice(), expectDevice);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/AudioBuffer.h"
@@ -288,7 +289,11 @@ TEST(MixerTest, MixConversionMatchesThePlainOne) {
 TEST(MixerTest, ReportsPlayingVoicesAndEveryStart) {
   AudioMixer mixer;
   int starts = 0;
-  mixer.SetStartListener([&] { ++starts; });
+  std::vector<platform::VoiceGroup> groups;
+  mixer.SetStartListener([&](platform::VoiceGroup group) {
+    ++starts;
+    groups.push_back(group);
+  });
   auto buffer = mixer.CreateBuffer(Mono16(), testing::Samples16({1, 2}));
   auto stream = mixer.CreateStream(std::make_unique<CountingSource>(2));
   ASSERT_TRUE(buffer && stream);
@@ -309,6 +314,9 @@ TEST(MixerTest, ReportsPlayingVoicesAndEveryStart) {
   EXPECT_EQ(starts, 3);
   Render(mixer, 4);
   EXPECT_FALSE(mixer.IsAnyVoicePlaying()) << "a stream that ended plays no more";
+  EXPECT_EQ(groups, (std::vector<platform::VoiceGroup>{platform::VoiceGroup::kSounds, platform::VoiceGroup::kMusic,
+                                                       platform::VoiceGroup::kMusic}))
+      << "each start names its voice's group, whose output it wakes";
 
   auto empty = mixer.CreateBuffer(Mono16(), {});
   ASSERT_TRUE(empty);
@@ -322,6 +330,42 @@ TEST(MixerTest, ReportsPlayingVoicesAndEveryStart) {
   EXPECT_TRUE(mixer.IsAnyVoicePlaying());
   buffer.reset();
   EXPECT_FALSE(mixer.IsAnyVoicePlaying()) << "a voice destroyed while playing is gone";
+}
+
+// Sounds and music go out through outputs of their own: each group's render
+// holds its voices alone and moves only them on, and the two add up to the
+// render of both.
+TEST(MixerTest, GroupsRenderTheirOwnVoicesAndAddUpToTheWhole) {
+  auto play = [](AudioMixer& mixer, std::unique_ptr<AudioBuffer>& sound,
+                 std::unique_ptr<platform::AudioStream>& music) {
+    sound = mixer.CreateBuffer(Mono16(), testing::Samples16({1000, -2000, 3000}));
+    music = mixer.CreateStream(std::make_unique<CountingSource>(5));
+    ASSERT_TRUE(sound && music);
+    sound->Play(false);
+    music->Play(true);
+  };
+  AudioMixer whole;
+  AudioMixer split;
+  std::unique_ptr<AudioBuffer> wholeSound, splitSound;
+  std::unique_ptr<platform::AudioStream> wholeMusic, splitMusic;
+  play(whole, wholeSound, wholeMusic);
+  play(split, splitSound, splitMusic);
+  EXPECT_TRUE(split.IsAnyVoicePlaying(platform::VoiceGroup::kSounds));
+  EXPECT_TRUE(split.IsAnyVoicePlaying(platform::VoiceGroup::kMusic));
+
+  std::vector<int16_t> sounds(12), music(12);
+  split.Render(sounds.data(), 2, platform::VoiceGroup::kSounds);
+  EXPECT_TRUE(split.IsAnyVoicePlaying(platform::VoiceGroup::kMusic)) << "rendering sounds leaves the music where it was";
+  split.Render(music.data(), 6, platform::VoiceGroup::kMusic);
+  EXPECT_FALSE(split.IsAnyVoicePlaying(platform::VoiceGroup::kMusic)) << "the music ended in its own render";
+  EXPECT_TRUE(split.IsAnyVoicePlaying(platform::VoiceGroup::kSounds)) << "the sound has a frame left";
+  split.Render(sounds.data() + 4, 4, platform::VoiceGroup::kSounds);
+  EXPECT_FALSE(split.IsAnyVoicePlaying());
+
+  const std::vector<int16_t> all = Render(whole, 6);
+  for (size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(all[i], sounds[i] + music[i]) << "sample " << i;
+  }
 }
 
 TEST(MixerTest, VolumeTableInHundredthsOfDecibel) {
