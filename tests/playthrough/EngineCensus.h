@@ -53,24 +53,13 @@ inline std::vector<Registered> RegisteredNames() {
 // The names no scene of the demo uses yet. Each leaves this list when the
 // content that uses it lands; a listed name that the demo does use fails
 // the census, so the list never hides what is there.
-inline const std::set<std::string> kNotYetInTheDemo = {
-    // Object types.
-    "sound", "controller", "spark", "emiter", "force", "horde_src", "horde_control", "tutorial_baloon", "dialog_baloon",
-    "scene_border", "water", "ghost", "warp",
-    // Conditions.
-    "on_no_click", "on_close_mini_game", "on_skip_mini_game", "on_finish_message", "on_finish_effect",
-    // Actions.
-    "add_quest", "finish_quest", "put_on_mouse", "set_tutorial",
-    // Script commands.
-    "stop_sound", "play_sound", "sound_impulse", "show_dlg_obj", "change_cursor", "drop_mouse_item", "show_inv_item",
-    "show_dust_old_page", "delete_item", "show_big_map", "tutorial", "set_item_mark", "clear_item_mark",
-    "reactivate_task", "force_complete_task", "block_location", "finish_game", "reset_anim"};
+inline const std::set<std::string> kNotYetInTheDemo = {};
 
 // Names the demo's scenes hold but the recorded play-through does not reach
 // yet: the players' list (the play-through starts with no player to list)
 // and the hall's polygon (it only places a balloon and is never shown). The
 // same rule: a listed name the play-through runs fails the census.
-inline const std::set<std::string> kNotYetInThePlayThrough = {"text_list", "polygon"};
+inline const std::set<std::string> kNotYetInThePlayThrough = {};
 
 // Made by the engine itself while the game runs (every flight to the
 // inventory is one); no scene file writes one.

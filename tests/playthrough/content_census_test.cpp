@@ -21,6 +21,7 @@
 #include "scene/factory/ObjectTypeTables.h"
 #include "scene/files/AnimationContainer.h"
 #include "scene/model/SceneObject.h"
+#include "scene/script/actions/ActionSetVisible.h"
 #include "tests/playthrough/EngineCensus.h"
 #include "tests/playthrough/InDemoFolderTest.h"
 
@@ -116,6 +117,24 @@ TEST_F(ContentCensusTest, EveryNamedEffectIsRegistered) {
       EXPECT_TRUE(builtInPair || FindSceneEffect(name) != nullptr) << scene << ": " << match->str();
     }
   }
+}
+
+// Things appear and vanish through effects somewhere in the story: at least
+// one "set_visible" shows with one and one hides with one.
+TEST_F(ContentCensusTest, ObjectsAppearAndVanishThroughEffects) {
+  int shows = 0;
+  int hides = 0;
+  for (const std::string& scene : SceneNames()) {
+    AnimationContainer container;
+    ASSERT_TRUE(container.Load(scene, nullptr)) << scene << ": " << container.GetLoadError();
+    ForEachInScene(container.GetRoot(), [&](SceneObject& object) {
+      const auto* action = dynamic_cast<const ActionSetVisible*>(&object);
+      if (action == nullptr || action->GetEffect() == nullptr) return;
+      ++(action->GetVisible() != 0 ? shows : hides);
+    });
+  }
+  EXPECT_GT(shows, 0);
+  EXPECT_GT(hides, 0);
 }
 
 }  // namespace
