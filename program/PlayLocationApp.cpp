@@ -125,6 +125,10 @@ void PlayLocationApp::StartPlayLocation() {
   const std::string location = mPlayLocation.empty() ? kFirstLocation : mPlayLocation;
   if (!mTextServices.mStart.resume && location != kFirstLocation) {
     mGame->ChangeLocation(location, location, false, 0.0f, 0.0f);
+    // The glade left at once keeps the opening's panel-free mode, which takes
+    // no clicks, in a location that sets no mode of its own (every gallery
+    // room): the story walks in from the inventory mode.
+    mGame->ChangeInterface("INT_QUEST", "", "", "", "", false);
   }
 }
 

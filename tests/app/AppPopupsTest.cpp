@@ -1,3 +1,6 @@
+// The screensaver's input state lives as long as the process, as the
+// screensaver does: each case needs a process of its own.
+// Test each case alone
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -186,6 +186,46 @@ TEST_F(StoryContentTest, ThingsHideAmongClutterOfTheirColour) {
 }
 
 // A click on an exit changes to a location whose scene the game has.
+// The garden's spoon reads as a pin, a round head over a thin shaft. A click
+// hits its picture where the alpha is not zero: that area holds everything
+// within a few pixels of what is drawn, head, shaft and the gap between, as
+// one piece.
+TEST_F(StoryContentTest, TheGardenPinIsHitAllOverWhatIsSeen) {
+  const auto pin = ImageLib::ReadImage(ImagePaths().at("IMAGE_GARDEN_SPOON"), false);
+  ASSERT_NE(pin, nullptr);
+  const int w = pin->GetWidth(), h = pin->GetHeight();
+  const auto alpha = [&](int x, int y) { return pin->GetBits()[y * w + x] >> 24; };
+  constexpr int kReach = 3;
+  int far = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (alpha(x, y) < 128) continue;
+      for (int dy = -kReach; dy <= kReach; ++dy)
+        for (int dx = -kReach; dx <= kReach; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (dx * dx + dy * dy <= kReach * kReach && nx >= 0 && ny >= 0 && nx < w && ny < h && alpha(nx, ny) == 0) ++far;
+        }
+    }
+  EXPECT_EQ(far, 0) << "pixels next to the drawn pin that a click misses";
+  // One piece: a flood from the first hit pixel reaches every other.
+  std::vector<bool> seen(static_cast<size_t>(w) * h);
+  std::vector<std::pair<int, int>> todo;
+  int hit = 0, reached = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (alpha(x, y) != 0 && hit++ == 0) todo.emplace_back(x, y);
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    if (x < 0 || y < 0 || x >= w || y >= h || seen[y * w + x] || alpha(x, y) == 0) continue;
+    seen[y * w + x] = true;
+    ++reached;
+    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) todo.emplace_back(x + dx, y + dy);
+  }
+  EXPECT_GT(hit, 0);
+  EXPECT_EQ(reached, hit) << "the pin's hit area falls apart";
+}
+
 TEST_F(StoryContentTest, EveryWayLeadsToASceneOfTheGame) {
   int ways = 0;
   for (const auto& entry : std::filesystem::directory_iterator("data")) {

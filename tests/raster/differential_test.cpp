@@ -4,6 +4,7 @@
 // instruction-set variant of the table the processor runs is checked (the
 // plain scalar one, SSE2, SSE4.1, AVX2), each against the same checksum.
 // SILVA_RASTER_CASE=<n> replays one case alone.
+// Test each case alone
 #include <gtest/gtest.h>
 
 #include <cctype>

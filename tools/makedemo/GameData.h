@@ -41,10 +41,11 @@ inline constexpr Placement kHintButton{960, 600, 64, 64};
 // The mini-games' skip button takes the hint button's place: no mini-game
 // allows hints, and the rooms' back arrow holds the lower left.
 inline constexpr Placement kSkipButton{960, 600, 64, 64};
-// The speech balloons: the monolog's box high over the location, the help
-// balloon's in the middle; the message balloon shows the story's end over
-// the pedestal.
-inline constexpr Placement kMonolog{512, 70, 600, 24};
+// The speech balloons: the monolog's box high over the location (it grows
+// about its centre, so four lines, the longest rules texts, stay clear of
+// the map, journal and menu bar), the help balloon's in the middle; the
+// message balloon shows the story's end over the pedestal.
+inline constexpr Placement kMonolog{512, 116, 600, 24};
 inline constexpr Placement kMessage{512, 300, 520, 24};
 inline constexpr Placement kHelp{512, 250, 560, 60};
 inline constexpr Placement kEndMessage{512, 280, 520, 24};

@@ -5,6 +5,9 @@
 #include "tests/minigames/harness/MiniGameHost.h"
 
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <fstream>
 #include <random>
 #include <system_error>
@@ -74,6 +77,40 @@ class HarnessButtonClicks : public InterListener {
 
 // ---- The resource cache: memory images by id, else files ----
 
+// A test program enters the same rooms again and again: each picture file is
+// decoded and palettised once per process (as the scene cache keeps it) and
+// copied into every host that asks for it. A file written again (another
+// size or time) is read again.
+std::shared_ptr<const MemoryImage> LoadedOnce(const std::string& path) {
+  struct Stamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    std::shared_ptr<const MemoryImage> image;
+  };
+  auto read = [&path]() -> std::shared_ptr<const MemoryImage> {
+    std::unique_ptr<ImageLib::Image> decoded = ImageLib::ReadImage(path, false);
+    if (!decoded) return nullptr;
+    auto image = std::make_shared<MemoryImage>(nullptr);
+    image->SetBits(decoded->GetBits(), decoded->GetWidth(), decoded->GetHeight(), true);
+    image->ConvertToPalette();
+    return image;
+  };
+  static std::mutex guard;
+  static std::map<std::string, Stamp> loaded;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  const std::filesystem::file_time_type time = error ? std::filesystem::file_time_type() : std::filesystem::last_write_time(path, error);
+  if (error) return read();
+  std::lock_guard<std::mutex> lock(guard);
+  Stamp& stamp = loaded[path];
+  if (!stamp.image || stamp.size != size || stamp.time != time) {
+    stamp.image = read();
+    stamp.size = size;
+    stamp.time = time;
+  }
+  return stamp.image;
+}
+
 class HarnessCache : public ResourceCacheHost {
  public:
   HarnessCache() : cache(this) { gResourceCache = &cache; }
@@ -89,11 +126,8 @@ class HarnessCache : public ResourceCacheHost {
       copy->SetBits(found->second->GetBits(), found->second->GetWidth(), found->second->GetHeight(), true);
       return copy;
     }
-    std::unique_ptr<ImageLib::Image> read = ImageLib::ReadImage(path, false);
-    if (!read) return nullptr;
-    auto* image = new MemoryImage(nullptr);
-    image->SetBits(read->GetBits(), read->GetWidth(), read->GetHeight(), true);
-    return image;
+    const std::shared_ptr<const MemoryImage> loaded = LoadedOnce(path);
+    return loaded ? new MemoryImage(*loaded) : nullptr;
   }
   ImageFont* LoadFontFile(const std::string& path) override {
     PakFile* descriptor = gPakInterface.OpenFile(path.c_str(), "rb");

@@ -7,6 +7,7 @@
 // those moments, left at once, comes back finished and looking as solved as
 // a skip that stayed.
 
+// Test each case alone
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -26,10 +26,12 @@ const RoomRule kRules[] = {
     {"mg_angel", "The wind keeps pushing the angel. Click the pale orb on its left quickly, again and again, to lean it right over."},
     {"mg_flowers", "Press the flowers from the palest colour to the darkest: all white ones, then yellow, pink, violet. A wrong one starts again."},
     {"mg_animals", "Drag each slider along its rail to move its animal up or down. Each animal belongs on the shelf its bowl stands on."},
-    {"mg_bag", "Every button turns its strip and the two beside it. Make all seven strips show the same picture at the top."},
+    // Inside the pocket, which clips the game's children: between the photos
+    // and the buttons.
+    {"mg_bag", "A button turns its strip and the two beside it, but the middle strip turns only with its own button. Make all seven strips show the same picture at the top.", 512, 456},
     {"mg_cashdesk", "Key in the total on the receipt with the digit keys. The red key clears the drums."},
     {"mg_earth", "Drag the globe's slices along the rail into the frame, from left to right: the dots at their feet give the order."},
-    {"mg_klaxon", "Drag the magnet round the hand to turn the klaxon upside down, then click the klaxon to shake the paper out."},
+    {"mg_klaxon", "Drag the magnet round the hand: the klaxon turns with it. Stand the klaxon upside down, bell at the bottom, then click it to shake the paper out."},
     {"mg_pinball", "Click a knight to turn it. Pull the ball down and let go to launch it: bring it round into the hole on the left."},
     {"mg_scales", "Click a gourd to pick it up, click the beam to hang it. Hang all five so that the beam balances."},
     {"mg_rollers", "Click a roller to turn it a quarter. Turn every roller until its arrow points up."},

@@ -116,8 +116,11 @@ StoryLocation GardenLocation(const StoryOptions& options) {
     l.pictures.push_back({"IMAGE_GARDEN", "garden.jpg", PaintGarden()});
     for (const Thing& t : kPairs)
       l.pictures.push_back({t.image, std::string(t.id) + ".png", PaintItem(t.item, t.place.w, t.place.h, t.tint, t.angle)});
+    // The spoon reads as a pin, a round head over a thin shaft: a click
+    // anywhere on it or between them finds it.
     for (const Thing& t : kMasks)
-      l.pictures.push_back({t.image, std::string(t.id) + ".png", PaintItem(t.item, t.place.w, t.place.h, t.tint, t.angle)});
+      l.pictures.push_back({t.image, std::string(t.id) + ".png",
+                            PaintItem(t.item, t.place.w, t.place.h, t.tint, t.angle, t.item == Item::kSpoon ? 5 : 0)});
     l.pictures.push_back({"IMAGE_GARDEN_HEAP", "heap.png", PaintLeafHeap(40, 34, 915)});
     l.pictures.push_back({"IMAGE_GARDEN_ARBOUR", "arbour.png", PaintArbour(place::kGardenToLibrary.w, place::kGardenToLibrary.h)});
   }

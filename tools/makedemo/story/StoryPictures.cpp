@@ -4,6 +4,7 @@
 #include "tools/makedemo/story/StoryPictures.h"
 
 #include <cmath>
+#include <vector>
 
 #include "tools/makedemo/Noise.h"
 
@@ -171,7 +172,7 @@ void DrawItem(const Pen& p, Item item, const Color& t) {
   }
 }
 
-Picture PaintItem(Item item, int w, int h, const Color& tint, double angle) {
+Picture PaintItem(Item item, int w, int h, const Color& tint, double angle, int hitMargin) {
   Canvas canvas(w, h);
   canvas.ClearTransparent();
   const double sx = w / 2.0 - 2, sy = h / 2.0 - 2;
@@ -180,6 +181,25 @@ Picture PaintItem(Item item, int w, int h, const Color& tint, double angle) {
     DrawItem(Pen{canvas, w / 2.0 + dx, h / 2.0 + dy, sx, sy, angle}, item, Color{0.08, 0.06, 0.04});
   }
   DrawItem(Pen{canvas, w / 2.0, h / 2.0, sx, sy, angle}, item, tint);
+  if (hitMargin > 0) {
+    // One step of 255 in alpha: never seen, but hit.
+    const double invisible = 1.0 / 255;
+    std::vector<bool> solid(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) solid[static_cast<size_t>(y) * w + x] = canvas.Alpha(x, y) > 0.5;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (canvas.Alpha(x, y) >= invisible) continue;
+        bool near = false;
+        for (int dy = -hitMargin; dy <= hitMargin && !near; ++dy)
+          for (int dx = -hitMargin; dx <= hitMargin && !near; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            near = dx * dx + dy * dy <= hitMargin * hitMargin && nx >= 0 && ny >= 0 && nx < w && ny < h &&
+                   solid[static_cast<size_t>(ny) * w + nx];
+          }
+        if (near) canvas.Alpha(x, y) = invisible;
+      }
+  }
   return canvas.ToImage();
 }
 

@@ -31,8 +31,11 @@ struct Pen {
 // The item in its main colour (tint) and shades of it.
 void DrawItem(const Pen& pen, Item item, const Color& tint);
 // The item alone on a transparent w x h picture, with a faint dark rim so
-// it reads on any ground once found.
-Picture PaintItem(Item item, int w, int h, const Color& tint, double angle = 0);
+// it reads on any ground once found. A click hits the picture's pixels that
+// are not wholly transparent: hitMargin widens that area by so many pixels
+// round the item with an invisible alpha, for thin items whose parts a
+// player clicks between.
+Picture PaintItem(Item item, int w, int h, const Color& tint, double angle = 0, int hitMargin = 0);
 
 // Scatters count look-alikes of the items over the rectangle, each in a
 // tint near one of the tints, sized size..size*1.4 (seeded, the same every

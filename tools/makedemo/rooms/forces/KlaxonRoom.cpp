@@ -1,8 +1,8 @@
 // The klaxon's room ("game_klaxon"): a workshop wall with a hand hanging
 // from a bracket, a horseshoe magnet in its grip and a brass klaxon lying on
 // its side. Swinging the magnet a quarter turn to the right (the top is
-// barred 0.8 rad either way) stands the klaxon upside down; a click on it
-// then shakes the paper out.
+// barred 0.8 rad either way) stands the klaxon upside down, bell at the
+// bottom; a click on it then shakes the paper out.
 
 #include <algorithm>
 #include <cmath>
@@ -67,19 +67,20 @@ Picture PaintMagnet(int width, int height) {
   return canvas.ToImage();
 }
 
-// A brass klaxon: bell on the right, rubber bulb on the left; its paper
-// sticks out of the bell.
+// A brass klaxon standing up: bell on top, rubber bulb at the bottom; its
+// paper sticks out of the bell. The room lays it on its side, so half a
+// turn with the magnet puts the bell at the bottom, where the paper falls.
 Picture PaintKlaxon(int width, int height) {
   Canvas canvas(width, height);
   canvas.ClearTransparent();
-  const double cy = height / 2.0;
-  canvas.FillDisc(width * 0.2, cy, height * 0.27, Color{0.15, 0.12, 0.12}, 1);
-  canvas.FillRect(width * 0.24, cy - 9, width * 0.40, 18, Color{0.85, 0.66, 0.25}, 1);
-  canvas.FillTriangle(width * 0.60, cy - 8, width * 0.98, cy - height * 0.46, width * 0.98, cy + height * 0.46,
+  const double cx = width / 2.0;
+  canvas.FillDisc(cx, height * 0.8, width * 0.27, Color{0.15, 0.12, 0.12}, 1);
+  canvas.FillRect(cx - 9, height * 0.36, 18, height * 0.40, Color{0.85, 0.66, 0.25}, 1);
+  canvas.FillTriangle(cx - 8, height * 0.40, cx - width * 0.46, height * 0.02, cx + width * 0.46, height * 0.02,
                       Color{0.90, 0.72, 0.30}, 1);
-  canvas.FillTriangle(width * 0.60, cy - 4, width * 0.98, cy - height * 0.30, width * 0.98, cy,
+  canvas.FillTriangle(cx - 4, height * 0.40, cx - width * 0.30, height * 0.02, cx, height * 0.02,
                       Color{1.0, 0.88, 0.50}, 0.6);
-  canvas.FillRect(width * 0.80, cy - height * 0.12, width * 0.18, height * 0.24, Color{0.96, 0.94, 0.86}, 1);
+  canvas.FillRect(cx - width * 0.12, height * 0.02, width * 0.24, height * 0.18, Color{0.96, 0.94, 0.86}, 1);
   return canvas.ToImage();
 }
 
@@ -121,13 +122,14 @@ Room KlaxonRoom() {
   room.pictures.push_back({"IMAGE_MG_KLAXON_WALL", "wall.jpg", PaintWorkshop()});
   room.pictures.push_back({"IMAGE_MG_KLAXON_HAND", "hand.png", PaintHand(60, 100)});
   room.pictures.push_back({"IMAGE_MG_KLAXON_MAGNET", "magnet.png", PaintMagnet(90, 110)});
-  room.pictures.push_back({"IMAGE_MG_KLAXON_HORN", "klaxon.png", PaintKlaxon(220, 130)});
+  room.pictures.push_back({"IMAGE_MG_KLAXON_HORN", "klaxon.png", PaintKlaxon(130, 220)});
   room.sounds.push_back({"LOC_5_CLAXON", "honk", Honk()});
   room.sounds.push_back({"LOC_5_PAPER_FLY_AWAY", "paper",
                          Sequence({{0.0, Whoosh(0.25, 0.9, 521)}, {0.15, Whoosh(0.3, 0.8, 523)}, {0.35, Whoosh(0.4, 0.6, 527)}})});
   room.sounds.push_back({"LOC_5_MAGNET", "hum", Hum()});
-  // The klaxon lies a quarter turn from upside down; its honk shakes it.
-  const std::string horn = R"(quad="-110;-65;110;-65;110;65;-110;65" angle="1.5707964")";
+  // The klaxon lies on its side, bell to the left: a quarter turn from
+  // upside down.
+  const std::string horn = R"(quad="-65;-110;65;-110;65;110;-65;110" angle="1.5707964")";
   room.scene = RoomScene(room.location, R"(  <object type="sprite" id="background" texture="IMAGE_MG_KLAXON_WALL">)" +
                                             RoomStill(512, 384, 1024, 768) + R"(</object>
   <object type="minigame" id="klaxon_game" game_type="game_klaxon" borderAngle="0.8" _bAutoBorder="0">)" + RoomStill(0, 0, 0, 0) + R"(

@@ -18,8 +18,11 @@ namespace {
 
 constexpr int kPhoto = 88;
 constexpr int kStripGap = 108;
-constexpr int kTopY = 300;
-constexpr int kButtonY = 500;
+// The pocket runs from kTopY - kPhoto / 2 for 300 pixels: two photos, the
+// band where the rules plaque stands (the pocket clips all the game's
+// children), then the buttons.
+constexpr int kTopY = 290;
+constexpr int kButtonY = 516;
 
 int StripX(int c) { return 512 + (c - 3) * kStripGap; }
 
