@@ -365,7 +365,7 @@ std::string GateLife(int puzzleRooms) {
                                           Command("no_way_back", "block_location", " loc_name=\"story_opening\"") +
                                               Command("pages_grow_old", "show_dust_old_page", " _sStatus=\"1\"")) +
                                  "</childs></object>\n") +
-         Particles("gate_fx", 400, 3) + "  <object type=\"scene_border\" id=\"gate_notice\" _sTextName=\"GATE_NOTICE\"" +
+         Particles("gate_fx", 400, 3) + "  <object type=\"scene_border\" id=\"gate_notice\" text=\"GATE_NOTICE\"" +
          kBalloonLook + ">" + Key(place::kGateNotice) + "</object>\n";
 }
 

@@ -77,6 +77,6 @@ inline constexpr Placement kWorkshopOilCan{340, 330, 40, 44};
 // the credits.
 inline constexpr Placement kGateDoor{512, 380, 240, 360};
 // The notice beside it.
-inline constexpr Placement kGateNotice{200, 170, 260, 24};
+inline constexpr Placement kGateNotice{210, 190, 300, 60};
 
 }  // namespace demo::story::place
