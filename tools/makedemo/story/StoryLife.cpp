@@ -283,9 +283,12 @@ std::string LibraryLife() {
          "_iPeriodX=\"3000\" _iPhaseX=\"1500\" _vAmpl=\"0, 0\" _vAmplProgressX=\"0, 0\" _vAmplProgressY=\"1.2, 0.6\" "
          "_bLockUp=\"1\">" +
          Key(place::kLibraryCurtain) + "</object>\n" +
+         // No jitter: a ghost's jitter draws on the effects' random numbers
+         // while it is drawn, so the frames drawn would steer later effects
+         // and a replay would depend on its frame rate.
          "  <object type=\"ghost\" id=\"library_wisp\" texture=\"IMAGE_LIFE_WISP\" _iNum=\"4\" _Period=\"2400\" "
          "_PeriodAmp=\"1700\" _vAmp=\"6, 4\" _vAmpBase=\"2, 2\" _PeriodOpacity=\"1300\" _OpacityDelta=\"-90\" "
-         "_vNoise=\"0.6, 0.6\" color=\"255, 255, 255, 150\">" +
+         "color=\"255, 255, 255, 150\">" +
          Key(place::kLibraryWisp) +
          "\n   <childs><object type=\"on_click\" id=\"wisp_answers\" _bNoHint=\"1\"><childs>" +
          Command("wisp_sighs", "sound_impulse", " _sound_id=\"GHOST_SOUND\"") +
