@@ -102,6 +102,12 @@ void D3DInterface::UnbindStages() {
   CheckD3DResult(mDevice->SetTexture(1, nullptr), "SetTexture NULL");
 }
 
+void D3DInterface::EndSecondStage() {
+  mDevice->SetTextureStageState(1, StageState::kColorOp, platform::kOpDisable);
+  mDevice->SetTextureStageState(1, StageState::kAlphaOp, platform::kOpDisable);
+  CheckD3DResult(mDevice->SetTexture(1, nullptr), "SetTexture2 0");
+}
+
 void D3DInterface::Blit(Image* image, int32_t drawMode, float x, float y, const IntRect& sourceRect,
                         const RgbaColor& color) {
   if (!BeginScene()) return;
@@ -500,6 +506,7 @@ void D3DInterface::BlitTwoTextures(Image* image, Image* second, float x, float y
     mDevice->SetTextureStageState(1, StageState::kTexCoordIndex, 1);
     Draw(Primitive::kTriangleStrip, platform::kFvfTLVertexTwoTex, quad, 4, "DrawPrimitive (Tri) 1");
   });
+  EndSecondStage();
 }
 
 void D3DInterface::DrawWrappedQuad(Image* image, float x, float y, float width, float height, const RgbaColor& color,
@@ -545,12 +552,14 @@ void D3DInterface::DrawTrianglesTwoTextures(Image* image, Image* second, const T
   }
   CheckD3DResult(mDevice->SetTexture(1, secondPiece->mTexture), "SetTexture2 0");
   mDevice->SetTextureStageState(1, StageState::kTexCoordIndex, 1);
-  if (triangles == nullptr || count <= 0) return;
-  DrawImageTriangles(*grid, triangles, count, offsetX, offsetY, [&] {
-    CheckD3DResult(mDevice->SetTexture(0, first->mTexture), "SetTexture gTexture");
-    mDevice->SetTextureStageState(0, StageState::kTexCoordIndex, 0);
-    return true;
-  });
+  if (triangles != nullptr && count > 0) {
+    DrawImageTriangles(*grid, triangles, count, offsetX, offsetY, [&] {
+      CheckD3DResult(mDevice->SetTexture(0, first->mTexture), "SetTexture gTexture");
+      mDevice->SetTextureStageState(0, StageState::kTexCoordIndex, 0);
+      return true;
+    });
+  }
+  EndSecondStage();
 }
 
 void D3DInterface::SetMatrices(const float* world, const float* projection, const float* view) {

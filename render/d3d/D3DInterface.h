@@ -132,6 +132,10 @@ class D3DInterface {
   // The piece to stage 0 and nothing to stage 1.
   void BindPiece(const platform::Soft3DTexturePtr& piece);
   void UnbindStages();
+  // Stage 1 back to off after a two-texture draw: the draws after it bind
+  // nothing there, and an empty stage that still selected its texture
+  // would paint them white.
+  void EndSecondStage();
   void DrawPolygonClipped(TLVertexBuffer& polygon, const IntRect& clip);
   // Triangles of TLVertex (or TLVertex2) in piece units, drawn piece by piece.
   template <typename Vertex>

@@ -9,6 +9,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,19 +21,23 @@
 
 namespace Orvo::playthrough {
 
+// Sees the program after each update of a replay (a test looking at what runs).
+using AfterUpdate = std::function<void(GameApp&)>;
+
 // The game with its command line given here instead of the process's; with
 // timing on, the process CPU time spent from one update to the next (the
 // update, and the drawing and loading between) is kept per update.
 class GameReplayApp : public GameApp {
  public:
-  GameReplayApp(std::string commandLine, std::vector<double>* updateCpu)
-      : mLine(std::move(commandLine)), mUpdateCpu(updateCpu) {}
+  GameReplayApp(std::string commandLine, std::vector<double>* updateCpu, AfterUpdate afterUpdate = {})
+      : mLine(std::move(commandLine)), mUpdateCpu(updateCpu), mAfterUpdate(std::move(afterUpdate)) {}
   void ParseCommandLine() override {
     SplitCommandLine(mLine);
     mCommandLineParsed = true;
   }
   void UpdateFrames() override {
     GameApp::UpdateFrames();
+    if (mAfterUpdate) mAfterUpdate(*this);
     if (mUpdateCpu == nullptr) return;
     const double now = ProcessCpuSeconds();
     if (mLastCpu >= 0) mUpdateCpu->push_back(now - mLastCpu);
@@ -42,6 +47,7 @@ class GameReplayApp : public GameApp {
  private:
   std::string mLine;
   std::vector<double>* mUpdateCpu;
+  AfterUpdate mAfterUpdate;
   double mLastCpu = -1;
 };
 
@@ -61,8 +67,10 @@ struct GameReplayOutcome {
 // Plays the demo file on the content folder (the working folder while it
 // runs); home receives the per-user folders, emptied first and kept after,
 // so the caller reads the profiles, the progress file and the screenshots.
+// afterUpdate, when given, sees the program after every update.
 inline GameReplayOutcome ReplayGame(const std::filesystem::path& contentFolder, const std::filesystem::path& home,
-                                    const std::filesystem::path& demoFile, bool timeUpdates = false) {
+                                    const std::filesystem::path& demoFile, bool timeUpdates = false,
+                                    AfterUpdate afterUpdate = {}) {
   const std::filesystem::path content = std::filesystem::absolute(contentFolder);
   const std::filesystem::path demo = std::filesystem::absolute(demoFile);
   ScopedReplayFolders folders(content, home, /*keepHome=*/false);
@@ -71,7 +79,7 @@ inline GameReplayOutcome ReplayGame(const std::filesystem::path& contentFolder, 
   gReplayExitCode = -1;
   const ExitHook previousHook = SetExitHook(&RememberReplayExit);
   auto app = std::make_unique<GameReplayApp>("-play=\"" + demo.string() + "\"",
-                                             timeUpdates ? &outcome.updateCpu : nullptr);
+                                             timeUpdates ? &outcome.updateCpu : nullptr, std::move(afterUpdate));
   app->mDemoFastForward = true;
   // As the program starts the game.
   app->InitGame();

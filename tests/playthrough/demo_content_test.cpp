@@ -116,7 +116,8 @@ void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>&
 }
 
 TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 59);  // the journal's font among them
+  // The journal's font and the locations' living things among them.
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 68);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 7);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 3);
   LoadAllGroups();

@@ -20,6 +20,7 @@
 #include "core/pak/PakInterface.h"
 #include "gameplay/inventory/SceneInventory.h"
 #include "render/image/files/ImageLib.h"
+#include "scene/factory/SceneTypeIds.h"
 #include "scene/files/AnimationContainer.h"
 #include "scene/model/SceneObject.h"
 #include "scene/script/SceneEvent.h"
@@ -327,9 +328,12 @@ TEST_F(StoryContentTest, KeyHalvesCombineIntoTheChestsKey) {
   ASSERT_TRUE(workshop.Load("story_workshop", nullptr));
   ASSERT_NE(workshop.FindObject("open_chest"), nullptr);
   EXPECT_EQ(GetProperty(*workshop.FindObject("open_chest"), "_sObjName"), "story_key");
+  // What goes into the inventory (the oil can is only lent to the mouse).
   std::vector<std::string> items;
   for (SceneObject* object : Objects(workshop))
-    if (const std::string item = GetProperty(*object, "_sInvName"); !item.empty()) items.push_back(item);
+    if (const std::string item = GetProperty(*object, "_sInvName");
+        !item.empty() && object->mTypeId == kTypePutToInventar)
+      items.push_back(item);
   EXPECT_EQ(items, (std::vector<std::string>{"story_key_bow", "story_key_bit"}));
 }
 

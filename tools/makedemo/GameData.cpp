@@ -36,7 +36,9 @@ std::string ListedObject(const std::string& name, const std::string& image, cons
   return "  <object type=\"gameObject\" id=\"" + id + "\" texture=\"" + image + "\" _bISpy=\"p1\" _sTextName=\"" + text +
          "\">" + still + "\n   <childs>\n    <object type=\"on_click\" id=\"find_" + name +
          "\">\n     <childs><object type=\"put_to_inventar\" id=\"take_" + name + "\" _sInvName=\"" + id +
-         "\"/></childs>\n    </object>\n   </childs>\n  </object>\n";
+         // The first find ends the first lesson.
+         "\"/><object type=\"set_tutorial\" id=\"lesson_done_" + name +
+         "\" _sCondition=\"tut_first_click\" _sTutorial=\"\"/></childs>\n    </object>\n   </childs>\n  </object>\n";
 }
 
 using demo::Still;

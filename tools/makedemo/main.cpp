@@ -23,7 +23,9 @@
 #include "tools/makedemo/IntroWalkDemo.h"
 #include "tools/makedemo/pictures/TitlePicture.h"
 #include "tools/makedemo/rooms/Hub.h"
+#include "tools/makedemo/sounds/LifeSounds.h"
 #include "tools/makedemo/story/Story.h"
+#include "tools/makedemo/story/StoryLife.h"
 #include "tools/makedemo/story/StoryPictures.h"
 #include "tools/makedemo/story/StoryPlaces.h"
 #include "tools/makedemo/sounds/Tones.h"
@@ -97,6 +99,15 @@ int main(int argc, char** argv) {
   for (const auto& [name, make] : gameSounds) {
     Bytes(loose + "sounds/game/" + name + ".wav", demo::EncodeWav16(make(22050), 22050));
   }
+  // The story locations' own sounds.
+  const std::pair<const char*, std::vector<int16_t> (*)(uint32_t)> lifeSounds[] = {
+      {"birdsong", demo::Birdsong}, {"trickle", demo::Trickle}, {"creak", demo::Creak}, {"whisper", demo::Whisper}};
+  for (const auto& [name, make] : lifeSounds) {
+    Bytes(loose + "sounds/game/" + name + ".wav", demo::EncodeWav16(make(22050), 22050));
+  }
+  for (int line = 0; line < 3; ++line) {
+    Bytes(loose + "sounds/game/murmur" + std::to_string(line) + ".wav", demo::EncodeWav16(demo::Murmur(22050, line), 22050));
+  }
 
   demo::StripFont gold = demo::MakeStripFont(2, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ!?.,:-");
   Png(loose + "fonts/gold.png", gold.strip);
@@ -159,7 +170,7 @@ int main(int argc, char** argv) {
   const std::pair<const char*, std::string> files[] = {
       {"resources.xml", demo::ResourceListText(rooms.resourceGroups + story.resourceGroups)},
       {"task.xml", demo::TaskListText(story.tasks)},
-      {"interface.xml", demo::InterfaceSceneText()}, {"intro_main.xml", demo::IntroMainSceneText()},
+      {"interface.xml", demo::InterfaceSceneText()}, {"intro_main.xml", demo::story::WithLife("intro_main", demo::IntroMainSceneText())},
       {"intro_hall.xml", demo::IntroHallSceneText()}};
   for (const auto& [name, text] : files) Check(demo::WriteText(loose + "data/" + name, text), loose + "data/" + name);
   Check(demo::WriteUtf16Text(loose + "data/data.txt", demo::TextTableText() + story.textRows + demo::MenuTextRows() + demo::GameDialogsTextRows() + rooms.textRows), loose + "data/data.txt");

@@ -144,6 +144,11 @@ class Walk {
     WaitGone("name_edit");
     mDriver.Wait(100);
     Shot("menu_greeting");
+    Trace("the players' list, then back");
+    mDriver.ClickOnScreen("btnProfile");
+    WaitForDialog("button3");
+    mDriver.ClickOnScreen("button3");
+    WaitGone("button3");
     Trace("play, normal difficulty");
     mDriver.ClickOnScreen("play");
     WaitForDialog("btnNormal");
@@ -195,7 +200,8 @@ class Walk {
         Map();
         break;
       case StepKind::kTravel:
-        mDriver.ClickOnScreen("btnMap");
+        // A script may have opened the map already.
+        if (mDriver.FindOnScreen("btnCloseMap") == nullptr) mDriver.ClickOnScreen("btnMap");
         WaitForDialog("btnCloseMap");
         Click(step.target);
         // The travel button follows the selected zone: aimed at where it

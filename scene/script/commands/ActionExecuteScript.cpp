@@ -195,6 +195,12 @@ constexpr NamedCommand kCommands[] = {
 
 }  // namespace
 
+std::vector<std::string_view> GetScriptCommandNames() {
+  std::vector<std::string_view> names;
+  for (const NamedCommand& command : kCommands) names.push_back(command.name);
+  return names;
+}
+
 SceneObject* ActionExecuteScript::FindTarget(SceneObject* fallback) {
   std::string id = GetProperty(*this, "_sObjName");
   if (id.empty()) id = GetProperty(*this, "obj");

@@ -7,6 +7,8 @@
 // the command; its arguments are further properties of the action.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "scene/script/SceneAction.h"
 
@@ -21,5 +23,9 @@ class ActionExecuteScript : public SceneAction {
   // object is missing, the fallback when neither is set.
   SceneObject* FindTarget(SceneObject* fallback);
 };
+
+// The command names in the order they are matched: a read-only listing for
+// the tools and tests that check which commands the content uses.
+std::vector<std::string_view> GetScriptCommandNames();
 
 }  // namespace Orvo

@@ -256,6 +256,19 @@ TEST(D3DPixels, TwoTextures) {
   f.Screen()->DrawTrianglesTwoTextures(first.get(), tri, 1, IntRect(0, 0, 64, 48), gColorWhite, 0, 0, 0, false,
                                        second.get(), 3);
   EXPECT_EQ(f.Pixel(5, 5), 0xACACB1u);
+  // What is drawn after them in the same scene keeps its own colours: the
+  // second stage does not linger (it used to paint later images white).
+  for (int32_t combine : {0, 3}) {
+    SCOPED_TRACE(combine);
+    if (combine == 0) {
+      f.Screen()->BlitTwoTextures(first.get(), 2, 2, IntRect(0, 0, 8, 8), gColorWhite, 0, second.get(), 0, 0, 1, 1, 0);
+    } else {
+      f.Screen()->DrawTrianglesTwoTextures(first.get(), tri, 1, IntRect(0, 0, 64, 48), gColorWhite, 0, 0, 0, false,
+                                           second.get(), combine);
+    }
+    f.Screen()->Blit(first.get(), 50, 30, IntRect(0, 0, 8, 8), gColorWhite, 0);
+    EXPECT_EQ(f.Pixel(53, 33), 0xC86432u);
+  }
   // Off the 3D path these draw nothing, and the drawn flag is still set.
   D3DFixture plain;
   ASSERT_EQ(plain.driver->StartDisplay(nullptr, true), RESULT_OK);

@@ -36,7 +36,15 @@ std::string SoundFileFor(std::string_view id) {
                                  {"SOUND_INVENTORY_TAKE", "game\\inventory_take"},
                                  {"SOUND_ITEMTAKE", "game\\itemtake"},
                                  {"SOUND_MERGEITEMS", "game\\mergeitems"},
-                                 {"SOUND_BTN_HINT", "game\\btn_hint"}};
+                                 {"SOUND_BTN_HINT", "game\\btn_hint"},
+                                 // The story locations' own sounds (sounds/LifeSounds.h).
+                                 {"SOUND_GARDEN_SOUND", "game\\birdsong"},
+                                 {"SOUND_LOC_11_FOUNTAIN_WATER", "game\\trickle"},
+                                 {"SOUND_CREAK_LOOP", "game\\creak"},
+                                 {"SOUND_GHOST_SOUND", "game\\whisper"},
+                                 {"SOUND_INTR0_SHAMAN_0", "game\\murmur0"},
+                                 {"SOUND_INTR0_SHAMAN_1", "game\\murmur1"},
+                                 {"SOUND_INTR0_SHAMAN_2", "game\\murmur2"}};
   for (const Own& own : kOwn) {
     if (id == own.id) return own.file;
   }

@@ -19,6 +19,7 @@
 #include "tools/makedemo/rooms/RoomList.h"
 #include "tools/makedemo/rooms/RoomRules.h"
 #include "tools/makedemo/story/Story.h"
+#include "tools/makedemo/story/StoryLife.h"
 
 namespace demo {
 
@@ -203,6 +204,7 @@ bool WriteMiniGameRooms(const std::string& loose, RoomTexts* texts) {
       ok = false;
     }
     KeepSolvedBoard(room);
+    room.scene = story::WithLife(room.location, room.scene);
     if (story::MarkPuzzleWin(room.location, &room.scene)) puzzles.push_back(room.location);
   }
   texts->puzzleRooms = static_cast<int>(puzzles.size());

@@ -97,7 +97,7 @@ StoryLocation GateLocation(const StoryOptions& options) {
       "   <object type=\"on_init\" id=\"on_enter\"><childs>" + SetVar("no_press_yet", skipVar, 0) +
       SetMode("to_empty", "INT_EMPTY", "") +
       CheckVar("gallery_done", kHubWonVar, "~", options.puzzleRooms,
-               SetVisible("hide_shut_door", "gate_door", false) +
+               SetVisible("hide_shut_door", "gate_door", false, "destroy_door", "gate_fx") +
                    SetVar("press_opens", skipVar, kOpen) + Monolog("tell_open", "M_GATE_OPEN") +
                    Page(kName, "gate_open", 6, 512, 300)) +
       CheckVar("gallery_not_done", kHubWonVar, "!", options.puzzleRooms, Monolog("tell_shut", "M_GATE_SHUT")) +

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "tools/makedemo/FileWriters.h"
+#include "tools/makedemo/story/StoryLife.h"
 #include "tools/makedemo/story/StoryLocations.h"
 
 namespace demo::story {
@@ -34,6 +35,8 @@ std::string Combination(const std::string& id, const std::string& onCell, const 
          "\" _sTask=\"story_workshop_key\"><childs>"
          "<object type=\"execute_script\" id=\"" + id + "_make\" _sScriptName=\"replace_item\" _sOldInvName=\"" + onCell +
          "\" _sNewInvName=\"story_key\" _imgInv=\"IMAGE_INV_STORY_KEY\" _sContexHelpID=\"H_INV_STORY_KEY\"/>"
+         // The made key is the one to use next: its cell is marked.
+         "<object type=\"execute_script\" id=\"" + id + "_mark\" _sScriptName=\"set_item_mark\" _sInvName=\"story_key\"/>"
          "</childs></object>\n";
 }
 
@@ -69,10 +72,13 @@ bool WriteStory(const std::string& loose, int puzzleRooms, StoryTexts* texts) {
                                picture.file + "\"/>\n";
     }
     texts->resourceGroups += "  </Resources>\n";
-    report(WriteText(loose + "data/" + location.name + ".xml", location.scene), "data/" + location.name + ".xml");
+    report(WriteText(loose + "data/" + location.name + ".xml", WithLife(location.name, location.scene, puzzleRooms)),
+           "data/" + location.name + ".xml");
     for (const auto& [key, text] : location.texts) texts->textRows += key + ";" + text + "\n";
-    texts->tasks += location.tasks;
+    texts->tasks += WithLifeTasks(location.name, location.tasks);
   }
+  for (const auto& [key, text] : LifeTexts()) texts->textRows += key + ";" + text + "\n";
+  if (!WriteLifePictures(loose)) ok = false;
   std::filesystem::create_directories(loose + "images/items", ignored);
   for (const InventoryPicture& picture : kInventory) {
     const std::string path = loose + "images/items/" + picture.file;
@@ -87,7 +93,7 @@ std::string StoryInterfaceResourceRows() {
   std::string s;
   for (const InventoryPicture& picture : kInventory)
     s += std::string("    <Image id=\"") + picture.id + "\" path=\"images\\items\\" + picture.file + "\" preload=\"1\"/>\n";
-  return s;
+  return s + LifeResourceRows();
 }
 
 // Either half carried onto the other makes the key; the carried half is
@@ -105,13 +111,18 @@ bool MarkPuzzleWin(const std::string& location, std::string* scene) {
   const size_t tagEnd = scene->find('>', game);
   if (tagEnd == std::string::npos) return false;
   const std::string won = PuzzleWonVar(location);
-  const std::string marker =
-      "<object type=\"on_win_mini_game\" id=\"story_count_win\">"
-      "<childs><object type=\"on_check_var\" id=\"story_first_win\" _sVarName=\"" + won +
-      "\" _sOperation=\"~\" _iValue=\"0\"><childs>"
-      "<object type=\"set_var\" id=\"story_mark_won\" _sVarName=\"" + won + "\" _sOperation=\"~\" _iValue=\"1\"/>"
-      "<object type=\"set_var\" id=\"story_count_won\" _sVarName=\"" + std::string(kHubWonVar) + "\" _sOperation=\"++\"/>"
-      "</childs></object></childs></object>";
+  const auto count = [&](const std::string& condition, const std::string& suffix) {
+    return "<object type=\"" + condition + "\" id=\"story_count_" + suffix + "\">"
+           "<childs><object type=\"on_check_var\" id=\"story_first_" + suffix + "\" _sVarName=\"" + won +
+           "\" _sOperation=\"~\" _iValue=\"0\"><childs>"
+           "<object type=\"set_var\" id=\"story_mark_" + suffix + "\" _sVarName=\"" + won +
+           "\" _sOperation=\"~\" _iValue=\"1\"/>"
+           "<object type=\"set_var\" id=\"story_add_" + suffix + "\" _sVarName=\"" + std::string(kHubWonVar) +
+           "\" _sOperation=\"++\"/></childs></object></childs></object>";
+  };
+  // A skip counts as a win; the game reports a skip as won, and the skip
+  // condition stands for any game that reports the skip itself.
+  const std::string marker = count("on_win_mini_game", "win") + count("on_skip_mini_game", "skip");
   // The game's own children, when it has some, take the marker first;
   // otherwise it gets a list of its own before its end.
   const size_t childs = scene->find("<childs>", tagEnd);
@@ -134,7 +145,11 @@ std::string HubScript(const std::vector<std::string>& puzzleLocations) {
   for (const std::string& location : puzzleLocations)
     seals += CheckVar("seal_" + location, PuzzleWonVar(location), "~", 1,
                       SetVisible("show_seal_" + location, "solved_" + location, true));
-  return "  <object type=\"script\" id=\"story_hub\"><childs><object type=\"on_init\" id=\"story_on_enter\"><childs>" +
+  // The gallery's task is judged again at every entry: open until the count
+  // below completes it.
+  return "  <object type=\"script\" id=\"story_hub\"><childs><object type=\"on_init\" id=\"story_on_enter\"><childs>"
+         "<object type=\"execute_script\" id=\"story_hub_open\" _sScriptName=\"reactivate_task\" "
+         "task_name=\"story_hub\"/>" +
          seals + "<object type=\"on_check_var\" id=\"story_all_won\" _sVarName=\"" + std::string(kHubWonVar) +
          "\" _sOperation=\"~\" _iValue=\"" + std::to_string(puzzleLocations.size()) +
          "\" _sTask=\"story_hub\"/></childs></object></childs></object>\n";

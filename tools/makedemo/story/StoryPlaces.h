@@ -12,6 +12,10 @@ namespace demo::story::place {
 // The glade: the gap in the hedge to the garden, shown once the gem is on
 // the hall's pedestal.
 inline constexpr Placement kGladeToGarden{160, 420, 120, 190};
+// The glade's living things: the swallows' sky and the first lesson's
+// balloon, clear of everything to click.
+inline constexpr Placement kGladeBirds{380, 120, 360, 110};
+inline constexpr Placement kGladeLesson{512, 470, 420, 24};
 
 // The opening cut-scene has nothing to click: it ends by itself.
 
@@ -31,6 +35,11 @@ inline constexpr Placement kGardenKey{500, 440, 54, 28};
 // once both searches are won).
 inline constexpr Placement kGardenToGlade{40, 360, 80, 300};
 inline constexpr Placement kGardenToLibrary{960, 330, 110, 220};
+// The garden's pond, the hedge top the leaves fall from and the hedge foot
+// where the dew glints.
+inline constexpr Placement kGardenPond{320, 410, 150, 44};
+inline constexpr Placement kGardenLeaves{470, 176, 800, 40};
+inline constexpr Placement kGardenGlints{480, 330, 760, 40};
 
 // The library. Quills (INT_I_SPY_IDENT, phase "p1").
 inline constexpr Placement kLibraryQuill0{150, 300, 30, 60};
@@ -47,6 +56,10 @@ inline constexpr Placement kLibraryGloveA{520, 354, 46, 50};
 inline constexpr Placement kLibraryGloveB{918, 262, 46, 50};
 inline constexpr Placement kLibraryToGarden{40, 360, 80, 300};
 inline constexpr Placement kLibraryToWorkshop{970, 480, 90, 120};  // above the hint button
+// The library's wisp, the curtain of its high window and the hero's lines.
+inline constexpr Placement kLibraryWisp{130, 150, 56, 84};
+inline constexpr Placement kLibraryCurtain{880, 150, 100, 160};
+inline constexpr Placement kLibraryLines{512, 170, 440, 24};
 
 // The workshop. Key items (INT_KEY_ITEM, phase "p1"): the key's bow and bit.
 inline constexpr Placement kWorkshopBow{262, 548, 46, 46};
@@ -55,10 +68,15 @@ inline constexpr Placement kWorkshopBit{708, 330, 56, 30};
 inline constexpr Placement kWorkshopChest{512, 520, 200, 140};
 inline constexpr Placement kWorkshopToLibrary{40, 360, 80, 300};
 inline constexpr Placement kWorkshopToGate{880, 380, 120, 260};
+// The squeaking wheel on the wall and the oil can on the bench.
+inline constexpr Placement kWorkshopWheel{170, 230, 96, 96};
+inline constexpr Placement kWorkshopOilCan{340, 330, 40, 44};
 
 // The gate (INT_EMPTY, where a click anywhere moves on): the great door,
 // shut until every puzzle of the gallery is won or skipped, then the way to
 // the credits.
 inline constexpr Placement kGateDoor{512, 380, 240, 360};
+// The notice beside it.
+inline constexpr Placement kGateNotice{210, 190, 300, 60};
 
 }  // namespace demo::story::place

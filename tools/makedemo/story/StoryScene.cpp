@@ -78,9 +78,11 @@ std::string SetMode(const std::string& id, const std::string& mode, const std::s
          (param2.empty() ? "" : " _sParam2=\"" + param2 + "\"") + "/>";
 }
 
-std::string SetVisible(const std::string& id, const std::string& object, bool visible) {
+std::string SetVisible(const std::string& id, const std::string& object, bool visible, const std::string& effect,
+                       const std::string& destroyInto) {
   return "<object type=\"set_visible\" id=\"" + id + "\" _sObjName=\"" + object + "\" _bVisible=\"" +
-         (visible ? "1" : "0") + "\"/>";
+         (visible ? "1" : "0") + "\"" + (effect.empty() ? "" : " _sEffect=\"" + effect + "\"") +
+         (destroyInto.empty() ? "" : " _sObjDestroy=\"" + destroyInto + "\"") + "/>";
 }
 
 std::string SetVar(const std::string& id, const std::string& name, int value) {

@@ -86,7 +86,11 @@ std::string Monolog(const std::string& id, const std::string& textKey);
 std::string Message(const std::string& id, const std::string& prefix);
 std::string SetMode(const std::string& id, const std::string& mode, const std::string& phase,
                     const std::string& param1 = std::string(), const std::string& param2 = std::string());
-std::string SetVisible(const std::string& id, const std::string& object, bool visible);
+// With an effect the object appears or vanishes through it; a named effect
+// that breaks into pieces sends them to the particle system object named
+// by destroyInto.
+std::string SetVisible(const std::string& id, const std::string& object, bool visible,
+                       const std::string& effect = std::string(), const std::string& destroyInto = std::string());
 std::string SetVar(const std::string& id, const std::string& name, int value);
 // "on_check_var": fires when the comparison holds ("~" equal, "!" not
 // equal), running the children.

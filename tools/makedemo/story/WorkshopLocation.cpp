@@ -104,9 +104,13 @@ StoryLocation WorkshopLocation(const StoryOptions& options) {
       Sprite("chest_open", "IMAGE_WORKSHOP_CHEST_OPEN", place::kWorkshopChest, false) +
       "  <object type=\"gameObject\" id=\"chest\" texture=\"IMAGE_WORKSHOP_CHEST\">" + Still(place::kWorkshopChest) +
       "\n   <childs>\n    <object type=\"on_click\" id=\"open_chest\" _sObjName=\"story_key\" _sTask=\"story_workshop_chest\"><childs>" +
-      SetVisible("hide_chest", "chest", false) + SetVisible("show_open_chest", "chest_open", true) +
+      SetVisible("hide_chest", "chest", false, "fade") + SetVisible("show_open_chest", "chest_open", true, "fade") +
       SetVisible("show_doorway", "to_story_gate", true) + SetVisible("wake_doorway", "go_story_gate", true) +
       SetVar("chest_opened", "story_chest_open", 1) + Monolog("tell_doorway", "M_WORKSHOP_OPEN") +
+      // The key stays in the lock; the map shows where the way leads.
+      "<object type=\"execute_script\" id=\"unmark_key\" _sScriptName=\"clear_item_mark\"/>"
+      "<object type=\"execute_script\" id=\"key_stays\" _sScriptName=\"delete_item\" _sItemName=\"story_key\"/>"
+      "<object type=\"execute_script\" id=\"show_the_way\" _sScriptName=\"show_big_map\"/>" +
       Page(kName, "workshop_chest", 5, place::kWorkshopChest.x, place::kWorkshopChest.y) +
       "</childs></object>\n    <object type=\"on_click\" id=\"try_chest\"><childs>" + Monolog("tell_locked", "M_WORKSHOP_LOCKED") +
       "</childs></object>\n   </childs>\n  </object>\n";
@@ -127,6 +131,9 @@ StoryLocation WorkshopLocation(const StoryOptions& options) {
       // work again when the search is won.
       "   <object type=\"on_win_mini_game\" id=\"on_parts_found\" _sInterfacePhase=\"p1\" _sTask=\"story_workshop_parts\"><childs>" +
       SetMode("parts_to_inventory", "INT_QUEST", "") + SetVisible("wake_library_exit", "go_story_library", true) +
+      // Both halves show in the inventory, ready to be joined.
+      "<object type=\"execute_script\" id=\"show_bow\" _sScriptName=\"show_inv_item\" _sItemName=\"story_key_bow\" "
+      "_bShowItem=\"1\"/>" +
       CheckVar("chest_was_opened", "story_chest_open", "~", 1, SetVisible("wake_gate_exit", "go_story_gate", true)) +
       Monolog("tell_combine", "M_WORKSHOP_COMBINE") + Page(kName, "workshop_parts", 5, 512, 300) +
       "</childs></object>\n  </childs></object>\n";
