@@ -35,8 +35,6 @@ constexpr const char* kOpeningSeenVar = "story_opening_seen";
 constexpr const char* kGameResourceList = "data\\resources.xml";
 // Read from the game folder, like the rest of the game's data.
 constexpr const char* kTextTable = "data\\data.txt";
-// The cursor kind that hides the system pointer.
-constexpr int32_t kCursorKindHidden = 12;
 
 }  // namespace
 
@@ -88,11 +86,6 @@ void PlayLocationApp::StartPlayLocation() {
   mCache->Init();
   gResourceCache = mCache.get();
   mCache->LoadGroup(kGameResourceList, "", true);
-  // The game's own drawn pointer, as the whole game shows it once loaded:
-  // the system pointer hidden, the scene overlay drawing the cursor.
-  SetCursorKind(kCursorKindHidden);
-  SetCustomCursors(true);
-  gSceneStateManager->SetCursor("cursor_regular", false);
   // The game's own presets, as its start registers them: the game screen's
   // effects and the mini-games' win sparks look them up by name.
   if (gParticlePresets.empty()) {
