@@ -372,3 +372,48 @@ TEST_F(StoryContentTest, TheGladeShowsNoPanelWhileTheOpeningIsDue) {
 
 }  // namespace
 }  // namespace Orvo
+
+namespace Orvo {
+namespace {
+
+// The cut-scenes' mode runs the interface's cover bars: they start hidden,
+// the bottom one ends over the whole panel (so the wooden bar of the game
+// screen is not seen under the opening), the top one ends at the top edge
+// clear of the monolog balloon, and each reverse ends off the screen.
+TEST_F(StoryContentTest, TheCutScenesBarsCoverThePanelAndGoAway) {
+  AnimationContainer interface;
+  ASSERT_TRUE(interface.Load("interface", nullptr)) << interface.GetLoadError();
+  SceneObject* panel = interface.FindObject("panel");
+  SceneObject* balloon = interface.FindObject("monolog_baloon");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(balloon, nullptr);
+  interface.GetRoot().FinishAnimationTree(true);  // every object at its place
+  const SceneQuad panelQuad = panel->GetWorldQuad();
+  const float balloonTop = balloon->GetWorldQuad().mCorners[0].mY;
+  struct Case {
+    const char* id;
+    bool endsOnScreen;
+  };
+  for (const Case& c : {Case{"anim_cover_down", true}, Case{"anim_cover_up", true}, Case{"anim_cover_down_reverse", false},
+                        Case{"anim_cover_up_reverse", false}}) {
+    SceneObject* bar = interface.FindObject(c.id);
+    ASSERT_NE(bar, nullptr) << c.id;
+    EXPECT_FALSE(bar->IsEffectivelyVisible()) << c.id << " shows before any cut-scene";
+    const SceneQuad end = bar->GetWorldQuad();
+    const float top = end.mCorners[0].mY, bottom = end.mCorners[2].mY;
+    EXPECT_LE(end.mCorners[0].mX, 0.f) << c.id;
+    EXPECT_GE(end.mCorners[2].mX, 1024.f) << c.id;
+    if (!c.endsOnScreen) {
+      EXPECT_TRUE(bottom <= 0.f || top >= 768.f) << c.id << " ends at " << top << ".." << bottom;
+    } else if (std::string(c.id) == "anim_cover_down") {
+      EXPECT_LE(top, panelQuad.mCorners[0].mY) << c.id;
+      EXPECT_GE(bottom, panelQuad.mCorners[2].mY) << c.id;
+    } else {
+      EXPECT_LE(top, 0.f) << c.id;
+      EXPECT_LT(bottom, balloonTop) << c.id;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Orvo

@@ -70,6 +70,25 @@ std::string Monolog(const std::string& id, const std::string& textKey) {
   return "<object type=\"execute_script\" id=\"" + id + "\" _sScriptName=\"hint_show\" hintID=\"" + textKey + "\"/>";
 }
 
+// The cut-scenes' black bars: one slides up over the panel from below the
+// screen, one down from above it, and their reverses slide them away when the
+// cut-scene ends. All four start hidden; the cinema mode shows the ones it runs.
+std::string CinemaBar(const std::string& id, const std::string& animation, int height, int fromY, int toY) {
+  const std::string quad = Quad(1024, height);
+  return "  <object type=\"sprite\" id=\"" + id + "\" texture=\"IMAGE_CINEMA_BAR\" _bShow=\"0\"><animation id=\"" + animation +
+         "\"><key frame=\"0\" position=\"512;" + std::to_string(fromY) + "\" quad=\"" + quad +
+         "\"/><key frame=\"10\" position=\"512;" + std::to_string(toY) + "\" quad=\"" + quad + "\"/></animation></object>\n";
+}
+
+std::string CinemaBars() {
+  constexpr int kDown = 100;  // the panel's height: the bar covers it whole
+  constexpr int kUp = 60;     // clear of the monolog balloon under it
+  return CinemaBar("anim_cover_down", "in", kDown, 768 + kDown / 2, 768 - kDown / 2) +
+         CinemaBar("anim_cover_down_reverse", "out", kDown, 768 - kDown / 2, 768 + kDown / 2) +
+         CinemaBar("anim_cover_up", "in", kUp, -kUp / 2, kUp / 2) +
+         CinemaBar("anim_cover_up_reverse", "out", kUp, kUp / 2, -kUp / 2);
+}
+
 }  // namespace
 
 std::string ResourceListText(const std::string& roomGroups) {
@@ -87,6 +106,7 @@ std::string ResourceListText(const std::string& roomGroups) {
     <Image id="IMAGE_HINT" path="images\interface\hint.png" preload="1"/>
     <Image id="IMAGE_SKIP" path="images\interface\skip.png" preload="1"/>
     <Image id="IMAGE_CHARGE" path="images\interface\charge.png" preload="1"/>
+    <Image id="IMAGE_CINEMA_BAR" path="images\interface\cinema_bar.png" preload="1"/>
     <Image id="IMAGE_ROCKET_SPARK" path="images\interface\spark.png" preload="1"/>
     <Image id="IMAGE_INV_GEM" path="images\items\gem.png" preload="1"/>
     <Image id="IMAGE_INV_CELLS" path="images\interface\cells.png" preload="1"/>
@@ -196,10 +216,7 @@ std::string InterfaceSceneText() {
   <object id="item_mark"/>
   <object type="sprite" id="item_preview">)" + Still(512, 340, 160, 160) + R"(</object>
 )";
-  for (const char* cover : {"anim_cover_up", "anim_cover_down"}) {
-    s += std::string("  <object id=\"") + cover + "\"><animation id=\"in\"><key frame=\"0\"/><key frame=\"10\"/></animation></object>\n";
-    s += std::string("  <object id=\"") + cover + "_reverse\"><animation id=\"out\"><key frame=\"0\"/><key frame=\"10\"/></animation></object>\n";
-  }
+  s += CinemaBars();
   s += story::StoryInterfaceScripts();
   s += R"(  <object id="hint">
    <childs>

@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
   Png(images + "interface/hint.png", demo::PaintHintButton(64));
   Png(images + "interface/skip.png", demo::PaintSkipButton(64));
   Png(images + "interface/charge.png", demo::PaintBarFill(64, 8));
+  Png(images + "interface/cinema_bar.png", demo::PaintCinemaBar(64, 100));
   Png(images + "interface/spark.png", demo::PaintSpark(16));
   Png(images + "interface/cells.png",
       demo::PaintInventoryCells(demo::place::kInventoryCellsPicture.w, demo::place::kInventoryCellsPicture.h,

@@ -268,6 +268,15 @@ Picture PaintPanel(int width, int height) {
   return canvas.ToImage();
 }
 
+Picture PaintCinemaBar(int width, int height) {
+  Canvas canvas(width, height);
+  for (int y = 0; y < height; ++y) {
+    const bool edge = y == 0 || y == height - 1;
+    for (int x = 0; x < width; ++x) canvas.At(x, y) = edge ? Color{0.35, 0.27, 0.12} : Color{0.01, 0.01, 0.01};
+  }
+  return canvas.ToImage();
+}
+
 // The empty inventory: a carved frame per cell and a socket where each
 // arrow shows when the items outgrow the cells, on a transparent strip laid
 // over the panel. The cells fill the centred area width as the inventory

@@ -23,6 +23,9 @@ Picture PaintSpark(int size);
 Picture PaintArrow(int size, bool left);
 // The panel strip along the bottom of the screen, opaque.
 Picture PaintPanel(int width, int height);
+// The cut-scenes' bar over the panel (and its twin at the top): black, with
+// a thin dark-gold line along both long edges, opaque.
+Picture PaintCinemaBar(int width, int height);
 // The panel's hit area: white at the lowest alpha above none, so that it
 // draws nothing one can see and still answers hit tests on every pixel.
 Picture PaintHitArea(int width, int height);
