@@ -280,7 +280,11 @@ void Sequence2MiniGame::Press(int32_t x, int32_t y) {
 }
 
 bool Sequence2MiniGame::PressGame(int32_t x, int32_t y, int32_t /*clickCount*/) {
-  if (mReady && GetStatus() == kMiniGameActive && mRunState == kIdle) Press(x, y);
+  if (!mReady || GetStatus() != kMiniGameActive || mRunState != kIdle) return false;
+  // A pointer that rested on the bag through a run sent no move since the
+  // run cleared the hover.
+  if (!mDragging) HoverAt(x, y);
+  Press(x, y);
   return false;
 }
 
@@ -390,11 +394,13 @@ void Sequence2MiniGame::StepRun() {
       return;
     }
     mRunState = item.current >= static_cast<int32_t>(mSlots.size()) - 1 ? kRunWon : kFailed;
+    mFailedHold = kFailedHoldTicks;
     return;
   }
   if (mRunState != kFailed) return;
   for (const ChainItem& item : mItems)
     if (IsChainPlaying(item.watched)) return;
+  if (--mFailedHold > 0) return;
   ResetRun();
 }
 

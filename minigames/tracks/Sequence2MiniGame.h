@@ -15,7 +15,9 @@
 // run ends on the last slot; "pot_na_polke" then plays. A skip plays it too,
 // ending a drag or a run under way with every item on its slot; a won or
 // finished game comes back so, its pot played. A stopped run
-// returns to arranging once every animation has ended. An item whose watched
+// returns to arranging kFailedHoldTicks after every animation has ended.
+// A press is judged where it falls, hovered or not (the pointer may rest
+// on the bag since the last run). An item whose watched
 // animation does not play (the scene gives it none) hands on at once
 // instead of holding the run for ever. No sounds. The dragged item is drawn
 // at the game screen's last pointer position.
@@ -40,6 +42,9 @@ class Sequence2MiniGame : public SceneBaseGame {
   static constexpr int32_t kTypeId = kTypeGameSequence2;
   enum RunState : int32_t { kIdle = 0, kRunning = 1, kFailed = 2, kRunWon = 3 };
   static constexpr int32_t kGlowMax = 250;
+  // Ticks a stopped run stays on show, its gold and grey balls telling
+  // where the chain broke, after its last animation ended.
+  static constexpr int32_t kFailedHoldTicks = 150;
 
   struct ChainItem {
     bool activated = false;
@@ -81,6 +86,7 @@ class Sequence2MiniGame : public SceneBaseGame {
   int32_t GetHovered() const { return mHovered; }
   bool IsDragging() const { return mDragging; }
   int32_t GetRunItem() const { return mRunItem; }
+  int32_t GetFailedHold() const { return mFailedHold; }
   const std::vector<ChainItem>& GetItems() const { return mItems; }
   const std::vector<TrackSlot>& GetSlots() const { return mSlots; }
 
@@ -117,6 +123,7 @@ class Sequence2MiniGame : public SceneBaseGame {
   bool mDragging = false;
   std::array<SceneObject*, 4> mPumpkins{};
   int32_t mRunItem = -1;
+  int32_t mFailedHold = 0;
   bool mBagHovered = false;
   SceneObject* mBag = nullptr;
   bool mReady = false;

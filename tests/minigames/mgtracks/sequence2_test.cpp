@@ -297,6 +297,34 @@ TEST_F(Sequence2Test, FailedRunShowsTheWrongVariantAndReturnsToArranging) {
   }
 }
 
+// A stopped run keeps its balls on show a moment after its last animation
+// ended, so the player sees where the chain broke; then the bag takes a
+// press from a pointer that rested on it all along (no move in between).
+TEST_F(Sequence2Test, StoppedRunStaysOnShowThenTheRestingPointerStartsTheNext) {
+  EnterActive(mgtest::Sequence2Fixture());
+  ClickBag();
+  ASSERT_TRUE(host.RunUntil([&] { return game->GetRunState() != Seq2::kRunning; }, 2000));
+  ASSERT_EQ(game->GetRunState(), Seq2::kFailed);
+  ASSERT_TRUE(host.RunUntil([&] { return game->GetFailedHold() < Seq2::kFailedHoldTicks; }, 200));
+  const int left = game->GetFailedHold();
+  EXPECT_GE(left, Seq2::kFailedHoldTicks - 1);
+  host.Tick(left - 1);
+  EXPECT_EQ(game->GetRunState(), Seq2::kFailed);
+  EXPECT_TRUE(Shown("CoupleStatueWrong"));
+  EXPECT_TRUE(Item(kCouple).play->IsEffectivelyVisible());
+  // A press during the show does nothing.
+  const ScenePoint bag = mgtest::MiniGameHost::CentreOf(*host.Find("meshok_na_polke"));
+  host.MouseDown(bag.mX, bag.mY);
+  host.MouseUp(bag.mX, bag.mY);
+  EXPECT_EQ(game->GetRunState(), Seq2::kFailed);
+  host.Tick();
+  ASSERT_EQ(game->GetRunState(), Seq2::kIdle);
+  EXPECT_FALSE(Item(kCouple).play->IsEffectivelyVisible());
+  host.MouseDown(bag.mX, bag.mY);
+  host.MouseUp(bag.mX, bag.mY);
+  EXPECT_EQ(game->GetRunState(), Seq2::kRunning);
+}
+
 // A skip plays the pot and leaves the items arranged on their slots, as a
 // visit after it finds them: idle, with an item in the hand, or in the
 // middle of a run (the run is not stored). The board stays so once won

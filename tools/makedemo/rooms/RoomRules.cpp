@@ -53,7 +53,7 @@ const RoomRule kRules[] = {
     {"mg_music", "Watch the runes on the flute light up and sing, then play the same notes on the keys with the same runes."},
     {"mg_safe", "CHANGE picks the emblem, the number keys show parts of it. The card on the wall shows the owner's emblem: light all four lamps with it."},
     {"mg_seed", "Click a seed to pick it up, then click the hole whose stake shows the same seed."},
-    {"mg_sequence", "Click a loose piece, then a free place, to move it. Set them up so each sets off the next, then click the bag to start."},
+    {"mg_sequence", "Only the couple, the birds and the bronze statue move: click one, then a free ring. Each piece must set off the next. Click the bag to start and watch where the chain breaks."},
     {"mg_puzzle", "Drag the pieces from the bench into the frame: the faint lines show where each belongs."},
     {"mg_chaplet", "Click a string of beads to lift it, then click the hook with the same colours to hang it."},
     {"mg_skull", "Click a bone chip to pick it up, then click its gap to fill it. The arrows turn the skull to its other sides."},
@@ -62,9 +62,9 @@ const RoomRule kRules[] = {
     {"mg_put_place", "Click one curio, then another, to swap them. Put each on the shelf place with the label of its colour."},
     {"mg_puzzle2", "Click two tiles to swap them. Put the landscape back together: the top left tile is already in its place."},
     {"mg_spider", "Click one gem, then another, to swap them. Put each gem into the cell ringed in its colour and number."},
-    {"mg_sequence2", "Click a loose piece, then a free place, to move it. Set them up so each sets off the next, then click the bag to start."},
+    {"mg_sequence2", "Only the couple, the birds and the bronze statue move: click one, then a free ring. Each piece must set off the next. Click the bag to start and watch where the chain breaks."},
     {"mg_theatre", "Click a puppet, then the post with as many buttons as the puppet has. Then pull the cord on the right to start the show."},
-    {"mg_string", "Drag the beads onto the pins so that the string follows the chalk figure."},
+    {"mg_string", "Drag the beads onto the pins so that the red string follows the chalk figure. Pull the beads apart first to see which ones the string joins."},
 };
 
 const RoomRule* FindRule(const std::string& location) {

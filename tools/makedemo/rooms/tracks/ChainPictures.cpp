@@ -55,6 +55,8 @@ Picture PaintElement(int k) {
       c.FillDisc(m - 12, m - 16, 8, stone, 1);
       c.FillDisc(m + 12, m - 16, 8, Scale(stone, 0.9), 1);
       c.FillRect(m - 26, m + 24, 52, 6, Scale(stone, 0.7), 1);
+      // Hand in hand: the middle, where a player clicks, is stone too.
+      c.FillRect(m - 6, m - 4, 12, 8, Scale(stone, 0.95), 1);
       break;
     }
     case 2: {  // water gourd
@@ -76,7 +78,9 @@ Picture PaintElement(int k) {
     case 4: {  // birds' branch (the birds are parts of their own)
       const Color bark{0.40, 0.28, 0.18};
       c.FillRect(4, m + 14, kS - 8, 6, bark, 1);
-      c.FillRect(m - 3, m + 14, 6, 16, bark, 1);
+      // The perch runs up between the birds, so a click on the middle
+      // takes the branch.
+      c.FillRect(m - 4, m - 10, 8, 40, bark, 1);
       break;
     }
     case 5: {  // skull

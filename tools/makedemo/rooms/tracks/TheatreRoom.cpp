@@ -48,9 +48,13 @@ Picture PaintStage() {
   return canvas.ToImage();
 }
 
-// A row of up to seven buttons, narrow enough for a post.
+// Up to seven buttons in two rows (three over four), each big enough to
+// count at a glance; y is the lower row.
 void Buttons(Canvas& c, int count, double cx, double y, const Color& color) {
-  for (int k = 0; k < count; ++k) c.FillDisc(cx - 2.75 * (count - 1) + 5.5 * k, y, 2.3, color, 1);
+  const int upper = count / 2;
+  const int lower = count - upper;
+  for (int k = 0; k < lower; ++k) c.FillDisc(cx - 4 * (lower - 1) + 8 * k, y, 3, color, 1);
+  for (int k = 0; k < upper; ++k) c.FillDisc(cx - 4 * (upper - 1) + 8 * k, y - 8, 3, color, 1);
 }
 
 Picture PaintPuppet(int i) {
@@ -62,7 +66,7 @@ Picture PaintPuppet(int i) {
   c.FillDisc(kPuppetW / 2.0 - 5, 14, 2, Color{0.1, 0.1, 0.1}, 1);
   c.FillDisc(kPuppetW / 2.0 + 5, 14, 2, Color{0.1, 0.1, 0.1}, 1);
   c.FillTriangle(kPuppetW / 2.0 - 12, 8, kPuppetW / 2.0 + 12, 8, kPuppetW / 2.0, -6, Scale(body, 0.7), 1);  // cap
-  Buttons(c, i + 1, kPuppetW / 2.0, 56, Color{1, 1, 0.9});
+  Buttons(c, i + 1, kPuppetW / 2.0, 71, Color{1, 1, 0.9});
   return c.ToImage();
 }
 
@@ -71,7 +75,7 @@ Picture PaintPost(int i) {
   c.ClearTransparent();
   const Color wood{0.55, 0.38, 0.20};
   c.FillRect(kPostW / 2.0 - 4, 0, 8, kPostH - 12, wood, 1);
-  c.FillRect(2, kPostH - 14, kPostW - 4, 12, Scale(wood, 0.75), 1);
+  c.FillRect(2, kPostH - 22, kPostW - 4, 20, Scale(wood, 0.75), 1);
   Buttons(c, i + 1, kPostW / 2.0, kPostH - 8, Color{0.95, 0.90, 0.70});
   return c.ToImage();
 }
