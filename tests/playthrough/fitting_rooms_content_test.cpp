@@ -1,0 +1,122 @@
+// What the fitting and boards rooms of the gallery show a player, read from
+// the real demo folder: the pictures must tell where each piece goes, since
+// the rules texts send the player to them.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/image/files/ImageLib.h"
+#include "scene/files/AnimationContainer.h"
+#include "scene/model/SceneGeometry.h"
+#include "scene/model/SceneObject.h"
+#include "sceneobjects/drawables/SceneSprite.h"
+#include "tests/playthrough/InDemoFolderTest.h"
+
+namespace Orvo {
+namespace {
+
+struct Rgb {
+  double r, g, b;
+};
+
+Rgb PixelAt(const ImageLib::Image& image, int x, int y) {
+  const uint32_t p = image.GetBits()[y * image.GetWidth() + x];
+  return {static_cast<double>((p >> 16) & 0xFF), static_cast<double>((p >> 8) & 0xFF), static_cast<double>(p & 0xFF)};
+}
+
+double Distance(const Rgb& a, const Rgb& b) { return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)); }
+
+ScenePoint CentreOf(SceneObject& object) { return QuadCentre(object.GetWorldQuad()); }
+
+class FittingRoomsContentTest : public DemoScenesTest {
+ protected:
+  static bool Load(AnimationContainer& scene, const std::string& name) {
+    if (!scene.Load(name, nullptr)) return false;
+    scene.Reload();
+    scene.GetRoot().UpdateTransformTree();
+    return true;
+  }
+};
+
+// Every colour tops two strings of beads, so a hook that showed only one
+// colour left the player guessing between two hooks. Each hook must show
+// its own string's colours, top to bottom, and no two hooks the same row.
+TEST_F(FittingRoomsContentTest, EveryChapletHookShowsTheColoursOfItsOwnString) {
+  AnimationContainer scene;
+  ASSERT_TRUE(Load(scene, "mg_chaplet")) << scene.GetLoadError();
+  std::unique_ptr<ImageLib::Image> wall = ImageLib::ReadImage("images\\mg_chaplet\\wall.jpg", false);
+  ASSERT_NE(wall, nullptr);
+  // The beads' own colour, as the wall paints it on a hook: a shade darker.
+  std::vector<Rgb> beads;
+  for (int c = 0;; ++c) {
+    std::unique_ptr<ImageLib::Image> bead = ImageLib::ReadImage("images\\mg_chaplet\\bead" + std::to_string(c) + ".png", false);
+    if (!bead) break;
+    const Rgb own = PixelAt(*bead, bead->GetWidth() / 2, bead->GetHeight() / 2);
+    beads.push_back({own.r * 0.8, own.g * 0.8, own.b * 0.8});
+  }
+  ASSERT_GE(beads.size(), 2u);
+  auto beadOf = [&](const Rgb& colour) {
+    int nearest = -1;
+    for (size_t c = 0; c < beads.size(); ++c)
+      if (Distance(colour, beads[c]) < 45.0 && (nearest < 0 || Distance(colour, beads[c]) < Distance(colour, beads[nearest])))
+        nearest = static_cast<int>(c);
+    return nearest;
+  };
+
+  std::vector<std::vector<int>> shown;
+  for (int n = 1;; ++n) {
+    SceneObject* detail = scene.FindObject("Detail" + std::to_string(n));
+    if (detail == nullptr) break;
+    SCOPED_TRACE("Detail" + std::to_string(n));
+    SceneObject* finish = scene.FindObject("Det" + std::to_string(n) + "Finish");
+    ASSERT_NE(finish, nullptr);
+    // The string's colours, top to bottom, read from its beads' pictures as
+    // the player sees them on the shelf.
+    std::vector<int> string;
+    float top = 0.0f, bottom = 0.0f;
+    for (int k = 1;; ++k) {
+      SceneObject* part = scene.FindObject("Det" + std::to_string(n) + "Part" + std::to_string(k));
+      if (part == nullptr) break;
+      const ScenePoint at = CentreOf(*part);
+      auto* sprite = dynamic_cast<SceneSprite*>(part);
+      ASSERT_NE(sprite, nullptr);
+      const std::string& texture = sprite->mTextureName;
+      ASSERT_EQ(texture.rfind("IMAGE_MG_CHAPLET_BEAD", 0), 0u) << texture;
+      string.push_back(std::stoi(texture.substr(std::string("IMAGE_MG_CHAPLET_BEAD").size())));
+      const float offset = at.mY - CentreOf(*detail).mY;
+      if (k == 1) top = offset;
+      bottom = offset;
+    }
+    ASSERT_FALSE(string.empty());
+    // The hook lies where the string's top bead will hang; read its column
+    // on the wall from just below the garland's cord to the lowest bead.
+    const ScenePoint spot = CentreOf(*finish);
+    const int x = static_cast<int>(std::lround(spot.mX));
+    std::vector<int> seen;
+    int run = 0, last = -1;
+    for (int y = static_cast<int>(std::lround(spot.mY + top)) - 15; y <= static_cast<int>(std::lround(spot.mY + bottom)); ++y) {
+      // The plaster on both sides of the hook: pale beads come close to it,
+      // so a pixel is a bead's only when it is nearer that bead.
+      const Rgb here = PixelAt(*wall, x, y);
+      const Rgb left = PixelAt(*wall, x - 12, y), right = PixelAt(*wall, x + 12, y);
+      const Rgb plaster = {(left.r + right.r) / 2, (left.g + right.g) / 2, (left.b + right.b) / 2};
+      int bead = beadOf(here);
+      if (bead >= 0 && Distance(here, beads[bead]) >= Distance(here, plaster)) bead = -1;
+      run = bead == last ? run + 1 : 1;
+      last = bead;
+      if (bead >= 0 && run == 3 && (seen.empty() || seen.back() != bead)) seen.push_back(bead);
+    }
+    EXPECT_EQ(seen, string) << "the hook at (" << x << "," << spot.mY << ") does not show its string's colours";
+    for (const std::vector<int>& other : shown) EXPECT_NE(seen, other) << "two hooks look the same";
+    shown.push_back(seen);
+  }
+  EXPECT_GE(shown.size(), 2u);
+}
+
+}  // namespace
+}  // namespace Orvo
