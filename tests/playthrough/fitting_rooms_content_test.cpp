@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -116,6 +117,56 @@ TEST_F(FittingRoomsContentTest, EveryChapletHookShowsTheColoursOfItsOwnString) {
     shown.push_back(seen);
   }
   EXPECT_GE(shown.size(), 2u);
+}
+
+// The skull's chips and gaps are told apart by their shapes alone: a chip
+// lies on the cloth as its gap is cut (untilted, the same outline), and no
+// two chips are so alike that a player could mistake one for another: at
+// least a sixth of any two outlines differs.
+TEST_F(FittingRoomsContentTest, EverySkullChipHasAShapeOfItsOwnThatItsGapRepeats) {
+  AnimationContainer scene;
+  ASSERT_TRUE(Load(scene, "mg_skull")) << scene.GetLoadError();
+  // A picture's outline: which pixels are more than half opaque.
+  auto outline = [](SceneObject& object) {
+    auto* sprite = dynamic_cast<SceneSprite*>(&object);
+    std::vector<bool> inside;
+    if (sprite == nullptr) return inside;
+    const std::string prefix = "IMAGE_MG_SKULL_";
+    std::string file = sprite->mTextureName.substr(prefix.size());
+    for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::unique_ptr<ImageLib::Image> picture = ImageLib::ReadImage("images\\mg_skull\\" + file + ".png", false);
+    if (!picture) return inside;
+    for (int i = 0; i < picture->GetWidth() * picture->GetHeight(); ++i) inside.push_back((picture->GetBits()[i] >> 24) > 128);
+    return inside;
+  };
+  // The share of the two outlines' union that only one of them covers.
+  auto unlike = [](const std::vector<bool>& a, const std::vector<bool>& b) {
+    if (a.size() != b.size()) return 1.0;
+    int either = 0, one = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      either += a[i] || b[i];
+      one += a[i] != b[i];
+    }
+    return either == 0 ? 0.0 : static_cast<double>(one) / either;
+  };
+
+  std::vector<std::vector<bool>> chips;
+  for (int i = 0;; ++i) {
+    SceneObject* lying = scene.FindObject("SkullLayDetail" + std::to_string(i));
+    if (lying == nullptr) break;
+    SCOPED_TRACE("chip " + std::to_string(i));
+    SceneObject* gap = scene.FindObject("SkullPosition" + std::to_string(i));
+    ASSERT_NE(gap, nullptr);
+    const SceneQuad quad = lying->GetWorldQuad();
+    EXPECT_FLOAT_EQ(quad.mCorners[0].mY, quad.mCorners[1].mY) << "the chip lies tilted";
+    chips.push_back(outline(*lying));
+    ASSERT_FALSE(chips.back().empty());
+    EXPECT_EQ(unlike(chips.back(), outline(*gap)), 0.0) << "the gap is not cut as its chip";
+  }
+  ASSERT_GE(chips.size(), 2u);
+  for (size_t i = 0; i < chips.size(); ++i)
+    for (size_t j = i + 1; j < chips.size(); ++j)
+      EXPECT_GT(unlike(chips[i], chips[j]), 1.0 / 6) << "chips " << i << " and " << j << " look alike";
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ const RoomRule kRules[] = {
     {"mg_sequence", "Click a loose piece, then a free place, to move it. Set them up so each sets off the next, then click the bag to start."},
     {"mg_puzzle", "Drag the pieces from the bench into the frame: the faint lines show where each belongs."},
     {"mg_chaplet", "Click a string of beads to lift it, then click the hook whose small beads show the same colours, top to bottom, to hang it."},
-    {"mg_skull", "Click a bone chip to pick it up, then click its gap to fill it. The arrows turn the skull to its other sides."},
+    {"mg_skull", "Click a bone chip to pick it up, then click the gap of the same shape to fill it. The arrows turn the skull to its other sides."},
     {"mg_mask", "Click a stencil, then its place on the mask. Take the brush, dip it in a jar and paint. Make the mask look like the card."},
     {"mg_collapse", "Click a group of two or more touching balls of one colour to clear it. Clear the whole board, level after level."},
     {"mg_put_place", "Click one curio, then another, to swap them. Put each on the shelf place with the label of its colour."},
