@@ -162,6 +162,21 @@ TEST_F(FittingRoomsContentTest, EverySkullChipHasAShapeOfItsOwnThatItsGapRepeats
     chips.push_back(outline(*lying));
     ASSERT_FALSE(chips.back().empty());
     EXPECT_EQ(unlike(chips.back(), outline(*gap)), 0.0) << "the gap is not cut as its chip";
+    // A dark gap shows only on light bone: not in an eye socket, not
+    // beside the skull.
+    auto* view = dynamic_cast<SceneSprite*>(gap->mParent);
+    ASSERT_NE(view, nullptr);
+    std::string file = view->mTextureName.substr(std::string("IMAGE_MG_SKULL_").size());
+    for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::unique_ptr<ImageLib::Image> bone = ImageLib::ReadImage("images\\mg_skull\\" + file + ".png", false);
+    ASSERT_NE(bone, nullptr);
+    const SceneQuad viewQuad = view->GetWorldQuad();
+    const ScenePoint middle = CentreOf(*gap);
+    const int x = static_cast<int>(middle.mX - viewQuad.mCorners[0].mX), y = static_cast<int>(middle.mY - viewQuad.mCorners[0].mY);
+    ASSERT_TRUE(x >= 0 && y >= 0 && x < bone->GetWidth() && y < bone->GetHeight()) << "the gap lies off its side's picture";
+    const uint32_t under = bone->GetBits()[y * bone->GetWidth() + x];
+    EXPECT_GT(under >> 24, 128u) << "the gap lies beside the skull on " << file;
+    EXPECT_GT((under >> 8) & 0xFF, 100u) << "the gap lies on a dark part of " << file;
   }
   ASSERT_GE(chips.size(), 2u);
   for (size_t i = 0; i < chips.size(); ++i)

@@ -24,9 +24,10 @@ constexpr int kViewH = 380;
 constexpr int kChipW = 64;
 constexpr int kChipH = 52;
 // Where the gaps of a side lie, relative to the skull's middle: the crown,
-// the left cheek and the right of the jaw.
-constexpr int kGapX[3] = {0, -62, 52};
-constexpr int kGapY[3] = {-110, 10, 120};
+// the left cheek, clear below the eye socket so its dark outline shows, and
+// the right of the jaw.
+constexpr int kGapX[3] = {0, -72, 52};
+constexpr int kGapY[3] = {-110, 62, 120};
 const Color kBone{0.90, 0.85, 0.72};
 
 // The chip's shape: a shard with four to seven points of its own lengths,
@@ -157,8 +158,11 @@ Room SkullRoom() {
     std::string gaps;
     for (int i = v; i < kSkullPieces; i += kSkullViews) {
       const int slot = i / kSkullViews;
+      // The right side faces the other way: its jaw, and so its gaps, are
+      // mirrored, or the jaw's gap would float beside the bone.
+      const int mirror = v == 3 ? -1 : 1;
       gaps += Orvo::FormatString("      <object type=\"sprite\" id=\"SkullPosition%d\" texture=\"IMAGE_MG_SKULL_GAP%d\">", i, i) +
-              RoomStill(kGapX[slot], kGapY[slot], kChipW, kChipH) + "</object>\n";
+              RoomStill(mirror * kGapX[slot], kGapY[slot], kChipW, kChipH) + "</object>\n";
     }
     views += Orvo::FormatString("    <object type=\"sprite\" id=\"Skull%d\" texture=\"IMAGE_MG_SKULL_VIEW%d\">", v, v) +
              RoomStill(kViewX, kViewY, kViewW, kViewH) + "\n     <childs>\n" + gaps + "     </childs>\n    </object>\n";
