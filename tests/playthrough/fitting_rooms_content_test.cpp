@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/image/files/ImageLib.h"
@@ -182,6 +184,72 @@ TEST_F(FittingRoomsContentTest, EverySkullChipHasAShapeOfItsOwnThatItsGapRepeats
   for (size_t i = 0; i < chips.size(); ++i)
     for (size_t j = i + 1; j < chips.size(); ++j)
       EXPECT_GT(unlike(chips[i], chips[j]), 1.0 / 6) << "chips " << i << " and " << j << " look alike";
+}
+
+// The mask's card must be reachable the plain way: each stencil laid on its
+// place as it lies in its tray (a half turn of the cheeks' round patches
+// could never be seen) and painted through in one colour. Under each
+// stencil's holes the card shows one colour, and the pixels so painted
+// match 95 % of the mask's own (the game counts its clear corners too).
+TEST_F(FittingRoomsContentTest, TheMaskCardIsPaintedThroughTheStencilsAsTheyLie) {
+  AnimationContainer scene;
+  ASSERT_TRUE(Load(scene, "mg_mask")) << scene.GetLoadError();
+  auto picture = [](SceneObject* object) -> std::unique_ptr<ImageLib::Image> {
+    auto* sprite = dynamic_cast<SceneSprite*>(object);
+    if (sprite == nullptr) return nullptr;
+    std::string file = sprite->mTextureName.substr(std::string("IMAGE_MG_MASK_").size());
+    for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ImageLib::ReadImage("images\\mg_mask\\" + file + ".png", false);
+  };
+  SceneObject* body = scene.FindObject("body");
+  ASSERT_NE(body, nullptr);
+  std::unique_ptr<ImageLib::Image> bodyPicture = picture(body);
+  std::unique_ptr<ImageLib::Image> card = picture(scene.FindObject("mask_test"));
+  ASSERT_TRUE(bodyPicture && card);
+  const int w = bodyPicture->GetWidth(), h = bodyPicture->GetHeight();
+  ASSERT_EQ(card->GetWidth(), w);
+  ASSERT_EQ(card->GetHeight(), h);
+  const float left = body->GetWorldQuad().mCorners[0].mX, top = body->GetWorldQuad().mCorners[0].mY;
+
+  // What the plain way paints: per pixel, the colour the card shows most
+  // under the holes of the stencil that lies over it; clean elsewhere.
+  std::vector<uint32_t> painted(static_cast<size_t>(w) * h, card->GetBits()[0] & 0x00FFFFFFu);
+  for (int i = 0;; ++i) {
+    SceneObject* place = scene.FindObject("pos_" + std::to_string(i) + "_0");
+    if (place == nullptr) break;
+    SCOPED_TRACE("stencil " + std::to_string(i));
+    std::unique_ptr<ImageLib::Image> holes = picture(scene.FindObject("stencil_a_" + std::to_string(i)));
+    ASSERT_NE(holes, nullptr);
+    const ScenePoint middle = CentreOf(*place);
+    std::vector<int> under;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if ((bodyPicture->GetBits()[y * w + x] >> 24) == 0) continue;
+        const int sx = static_cast<int>(std::lround(left + x - middle.mX)) + holes->GetWidth() / 2;
+        const int sy = static_cast<int>(std::lround(top + y - middle.mY)) + holes->GetHeight() / 2;
+        if (sx < 0 || sy < 0 || sx >= holes->GetWidth() || sy >= holes->GetHeight()) continue;
+        if ((holes->GetBits()[sy * holes->GetWidth() + sx] >> 24) >= 128) continue;
+        under.push_back(y * w + x);
+      }
+    ASSERT_FALSE(under.empty()) << "no hole of the stencil lies over the mask";
+    std::vector<std::pair<uint32_t, int>> colours;
+    for (const int at : under) {
+      const uint32_t c = card->GetBits()[at];
+      auto it = std::find_if(colours.begin(), colours.end(), [&](const auto& e) { return e.first == c; });
+      if (it == colours.end()) colours.push_back({c, 1});
+      else ++it->second;
+    }
+    const auto most = *std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_GE(most.second, static_cast<int>(under.size() * 95 / 100)) << "the card shows no single colour under the stencil's holes";
+    for (const int at : under) painted[at] = most.first;
+  }
+  int matching = 0, counted = 0;
+  for (int at = 0; at < w * h; ++at) {
+    if ((bodyPicture->GetBits()[at] >> 24) == 0) continue;
+    ++counted;
+    matching += ((painted[at] ^ card->GetBits()[at]) & 0x00FFFFFFu) == 0 ? 1 : 0;
+  }
+  EXPECT_GE(matching, counted * 95 / 100) << matching << " of " << counted << " mask pixels";
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ const RoomRule kRules[] = {
     {"mg_puzzle", "Drag the pieces from the bench into the frame: the faint lines show where each belongs."},
     {"mg_chaplet", "Click a string of beads to lift it, then click the hook whose small beads show the same colours, top to bottom, to hang it."},
     {"mg_skull", "Click a bone chip to pick it up, then click the gap of the same shape to fill it. The arrows turn the skull to its other sides."},
-    {"mg_mask", "Click a stencil, then its place on the mask. Take the brush, dip it in a jar and paint. Make the mask look like the card."},
+    {"mg_mask", "Click a stencil by its edge, then its place on the mask (the arrow in its middle turns it: lay it as it came). Take the brush, dip it in a jar and paint. Make the mask look like the card."},
     {"mg_collapse", "Click a group of two or more touching balls of one colour to clear it. Clear the whole board, level after level."},
     {"mg_put_place", "Click one curio, then another, to swap them. Put each on the shelf place with the label of its colour."},
     {"mg_puzzle2", "Click two tiles to swap them. Put the landscape back together: the top left tile is already in its place."},
