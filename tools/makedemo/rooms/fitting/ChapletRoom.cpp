@@ -2,7 +2,8 @@
 // plastered wall with fourteen little hooks, and fourteen strings of beads
 // lying on a shelf below, each with its threads and its soft shadow. A click
 // on any bead of a string lifts it; a second click hangs it on its own hook
-// (the bead colours of the hooks tell which) or lets it glide back.
+// or lets it glide back. Every colour tops two strings, so each hook shows
+// the whole row of its string's colours, not just the first.
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@ namespace {
 constexpr int kChapletDetails = 14;
 constexpr int kBead = 26;
 constexpr int kBeadGap = 24;
+constexpr int kMarkGap = 11;  // between a hook's small beads
 const Color kBeadColors[7] = {{0.85, 0.20, 0.18}, {0.20, 0.55, 0.85}, {0.95, 0.78, 0.20}, {0.30, 0.70, 0.35},
                               {0.65, 0.35, 0.80}, {0.95, 0.55, 0.20}, {0.90, 0.90, 0.92}};
 
@@ -52,8 +54,8 @@ Picture PaintGarlandWall() {
       if (y > 720 && y < 736) c = Scale(Color{0.45, 0.30, 0.18}, 0.8 + 0.3 * Fractal(x / 4.0, y / 30.0, 3, 635));
       canvas.At(x, y) = c;
     }
-  // The garland: a twisted green cord along the sag, a hook of the next
-  // bead's colour at every spot.
+  // The garland: a twisted green cord along the sag and at every spot a
+  // hook carrying small beads in its string's colours, top to bottom.
   for (int x = 40; x < 984; ++x) {
     const double t = (x - 90) / 844.0;
     const double y = 150 + 90 * std::sin(std::clamp(t, 0.0, 1.0) * 3.14159265) - 22;
@@ -62,8 +64,14 @@ Picture PaintGarlandWall() {
   for (int n = 1; n <= kChapletDetails; ++n) {
     int hx = 0, hy = 0;
     HookAt(n, &hx, &hy);
-    canvas.FillRect(hx - 1, hy - 22, 2, 10, Color{0.30, 0.30, 0.32}, 1);
-    canvas.FillDisc(hx, hy - 10, 5, Scale(kBeadColors[ColourOf(n)], 0.8), 1);
+    const int marks = BeadCount(n);
+    canvas.FillRect(hx - 1, hy - 22, 2, 10 + kMarkGap * (marks - 1), Color{0.30, 0.30, 0.32}, 1);
+    // A dark rim keeps the white beads apart from the plaster.
+    for (int k = 0; k < marks; ++k) {
+      const Color colour = kBeadColors[(ColourOf(n) + k) % 7];
+      canvas.FillDisc(hx, hy - 10 + kMarkGap * k, 5.5, Scale(colour, 0.4), 1);
+      canvas.FillDisc(hx, hy - 10 + kMarkGap * k, 4.5, Scale(colour, 0.8), 1);
+    }
   }
   return canvas.ToImage();
 }

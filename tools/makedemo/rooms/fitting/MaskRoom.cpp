@@ -1,8 +1,8 @@
 // The mask's room ("game_mask"): a plain plaster carnival mask on a table,
 // four card stencils in trays on the right, four jars of paint and a brush
 // below, and a small card on the wall showing the mask as it should end up.
-// A stencil laid on its place over the mask (the cheeks' one turned upside
-// down first) lets paint through its holes: diamonds on the brow in red,
+// A stencil laid on its place over the mask, as it lies in its tray, lets
+// paint through its holes: diamonds on the brow in red,
 // a zigzag band above the eyes in green, arcs of dots under the eyes in gold
 // and round patches on the cheeks in blue. The card's picture comes from the
 // same shapes and the game's own rule for painting through, so the game's
@@ -38,11 +38,12 @@ constexpr int kStencils = 4;
 constexpr int kJars = 4;
 constexpr int kTrayX[kStencils] = {630, 850, 630, 850};
 constexpr int kTrayY[kStencils] = {190, 190, 370, 370};
-// Where each stencil's middle goes on the mask; stencil 1 lies there turned
-// half a turn ("_angle" "PI").
+// Where each stencil's middle goes on the mask. None lies there turned: the
+// cheeks' patches look the same either way up, so a player could never see
+// that a turn was wanted.
 constexpr int kPlaceX[kStencils] = {300, 300, 300, 300};
-constexpr int kPlaceY[kStencils] = {250, 400, 280, 360};
-constexpr bool kPlaceTurned[kStencils] = {false, true, false, false};
+constexpr int kPlaceY[kStencils] = {250, 414, 280, 360};
+constexpr bool kPlaceTurned[kStencils] = {false, false, false, false};
 // The jar each stencil's paint comes from (jar j loads brush j + 1).
 constexpr int kStencilJar[kStencils] = {0, 2, 1, 3};
 // The jars and the brush lying on the table stay left of the skip button and
@@ -96,7 +97,7 @@ bool StencilHole(int i, double x, double y) {
       for (int k = 0; k < 5; ++k)
         if (std::fabs(x - (20 + 40 * k)) + std::fabs(y - 59) < 23) return true;
       return false;
-    case 1:  // a round patch on each cheek, upside down: laid turned they sit low
+    case 1:  // a round patch on each cheek
       for (const double cx : {40.0, 160.0}) {
         const double u = (x - cx) / 34;
         const double v = (y - 68) / 24;

@@ -1,7 +1,7 @@
 // The skull's room ("game_skull"): a skull on a stand, seen from one of four
 // sides (front, left, back, right) that two arrows beside it turn, with
-// three dark gaps on each side; twelve bone chips lie on a cloth to the
-// right. A chip carried onto its gap on the side that shows fills it with a
+// three dark gaps on each side; twelve bone chips, each a shard of its own
+// shape, lie on a cloth to the right. A chip carried onto its gap on the side that shows fills it with a
 // dry click; some chips show on two sides and fill both gaps at once.
 
 #include <algorithm>
@@ -24,21 +24,29 @@ constexpr int kViewH = 380;
 constexpr int kChipW = 64;
 constexpr int kChipH = 52;
 // Where the gaps of a side lie, relative to the skull's middle: the crown,
-// the left cheek and the right of the jaw.
-constexpr int kGapX[3] = {0, -62, 52};
-constexpr int kGapY[3] = {-110, 10, 120};
+// the left cheek, clear below the eye socket so its dark outline shows, and
+// the right of the jaw.
+constexpr int kGapX[3] = {0, -72, 52};
+constexpr int kGapY[3] = {-110, 62, 120};
 const Color kBone{0.90, 0.85, 0.72};
 
-// The chip's shape: a blob of three discs that differs from chip to chip.
+// The chip's shape: a shard with four to seven points of its own lengths,
+// so that each chip and its gap can be told from the others at a glance.
 double ChipCoverage(int chip, double x, double y) {
-  double best = 0;
-  for (int k = 0; k < 3; ++k) {
-    const double cx = kChipW / 2.0 + (ValueNoise(chip * 3.1 + k, 0.5, 641) - 0.5) * 26;
-    const double cy = kChipH / 2.0 + (ValueNoise(chip * 2.3 + k, 1.5, 643) - 0.5) * 18;
-    const double r = 13 + 6 * ValueNoise(chip * 1.7 + k, 2.5, 647);
-    best = std::max(best, Clamp01(r - std::hypot(x - cx, y - cy)));
-  }
-  return best;
+  constexpr double kPi = 3.14159265358979;
+  const int points = 4 + chip % 4;
+  // Long or squat, and turned its own way.
+  const double stretch = 0.7 + 0.6 * ValueNoise(chip * 2.9, 3.5, 645);
+  const double dx = (x - kChipW / 2.0) / stretch, dy = y - kChipH / 2.0;
+  const double angle = std::fmod(std::atan2(dy, dx) + kPi + chip * 0.9, 2 * kPi);  // 0 .. 2 pi
+  const double step = 2 * kPi / points;
+  const int k = std::min(points - 1, static_cast<int>(angle / step));
+  const double t = angle / step - k;
+  auto reach = [&](int corner) { return 8 + 17 * ValueNoise(chip * 11.5 + corner % points * 3.5, chip * 0.7, 641); };
+  // Straight edges between the points' tips, in polar terms.
+  const double a = reach(k), b = reach(k + 1);
+  const double edge = a * b * std::sin(step) / (a * std::sin(step * t) + b * std::sin(step * (1 - t)));
+  return Clamp01((edge - std::hypot(dx, dy)) * std::min(1.0, stretch) + 0.5);
 }
 
 Picture PaintChip(int chip, bool gap) {
@@ -150,8 +158,11 @@ Room SkullRoom() {
     std::string gaps;
     for (int i = v; i < kSkullPieces; i += kSkullViews) {
       const int slot = i / kSkullViews;
+      // The right side faces the other way: its jaw, and so its gaps, are
+      // mirrored, or the jaw's gap would float beside the bone.
+      const int mirror = v == 3 ? -1 : 1;
       gaps += Orvo::FormatString("      <object type=\"sprite\" id=\"SkullPosition%d\" texture=\"IMAGE_MG_SKULL_GAP%d\">", i, i) +
-              RoomStill(kGapX[slot], kGapY[slot], kChipW, kChipH) + "</object>\n";
+              RoomStill(mirror * kGapX[slot], kGapY[slot], kChipW, kChipH) + "</object>\n";
     }
     views += Orvo::FormatString("    <object type=\"sprite\" id=\"Skull%d\" texture=\"IMAGE_MG_SKULL_VIEW%d\">", v, v) +
              RoomStill(kViewX, kViewY, kViewW, kViewH) + "\n     <childs>\n" + gaps + "     </childs>\n    </object>\n";
@@ -160,9 +171,9 @@ Room SkullRoom() {
   for (int i = 0; i < kSkullPieces; ++i) {
     const int x = 670 + 120 * (i % 3);
     const int y = 160 + 118 * (i / 3);  // the last row clear of the skip button
-    const double angle = (ValueNoise(i * 1.3, 4.5, 669) - 0.5) * 1.2;
+    // Untilted, as its gap is cut: the shapes are what tells them apart.
     chips += Orvo::FormatString("      <object type=\"gameObject\" id=\"SkullLayDetail%d\" texture=\"IMAGE_MG_SKULL_CHIP%d\">", i, i) +
-             RoomStill(x, y, kChipW, kChipH, Orvo::FormatString("angle=\"%.3f\"", angle)) + "</object>\n";
+             RoomStill(x, y, kChipW, kChipH) + "</object>\n";
     chips += Orvo::FormatString("      <object type=\"gameObject\" id=\"SkullDetail%d\" texture=\"IMAGE_MG_SKULL_CHIP%d\">", i, i) +
              RoomStill(x, y, kChipW, kChipH) + "</object>\n";
   }
