@@ -57,7 +57,8 @@ Picture PaintSlateTable() {
   const int marks[4] = {287, 437, 587, 737};
   for (int m = 0; m < 4; ++m) {
     canvas.FillDisc(marks[m], kHoopY[0], 30, Color{0.9, 0.9, 0.85}, 0.15);
-    DrawGlyphText(canvas, std::to_string(m + 1), marks[m] - 5, kHoopY[0] + 34, 2, Color{0.9, 0.9, 0.85});
+    // Below the token's rim, large enough to read beside it.
+    DrawGlyphText(canvas, std::to_string(m + 1), marks[m] - 7, kHoopY[0] + 36, 3, Color{0.95, 0.95, 0.9});
   }
   // The hoops: brass bands with six notches each.
   for (int c = 0; c < 3; ++c) {
