@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "scene/model/SceneGeometry.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/SceneObjectMakers.h"
+#include "sceneobjects/drawables/SceneSprite.h"
 #include "tests/playthrough/InDemoFolderTest.h"
 
 namespace Orvo {
@@ -147,6 +149,62 @@ TEST_F(RoomRulesTest, NoButtonOfTheGameScreenCoversAnExitOrAPiece) {
               << button.id << " " << Describe(button.quad) << " covers " << thing.id << " " << Describe(thing.quad);
         }
   }
+}
+
+// Controls a room's pictures leave unexplained: the rules text has to name
+// them, or a player meets them by accident (the rings' dial deals the
+// board anew) or never learns which does what.
+TEST_F(RoomRulesTest, TheRulesNameTheControlsThePicturesDoNotExplain) {
+  struct Named {
+    const char* location;
+    const char* key;
+    std::vector<std::string> words;
+  };
+  const Named table[] = {
+      {"mg_circle_puzzle", "MG_RULES_CIRCLE_PUZZLE", {"sun", "arrows", "dial"}},
+      {"mg_circles", "MG_RULES_CIRCLES", {"upper", "top hoop", "lower", "left", "right hoop", "its number"}},
+      {"mg_tubes", "MG_RULES_TUBES", {"button", "its number", "valves", "wrong one"}},
+  };
+  TextTable texts;
+  ASSERT_TRUE(texts.Load("data\\data.txt"));
+  for (const Named& row : table) {
+    SCOPED_TRACE(row.location);
+    // The rules texts are plain ASCII.
+    const std::wstring wide = texts.GetText(row.key);
+    const std::string text(wide.begin(), wide.end());
+    for (const std::string& word : row.words) EXPECT_NE(text.find(word), std::string::npos) << "no \"" << word << "\" in: " << text;
+  }
+}
+
+// Each of the tubes' pieces fits one gap only, and the player learns which
+// from the number painted on piece and gap: six pieces, six pictures. The
+// water shows in the laid pieces only when drawn after them.
+TEST_F(RoomRulesTest, TheTubesPiecesLookApartAndTheWaterRunsOverThem) {
+  AnimationContainer scene;
+  ASSERT_TRUE(Load(scene, "mg_tubes")) << scene.GetLoadError();
+  SceneObject* game = scene.FindObject("tubes_game");
+  SceneObject* tubes = scene.FindObject("tubes");
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(tubes, nullptr);
+  std::vector<std::string> pictures;
+  for (int k = 1; k <= 6; ++k) {
+    const auto* tube = dynamic_cast<const SceneSprite*>(scene.FindObject("tube" + std::to_string(k)));
+    ASSERT_NE(tube, nullptr) << k;
+    EXPECT_EQ(std::count(pictures.begin(), pictures.end(), tube->mTextureName), 0) << "tube" << k << " looks like another";
+    pictures.push_back(tube->mTextureName);
+  }
+  // The game draws its children in order: every glow comes after the
+  // container of the pieces.
+  bool piecesDrawn = false;
+  int glows = 0;
+  for (SceneObject* child = game->FirstChild(); child != nullptr; child = child->NextSibling()) {
+    if (child == tubes) piecesDrawn = true;
+    if (child->mId.starts_with("glow")) {
+      ++glows;
+      EXPECT_TRUE(piecesDrawn) << child->mId << " is drawn under the pieces";
+    }
+  }
+  EXPECT_EQ(glows, 6);
 }
 
 }  // namespace

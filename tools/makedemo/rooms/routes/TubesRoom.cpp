@@ -2,7 +2,8 @@
 // gaps, the six missing pieces lying on a shelf above (each with an arrow
 // that points right when the piece is upright, and a turn button below it),
 // and seven valve wheels along the bottom that let the water through; the
-// laid pipes glow blue where water runs.
+// laid pipes glow blue where water runs. Each piece fits one gap only, so
+// piece and gap carry the same number.
 
 #include <cmath>
 
@@ -46,12 +47,16 @@ Picture PaintWall() {
       canvas.FillRect(PlaceX(k) - kPipeW / 2 + i, kRunY - kPipeH / 2, 4, 2, Color{0.9, 0.9, 0.85}, 0.7);
       canvas.FillRect(PlaceX(k) - kPipeW / 2 + i, kRunY + kPipeH / 2 - 2, 4, 2, Color{0.9, 0.9, 0.85}, 0.7);
     }
+  // The number of the piece each gap takes, chalked above it.
+  for (int k = 0; k < 6; ++k)
+    DrawGlyphText(canvas, std::to_string(k + 1), PlaceX(k) - 7, kRunY - kPipeH / 2 - 26, 3, Color{0.95, 0.93, 0.85});
   // Risers from the valves up to the run.
   for (int v = 0; v < 7; ++v) canvas.FillRect(ValveX(v) - 6, kRunY + 18, 12, kValveY - kRunY - 18, Color{0.4, 0.42, 0.45}, 1);
   return canvas.ToImage();
 }
 
-Picture PaintPipe() {
+// Piece `number`, the number of its gap painted on it.
+Picture PaintPipe(int number) {
   Canvas canvas(kPipeW, kPipeH);
   canvas.ClearTransparent();
   canvas.FillRect(0, 12, kPipeW, 32, Color{0.55, 0.57, 0.6}, 1);
@@ -61,6 +66,7 @@ Picture PaintPipe() {
   // The flow arrow: right when upright.
   canvas.FillRect(30, 26, 36, 6, Color{0.9, 0.75, 0.2}, 1);
   canvas.FillTriangle(66, 18, 66, 40, 80, 29, Color{0.9, 0.75, 0.2}, 1);
+  DrawGlyphText(canvas, std::to_string(number), 15, 22, 2, Color{0.15, 0.15, 0.2});
   return canvas.ToImage();
 }
 
@@ -70,20 +76,21 @@ Picture PaintWater() {
   for (int y = 0; y < kPipeH; ++y)
     for (int x = 0; x < kPipeW; ++x) {
       const double d = std::fabs(y + 0.5 - kPipeH / 2.0) / (kPipeH / 2.0);
-      canvas.Blend(x, y, Color{0.3, 0.65, 1.0}, (1 - d) * 0.8);
+      canvas.Blend(x, y, Color{0.3, 0.65, 1.0}, (1 - d) * 0.65);
     }
   return canvas.ToImage();
 }
 
+// The button turns its piece a quarter counter-clockwise, as its arrow runs.
 Picture PaintTurnButton() {
   Canvas canvas(36, 36);
   canvas.ClearTransparent();
   canvas.FillDisc(18, 18, 17, Color{0.2, 0.2, 0.22}, 1);
   for (int a = 20; a < 300; ++a) {
     const double t = a * 3.14159265 / 180;
-    canvas.FillDisc(18 + std::cos(t) * 10, 18 - std::sin(t) * 10, 2.2, Color{0.95, 0.95, 0.9}, 1);
+    canvas.FillDisc(18 - std::cos(t) * 10, 18 - std::sin(t) * 10, 2.2, Color{0.95, 0.95, 0.9}, 1);
   }
-  canvas.FillTriangle(28, 22, 22, 14, 34, 12, Color{0.95, 0.95, 0.9}, 1);
+  canvas.FillTriangle(8, 22, 14, 14, 2, 12, Color{0.95, 0.95, 0.9}, 1);
   return canvas.ToImage();
 }
 
@@ -118,7 +125,9 @@ Room TubesRoom() {
   room.location = "mg_tubes";
   room.title = "TUBES";
   room.pictures.push_back({"IMAGE_MG_TUBES_WALL", "wall.jpg", PaintWall()});
-  room.pictures.push_back({"IMAGE_MG_TUBES_PIPE", "pipe.png", PaintPipe()});
+  for (int k = 0; k < 6; ++k)
+    room.pictures.push_back({Orvo::FormatString("IMAGE_MG_TUBES_PIPE%d", k + 1), Orvo::FormatString("pipe%d.png", k + 1),
+                             PaintPipe(k + 1)});
   room.pictures.push_back({"IMAGE_MG_TUBES_WATER", "water.png", PaintWater()});
   room.pictures.push_back({"IMAGE_MG_TUBES_TURN", "turn.png", PaintTurnButton()});
   room.pictures.push_back({"IMAGE_MG_TUBES_WHEEL", "wheel.png", PaintWheel(false)});
@@ -128,12 +137,14 @@ Room TubesRoom() {
 
   std::string pieces;
   std::string tubes;
+  // The water runs over the laid pieces: drawn after them.
+  std::string water;
   for (int k = 0; k < 6; ++k) {
-    pieces += Orvo::FormatString("    <object type=\"gameObject\" id=\"glow%d\" texture=\"IMAGE_MG_TUBES_WATER\" _bShow=\"0\">", k + 1) +
-              RoomStill(PlaceX(k), kRunY, kPipeW, kPipeH) + "</object>\n";
+    water += Orvo::FormatString("    <object type=\"gameObject\" id=\"glow%d\" texture=\"IMAGE_MG_TUBES_WATER\" _bShow=\"0\">", k + 1) +
+             RoomStill(PlaceX(k), kRunY, kPipeW, kPipeH) + "</object>\n";
     pieces += Orvo::FormatString("    <object type=\"gameObject\" id=\"left%d\" texture=\"IMAGE_MG_TUBES_TURN\">", k + 1) +
               RoomStill(kHomeX[k], kShelfY + 80, 36, 36) + "</object>\n";
-    tubes += Orvo::FormatString("      <object type=\"gameObject\" id=\"tube%d\" texture=\"IMAGE_MG_TUBES_PIPE\">", k + 1) +
+    tubes += Orvo::FormatString("      <object type=\"gameObject\" id=\"tube%d\" texture=\"IMAGE_MG_TUBES_PIPE%d\">", k + 1, k + 1) +
              RoomStill(kHomeX[k], kShelfY, kPipeW, kPipeH) + "</object>\n";
   }
   for (int v = 0; v < 7; ++v) {
@@ -151,7 +162,7 @@ Room TubesRoom() {
      <childs>
 )" + tubes + R"(     </childs>
     </object>
-    <object id="tubes_game_btnQuestion"/>
+)" + water + R"(    <object id="tubes_game_btnQuestion"/>
    </childs>
   </object>
 )");

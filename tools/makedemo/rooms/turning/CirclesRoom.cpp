@@ -55,10 +55,7 @@ Picture PaintSlateTable() {
   // The chalk line and its four marks, numbered.
   for (int x = 250; x <= 775; x += 6) canvas.FillRect(x, kHoopY[0] - 1, 4, 2, Color{0.9, 0.9, 0.85}, 0.6);
   const int marks[4] = {287, 437, 587, 737};
-  for (int m = 0; m < 4; ++m) {
-    canvas.FillDisc(marks[m], kHoopY[0], 30, Color{0.9, 0.9, 0.85}, 0.15);
-    DrawGlyphText(canvas, std::to_string(m + 1), marks[m] - 5, kHoopY[0] + 34, 2, Color{0.9, 0.9, 0.85});
-  }
+  for (int m = 0; m < 4; ++m) canvas.FillDisc(marks[m], kHoopY[0], 30, Color{0.9, 0.9, 0.85}, 0.15);
   // The hoops: brass bands with six notches each.
   for (int c = 0; c < 3; ++c) {
     for (int s = 0; s < 720; ++s) {
@@ -71,6 +68,12 @@ Picture PaintSlateTable() {
       canvas.FillDisc(kHoopX[c] + kHoopRadius * std::cos(a), kHoopY[c] + kHoopRadius * std::sin(a), 27,
                       Color{0.10, 0.10, 0.12}, 0.7);
     }
+  }
+  // The marks' numbers below the tokens, on slate patches over the bands
+  // that pass there, large enough to read.
+  for (int m = 0; m < 4; ++m) {
+    canvas.FillRect(marks[m] - 12, kHoopY[0] + 31, 24, 31, Color{0.19, 0.21, 0.24}, 1);
+    DrawGlyphText(canvas, std::to_string(m + 1), marks[m] - 7, kHoopY[0] + 36, 3, Color{0.95, 0.95, 0.9});
   }
   return canvas.ToImage();
 }
