@@ -54,6 +54,21 @@ IntRect ClipFor(const IntRect& clip, const Rows* rows) {
   return rows == nullptr ? clip : RowsOfRect(clip, rows->first, rows->second);
 }
 
+// Draws a rasterised command (triangles, a matrix blit) with its own clip,
+// writing only the rows: limited by its clip instead, the rasteriser would cut
+// the triangles there, which moves the edges and texturing of the rows at the cut.
+template <typename Draw>
+void DrawRasterRows(Image* target, const Rows* rows, const Draw& draw) {
+  if (rows == nullptr) {
+    draw();
+    return;
+  }
+  const DrawnRows before = target->GetRasterRows();
+  target->SetRasterRows(DrawnRows{rows->first, rows->second});
+  draw();
+  target->SetRasterRows(before);
+}
+
 bool IsOpaqueWhite(const RgbaColor& c) {
   return c.mRed == 255 && c.mGreen == 255 && c.mBlue == 255 && c.mAlpha == 255;
 }
@@ -403,9 +418,7 @@ void FrameRecord::BlitMatrix(Image* source, float x, float y, const Matrix3x3& m
   }
   SetRowsInClip(c, top, bottom, clip);
   c.mDraw = [=](Image* t, const Rows* rows) {
-    const IntRect limited = ClipFor(clip, rows);
-    if (rows != nullptr && limited.mHeight <= 0) return;
-    t->BlitMatrix(source, x, y, matrix, limited, color, drawMode, sourceRect, linearBlend);
+    DrawRasterRows(t, rows, [&] { t->BlitMatrix(source, x, y, matrix, clip, color, drawMode, sourceRect, linearBlend); });
   };
   Finish(c);
 }
@@ -423,10 +436,9 @@ void FrameRecord::DrawTriangles(Image* texture, const TexVertex* triangles, int3
   VertexRows(kept.data(), static_cast<int32_t>(kept.size()), translateY, top, bottom);
   SetRowsInClip(c, top, bottom, clip);
   c.mDraw = [=, kept = std::move(kept)](Image* t, const Rows* rows) {
-    const IntRect limited = ClipFor(clip, rows);
-    if (rows != nullptr && limited.mHeight <= 0) return;
-    t->DrawTriangles(texture, kept.data(), triangleCount, limited, color, drawMode, translateX, translateY,
-                     linearBlend);
+    DrawRasterRows(t, rows, [&] {
+      t->DrawTriangles(texture, kept.data(), triangleCount, clip, color, drawMode, translateX, translateY, linearBlend);
+    });
   };
   Finish(c);
 }
@@ -444,10 +456,10 @@ void FrameRecord::DrawTrianglesTwoColors(Image* texture, const TwoColorVertex* t
   VertexRows(kept.data(), static_cast<int32_t>(kept.size()), translateY, top, bottom);
   SetRowsInClip(c, top, bottom, clip);
   c.mDraw = [=, kept = std::move(kept)](Image* t, const Rows* rows) {
-    const IntRect limited = ClipFor(clip, rows);
-    if (rows != nullptr && limited.mHeight <= 0) return;
-    t->DrawTrianglesTwoColors(texture, kept.data(), triangleCount, limited, color, drawMode, translateX, translateY,
-                              linearBlend);
+    DrawRasterRows(t, rows, [&] {
+      t->DrawTrianglesTwoColors(texture, kept.data(), triangleCount, clip, color, drawMode, translateX, translateY,
+                                linearBlend);
+    });
   };
   Finish(c);
 }
@@ -467,10 +479,10 @@ void FrameRecord::DrawTrianglesTwoTextures(Image* texture, const TwoTextureVerte
   VertexRows(kept.data(), static_cast<int32_t>(kept.size()), translateY, top, bottom);
   SetRowsInClip(c, top, bottom, clip);
   c.mDraw = [=, kept = std::move(kept)](Image* t, const Rows* rows) {
-    const IntRect limited = ClipFor(clip, rows);
-    if (rows != nullptr && limited.mHeight <= 0) return;
-    t->DrawTrianglesTwoTextures(texture, kept.data(), triangleCount, limited, color, drawMode, translateX,
-                                translateY, linearBlend, secondTexture, combineMode);
+    DrawRasterRows(t, rows, [&] {
+      t->DrawTrianglesTwoTextures(texture, kept.data(), triangleCount, clip, color, drawMode, translateX, translateY,
+                                  linearBlend, secondTexture, combineMode);
+    });
   };
   Finish(c);
 }
@@ -489,10 +501,10 @@ void FrameRecord::DrawTrianglesTwoColorsWrapped(Image* texture, const TwoColorVe
   VertexRows(kept.data(), static_cast<int32_t>(kept.size()), translateY, top, bottom);
   SetRowsInClip(c, top, bottom, clip);
   c.mDraw = [=, kept = std::move(kept)](Image* t, const Rows* rows) {
-    const IntRect limited = ClipFor(clip, rows);
-    if (rows != nullptr && limited.mHeight <= 0) return;
-    t->DrawTrianglesTwoColorsWrapped(texture, kept.data(), triangleCount, limited, color, drawMode, translateX,
-                                     translateY, linearBlend);
+    DrawRasterRows(t, rows, [&] {
+      t->DrawTrianglesTwoColorsWrapped(texture, kept.data(), triangleCount, clip, color, drawMode, translateX,
+                                       translateY, linearBlend);
+    });
   };
   Finish(c);
 }
