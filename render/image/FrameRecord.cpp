@@ -5,39 +5,14 @@
 #include <limits>
 
 #include "core/math/Matrix3x3.h"
+#include "render/image/DrawCallHash.h"
 #include "render/image/memory/MemoryImage.h"
 
 namespace Orvo {
 
 namespace {
 
-constexpr uint64_t kFnvOffset = 14695981039346656037ull;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
-
-enum CallKind {
-  kFillRect = 1,
-  kDrawRect,
-  kClearRect,
-  kDrawLine,
-  kDrawLineAA,
-  kFillScanLines,
-  kFillScanLinesWithCoverage,
-  kBlit,
-  kBlitFloat,
-  kBlitRotated,
-  kStretchBlit,
-  kBlitMatrix,
-  kDrawTriangles,
-  kDrawTrianglesTwoColors,
-  kDrawTrianglesTwoTextures,
-  kDrawTrianglesTwoColorsWrapped,
-  kBlitMirror,
-  kStretchBlitMirror,
-  kBlitTwoTextures,
-  kStretchBlitTwoTextures,
-  kSetMatrices,
-  kResetMatrices,
-};
+using namespace drawcall;
 
 using Rows = std::pair<int32_t, int32_t>;
 
@@ -146,15 +121,12 @@ void FrameRecord::ReplayWhole() {
 
 FrameRecord::Command& FrameRecord::Start(int kind) {
   Command& c = mCommands.emplace_back();
-  c.mHash = kFnvOffset;
+  c.mHash = kHashStart;
   Hash(c, kind);
   return c;
 }
 
-void FrameRecord::HashBytes(Command& c, const void* data, size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) c.mHash = (c.mHash ^ bytes[i]) * kFnvPrime;
-}
+void FrameRecord::HashBytes(Command& c, const void* data, size_t size) { c.mHash = drawcall::HashBytes(c.mHash, data, size); }
 
 void FrameRecord::HashSource(Command& c, Image* source) {
   Hash(c, source);
