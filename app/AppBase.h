@@ -646,10 +646,8 @@ class OrvoAppBase : public ButtonListener,
   // ---- Fields: drawing only the rows that changed ----
   // On, the 2D path records each frame and draws it into the screen only
   // over the rows where it differs from the last; off, every frame is drawn
-  // whole. Off until the play-through drawn both ways matches frame for
-  // frame: replayed on the 2D path, one row (484) of a frame in the glade
-  // stays black that the whole frame draws.
-  bool mDrawChangedRows = false;
+  // whole (the reference a replay of the play-through compares it with).
+  bool mDrawChangedRows = true;
   std::unique_ptr<FrameRecord> mFrameNow;
   std::unique_ptr<FrameRecord> mFrameLast;
   bool mFrameLastValid = false;

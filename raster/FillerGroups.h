@@ -15,6 +15,6 @@ void Register555Fillers(TriangleFiller* group, BatchFillerEntry* batchGroup);
 // The plain nearest member shared by the ARGB and X888 groups: every pixel
 // becomes its texel with an opaque top byte.
 void FillPlainNearest32(const RasterVertex* vertices, void* destBits, int32_t pitch, const RasterTexture& texture,
-                        const RasterColor& color);
+                        const RasterColor& color, RasterRows rows);
 
 }  // namespace Orvo

@@ -20,7 +20,7 @@ namespace Orvo {
 // Untextured triangles without vertex colours carry no colour of their own;
 // they draw nothing.
 void FillNothing(const RasterVertex* vertices, void* destBits, int32_t pitch, const RasterTexture& texture,
-                 const RasterColor& color);
+                 const RasterColor& color, RasterRows rows);
 
 inline namespace SILVA_RASTER_ISA {
 
@@ -401,8 +401,8 @@ struct GouraudMember {
 
 template <class Member>
 void FillTriangle(const RasterVertex* vertices, void* destBits, int32_t pitch, const RasterTexture& texture,
-                  const RasterColor& color) {
-  WalkTriangle<Member>(vertices, destBits, pitch, texture, color);
+                  const RasterColor& color, RasterRows rows) {
+  WalkTriangle<Member>(vertices, destBits, pitch, texture, color, rows);
 }
 
 // The member a textured member's spans become when their vertex colours do
@@ -433,7 +433,7 @@ inline bool OneCornerColor(const RasterVertex* corners, int32_t count) {
 // would take.
 template <class Member>
 void WalkBatch(const RasterVertex* corners, int32_t triangleCount, void* destBits, int32_t pitch,
-               const RasterTexture& texture, const RasterColor& color) {
+               const RasterTexture& texture, const RasterColor& color, RasterRows rows) {
   using Twin = typename ConstantColorTwin<Member>::Type;
   if constexpr (!std::is_void_v<Twin>) {
     if (triangleCount > 0 && OneCornerColor(corners, 3 * triangleCount)) {
@@ -446,11 +446,11 @@ void WalkBatch(const RasterVertex* corners, int32_t triangleCount, void* destBit
       const Factors k = decltype(std::declval<typename Member::Shade>().modulation)(start, still, color).Get();
       const RasterColor factors{static_cast<int32_t>(k.a), static_cast<int32_t>(k.r), static_cast<int32_t>(k.g),
                                 static_cast<int32_t>(k.b)};
-      WalkTriangles<Twin>(corners, triangleCount, destBits, pitch, texture, factors);
+      WalkTriangles<Twin>(corners, triangleCount, destBits, pitch, texture, factors, rows);
       return;
     }
   }
-  WalkTriangles<Member>(corners, triangleCount, destBits, pitch, texture, color);
+  WalkTriangles<Member>(corners, triangleCount, destBits, pitch, texture, color, rows);
 }
 
 // One table entry and its batch twin from the same member.

@@ -11,7 +11,7 @@ namespace Orvo {
 TriangleFiller gTriangleFillers[kFillerCount] = {};
 BatchFillerEntry gTriangleBatchFillers[kFillerCount] = {};
 
-void FillNothing(const RasterVertex*, void*, int32_t, const RasterTexture&, const RasterColor&) {}
+void FillNothing(const RasterVertex*, void*, int32_t, const RasterTexture&, const RasterColor&, RasterRows) {}
 
 uint32_t FillerGroupOfFormat(int32_t formatCode) {
   switch (formatCode) {
@@ -32,21 +32,21 @@ uint32_t FillerIndex(int32_t textured, int32_t blend, int32_t formatCode, int32_
 
 void DispatchTriangleFill(int32_t textured, int32_t blend, int32_t formatCode, int32_t vertexColor, int32_t tint,
                           const RasterVertex* vertices, void* destBits, int32_t pitch, const RasterTexture& texture,
-                          const RasterColor& color, int32_t bilinear) {
+                          const RasterColor& color, int32_t bilinear, RasterRows rows) {
   const TriangleFiller filler = gTriangleFillers[FillerIndex(textured, blend, formatCode, vertexColor, tint, bilinear)];
-  if (filler != nullptr) filler(vertices, destBits, pitch, texture, color);
+  if (filler != nullptr) filler(vertices, destBits, pitch, texture, color, rows);
 }
 
 void DispatchTriangleBatch(uint32_t index, const RasterVertex* corners, int32_t triangleCount, void* destBits,
-                           int32_t pitch, const RasterTexture& texture, const RasterColor& color) {
+                           int32_t pitch, const RasterTexture& texture, const RasterColor& color, RasterRows rows) {
   const TriangleFiller filler = gTriangleFillers[index];
   if (filler == nullptr) return;
   const BatchFillerEntry& entry = gTriangleBatchFillers[index];
   if (entry.batch != nullptr && entry.single == filler && triangleCount > 1) {
-    entry.batch(corners, triangleCount, destBits, pitch, texture, color);
+    entry.batch(corners, triangleCount, destBits, pitch, texture, color, rows);
     return;
   }
-  for (int32_t t = 0; t < triangleCount; ++t) filler(corners + 3 * t, destBits, pitch, texture, color);
+  for (int32_t t = 0; t < triangleCount; ++t) filler(corners + 3 * t, destBits, pitch, texture, color, rows);
 }
 
 bool RasterIsaAvailable(RasterIsa isa) {

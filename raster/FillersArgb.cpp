@@ -13,8 +13,8 @@ void RegisterArgbFillers(TriangleFiller* group, BatchFillerEntry* batchGroup) {
 namespace Orvo {
 
 void FillPlainNearest32(const RasterVertex* vertices, void* destBits, int32_t pitch, const RasterTexture& texture,
-                        const RasterColor& color) {
-  WalkTriangle<TexturedMember<ArgbTarget, PlainShade<ArgbTarget>>>(vertices, destBits, pitch, texture, color);
+                        const RasterColor& color, RasterRows rows) {
+  WalkTriangle<TexturedMember<ArgbTarget, PlainShade<ArgbTarget>>>(vertices, destBits, pitch, texture, color, rows);
 }
 
 }  // namespace Orvo

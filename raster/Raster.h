@@ -25,8 +25,9 @@ void InitTriangleFillers();
 // Draws a strip of vertices (x, y in destination pixels, u, v in texture
 // units 0..1, colour 0xAARRGGBB) into destination bits with the given pitch in
 // bytes and pixel-format code, clipped to clip. The texture may be null.
+// Only the given rows are written, each exactly as the whole strip draws it.
 void RasterizeTriangleStrip(const TexVertex* vertices, void* destBits, int32_t vertexCount, MemoryImage* texture,
                             const RgbaColor& color, const IntRect& clip, int32_t pitch, int32_t formatCode,
-                            bool bilinear, bool vertexColor);
+                            bool bilinear, bool vertexColor, const DrawnRows& rows = DrawnRows{});
 
 }  // namespace Orvo

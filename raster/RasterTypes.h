@@ -34,10 +34,19 @@ struct RasterColor {
   int32_t blue;
 };
 
+// The destination rows a fill writes, top .. bottom - 1. The triangles are
+// walked as they are, whatever the rows: each row written gets exactly the
+// pixels the whole fill gives it, so a drawing can be redone over some rows.
+struct RasterRows {
+  int32_t top;
+  int32_t bottom;
+};
+inline constexpr RasterRows kAllRasterRows{INT32_MIN, INT32_MAX};
+
 // Destination bits are 32-bit pixels for the ARGB and X888 groups and 16-bit
 // pixels for the 565 and 555 groups; pitch is in bytes.
 using TriangleFiller = void (*)(const RasterVertex* vertices, void* destBits, int32_t pitch,
-                                const RasterTexture& texture, const RasterColor& color);
+                                const RasterTexture& texture, const RasterColor& color, RasterRows rows);
 
 // Filler index: a format group plus five draw bits.
 enum : uint32_t {
@@ -73,6 +82,6 @@ uint32_t FillerGroupOfFormat(int32_t formatCode);
 // and calls the entry; a null entry draws nothing.
 void DispatchTriangleFill(int32_t textured, int32_t blend, int32_t formatCode, int32_t vertexColor, int32_t tint,
                           const RasterVertex* vertices, void* destBits, int32_t pitch, const RasterTexture& texture,
-                          const RasterColor& color, int32_t bilinear);
+                          const RasterColor& color, int32_t bilinear, RasterRows rows = kAllRasterRows);
 
 }  // namespace Orvo

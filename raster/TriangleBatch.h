@@ -25,7 +25,8 @@ constexpr int32_t kMaxBatchTriangles = 16;
 
 // corners holds 3 × triangleCount vertices, triangle after triangle.
 using TriangleBatchFiller = void (*)(const RasterVertex* corners, int32_t triangleCount, void* destBits,
-                                     int32_t pitch, const RasterTexture& texture, const RasterColor& color);
+                                     int32_t pitch, const RasterTexture& texture, const RasterColor& color,
+                                     RasterRows rows);
 
 // A batch filler and the table entry it draws like: it stands in for that
 // entry only while gTriangleFillers still holds it.
@@ -44,7 +45,8 @@ uint32_t FillerIndex(int32_t textured, int32_t blend, int32_t formatCode, int32_
 // Fills the triangles through the entry's batch filler, or one after another
 // through gTriangleFillers when the table entry was replaced.
 void DispatchTriangleBatch(uint32_t index, const RasterVertex* corners, int32_t triangleCount, void* destBits,
-                           int32_t pitch, const RasterTexture& texture, const RasterColor& color);
+                           int32_t pitch, const RasterTexture& texture, const RasterColor& color,
+                           RasterRows rows = kAllRasterRows);
 
 inline namespace SILVA_RASTER_ISA {
 
@@ -180,6 +182,17 @@ class AlignedPairRows {
     mDiagonal = WrapAdd(mDiagonal, mDiagonalDx);
   }
 
+  // Passes over the next count rows as Next would, without their spans.
+  void Skip(int32_t count) {
+    for (; count > 0; --count) {
+      for (int i = kFirstAttr; i < kEndAttr; ++i) {
+        mStartA[i] += mStepA[i];
+        mLongB[i] += mStepB[i];
+      }
+      mDiagonal = WrapAdd(mDiagonal, mDiagonalDx);
+    }
+  }
+
  private:
   int32_t mDiagonal = 0, mDiagonalDx = 0;
   int32_t mFirstA = 0, mEndB = 0;
@@ -204,13 +217,19 @@ void PrefetchSmallQuad(const Pixel* firstRow, size_t rowStride, int32_t rows, in
 }
 
 // Two triangles, as the halves of a quad: each row is one span where the
-// halves join, else the first's span and then the second's.
+// halves join, else the first's span and then the second's. Rows top ..
+// bottom - 1 are the two walks' together; only those within `within` are drawn.
 template <class Member>
 void DrawRowPairs(TriangleRows<Member>& first, TriangleRows<Member>& second, void* destBits, size_t rowStride,
-                  int32_t top, int32_t bottom, const typename Member::Triangle& shared, const RasterColor& color) {
+                  int32_t top, int32_t bottom, const typename Member::Triangle& shared, const RasterColor& color,
+                  RasterRows within) {
   using Pixel = typename Member::Pixel;
   const SpanAttributes& firstStep = first.Gradient();
   const SpanAttributes& secondStep = second.Gradient();
+  const int32_t walked = top;
+  top = std::max(top, within.top);
+  bottom = std::min(bottom, within.bottom);
+  if (top >= bottom) return;
   Pixel* row = static_cast<Pixel*>(destBits) + static_cast<ptrdiff_t>(top) * static_cast<ptrdiff_t>(rowStride);
   PrefetchSmallQuad(row, rowStride, bottom - top, std::min(first.FirstColumn(), second.FirstColumn()),
                     std::max(first.EndColumn(), second.EndColumn()));
@@ -250,6 +269,7 @@ void DrawRowPairs(TriangleRows<Member>& first, TriangleRows<Member>& second, voi
   };
   AlignedPairRows<Member> aligned;
   if (aligned.Take(first, second)) {
+    aligned.Skip(top - walked);
     // The first half is on the left and ends where the second begins.
     const bool sameSteps = SameSteps<Member>(firstStep, secondStep);
     for (int32_t r = top; r < bottom; ++r, row += rowStride) {
@@ -265,6 +285,9 @@ void DrawRowPairs(TriangleRows<Member>& first, TriangleRows<Member>& second, voi
     }
     return;
   }
+  for (TriangleRows<Member>* walk : {&first, &second}) {
+    walk->Skip(std::clamp(top, walk->Top(), walk->Bottom()) - walk->Top());
+  }
   for (int32_t r = top; r < bottom; ++r, row += rowStride) {
     a.count = 0;
     b.count = 0;
@@ -276,7 +299,7 @@ void DrawRowPairs(TriangleRows<Member>& first, TriangleRows<Member>& second, voi
 
 template <class Member>
 void WalkTriangles(const RasterVertex* corners, int32_t triangleCount, void* destBits, int32_t pitch,
-                   const RasterTexture& texture, const RasterColor& color) {
+                   const RasterTexture& texture, const RasterColor& color, RasterRows within) {
   using Pixel = typename Member::Pixel;
   using Rows = TriangleRows<Member>;
   const typename Member::Triangle shared(texture);
@@ -292,12 +315,12 @@ void WalkTriangles(const RasterVertex* corners, int32_t triangleCount, void* des
       const int32_t top = std::min(first.Top(), second.Top());
       const int32_t bottom = std::max(first.Bottom(), second.Bottom());
       if (!TextureSharesRows<Pixel>(texture, destBits, rowStride, top, bottom)) {
-        DrawRowPairs(first, second, destBits, rowStride, top, bottom, shared, color);
+        DrawRowPairs(first, second, destBits, rowStride, top, bottom, shared, color, within);
         return;
       }
     }
-    if (hasFirst) DrawTriangleRows(first, destBits, pitch, shared, color);
-    if (hasSecond) DrawTriangleRows(second, destBits, pitch, shared, color);
+    if (hasFirst) DrawTriangleRows(first, destBits, pitch, shared, color, within);
+    if (hasSecond) DrawTriangleRows(second, destBits, pitch, shared, color, within);
     return;
   }
 
@@ -313,15 +336,19 @@ void WalkTriangles(const RasterVertex* corners, int32_t triangleCount, void* des
   }
   if (live == 0) return;
   if (live == 1 || TextureSharesRows<Pixel>(texture, destBits, rowStride, top, bottom)) {
-    for (int32_t t = 0; t < live; ++t) DrawTriangleRows(rows[t], destBits, pitch, shared, color);
+    for (int32_t t = 0; t < live; ++t) DrawTriangleRows(rows[t], destBits, pitch, shared, color, within);
     return;
   }
 
   if (live == 2) {
-    DrawRowPairs(rows[0], rows[1], destBits, rowStride, top, bottom, shared, color);
+    DrawRowPairs(rows[0], rows[1], destBits, rowStride, top, bottom, shared, color, within);
     return;
   }
 
+  top = std::max(top, within.top);
+  bottom = std::min(bottom, within.bottom);
+  if (top >= bottom) return;
+  for (int32_t t = 0; t < live; ++t) rows[t].Skip(std::clamp(top, rows[t].Top(), rows[t].Bottom()) - rows[t].Top());
   Pixel* row = static_cast<Pixel*>(destBits) + static_cast<ptrdiff_t>(top) * static_cast<ptrdiff_t>(rowStride);
   RowSpan spans[kMaxBatchTriangles] = {};
   int8_t owner[kMaxBatchTriangles];

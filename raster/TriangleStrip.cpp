@@ -1,5 +1,6 @@
 #include "raster/TriangleStrip.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "raster/PolygonClipper.h"
@@ -42,6 +43,17 @@ int32_t ToFixedSaturated(double value) {
   return static_cast<int32_t>(value);
 }
 
+// Whether the polygon's rows (those its walk visits) meet the rows drawn.
+bool ReachesRows(const RasterVertex* polygon, int count, RasterRows rows) {
+  int32_t top = polygon[0].y;
+  int32_t bottom = polygon[0].y;
+  for (int i = 1; i < count; ++i) {
+    top = std::min(top, polygon[i].y);
+    bottom = std::max(bottom, polygon[i].y);
+  }
+  return FixedCeilToInt(top) < rows.bottom && FixedCeilToInt(bottom) > rows.top;
+}
+
 }  // namespace
 
 void DrawTriangleStrip(const TexVertex* vertices, int32_t vertexCount, void* destBits, const IntRect& clip,
@@ -60,9 +72,12 @@ void DrawTriangleStrip(const TexVertex* vertices, int32_t vertexCount, void* des
   int32_t batchCount = 0;
   RasterTexture batchTexture{nullptr, 0, 0};
   auto flush = [&] {
-    if (batchCount > 0) DispatchTriangleBatch(index, batch, batchCount, destBits, draw.pitch, batchTexture, draw.color);
+    if (batchCount > 0) {
+      DispatchTriangleBatch(index, batch, batchCount, destBits, draw.pitch, batchTexture, draw.color, draw.rows);
+    }
     batchCount = 0;
   };
+  if (draw.rows.top >= draw.rows.bottom) return;
   for (int32_t k = 0; k + 2 < vertexCount; ++k) {
     const TexVertex* v0 = &vertices[k];
     const TexVertex* v1 = &vertices[(k & 1) ? k + 2 : k + 1];
@@ -106,13 +121,14 @@ void DrawTriangleStrip(const TexVertex* vertices, int32_t vertexCount, void* des
         out.b = static_cast<int32_t>((in.color & 0xFFu) << 16);
       }
     }
+    if (!ReachesRows(fixed, count, draw.rows)) continue;
     // A fan from the first vertex; the fillers leave the records unchanged.
     if (!draw.together || count - 2 > kMaxBatchTriangles) {
       flush();
       for (int j = 2; j < count; ++j) {
         const RasterVertex triangle[3] = {fixed[0], fixed[j - 1], fixed[j]};
         DispatchTriangleFill(textured, draw.blend, draw.formatCode, draw.vertexColor, draw.tint, triangle, destBits,
-                             draw.pitch, texture, draw.color, draw.bilinear);
+                             draw.pitch, texture, draw.color, draw.bilinear, draw.rows);
       }
       continue;
     }

@@ -33,10 +33,14 @@ struct StripDraw {
   // The strip's triangles filled together, row by row (the same pixels as
   // one after another, which tests keep as the reference).
   bool together = true;
+  // The destination rows written; the triangles are clipped and walked as
+  // for all rows, so these rows get exactly the pixels the whole strip gives.
+  RasterRows rows = kAllRasterRows;
 };
 
 // Draws triangles k = 0 .. count-3 of the strip, (V[k], V[k+1], V[k+2]) for
-// even k and (V[k], V[k+2], V[k+1]) for odd k, clipped to the clip rectangle.
+// even k and (V[k], V[k+2], V[k+1]) for odd k, clipped to the clip rectangle
+// and written only over draw.rows.
 void DrawTriangleStrip(const TexVertex* vertices, int32_t vertexCount, void* destBits, const IntRect& clip,
                        const StripDraw& draw);
 

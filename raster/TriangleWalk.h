@@ -14,7 +14,9 @@
 // the filler's per-pixel loop. Pixel (c, r) is sampled at (c, r) itself: top
 // and left edges are inclusive, bottom and right edges exclusive.
 // TriangleRows is the walk of one triangle as a source of row spans, so that
-// several triangles can be walked together (raster/TriangleBatch.h).
+// several triangles can be walked together (raster/TriangleBatch.h). A walk
+// limited to some rows steps over the others as it would draw them, so the
+// rows it draws are the whole walk's.
 namespace Orvo {
 inline namespace SILVA_RASTER_ISA {
 
@@ -88,11 +90,7 @@ class TriangleRows {
   // call; called at most Bottom() - Top() times. Only the attributes the
   // member steps are written.
   void Next(RowSpan& span) {
-    if (mRow == mRowMid) {
-      // Lower part: the short edge middle -> bottom; the long edge goes on.
-      mShortX = mLowerX;
-      mShortDx = mLowerDx;
-    }
+    EnterRow();
     const int32_t left = mLongIsLeft ? mLongX : mShortX;
     const int32_t right = mLongIsLeft ? mShortX : mLongX;
     span.first = static_cast<int32_t>((static_cast<uint32_t>(left) + 0xFFFFu) & 0xFFFF0000u);
@@ -114,13 +112,32 @@ class TriangleRows {
             mLongQ[i] + static_cast<uint32_t>(MulShift16(static_cast<int32_t>(mGradient.value[i]), offset));
       }
     }
+    Step();
+  }
+
+  // Passes over the next count rows as Next would, without their spans.
+  void Skip(int32_t count) {
+    for (; count > 0; --count) {
+      EnterRow();
+      Step();
+    }
+  }
+
+ private:
+  void EnterRow() {
+    if (mRow == mRowMid) {
+      // Lower part: the short edge middle -> bottom; the long edge goes on.
+      mShortX = mLowerX;
+      mShortDx = mLowerDx;
+    }
+  }
+  void Step() {
     mLongX = WrapAdd(mLongX, mLongDx);
     for (int i = kFirstAttr; i < kEndAttr; ++i) mLongQ[i] += static_cast<uint32_t>(mLongDq[i]);
     mShortX = WrapAdd(mShortX, mShortDx);
     ++mRow;
   }
 
- private:
   friend class AlignedPairRows<Member>;
   int32_t mRow = 0, mRowTop = 0, mRowMid = 0, mRowBottom = 0;
   int32_t mLongX = 0, mLongDx = 0;
@@ -231,29 +248,33 @@ void PrefetchRow(const Pixel* pixels, int32_t count) {
   for (int lines = 0; next < nextEnd && lines < 16; next += 64, ++lines) __builtin_prefetch(next, 1);
 }
 
-// Draws the rows of one begun triangle.
+// Draws the rows of one begun triangle that lie within the given rows.
 template <class Member>
 void DrawTriangleRows(TriangleRows<Member>& rows, void* destBits, int32_t pitch, const typename Member::Triangle& shared,
-                      const RasterColor& color) {
+                      const RasterColor& color, RasterRows within) {
   using Pixel = typename Member::Pixel;
   const size_t rowStride = RowStride<Pixel>(pitch);
-  Pixel* row = static_cast<Pixel*>(destBits) + static_cast<ptrdiff_t>(rows.Top()) * static_cast<ptrdiff_t>(rowStride);
+  const int32_t top = std::max(rows.Top(), within.top);
+  const int32_t bottom = std::min(rows.Bottom(), within.bottom);
+  if (top >= bottom) return;
+  rows.Skip(top - rows.Top());
+  Pixel* row = static_cast<Pixel*>(destBits) + static_cast<ptrdiff_t>(top) * static_cast<ptrdiff_t>(rowStride);
   RowSpan span{};
-  for (int32_t r = rows.Top(); r < rows.Bottom(); ++r, row += rowStride) {
+  for (int32_t r = top; r < bottom; ++r, row += rowStride) {
     rows.Next(span);
     if (span.count <= 0) continue;
-    if (r + 1 < rows.Bottom()) PrefetchRow(row + rowStride + (span.first >> 16), span.count);
+    if (r + 1 < bottom) PrefetchRow(row + rowStride + (span.first >> 16), span.count);
     Member::Span(row + (span.first >> 16), span.count, span.start, rows.Gradient(), shared, color);
   }
 }
 
 template <class Member>
 void WalkTriangle(const RasterVertex* vertices, void* destBits, int32_t pitch, const RasterTexture& texture,
-                  const RasterColor& color) {
+                  const RasterColor& color, RasterRows within) {
   TriangleRows<Member> rows;
   if (!rows.Begin(vertices, color)) return;
   const typename Member::Triangle shared(texture);
-  DrawTriangleRows(rows, destBits, pitch, shared, color);
+  DrawTriangleRows(rows, destBits, pitch, shared, color, within);
 }
 
 }  // namespace SILVA_RASTER_ISA

@@ -537,7 +537,8 @@ void DDImage::BlitMatrix(Image* source, float x, float y, const Matrix3x3& matri
     return;
   }
   DrawIntoLockedSurface([&](void* bits, int32_t pitch, int32_t code) {
-    MemoryImage::BlitMatrixInto(color, source, x, y, matrix, clip, sourceRect, bits, pitch, code, linearBlend);
+    MemoryImage::BlitMatrixInto(color, source, x, y, matrix, clip, sourceRect, bits, pitch, code, linearBlend,
+                                GetRasterRows());
   });
 }
 
@@ -551,7 +552,7 @@ void DDImage::DrawTriangles(Image* texture, const TexVertex* triangles, int32_t 
   }
   DrawIntoLockedSurface([&](void* bits, int32_t pitch, int32_t code) {
     MemoryImage::DrawTrianglesInto(color, clip, texture, triangles, triangleCount, bits, pitch, code, translateX,
-                                   translateY, linearBlend);
+                                   translateY, linearBlend, GetRasterRows());
   });
 }
 

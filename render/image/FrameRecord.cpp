@@ -5,39 +5,14 @@
 #include <limits>
 
 #include "core/math/Matrix3x3.h"
+#include "render/image/DrawCallHash.h"
 #include "render/image/memory/MemoryImage.h"
 
 namespace Orvo {
 
 namespace {
 
-constexpr uint64_t kFnvOffset = 14695981039346656037ull;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
-
-enum CallKind {
-  kFillRect = 1,
-  kDrawRect,
-  kClearRect,
-  kDrawLine,
-  kDrawLineAA,
-  kFillScanLines,
-  kFillScanLinesWithCoverage,
-  kBlit,
-  kBlitFloat,
-  kBlitRotated,
-  kStretchBlit,
-  kBlitMatrix,
-  kDrawTriangles,
-  kDrawTrianglesTwoColors,
-  kDrawTrianglesTwoTextures,
-  kDrawTrianglesTwoColorsWrapped,
-  kBlitMirror,
-  kStretchBlitMirror,
-  kBlitTwoTextures,
-  kStretchBlitTwoTextures,
-  kSetMatrices,
-  kResetMatrices,
-};
+using namespace drawcall;
 
 using Rows = std::pair<int32_t, int32_t>;
 
@@ -52,6 +27,21 @@ IntRect RowsOfRect(const IntRect& r, int32_t top, int32_t bottom) {
 // The clip as the command would use it over the rows; empty when nothing is left.
 IntRect ClipFor(const IntRect& clip, const Rows* rows) {
   return rows == nullptr ? clip : RowsOfRect(clip, rows->first, rows->second);
+}
+
+// Draws a rasterised command (triangles, a matrix blit) with its own clip,
+// writing only the rows: limited by its clip instead, the rasteriser would cut
+// the triangles there, which moves the edges and texturing of the rows at the cut.
+template <typename Draw>
+void DrawRasterRows(Image* target, const Rows* rows, const Draw& draw) {
+  if (rows == nullptr) {
+    draw();
+    return;
+  }
+  const DrawnRows before = target->GetRasterRows();
+  target->SetRasterRows(DrawnRows{rows->first, rows->second});
+  draw();
+  target->SetRasterRows(before);
 }
 
 bool IsOpaqueWhite(const RgbaColor& c) {
@@ -131,15 +121,12 @@ void FrameRecord::ReplayWhole() {
 
 FrameRecord::Command& FrameRecord::Start(int kind) {
   Command& c = mCommands.emplace_back();
-  c.mHash = kFnvOffset;
+  c.mHash = kHashStart;
   Hash(c, kind);
   return c;
 }
 
-void FrameRecord::HashBytes(Command& c, const void* data, size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) c.mHash = (c.mHash ^ bytes[i]) * kFnvPrime;
-}
+void FrameRecord::HashBytes(Command& c, const void* data, size_t size) { c.mHash = drawcall::HashBytes(c.mHash, data, size); }
 
 void FrameRecord::HashSource(Command& c, Image* source) {
   Hash(c, source);
@@ -403,9 +390,7 @@ void FrameRecord::BlitMatrix(Image* source, float x, float y, const Matrix3x3& m
   }
   SetRowsInClip(c, top, bottom, clip);
   c.mDraw = [=](Image* t, const Rows* rows) {
-    const IntRect limited = ClipFor(clip, rows);
-    if (rows != nullptr && limited.mHeight <= 0) return;
-    t->BlitMatrix(source, x, y, matrix, limited, color, drawMode, sourceRect, linearBlend);
+    DrawRasterRows(t, rows, [&] { t->BlitMatrix(source, x, y, matrix, clip, color, drawMode, sourceRect, linearBlend); });
   };
   Finish(c);
 }
@@ -423,10 +408,9 @@ void FrameRecord::DrawTriangles(Image* texture, const TexVertex* triangles, int3
   VertexRows(kept.data(), static_cast<int32_t>(kept.size()), translateY, top, bottom);
   SetRowsInClip(c, top, bottom, clip);
   c.mDraw = [=, kept = std::move(kept)](Image* t, const Rows* rows) {
-    const IntRect limited = ClipFor(clip, rows);
-    if (rows != nullptr && limited.mHeight <= 0) return;
-    t->DrawTriangles(texture, kept.data(), triangleCount, limited, color, drawMode, translateX, translateY,
-                     linearBlend);
+    DrawRasterRows(t, rows, [&] {
+      t->DrawTriangles(texture, kept.data(), triangleCount, clip, color, drawMode, translateX, translateY, linearBlend);
+    });
   };
   Finish(c);
 }
@@ -444,10 +428,10 @@ void FrameRecord::DrawTrianglesTwoColors(Image* texture, const TwoColorVertex* t
   VertexRows(kept.data(), static_cast<int32_t>(kept.size()), translateY, top, bottom);
   SetRowsInClip(c, top, bottom, clip);
   c.mDraw = [=, kept = std::move(kept)](Image* t, const Rows* rows) {
-    const IntRect limited = ClipFor(clip, rows);
-    if (rows != nullptr && limited.mHeight <= 0) return;
-    t->DrawTrianglesTwoColors(texture, kept.data(), triangleCount, limited, color, drawMode, translateX, translateY,
-                              linearBlend);
+    DrawRasterRows(t, rows, [&] {
+      t->DrawTrianglesTwoColors(texture, kept.data(), triangleCount, clip, color, drawMode, translateX, translateY,
+                                linearBlend);
+    });
   };
   Finish(c);
 }
@@ -467,10 +451,10 @@ void FrameRecord::DrawTrianglesTwoTextures(Image* texture, const TwoTextureVerte
   VertexRows(kept.data(), static_cast<int32_t>(kept.size()), translateY, top, bottom);
   SetRowsInClip(c, top, bottom, clip);
   c.mDraw = [=, kept = std::move(kept)](Image* t, const Rows* rows) {
-    const IntRect limited = ClipFor(clip, rows);
-    if (rows != nullptr && limited.mHeight <= 0) return;
-    t->DrawTrianglesTwoTextures(texture, kept.data(), triangleCount, limited, color, drawMode, translateX,
-                                translateY, linearBlend, secondTexture, combineMode);
+    DrawRasterRows(t, rows, [&] {
+      t->DrawTrianglesTwoTextures(texture, kept.data(), triangleCount, clip, color, drawMode, translateX, translateY,
+                                  linearBlend, secondTexture, combineMode);
+    });
   };
   Finish(c);
 }
@@ -489,10 +473,10 @@ void FrameRecord::DrawTrianglesTwoColorsWrapped(Image* texture, const TwoColorVe
   VertexRows(kept.data(), static_cast<int32_t>(kept.size()), translateY, top, bottom);
   SetRowsInClip(c, top, bottom, clip);
   c.mDraw = [=, kept = std::move(kept)](Image* t, const Rows* rows) {
-    const IntRect limited = ClipFor(clip, rows);
-    if (rows != nullptr && limited.mHeight <= 0) return;
-    t->DrawTrianglesTwoColorsWrapped(texture, kept.data(), triangleCount, limited, color, drawMode, translateX,
-                                     translateY, linearBlend);
+    DrawRasterRows(t, rows, [&] {
+      t->DrawTrianglesTwoColorsWrapped(texture, kept.data(), triangleCount, clip, color, drawMode, translateX,
+                                       translateY, linearBlend);
+    });
   };
   Finish(c);
 }

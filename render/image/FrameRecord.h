@@ -12,7 +12,9 @@
 // first command on a row covers it whole and opaquely (a background), so
 // rows that are touched but not so covered count as changed too. Commands
 // that cannot be limited to rows exactly (lines, outlines, mirrored and
-// two-texture blits) widen the rows to all of theirs.
+// two-texture blits) widen the rows to all of theirs. Triangles and matrix
+// blits keep their own clip and write only the rows (SetRasterRows): cut
+// at the rows instead, their edges and texturing there would move.
 //
 // A source that is about to change or go away while commands that read it
 // are held (an image drawn, then redrawn or freed within the frame) makes

@@ -84,6 +84,13 @@ class Image {
 
   // ---- drawing operations ----
 
+  // While set, the rasterised drawings (triangles, matrix blits) write only
+  // these rows, each exactly as drawn whole: the clip still cuts them as it
+  // would. A frame drawn again over some of its rows sets it.
+  void SetRasterRows(const DrawnRows& rows) { mRasterRows = rows; }
+  void ClearRasterRows() { mRasterRows = DrawnRows{}; }
+  const DrawnRows& GetRasterRows() const { return mRasterRows; }
+
   // Polygons are filled only by the 3D path; false means nothing was drawn.
   virtual bool FillPolygon(const IntPoint* points, int32_t count, const IntRect& clip, const RgbaColor& color,
                            int32_t drawMode, float translateX, float translateY);
@@ -146,6 +153,7 @@ class Image {
   int32_t mCelRows = 1;
   int32_t mCelColumns = 1;
   std::unique_ptr<ImageAnimation> mAnimation;
+  DrawnRows mRasterRows;
 };
 
 }  // namespace Orvo

@@ -38,6 +38,12 @@ struct IntRect {
   bool operator!=(const IntRect& o) const { return !(*this == o); }
 };
 
+// Destination rows mTop .. mBottom - 1 a drawing writes; all by default.
+struct DrawnRows {
+  int32_t mTop = INT32_MIN;
+  int32_t mBottom = INT32_MAX;
+};
+
 struct IntPoint {
   int32_t mX = 0;
   int32_t mY = 0;

@@ -1,53 +1,20 @@
 #include "render/image/SignatureImage.h"
 
 #include "core/math/Matrix3x3.h"
+#include "render/image/DrawCallHash.h"
 
 namespace Orvo {
 
-namespace {
+using namespace drawcall;
 
-constexpr uint64_t kFnvOffset = 14695981039346656037ull;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
-
-enum CallKind {
-  kFillPolygon = 1,
-  kFillRect,
-  kDrawRect,
-  kClearRect,
-  kDrawLine,
-  kDrawLineAA,
-  kFillScanLines,
-  kFillScanLinesWithCoverage,
-  kBlit,
-  kBlitFloat,
-  kBlitRotated,
-  kStretchBlit,
-  kBlitMatrix,
-  kDrawTriangles,
-  kDrawTrianglesTwoColors,
-  kDrawTrianglesTwoTextures,
-  kDrawTrianglesTwoColorsWrapped,
-  kBlitMirror,
-  kStretchBlitMirror,
-  kBlitTwoTextures,
-  kStretchBlitTwoTextures,
-  kSetMatrices,
-  kResetMatrices,
-};
-
-}  // namespace
-
-SignatureImage::SignatureImage(int32_t width, int32_t height) : mHash(kFnvOffset) {
+SignatureImage::SignatureImage(int32_t width, int32_t height) : mHash(kHashStart) {
   mWidth = width;
   mHeight = height;
 }
 
 void SignatureImage::Call(int kind) { Values(kind); }
 
-void SignatureImage::Bytes(const void* data, size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) mHash = (mHash ^ bytes[i]) * kFnvPrime;
-}
+void SignatureImage::Bytes(const void* data, size_t size) { mHash = HashBytes(mHash, data, size); }
 
 void SignatureImage::Source(const Image* source) {
   Values(source);

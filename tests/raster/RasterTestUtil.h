@@ -60,7 +60,7 @@ Pixel DrawOnePixel(const PixelDraw& d, Pixel dest) {
   }
   const RasterTexture texture{d.texels.data(), d.textureWidth, static_cast<uint32_t>(d.texels.size())};
   Pixel pixels[2] = {dest, static_cast<Pixel>(0x5A5A5A5Au)};  // the second one must stay
-  gTriangleFillers[d.index](vertices, pixels, sizeof(Pixel), texture, d.color);
+  gTriangleFillers[d.index](vertices, pixels, sizeof(Pixel), texture, d.color, kAllRasterRows);
   if (pixels[1] != static_cast<Pixel>(0x5A5A5A5Au)) return static_cast<Pixel>(0xDEADBEEFu);
   return pixels[0];
 }

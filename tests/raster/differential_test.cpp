@@ -205,7 +205,7 @@ bool RunCase(int number, uint64_t* checksum, bool sameColors = false) {
   std::vector<uint8_t> expected = c.dest;
   std::vector<uint8_t>& actual = c.dest;
   const RasterVertex before[3] = {c.vertices[0], c.vertices[1], c.vertices[2]};
-  gTriangleFillers[c.index](c.vertices, actual.data() + kGuardWords * 4, c.pitch, c.texture, c.color);
+  gTriangleFillers[c.index](c.vertices, actual.data() + kGuardWords * 4, c.pitch, c.texture, c.color, kAllRasterRows);
   test::ReferenceFill(c.index, before, expected.data() + kGuardWords * 4, c.pitch, c.texture, c.color);
   if (std::memcmp(before, c.vertices, sizeof before) != 0) {
     ADD_FAILURE() << Describe(c, number) << "the filler changed its vertices";

@@ -66,8 +66,8 @@ std::vector<uint32_t> Draw(const VariantState& s, int32_t x0, int32_t x1, int32_
   };
   const RasterVertex first[3] = {vertex(x0, y0), vertex(x1, y0), vertex(x0, y1)};
   const RasterVertex second[3] = {vertex(x1, y0), vertex(x1, y1), vertex(x0, y1)};
-  gTriangleFillers[s.index](first, dest.data(), kWidth * 4, texture, s.color);
-  gTriangleFillers[s.index](second, dest.data(), kWidth * 4, texture, s.color);
+  gTriangleFillers[s.index](first, dest.data(), kWidth * 4, texture, s.color, kAllRasterRows);
+  gTriangleFillers[s.index](second, dest.data(), kWidth * 4, texture, s.color, kAllRasterRows);
   return dest;
 }
 

@@ -40,7 +40,7 @@ constexpr uint8_t kGuardByte = 0xA7;
 
 template <uint32_t kIndex>
 void ReferenceEntry(const RasterVertex* vertices, void* destBits, int32_t pitch, const RasterTexture& texture,
-                    const RasterColor& color) {
+                    const RasterColor& color, RasterRows) {
   test::ReferenceFill(kIndex, vertices, destBits, pitch, texture, color);
 }
 

@@ -29,7 +29,7 @@ struct Recorded {
 std::vector<Recorded> gRecorded;
 
 template <uint32_t kIndex>
-void Spy(const RasterVertex* v, void*, int32_t, const RasterTexture& texture, const RasterColor& color) {
+void Spy(const RasterVertex* v, void*, int32_t, const RasterTexture& texture, const RasterColor& color, RasterRows) {
   gRecorded.push_back(Recorded{kIndex, {v[0], v[1], v[2]}, texture, color});
 }
 

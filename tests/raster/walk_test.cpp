@@ -24,7 +24,7 @@ std::set<std::pair<int, int>> Covered(const RasterVertex (&v)[3]) {
   std::vector<uint32_t> image(12 * 12, 0);
   const uint32_t texel = 0x00123456;
   const RasterTexture texture{&texel, 1, 1};
-  gTriangleFillers[0x10](v, image.data(), 12 * 4, texture, RasterColor{255, 255, 255, 255});
+  gTriangleFillers[0x10](v, image.data(), 12 * 4, texture, RasterColor{255, 255, 255, 255}, kAllRasterRows);
   std::set<std::pair<int, int>> covered;
   for (int r = 0; r < 12; ++r) {
     for (int c = 0; c < 12; ++c) {
@@ -82,7 +82,7 @@ TEST(TriangleWalk, VerticesAreNeverChanged) {
   const RasterVertex copy[3] = {v[0], v[1], v[2]};
   for (uint32_t index = 0; index < kFillerCount; ++index) {
     if (gTriangleFillers[index] == nullptr) continue;
-    gTriangleFillers[index](v, image.data(), 16 * 4, texture, RasterColor{128, 200, 100, 50});
+    gTriangleFillers[index](v, image.data(), 16 * 4, texture, RasterColor{128, 200, 100, 50}, kAllRasterRows);
     ASSERT_EQ(std::memcmp(v, copy, sizeof v), 0) << "filler " << index;
   }
 }
@@ -95,7 +95,7 @@ TEST(TriangleWalk, SixteenBitRowsFollowTheEvenPitch) {
                              {Px(5), Px(7), 0xFF0000, 0xFF0000, 0, 0, 0, 0},
                              {Px(2), Px(10), 0xFF0000, 0xFF0000, 0, 0, 0, 0}};
   const RasterTexture none{nullptr, 0, 0};
-  gTriangleFillers[0x64](v, image.data(), 1281, none, RasterColor{255, 255, 255, 255});
+  gTriangleFillers[0x64](v, image.data(), 1281, none, RasterColor{255, 255, 255, 255}, kAllRasterRows);
   std::set<size_t> written;
   for (size_t i = 0; i < image.size(); ++i) {
     if (image[i] != 0) written.insert(i);
@@ -114,7 +114,8 @@ TEST(TriangleWalk, SliversWithUnsteppableEdgesStayInsideTheirXRange) {
                              {Px(610), Px(1), 0, 0, 0, 0, 0, 0},
                              {Px(300), Px(1) + 1, 0, 0, 0, 0, 0, 0}};
   const uint32_t texel = 0xFFFFFFFF;
-  gTriangleFillers[0x10](v, image.data(), 640 * 4, RasterTexture{&texel, 1, 1}, RasterColor{255, 255, 255, 255});
+  gTriangleFillers[0x10](v, image.data(), 640 * 4, RasterTexture{&texel, 1, 1}, RasterColor{255, 255, 255, 255},
+                         kAllRasterRows);
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 640; ++c) {
       if (image[static_cast<size_t>(r * 640 + c)] != 0) {

@@ -65,10 +65,11 @@ class MemoryImage : public Image {
   // through the software rasteriser; see MemoryImageTransforms.h.
   static void BlitMatrixInto(const RgbaColor& color, Image* source, float x, float y, const Matrix3x3& matrix,
                              const IntRect& clip, const IntRect& sourceRect, void* destBits, int32_t pitch,
-                             int32_t formatCode, bool linearBlend);
+                             int32_t formatCode, bool linearBlend, const DrawnRows& rows);
   static void DrawTrianglesInto(const RgbaColor& color, const IntRect& clip, Image* texture,
                                 const TexVertex* triangles, int32_t triangleCount, void* destBits, int32_t pitch,
-                                int32_t formatCode, float translateX, float translateY, bool linearBlend);
+                                int32_t formatCode, float translateX, float translateY, bool linearBlend,
+                                const DrawnRows& rows);
 
   // ---- forms and caches ----
   virtual const uint32_t* GetNativeAlphaData(const DisplayPixelFormat& format);

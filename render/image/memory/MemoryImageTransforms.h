@@ -39,12 +39,13 @@ void FastStretchBlit(MemoryImage* dest, MemoryImage* source, const IntRect& clip
 
 // Draw through the software rasteriser into raw pixels (pitch in bytes,
 // format code 0x8888, 0x888, 0x565 or 0x555). The clip rectangle must lie
-// inside the pixels. Nothing is drawn while no rasteriser is installed.
+// inside the pixels. Nothing is drawn while no rasteriser is installed; only
+// the given rows are written (see TriangleRasterizer.h).
 void SoftwareBlitMatrix(const RgbaColor& color, Image* source, float x, float y, const Matrix3x3& matrix,
                         const IntRect& clip, const IntRect& sourceRect, void* destBits, int32_t pitch,
-                        int32_t formatCode, bool linearBlend);
+                        int32_t formatCode, bool linearBlend, const DrawnRows& rows);
 void SoftwareDrawTriangles(const RgbaColor& color, const IntRect& clip, Image* texture, const TexVertex* triangles,
                            int32_t triangleCount, void* destBits, int32_t pitch, int32_t formatCode,
-                           float translateX, float translateY, bool linearBlend);
+                           float translateX, float translateY, bool linearBlend, const DrawnRows& rows);
 
 }  // namespace Orvo

@@ -38,7 +38,7 @@ int32_t MemoryImage::PitchBytes() const {
 
 void SoftwareDrawTriangles(const RgbaColor& color, const IntRect& clip, Image* texture, const TexVertex* triangles,
                            int32_t triangleCount, void* destBits, int32_t pitch, int32_t formatCode,
-                           float translateX, float translateY, bool linearBlend) {
+                           float translateX, float translateY, bool linearBlend, const DrawnRows& rows) {
   const TriangleStripRasterizer rasterize = GetTriangleRasterizer();
   if (!rasterize || triangleCount <= 0) return;
   MemoryImage* tex = AsMemoryImage(texture);
@@ -54,7 +54,7 @@ void SoftwareDrawTriangles(const RgbaColor& color, const IntRect& clip, Image* t
       v[i].y += translateY;
       vertexColor = vertexColor || v[i].color != 0;
     }
-    rasterize(v, destBits, corners, tex, color, clip, pitch, formatCode, linearBlend, vertexColor);
+    rasterize(v, destBits, corners, tex, color, clip, pitch, formatCode, linearBlend, vertexColor, rows);
     t += corners - 3;
   }
 }
@@ -67,7 +67,7 @@ void MemoryImage::DrawTriangles(Image* texture, const TexVertex* triangles, int3
     const IntRect safeClip = ClipToImage(clip, mWidth, mHeight);
     if (safeClip.mWidth > 0) {
       SoftwareDrawTriangles(color, safeClip, texture, triangles, triangleCount, GetBits(), PitchBytes(),
-                            FormatCodeFor(*this), translateX, translateY, linearBlend);
+                            FormatCodeFor(*this), translateX, translateY, linearBlend, GetRasterRows());
     }
   }
   BitsChanged();
@@ -75,7 +75,7 @@ void MemoryImage::DrawTriangles(Image* texture, const TexVertex* triangles, int3
 
 void SoftwareBlitMatrix(const RgbaColor& color, Image* source, float x, float y, const Matrix3x3& matrix,
                         const IntRect& clip, const IntRect& sourceRect, void* destBits, int32_t pitch,
-                        int32_t formatCode, bool linearBlend) {
+                        int32_t formatCode, bool linearBlend, const DrawnRows& rows) {
   const TriangleStripRasterizer rasterize = GetTriangleRasterizer();
   MemoryImage* src = AsMemoryImage(source);
   if (!rasterize || !src) return;
@@ -103,7 +103,7 @@ void SoftwareBlitMatrix(const RgbaColor& color, Image* source, float x, float y,
     v.x = p.mX - 0.5f + x;
     v.y = p.mY - 0.5f + y;
   }
-  rasterize(strip, destBits, 4, src, color, clip, pitch, formatCode, linearBlend, false);
+  rasterize(strip, destBits, 4, src, color, clip, pitch, formatCode, linearBlend, false, rows);
 }
 
 void MemoryImage::BlitMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const IntRect& clip,
@@ -113,22 +113,23 @@ void MemoryImage::BlitMatrix(Image* source, float x, float y, const Matrix3x3& m
   const IntRect safeClip = ClipToImage(clip, mWidth, mHeight);
   if (safeClip.mWidth > 0) {
     SoftwareBlitMatrix(color, source, x, y, matrix, safeClip, sourceRect, GetBits(), PitchBytes(),
-                       FormatCodeFor(*this), linearBlend);
+                       FormatCodeFor(*this), linearBlend, GetRasterRows());
   }
   BitsChanged();
 }
 
 void MemoryImage::BlitMatrixInto(const RgbaColor& color, Image* source, float x, float y, const Matrix3x3& matrix,
                                  const IntRect& clip, const IntRect& sourceRect, void* destBits, int32_t pitch,
-                                 int32_t formatCode, bool linearBlend) {
-  SoftwareBlitMatrix(color, source, x, y, matrix, clip, sourceRect, destBits, pitch, formatCode, linearBlend);
+                                 int32_t formatCode, bool linearBlend, const DrawnRows& rows) {
+  SoftwareBlitMatrix(color, source, x, y, matrix, clip, sourceRect, destBits, pitch, formatCode, linearBlend, rows);
 }
 
 void MemoryImage::DrawTrianglesInto(const RgbaColor& color, const IntRect& clip, Image* texture,
                                     const TexVertex* triangles, int32_t triangleCount, void* destBits, int32_t pitch,
-                                    int32_t formatCode, float translateX, float translateY, bool linearBlend) {
+                                    int32_t formatCode, float translateX, float translateY, bool linearBlend,
+                                    const DrawnRows& rows) {
   SoftwareDrawTriangles(color, clip, texture, triangles, triangleCount, destBits, pitch, formatCode, translateX,
-                        translateY, linearBlend);
+                        translateY, linearBlend, rows);
 }
 
 }  // namespace Orvo

@@ -14,6 +14,7 @@
 
 #include "core/math/Matrix3x3.h"
 #include "display_fixture.h"
+#include "raster/Raster.h"
 #include "render/image/FrameRecord.h"
 #include "render/image/memory/MemoryImage.h"
 
@@ -95,6 +96,17 @@ std::vector<Case> Cases() {
          into.DrawLineAA(5.5, 44, 58.25, 20.5 + n % 2, RgbaColor(0, 0, 255, 200), 0);
          into.DrawRect(IntRect(8, 12 + n % 4, 20, 9), RgbaColor(250, 250, 0, 255), 0);
        }},
+      {"a background drawn as a textured quad, a sprite moving over it",
+       [](Image& into, Sources& s, int n) {
+         // Reaching past the frame, as a scene's picture does: the rasteriser
+         // cuts it at the clip, which must stay where the whole frame has it.
+         const TexVertex quad[6] = {{-0.5f, -0.5f, 0, 0, 0xFFFFFFFFu},       {kW + 0.7f, -0.5f, 1, 0, 0xFFFFFFFFu},
+                                    {-0.5f, kH + 0.3f, 0, 1, 0xFFFFFFFFu},   {kW + 0.7f, -0.5f, 1, 0, 0xFFFFFFFFu},
+                                    {kW + 0.7f, kH + 0.3f, 1, 1, 0xFFFFFFFFu}, {-0.5f, kH + 0.3f, 0, 1, 0xFFFFFFFFu}};
+         into.FillRect(IntRect(0, 0, kW, kH), RgbaColor(0, 0, 0, 255), 0);
+         into.DrawTriangles(&s.background, quad, 2, kClip, kWhite, 0, 0.0f, 0.0f, n % 4 == 3);
+         into.Blit(&s.sprite, 9 + n % 5, 4 + (n * 7) % 33, IntRect(0, 0, 12, 10), kWhite, 0);
+       }},
       {"no background: translucent drawing over its own picture",
        [](Image& into, Sources& s, int n) {
          into.FillRect(IntRect(0, 0, kW, 20), RgbaColor(200, 100, 50, 60), 0);
@@ -140,6 +152,8 @@ std::vector<uint32_t> Pixels(DDImage& image) {
 }
 
 TEST(ChangedRows, FramesDrawnOverTheirChangedRowsMatchFramesDrawnWhole) {
+  // Triangles and matrix blits draw through the rasteriser.
+  InitTriangleFillers();
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
     // Two displays alike: one draws the frames whole, one over their changed rows.

@@ -30,7 +30,7 @@ struct StripCall {
 std::vector<StripCall> gStrips;
 
 void RecordStrip(const TexVertex* vertices, void* bits, int32_t count, MemoryImage* texture, const RgbaColor&,
-                 const IntRect& clip, int32_t pitch, int32_t format, bool, bool) {
+                 const IntRect& clip, int32_t pitch, int32_t format, bool, bool, const DrawnRows&) {
   gStrips.push_back({std::vector<TexVertex>(vertices, vertices + count), bits, texture, clip, pitch, format});
 }
 

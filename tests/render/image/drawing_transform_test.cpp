@@ -226,7 +226,8 @@ struct RasterCall {
 std::vector<RasterCall> gCalls;
 
 void RecordStrip(const TexVertex* vertices, void*, int32_t count, MemoryImage* texture, const RgbaColor&,
-                 const IntRect& clip, int32_t pitch, int32_t format, bool bilinear, bool vertexColor) {
+                 const IntRect& clip, int32_t pitch, int32_t format, bool bilinear, bool vertexColor,
+                 const DrawnRows&) {
   gCalls.push_back({std::vector<TexVertex>(vertices, vertices + count), texture, clip, pitch, format, bilinear,
                     vertexColor});
 }
