@@ -33,7 +33,7 @@ const RoomRule kRules[] = {
     {"mg_earth", "Drag the globe's slices along the rail into the frame, from left to right: the dots at their feet give the order."},
     {"mg_klaxon", "Drag the magnet round the hand: the klaxon turns with it. Stand the klaxon upside down, bell at the bottom, then click it to shake the paper out."},
     {"mg_pinball", "Click a knight to turn it. Pull the ball down and let go to launch it: bring it round into the hole on the left."},
-    {"mg_scales", "Click a gourd to pick it up, click the beam to hang it. Hang all five so that the beam balances."},
+    {"mg_scales", "Click a gourd to pick it up, click a notch of the beam to hang it. Hang all five so that the beam balances: weight times notches from the middle, the same on both sides."},
     {"mg_rollers", "Click a roller to turn it a quarter. Turn every roller until its arrow points up."},
     {"mg_poisons", "Click a lid to look under it. Find the pairs of flasks of the same colour: two at a time."},
     {"mg_spices", "Click a lid to look into the pot. Find the pairs of pots with the same spice: two at a time."},
