@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,28 @@ TEST_F(RoomRulesTest, AClosedSpiceLidHidesItsSpice) {
           ++shown;
     EXPECT_EQ(shown, 0) << "pixels of the spice show beside the closed lid";
   }
+}
+
+// The safe's number keys each show a quarter of an emblem; a quarter that
+// is all dark ground looks like a key that does nothing.
+TEST_F(RoomRulesTest, EveryQuarterOfASafeEmblemShowsSomeOfIt) {
+  int quarters = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("images/mg_safe")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find("part") == std::string::npos) continue;
+    SCOPED_TRACE(name);
+    ++quarters;
+    const std::unique_ptr<ImageLib::Image> part = ImageLib::ReadImage(entry.path().string(), false);
+    ASSERT_NE(part, nullptr);
+    const size_t pixels = static_cast<size_t>(part->GetWidth()) * static_cast<size_t>(part->GetHeight());
+    size_t lit = 0;
+    for (size_t i = 0; i < pixels; ++i) {
+      const uint32_t p = part->GetBits()[i];
+      if (std::max({(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff}) > 80) ++lit;
+    }
+    EXPECT_GE(lit * 20, pixels) << "less than a twentieth of the quarter shows its emblem";
+  }
+  EXPECT_EQ(quarters, 16);
 }
 
 }  // namespace
