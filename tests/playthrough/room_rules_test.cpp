@@ -10,12 +10,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/pak/PakInterface.h"
+#include "core/util/Format.h"
 #include "frontend/text/TextTable.h"
 #include "gameplay/inventory/SceneInventory.h"
+#include "render/image/files/ImageLib.h"
 #include "scene/factory/SceneTypeIds.h"
 #include "scene/files/AnimationContainer.h"
 #include "scene/model/SceneGeometry.h"
@@ -205,6 +208,61 @@ TEST_F(RoomRulesTest, TheTubesPiecesLookApartAndTheWaterRunsOverThem) {
     }
   }
   EXPECT_EQ(glows, 6);
+}
+
+// A memory game is no game when what it hides shows through: every closed
+// lid of the spice pots covers each pixel of its pot's spice.
+TEST_F(RoomRulesTest, AClosedSpiceLidHidesItsSpice) {
+  AnimationContainer scene;
+  ASSERT_TRUE(Load(scene, "mg_spices")) << scene.GetLoadError();
+  const std::unique_ptr<ImageLib::Image> lid = ImageLib::ReadImage("images/mg_spices/lid.png", false);
+  ASSERT_NE(lid, nullptr);
+  const auto opaque = [](const ImageLib::Image& image, int x, int y) {
+    return x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight() &&
+           (image.GetBits()[static_cast<size_t>(y) * static_cast<size_t>(image.GetWidth()) + x] >> 24) != 0;
+  };
+  for (int pot = 0; pot < 14; ++pot) {
+    SCOPED_TRACE(pot);
+    SceneObject* spiceObject = scene.FindObject(FormatString("spice%i", pot));
+    SceneObject* lidObject = scene.FindObject(FormatString("cover_closed%i", pot));
+    ASSERT_NE(spiceObject, nullptr);
+    ASSERT_NE(lidObject, nullptr);
+    const std::unique_ptr<ImageLib::Image> spice =
+        ImageLib::ReadImage(FormatString("images/mg_spices/spice%i.png", pot / 2), false);
+    ASSERT_NE(spice, nullptr);
+    // Both are drawn unscaled and upright, their pictures filling their quads.
+    const ScenePoint spiceAt = spiceObject->GetWorldQuad().mCorners[0];
+    const ScenePoint lidAt = lidObject->GetWorldQuad().mCorners[0];
+    int shown = 0;
+    for (int y = 0; y < spice->GetHeight(); ++y)
+      for (int x = 0; x < spice->GetWidth(); ++x)
+        if (opaque(*spice, x, y) && !opaque(*lid, static_cast<int>(spiceAt.mX - lidAt.mX) + x,
+                                            static_cast<int>(spiceAt.mY - lidAt.mY) + y))
+          ++shown;
+    EXPECT_EQ(shown, 0) << "pixels of the spice show beside the closed lid";
+  }
+}
+
+// The safe's number keys each show a quarter of an emblem; a quarter that
+// is all dark ground looks like a key that does nothing.
+TEST_F(RoomRulesTest, EveryQuarterOfASafeEmblemShowsSomeOfIt) {
+  int quarters = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("images/mg_safe")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find("part") == std::string::npos) continue;
+    SCOPED_TRACE(name);
+    ++quarters;
+    const std::unique_ptr<ImageLib::Image> part = ImageLib::ReadImage(entry.path().string(), false);
+    ASSERT_NE(part, nullptr);
+    const size_t pixels = static_cast<size_t>(part->GetWidth()) * static_cast<size_t>(part->GetHeight());
+    size_t lit = 0;
+    for (size_t i = 0; i < pixels; ++i) {
+      const uint32_t p = part->GetBits()[i];
+      if (std::max({(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff}) > 80) ++lit;
+    }
+    EXPECT_GE(lit * 20, pixels) << "less than a twentieth of the quarter shows its emblem";
+  }
+  EXPECT_EQ(quarters, 16);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The scales' room ("game_scales"): a brass balance beam hung by four ropes
 // from a hook in an alchemist's vault, a lock over its pivot, and five
-// gourds of different weights (2, 3, 4, 5 and 7) on a shelf below. Hung at
-// whole steps of 20 px so that their weights balance, they win; the valve
-// hisses while the beam swings.
+// gourds of different weights (2, 3, 4, 5 and 7, painted on them) on a
+// shelf below. Hung on the beam's notches, 20 px apart, so that their
+// weights balance, they win; the valve hisses while the beam swings.
 
 #include <cmath>
 #include <string>
@@ -76,10 +76,12 @@ Picture PaintLock(int width, int height) {
   return canvas.ToImage();
 }
 
-// A gourd hanging from a knot of string; bigger is heavier. The picture is
-// twice the gourd's height with the knot at its centre (the gourd's
-// position, which lies on the beam when it hangs) and the top half empty.
-Picture PaintGourd(int width, int height, const Color& skin) {
+// A gourd hanging from a knot of string; bigger is heavier, and its weight
+// is painted on its belly, so that the balance can be worked out. The
+// picture is twice the gourd's height with the knot at its centre (the
+// gourd's position, which lies on the beam when it hangs) and the top half
+// empty.
+Picture PaintGourd(int width, int height, const Color& skin, int weight) {
   Canvas canvas(width, 2 * height);
   canvas.ClearTransparent();
   const double cx = width / 2.0, top = height;
@@ -89,6 +91,11 @@ Picture PaintGourd(int width, int height, const Color& skin) {
   canvas.FillDisc(cx, top + height * 0.64, width * 0.44, skin, 1);
   canvas.FillDisc(cx - width * 0.14, top + height * 0.58, width * 0.12, Scale(skin, 1.3), 0.5);
   canvas.FillRect(cx - 3, top + height * 0.14, 6, height * 0.1, Color{0.35, 0.25, 0.10}, 1);
+  const std::string label = std::to_string(weight);
+  const double pixel = 3;
+  const double lx = std::floor(cx - GlyphTextWidth(label, pixel) / 2), ly = std::floor(top + height * 0.64 - 3.5 * pixel);
+  DrawGlyphText(canvas, label, lx + 1, ly + 1, pixel, Color{0.10, 0.06, 0.02});
+  DrawGlyphText(canvas, label, lx, ly, pixel, Color{1.0, 0.95, 0.80});
   return canvas.ToImage();
 }
 
@@ -130,7 +137,7 @@ Room ScalesRoom() {
   for (int k = 0; k < 5; ++k) {
     const int w = 36 + 4 * kWeights[k], h = 56 + 5 * kWeights[k];
     const std::string id = Orvo::FormatString("IMAGE_MG_SCALES_GOURD%i", k + 1);
-    room.pictures.push_back({id, Orvo::FormatString("gourd%i.png", k + 1), PaintGourd(w, h, skins[k])});
+    room.pictures.push_back({id, Orvo::FormatString("gourd%i.png", k + 1), PaintGourd(w, h, skins[k], kWeights[k])});
     // Its position is the knot: on the shelf the gourd stands on 690.
     gourds += Orvo::FormatString(R"(      <object type="sprite" id="Calabash%i" texture="%s" _fWeight="%i">)", k + 1, id,
                                  kWeights[k]) +

@@ -57,9 +57,9 @@ void DrawEmblem(Canvas& canvas, int character, double cx, double cy, double size
       }
       canvas.FillDisc(cx, cy, r, c, 1);
       break;
-    case 1:  // a crescent moon
+    case 1:  // a fat crescent moon: every quarter keeps some of it, so no key seems to show nothing
       canvas.FillDisc(cx, cy, size * 0.40, c, 1);
-      canvas.FillDisc(cx + size * 0.18, cy - size * 0.08, size * 0.34, Color{0.08, 0.09, 0.10}, 1);
+      canvas.FillDisc(cx + size * 0.20, cy - size * 0.02, size * 0.26, Color{0.08, 0.09, 0.10}, 1);
       break;
     case 2:  // a five-pointed star
       for (int i = 0; i < 5; ++i) {

@@ -19,6 +19,9 @@ constexpr int kPotWidth = 96;
 constexpr int kPotHeight = 110;
 constexpr int kLidWidth = 104;
 constexpr int kLidHeight = 34;
+// A closed lid reaches down over the pot's mouth, where the spice shows
+// once the lid is off.
+constexpr int kClosedLidHeight = 48;
 
 Picture PaintKitchen() {
   Canvas canvas(1024, 768);
@@ -62,7 +65,7 @@ Picture PaintSpice(const Color& spice) {
 
 Picture PaintLid(bool open) {
   const int w = open ? kLidHeight + 10 : kLidWidth;
-  const int h = open ? kLidWidth : kLidHeight;
+  const int h = open ? kLidWidth : kClosedLidHeight;
   Canvas canvas(w, h);
   canvas.ClearTransparent();
   const Color clay{0.62, 0.34, 0.18};
@@ -71,6 +74,7 @@ Picture PaintLid(bool open) {
     canvas.FillRect(6, 0, 14, h, clay, 1);
     canvas.FillDisc(26, h / 2.0, 9, Scale(clay, 1.2), 1);
   } else {
+    canvas.FillRect(w / 2.0 - 40, 30, 80, h - 30, Scale(clay, 0.85), 1);
     canvas.FillRect(0, 14, w, 20, clay, 1);
     canvas.FillDisc(w / 2.0, 12, 12, Scale(clay, 1.2), 1);
     canvas.FillDisc(w / 2.0 - 4, 8, 4, Color{1, 0.85, 0.7}, 0.4);
@@ -124,7 +128,7 @@ Room SpicesRoom() {
     pots += Orvo::FormatString("    <object type=\"gameObject\" id=\"cover_opened%d\" texture=\"IMAGE_MG_SPICES_LID_OPEN\" _bShow=\"0\">", i) +
             RoomStill(x + kPotWidth / 2 + 4, y - 20, kLidHeight + 10, kLidWidth) + "</object>\n";
     pots += Orvo::FormatString("    <object type=\"gameObject\" id=\"cover_closed%d\" texture=\"IMAGE_MG_SPICES_LID\">", i) +
-            RoomStill(x, y - kPotHeight / 2 - 8, kLidWidth, kLidHeight) + "</object>\n";
+            RoomStill(x, y - kPotHeight / 2 - 25 + kClosedLidHeight / 2, kLidWidth, kClosedLidHeight) + "</object>\n";
   }
   room.scene = RoomScene(room.location, R"(  <object type="sprite" id="background" texture="IMAGE_MG_SPICES_KITCHEN">)" +
                                             RoomStill(512, 384, 1024, 768) + R"(</object>
