@@ -260,7 +260,8 @@ bool OrvoAppBase::StepFrame(bool allowSleep) {
           ++mRestCount;
           // At most the updates one run may catch up before it draws.
           const double runMs = stepLength * (std::ceil(mSpeed * 10.0) - 1.0) - mElapsedAcc;
-          RestUntilWoken(static_cast<uint32_t>(std::clamp(runMs, static_cast<double>(wait), static_cast<double>(kRestMs))));
+          const double restMs = std::max(static_cast<double>(wait), std::min(runMs, static_cast<double>(kRestMs)));
+          RestUntilWoken(static_cast<uint32_t>(restMs));
         } else {
           platform::SleepMs(static_cast<uint32_t>(wait));
           slept = static_cast<uint32_t>(wait);
@@ -300,7 +301,8 @@ uint32_t OrvoAppBase::DrawDelayMs(uint32_t now) const {
   // nothing: while the picture changes every update, frames follow the
   // refresh period and the updates between them keep their own pace. A
   // replay and a recording draw after every update as they always did.
-  if (mPlayingDemo || mRecordingDemo || mVsyncUpdates || mStepMode != 0 || mFrameTime <= 0 || mRefreshRate <= 0) return 0;
+  if (mPlayingDemo || mRecordingDemo || mVsyncUpdates || mStepMode != 0 || mFrameTime <= 0 || mRefreshRate <= 0)
+    return 0;
   // A quiet screen draws at once: most likely there is nothing to draw.
   if (mRefreshRate * mFrameTime >= 1000 || mQuietUpdates >= kQuietUpdatesBeforeRest) return 0;
   const uint32_t period = static_cast<uint32_t>(1000 / mRefreshRate);
