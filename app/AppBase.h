@@ -307,6 +307,12 @@ class OrvoAppBase : public ButtonListener,
   // input, posted message or WakeMainLoop ends; the updates owed then run as
   // after any stall, so the game's time and the update count stay as they were.
   bool CanRest() const;
+  // After the update just run, the further updates a rest owes, in one pass;
+  // it stops early at a change to draw or at the catch-up cap.
+  void RunQuietUpdates(double stepLength, float updatesPerStep);
+  // How long a frame waits for the display's refresh period since the last
+  // present; 0 when it draws now.
+  uint32_t DrawDelayMs(uint32_t now) const;
   // The frame drawn into the screen only over the rows where it differs
   // from the last (the 2D path); false when this frame draws whole.
   bool DrawsChangedRows();

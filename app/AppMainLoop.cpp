@@ -204,9 +204,10 @@ bool OrvoAppBase::StepFrame(bool allowSleep) {
   if (!vsynced) AccumulateElapsedTime();
 
   bool stepDone = true;  // false: go on to the throttle without the draw-or-sleep pass
+  bool capped = false;
   if (mStepState == 1) {
     ++mCatchUpCount;
-    const bool capped = mCatchUpCount >= static_cast<int32_t>(std::ceil(mSpeed * 10.0)) && mLoadingCompleted.load();
+    capped = mCatchUpCount >= static_cast<int32_t>(std::ceil(mSpeed * 10.0)) && mLoadingCompleted.load();
     if (!capped) {
       bool due = true;
       if (vsynced && mNeedDraw) {
@@ -218,6 +219,12 @@ bool OrvoAppBase::StepFrame(bool allowSleep) {
         if (!mPlayingDemo && mSpeed == 1.0) CheckUpdatesTooFast(now);
         if (TryUpdateFrames()) {
           mStepState = 2;
+          if (!vsynced && CanRest()) {
+            // Woken from a rest with nothing to draw: the updates owed run
+            // in this pass instead of one pass (and one pump) each.
+            mStepState = 3;
+            RunQuietUpdates(stepLength, updatesPerStep);
+          }
         } else {
           // Nothing may run now (idle, or a demo waiting for its events):
           // end the step so that the next pass pumps the window again.
@@ -238,17 +245,23 @@ bool OrvoAppBase::StepFrame(bool allowSleep) {
 
   if (stepDone) {
     mStepState = 3;
+    // A run of updates that reached the cap draws at once.
+    const uint32_t drawDelay = mNeedDraw && !capped ? DrawDelayMs(now) : 0;
     mCatchUpCount = 0;
-    if (mNeedDraw) {
+    if (mNeedDraw && drawDelay == 0) {
       DrawFrame();
     } else {
+      // A frame put off waits for the next update, not for a wake of its own.
       const int32_t wait = static_cast<int32_t>(stepLength - mElapsedAcc);
       if (wait > 0) {
         if (!allowSleep) return false;
         ++mSleepCount;
-        if (CanRest()) {
+        if (CanRest() && !mNeedDraw) {
           ++mRestCount;
-          RestUntilWoken(kRestMs);
+          // At most the updates one run may catch up before it draws.
+          const double runMs = stepLength * (std::ceil(mSpeed * 10.0) - 1.0) - mElapsedAcc;
+          const double restMs = std::max(static_cast<double>(wait), std::min(runMs, static_cast<double>(kRestMs)));
+          RestUntilWoken(static_cast<uint32_t>(restMs));
         } else {
           platform::SleepMs(static_cast<uint32_t>(wait));
           slept = static_cast<uint32_t>(wait);
@@ -270,6 +283,31 @@ bool OrvoAppBase::StepFrame(bool allowSleep) {
 
   DeleteQueuedWidgets();
   return true;
+}
+
+void OrvoAppBase::RunQuietUpdates(double stepLength, float updatesPerStep) {
+  const int32_t cap = static_cast<int32_t>(std::ceil(mSpeed * 10.0));
+  for (;;) {
+    RunExtraUpdates(updatesPerStep);
+    mElapsedAcc -= stepLength;
+    if (mElapsedAcc < stepLength || !CanRest() || (mWidgetManager && mWidgetManager->mDirty)) break;
+    if (++mCatchUpCount >= cap && mLoadingCompleted.load()) break;
+    if (!TryUpdateFrames()) break;
+  }
+}
+
+uint32_t OrvoAppBase::DrawDelayMs(uint32_t now) const {
+  // Frames that come faster than the display shows them are drawn for
+  // nothing: while the picture changes every update, frames follow the
+  // refresh period and the updates between them keep their own pace. A
+  // replay and a recording draw after every update as they always did.
+  if (mPlayingDemo || mRecordingDemo || mVsyncUpdates || mStepMode != 0 || mFrameTime <= 0 || mRefreshRate <= 0)
+    return 0;
+  // A quiet screen draws at once: most likely there is nothing to draw.
+  if (mRefreshRate * mFrameTime >= 1000 || mQuietUpdates >= kQuietUpdatesBeforeRest) return 0;
+  const uint32_t period = static_cast<uint32_t>(1000 / mRefreshRate);
+  const uint32_t since = now - mLastPresentTick;
+  return since < period ? period - since : 0;
 }
 
 bool OrvoAppBase::CanRest() const {

@@ -25,6 +25,17 @@ DSoundManager::DSoundManager(std::shared_ptr<platform::AudioMixer> mixer, bool u
   mBaseVolumes.fill(1.0);
 }
 
+namespace {
+
+// One file whichever separators its name was written with: a resource list
+// joins a default folder written with backslashes to its own names with "/".
+bool SameSoundFile(const std::string& a, const std::string& b) {
+  const auto same = [](char x, char y) { return x == y || ((x == '/' || x == '\\') && (y == '/' || y == '\\')); };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
+}
+
+}  // namespace
+
 DSoundManager::~DSoundManager() {
   ReleaseChannels();
   ReleaseSounds();
@@ -34,7 +45,7 @@ bool DSoundManager::IsInitialized() { return mMixer != nullptr; }
 
 int DSoundManager::LoadSoundByName(const std::string& fileName) {
   for (int id = 0; id < kMaxSounds; ++id) {
-    if (mSourceNames[id] == fileName) {
+    if (SameSoundFile(mSourceNames[id], fileName)) {
       return id;
     }
   }
@@ -113,7 +124,7 @@ bool DSoundManager::LoadSound(unsigned int id, const std::string& fileName) {
 
 bool DSoundManager::ShareLoadedSound(unsigned int id, const std::string& fileName) {
   for (unsigned int other = 0; other < kMaxSounds; ++other) {
-    if (other == id || !mBuffers[other] || mSourceNames[other] != fileName) {
+    if (other == id || !mBuffers[other] || !SameSoundFile(mSourceNames[other], fileName)) {
       continue;
     }
     // A fresh voice on the same samples, as a load of the file would give.

@@ -235,6 +235,66 @@ TEST_F(LoopTest, QuietScreenRestsInLongWaitsAndRunsEveryUpdate) {
   }
 }
 
+TEST_F(LoopTest, UpdatesARestOwesRunInOnePass) {
+  // Woken from a rest, a quiet screen runs what it owes without a pass (and
+  // a pump of the window) per update: one update a pass, and the pass that
+  // ends its step, would be two passes an update.
+  mApp->mLoadingCompleted = true;
+  mApp->ResetElapsedTime();
+  for (int i = 0; i < 10000 && mApp->mRestCount == 0; ++i) mApp->PumpAndStep(nullptr);
+  ASSERT_GT(mApp->mRestCount, 0);
+  const int32_t updates = mApp->mUpdateCount;
+  const size_t logStart = mApp->mLog.size();
+  int passes = 0;
+  const uint32_t start = mClock.TickMs();
+  while (mClock.TickMs() - start < 3000) {
+    mApp->PumpAndStep(nullptr);
+    ++passes;
+  }
+  const int32_t ran = mApp->mUpdateCount - updates;
+  EXPECT_GE(ran, 290) << "the game's time runs on";
+  EXPECT_LE(ran, 310) << "time owed from before the window included";
+  EXPECT_LE(passes, ran) << passes << " passes";
+  // A burst keeps the cap on updates between draws.
+  EXPECT_EQ(mApp->mLog.find("UUUUUUUUUU", logStart), std::string::npos) << mApp->mLog.substr(logStart, 80);
+}
+
+TEST_F(LoopTest, ChangingScreenDrawsAtMostAtTheRefreshRate) {
+  // Updates stay at 10 ms; frames that change every update are presented no
+  // faster than the display shows them, except where every update's frame
+  // is wanted (a recording, a replay) or the display is as fast as updates.
+  const struct {
+    const char* name;
+    int32_t refreshRate;
+    bool recording;
+    int minPresents;
+    int maxPresents;
+  } cases[] = {
+      {"60 Hz", 60, false, 45, 63},
+      {"100 Hz", 100, false, 95, 101},
+      {"60 Hz while recording", 60, true, 95, 101},
+  };
+  for (const auto& c : cases) {
+    Reset();
+    AlwaysDirty widget;
+    widget.Resize(0, 0, 10, 10);
+    mApp->mWidgetManager->AddChild(&widget);
+    mApp->mLoadingCompleted = true;
+    mApp->mRefreshRate = c.refreshRate;
+    mApp->mRecordingDemo = c.recording;
+    mApp->mPresentCostMs = 1;
+    mApp->ResetElapsedTime();
+    const uint32_t start = mClock.TickMs();
+    while (mClock.TickMs() - start < 1000) mApp->PumpAndStep(nullptr);
+    EXPECT_GE(mApp->mUpdateCount, 97) << c.name << ": updates keep their pace";
+    EXPECT_LE(mApp->mUpdateCount, 101) << c.name;
+    EXPECT_GE(mApp->mPresents, c.minPresents) << c.name;
+    EXPECT_LE(mApp->mPresents, c.maxPresents) << c.name;
+    mApp->mRecordingDemo = false;
+    mApp->mWidgetManager->RemoveChild(&widget);
+  }
+}
+
 TEST_F(LoopTest, AHandledMessageEndsTheRest) {
   mApp->mLoadingCompleted = true;
   mApp->ResetElapsedTime();

@@ -86,6 +86,23 @@ TEST_F(SoundManagerTest, IdsOfOneFileShareOneReadOfIt) {
   EXPECT_NE(manager.GetSoundInstance(7), nullptr);
 }
 
+TEST_F(SoundManagerTest, NamesOfOneFileWithEitherSeparatorShareOneRead) {
+  // A resource list joins a default folder written with backslashes to names
+  // with "/" and the other way round: each is one file, read once.
+  const struct {
+    const char* first;
+    const char* second;
+  } cases[] = {{"sounds\\game/bell", "sounds/game\\bell"}, {"sounds/game/bell", "sounds\\game\\bell"}};
+  for (const auto& c : cases) {
+    testing::WriteFile(mScratch.Path() / "sounds" / "game" / "bell.wav", testing::MonoWav({1, 2, 3, -4}));
+    DSoundManager manager(mMixer, false);
+    ASSERT_TRUE(manager.LoadSound(3, c.first)) << c.first;
+    std::filesystem::remove(mScratch.Path() / "sounds" / "game" / "bell.wav");
+    EXPECT_TRUE(manager.LoadSound(7, c.second)) << c.second << " after " << c.first;
+    EXPECT_EQ(manager.LoadSoundByName(c.second), 3) << "a known file by its other name loads nothing";
+  }
+}
+
 TEST_F(SoundManagerTest, WithoutSoundEverythingIsSilentAndNothingIsStored) {
   DSoundManager manager(nullptr, false);
   EXPECT_FALSE(manager.IsInitialized());
