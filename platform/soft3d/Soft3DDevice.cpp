@@ -132,7 +132,6 @@ int32_t Soft3DDevice::BeginScene() {
   mHeld = 0;
   mChanged = false;
   mChangedBands.clear();
-  mFirstChanged = SIZE_MAX;
   mVersionAtBegin = mTarget != nullptr ? mTarget->GetContentVersion() : 0;
   mVersionAfterOwn = mVersionAtBegin;
   mForeignWrite = false;
@@ -161,8 +160,7 @@ int32_t Soft3DDevice::EndScene() {
       return 0;
     }
     // Commands of the last scene that this one no longer has.
-    for (size_t i = scene.mCommands.size(); i < last.mCommands.size(); ++i) AddChangedRows(last.mCommands[i], last);
-    if (scene.mCommands.size() < last.mCommands.size()) mFirstChanged = std::min(mFirstChanged, scene.mCommands.size());
+    for (size_t i = scene.mCommands.size(); i < last.mCommands.size(); ++i) AddChangedRows(last.mCommands[i], last, i);
     if (DrawHeldOverChangedRows()) {
       ++mPartialScenes;
       mLastHashKnown = false;
@@ -231,9 +229,8 @@ bool Soft3DDevice::Keep(bool clear, uint32_t argb, Primitive type, uint32_t fvf,
   const size_t at = scene.mCommands.size() - 1;
   if (mHeld == at) {
     if (at >= last.mCommands.size() || !SameCommand(scene.mCommands[at], scene, last.mCommands[at], last)) {
-      mFirstChanged = std::min(mFirstChanged, at);
-      AddChangedRows(scene.mCommands[at], scene);
-      if (at < last.mCommands.size()) AddChangedRows(last.mCommands[at], last);
+      AddChangedRows(scene.mCommands[at], scene, at);
+      if (at < last.mCommands.size()) AddChangedRows(last.mCommands[at], last, at);
     }
     // Held on while the changed rows stay few enough to be worth drawing
     // alone.
@@ -295,7 +292,7 @@ void RowsOf(bool clear, uint32_t fvf, uint32_t count, const uint8_t* vertices, c
 
 }  // namespace
 
-void Soft3DDevice::AddChangedRows(const Command& c, const Scene& scene) {
+void Soft3DDevice::AddChangedRows(const Command& c, const Scene& scene, size_t index) {
   mChanged = true;
   if (mTarget == nullptr) return;
   int32_t top = 0, bottom = 0;
@@ -308,10 +305,11 @@ void Soft3DDevice::AddChangedRows(const Command& c, const Scene& scene) {
   while (past != mChangedBands.end() && past->mTop <= bottom + kBandGap) {
     top = std::min(top, past->mTop);
     bottom = std::max(bottom, past->mBottom);
+    index = std::min(index, past->mFirst);
     ++past;
   }
   at = mChangedBands.erase(at, past);
-  mChangedBands.insert(at, RowBand{top, bottom});
+  mChangedBands.insert(at, RowBand{top, bottom, index});
   if (mChangedBands.size() <= kMaxBands) return;
   size_t closest = 0;
   for (size_t i = 1; i + 1 < mChangedBands.size(); ++i)
@@ -319,6 +317,7 @@ void Soft3DDevice::AddChangedRows(const Command& c, const Scene& scene) {
         mChangedBands[closest + 1].mTop - mChangedBands[closest].mBottom)
       closest = i;
   mChangedBands[closest].mBottom = mChangedBands[closest + 1].mBottom;
+  mChangedBands[closest].mFirst = std::min(mChangedBands[closest].mFirst, mChangedBands[closest + 1].mFirst);
   mChangedBands.erase(mChangedBands.begin() + static_cast<std::ptrdiff_t>(closest) + 1);
 }
 
@@ -336,7 +335,6 @@ bool Soft3DDevice::DrawHeldOverChangedRows() {
   const size_t held = mHeld;
   mHeld = 0;
   mChanged = false;
-  if (mFirstChanged < mKeptCommands) ForgetKeptRows();
   if (mKeptBackoff > 0) --mKeptBackoff;
   // No changed command touches a row: the picture stays, and stays steady.
   if (mChangedBands.empty()) return true;
@@ -346,7 +344,7 @@ bool Soft3DDevice::DrawHeldOverChangedRows() {
   for (const RowBand& band : mChangedBands) {
     // The first commands give the rows whatever they held, so the scene
     // gives them its own picture again.
-    if (DrawFromKeptRows(scene, held, band.mTop, band.mBottom)) continue;
+    if (DrawFromKeptRows(scene, held, band)) continue;
     allKept = false;
     steady = LeavesRowsAsTheyAre(scene, band.mTop, band.mBottom, held, true) && steady;
   }
@@ -355,46 +353,46 @@ bool Soft3DDevice::DrawHeldOverChangedRows() {
   return true;
 }
 
-bool Soft3DDevice::KeptRowsKnown(int32_t top, int32_t bottom) const {
-  if (!mKeptKnown) return false;
-  for (int32_t y = top; y < bottom; ++y)
-    if (mKeptRowKnown[static_cast<size_t>(y)] == 0) return false;
-  return true;
+size_t Soft3DDevice::KeptCommandsOver(int32_t top, int32_t bottom) const {
+  if (!mKeptKnown || top >= bottom) return 0;
+  const uint32_t count = mKeptRowCommands[static_cast<size_t>(top)];
+  for (int32_t y = top + 1; y < bottom; ++y)
+    if (mKeptRowCommands[static_cast<size_t>(y)] != count) return 0;
+  return count;
 }
 
 void Soft3DDevice::ForgetKeptRows() {
   if (!mKeptKnown) return;
   mKeptKnown = false;
-  std::fill(mKeptRowKnown.begin(), mKeptRowKnown.end(), uint8_t{0});
+  std::fill(mKeptRowCommands.begin(), mKeptRowCommands.end(), 0u);
 }
 
-bool Soft3DDevice::DrawFromKeptRows(const Scene& scene, size_t held, int32_t top, int32_t bottom) {
-  if (KeptRowsKnown(top, bottom)) {
+bool Soft3DDevice::DrawFromKeptRows(const Scene& scene, size_t held, const RowBand& band) {
+  const int32_t top = band.mTop, bottom = band.mBottom;
+  // The band's first changed command: its rows kept past it no longer hold.
+  const size_t first = std::min(band.mFirst, held);
+  if (mKeptKnown)
+    for (int32_t y = top; y < bottom; ++y)
+      if (mKeptRowCommands[static_cast<size_t>(y)] > first) mKeptRowCommands[static_cast<size_t>(y)] = 0;
+  if (const size_t kept = KeptCommandsOver(top, bottom); kept > 0) {
     if (!PutRows(mKeptRows, 0, top, bottom)) return false;
-    DrawRows(scene, mKeptCommands, held, top, bottom);
+    DrawRows(scene, kept, held, top, bottom);
     return true;
   }
-  if (mKeptBackoff > 0) return false;
-  // Rows learnt before for fewer first commands stay: learnt for those
-  // too, this band's join them. Else the band is learnt afresh for every
-  // command before the first changed one.
-  const size_t first = std::min(mFirstChanged, held);
-  const size_t count = mKeptKnown ? mKeptCommands : first;
-  if (count == 0) return false;
+  if (mKeptBackoff > 0 || first == 0 || first > UINT32_MAX) return false;
   if (!mKeptKnown) {
     const size_t rowBytes = static_cast<size_t>(mTarget->GetWidth()) * mTarget->GetFormat().BytesPerPixel();
     mKeptRows.resize(rowBytes * static_cast<size_t>(mTarget->GetHeight()));
-    mKeptRowKnown.assign(static_cast<size_t>(mTarget->GetHeight()), uint8_t{0});
+    mKeptRowCommands.assign(static_cast<size_t>(mTarget->GetHeight()), 0u);
   }
-  if (!FirstCommandsCoverRows(scene, count, top, bottom)) {
-    std::fill(mKeptRowKnown.begin() + top, mKeptRowKnown.begin() + bottom, uint8_t{0});
+  if (!FirstCommandsCoverRows(scene, first, top, bottom)) {
+    std::fill(mKeptRowCommands.begin() + top, mKeptRowCommands.begin() + bottom, 0u);
     mKeptBackoff = kKeptBackoffScenes;
     return false;
   }
-  std::fill(mKeptRowKnown.begin() + top, mKeptRowKnown.begin() + bottom, uint8_t{1});
+  std::fill(mKeptRowCommands.begin() + top, mKeptRowCommands.begin() + bottom, static_cast<uint32_t>(first));
   mKeptKnown = true;
-  mKeptCommands = count;
-  DrawRows(scene, count, held, top, bottom);
+  DrawRows(scene, first, held, top, bottom);
   return true;
 }
 
@@ -529,11 +527,11 @@ void Soft3DDevice::LearnWhetherSceneIsSteady(const Scene& scene, const Scene& la
   const size_t common = std::min(scene.mCommands.size(), last.mCommands.size());
   for (size_t i = 0; i < common; ++i)
     if (!SameCommand(scene.mCommands[i], scene, last.mCommands[i], last)) {
-      AddChangedRows(scene.mCommands[i], scene);
-      AddChangedRows(last.mCommands[i], last);
+      AddChangedRows(scene.mCommands[i], scene, i);
+      AddChangedRows(last.mCommands[i], last, i);
     }
-  for (size_t i = common; i < scene.mCommands.size(); ++i) AddChangedRows(scene.mCommands[i], scene);
-  for (size_t i = common; i < last.mCommands.size(); ++i) AddChangedRows(last.mCommands[i], last);
+  for (size_t i = common; i < scene.mCommands.size(); ++i) AddChangedRows(scene.mCommands[i], scene, i);
+  for (size_t i = common; i < last.mCommands.size(); ++i) AddChangedRows(last.mCommands[i], last, i);
   const bool few = ChangedRowsAreFew();
   mChanged = false;
   if (!few) return;

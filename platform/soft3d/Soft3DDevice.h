@@ -158,7 +158,7 @@ class Soft3DDevice : public Device3D {
   // Draws the held commands and stops holding.
   void DrawHeld();
   // Adds the rows the command can touch to the bands of changed rows.
-  void AddChangedRows(const Command& c, const Scene& scene);
+  void AddChangedRows(const Command& c, const Scene& scene, size_t index);
   bool ChangedRowsAreFew() const;
   // Draws the held scene over the changed rows only; false (nothing drawn)
   // when the bands are too tall to be worth it.
@@ -169,11 +169,13 @@ class Soft3DDevice : public Device3D {
   // the target's row rowsTop.
   bool CopyRows(std::vector<uint8_t>& rows, int32_t rowsTop, int32_t top, int32_t bottom);
   bool PutRows(const std::vector<uint8_t>& rows, int32_t rowsTop, int32_t top, int32_t bottom);
-  // Draws the held scene over rows [top, bottom) from the kept rows of its
+  struct RowBand;
+  // Draws the held scene over the band's rows from the kept rows of its
   // first commands, learning them when they are not known; false (nothing
   // changed) when those commands do not cover the rows.
-  bool DrawFromKeptRows(const Scene& scene, size_t held, int32_t top, int32_t bottom);
-  bool KeptRowsKnown(int32_t top, int32_t bottom) const;
+  bool DrawFromKeptRows(const Scene& scene, size_t held, const RowBand& band);
+  // How many first commands rows [top, bottom) are all kept for; 0: none.
+  size_t KeptCommandsOver(int32_t top, int32_t bottom) const;
   void ForgetKeptRows();
   // Whether the scene's first `count` commands leave rows [top, bottom) the
   // same whatever the rows held: drawn over black and over white, and every
@@ -211,10 +213,12 @@ class Soft3DDevice : public Device3D {
   bool mHolding = false;
   size_t mHeld = 0;
   // Some held commands differ from the last scene's: the rows they touch,
-  // as bands [top, bottom) in order, apart from each other.
+  // as bands [top, bottom) in order, apart from each other, each with the
+  // first changed command that touches it.
   struct RowBand {
     int32_t mTop = 0;
     int32_t mBottom = 0;
+    size_t mFirst = 0;
   };
   // Each band drawn costs a pass over the commands: beyond this many the
   // closest two become one, and bands closer than kBandGap rows join.
@@ -222,16 +226,16 @@ class Soft3DDevice : public Device3D {
   static constexpr int32_t kBandGap = 8;
   bool mChanged = false;
   std::vector<RowBand> mChangedBands;
-  size_t mFirstChanged = 0;  // the first held command that differs
   std::vector<uint8_t> mRowsCopy;
-  // The target's rows as the first mKeptCommands commands leave them,
-  // whatever they held before, where mKeptRowKnown says so: known while
-  // every scene since has repeated those commands and been drawn over its
-  // changed rows or skipped.
+  // The target's rows as their first mKeptRowCommands[row] commands leave
+  // them, whatever they held before (0: not known): known while every
+  // scene since has repeated those commands in that row and been drawn
+  // over its changed rows or skipped. A band's rows take the count of the
+  // first command that changed there, so a glow drawn late in the scene
+  // keeps all the commands before it, whatever changes elsewhere.
   bool mKeptKnown = false;
-  size_t mKeptCommands = 0;
   std::vector<uint8_t> mKeptRows;
-  std::vector<uint8_t> mKeptRowKnown;
+  std::vector<uint32_t> mKeptRowCommands;
   // Partial scenes to wait before asking again after first commands that
   // did not cover their rows.
   static constexpr int32_t kKeptBackoffScenes = 100;

@@ -219,9 +219,15 @@ void WriteRow(void* outRow, const void* inRow, int32_t pixels, bool compare, int
       right = 0;
       return;
     }
-    const auto same = [&](int32_t x) { return std::memcmp(out + size_t{4} * x, row + size_t{4} * x, 4) == 0; };
-    while (same(left)) ++left;
-    while (same(right - 1)) --right;
+    // Sixteen pixels at a time from either end, then pixel by pixel.
+    constexpr int32_t kBlock = 16;
+    const auto same = [&](int32_t x, int32_t n) {
+      return std::memcmp(out + size_t{4} * x, row + size_t{4} * x, size_t{4} * n) == 0;
+    };
+    while (left + kBlock <= pixels && same(left, kBlock)) left += kBlock;
+    while (same(left, 1)) ++left;
+    while (right - kBlock >= left && same(right - kBlock, kBlock)) right -= kBlock;
+    while (same(right - 1, 1)) --right;
   }
   std::memcpy(out + size_t{4} * left, row + size_t{4} * left, static_cast<size_t>(right - left) * 4);
 }

@@ -125,11 +125,24 @@ int32_t Graphics::DrawWrappedStringTransformed(const std::wstring& text, const M
     }
   }
 
-  for (const WrappedLines::Line& line : lines.mLines) {
+  for (WrappedLines::Line& line : lines.mLines) {
+    float lineX = x + static_cast<float>(indent);
+    int32_t lineJustification = justification;
+    if (justification == 0 || justification == 1) {
+      // Placed as the tagged string would place itself, by a width kept
+      // with the line.
+      if (!line.mMeasuredKnown) {
+        line.mMeasured = DrawColorTaggedStringTransformed(text, matrix, lineX, 0.0f, width, -1, false, line.mFirst,
+                                                          line.mCount, tagColor);
+        line.mMeasuredKnown = true;
+      }
+      const float spare = static_cast<float>(int64_t{width} - line.mMeasured);
+      lineX += justification == 0 ? spare / 2 : spare;
+      lineJustification = -1;
+    }
     const int32_t lineWidth =
-        DrawColorTaggedStringTransformed(text, matrix, x + static_cast<float>(indent),
-                                         y + static_cast<float>(baseline), width, justification, true, line.mFirst,
-                                         line.mCount, tagColor);
+        DrawColorTaggedStringTransformed(text, matrix, lineX, y + static_cast<float>(baseline), width,
+                                         lineJustification, true, line.mFirst, line.mCount, tagColor);
     widest = std::max(widest, lineWidth);
     if (indentAndLastLineWidth != nullptr) *indentAndLastLineWidth = lineWidth;
     baseline += lineSpacing;

@@ -18,6 +18,9 @@ struct WrappedLines {
   struct Line {
     int32_t mFirst = 0;
     int32_t mCount = 0;
+    // Its width, once measured for centring or aligning right.
+    bool mMeasuredKnown = false;
+    int32_t mMeasured = 0;
   };
   std::vector<Line> mLines;
   // The text ends in a line break after its last line: one more empty line.

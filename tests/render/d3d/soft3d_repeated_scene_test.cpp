@@ -467,6 +467,18 @@ TEST(Soft3DRepeatedScene, AnimationsFarApartAreDrawnAsBandsOfTheirOwn) {
          s.Quad(30.5f, 20.5f + 9.0f * static_cast<float>(n % 20), 6.0f, 0xFFFFFFFFu, true);
          glow(s, 200.5f, 4.0f, n + 2);
        }},
+      {"a sprite at the top, a glow at the bottom over a fill that changes now and then",
+       [&](Side& s, int32_t n) {
+         // The bands start at different commands: the sprite's at the
+         // sprite, the glow's at the glow or, when it changes, the fill.
+         background(s);
+         s.Quad(30.5f, 10.5f + static_cast<float>(n % 7), 6.0f, 0xFFFFFFFFu, true);
+         s.device->SetTexture(0, nullptr);
+         s.Blend(kBlendOne, kBlendZero);
+         s.Rect(10.5f, 196.5f, 40.0f, 12.0f, 0xFF000000u | static_cast<uint32_t>(n < 12 ? 0 : 0x30 * (n / 4 % 2)),
+                false);
+         glow(s, 200.5f, 4.0f, n);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
