@@ -75,7 +75,7 @@ int32_t Soft3DDevice::SetRenderTarget(const SurfacePtr& target) {
   DrawHeld();
   // A scene over two targets is not compared by one picture.
   if (mInScene) mForeignWrite = true;
-  if (target != mTarget) mKeptKnown = false;
+  if (target != mTarget) ForgetKeptRows();
   mTarget = target;
   return 0;
 }
@@ -131,9 +131,7 @@ int32_t Soft3DDevice::BeginScene() {
   mScenes[mCurrent].Clear();
   mHeld = 0;
   mChanged = false;
-  mChangedTop = INT32_MAX;
-  mChangedBottom = INT32_MIN;
-  mFirstChanged = SIZE_MAX;
+  mChangedBands.clear();
   mVersionAtBegin = mTarget != nullptr ? mTarget->GetContentVersion() : 0;
   mVersionAfterOwn = mVersionAtBegin;
   mForeignWrite = false;
@@ -162,8 +160,7 @@ int32_t Soft3DDevice::EndScene() {
       return 0;
     }
     // Commands of the last scene that this one no longer has.
-    for (size_t i = scene.mCommands.size(); i < last.mCommands.size(); ++i) AddChangedRows(last.mCommands[i], last);
-    if (scene.mCommands.size() < last.mCommands.size()) mFirstChanged = std::min(mFirstChanged, scene.mCommands.size());
+    for (size_t i = scene.mCommands.size(); i < last.mCommands.size(); ++i) AddChangedRows(last.mCommands[i], last, i);
     if (DrawHeldOverChangedRows()) {
       ++mPartialScenes;
       mLastHashKnown = false;
@@ -174,7 +171,7 @@ int32_t Soft3DDevice::EndScene() {
   }
   DrawHeld();
   // Drawn whole: the commands may have changed anywhere.
-  mKeptKnown = false;
+  ForgetKeptRows();
   if (!mSettings.mSkipRepeatedScenes || mTarget == nullptr) return 0;
   // Whether this scene, drawn, left the target as it found it: only asked
   // when it repeats the last one, whose picture it then has to match.
@@ -232,9 +229,8 @@ bool Soft3DDevice::Keep(bool clear, uint32_t argb, Primitive type, uint32_t fvf,
   const size_t at = scene.mCommands.size() - 1;
   if (mHeld == at) {
     if (at >= last.mCommands.size() || !SameCommand(scene.mCommands[at], scene, last.mCommands[at], last)) {
-      mFirstChanged = std::min(mFirstChanged, at);
-      AddChangedRows(scene.mCommands[at], scene);
-      if (at < last.mCommands.size()) AddChangedRows(last.mCommands[at], last);
+      AddChangedRows(scene.mCommands[at], scene, at);
+      if (at < last.mCommands.size()) AddChangedRows(last.mCommands[at], last, at);
     }
     // Held on while the changed rows stay few enough to be worth drawing
     // alone.
@@ -296,20 +292,41 @@ void RowsOf(bool clear, uint32_t fvf, uint32_t count, const uint8_t* vertices, c
 
 }  // namespace
 
-void Soft3DDevice::AddChangedRows(const Command& c, const Scene& scene) {
+void Soft3DDevice::AddChangedRows(const Command& c, const Scene& scene, size_t index) {
   mChanged = true;
   if (mTarget == nullptr) return;
   int32_t top = 0, bottom = 0;
   RowsOf(c.mClear, c.mFvf, c.mCount, scene.mBytes.data() + c.mBytesAt, c.mViewport, mTarget->GetHeight(), top, bottom);
   if (top >= bottom) return;
-  mChangedTop = std::min(mChangedTop, top);
-  mChangedBottom = std::max(mChangedBottom, bottom);
+  // Joined with every band it reaches or comes close to.
+  auto at = std::find_if(mChangedBands.begin(), mChangedBands.end(),
+                         [&](const RowBand& b) { return b.mBottom + kBandGap >= top; });
+  auto past = at;
+  while (past != mChangedBands.end() && past->mTop <= bottom + kBandGap) {
+    top = std::min(top, past->mTop);
+    bottom = std::max(bottom, past->mBottom);
+    index = std::min(index, past->mFirst);
+    ++past;
+  }
+  at = mChangedBands.erase(at, past);
+  mChangedBands.insert(at, RowBand{top, bottom, index});
+  if (mChangedBands.size() <= kMaxBands) return;
+  size_t closest = 0;
+  for (size_t i = 1; i + 1 < mChangedBands.size(); ++i)
+    if (mChangedBands[i + 1].mTop - mChangedBands[i].mBottom <
+        mChangedBands[closest + 1].mTop - mChangedBands[closest].mBottom)
+      closest = i;
+  mChangedBands[closest].mBottom = mChangedBands[closest + 1].mBottom;
+  mChangedBands[closest].mFirst = std::min(mChangedBands[closest].mFirst, mChangedBands[closest + 1].mFirst);
+  mChangedBands.erase(mChangedBands.begin() + static_cast<std::ptrdiff_t>(closest) + 1);
 }
 
 bool Soft3DDevice::ChangedRowsAreFew() const {
-  // The band is drawn twice (the second time to learn whether it stays):
+  // Each band is drawn twice (the second time to learn whether it stays):
   // beyond a third of the target a whole drawing costs less.
-  return mChangedTop >= mChangedBottom || (mChangedBottom - mChangedTop) * 3 <= mTarget->GetHeight();
+  int64_t rows = 0;
+  for (const RowBand& b : mChangedBands) rows += b.mBottom - b.mTop;
+  return rows * 3 <= mTarget->GetHeight();
 }
 
 bool Soft3DDevice::DrawHeldOverChangedRows() {
@@ -318,55 +335,63 @@ bool Soft3DDevice::DrawHeldOverChangedRows() {
   const size_t held = mHeld;
   mHeld = 0;
   mChanged = false;
-  if (mFirstChanged < mKeptCommands) mKeptKnown = false;
+  if (mKeptBackoff > 0) --mKeptBackoff;
   // No changed command touches a row: the picture stays, and stays steady.
-  if (mChangedTop >= mChangedBottom) return true;
+  if (mChangedBands.empty()) return true;
   const Scene& scene = mScenes[mCurrent];
-  if (DrawFromKeptRows(scene, held)) {
+  bool steady = true;
+  bool allKept = true;
+  for (const RowBand& band : mChangedBands) {
     // The first commands give the rows whatever they held, so the scene
     // gives them its own picture again.
-    mLastLeftTargetAsItWas = true;
-    ++mScenesFromKeptRows;
-    return true;
+    if (DrawFromKeptRows(scene, held, band)) continue;
+    allKept = false;
+    steady = LeavesRowsAsTheyAre(scene, band.mTop, band.mBottom, held, true) && steady;
   }
-  mLastLeftTargetAsItWas = LeavesRowsAsTheyAre(scene, mChangedTop, mChangedBottom, held, true);
+  if (allKept) ++mScenesFromKeptRows;
+  mLastLeftTargetAsItWas = steady;
   return true;
 }
 
-bool Soft3DDevice::DrawFromKeptRows(const Scene& scene, size_t held) {
-  const int32_t top = mChangedTop, bottom = mChangedBottom;
-  if (mKeptKnown && top >= mKeptTop && bottom <= mKeptBottom) {
-    if (!PutRows(mKeptRows, mKeptTop, top, bottom)) return false;
-    DrawRows(scene, mKeptCommands, held, top, bottom);
+size_t Soft3DDevice::KeptCommandsOver(int32_t top, int32_t bottom) const {
+  if (!mKeptKnown || top >= bottom) return 0;
+  const uint32_t count = mKeptRowCommands[static_cast<size_t>(top)];
+  for (int32_t y = top + 1; y < bottom; ++y)
+    if (mKeptRowCommands[static_cast<size_t>(y)] != count) return 0;
+  return count;
+}
+
+void Soft3DDevice::ForgetKeptRows() {
+  if (!mKeptKnown) return;
+  mKeptKnown = false;
+  std::fill(mKeptRowCommands.begin(), mKeptRowCommands.end(), 0u);
+}
+
+bool Soft3DDevice::DrawFromKeptRows(const Scene& scene, size_t held, const RowBand& band) {
+  const int32_t top = band.mTop, bottom = band.mBottom;
+  // The band's first changed command: its rows kept past it no longer hold.
+  const size_t first = std::min(band.mFirst, held);
+  if (mKeptKnown)
+    for (int32_t y = top; y < bottom; ++y)
+      if (mKeptRowCommands[static_cast<size_t>(y)] > first) mKeptRowCommands[static_cast<size_t>(y)] = 0;
+  if (const size_t kept = KeptCommandsOver(top, bottom); kept > 0) {
+    if (!PutRows(mKeptRows, 0, top, bottom)) return false;
+    DrawRows(scene, kept, held, top, bottom);
     return true;
   }
-  if (mKeptBackoff > 0) {
-    --mKeptBackoff;
-    return false;
+  if (mKeptBackoff > 0 || first == 0 || first > UINT32_MAX) return false;
+  if (!mKeptKnown) {
+    const size_t rowBytes = static_cast<size_t>(mTarget->GetWidth()) * mTarget->GetFormat().BytesPerPixel();
+    mKeptRows.resize(rowBytes * static_cast<size_t>(mTarget->GetHeight()));
+    mKeptRowCommands.assign(static_cast<size_t>(mTarget->GetHeight()), 0u);
   }
-  // Learnt afresh over the commands that did not change, for this band and
-  // the rows kept so far while both stay few: a band that grows and
-  // shrinks (a picture pulsing) is then learnt a few times, not every time.
-  const size_t first = std::min(mFirstChanged, held);
-  int32_t learnTop = top, learnBottom = bottom;
-  if (mKeptKnown && first >= mKeptCommands &&
-      (std::max(bottom, mKeptBottom) - std::min(top, mKeptTop)) * 3 <= mTarget->GetHeight()) {
-    learnTop = std::min(top, mKeptTop);
-    learnBottom = std::max(bottom, mKeptBottom);
-  }
-  mKeptKnown = false;
-  if (first == 0) return false;
-  if (!FirstCommandsCoverRows(scene, first, learnTop, learnBottom)) {
+  if (!FirstCommandsCoverRows(scene, first, top, bottom)) {
+    std::fill(mKeptRowCommands.begin() + top, mKeptRowCommands.begin() + bottom, 0u);
     mKeptBackoff = kKeptBackoffScenes;
     return false;
   }
-  // Rows outside the band hold this scene's picture already: put back.
-  PutRows(mRowsCopy, learnTop, learnTop, top);
-  PutRows(mRowsCopy, learnTop, bottom, learnBottom);
+  std::fill(mKeptRowCommands.begin() + top, mKeptRowCommands.begin() + bottom, static_cast<uint32_t>(first));
   mKeptKnown = true;
-  mKeptCommands = first;
-  mKeptTop = learnTop;
-  mKeptBottom = learnBottom;
   DrawRows(scene, first, held, top, bottom);
   return true;
 }
@@ -381,7 +406,7 @@ bool Soft3DDevice::FirstCommandsCoverRows(const Scene& scene, size_t count, int3
          rs[Index(RenderState::kDestBlend)] == kBlendInvDestColor))
       return false;
   }
-  if (!CopyRows(mRowsCopy, top, bottom)) return false;
+  if (!CopyRows(mRowsCopy, top, top, bottom)) return false;
   const auto fill = [&](uint8_t byte) {
     SurfaceLock lock;
     if (mTarget->LockRows(lock, top, bottom) != 0) return false;
@@ -394,7 +419,7 @@ bool Soft3DDevice::FirstCommandsCoverRows(const Scene& scene, size_t count, int3
   bool same = fill(0x00);
   if (same) {
     DrawRows(scene, 0, count, top, bottom);
-    same = CopyRows(mKeptRows, top, bottom) && fill(0xFF);
+    same = CopyRows(mKeptRows, 0, top, bottom) && fill(0xFF);
   }
   if (same) {
     DrawRows(scene, 0, count, top, bottom);
@@ -403,7 +428,7 @@ bool Soft3DDevice::FirstCommandsCoverRows(const Scene& scene, size_t count, int3
     if (same) {
       const size_t rowBytes = static_cast<size_t>(lock.mWidth) * lock.mFormat.BytesPerPixel();
       for (int32_t y = top; y < bottom && same; ++y)
-        same = std::memcmp(mKeptRows.data() + rowBytes * static_cast<size_t>(y - top),
+        same = std::memcmp(mKeptRows.data() + rowBytes * static_cast<size_t>(y),
                            lock.mBits + static_cast<size_t>(lock.mPitch) * static_cast<size_t>(y), rowBytes) == 0;
       mTarget->Unlock();
     }
@@ -413,13 +438,13 @@ bool Soft3DDevice::FirstCommandsCoverRows(const Scene& scene, size_t count, int3
   return same;
 }
 
-bool Soft3DDevice::CopyRows(std::vector<uint8_t>& rows, int32_t top, int32_t bottom) {
+bool Soft3DDevice::CopyRows(std::vector<uint8_t>& rows, int32_t rowsTop, int32_t top, int32_t bottom) {
   SurfaceLock lock;
   if (mTarget->LockRows(lock, top, bottom) != 0) return false;
   const size_t rowBytes = static_cast<size_t>(lock.mWidth) * lock.mFormat.BytesPerPixel();
-  rows.resize(rowBytes * static_cast<size_t>(bottom - top));
+  rows.resize(std::max(rows.size(), rowBytes * static_cast<size_t>(bottom - rowsTop)));
   for (int32_t y = top; y < bottom; ++y)
-    std::memcpy(rows.data() + rowBytes * static_cast<size_t>(y - top),
+    std::memcpy(rows.data() + rowBytes * static_cast<size_t>(y - rowsTop),
                 lock.mBits + static_cast<size_t>(lock.mPitch) * static_cast<size_t>(y), rowBytes);
   mTarget->Unlock();
   return true;
@@ -450,6 +475,13 @@ void Soft3DDevice::DrawRows(const Scene& scene, size_t from, size_t count, int32
     const int64_t first = std::max<int64_t>(c.mViewport.mY, top);
     const int64_t end = std::min<int64_t>(int64_t{c.mViewport.mY} + c.mViewport.mHeight, bottom);
     if (first >= end) continue;
+    // A command wholly above or below the rows draws nothing there.
+    if (!c.mClear && bottom - top < mTarget->GetHeight()) {
+      int32_t rowsTop = 0, rowsBottom = 0;
+      RowsOf(false, c.mFvf, c.mCount, scene.mBytes.data() + c.mBytesAt, c.mViewport, mTarget->GetHeight(), rowsTop,
+             rowsBottom);
+      if (rowsTop >= end || rowsBottom <= first) continue;
+    }
     mRenderStates = c.mRenderStates;
     mStageStates = c.mStageStates;
     mTextures = c.mTextures;
@@ -470,7 +502,7 @@ void Soft3DDevice::DrawRows(const Scene& scene, size_t from, size_t count, int32
 
 bool Soft3DDevice::LeavesRowsAsTheyAre(const Scene& scene, int32_t top, int32_t bottom, size_t count, bool drawFirst) {
   if (drawFirst) DrawRows(scene, 0, count, top, bottom);
-  if (!CopyRows(mRowsCopy, top, bottom)) return false;
+  if (!CopyRows(mRowsCopy, top, top, bottom)) return false;
   DrawRows(scene, 0, count, top, bottom);
   SurfaceLock lock;
   if (mTarget->LockRows(lock, top, bottom) != 0) return false;
@@ -491,19 +523,23 @@ void Soft3DDevice::LearnWhetherSceneIsSteady(const Scene& scene, const Scene& la
   // Only a scene that differs from the last in a few rows is worth it: the
   // next ones will likely do the same and be drawn over those rows alone.
   mChanged = false;
-  mChangedTop = INT32_MAX;
-  mChangedBottom = INT32_MIN;
+  mChangedBands.clear();
   const size_t common = std::min(scene.mCommands.size(), last.mCommands.size());
   for (size_t i = 0; i < common; ++i)
     if (!SameCommand(scene.mCommands[i], scene, last.mCommands[i], last)) {
-      AddChangedRows(scene.mCommands[i], scene);
-      AddChangedRows(last.mCommands[i], last);
+      AddChangedRows(scene.mCommands[i], scene, i);
+      AddChangedRows(last.mCommands[i], last, i);
     }
-  for (size_t i = common; i < scene.mCommands.size(); ++i) AddChangedRows(scene.mCommands[i], scene);
-  for (size_t i = common; i < last.mCommands.size(); ++i) AddChangedRows(last.mCommands[i], last);
+  for (size_t i = common; i < scene.mCommands.size(); ++i) AddChangedRows(scene.mCommands[i], scene, i);
+  for (size_t i = common; i < last.mCommands.size(); ++i) AddChangedRows(last.mCommands[i], last, i);
   const bool few = ChangedRowsAreFew();
   mChanged = false;
   if (!few) return;
+  // A texture written during the scene would draw its first commands
+  // otherwise now: the answer would say nothing of the next scene.
+  for (const Command& c : scene.mCommands)
+    for (uint32_t s = 0; s < kStages; ++s)
+      if (c.mTextures[s] != nullptr && c.mTextures[s]->GetVersion() != c.mTextureVersions[s]) return;
   // The whole scene once more over its own picture.
   mLastLeftTargetAsItWas = LeavesRowsAsTheyAre(scene, 0, mTarget->GetHeight(), scene.mCommands.size(), false);
   if (!mLastLeftTargetAsItWas) mSteadyBackoff = kSteadyBackoffScenes;

@@ -19,14 +19,16 @@
 // having repeated all of them: the same commands over the same picture
 // give the same picture. When some commands differ (a glowing button, a
 // small animation), the scene is still held to its end and then drawn only
-// over the band of rows those commands touch, now and in the last scene:
-// outside it every pixel is drawn by the same commands over the same
-// picture. The band is drawn twice to learn whether the scene left it as it
-// found it, which the next scene's holding relies on, unless the commands
-// before the first changed one are known to cover the band's rows whatever
-// they held (an opaque background): then the rows those commands leave are
-// kept, and each scene puts them back and draws only the commands from the
-// first changed one on, once. Held commands are drawn at once, whole, when
+// over the bands of rows those commands touch, now and in the last scene:
+// outside them every pixel is drawn by the same commands over the same
+// picture. Animations far apart (birds at the top, a glow at the bottom)
+// keep bands of their own, so the rows between are not drawn. A band is
+// drawn twice to learn whether the scene left it as it found it, which the
+// next scene's holding relies on, unless the commands before the first
+// changed one are known to cover the band's rows whatever they held (an
+// opaque background): then the rows those commands leave are kept, and each
+// scene puts them back and draws only the commands from the first changed
+// one on, once. Held commands are drawn at once, whole, when
 // anything else reads or writes the target, or before a texture's texels
 // change.
 
@@ -155,21 +157,26 @@ class Soft3DDevice : public Device3D {
   bool SameScene(const Scene& a, const Scene& b) const;
   // Draws the held commands and stops holding.
   void DrawHeld();
-  // Widens the band of changed rows by the rows the command can touch.
-  void AddChangedRows(const Command& c, const Scene& scene);
+  // Adds the rows the command can touch to the bands of changed rows.
+  void AddChangedRows(const Command& c, const Scene& scene, size_t index);
   bool ChangedRowsAreFew() const;
   // Draws the held scene over the changed rows only; false (nothing drawn)
-  // when the band is too tall to be worth it.
+  // when the bands are too tall to be worth it.
   bool DrawHeldOverChangedRows();
   // The scene's commands [from, count) again, clipped to rows [top, bottom).
   void DrawRows(const Scene& scene, size_t from, size_t count, int32_t top, int32_t bottom);
-  // Rows [top, bottom) of the target, to or from `rows`.
-  bool CopyRows(std::vector<uint8_t>& rows, int32_t top, int32_t bottom);
+  // Rows [top, bottom) of the target, to or from `rows`, whose first row is
+  // the target's row rowsTop.
+  bool CopyRows(std::vector<uint8_t>& rows, int32_t rowsTop, int32_t top, int32_t bottom);
   bool PutRows(const std::vector<uint8_t>& rows, int32_t rowsTop, int32_t top, int32_t bottom);
-  // Draws the held scene over the changed rows from the kept rows of its
+  struct RowBand;
+  // Draws the held scene over the band's rows from the kept rows of its
   // first commands, learning them when they are not known; false (nothing
   // changed) when those commands do not cover the rows.
-  bool DrawFromKeptRows(const Scene& scene, size_t held);
+  bool DrawFromKeptRows(const Scene& scene, size_t held, const RowBand& band);
+  // How many first commands rows [top, bottom) are all kept for; 0: none.
+  size_t KeptCommandsOver(int32_t top, int32_t bottom) const;
+  void ForgetKeptRows();
   // Whether the scene's first `count` commands leave rows [top, bottom) the
   // same whatever the rows held: drawn over black and over white, and every
   // blend rises with the colour under it, so equal pictures from the two
@@ -205,20 +212,30 @@ class Soft3DDevice : public Device3D {
   bool mForeignWrite = false;
   bool mHolding = false;
   size_t mHeld = 0;
-  // Some held commands differ from the last scene's: the rows they touch.
+  // Some held commands differ from the last scene's: the rows they touch,
+  // as bands [top, bottom) in order, apart from each other, each with the
+  // first changed command that touches it.
+  struct RowBand {
+    int32_t mTop = 0;
+    int32_t mBottom = 0;
+    size_t mFirst = 0;
+  };
+  // Each band drawn costs a pass over the commands: beyond this many the
+  // closest two become one, and bands closer than kBandGap rows join.
+  static constexpr size_t kMaxBands = 4;
+  static constexpr int32_t kBandGap = 8;
   bool mChanged = false;
-  int32_t mChangedTop = 0;
-  int32_t mChangedBottom = 0;
-  size_t mFirstChanged = 0;  // the first held command that differs
+  std::vector<RowBand> mChangedBands;
   std::vector<uint8_t> mRowsCopy;
-  // Rows [mKeptTop, mKeptBottom) as the first mKeptCommands commands leave
-  // them, whatever they held before: known while every scene since has
-  // repeated those commands and been drawn over its changed rows or skipped.
+  // The target's rows as their first mKeptRowCommands[row] commands leave
+  // them, whatever they held before (0: not known): known while every
+  // scene since has repeated those commands in that row and been drawn
+  // over its changed rows or skipped. A band's rows take the count of the
+  // first command that changed there, so a glow drawn late in the scene
+  // keeps all the commands before it, whatever changes elsewhere.
   bool mKeptKnown = false;
-  size_t mKeptCommands = 0;
-  int32_t mKeptTop = 0;
-  int32_t mKeptBottom = 0;
   std::vector<uint8_t> mKeptRows;
+  std::vector<uint32_t> mKeptRowCommands;
   // Partial scenes to wait before asking again after first commands that
   // did not cover their rows.
   static constexpr int32_t kKeptBackoffScenes = 100;

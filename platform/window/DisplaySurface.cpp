@@ -40,17 +40,24 @@ DisplaySurface::DisplaySurface(int32_t width, int32_t height, const SurfaceForma
   // Rows padded to 8 bytes, so pitch and width differ as on real hardware.
   mPitch = static_cast<int32_t>((static_cast<uint32_t>(mWidth) * format.BytesPerPixel() + 7u) & ~7u);
   mPixels.assign(static_cast<size_t>(mPitch) * static_cast<size_t>(mHeight) + 8, 0);
+  mWrittenRows.assign(static_cast<size_t>(mHeight), 0);
   Touch();
 }
 
 void DisplaySurface::Touch(int32_t top, int32_t bottom) {
   mVersion = ++gContentVersions;
+  top = std::max(top, 0);
+  bottom = std::min(bottom, mHeight);
+  if (top >= bottom) return;
   mWrittenTop = std::min(mWrittenTop, top);
   mWrittenBottom = std::max(mWrittenBottom, bottom);
+  std::fill(mWrittenRows.begin() + top, mWrittenRows.begin() + bottom, uint8_t{1});
 }
 
 void DisplaySurface::MarkRead() const {
   mReadVersion = mVersion;
+  if (mWrittenTop < mWrittenBottom)
+    std::fill(mWrittenRows.begin() + mWrittenTop, mWrittenRows.begin() + mWrittenBottom, uint8_t{0});
   mWrittenTop = mHeight;
   mWrittenBottom = 0;
 }

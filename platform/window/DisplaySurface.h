@@ -132,6 +132,9 @@ class DisplaySurface {
   // surface with a sync, whose memory changes elsewhere too.
   void MarkRead() const;
   bool WrittenRowsSince(uint64_t version, int32_t& top, int32_t& bottom) const;
+  // Within those, whether row y itself was written: writes far apart (two
+  // small animations) leave the rows between them out.
+  bool RowWrittenSinceRead(int32_t y) const { return mWrittenRows[static_cast<size_t>(y)] != 0; }
 
  private:
   int32_t mWidth = 0;
@@ -160,6 +163,7 @@ class DisplaySurface {
   mutable uint64_t mReadVersion = 0;
   mutable int32_t mWrittenTop = 0;
   mutable int32_t mWrittenBottom = 0;
+  mutable std::vector<uint8_t> mWrittenRows;  // one flag a row
   int32_t mLockedTop = 0;
   int32_t mLockedBottom = 0;
   void Touch() { Touch(0, mHeight); }

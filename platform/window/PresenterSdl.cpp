@@ -166,46 +166,99 @@ void PresenterSdl::Present(const DisplaySurface& frame) {
 
 namespace {
 
-// Writes a row of `bytes` where it differs from what `out` holds; whether it
-// did. Over the window's last frame only changed rows are written.
-bool WriteRow(void* out, const void* row, size_t bytes, bool compare) {
-  if (compare && std::memcmp(out, row, bytes) == 0) return false;
-  std::memcpy(out, row, bytes);
-  return true;
-}
-
-// The rows that changed, first and last (first > last: none).
-struct ChangedRows {
-  int32_t mFirst = INT32_MAX;
-  int32_t mLast = -1;
-  void Add(int32_t y) {
-    mFirst = std::min(mFirst, y);
-    mLast = std::max(mLast, y);
+// The rectangles of the window that changed: runs of changed rows, each as
+// wide as its changed pixels. Few and small, so an animation in a corner
+// sends its own pixels only, not the width and rows between.
+class ChangedRows {
+ public:
+  // Row y changed in pixels [left, right).
+  void Add(int32_t y, int32_t left, int32_t right) {
+    // Rows this close join the run: a rectangle more costs more than them.
+    constexpr int32_t kJoinGap = 4;
+    if (!mRects.empty() && y - (mRects.back().y + mRects.back().h) <= kJoinGap) {
+      SDL_Rect& r = mRects.back();
+      const int32_t l = std::min(r.x, left), rr = std::max(r.x + r.w, right);
+      r.x = l;
+      r.w = rr - l;
+      r.h = y + 1 - r.y;
+      return;
+    }
+    mRects.push_back(SDL_Rect{left, y, right - left, 1});
   }
+  bool Empty() const { return mRects.empty(); }
+  // Past this many the bounding rectangle goes as one.
+  const std::vector<SDL_Rect>& Rects() {
+    constexpr size_t kMostRects = 16;
+    if (mRects.size() > kMostRects) {
+      SDL_Rect all = mRects.front();
+      for (const SDL_Rect& r : mRects) {
+        const int32_t left = std::min(all.x, r.x), right = std::max(all.x + all.w, r.x + r.w);
+        all.x = left;
+        all.w = right - left;
+      }
+      all.h = mRects.back().y + mRects.back().h - all.y;
+      mRects.assign(1, all);
+    }
+    return mRects;
+  }
+
+ private:
+  std::vector<SDL_Rect> mRects;
 };
+
+// Writes a row of `pixels` 32-bit pixels where it differs from what `out`
+// holds; the pixels [left, right) that differed (left >= right: none). Over
+// the window's last frame only changed pixels are written.
+void WriteRow(void* outRow, const void* inRow, int32_t pixels, bool compare, int32_t& left, int32_t& right) {
+  auto* out = static_cast<uint8_t*>(outRow);
+  const auto* row = static_cast<const uint8_t*>(inRow);
+  left = 0;
+  right = pixels;
+  if (compare) {
+    if (std::memcmp(out, row, static_cast<size_t>(pixels) * 4) == 0) {
+      right = 0;
+      return;
+    }
+    // Sixteen pixels at a time from either end, then pixel by pixel.
+    constexpr int32_t kBlock = 16;
+    const auto same = [&](int32_t x, int32_t n) {
+      return std::memcmp(out + size_t{4} * x, row + size_t{4} * x, size_t{4} * n) == 0;
+    };
+    while (left + kBlock <= pixels && same(left, kBlock)) left += kBlock;
+    while (same(left, 1)) ++left;
+    while (right - kBlock >= left && same(right - kBlock, kBlock)) right -= kBlock;
+    while (same(right - 1, 1)) --right;
+  }
+  std::memcpy(out + size_t{4} * left, row + size_t{4} * left, static_cast<size_t>(right - left) * 4);
+}
 
 // Rows [top, bottom) of the frame into 32-bit X8R8G8B8 memory of the same
 // size.
+// writtenOnly: rows the frame says were not written since the window's
+// last look are passed over.
 void CopyXrgbRows(const DisplaySurface& frame, uint8_t* pixels, int pitch, bool compare, ChangedRows& changed,
-                  int32_t top, int32_t bottom) {
+                  int32_t top, int32_t bottom, bool writtenOnly) {
   const XrgbRows rows(frame.GetFormat());
   const int32_t width = frame.GetWidth();
-  const size_t bytes = static_cast<size_t>(width) * 4;
   std::vector<uint32_t> converted(rows.IsXrgb8888() ? 0 : static_cast<size_t>(width));
   for (int32_t y = std::max(top, 0); y < std::min(bottom, frame.GetHeight()); ++y) {
-    auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch));
-    const void* row = frame.Row(y);
-    if (!rows.IsXrgb8888()) {
+    if (writtenOnly && !frame.RowWrittenSinceRead(y)) continue;
+    uint8_t* out = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+    const void* row = converted.data();
+    if (rows.IsXrgb8888()) {
+      row = frame.Row(y);
+    } else {
       rows.Convert(frame.Row(y), converted.data(), width);
-      row = converted.data();
     }
-    if (WriteRow(out, row, bytes, compare)) changed.Add(y);
+    int32_t left = 0, right = 0;
+    WriteRow(out, row, width, compare, left, right);
+    if (left < right) changed.Add(y, left, right);
   }
 }
 
 void CopyXrgbRows(const DisplaySurface& frame, uint8_t* pixels, int pitch) {
   ChangedRows all;
-  CopyXrgbRows(frame, pixels, pitch, false, all, 0, frame.GetHeight());
+  CopyXrgbRows(frame, pixels, pitch, false, all, 0, frame.GetHeight(), false);
 }
 
 // Nearest sampling in 16.16 steps starting half a step in, as SDL's own
@@ -231,7 +284,9 @@ void ScaleXrgbRows(const DisplaySurface& frame, const PresentRect& r, uint8_t* p
       for (size_t i = 0; i < columns.size(); ++i) scaled[i] = converted[columns[i]];
       lastSource = source;
     }
-    if (WriteRow(out, scaled.data(), scaled.size() * 4, compare)) changed.Add(r.mY + row);
+    int32_t left = 0, right = 0;
+    WriteRow(out, scaled.data(), r.mWidth, compare, left, right);
+    if (left < right) changed.Add(r.mY + row, r.mX + left, r.mX + right);
   }
 }
 
@@ -275,11 +330,12 @@ bool PresenterSdl::PresentToWindowSurface(const DisplaySurface& frame, bool onSh
   if (whole) {
     // Over the last frame only the rows written since can differ.
     int32_t top = 0, bottom = frame.GetHeight();
-    if (onShown && !frame.WrittenRowsSince(mShownVersion, top, bottom)) {
+    const bool known = onShown && frame.WrittenRowsSince(mShownVersion, top, bottom);
+    if (!known) {
       top = 0;
       bottom = frame.GetHeight();
     }
-    CopyXrgbRows(frame, pixels, surface->pitch, onShown, changed, top, bottom);
+    CopyXrgbRows(frame, pixels, surface->pitch, onShown, changed, top, bottom, known);
   } else {
     // The bars stay black while the window keeps its size.
     if (!onShown) ClearBars(r, pixels, surface->pitch, surface->w, surface->h);
@@ -290,11 +346,11 @@ bool PresenterSdl::PresentToWindowSurface(const DisplaySurface& frame, bool onSh
     ++mWindowUpdates;
     return SDL_UpdateWindowSurface(mWindow) == 0;
   }
-  // The same picture again sends nothing; a changed one only its rows.
-  if (changed.mLast < changed.mFirst) return true;
+  // The same picture again sends nothing; a changed one only its pixels.
+  if (changed.Empty()) return true;
   ++mWindowUpdates;
-  const SDL_Rect band{0, changed.mFirst, surface->w, changed.mLast - changed.mFirst + 1};
-  return SDL_UpdateWindowSurfaceRects(mWindow, &band, 1) == 0;
+  const std::vector<SDL_Rect>& rects = changed.Rects();
+  return SDL_UpdateWindowSurfaceRects(mWindow, rects.data(), static_cast<int>(rects.size())) == 0;
 }
 
 bool PresenterSdl::PresentThroughTexture(const DisplaySurface& frame, int windowWidth, int windowHeight) {

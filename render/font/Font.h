@@ -38,6 +38,13 @@ class Font {
                           const IntRect& clip);
   // A heap copy; the caller deletes it.
   virtual Font* Duplicate() = 0;
+  // A number that changes whenever the widths it measures may change (and
+  // differs between fonts), so measurements can be kept; false: the font
+  // cannot say, and nothing it measures may be kept.
+  virtual bool GetMetricsVersion(uint64_t& out) {
+    out = 0;
+    return false;
+  }
 
  protected:
   int32_t mAscent = 0;

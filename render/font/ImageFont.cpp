@@ -1,6 +1,7 @@
 #include "render/font/ImageFont.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "core/util/StringUtils.h"
@@ -68,6 +69,7 @@ ImageFont::ImageFont(const ImageFont& other)
       mPointSize(other.mPointSize),
       mTags(other.mTags),
       mLayersUpToDate(other.mLayersUpToDate),
+      mMetricsVersion(other.mMetricsVersion),
       mScale(other.mScale) {
   mFontData->Retain();
   if (mLayersUpToDate) {
@@ -87,7 +89,18 @@ double ImageFont::LayerRatio(const FontLayerSpec& layer) const {
   return mScale;
 }
 
+namespace {
+std::atomic<uint64_t> gFontMetricsVersions{0};
+}  // namespace
+
+bool ImageFont::GetMetricsVersion(uint64_t& out) {
+  Prepare();
+  out = mMetricsVersion;
+  return true;
+}
+
 void ImageFont::BuildActiveLayers() {
+  mMetricsVersion = ++gFontMetricsVersions;
   if (!mFontData->IsLoaded()) return;
   mActiveLayers.clear();
   mAscent = 0;

@@ -65,6 +65,7 @@ class ImageFont : public Font {
   void DrawString(Graphics* g, int32_t x, int32_t y, const std::wstring& text, const RgbaColor& color,
                   const IntRect& clip) override;
   Font* Duplicate() override;
+  bool GetMetricsVersion(uint64_t& out) override;
 
   virtual void BuildActiveLayers();
   // Draws by draw order across the whole string. The rectangle list receives
@@ -95,6 +96,7 @@ class ImageFont : public Font {
   int32_t mPointSize = 0;
   std::vector<std::wstring> mTags;  // upper case
   bool mLayersUpToDate = false;
+  uint64_t mMetricsVersion = 0;
   std::vector<std::unique_ptr<ActiveFontLayer>> mActiveLayers;
   double mScale = 1.0;
 };

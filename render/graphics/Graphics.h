@@ -27,6 +27,7 @@
 namespace Orvo {
 
 class Font;
+struct WrappedLines;
 
 struct GraphicsState {
   Image* mDestImage = nullptr;  // never null once a Graphics holds the state; not owned
@@ -157,7 +158,7 @@ class Graphics {
   int32_t DrawWrappedStringTransformed(const std::wstring& text, const Matrix3x3& matrix, float x, float y,
                                        int32_t width, int32_t justification, int32_t lineSpacing = -1,
                                        int32_t* widestLine = nullptr, int32_t maxChars = -1,
-                                       int32_t* indentAndLastLineWidth = nullptr);
+                                       int32_t* indentAndLastLineWidth = nullptr, WrappedLines* kept = nullptr);
 
  private:
   // Whether a transformed quad's placed corners (before the translation) lie

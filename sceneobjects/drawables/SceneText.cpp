@@ -148,7 +148,8 @@ void SceneText::Draw(Graphics& g) {
     const float x = mQuad.mCorners[0].mX;
     const float y = mQuad.mCorners[0].mY + mVerticalOffset + static_cast<float>(mVerticalPos);
     const int32_t wrapWidth = TruncToInt32(mQuad.mCorners[1].mX - mQuad.mCorners[0].mX);
-    g.DrawWrappedStringTransformed(shown, mWorldMatrix, x, y, wrapWidth, mAlignment, mLineSpacing);
+    g.DrawWrappedStringTransformed(shown, mWorldMatrix, x, y, wrapWidth, mAlignment, mLineSpacing, nullptr, -1, nullptr,
+                                   &mWrappedLines);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "render/graphics/WrappedLines.h"
 #include "sceneobjects/drawables/ScenePolygon.h"
 #include "sceneobjects/drawables/SceneTextKey.h"
 
@@ -57,6 +58,9 @@ class SceneText : public ScenePolygon {
   int32_t mVerticalAlign = -1;
   float mVerticalOffset = 0.0f;
   int32_t mVerticalPos = 0;
+  // The shown text's lines from the last drawing: a still text is not
+  // measured again every frame.
+  WrappedLines mWrappedLines;
 };
 
 }  // namespace Orvo

@@ -426,6 +426,68 @@ TEST(Soft3DRepeatedScene, RowsCoveredByTheUnchangedCommandsAreKept) {
   }
 }
 
+// Animations far apart (birds at the top, a glow at the bottom) are drawn
+// as bands of rows of their own, the rows between them untouched: more
+// bands than are kept apart join their closest two, and a sprite passing
+// from one glow to the other joins and splits the bands as it goes. The
+// reference draws every scene whole.
+TEST(Soft3DRepeatedScene, AnimationsFarApartAreDrawnAsBandsOfTheirOwn) {
+  constexpr int32_t kWidth = 64, kHeight = 240;
+  const auto background = [](Side& s) {
+    s.device->Clear(0xFF203040u, 0, 0);
+    s.device->SetTextureStageState(0, StageState::kMagFilter, kFilterLinear);
+    s.device->SetTextureStageState(0, StageState::kMinFilter, kFilterLinear);
+    s.Blend(kBlendSrcAlpha, kBlendInvSrcAlpha);
+    s.Rect(3.25f, 2.75f, 57.5f, 230.25f, 0xFFFFFFFFu, true);
+  };
+  const auto glow = [](Side& s, float y, float height, int32_t n) {
+    s.Blend(kBlendSrcAlpha, kBlendInvSrcAlpha);
+    s.Rect(20.5f, y, 24.0f, height, static_cast<uint32_t>(0x20 + 0x18 * (n % 6)) << 24 | 0xFFFF80u, false);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Side&, int32_t)> scene;
+  };
+  const Case cases[] = {
+      {"a glow at the top and one at the bottom",
+       [&](Side& s, int32_t n) {
+         background(s);
+         glow(s, 5.5f, 6.0f, n);
+         glow(s, 220.5f, 6.0f, n + 3);
+       }},
+      {"five glows, more than the bands kept apart",
+       [&](Side& s, int32_t n) {
+         background(s);
+         for (int32_t i = 0; i < 5; ++i) glow(s, 3.5f + 45.0f * static_cast<float>(i), 2.0f, n + i);
+       }},
+      {"a sprite passing from one glow to the other",
+       [&](Side& s, int32_t n) {
+         background(s);
+         glow(s, 20.5f, 4.0f, n);
+         s.Quad(30.5f, 20.5f + 9.0f * static_cast<float>(n % 20), 6.0f, 0xFFFFFFFFu, true);
+         glow(s, 200.5f, 4.0f, n + 2);
+       }},
+      {"a sprite at the top, a glow at the bottom over a fill that changes now and then",
+       [&](Side& s, int32_t n) {
+         // The bands start at different commands: the sprite's at the
+         // sprite, the glow's at the glow or, when it changes, the fill.
+         background(s);
+         s.Quad(30.5f, 10.5f + static_cast<float>(n % 7), 6.0f, 0xFFFFFFFFu, true);
+         s.device->SetTexture(0, nullptr);
+         s.Blend(kBlendOne, kBlendZero);
+         s.Rect(10.5f, 196.5f, 40.0f, 12.0f, 0xFF000000u | static_cast<uint32_t>(n < 12 ? 0 : 0x30 * (n / 4 % 2)),
+                false);
+         glow(s, 200.5f, 4.0f, n);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Side fast(true, kWidth, kHeight), reference(false, kWidth, kHeight);
+    ASSERT_NO_FATAL_FAILURE(PlayAgainstReference(fast, reference, c.scene, true));
+    EXPECT_GE(fast.device->GetScenesFromKeptRows(), 12u);
+  }
+}
+
 // What breaks into a scene drawn over its changed rows (a texture written,
 // the target read or written by someone else) has the held commands drawn
 // whole first, as for a repeated scene.

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/window/DisplaySurface.h"
@@ -173,52 +175,54 @@ TEST(SurfaceRows, ContentVersionFollowsEveryChange) {
 }
 
 // The rows a reader learns were written since its last look: each kind of
-// write counts its own rows, a whole lock all of them, and a look by
-// another reader (or a surface with a sync) says nothing is known.
+// write counts its own rows, a whole lock all of them, writes far apart
+// leave the rows between them unwritten, and a look by another reader (or
+// a surface with a sync) says nothing is known.
 TEST(SurfaceRows, WrittenRowsSinceTheReadersLastLook) {
   struct Case {
     const char* name;
     void (*write)(DisplaySurface&);
     bool known;
     int32_t top, bottom;
+    std::vector<std::pair<int32_t, int32_t>> rows;  // each [from, to) written
   };
   const Case cases[] = {
-      {"nothing", [](DisplaySurface&) {}, true, 40, 0},
+      {"nothing", [](DisplaySurface&) {}, true, 40, 0, {}},
       {"a lock of rows",
        [](DisplaySurface& s) {
          platform::SurfaceLock lock;
          ASSERT_EQ(s.LockRows(lock, 5, 9), platform::kDisplayOk);
          s.Unlock();
        },
-       true, 5, 9},
+       true, 5, 9, {{5, 9}}},
       {"a whole lock",
        [](DisplaySurface& s) {
          platform::SurfaceLock lock;
          ASSERT_EQ(s.Lock(lock), platform::kDisplayOk);
          s.Unlock();
        },
-       true, 0, 40},
+       true, 0, 40, {{0, 40}}},
       {"two fills",
        [](DisplaySurface& s) {
          SurfaceRect a{0, 3, 4, 6}, b{2, 20, 9, 22};
          ASSERT_EQ(s.FillRaw(&a, 1), platform::kDisplayOk);
          ASSERT_EQ(s.FillRaw(&b, 2), platform::kDisplayOk);
        },
-       true, 3, 22},
+       true, 3, 22, {{3, 6}, {20, 22}}},
       {"a copy onto rows",
        [](DisplaySurface& s) {
          DisplaySurface source(8, 8, SurfaceFormat::Xrgb8888(), SurfaceMemory::kSystem);
          SurfaceRect to{1, 30, 9, 38};
          ASSERT_EQ(s.Blt(&to, source, nullptr, false), platform::kDisplayOk);
        },
-       true, 30, 38},
+       true, 30, 38, {{30, 38}}},
       {"another reader's look after a write",
        [](DisplaySurface& s) {
          SurfaceRect a{0, 3, 4, 6};
          ASSERT_EQ(s.FillRaw(&a, 1), platform::kDisplayOk);
          s.MarkRead();
        },
-       false, 0, 40},
+       false, 0, 40, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,6 +239,15 @@ TEST(SurfaceRows, WrittenRowsSinceTheReadersLastLook) {
     } else if (c.known) {
       EXPECT_GE(top, bottom);
     }
+    if (!c.known) continue;
+    std::string written, expected;
+    for (int32_t y = 0; y < 40; ++y) {
+      written += surface.RowWrittenSinceRead(y) ? 'w' : '.';
+      bool in = false;
+      for (const auto& [from, to] : c.rows) in = in || (y >= from && y < to);
+      expected += in ? 'w' : '.';
+    }
+    EXPECT_EQ(written, expected);
   }
 }
 

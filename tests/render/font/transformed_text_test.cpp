@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "../graphics/recording_image.h"
 #include "font_test_support.h"
 #include "render/graphics/Graphics.h"
 #include "render/font/ImageFont.h"
+#include "render/graphics/WrappedLines.h"
 
 namespace Orvo {
 namespace {
@@ -95,6 +99,66 @@ TEST_F(TransformedText, WrappingBreaksAtNewlinesAndWidth) {
   const auto wrapped = Blits();
   ASSERT_EQ(wrapped.size(), 4u);
   EXPECT_FLOAT_EQ(wrapped[2].matrix.m[0][2], 3.5f);  // "cd" starts a new line at x 0
+}
+
+// A text object keeps the lines of its wrapped text from one drawing to the
+// next. After each change (or none) the kept lines draw exactly what lines
+// broken afresh draw, with the same height, widest and last line.
+TEST_F(TransformedText, KeptLinesDrawWhatFreshLinesDraw) {
+  struct Draw {
+    std::wstring text = L"ab cd ee^FF0000^a\nbc dd";
+    int32_t width = 30;
+    int32_t maxChars = -1;
+    int32_t indent = 0;
+    bool tags = true;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Draw&, ImageFont&)> change;  // between the two drawings
+  };
+  const Case cases[] = {
+      {"nothing changed", [](Draw&, ImageFont&) {}},
+      {"another text", [](Draw& d, ImageFont&) { d.text = L"ee dd cc bb aa"; }},
+      {"a narrower width", [](Draw& d, ImageFont&) { d.width = 17; }},
+      {"fewer characters shown", [](Draw& d, ImageFont&) { d.maxChars = 9; }},
+      {"an indented first line", [](Draw& d, ImageFont&) { d.indent = 12; }},
+      {"colour tags off", [](Draw& d, ImageFont&) { d.tags = false; }},
+      {"the font scaled", [](Draw&, ImageFont& f) { f.SetScale(0.5); }},
+      {"the font's point size", [](Draw&, ImageFont& f) { f.SetPointSize(f.GetPointSize() * 3); }},
+      {"a text ending in a line break", [](Draw& d, ImageFont&) { d.text = L"ab cd\n"; }},
+  };
+  // Every glyph drawn and where, and what the drawing returned.
+  const auto drawn = [&](Graphics& on, RecordingImage& image, const Draw& d, WrappedLines* kept) {
+    image.calls.clear();
+    on.GetState().mWriteColoredString = d.tags;
+    int32_t widest = 0, last = d.indent;
+    const int32_t height = on.DrawWrappedStringTransformed(d.text, Matrix3x3(), 2.0f, 3.0f, d.width, 0, -1, &widest,
+                                                           d.maxChars, &last, kept);
+    std::string out = std::to_string(height) + " " + std::to_string(widest) + " " + std::to_string(last) + ":";
+    for (const auto& c : image.Calls("BlitMatrix"))
+      out += " (" + std::to_string(c.source.mX) + " " + std::to_string(c.matrix.m[0][2]) + " " +
+             std::to_string(c.matrix.m[1][2]) + " " + std::to_string(c.color.ToArgb()) + ")";
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImageFont own(*font);
+    Draw d;
+    WrappedLines kept;
+    Graphics keeping(&dest);
+    keeping.SetFont(&own);
+    keeping.SetColor(RgbaColor(10, 20, 30, 255));
+    const std::string first = drawn(keeping, dest, d, &kept);
+    ASSERT_TRUE(kept.mKnown);
+    c.change(d, own);
+    const std::string again = drawn(keeping, dest, d, &kept);
+    RecordingImage freshImage{200, 100};
+    Graphics fresh(&freshImage);
+    fresh.SetFont(&own);
+    fresh.SetColor(RgbaColor(10, 20, 30, 255));
+    EXPECT_EQ(again, drawn(fresh, freshImage, d, nullptr));
+    EXPECT_NE(again.find('('), std::string::npos);
+  }
 }
 
 }  // namespace
