@@ -158,7 +158,7 @@ WrongItem0;That does not fit here.
 WrongItem1;Not with that.
 WrongItem2;Something else belongs there.
 MSG_INTRO_END_0;The gem settles into the pedestal and sparks of light burst from it.
-MSG_INTRO_END_1;The Glade and the Hall: this story is done. The door on the right leads on.
+MSG_INTRO_END_1;A gap has opened in the glade's hedge: the story goes on there. The door on the right leads to the puzzle gallery.
 )";
 }
 
