@@ -112,7 +112,10 @@ void PlayLocationApp::StartPlayLocation() {
   // loading group the tooltip font.
   BindLoadingFonts(*mResourceManager);
   mCursorScene = std::make_unique<AnimationContainer>();
-  if (mCursorScene->Load(kCursorScene, nullptr)) mCursorScene->Reload();
+  if (mCursorScene->Load(kCursorScene, nullptr)) {
+    mCursorScene->FitToScreen();
+    mCursorScene->Reload();
+  }
   ShowGameCursor(*this, gGameSettings.customCursor);
   // The game generator starts where the demo says, as in the whole game.
   if (mPlayingDemo) gGameRandomSeed = mDemoGameSeed;
