@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/pak/PakInterface.h"
+#include "frontend/text/TextTable.h"
 #include "gameplay/inventory/SceneInventory.h"
 #include "render/image/files/ImageLib.h"
 #include "scene/factory/SceneTypeIds.h"
@@ -76,20 +77,29 @@ TEST_F(StoryContentTest, EverySearchHoldsWhatItsModeNeeds) {
       {"story_garden", "p2", "INT_I_SPY_MASK", 5},   {"story_library", "p1", "INT_I_SPY_IDENT", 4},
       {"story_library", "p2", "INT_I_SPY_DOUBLE", 6}, {"story_workshop", "p1", "INT_KEY_ITEM", 2},
   };
+  TextTable texts;
+  ASSERT_TRUE(texts.Load("data\\data.txt"));
   for (const SearchCase& c : cases) {
     SCOPED_TRACE(std::string(c.location) + " " + c.phase);
     AnimationContainer scene;
     ASSERT_TRUE(scene.Load(c.location, nullptr)) << scene.GetLoadError();
     std::vector<SceneObject*> found;
     bool modeSet = false;
+    const std::string mode = c.mode;
     for (SceneObject* object : Objects(scene)) {
       if (GetProperty(*object, "_bISpy") == c.phase) found.push_back(object);
-      if (GetProperty(*object, "_sInterfaceType") == c.mode && GetProperty(*object, "_sInterfacePhase") == c.phase)
-        modeSet = true;
+      if (GetProperty(*object, "_sInterfaceType") != c.mode || GetProperty(*object, "_sInterfacePhase") != c.phase)
+        continue;
+      modeSet = true;
+      // These modes count only through the text their switch names: without
+      // one the panel says nothing of what is left.
+      if (mode == "INT_I_SPY_IDENT" || mode == "INT_I_SPY_DOUBLE") {
+        SCOPED_TRACE(object->mId);
+        EXPECT_NE(texts.GetText(GetProperty(*object, "_sParam1")).find(L"%d"), std::wstring::npos);
+      }
     }
     EXPECT_TRUE(modeSet);
     ASSERT_EQ(static_cast<int>(found.size()), c.count);
-    const std::string mode = c.mode;
     for (size_t i = 0; i < found.size(); ++i) {
       SceneObject& object = *found[i];
       SCOPED_TRACE(object.mId);

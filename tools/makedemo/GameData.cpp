@@ -192,7 +192,7 @@ std::string InterfaceSceneText() {
    </childs>
   </object>
   <object type="text" id="right_text" font="FONT_GENERAL" text_align="1">)" + Still(966, 722, 108, 30) + R"(</object>
-  <object type="text" id="center_text" font="FONT_GENERAL">)" + Still(512, 640, 400, 30) + R"(</object>
+  <object type="text" id="center_text" font="FONT_GENERAL">)" + Still(512, 718, 400, 30) + R"(</object>
   <object id="item_mark"/>
   <object type="sprite" id="item_preview">)" + Still(512, 340, 160, 160) + R"(</object>
 )";
