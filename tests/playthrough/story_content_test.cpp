@@ -91,9 +91,9 @@ TEST_F(StoryContentTest, EverySearchHoldsWhatItsModeNeeds) {
       if (GetProperty(*object, "_sInterfaceType") != c.mode || GetProperty(*object, "_sInterfacePhase") != c.phase)
         continue;
       modeSet = true;
-      // These modes count only through the text their switch names: without
-      // one the panel says nothing of what is left.
-      if (mode == "INT_I_SPY_IDENT" || mode == "INT_I_SPY_DOUBLE") {
+      // This mode counts only through the text its switch names: without one
+      // the panel says nothing of what is left.
+      if (mode == "INT_I_SPY_IDENT") {
         SCOPED_TRACE(object->mId);
         EXPECT_NE(texts.GetText(GetProperty(*object, "_sParam1")).find(L"%d"), std::wstring::npos);
       }

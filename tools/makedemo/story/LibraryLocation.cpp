@@ -121,11 +121,11 @@ StoryLocation LibraryLocation(const StoryOptions& options) {
       "</childs></object>\n"
       "   <object type=\"on_init\" id=\"on_enter\"><childs>" +
       CheckVar("quills_left", p1Won, "~", 0, SetMode("to_quills", "INT_I_SPY_IDENT", "p1", "C_LIBRARY_QUILLS")) +
-      CheckVar("quills_done", p1Won, "~", 1, CheckVar("pairs_left", p2Won, "~", 0, SetMode("to_pairs", "INT_I_SPY_DOUBLE", "p2", "C_LIBRARY_PAIRS"))) +
+      CheckVar("quills_done", p1Won, "~", 1, CheckVar("pairs_left", p2Won, "~", 0, SetMode("to_pairs", "INT_I_SPY_DOUBLE", "p2"))) +
       CheckVar("pairs_done", p2Won, "~", 1, SetMode("to_inventory", "INT_QUEST", "")) +
       "</childs></object>\n"
       "   <object type=\"on_win_mini_game\" id=\"on_quills_found\" _sInterfacePhase=\"p1\" _sTask=\"story_library_quills\"><childs>" +
-      SetMode("quills_to_pairs", "INT_I_SPY_DOUBLE", "p2", "C_LIBRARY_PAIRS") + Monolog("tell_pairs", "M_LIBRARY_PAIRS") +
+      SetMode("quills_to_pairs", "INT_I_SPY_DOUBLE", "p2") + Monolog("tell_pairs", "M_LIBRARY_PAIRS") +
       Page(kName, "library_quills", 4, 512, 300) +
       "</childs></object>\n"
       "   <object type=\"on_win_mini_game\" id=\"on_pairs_found\" _sInterfacePhase=\"p2\" _sTask=\"story_library_pairs\"><childs>" +
@@ -139,9 +139,9 @@ StoryLocation LibraryLocation(const StoryOptions& options) {
              {"H_STORY_LIBRARY_QUILLS", "Four ivory quills, all alike, lie among the books."},
              {"T_STORY_LIBRARY_PAIRS", "Put the library's pairs together"},
              {"H_STORY_LIBRARY_PAIRS", "Click one thing, then its twin: candles, dice and gloves."},
-             // The modes' only count: shown in the panel, where nothing else is.
+             // The quills' only count (the pairs' mode counts at the panel's
+             // right by itself): in the panel, where nothing else is.
              {"C_LIBRARY_QUILLS", "Quills left: %d"},
-             {"C_LIBRARY_PAIRS", "Pairs left: %d"},
              {"M_LIBRARY_QUILLS", "The scholar's quills are scattered everywhere."},
              {"M_LIBRARY_PAIRS", "Everything here seems to come in twos."},
              {"M_LIBRARY_DONE", "A trapdoor! Stairs lead down."}};
