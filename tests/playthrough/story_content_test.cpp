@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -121,6 +122,32 @@ TEST_F(StoryContentTest, EverySearchHoldsWhatItsModeNeeds) {
       }
     }
   }
+}
+
+// Every cursor a story object asks for (its own "_cursor", or one that a
+// change_cursor action gives it) is a cursor object the loading screen's
+// scene declares: a name without one draws no pointer at all while the
+// system pointer is hidden.
+TEST_F(StoryContentTest, EveryCursorAskedForIsDeclared) {
+  AnimationContainer loading;
+  ASSERT_TRUE(loading.Load("loading", nullptr)) << loading.GetLoadError();
+  std::vector<std::string> declared;
+  for (SceneObject* object : Objects(loading))
+    if (object->IsCursorObject()) declared.push_back(object->mId);
+  int asked = 0;
+  for (const char* location : {"intro_main", "intro_hall", "story_garden", "story_library", "story_workshop",
+                               "story_gate", "mg_hub"}) {
+    AnimationContainer scene;
+    ASSERT_TRUE(scene.Load(location, nullptr)) << scene.GetLoadError();
+    for (SceneObject* object : Objects(scene)) {
+      const std::string cursor = GetProperty(*object, "_cursor");
+      if (cursor.empty()) continue;
+      ++asked;
+      EXPECT_NE(std::find(declared.begin(), declared.end(), cursor), declared.end())
+          << location << ": " << object->mId << " asks for " << cursor;
+    }
+  }
+  EXPECT_GT(asked, 0) << "no story object asks for a cursor: the check saw nothing";
 }
 
 // Every list of the story past the glade and the hall hides its things:
