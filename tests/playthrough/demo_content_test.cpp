@@ -116,8 +116,9 @@ void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>&
 }
 
 TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
-  // The journal's font and the locations' living things among them.
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 68);
+  // The journal's font, the locations' living things and the two cursors
+  // beside the regular one among them.
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 70);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 7);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 3);
   LoadAllGroups();
