@@ -9,6 +9,9 @@
 #include "app/resources/ResourceManager.h"
 #include "app/widgets/WidgetManager.h"
 #include "frontend/init/GameParticlePresets.h"
+#include "frontend/loading/GameCursor.h"
+#include "frontend/loading/ResourceBinding.h"
+#include "frontend/profiles/GameSettings.h"
 #include "gameplay/inventory/SceneInventory.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "gameplay/progress/ProgressRecord.h"
@@ -16,6 +19,7 @@
 #include "gameplay/screen/InstalledDialogServices.h"
 #include "minigames/RegisterMiniGames.h"
 #include "scene/engineservices/SceneEngineServices.h"
+#include "scene/files/AnimationContainer.h"
 #include "scene/particles/ParticlePreset.h"
 #include "scene/model/SceneRandom.h"
 #include "scene/resources/ResourceCache.h"
@@ -35,6 +39,8 @@ constexpr const char* kOpeningSeenVar = "story_opening_seen";
 constexpr const char* kGameResourceList = "data\\resources.xml";
 // Read from the game folder, like the rest of the game's data.
 constexpr const char* kTextTable = "data\\data.txt";
+// The scene whose cursor objects the whole game reads at its loading screen.
+constexpr const char* kCursorScene = "loading";
 
 }  // namespace
 
@@ -58,6 +64,9 @@ PlayLocationApp::~PlayLocationApp() {
   if (mSceneState) RemoveSceneServices();
   // They point at the cache's pictures, which go next.
   if (mParticlePresets) ReleaseGameParticlePresets();
+  mCursorScene.reset();
+  gFontGeneral = nullptr;
+  gFontText = nullptr;
   if (mCache) {
     mCache->FreeAll();
     if (gResourceCache == mCache.get()) gResourceCache = nullptr;
@@ -86,6 +95,7 @@ void PlayLocationApp::StartPlayLocation() {
   mCache->Init();
   gResourceCache = mCache.get();
   mCache->LoadGroup(kGameResourceList, "", true);
+  mSceneState->LoadSideImages();
   // The game's own presets, as its start registers them: the game screen's
   // effects and the mini-games' win sparks look them up by name.
   if (gParticlePresets.empty()) {
@@ -97,6 +107,16 @@ void PlayLocationApp::StartPlayLocation() {
   RegisterInventoryObjectClass();
   RegisterMiniGames();
   SeedMiniGameRandom(mRandomSeed);
+  // The game's drawn pointer, as the whole game shows it from its loading
+  // screen on: that scene declares the cursor objects, the framework's
+  // loading group the tooltip font.
+  BindLoadingFonts(*mResourceManager);
+  mCursorScene = std::make_unique<AnimationContainer>();
+  if (mCursorScene->Load(kCursorScene, nullptr)) {
+    mCursorScene->FitToScreen();
+    mCursorScene->Reload();
+  }
+  ShowGameCursor(*this, gGameSettings.customCursor);
   // The game generator starts where the demo says, as in the whole game.
   if (mPlayingDemo) gGameRandomSeed = mDemoGameSeed;
   else if (mRecordingDemo) mDemoGameSeed = gGameRandomSeed;

@@ -14,6 +14,7 @@
 
 namespace Orvo {
 
+class AnimationContainer;
 class ResourceCache;
 class SceneStateManager;
 class cGame;
@@ -67,6 +68,9 @@ class PlayLocationApp : public TitleScreenApp {
   // The game variables and saved object states; the game screen saves them.
   std::unique_ptr<SceneStateManager> mSceneState;
   std::unique_ptr<ResourceCache> mCache;
+  // The loading screen's scene, read for the cursor objects it declares; it
+  // holds their pictures' group while the program runs.
+  std::unique_ptr<AnimationContainer> mCursorScene;
   // The game's particle presets were registered here
   // (frontend/init/GameParticlePresets.h).
   bool mParticlePresets = false;

@@ -4,19 +4,10 @@
 
 #include "app/AppBase.h"
 #include "app/resources/ResourceManager.h"
-#include "frontend/loading/ResourceBinding.h"
-#include "render/display/DDInterface.h"
+#include "frontend/loading/GameCursor.h"
 #include "scene/resources/ResourceCache.h"
-#include "scene/state/SceneStateManager.h"
 
 namespace Orvo {
-
-namespace {
-
-constexpr int32_t kCursorArrow = 0;
-constexpr int32_t kCursorHidden = 12;
-
-}  // namespace
 
 AppLoading::AppLoading(OrvoAppBase& app) : mApp(app) {}
 
@@ -31,13 +22,7 @@ void AppLoading::Complete(bool customCursors) {
     return;
   }
   if (mOutcome.quit) return;
-  mApp.SetCursorKind(customCursors ? kCursorHidden : kCursorArrow);
-  mApp.SetCustomCursors(customCursors);
-  if (gSceneStateManager != nullptr) {
-    gSceneStateManager->SetCursor("cursor_regular", false);
-    gSceneStateManager->SetTooltipFont(gFontGeneral);
-  }
-  if (mApp.mDisplay) mApp.mDisplay->SetCursorImage(nullptr);
+  ShowGameCursor(mApp, customCursors);
 }
 
 ResourceManager& AppLoading::GetFrameworkResources() { return *mApp.mResourceManager; }

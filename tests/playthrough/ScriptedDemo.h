@@ -17,6 +17,7 @@
 #include "app/settings/Registry.h"
 #include "core/util/BitBuffer.h"
 #include "core/util/ProductInfo.h"
+#include "platform/window/Messages.h"
 #include "tools/makedemo/GameData.h"
 
 namespace Orvo::playthrough {
@@ -65,6 +66,26 @@ class ScriptedDemo {
     At(mNow + 1, Button(true));
     At(mNow + 7, Button(false));
     mNow += 7;
+    return *this;
+  }
+  // Moves the pointer to (x, y) without a click.
+  ScriptedDemo& MoveTo(int32_t x, int32_t y) {
+    DemoEvent move = DemoEvent::Command(DemoCommand::MousePosition);
+    move.mX = x;
+    move.mY = y;
+    At(mNow, move);
+    return *this;
+  }
+  // Presses and releases the screenshot key (F11): the replay writes the
+  // screen as drawn at that update into the data folder's "_screenshots".
+  ScriptedDemo& Screenshot() {
+    DemoEvent key = DemoEvent::Command(DemoCommand::KeyDown);
+    key.mValue = platform::VK_F11;
+    At(mNow, key);
+    key = DemoEvent::Command(DemoCommand::KeyUp);
+    key.mValue = platform::VK_F11;
+    At(mNow + 1, key);
+    mNow += 1;
     return *this;
   }
   int32_t Now() const { return mNow; }

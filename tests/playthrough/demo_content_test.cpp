@@ -116,9 +116,9 @@ void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>&
 }
 
 TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
-  // The journal's font, the locations' living things and the cut-scenes'
-  // bar among them.
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 69);
+  // The journal's font, the locations' living things, the cut-scenes' bar
+  // and the two cursors beside the regular one among them.
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 71);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 7);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 3);
   LoadAllGroups();

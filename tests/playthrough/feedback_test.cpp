@@ -168,7 +168,9 @@ TEST_F(FeedbackReplay, EachStepOfTheStoryIsToldInADrawnBalloon) {
          SetTheGem(s);
          s.Click(place::kEndMessage).Wait(kShown);
        },
-       Which::kMessage, L"The Glade and the Hall: this story is done. The door on the right leads on."},
+       Which::kMessage,
+       L"A gap has opened in the glade's hedge: the story goes on there. The door on the right leads to the puzzle "
+       L"gallery."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

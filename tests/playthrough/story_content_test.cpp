@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "core/pak/PakInterface.h"
+#include "frontend/text/TextTable.h"
 #include "gameplay/inventory/SceneInventory.h"
 #include "render/image/files/ImageLib.h"
 #include "scene/factory/SceneTypeIds.h"
@@ -76,20 +78,29 @@ TEST_F(StoryContentTest, EverySearchHoldsWhatItsModeNeeds) {
       {"story_garden", "p2", "INT_I_SPY_MASK", 5},   {"story_library", "p1", "INT_I_SPY_IDENT", 4},
       {"story_library", "p2", "INT_I_SPY_DOUBLE", 6}, {"story_workshop", "p1", "INT_KEY_ITEM", 2},
   };
+  TextTable texts;
+  ASSERT_TRUE(texts.Load("data\\data.txt"));
   for (const SearchCase& c : cases) {
     SCOPED_TRACE(std::string(c.location) + " " + c.phase);
     AnimationContainer scene;
     ASSERT_TRUE(scene.Load(c.location, nullptr)) << scene.GetLoadError();
     std::vector<SceneObject*> found;
     bool modeSet = false;
+    const std::string mode = c.mode;
     for (SceneObject* object : Objects(scene)) {
       if (GetProperty(*object, "_bISpy") == c.phase) found.push_back(object);
-      if (GetProperty(*object, "_sInterfaceType") == c.mode && GetProperty(*object, "_sInterfacePhase") == c.phase)
-        modeSet = true;
+      if (GetProperty(*object, "_sInterfaceType") != c.mode || GetProperty(*object, "_sInterfacePhase") != c.phase)
+        continue;
+      modeSet = true;
+      // This mode counts only through the text its switch names: without one
+      // the panel says nothing of what is left.
+      if (mode == "INT_I_SPY_IDENT") {
+        SCOPED_TRACE(object->mId);
+        EXPECT_NE(texts.GetText(GetProperty(*object, "_sParam1")).find(L"%d"), std::wstring::npos);
+      }
     }
     EXPECT_TRUE(modeSet);
     ASSERT_EQ(static_cast<int>(found.size()), c.count);
-    const std::string mode = c.mode;
     for (size_t i = 0; i < found.size(); ++i) {
       SceneObject& object = *found[i];
       SCOPED_TRACE(object.mId);
@@ -111,6 +122,32 @@ TEST_F(StoryContentTest, EverySearchHoldsWhatItsModeNeeds) {
       }
     }
   }
+}
+
+// Every cursor a story object asks for (its own "_cursor", or one that a
+// change_cursor action gives it) is a cursor object the loading screen's
+// scene declares: a name without one draws no pointer at all while the
+// system pointer is hidden.
+TEST_F(StoryContentTest, EveryCursorAskedForIsDeclared) {
+  AnimationContainer loading;
+  ASSERT_TRUE(loading.Load("loading", nullptr)) << loading.GetLoadError();
+  std::vector<std::string> declared;
+  for (SceneObject* object : Objects(loading))
+    if (object->IsCursorObject()) declared.push_back(object->mId);
+  int asked = 0;
+  for (const char* location : {"intro_main", "intro_hall", "story_garden", "story_library", "story_workshop",
+                               "story_gate", "mg_hub"}) {
+    AnimationContainer scene;
+    ASSERT_TRUE(scene.Load(location, nullptr)) << scene.GetLoadError();
+    for (SceneObject* object : Objects(scene)) {
+      const std::string cursor = GetProperty(*object, "_cursor");
+      if (cursor.empty()) continue;
+      ++asked;
+      EXPECT_NE(std::find(declared.begin(), declared.end(), cursor), declared.end())
+          << location << ": " << object->mId << " asks for " << cursor;
+    }
+  }
+  EXPECT_GT(asked, 0) << "no story object asks for a cursor: the check saw nothing";
 }
 
 // Every list of the story past the glade and the hall hides its things:

@@ -178,7 +178,7 @@ WrongItem0;That does not fit here.
 WrongItem1;Not with that.
 WrongItem2;Something else belongs there.
 MSG_INTRO_END_0;The gem settles into the pedestal and sparks of light burst from it.
-MSG_INTRO_END_1;The Glade and the Hall: this story is done. The door on the right leads on.
+MSG_INTRO_END_1;A gap has opened in the glade's hedge: the story goes on there. The door on the right leads to the puzzle gallery.
 )";
 }
 
@@ -212,7 +212,7 @@ std::string InterfaceSceneText() {
    </childs>
   </object>
   <object type="text" id="right_text" font="FONT_GENERAL" text_align="1">)" + Still(966, 722, 108, 30) + R"(</object>
-  <object type="text" id="center_text" font="FONT_GENERAL">)" + Still(512, 640, 400, 30) + R"(</object>
+  <object type="text" id="center_text" font="FONT_GENERAL">)" + Still(512, 718, 400, 30) + R"(</object>
   <object id="item_mark"/>
   <object type="sprite" id="item_preview">)" + Still(512, 340, 160, 160) + R"(</object>
 )";

@@ -95,6 +95,8 @@ std::string LoadingSceneText() {
   <object type="button" id="btn" texture="IMAGE_LOADING_BUTTON" _bShow="0">)" +
          Still(512, 672, 320, 56) + R"(</object>
   <object type="sprite" id="cursor_regular" texture="IMAGE_CURSOR" _bCursor="1" _bShow="0"><animation id="still"><key frame="0" position="0;0" quad="0;0;32;0;32;32;0;32"/></animation></object>
+  <object type="sprite" id="cursor_hand" texture="IMAGE_CURSOR_HAND" _bCursor="1" _bShow="0"><animation id="still"><key frame="0" position="0;0" quad="0;0;32;0;32;32;0;32"/></animation></object>
+  <object type="sprite" id="cursor_look" texture="IMAGE_CURSOR_LOOK" _bCursor="1" _bShow="0"><animation id="still"><key frame="0" position="0;0" quad="0;0;32;0;32;32;0;32"/></animation></object>
  </childs>
 </object>
 </body>
@@ -137,6 +139,8 @@ std::string FrontEndResourceGroups() {
     <Image id="IMAGE_LOADING_TEXT" path="images\loading\loading_text.png"/>
     <Image id="IMAGE_LOADING_BUTTON" path="images\loading\button.png" cols="4"/>
     <Image id="IMAGE_CURSOR" path="images\loading\cursor.png"/>
+    <Image id="IMAGE_CURSOR_HAND" path="images\loading\cursor_hand.png" preload="1"/>
+    <Image id="IMAGE_CURSOR_LOOK" path="images\loading\cursor_look.png" preload="1"/>
   </Resources>
 )" + MenuResourceGroup();
 }
@@ -207,6 +211,10 @@ bool WriteFrontEndContent(const std::string& loose) {
   png(loose + "images/loading/loading_text.png", PaintLettering("LOADING...", 4, 1.0, 0.93, 0.72));
   png(loose + "images/loading/button.png", PaintButtonStrip("CONTINUE", 320, 56));
   png(loose + "images/loading/cursor.png", PaintCursor(32));
+  // Kept for good (preloaded): the cursor objects hold their pictures after
+  // the loading screen has gone.
+  png(loose + "images/loading/cursor_hand.png", PaintCursorWithSign(32, false));
+  png(loose + "images/loading/cursor_look.png", PaintCursorWithSign(32, true));
   jpeg(loose + "images/menu/backdrop.jpg", PaintMenuBackdrop(1024, 768));
   if (!WriteMenuPictures(loose)) ok = false;
   const std::pair<const char*, std::string> scenes[] = {

@@ -267,6 +267,26 @@ Picture PaintCursor(int size) {
   return canvas.ToImage();
 }
 
+// The arrow with a sign at its lower right that says what a click does
+// there: a green disc for taking or using, a lens for looking.
+Picture PaintCursorWithSign(int size, bool lens) {
+  Canvas canvas(size, size);
+  canvas.ClearTransparent();
+  const double s = size;
+  canvas.FillTriangle(1, 1, 1, s * 0.8, s * 0.55, s * 0.55, Color{0.1, 0.08, 0.05}, 1);
+  canvas.FillTriangle(3, 4, 3, s * 0.7, s * 0.45, s * 0.5, Color{1.0, 0.9, 0.6}, 1);
+  const double cx = s * 0.72, cy = s * 0.72, r = s * 0.22;
+  if (lens) {
+    canvas.FillTriangle(cx + r * 0.5, cy + r * 0.7, cx + r * 0.7, cy + r * 0.5, s - 1, s - 1, Color{0.1, 0.08, 0.05}, 1);
+    canvas.FillDisc(cx, cy, r, Color{0.1, 0.08, 0.05}, 1);
+    canvas.FillDisc(cx, cy, r - 2.5, Color{0.65, 0.85, 1.0}, 1);
+  } else {
+    canvas.FillDisc(cx, cy, r, Color{0.1, 0.08, 0.05}, 1);
+    canvas.FillDisc(cx, cy, r - 2.5, Color{0.35, 0.8, 0.3}, 1);
+  }
+  return canvas.ToImage();
+}
+
 Picture PaintMenuGlow(int width, int height) {
   Canvas canvas(width, height);
   canvas.ClearTransparent();

@@ -27,6 +27,8 @@ Picture PaintBarFill(int width, int height);
 // Four cells side by side: disabled, normal, hover, pressed.
 Picture PaintButtonStrip(const std::string& text, int cellWidth, int cellHeight);
 Picture PaintCursor(int size);
+// The cursors "cursor_hand" (a green disc) and "cursor_look" (a lens).
+Picture PaintCursorWithSign(int size, bool lens);
 
 // The main menu's and the dialogs' pieces: the soft glow behind a menu
 // entry, a sparkle of its idle animation, a dialog's panel, a volume

@@ -158,7 +158,7 @@ StoryLocation GardenLocation(const StoryOptions& options) {
              {"H_STORY_GARDEN_PAIRS", "Take an icon from the panel and use it on its thing in the garden."},
              {"T_STORY_GARDEN_MASKS", "Find the five shapes of the garden"},
              {"H_STORY_GARDEN_MASKS", "The panel shows their outlines; look under the leaves."},
-             {"M_GARDEN_PAIRS", "Someone dropped their keepsakes here. Let me match each one."},
+             {"M_GARDEN_PAIRS", "Someone dropped their keepsakes here. I take one from the panel below and click where its twin lies."},
              {"M_GARDEN_MASKS", "More things glint under the leaves."},
              {"M_GARDEN_DONE", "The arbour on the right is open now."}};
   l.tasks =

@@ -120,7 +120,7 @@ StoryLocation LibraryLocation(const StoryOptions& options) {
       Page(kName, "library_arrive", 4, 512, 300) +
       "</childs></object>\n"
       "   <object type=\"on_init\" id=\"on_enter\"><childs>" +
-      CheckVar("quills_left", p1Won, "~", 0, SetMode("to_quills", "INT_I_SPY_IDENT", "p1")) +
+      CheckVar("quills_left", p1Won, "~", 0, SetMode("to_quills", "INT_I_SPY_IDENT", "p1", "C_LIBRARY_QUILLS")) +
       CheckVar("quills_done", p1Won, "~", 1, CheckVar("pairs_left", p2Won, "~", 0, SetMode("to_pairs", "INT_I_SPY_DOUBLE", "p2"))) +
       CheckVar("pairs_done", p2Won, "~", 1, SetMode("to_inventory", "INT_QUEST", "")) +
       "</childs></object>\n"
@@ -139,6 +139,9 @@ StoryLocation LibraryLocation(const StoryOptions& options) {
              {"H_STORY_LIBRARY_QUILLS", "Four ivory quills, all alike, lie among the books."},
              {"T_STORY_LIBRARY_PAIRS", "Put the library's pairs together"},
              {"H_STORY_LIBRARY_PAIRS", "Click one thing, then its twin: candles, dice and gloves."},
+             // The quills' only count (the pairs' mode counts at the panel's
+             // right by itself): in the panel, where nothing else is.
+             {"C_LIBRARY_QUILLS", "Quills left: %d"},
              {"M_LIBRARY_QUILLS", "The scholar's quills are scattered everywhere."},
              {"M_LIBRARY_PAIRS", "Everything here seems to come in twos."},
              {"M_LIBRARY_DONE", "A trapdoor! Stairs lead down."}};
