@@ -18,6 +18,7 @@
 #include "render/image/files/ImageLib.h"
 #include "scene/services/FrontEndServices.h"
 #include "scene/state/SceneStateManager.h"
+#include "tests/playthrough/CursorInShot.h"
 #include "tests/playthrough/PlaythroughReplay.h"
 #include "tests/playthrough/ScriptedDemo.h"
 
@@ -28,42 +29,9 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kEnter = 300;  // the location loaded and faded in
 
-// The cursor picture's opaque pixels found in the screenshot with their top
-// left corner at the pointer, of all its opaque pixels.
-struct CursorFound {
-  int32_t matching = 0;
-  int32_t opaque = 0;
-};
-
-CursorFound FindCursor(const ImageLib::Image& shot, const ImageLib::Image& cursor, int32_t px, int32_t py) {
-  CursorFound found;
-  for (int y = 0; y < cursor.GetHeight(); ++y) {
-    for (int x = 0; x < cursor.GetWidth(); ++x) {
-      const uint32_t c = cursor.GetBits()[static_cast<size_t>(y) * static_cast<size_t>(cursor.GetWidth()) + x];
-      if ((c >> 24) != 0xFF) continue;
-      ++found.opaque;
-      const int sx = px + x;
-      const int sy = py + y;
-      if (sx < 0 || sy < 0 || sx >= shot.GetWidth() || sy >= shot.GetHeight()) continue;
-      const uint32_t s = shot.GetBits()[static_cast<size_t>(sy) * static_cast<size_t>(shot.GetWidth()) + sx];
-      if ((s & 0xFFFFFF) == (c & 0xFFFFFF)) ++found.matching;
-    }
-  }
-  return found;
-}
-
-// Light pixels in a band right of the cursor picture and under it, where the
-// tooltip's text goes.
-int32_t BrightBeside(const ImageLib::Image& shot, int32_t px, int32_t py) {
-  int32_t bright = 0;
-  for (int y = std::max(py - 40, 0); y < std::min(py + 70, shot.GetHeight()); ++y) {
-    for (int x = std::max(px + 34, 0); x < std::min(px + 300, shot.GetWidth()); ++x) {
-      const uint32_t p = shot.GetBits()[static_cast<size_t>(y) * static_cast<size_t>(shot.GetWidth()) + x];
-      if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 600) ++bright;
-    }
-  }
-  return bright;
-}
+using playthrough::BrightBeside;
+using playthrough::CursorFound;
+using playthrough::FindCursor;
 
 struct Seen {
   int32_t cursorKind = -1;     // the application's cursor kind at the end
