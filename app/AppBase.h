@@ -307,6 +307,13 @@ class OrvoAppBase : public ButtonListener,
   // input, posted message or WakeMainLoop ends; the updates owed then run as
   // after any stall, so the game's time and the update count stay as they were.
   bool CanRest() const;
+  // How many more updates leave the picture as it is without input, as the
+  // widgets tell it (WidgetContainer::UpdatesUntilChange); not known while
+  // the music fades, whose volume steps with every update.
+  int32_t UpdatesUntilChange();
+  // A change was drawn: the loop waits for quiet updates again before it
+  // rests, unless the widgets tell when their next change is due.
+  void NoteDrawnChange();
   // After the update just run, the further updates a rest owes, in one pass;
   // it stops early at a change to draw or at the catch-up cap.
   void RunQuietUpdates(double stepLength, float updatesPerStep);
@@ -548,6 +555,12 @@ class OrvoAppBase : public ButtonListener,
   int32_t mRestCount = 0;
   static constexpr int32_t kQuietUpdatesBeforeRest = 50;
   static constexpr uint32_t kRestMs = 100;
+  // A rest until a change the widgets announced lasts at most this long.
+  static constexpr uint32_t kLongestRestMs = 1000;
+  // Set by such a rest: the updates up to this one run in one pass when it
+  // ends, and the time it took is owed in full (beyond kMaxElapsedOwedMs).
+  int32_t mQuietUntilUpdate = 0;
+  double mRestOwedMs = 0;
   int32_t mDrawTime = 0;
   int32_t mLastPresentTime = 0;
   uint32_t mLastPresentTick = 0;

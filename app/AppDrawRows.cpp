@@ -115,7 +115,7 @@ bool OrvoAppBase::DrawFrameChangedRows(uint32_t now, int32_t overlayX, int32_t o
   }
   ++mDrawCount;
   mLastDrawEmpty = false;
-  if (drawn && changed) mQuietUpdates = 0;
+  if (drawn && changed) NoteDrawnChange();
   mDrawTime += static_cast<int32_t>(drawnAt - now);
   mOverlayDrawn = overlayDrawn;
   mOverlayX = overlayX;

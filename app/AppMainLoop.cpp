@@ -202,6 +202,7 @@ bool OrvoAppBase::StepFrame(bool allowSleep) {
   const uint32_t now = platform::TickMs();
   uint32_t slept = 0;
   if (!vsynced) AccumulateElapsedTime();
+  mRestOwedMs = 0;
 
   bool stepDone = true;  // false: go on to the throttle without the draw-or-sleep pass
   bool capped = false;
@@ -260,7 +261,19 @@ bool OrvoAppBase::StepFrame(bool allowSleep) {
           ++mRestCount;
           // At most the updates one run may catch up before it draws.
           const double runMs = stepLength * (std::ceil(mSpeed * 10.0) - 1.0) - mElapsedAcc;
-          const double restMs = std::max(static_cast<double>(wait), std::min(runMs, static_cast<double>(kRestMs)));
+          double restMs = std::max(static_cast<double>(wait), std::min(runMs, static_cast<double>(kRestMs)));
+          // Widgets that tell when they next change have the rest last until
+          // the update that changes them is due, sooner or later than the
+          // usual rest.
+          const int32_t still = UpdatesUntilChange();
+          if (still != kChangeUnknown) {
+            const double untilChange =
+                std::min(stepLength * (static_cast<double>(still) + 1.0), static_cast<double>(kLongestRestMs)) -
+                mElapsedAcc;
+            restMs = std::max(static_cast<double>(wait), untilChange);
+            mRestOwedMs = restMs;
+            mQuietUntilUpdate = mUpdateCount + static_cast<int32_t>(std::ceil(restMs / stepLength));
+          }
           RestUntilWoken(static_cast<uint32_t>(restMs));
         } else {
           platform::SleepMs(static_cast<uint32_t>(wait));
@@ -291,7 +304,8 @@ void OrvoAppBase::RunQuietUpdates(double stepLength, float updatesPerStep) {
     RunExtraUpdates(updatesPerStep);
     mElapsedAcc -= stepLength;
     if (mElapsedAcc < stepLength || !CanRest() || (mWidgetManager && mWidgetManager->mDirty)) break;
-    if (++mCatchUpCount >= cap && mLoadingCompleted.load()) break;
+    // A rest the widgets asked for runs all it owes: they said nothing changes.
+    if (++mCatchUpCount >= cap && mLoadingCompleted.load() && mUpdateCount >= mQuietUntilUpdate) break;
     if (!TryUpdateFrames()) break;
   }
 }
@@ -316,6 +330,17 @@ bool OrvoAppBase::CanRest() const {
   // update completes the loading.
   return mQuietUpdates >= kQuietUpdatesBeforeRest && mMainWindow != nullptr && !mPlayingDemo && mStepMode == 0 &&
          !mYieldToLoading && !(mLoadingDone.load() && !mLoadingCompleted.load());
+}
+
+int32_t OrvoAppBase::UpdatesUntilChange() {
+  if (!mWidgetManager || mMinimized) return kChangeUnknown;
+  if (GetMusicInterface() != nullptr && GetMusicInterface()->IsFading()) return kChangeUnknown;
+  return mWidgetManager->UpdatesUntilChangeAll();
+}
+
+void OrvoAppBase::NoteDrawnChange() {
+  const int32_t still = UpdatesUntilChange();
+  if (still == kChangeUnknown || still == kChangeNext) mQuietUpdates = 0;
 }
 
 void OrvoAppBase::RestUntilWoken(uint32_t ms) {
@@ -349,7 +374,7 @@ void OrvoAppBase::CheckUpdatesTooFast(uint32_t now) {
 void OrvoAppBase::AccumulateElapsedTime() {
   const uint32_t t = platform::TickMs();
   if (mLastElapsedTime != 0) {
-    mElapsedAcc = std::min(mElapsedAcc + static_cast<double>(t - mLastElapsedTime), kMaxElapsedOwedMs);
+    mElapsedAcc = std::min(mElapsedAcc + static_cast<double>(t - mLastElapsedTime), kMaxElapsedOwedMs + mRestOwedMs);
   }
   mLastElapsedTime = t;
 }
@@ -480,7 +505,7 @@ bool OrvoAppBase::DrawFrame() {
 
   ++mDrawCount;
   mLastDrawEmpty = false;
-  if (drawn && changed) mQuietUpdates = 0;
+  if (drawn && changed) NoteDrawnChange();
   mDrawTime += static_cast<int32_t>(platform::TickMs() - now);
 
   DDImage* screen = mDisplay ? mDisplay->GetScreenImage() : nullptr;

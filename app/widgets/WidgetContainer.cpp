@@ -1,6 +1,7 @@
 #include "app/widgets/WidgetContainer.h"
 #include <algorithm>
 #include <iterator>
+#include <typeinfo>
 #include "app/widgets/Widget.h"
 #include "app/widgets/WidgetManager.h"
 
@@ -267,6 +268,22 @@ void WidgetContainer::UpdateAll(ModalFlags* flags) {
 
 void WidgetContainer::SettleChanges() {
   for (Widget* child : mWidgets) child->SettleChanges();
+}
+
+int32_t WidgetContainer::UpdatesUntilChange() const {
+  // The framework's own classes never change by themselves.
+  const std::type_info& type = typeid(*this);
+  if (type == typeid(WidgetContainer) || type == typeid(Widget) || type == typeid(WidgetManager)) return kNoChangeDue;
+  return kChangeUnknown;
+}
+
+int32_t WidgetContainer::UpdatesUntilChangeAll() const {
+  int32_t due = UpdatesUntilChange();
+  for (const Widget* child : mWidgets) {
+    if (due == kChangeNext) break;
+    due = SoonerChange(due, child->UpdatesUntilChangeAll());
+  }
+  return due;
 }
 
 void WidgetContainer::UpdateFraction(float /*fraction*/) {}

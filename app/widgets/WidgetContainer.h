@@ -4,6 +4,7 @@
 // A container never owns its children.
 #include <cstdint>
 #include <list>
+#include "app/widgets/ChangeDue.h"
 #include "app/widgets/WidgetFlags.h"
 #include "render/image/Rect.h"
 
@@ -55,6 +56,12 @@ class WidgetContainer {
   // changed its picture tells now, by marking itself dirty; then its
   // children. A run of updates between two draws is then looked at once.
   virtual void SettleChanges();
+  // How many more updates leave this widget's own picture as it is when no
+  // input comes (app/widgets/ChangeDue.h). A class answers for itself alone;
+  // one that has not looked at its own updates answers kChangeUnknown.
+  virtual int32_t UpdatesUntilChange() const;
+  // The same for this widget and every widget below it.
+  int32_t UpdatesUntilChangeAll() const;
   virtual void SystemColorsChangedAll();
   virtual void SystemColorsChanged();
 

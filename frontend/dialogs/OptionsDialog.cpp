@@ -71,6 +71,10 @@ void cDlgOptions::Update() {
   gScreenModeChanged = false;
 }
 
+int32_t cDlgOptions::UpdatesUntilChange() const {
+  return gScreenModeChanged ? kChangeNext : cDialog::UpdatesUntilChange();
+}
+
 void cDlgOptions::OnSliderChange(const std::string& name, float value) {
   DialogHost* host = GetDialogHost();
   PlayerProfile* profile = gCurrentProfile;

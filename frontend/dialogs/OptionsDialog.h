@@ -22,6 +22,8 @@ class cDlgOptions : public cDialog {
   void Show(cMenu* owner) override;
   // Follows a window-mode switch made elsewhere (Alt+Enter) in the box.
   void Update() override;
+  // A screen mode changed by a key shows in the next update.
+  int32_t UpdatesUntilChange() const override;
   void OnCheckBoxChange(const std::string& name, bool checked) override;
   void OnSliderChange(const std::string& name, float value) override;
   // The game screen, if any, applies the tips setting first.

@@ -100,7 +100,7 @@ void cDialog::AttachedToManager(WidgetManager* manager) {
 
 void cDialog::Update() {
   AnimationCore::Update();
-  MarkDirty();
+  mUpdatedSinceSettled = true;
   if (!mFading) return;
   // The scene takes the fade's alpha here, not when drawn: its buttons work
   // only at full alpha, and that must not depend on whether a frame was
@@ -124,6 +124,24 @@ void cDialog::Update() {
     return;
   }
   mRoot->SetBaseColor(RgbaColor(255, 255, 255, mFade * 255 / kFadeFull));
+}
+
+void cDialog::SettleChanges() {
+  Dialog::SettleChanges();
+  if (mUpdatedSinceSettled) {
+    if (!mRoot->IsTreeDrawSideEffectFree()) {
+      mStill.Forget();
+      MarkDirty();
+    } else if (!mStill.LooksTheSame(mWidth, mHeight, [this](Graphics& g) { Draw(&g); })) {
+      MarkDirty();
+    }
+  }
+  mUpdatedSinceSettled = false;
+}
+
+int32_t cDialog::UpdatesUntilChange() const {
+  if (mFading) return kChangeNext;
+  return mRoot->UpdatesUntilChangeTree();
 }
 
 void cDialog::Draw(Graphics* g) {

@@ -25,6 +25,7 @@
 #include "frontend/dialogs/DialogCatalogue.h"
 #include "frontend/dialogs/DialogHost.h"
 #include "scene/host/AnimationCore.h"
+#include "scene/host/StillPicture.h"
 #include "scene/model/InterListener.h"
 
 namespace Orvo {
@@ -56,8 +57,16 @@ class cDialog : public Dialog, public AnimationCore, public InterListener {
   void BeginClose();
 
   void AttachedToManager(WidgetManager* manager) override;
+  // Runs the scene and the fade; the dialog is marked dirty before the next
+  // draw pass unless its picture stays as drawn.
   void Update() override;
-  void Draw(Graphics* g) override;
+  void SettleChanges() override;
+  // The fade, then the scene's answer. A subclass whose own update changes
+  // the picture answers for it.
+  int32_t UpdatesUntilChange() const override;
+  // Final: the picture is the veil and the scene, which the signature look
+  // relies on.
+  void Draw(Graphics* g) final;
   void KeyChar(wchar_t character) override;
   void KeyDown(int32_t key) override;
   void KeyUp(int32_t key) final;
@@ -103,6 +112,8 @@ class cDialog : public Dialog, public AnimationCore, public InterListener {
   bool mFading = false;
   bool mRootWasVisible = false;
   bool mClosing = false;
+  bool mUpdatedSinceSettled = false;
+  StillPicture mStill;
 };
 
 // The plain message dialog: Enter or Esc closes it, and so does any of its

@@ -3,6 +3,7 @@
 #include "frontend/menu/MainMenu.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "core/util/UnicodeText.h"
 #include "frontend/dialogs/DialogHost.h"
@@ -143,10 +144,26 @@ void CMainMenu::Update() {
   mParticles->Update();
 }
 
+int32_t CMainMenu::UpdatesUntilChange() const {
+  if (typeid(*this) != typeid(CMainMenu)) return kChangeUnknown;
+  DialogHost* host = GetDialogHost();
+  if (host == nullptr || !host->IsScreenFadeDone()) return kChangeNext;
+  if (gProfileStore.HasPlayerMessage() || (!mProfileDialogOpen && gProfileStore.GetCount() == 0)) return kChangeNext;
+  for (const MainMenuItem& item : mItems) {
+    if (item.mHovered || item.mState != MainMenuItem::kIdle || item.mCounter != 0) return kChangeNext;
+  }
+  if (mParticles->GetFirstLive() != nullptr) return kChangeNext;
+  return mRoot->UpdatesUntilChangeTree();
+}
+
+bool CMainMenu::DrawsSceneOnly() const { return typeid(*this) == typeid(CMainMenu); }
+
 void CMainMenu::Draw(Graphics* g) {
   cMenu::Draw(g);
-  mParticles->Draw(*g);
+  // The fireflies follow the root: the matrix is set before they are drawn,
+  // so drawing twice draws the same.
   mParticles->mTransform = mRoot->mWorldMatrix;
+  mParticles->Draw(*g);
 }
 
 void CMainMenu::OnButtonClick(const std::string& name) {

@@ -37,6 +37,9 @@ class CMainMenu : public cMenu {
   ~CMainMenu() override;
 
   void Update() override;
+  // Still while the screen has faded in, nothing is to be asked or told, no
+  // entry is highlighted or fading, no firefly flies and the scene is still.
+  int32_t UpdatesUntilChange() const override;
   void Draw(Graphics* g) override;
   void MouseMove(int32_t x, int32_t y) override;
   void MouseDrag(int32_t x, int32_t y) override;
@@ -62,6 +65,10 @@ class CMainMenu : public cMenu {
   bool mProfileDialogOpen = false;
   std::unique_ptr<cParticleSystem> mParticles;
   ParticleEmitter mFireflies;
+
+ protected:
+  // The scene and the fireflies, both drawn without side effects.
+  bool DrawsSceneOnly() const override;
 };
 
 }  // namespace Orvo

@@ -47,6 +47,7 @@ class ProfileStore {
   // What the player should read about the file Load found, once: the next
   // call gives "".
   std::string TakePlayerMessage();
+  bool HasPlayerMessage() const { return !mPlayerMessage.empty(); }
 
   // Writes the store to its file; false (logged) when it could not be
   // written. Does nothing before Load.

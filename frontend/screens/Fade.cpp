@@ -2,6 +2,8 @@
 
 #include "frontend/screens/Fade.h"
 
+#include <typeinfo>
+
 #include "app/widgets/WidgetManager.h"
 #include "frontend/screens/ScreenSwitcher.h"
 #include "render/graphics/Graphics.h"
@@ -41,6 +43,11 @@ void CFade::Update() {
     case kFadeDone:
       break;
   }
+}
+
+int32_t CFade::UpdatesUntilChange() const {
+  if (typeid(*this) != typeid(CFade)) return kChangeUnknown;
+  return mState == kFadeDone ? kNoChangeDue : kChangeNext;
 }
 
 void CFade::Draw(Graphics* g) {

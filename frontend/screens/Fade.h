@@ -33,6 +33,8 @@ class CFade : public Widget {
   ~CFade() override;
 
   void Update() override;
+  // Every update while it fades; nothing once done.
+  int32_t UpdatesUntilChange() const override;
   void Draw(Graphics* g) override;
 
   FadeState mState = kFadeDone;

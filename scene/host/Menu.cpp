@@ -7,7 +7,6 @@
 
 #include "app/AppBase.h"
 #include "render/graphics/Graphics.h"
-#include "render/image/SignatureImage.h"
 #include "scene/model/SceneObject.h"
 #include "scene/services/FrontEndServices.h"
 
@@ -51,18 +50,14 @@ bool cMenu::DrawsSceneOnly() const { return typeid(*this) == typeid(cMenu); }
 
 bool cMenu::PictureStaysAsDrawn() {
   if (!DrawsSceneOnly() || !mRoot->IsTreeDrawSideEffectFree()) {
-    mSignatureKnown = false;
+    mStill.Forget();
     return false;
   }
-  SignatureImage probe(mWidth, mHeight);
-  {
-    Graphics g(&probe);
-    Draw(&g);
-  }
-  const bool same = mSignatureKnown && probe.IsReliable() && probe.GetSignature() == mSignature;
-  mSignature = probe.GetSignature();
-  mSignatureKnown = probe.IsReliable();
-  return same;
+  return mStill.LooksTheSame(mWidth, mHeight, [this](Graphics& g) { Draw(&g); });
+}
+
+int32_t cMenu::UpdatesUntilChange() const {
+  return typeid(*this) == typeid(cMenu) ? mRoot->UpdatesUntilChangeTree() : kChangeUnknown;
 }
 
 void cMenu::Draw(Graphics* g) {

@@ -16,6 +16,7 @@
 
 #include "app/widgets/Widget.h"
 #include "scene/host/AnimationCore.h"
+#include "scene/host/StillPicture.h"
 #include "scene/model/InterListener.h"
 
 namespace Orvo {
@@ -34,6 +35,9 @@ class cMenu : public Widget, public AnimationCore, public InterListener {
   // unless its picture stays as drawn.
   void UpdateAll(ModalFlags* flags) override;
   void SettleChanges() override;
+  // The scene's answer; a subclass with updates of its own cannot tell
+  // unless it says otherwise.
+  int32_t UpdatesUntilChange() const override;
   void Draw(Graphics* g) override;
   void KeyChar(wchar_t character) override;
   void KeyDown(int32_t key) override;
@@ -62,8 +66,7 @@ class cMenu : public Widget, public AnimationCore, public InterListener {
   bool mRootWasVisible = false;
   bool mUpdated = false;
   bool mUpdatedSinceSettled = false;
-  bool mSignatureKnown = false;
-  uint64_t mSignature = 0;
+  StillPicture mStill;
 };
 
 }  // namespace Orvo

@@ -254,6 +254,15 @@ void SceneObject::Draw(Graphics& /*g*/) {}
 
 bool SceneObject::HasSideEffectFreeDraw() const { return typeid(*this) == typeid(SceneObject); }
 
+int32_t SceneObject::UpdatesUntilChange() const {
+  return typeid(*this) == typeid(SceneObject) ? BaseUpdatesUntilChange() : kChangeUnknown;
+}
+
+int32_t SceneObject::BaseUpdatesUntilChange() const {
+  if (mPlayer.IsRunning() || mCurrentEffect != nullptr || mTransformDirty) return kChangeNext;
+  return kNoChangeDue;
+}
+
 void SceneObject::OnGameLoaded() { LoadState(); }
 
 void SceneObject::OnGameSaving() { SaveState(); }

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/widgets/ChangeDue.h"
 #include "core/math/Matrix3x3.h"
 #include "render/image/RgbaColor.h"
 #include "scene/animation/SceneAnimation.h"
@@ -92,6 +93,15 @@ class SceneObject : public SceneObjectPlayerListener, public ilist_node_d {
   virtual bool HasSideEffectFreeDraw() const;
   // The same for the whole subtree DrawTree would walk.
   bool IsTreeDrawSideEffectFree() const;
+  // How many more updates leave this object's picture as it is when no
+  // input comes (app/widgets/ChangeDue.h). As above, each class answers for
+  // itself alone; one that has not looked at its own update cannot tell.
+  virtual int32_t UpdatesUntilChange() const;
+  // The same for the whole subtree UpdateTree would walk.
+  int32_t UpdatesUntilChangeTree() const;
+  // What SceneObject::Update may change: a playing animation, a running
+  // effect, a moved transform change the picture at the next update.
+  int32_t BaseUpdatesUntilChange() const;
   virtual void OnInit() {}
   virtual void LoadState() {}
   virtual void SaveState() {}

@@ -193,6 +193,16 @@ bool SceneObject::IsTreeDrawSideEffectFree() const {
   return !AnyChild(*this, [](SceneObject* c) { return !c->IsTreeDrawSideEffectFree(); });
 }
 
+int32_t SceneObject::UpdatesUntilChangeTree() const {
+  // As UpdateTree walks: a hidden mini-game rests with its subtree.
+  if (IsMiniGame() && !mEffectiveVisible) return kNoChangeDue;
+  int32_t due = UpdatesUntilChange();
+  for (const SceneObject* c = FirstChild(); c != nullptr && due != kChangeNext; c = c->NextSibling()) {
+    due = SoonerChange(due, c->UpdatesUntilChangeTree());
+  }
+  return due;
+}
+
 // ---- Input -------------------------------------------------------------------
 
 bool SceneObject::DispatchMouseDown(int32_t x, int32_t y, int32_t clickCount) {

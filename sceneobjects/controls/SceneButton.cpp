@@ -94,6 +94,11 @@ void SceneButton::Update(float dt) {
 
 bool SceneButton::HasSideEffectFreeDraw() const { return typeid(*this) == typeid(SceneButton); }
 
+int32_t SceneButton::UpdatesUntilChange() const {
+  if (typeid(*this) != typeid(SceneButton)) return kChangeUnknown;
+  return mFadeAlpha != 0 ? kChangeNext : BaseUpdatesUntilChange();
+}
+
 void SceneButton::Draw(Graphics& g) {
   if (!mEffectiveVisible) return;
   ObjectDrawState state(g, mDrawMode, mEffectiveColor, true);

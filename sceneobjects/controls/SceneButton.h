@@ -28,6 +28,8 @@ class SceneButton : public SceneSprite {
   void Update(float dt) override;
   void Draw(Graphics& g) override;
   bool HasSideEffectFreeDraw() const override;
+  // While the last state's picture fades out, every update.
+  int32_t UpdatesUntilChange() const override;
   // The state cells from the image's number of columns.
   void OnInit() override;
   void MouseMove(int32_t x, int32_t y) override;

@@ -2,6 +2,8 @@
 
 #include "sceneobjects/controls/SceneCheckBox.h"
 
+#include <typeinfo>
+
 #include "render/graphics/Graphics.h"
 #include "scene/model/InterListener.h"
 #include "sceneobjects/controls/ControlCells.h"
@@ -52,6 +54,13 @@ void SceneCheckBox::FireToggle() {
 void SceneCheckBox::Update(float dt) {
   SceneSprite::Update(dt);
   mFadeAlpha = StepCrossFade(mFadeAlpha);
+}
+
+bool SceneCheckBox::HasSideEffectFreeDraw() const { return typeid(*this) == typeid(SceneCheckBox); }
+
+int32_t SceneCheckBox::UpdatesUntilChange() const {
+  if (typeid(*this) != typeid(SceneCheckBox)) return kChangeUnknown;
+  return mFadeAlpha != 0 ? kChangeNext : BaseUpdatesUntilChange();
 }
 
 void SceneCheckBox::Draw(Graphics& g) {

@@ -22,6 +22,9 @@ class SceneCheckBox : public SceneSprite {
   bool SetAttribute(const std::string& name, const std::string& value) override;
   void Update(float dt) override;
   void Draw(Graphics& g) override;
+  bool HasSideEffectFreeDraw() const override;
+  // While the last state's picture fades out, every update.
+  int32_t UpdatesUntilChange() const override;
   void OnInit() override;
   bool MouseDown(int32_t x, int32_t y, int32_t clickCount) override;
   bool MouseUp(int32_t x, int32_t y, int32_t clickCount) override;

@@ -3,6 +3,7 @@
 
 #include "sceneobjects/controls/SceneEdit.h"
 
+#include <typeinfo>
 #include <algorithm>
 
 #include "render/font/Font.h"
@@ -164,6 +165,26 @@ void SceneEdit::Update(float dt) {
     mCaretShown = !mCaretShown;
     mBlinkCountdown = mBlinkPeriod;
   }
+}
+
+bool SceneEdit::HasSideEffectFreeDraw() const { return typeid(*this) == typeid(SceneEdit); }
+
+int32_t SceneEdit::UpdatesUntilChange() const {
+  if (typeid(*this) != typeid(SceneEdit)) return kChangeUnknown;
+  const int32_t base = BaseUpdatesUntilChange();
+  if (mBlinkCountdown == 0.0f || mBlinkPeriod == 0.0f) return base;
+  // A step that never brings the countdown down never blinks.
+  if (!(mBlinkStep > 0.0f)) return base;
+  // Counted with Update's own arithmetic, so a step that does not divide
+  // the period lands where the update lands.
+  constexpr int32_t kLongestCount = 1 << 20;
+  int32_t still = 0;
+  float countdown = std::max(mBlinkCountdown - mBlinkStep, 0.0f);
+  while (countdown != 0.0f && still < kLongestCount) {
+    ++still;
+    countdown = std::max(countdown - mBlinkStep, 0.0f);
+  }
+  return SoonerChange(base, still);
 }
 
 void SceneEdit::Draw(Graphics& g) {

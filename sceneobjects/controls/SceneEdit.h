@@ -39,6 +39,9 @@ class SceneEdit : public SceneSprite {
   // Blinks the caret.
   void Update(float dt) override;
   void Draw(Graphics& g) override;
+  bool HasSideEffectFreeDraw() const override;
+  // The updates left before the caret's next blink.
+  int32_t UpdatesUntilChange() const override;
   // The caret is as high as the quad.
   void OnInit() override;
   void MouseMove(int32_t x, int32_t y) override;

@@ -102,6 +102,10 @@ bool SceneProgress::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/
 
 bool SceneProgress::HasSideEffectFreeDraw() const { return typeid(*this) == typeid(SceneProgress); }
 
+int32_t SceneProgress::UpdatesUntilChange() const {
+  return typeid(*this) == typeid(SceneProgress) ? BaseUpdatesUntilChange() : kChangeUnknown;
+}
+
 void SceneProgress::Draw(Graphics& g) {
   SceneSprite::Draw(g);
   if (mKnob == nullptr) return;

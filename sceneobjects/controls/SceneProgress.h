@@ -21,6 +21,7 @@ class SceneProgress : public SceneSprite {
   // The bar, then the knob upright and unscaled at the value's position.
   void Draw(Graphics& g) override;
   bool HasSideEffectFreeDraw() const override;
+  int32_t UpdatesUntilChange() const override;
   // The knob area: the quad widened by half the knob, and as high as it.
   void OnInit() override;
   void MouseMove(int32_t x, int32_t y) override;

@@ -2,6 +2,8 @@
 
 #include "sceneobjects/controls/SceneTextList.h"
 
+#include <typeinfo>
+
 #include "render/font/Font.h"
 #include "render/graphics/Graphics.h"
 #include "scene/model/InterListener.h"
@@ -105,6 +107,12 @@ bool SceneTextList::MouseDown(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount
   if (mSelected < 0) return false;
   if (mInterListener != nullptr) mInterListener->OnListSelect(mId, GetSelectedText());
   return true;
+}
+
+bool SceneTextList::HasSideEffectFreeDraw() const { return typeid(*this) == typeid(SceneTextList); }
+
+int32_t SceneTextList::UpdatesUntilChange() const {
+  return typeid(*this) == typeid(SceneTextList) ? BaseUpdatesUntilChange() : kChangeUnknown;
 }
 
 void SceneTextList::Draw(Graphics& g) {

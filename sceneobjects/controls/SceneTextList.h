@@ -27,6 +27,8 @@ class SceneTextList : public ScenePolygon {
   // Binds the font; the line height is its height.
   void ResolveResources() override;
   void Draw(Graphics& g) override;
+  bool HasSideEffectFreeDraw() const override;
+  int32_t UpdatesUntilChange() const override;
   // The hover and selection colours.
   void OnInit() override;
   void MouseMove(int32_t x, int32_t y) override;

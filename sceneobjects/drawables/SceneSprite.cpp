@@ -130,6 +130,10 @@ void SceneSprite::ApplyKey(const SceneObjectKey* key) {
 
 bool SceneSprite::HasSideEffectFreeDraw() const { return typeid(*this) == typeid(SceneSprite); }
 
+int32_t SceneSprite::UpdatesUntilChange() const {
+  return typeid(*this) == typeid(SceneSprite) ? BaseUpdatesUntilChange() : kChangeUnknown;
+}
+
 void SceneSprite::Draw(Graphics& g) {
   if (mImage == nullptr || IsEmpty(mSourceRect)) return;
   ObjectDrawState state(g, mDrawMode, mEffectiveColor, true);

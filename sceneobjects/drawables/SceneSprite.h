@@ -37,6 +37,7 @@ class SceneSprite : public ScenePolygon {
   void ResolveResources() override;
   void Draw(Graphics& g) override;
   bool HasSideEffectFreeDraw() const override;
+  int32_t UpdatesUntilChange() const override;
   bool HitTest(int32_t x, int32_t y) override;
   bool GetRandomPoint(ScenePoint* point) override;
   SceneObject* Clone(const std::string& newId, SceneObject* newParent) override;

@@ -3,6 +3,7 @@
 
 #include "sceneobjects/drawables/SceneText.h"
 
+#include <typeinfo>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -135,6 +136,13 @@ std::wstring SceneText::ShownText() const {
   if (mLength < 0) return mText.substr(static_cast<size_t>(begin));
   const int64_t shown = std::min<int64_t>(mLength, std::max<int64_t>(count - mBeginIndex, 0));
   return mText.substr(static_cast<size_t>(begin), static_cast<size_t>(shown));
+}
+
+// The wrapped lines it keeps are only a cache of what the text measures.
+bool SceneText::HasSideEffectFreeDraw() const { return typeid(*this) == typeid(SceneText); }
+
+int32_t SceneText::UpdatesUntilChange() const {
+  return typeid(*this) == typeid(SceneText) ? BaseUpdatesUntilChange() : kChangeUnknown;
 }
 
 void SceneText::Draw(Graphics& g) {

@@ -29,6 +29,8 @@ class SceneText : public ScenePolygon {
   // Binds the font by name, every time.
   void ResolveResources() override;
   void Draw(Graphics& g) override;
+  bool HasSideEffectFreeDraw() const override;
+  int32_t UpdatesUntilChange() const override;
   // Remembers the first key's quad and places the text vertically.
   void OnInit() override;
   SceneObject* Clone(const std::string& newId, SceneObject* newParent) override;

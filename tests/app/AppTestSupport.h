@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppBase.h"
 #include "platform/system/FakeClock.h"
@@ -31,14 +33,22 @@ class LoopApp : public Orvo::OrvoAppBase {
   }
   void PresentScreen(const Orvo::IntRect* rect) override {
     ++mPresents;
+    mPresentedAt.push_back(mUpdateCount);
     // A present that waits for the display's refresh takes this long.
     if (mClock != nullptr) mClock->Advance(mPresentCostMs);
     Orvo::OrvoAppBase::PresentScreen(rect);
   }
   void PreShutdown() override { ++mPreShutdownCalls; }
+  void RestUntilWoken(uint32_t ms) override {
+    mLongestRestMs = std::max(mLongestRestMs, ms);
+    Orvo::OrvoAppBase::RestUntilWoken(ms);
+  }
 
   std::string mLog;
   int mPresents = 0;
+  // The update count at each present, and the longest rest asked for.
+  std::vector<int32_t> mPresentedAt;
+  uint32_t mLongestRestMs = 0;
   int mPreShutdownCalls = 0;
   std::function<void()> mOnNextUpdate;
   platform::FakeClock* mClock = nullptr;

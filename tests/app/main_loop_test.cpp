@@ -3,8 +3,10 @@
 // an unchanged screen, the too-fast test, and shutting down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/widgets/Widget.h"
 #include "app/widgets/WidgetManager.h"
@@ -157,7 +159,16 @@ TEST_F(LoopTest, DeferredDeletesAtNestedDepths) {
   EXPECT_EQ(a, 1);
 }
 
+// Draws nothing new, but cannot tell when it will: the loop looks again
+// within its usual rest.
+class UnsureWidget : public Widget {
+ public:
+  void Update() override { Widget::Update(); }
+};
+
 TEST_F(LoopTest, UnchangedScreenIsPresentedOnceASecond) {
+  UnsureWidget unsure;
+  mApp->mWidgetManager->AddChild(&unsure);
   mApp->mLoadingCompleted = true;
   mApp->ResetElapsedTime();
   const uint32_t start = mClock.TickMs();
@@ -165,6 +176,7 @@ TEST_F(LoopTest, UnchangedScreenIsPresentedOnceASecond) {
   EXPECT_GE(mApp->mPresents, 4);
   EXPECT_LE(mApp->mPresents, 5);
   EXPECT_GE(mApp->mUpdateCount, 490) << "updates go on at 10 ms";
+  mApp->mWidgetManager->RemoveChild(&unsure);
 }
 
 // Marks itself dirty on every update, so that every draw presents.
@@ -216,7 +228,8 @@ TEST_F(LoopTest, QuietScreenRestsInLongWaitsAndRunsEveryUpdate) {
     Reset();
     AlwaysDirty widget;
     widget.Resize(0, 0, 10, 10);
-    if (c.dirtyEveryUpdate) mApp->mWidgetManager->AddChild(&widget);
+    UnsureWidget unsure;
+    mApp->mWidgetManager->AddChild(c.dirtyEveryUpdate ? static_cast<Widget*>(&widget) : &unsure);
     mApp->mLoadingCompleted = true;
     mApp->ResetElapsedTime();
     const uint32_t start = mClock.TickMs();
@@ -231,7 +244,7 @@ TEST_F(LoopTest, QuietScreenRestsInLongWaitsAndRunsEveryUpdate) {
       EXPECT_EQ(mApp->mRestCount, 0) << c.name;
       EXPECT_GE(mApp->mSleepCount, 400) << c.name;
     }
-    if (c.dirtyEveryUpdate) mApp->mWidgetManager->RemoveChild(&widget);
+    mApp->mWidgetManager->RemoveChild(c.dirtyEveryUpdate ? static_cast<Widget*>(&widget) : &unsure);
   }
 }
 
@@ -239,6 +252,8 @@ TEST_F(LoopTest, UpdatesARestOwesRunInOnePass) {
   // Woken from a rest, a quiet screen runs what it owes without a pass (and
   // a pump of the window) per update: one update a pass, and the pass that
   // ends its step, would be two passes an update.
+  UnsureWidget unsure;
+  mApp->mWidgetManager->AddChild(&unsure);
   mApp->mLoadingCompleted = true;
   mApp->ResetElapsedTime();
   for (int i = 0; i < 10000 && mApp->mRestCount == 0; ++i) mApp->PumpAndStep(nullptr);
@@ -257,6 +272,7 @@ TEST_F(LoopTest, UpdatesARestOwesRunInOnePass) {
   EXPECT_LE(passes, ran) << passes << " passes";
   // A burst keeps the cap on updates between draws.
   EXPECT_EQ(mApp->mLog.find("UUUUUUUUUU", logStart), std::string::npos) << mApp->mLog.substr(logStart, 80);
+  mApp->mWidgetManager->RemoveChild(&unsure);
 }
 
 TEST_F(LoopTest, ChangingScreenDrawsAtMostAtTheRefreshRate) {
@@ -316,6 +332,111 @@ TEST_F(LoopTest, AHandledMessageEndsTheRest) {
   RunUntilItSleeps(*mApp, mClock);
   EXPECT_EQ(mApp->mRestCount, rests) << "back to waiting a step at a time";
   EXPECT_LE(mClock.SleptMs() - slept, static_cast<uint64_t>(mApp->mFrameTime));
+}
+
+// Changes its picture every `period` updates, and tells beforehand how many
+// updates are left before the next change unless it is told not to.
+class Blinker : public Widget {
+ public:
+  Blinker(int32_t period, bool tells, const LoopApp& app, platform::FakeClock& clock)
+      : mPeriod(period), mTells(tells), mApp(app), mClock(clock) {}
+  void Update() override {
+    Widget::Update();
+    if (++mUpdates % mPeriod != 0) return;
+    MarkDirty();
+    mChanges.push_back({mApp.mUpdateCount, mClock.TickMs()});
+  }
+  int32_t UpdatesUntilChange() const override {
+    return mTells ? mPeriod - 1 - mUpdates % mPeriod : kChangeUnknown;
+  }
+
+  struct Change {
+    int32_t update;
+    uint32_t tick;
+  };
+  std::vector<Change> mChanges;
+
+ private:
+  int32_t mPeriod;
+  bool mTells;
+  int32_t mUpdates = 0;
+  const LoopApp& mApp;
+  platform::FakeClock& mClock;
+};
+
+// A widget that tells when it next changes lets the loop rest until that
+// update is due and no longer: each change is drawn before the next update
+// runs, within one step of its time, and every update still runs.
+TEST_F(LoopTest, AWidgetThatTellsItsNextChangeLetsTheLoopRestUntilItIsDue) {
+  const struct {
+    int32_t period;
+    bool tells;
+    uint32_t longestRestMs;
+  } cases[] = {
+      {7, true, 70},  // shorter than the usual rest: no longer than that
+      {50, true, 500},
+      {150, true, 1000},  // longer than the longest rest
+      {50, false, 100},   // cannot tell: the usual rest
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::to_string(c.period) + (c.tells ? " told" : " not told");
+    Reset();
+    Blinker blinker(c.period, c.tells, *mApp, mClock);
+    blinker.Resize(0, 0, 10, 10);
+    mApp->mWidgetManager->AddChild(&blinker);
+    mApp->mLoadingCompleted = true;
+    mApp->ResetElapsedTime();
+    const uint32_t start = mClock.TickMs();
+    while (mClock.TickMs() - start < 6000) mApp->PumpAndStep(nullptr);
+    // What the last rest owes runs before the loop waits again.
+    const int32_t due = static_cast<int32_t>((mClock.TickMs() - start) / 10);
+    RunUntilItSleeps(*mApp, mClock);
+    EXPECT_GE(mApp->mUpdateCount, due - 1) << name << ": every update runs";
+    EXPECT_LE(mApp->mUpdateCount, due) << name;
+
+    ASSERT_GE(blinker.mChanges.size(), 30u / static_cast<size_t>(c.period / 7 + 1)) << name;
+    for (const Blinker::Change& change : blinker.mChanges) {
+      const uint32_t dueTick = start + static_cast<uint32_t>(change.update) * 10;
+      EXPECT_LT(change.tick - dueTick, 10u) << name << ": change at update " << change.update << " ran late";
+      EXPECT_NE(std::find(mApp->mPresentedAt.begin(), mApp->mPresentedAt.end(), change.update),
+                mApp->mPresentedAt.end())
+          << name << ": change at update " << change.update << " drawn before the next update";
+    }
+    EXPECT_LE(mApp->mLongestRestMs, c.longestRestMs) << name;
+    if (c.tells && c.period * 10 > 100) {
+      EXPECT_GE(mApp->mLongestRestMs, std::min<uint32_t>(c.longestRestMs, 1000) - 10) << name << ": rests that long";
+      // Besides the first half second, about one wait per change and one a
+      // second for the present that comes anyway.
+      EXPECT_LE(mApp->mSleepCount, 50 + 2 * static_cast<int32_t>(blinker.mChanges.size()) + 8) << name;
+    }
+    mApp->mWidgetManager->RemoveChild(&blinker);
+  }
+}
+
+// Resting through announced changes draws the same frames as looking every
+// short rest: the same changes, drawn after the same updates.
+TEST_F(LoopTest, RestingUntilAnnouncedChangesDrawsTheSameFrames) {
+  std::vector<int32_t> drawn[2];
+  for (int told = 0; told < 2; ++told) {
+    Reset();
+    Blinker blinker(37, told == 1, *mApp, mClock);
+    blinker.Resize(0, 0, 10, 10);
+    mApp->mWidgetManager->AddChild(&blinker);
+    mApp->mLoadingCompleted = true;
+    mApp->ResetElapsedTime();
+    const uint32_t start = mClock.TickMs();
+    while (mApp->mUpdateCount < 1000 && mClock.TickMs() - start < 20000) mApp->PumpAndStep(nullptr);
+    RunUntilItSleeps(*mApp, mClock);
+    for (const Blinker::Change& change : blinker.mChanges) {
+      if (change.update > 1000) break;
+      EXPECT_NE(std::find(mApp->mPresentedAt.begin(), mApp->mPresentedAt.end(), change.update),
+                mApp->mPresentedAt.end())
+          << (told ? "told" : "not told") << ": change at update " << change.update << " drawn";
+      drawn[told].push_back(change.update);
+    }
+    mApp->mWidgetManager->RemoveChild(&blinker);
+  }
+  EXPECT_EQ(drawn[0], drawn[1]);
 }
 
 TEST_F(LoopTest, ShutdownFromAnotherThreadOnlyAsks) {

@@ -40,6 +40,7 @@ class BassMusicInterface : public MusicInterface {
   void SetVolume(double volume) override;
   void SetMusicAmplify(int songId, double amplification) override;
   void Update() override;
+  bool IsFading() override;
 
   // The song's current volume (0 for an unknown id).
   double GetSongVolume(int songId) const;

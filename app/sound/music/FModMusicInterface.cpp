@@ -247,4 +247,11 @@ double FModMusicInterface::GetSongVolume(int songId) const {
   return it == mSongs.end() ? 0.0 : it->second.fade.volume;
 }
 
+bool FModMusicInterface::IsFading() {
+  for (const auto& [id, song] : mSongs) {
+    if (song.fade.fadeStep != 0.0) return true;
+  }
+  return false;
+}
+
 }  // namespace Orvo

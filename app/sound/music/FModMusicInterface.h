@@ -34,6 +34,7 @@ class FModMusicInterface : public MusicInterface {
   bool IsPlaying(int songId) override;
   void SetVolume(double volume) override;
   void Update() override;
+  bool IsFading() override;
 
   virtual bool LoadSampleWithIntro(int songId, const std::string& introName, const std::string& loopName, bool loop);
   // name without extension.

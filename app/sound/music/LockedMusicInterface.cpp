@@ -105,4 +105,9 @@ void LockedMusicInterface::Update() {
   mInner->Update();
 }
 
+bool LockedMusicInterface::IsFading() {
+  std::lock_guard<std::mutex> hold(mLock);
+  return mInner->IsFading();
+}
+
 }  // namespace Orvo

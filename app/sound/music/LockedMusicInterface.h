@@ -37,6 +37,7 @@ class LockedMusicInterface : public MusicInterface {
   void SetVolume(double volume) override;
   void SetMusicAmplify(int songId, double amplification) override;
   void Update() override;
+  bool IsFading() override;
 
   MusicInterface* GetInner() const { return mInner.get(); }
 

@@ -35,6 +35,9 @@ class MusicInterface {
   virtual void SetVolume(double /*volume*/) {}
   virtual void SetMusicAmplify(int /*songId*/, double /*amplification*/) {}
   virtual void Update() {}
+  // Whether a song's volume is on its way somewhere: its fade steps with
+  // every update, so the main loop keeps its pace instead of resting.
+  virtual bool IsFading() { return false; }
 };
 
 // The volume and fade state every song keeps.

@@ -115,8 +115,8 @@ TEST_F(LoadingScreenTest, ASceneWithoutItsObjectsStillBecomesReadyAndContinues) 
 // The screen stands still between loading steps: an update marks it dirty
 // only when drawing it again would give another picture, whether the change
 // came from the scene, the screen's own update or a picture's pixels. A scene
-// holding an object whose class has not vouched for its drawing is drawn
-// after every update.
+// holding an object whose class has not vouched for its drawing (or whose
+// drawing the signature cannot see) is drawn after every update.
 TEST_F(LoadingScreenTest, AnUpdateMarksTheScreenDirtyOnlyWhenItsPictureChanges) {
   MemoryImage picture;
   picture.Create(8, 8);
@@ -156,13 +156,17 @@ TEST_F(LoadingScreenTest, AnUpdateMarksTheScreenDirtyOnlyWhenItsPictureChanges) 
   EXPECT_EQ(dirtyUpdates(screen), 1) << "a script hid the button";
   manager.RemoveChild(&screen);
 
-  // Text has not vouched for its drawing; a polygon is filled by the 3D
-  // path alone, out of the signature's sight.
-  for (const char* scene : {"loading_text", "loading_polygon"}) {
-    CLoadingMenuGame other(scene, "Loading", &status);
-    manager.AddChild(&other);
-    EXPECT_EQ(dirtyUpdates(other), 10) << scene;
-    manager.RemoveChild(&other);
+  // Text keeps nothing of its drawing but its measured lines; a polygon is
+  // filled by the 3D path alone, out of the signature's sight.
+  const struct {
+    const char* scene;
+    int stillAfter;
+  } others[] = {{"loading_text", 1}, {"loading_polygon", 10}};
+  for (const auto& other : others) {
+    CLoadingMenuGame screen2(other.scene, "Loading", &status);
+    manager.AddChild(&screen2);
+    EXPECT_EQ(dirtyUpdates(screen2), other.stillAfter) << other.scene;
+    manager.RemoveChild(&screen2);
   }
 }
 
