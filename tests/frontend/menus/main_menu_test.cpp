@@ -202,6 +202,75 @@ TEST_F(MainMenuTest, ThePlayerNameDialogOpensOnceAndOnlyAfterTheScreenFade) {
   EXPECT_TRUE(host.killed.empty());
 }
 
+// Whether one update marks any widget dirty, and what the widgets told of
+// their next change before it.
+struct UpdateSeen {
+  int32_t told;
+  bool dirty;
+};
+
+UpdateSeen RunOneUpdate(TestDialogHost& host) {
+  const int32_t told = host.manager.UpdatesUntilChangeAll();
+  host.manager.mDirty = false;
+  for (Widget* widget : host.manager.mWidgets) widget->mDirty = false;
+  host.manager.UpdateFrame();
+  host.EndUpdate();
+  // The screen and the dialogs tell before a draw pass whether their
+  // picture changed.
+  host.manager.SettleChanges();
+  return {told, host.manager.mDirty};
+}
+
+// Standing still, the menu and the name dialog over it are not marked dirty,
+// and what they tell of their next change is true: an update they said
+// leaves the picture as it is marks nothing dirty. Only the caret blinks,
+// and they tell it: half a second counted down in float steps of 0.01 takes
+// 51 updates.
+TEST_F(MainMenuTest, AStillMenuAndItsNameDialogAreNotDirtyAndTellTheirNextChangeTruly) {
+  const struct {
+    const char* name;
+    bool withPlayer;  // without one, the name dialog opens over the menu
+    int32_t period;   // updates between changes once still; 0: none
+  } cases[] = {{"menu", true, 0}, {"name dialog", false, 51}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gProfileStore = ProfileStore();
+    gProfileStore.Load(ProfileStore::kFileName);
+    if (c.withPlayer) AddPlayer(u"Anna");
+    auto menu = MakeMenu();
+    host.manager.AddChild(menu.get());
+    std::vector<int> changes;
+    for (int update = 0; update < 400; ++update) {
+      const UpdateSeen seen = RunOneUpdate(host);
+      if (seen.told != kChangeNext && seen.told != kChangeUnknown) {
+        EXPECT_FALSE(seen.dirty) << "update " << update << " changed the picture, " << seen.told << " told";
+      }
+      if (update >= 100) {
+        EXPECT_NE(seen.told, kChangeUnknown) << "update " << update;
+        if (seen.dirty) changes.push_back(update);
+      }
+    }
+    if (c.period == 0) {
+      EXPECT_TRUE(changes.empty()) << changes.size() << " changes, the first at " << changes[0];
+      EXPECT_EQ(host.manager.UpdatesUntilChangeAll(), kNoChangeDue);
+    } else {
+      ASSERT_GE(changes.size(), 5u);
+      for (size_t i = 1; i < changes.size(); ++i) EXPECT_EQ(changes[i] - changes[i - 1], c.period) << i;
+      EXPECT_GT(host.manager.UpdatesUntilChangeAll(), 0);
+    }
+    // A hovered entry's sparkles twinkle: the next update may change it.
+    if (c.withPlayer) {
+      const FloatPoint centre = Entry(*menu, "play").mItem->GetWorldOrigin();
+      menu->MouseMove(static_cast<int32_t>(centre.mX), static_cast<int32_t>(centre.mY));
+      RunOneUpdate(host);
+      EXPECT_EQ(host.manager.UpdatesUntilChangeAll(), kChangeNext);
+    }
+    for (int32_t id : host.OpenIds()) host.KillDialogById(id);
+    host.EndUpdate();
+    host.manager.RemoveChild(menu.get());
+  }
+}
+
 // What the player is shown.
 class MessageCatcher : public FrontEndServices {
  public:

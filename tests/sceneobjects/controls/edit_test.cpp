@@ -224,6 +224,44 @@ TEST(EditBlink, HalfASecondShownHalfASecondHidden) {
   EXPECT_FLOAT_EQ(e.mBlinkCountdown, 0.5f);
 }
 
+// The field tells how many updates leave the caret as it is: exactly the
+// updates before the next flip, for steps that divide the period and steps
+// that do not, and nothing due when it does not blink.
+TEST(EditBlink, TheCaretTellsExactlyWhenItFlipsNext) {
+  const struct {
+    float period;
+    float step;
+  } cases[] = {{0.5f, 0.01f}, {0.25f, 0.01f}, {0.5f, 0.03f}, {0.1f, 0.1f}, {1.0f, 0.007f}};
+  for (const auto& c : cases) {
+    EditBench bench;
+    SceneEdit& e = *bench.edit;
+    e.mBlinkPeriod = c.period;
+    e.mBlinkCountdown = c.period;
+    e.mBlinkStep = c.step;
+    // The first update places the field: it may change the picture.
+    EXPECT_EQ(e.UpdatesUntilChange(), kChangeNext);
+    e.Update(0.01f);
+    e.mBlinkCountdown = c.period;
+    int flips = 0;
+    for (int update = 0; update < 400; ++update) {
+      const int32_t told = e.UpdatesUntilChange();
+      ASSERT_GE(told, 0) << c.period << "/" << c.step;
+      // Told n: n updates keep the caret, the one after flips it.
+      for (int32_t i = 0; i <= told; ++i, ++update) {
+        const bool before = e.mCaretShown;
+        e.Update(0.01f);
+        ASSERT_EQ(e.mCaretShown != before, i == told) << c.period << "/" << c.step << " update " << update;
+      }
+      ++flips;
+    }
+    EXPECT_GT(flips, 2) << c.period << "/" << c.step;
+  }
+  EditBench still;
+  still.edit->mBlinkPeriod = 0.0f;
+  still.edit->Update(0.01f);
+  EXPECT_EQ(still.edit->UpdatesUntilChange(), kNoChangeDue);
+}
+
 TEST(EditAttributes, TextIsATextKeyAndTheCaretIsAsHighAsTheBox) {
   TextTableFake texts;
   texts.texts["name_default"] = L"Player";
