@@ -68,6 +68,7 @@ void cDialog::DropOwnerHover() {
   std::vector<SceneObject*> holders;
   CollectHoverHolders(mOwner->GetRoot(), &holders);
   for (SceneObject* holder : holders) holder->MouseMove(-100, -100);
+  mOwner->DropHover();
 }
 
 void cDialog::Close() {

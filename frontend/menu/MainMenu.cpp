@@ -81,6 +81,13 @@ void CMainMenu::UpdateHover(int32_t x, int32_t y) {
   entry->mHovered = true;
 }
 
+void CMainMenu::DropHover() {
+  if (mHovered == nullptr) return;
+  if (mHovered == mPressed) mHovered->Release();
+  mHovered->mHovered = false;
+  mHovered = nullptr;
+}
+
 void CMainMenu::MouseMove(int32_t x, int32_t y) {
   cMenu::MouseMove(x, y);
   UpdateHover(x, y);

@@ -48,6 +48,9 @@ class CMainMenu : public cMenu {
   // The entries and "btnProfile" open their dialogs; nothing without a
   // current player.
   void OnButtonClick(const std::string& name) override;
+  // The entry under the pointer lets go: its highlight fades and its
+  // sparkles stop under the dialog instead of twinkling unseen.
+  void DropHover() override;
 
   // "HelloText" shows the current player's name; nothing without a player
   // or without the text.

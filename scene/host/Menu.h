@@ -50,6 +50,9 @@ class cMenu : public Widget, public AnimationCore, public InterListener {
 
   // Every object of the scene learns which button was pressed.
   void OnButtonClick(const std::string& name) override;
+  // A dialog over the screen takes the pointer: what the screen highlights
+  // by itself (not through its scene's controls) lets go. Nothing here.
+  virtual void DropHover() {}
 
  protected:
   // Whether Draw draws the scene and nothing else: only then can the

@@ -329,5 +329,27 @@ TEST_F(MainMenuTest, ADialogTakesTheHoverFromTheMenusControls) {
   EXPECT_EQ(menu->GetRoot()->mHoverChild, nullptr);
 }
 
+// The entry clicked lets go of its highlight under the dialog it opened: it
+// fades, and its sparkles stop instead of twinkling unseen behind the panel.
+TEST_F(MainMenuTest, ADialogTakesTheHoverFromTheEntryThatOpenedIt) {
+  AddPlayer(u"Anna");
+  auto menu = MakeMenu();
+  const FloatPoint centre = Entry(*menu, "options").mItem->GetWorldOrigin();
+  const int32_t x = static_cast<int32_t>(centre.mX);
+  const int32_t y = static_cast<int32_t>(centre.mY);
+  menu->MouseMove(x, y);
+  for (int i = 0; i < 110; ++i) menu->Update();
+  ASSERT_EQ(HighlightAlpha(*menu, "options"), 255);
+  menu->MouseDown(x, y, 1);
+  menu->MouseUp(x, y, 1);
+  ASSERT_EQ(host.OpenIds(), std::vector<int32_t>{kDialogOptions});
+  EXPECT_EQ(menu->mHovered, nullptr);
+  for (int i = 0; i < 110; ++i) menu->Update();
+  EXPECT_EQ(HighlightAlpha(*menu, "options"), 0);
+  EXPECT_FALSE(Entry(*menu, "options").mAnim->mPlayer.IsRunning());
+  EXPECT_FLOAT_EQ(HighlightPosition(*menu, "options").mX, 0.0f) << "released";
+  EXPECT_FLOAT_EQ(HighlightPosition(*menu, "options").mY, 0.0f) << "released";
+}
+
 }  // namespace
 }  // namespace Orvo::menus_test
