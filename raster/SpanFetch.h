@@ -99,6 +99,20 @@ struct SpanTexture {
   int64_t rows;
 };
 
+#if SILVA_RASTER_QUADS
+// Calls loop(step), step(pixels, texels) being the vector step the shade
+// takes on every vector of this span: a shade whose step depends on its span
+// alone decides once here instead of once a vector.
+template <class Shade, class Loop>
+SILVA_RASTER_INLINE void WithVectorStep(Shade& shade, Loop loop) {
+  if constexpr (requires { shade.WithVectorStep(loop); }) {
+    shade.WithVectorStep(loop);
+  } else {
+    loop([&shade](uint32_t* pixels, Quad texels) SILVA_RASTER_LAMBDA { shade.PixelVector(pixels, texels); });
+  }
+}
+#endif
+
 // Texels one to one with pixels along one texture row, all inside: the
 // pixels take source[0 .. length - 1] in turn.
 template <class Pixel, class Shade>
@@ -118,7 +132,9 @@ SILVA_RASTER_INLINE void StraightRow(Pixel* run, const uint32_t* source, int32_t
       Lanes::StoreFirst(run, LoadQuad(pixels), head);
       k = head;
     }
-    for (; k + kQuadPixels <= length; k += kQuadPixels) shade.PixelVector(run + k, LoadQuad(source + k));
+    WithVectorStep(shade, [&](auto step) SILVA_RASTER_LAMBDA {
+      for (; k + kQuadPixels <= length; k += kQuadPixels) step(run + k, LoadQuad(source + k));
+    });
     if (k < length) {
       // The last pixels through a padded vector; the padding texels are
       // clear, so their lanes change nothing, and they are not stored.
@@ -135,48 +151,31 @@ SILVA_RASTER_INLINE void StraightRow(Pixel* run, const uint32_t* source, int32_t
 }
 
 #if SILVA_RASTER_QUADS
-// Calls loop(step), step(pixels, texels) being the vector step the shade
-// takes on every vector of this span: a shade whose step depends on its span
-// alone decides once here instead of once a vector.
-template <class Shade, class Loop>
-SILVA_RASTER_INLINE void WithVectorStep(Shade& shade, Loop loop) {
-  if constexpr (requires { shade.WithVectorStep(loop); }) {
-    shade.WithVectorStep(loop);
-  } else {
-    loop([&shade](uint32_t* pixels, Quad texels) SILVA_RASTER_LAMBDA { shade.PixelVector(pixels, texels); });
-  }
-}
-
-// The pixels k from the run's start at which a vector may take the
-// neighbour form: at most one column a pixel on, and the kQuadPixels texels
-// from pixel k's column on inside the row of width texels.
-inline int64_t NeighbourPixels(uint32_t u, uint32_t du, int64_t width) {
-  if (du > 0x10000u) return 0;
-  const int64_t room = ((width - (kQuadPixels - 1)) << 16) - static_cast<int64_t>(u);
-  if (room <= 0) return 0;
-  return du == 0 ? INT32_MAX : (room + du - 1) / du;
-}
-
 // Pixels along one texture row of width texels, all inside, pixel k taking
 // the column (u + k × du) >> 16: the columns are picked a vector at a time,
-// the last few through a padded vector as StraightRow's are.
+// the last few through a padded vector as StraightRow's are. At most one
+// column a pixel on (a picture stretched), every vector's texels are among
+// kQuadPixels neighbours of the row, read with one load.
 template <class Pixel, class Shade>
 SILVA_RASTER_INLINE void ScaledRow(Pixel* run, const uint32_t* row, uint32_t u, uint32_t du, int32_t length,
                                    int64_t width, Shade& shade) {
   Lanes::Columns columns = Lanes::StartColumns(u, du);
-  const int64_t neighbours = Lanes::kNeighbourColumns ? NeighbourPixels(u, du, width) : 0;
+  const bool neighbours = Lanes::kNeighbourColumns && du <= 0x10000u && width >= kQuadPixels;
+  const uint32_t lastWindow = neighbours ? static_cast<uint32_t>(width - kQuadPixels) : 0u;
   WithVectorStep(shade, [&](auto step) SILVA_RASTER_LAMBDA {
     int32_t k = 0;
-    if constexpr (Lanes::kNeighbourColumns) {
-      const int64_t end = std::min<int64_t>(length - (kQuadPixels - 1), neighbours);
-      for (; k < end; k += kQuadPixels) step(run + k, Lanes::NeighbourNext(row, columns));
+    if (neighbours) {
+      for (; k + kQuadPixels <= length; k += kQuadPixels) step(run + k, Lanes::NeighbourNext(row, columns, lastWindow));
+    } else {
+      for (; k + kQuadPixels <= length; k += kQuadPixels) step(run + k, Lanes::GatherNext(row, columns));
     }
-    for (; k + kQuadPixels <= length; k += kQuadPixels) step(run + k, Lanes::GatherNext(row, columns));
     if (k < length) {
+      // The padding texels are clear, so their lanes change nothing.
       const int32_t rest = length - k;
       alignas(32) uint32_t pixels[kQuadPixels];
       StoreQuad(pixels, Lanes::LoadFirst(run + k, rest));
-      step(pixels, Lanes::GatherFirst(row, columns, rest));
+      step(pixels, neighbours ? Lanes::And(Lanes::NeighbourNext(row, columns, lastWindow), Lanes::FirstMask(rest))
+                              : Lanes::GatherFirst(row, columns, rest));
       Lanes::StoreFirst(run + k, LoadQuad(pixels), rest);
     }
   });
