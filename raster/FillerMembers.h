@@ -359,6 +359,38 @@ struct TexturedMember {
         (void)color;
   }
 
+#if SILVA_RASTER_QUADS
+  static constexpr bool kScaledPairs = !Shade::kBilinear && HasQuads<Shade>::value;
+#else
+  static constexpr bool kScaledPairs = false;
+#endif
+
+  // Spans a and then b, b beginning where a ends, drawn as one stretched row
+  // (ScaledRowPair) where they fit it; false, with nothing drawn, otherwise.
+  SILVA_RASTER_SPAN static bool ScaledPair(Pixel* dest, int32_t countA, const SpanAttributes& startA,
+                                           const SpanAttributes& stepA, int32_t countB, const SpanAttributes& startB,
+                                           const SpanAttributes& stepB, const SpanTexture& texture,
+                                           const RasterColor& color) {
+#if SILVA_RASTER_QUADS
+    if constexpr (kScaledPairs) {
+      const uint32_t ua = startA.value[kAttrU], va = startA.value[kAttrV];
+      const uint32_t ub = startB.value[kAttrU], vb = startB.value[kAttrV];
+      if (!ScaledPairFits(texture, ua, va, stepA.value[kAttrU], stepA.value[kAttrV], countA, ub, vb,
+                          stepB.value[kAttrU], stepB.value[kAttrV], countB)) {
+        return false;
+      }
+      Shade shade(startA, stepA, color);
+      const uint32_t* row = texture.texture.bits + static_cast<uint32_t>(texture.texture.width) * (va >> 16);
+      ScaledRowPair(dest, row, ua, stepA.value[kAttrU], countA, ub, stepB.value[kAttrU], countB,
+                    texture.texture.width, shade);
+      return true;
+    }
+#endif
+    (void)dest, (void)countA, (void)startA, (void)stepA, (void)countB, (void)startB, (void)stepB, (void)texture,
+        (void)color;
+    return false;
+  }
+
   SILVA_RASTER_SPAN static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
                    const SpanTexture& texture, const RasterColor& color) {
     Shade shade(start, step, color);
@@ -401,6 +433,11 @@ struct GouraudMember {
   static constexpr bool kPairsGathered = false;
   static void SpanPair(Pixel*, int32_t, const SpanAttributes&, const SpanAttributes&, int32_t, const SpanAttributes&,
                        const SpanAttributes&, const Triangle&, const RasterColor&) {}
+  static constexpr bool kScaledPairs = false;
+  static bool ScaledPair(Pixel*, int32_t, const SpanAttributes&, const SpanAttributes&, int32_t,
+                         const SpanAttributes&, const SpanAttributes&, const Triangle&, const RasterColor&) {
+    return false;
+  }
 
   SILVA_RASTER_SPAN static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
                    const Triangle&, const RasterColor&) {

@@ -180,6 +180,67 @@ SILVA_RASTER_INLINE void ScaledRow(Pixel* run, const uint32_t* row, uint32_t u, 
     }
   });
 }
+
+// Two spans side by side along one texture row, a and then b, each inside
+// the row and at most one column a pixel on: the halves of a stretched
+// picture's row where their steppings pick a texel apart somewhere. Drawn as
+// one row of vectors, the vector where a ends taking each pixel's own texel,
+// which costs far less than two rows with their own ends.
+template <class Pixel, class Shade>
+SILVA_RASTER_INLINE void ScaledRowPair(Pixel* run, const uint32_t* row, uint32_t ua, uint32_t dua, int32_t na,
+                                       uint32_t ub, uint32_t dub, int32_t nb, int64_t width, Shade& shade) {
+  const uint32_t lastWindow = static_cast<uint32_t>(width - kQuadPixels);
+  const int32_t count = na + nb;
+  WithVectorStep(shade, [&](auto step) SILVA_RASTER_LAMBDA {
+    // The last pixels through a padded vector whose padding texels are clear.
+    const auto padded = [&](int32_t k, Quad texels) SILVA_RASTER_LAMBDA {
+      const int32_t rest = count - k;
+      alignas(32) uint32_t pixels[kQuadPixels];
+      StoreQuad(pixels, Lanes::LoadFirst(run + k, rest));
+      step(pixels, Lanes::And(texels, Lanes::FirstMask(rest)));
+      Lanes::StoreFirst(run + k, LoadQuad(pixels), rest);
+    };
+    Lanes::Columns columns = Lanes::StartColumns(ua, dua);
+    int32_t k = 0;
+    for (; k + kQuadPixels <= na; k += kQuadPixels) step(run + k, Lanes::NeighbourNext(row, columns, lastWindow));
+    alignas(32) uint32_t seam[kQuadPixels] = {};
+    const int32_t inSeam = std::min<int32_t>(kQuadPixels, count - k);
+    for (int32_t i = 0; i < inSeam; ++i) {
+      const int32_t p = k + i;
+      const uint32_t u = p < na ? ua + static_cast<uint32_t>(p) * dua : ub + static_cast<uint32_t>(p - na) * dub;
+      seam[i] = row[u >> 16];
+    }
+    if (inSeam < kQuadPixels) {
+      padded(k, LoadQuad(seam));
+      return;
+    }
+    step(run + k, LoadQuad(seam));
+    k += kQuadPixels;
+    if (k == count) return;
+    columns = Lanes::StartColumns(ub + static_cast<uint32_t>(k - na) * dub, dub);
+    for (; k + kQuadPixels <= count; k += kQuadPixels) step(run + k, Lanes::NeighbourNext(row, columns, lastWindow));
+    if (k < count) padded(k, Lanes::NeighbourNext(row, columns, lastWindow));
+  });
+}
+
+// Whether ScaledRowPair draws the spans a and b of a texture: both along
+// one texture row of it, inside, stepping at most one column a pixel.
+inline bool ScaledPairFits(const SpanTexture& spanTexture, uint32_t ua, uint32_t va, uint32_t dua, uint32_t dva,
+                           int32_t na, uint32_t ub, uint32_t vb, uint32_t dub, uint32_t dvb, int32_t nb) {
+  const int64_t width = spanTexture.texture.width;
+  if (!Lanes::kNeighbourColumns || width < kQuadPixels || dva != 0 || dvb != 0 || (va >> 16) != (vb >> 16) ||
+      dua > 0x10000u || dub > 0x10000u || na <= 0 || nb <= 0) {
+    return false;
+  }
+  const int64_t row = static_cast<int32_t>(va);
+  if (row < 0 || row >= std::min<int64_t>(spanTexture.rows << 16, int64_t{1} << 31)) return false;
+  const int64_t limit = std::min<int64_t>(width << 16, int64_t{1} << 31);
+  const auto inside = [limit](uint32_t u, uint32_t du, int32_t n) {
+    const int64_t first = static_cast<int32_t>(u);
+    return first >= 0 && first + int64_t{du} * (n - 1) < limit;
+  };
+  return inside(ua, dua, na) && inside(ub, dub, nb);
+}
 #endif
 
 // Calls shade.Pixel(pixel, texel) for every pixel of the span with the
