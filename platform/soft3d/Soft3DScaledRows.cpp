@@ -315,6 +315,21 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
 // row (0 <= u < (width - 1) x 65536): one run, as u only grows or shrinks.
 void InsideRun(const AcrossSpan& s, int32_t count, int32_t& first, int32_t& end) {
   const int64_t u = s.mU, du = s.mDu, limit = int64_t{s.mWidth - 1} << 16;
+  const int64_t last = u + du * (count - 1);
+  if (count > 0 && du > 0 && u < limit && last >= 0) {
+    // A span stepping right that meets the inside: its first pixel a texel
+    // centre or so before the row and its last just past it are counted off
+    // without the divisions (a stretched picture's rows, which begin and end
+    // half a texel outside).
+    int64_t low = 0, high = count;
+    for (int64_t at = u; at < 0 && low < 4; at += du) ++low;
+    for (int64_t at = last; at >= limit && count - high < 4; at -= du) --high;
+    if ((low < 4 || u + low * du >= 0) && (count - high < 4 || u + (high - 1) * du < limit)) {
+      first = static_cast<int32_t>(low);
+      end = static_cast<int32_t>(std::max(high, low));
+      return;
+    }
+  }
   int64_t low = 0, high = count;
   if (du > 0) {
     low = -FloorDiv(u, du);           // the first i with u + i du >= 0
