@@ -71,10 +71,19 @@ struct Lanes {
   // column lies past the row's end get some texel of those eight.
   static constexpr bool kNeighbourColumns = true;
   static Vec NeighbourNext(const uint32_t* row, Columns& columns, uint32_t lastWindow) {
+    uint32_t first;
+    const Vec picks = NeighbourPicks(columns, lastWindow, first);
+    return PickNeighbours(row, first, picks);
+  }
+  // NeighbourNext in two halves: where the load goes and which lanes it
+  // picks, then the load and the picking.
+  static Vec NeighbourPicks(Columns& columns, uint32_t lastWindow, uint32_t& first) {
     const __m256i at = _mm256_srli_epi32(columns.u, 16);
-    const uint32_t first = std::min(static_cast<uint32_t>(_mm256_cvtsi256_si32(at)), lastWindow);
-    const __m256i picks = _mm256_sub_epi32(at, _mm256_set1_epi32(static_cast<int>(first)));
+    first = std::min(static_cast<uint32_t>(_mm256_cvtsi256_si32(at)), lastWindow);
     columns.u = _mm256_add_epi32(columns.u, columns.step);
+    return _mm256_sub_epi32(at, _mm256_set1_epi32(static_cast<int>(first)));
+  }
+  static Vec PickNeighbours(const uint32_t* row, uint32_t first, Vec picks) {
     return _mm256_permutevar8x32_epi32(Load(row + first), picks);
   }
   // The same for the first n (0..8) pixels only, the rest clear and unread.
@@ -219,21 +228,35 @@ struct Lanes {
   // lanes whose column lies past the row's end get some texel of those four.
   static constexpr bool kNeighbourColumns = true;
   static Vec NeighbourNext(const uint32_t* row, Columns& c, uint32_t lastWindow) {
+    uint32_t first;
+    const Vec picks = NeighbourPicks(c, lastWindow, first);
+    return PickNeighbours(row, first, picks);
+  }
+  // NeighbourNext in two halves: where the load goes and which bytes it
+  // picks, then the load and the picking.
+  static Vec NeighbourPicks(Columns& c, uint32_t lastWindow, uint32_t& first) {
     const __m128i columns = _mm_srli_epi32(c.u, 16);
-    const uint32_t first = std::min(static_cast<uint32_t>(_mm_cvtsi128_si32(columns)), lastWindow);
+    first = std::min(static_cast<uint32_t>(_mm_cvtsi128_si32(columns)), lastWindow);
     // Each pixel's offset (0..3) times 4 is the first byte of its texel;
     // spread over the pixel's four bytes and counted up, the shuffle's picks
     // (an offset past 3 keeps its low two bits).
     const __m128i offsets = _mm_slli_epi32(
         _mm_and_si128(_mm_sub_epi32(columns, _mm_set1_epi32(static_cast<int>(first))), _mm_set1_epi32(3)), 2);
     const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
-    const __m128i picks = _mm_or_si128(_mm_shuffle_epi8(offsets, spread), _mm_set1_epi32(0x03020100));
     c.u = _mm_add_epi32(c.u, c.step);
+    return _mm_or_si128(_mm_shuffle_epi8(offsets, spread), _mm_set1_epi32(0x03020100));
+  }
+  static Vec PickNeighbours(const uint32_t* row, uint32_t first, Vec picks) {
     return _mm_shuffle_epi8(Load(row + first), picks);
   }
 #else
   static constexpr bool kNeighbourColumns = false;
   static Vec NeighbourNext(const uint32_t* row, Columns& c, uint32_t) { return GatherNext(row, c); }
+  static Vec NeighbourPicks(Columns&, uint32_t, uint32_t& first) {
+    first = 0;
+    return Zero();
+  }
+  static Vec PickNeighbours(const uint32_t*, uint32_t, Vec picks) { return picks; }
 #endif
   // No gather instruction: spans take the reads of SpanFetch.h.
   static constexpr bool kGuardedGather = false;

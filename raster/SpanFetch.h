@@ -156,15 +156,55 @@ SILVA_RASTER_INLINE void StraightRow(Pixel* run, const uint32_t* source, int32_t
 // the last few through a padded vector as StraightRow's are. At most one
 // column a pixel on (a picture stretched), every vector's texels are among
 // kQuadPixels neighbours of the row, read with one load.
+// The neighbour picks of a stretched row's vectors (NeighbourPicks), kept
+// from a row to the next: the rows of a picture stretched across (a
+// background, a sprite) start at one column and step alike, so where a row
+// asks for what the row before asked, the picks are made once and read back.
+struct ColumnPlan {
+  static constexpr int32_t kMostVectors = 320;
+  uint32_t u = 0, du = 0, lastWindow = 0;
+  int32_t vectors = 0;  // vectors planned for that start (none the first time it is asked for)
+  Quad picks[kMostVectors];
+  uint32_t first[kMostVectors];
+
+  // The plan of at least `vectors` vectors for the start, or null where the
+  // start is new (then remembered for the next row).
+  const ColumnPlan* For(uint32_t startU, uint32_t stepU, uint32_t window, int32_t count) {
+    if (count > kMostVectors) return nullptr;
+    if (startU != u || stepU != du || window != lastWindow) {
+      u = startU;
+      du = stepU;
+      lastWindow = window;
+      vectors = 0;
+      return nullptr;
+    }
+    if (vectors < count) {
+      Lanes::Columns columns = Lanes::StartColumns(u, du);
+      for (int32_t k = 0; k < count; ++k) picks[k] = Lanes::NeighbourPicks(columns, lastWindow, first[k]);
+      vectors = count;
+    }
+    return this;
+  }
+};
+inline thread_local ColumnPlan tColumnPlan;
+
 template <class Pixel, class Shade>
 SILVA_RASTER_INLINE void ScaledRow(Pixel* run, const uint32_t* row, uint32_t u, uint32_t du, int32_t length,
                                    int64_t width, Shade& shade) {
   Lanes::Columns columns = Lanes::StartColumns(u, du);
   const bool neighbours = Lanes::kNeighbourColumns && du <= 0x10000u && width >= kQuadPixels;
   const uint32_t lastWindow = neighbours ? static_cast<uint32_t>(width - kQuadPixels) : 0u;
+  // Rows of a few vectors are not worth the plan's bookkeeping.
+  const int32_t vectors = length / kQuadPixels;
+  const ColumnPlan* plan = neighbours && vectors >= 8 ? tColumnPlan.For(u, du, lastWindow, vectors) : nullptr;
   WithVectorStep(shade, [&](auto step) SILVA_RASTER_LAMBDA {
     int32_t k = 0;
-    if (neighbours) {
+    if (plan != nullptr) {
+      for (int32_t i = 0; i < vectors; ++i, k += kQuadPixels) {
+        step(run + k, Lanes::PickNeighbours(row, plan->first[i], plan->picks[i]));
+      }
+      columns = Lanes::StartColumns(u + static_cast<uint32_t>(k) * du, du);
+    } else if (neighbours) {
       for (; k + kQuadPixels <= length; k += kQuadPixels) step(run + k, Lanes::NeighbourNext(row, columns, lastWindow));
     } else {
       for (; k + kQuadPixels <= length; k += kQuadPixels) step(run + k, Lanes::GatherNext(row, columns));
