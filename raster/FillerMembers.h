@@ -114,6 +114,7 @@ struct ModulatedShade {
       const Factors k = modulation.Get();
       mLanesFit = modulation.FitsLanes();
       mOpaqueLanes = mLanesFit && ((k.a * 255u) >> 8) >= kOpaqueAlpha;
+      mColorBy255 = k.r == 255 && k.g == 255 && k.b == 255;
       // The alpha lane carries the modulator's alpha for the blend below; the
       // opaque step overwrites that byte.
       mFactors = Lanes::Factors(static_cast<int16_t>(k.b), static_cast<int16_t>(k.g), static_cast<int16_t>(k.r),
@@ -128,9 +129,16 @@ struct ModulatedShade {
   Quad mFactors;
   bool mLanesFit = false;
   bool mOpaqueLanes = false;
+  bool mColorBy255 = false;
   template <class Loop>
   SILVA_RASTER_INLINE void WithVectorStep(Loop loop) {
     if constexpr (kQuads) {
+      if (mOpaqueLanes && mColorBy255) {
+        loop([](uint32_t* pixels, Quad texels) SILVA_RASTER_LAMBDA {
+          StoreQuad(pixels, Lanes::Or(ModulateBy255Quad(texels), Lanes::Set32(0xFF000000u)));
+        });
+        return;
+      }
       if (mOpaqueLanes) {
         loop([this](uint32_t* pixels, Quad texels)
                  SILVA_RASTER_LAMBDA { StoreQuad(pixels, ModulateOpaqueQuad(texels, mFactors)); });
@@ -142,7 +150,8 @@ struct ModulatedShade {
   SILVA_RASTER_INLINE void PixelVector(typename Target::Pixel* pixels, Quad texels) {
     if constexpr (kQuads) {
       if (mOpaqueLanes) {
-        StoreQuad(pixels, ModulateOpaqueQuad(texels, mFactors));
+        StoreQuad(pixels, mColorBy255 ? Lanes::Or(ModulateBy255Quad(texels), Lanes::Set32(0xFF000000u))
+                                      : ModulateOpaqueQuad(texels, mFactors));
         return;
       }
       // The texel's own alpha does not count here: as a texel of alpha 255
@@ -183,6 +192,7 @@ struct BlendNearestShade {
       if constexpr (std::is_same_v<Modulation, TintModulation>) {
         const Factors k = modulation.Get();
         mLanesFit = modulation.FitsLanes();
+        mBy255 = k.a == 255 && k.r == 255 && k.g == 255 && k.b == 255;
         mFactors = Lanes::Factors(static_cast<int16_t>(k.b), static_cast<int16_t>(k.g), static_cast<int16_t>(k.r),
                                   static_cast<int16_t>(k.a));
       } else {
@@ -197,11 +207,16 @@ struct BlendNearestShade {
       (std::is_same_v<Modulation, NoModulation> || std::is_same_v<Modulation, TintModulation>);
   Quad mFactors;
   bool mLanesFit = true;
+  bool mBy255 = false;
   static constexpr bool kArgb = std::is_same_v<Target, ArgbTarget>;
   static constexpr bool kTint = std::is_same_v<Modulation, TintModulation>;
   template <class Loop>
   SILVA_RASTER_INLINE void WithVectorStep(Loop loop) {
-    if (mLanesFit) {
+    if (kTint && mBy255) {
+      loop([this](uint32_t* pixels, Quad texels) SILVA_RASTER_LAMBDA {
+        if (!BlendNearestQuad<kArgb, kTint, true>(pixels, texels, mFactors)) PixelsOneByOne(pixels, texels);
+      });
+    } else if (mLanesFit) {
       loop([this](uint32_t* pixels, Quad texels) SILVA_RASTER_LAMBDA {
         if (!BlendNearestQuad<kArgb, kTint>(pixels, texels, mFactors)) PixelsOneByOne(pixels, texels);
       });
@@ -211,7 +226,11 @@ struct BlendNearestShade {
   }
   SILVA_RASTER_INLINE void PixelVector(typename Target::Pixel* pixels, Quad texels) {
     if constexpr (kQuads) {
-      if (mLanesFit && BlendNearestQuad<kArgb, kTint>(pixels, texels, mFactors)) return;
+      if (kTint && mBy255) {
+        if (BlendNearestQuad<kArgb, kTint, true>(pixels, texels, mFactors)) return;
+      } else if (mLanesFit && BlendNearestQuad<kArgb, kTint>(pixels, texels, mFactors)) {
+        return;
+      }
       PixelsOneByOne(pixels, texels);
     }
   }
@@ -340,6 +359,38 @@ struct TexturedMember {
         (void)color;
   }
 
+#if SILVA_RASTER_QUADS
+  static constexpr bool kScaledPairs = !Shade::kBilinear && HasQuads<Shade>::value;
+#else
+  static constexpr bool kScaledPairs = false;
+#endif
+
+  // Spans a and then b, b beginning where a ends, drawn as one stretched row
+  // (ScaledRowPair) where they fit it; false, with nothing drawn, otherwise.
+  SILVA_RASTER_SPAN static bool ScaledPair(Pixel* dest, int32_t countA, const SpanAttributes& startA,
+                                           const SpanAttributes& stepA, int32_t countB, const SpanAttributes& startB,
+                                           const SpanAttributes& stepB, const SpanTexture& texture,
+                                           const RasterColor& color) {
+#if SILVA_RASTER_QUADS
+    if constexpr (kScaledPairs) {
+      const uint32_t ua = startA.value[kAttrU], va = startA.value[kAttrV];
+      const uint32_t ub = startB.value[kAttrU], vb = startB.value[kAttrV];
+      if (!ScaledPairFits(texture, ua, va, stepA.value[kAttrU], stepA.value[kAttrV], countA, ub, vb,
+                          stepB.value[kAttrU], stepB.value[kAttrV], countB)) {
+        return false;
+      }
+      Shade shade(startA, stepA, color);
+      const uint32_t* row = texture.texture.bits + static_cast<uint32_t>(texture.texture.width) * (va >> 16);
+      ScaledRowPair(dest, row, ua, stepA.value[kAttrU], countA, ub, stepB.value[kAttrU], countB,
+                    texture.texture.width, shade);
+      return true;
+    }
+#endif
+    (void)dest, (void)countA, (void)startA, (void)stepA, (void)countB, (void)startB, (void)stepB, (void)texture,
+        (void)color;
+    return false;
+  }
+
   SILVA_RASTER_SPAN static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
                    const SpanTexture& texture, const RasterColor& color) {
     Shade shade(start, step, color);
@@ -382,6 +433,11 @@ struct GouraudMember {
   static constexpr bool kPairsGathered = false;
   static void SpanPair(Pixel*, int32_t, const SpanAttributes&, const SpanAttributes&, int32_t, const SpanAttributes&,
                        const SpanAttributes&, const Triangle&, const RasterColor&) {}
+  static constexpr bool kScaledPairs = false;
+  static bool ScaledPair(Pixel*, int32_t, const SpanAttributes&, const SpanAttributes&, int32_t,
+                         const SpanAttributes&, const SpanAttributes&, const Triangle&, const RasterColor&) {
+    return false;
+  }
 
   SILVA_RASTER_SPAN static void Span(Pixel* dest, int32_t count, const SpanAttributes& start, const SpanAttributes& step,
                    const Triangle&, const RasterColor&) {

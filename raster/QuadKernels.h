@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "raster/RasterIsa.h"
@@ -63,15 +64,26 @@ struct Lanes {
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), at, 4);
   }
   // With at most one column a pixel (du up to 1.0), the eight pixels' texels
-  // are among the eight from the first one's column on: one load and one
-  // lane permutation pick them, where a gather is slow on some processors.
-  // The caller keeps those eight texels inside the row.
+  // are among the eight from the first one's column on, or, near the row's
+  // end, among the row's last eight (from column lastWindow on): one load and
+  // one lane permutation pick them, where a gather is slow on some
+  // processors. The first pixel's column is inside the row; lanes whose
+  // column lies past the row's end get some texel of those eight.
   static constexpr bool kNeighbourColumns = true;
-  static Vec NeighbourNext(const uint32_t* row, Columns& columns) {
+  static Vec NeighbourNext(const uint32_t* row, Columns& columns, uint32_t lastWindow) {
+    uint32_t first;
+    const Vec picks = NeighbourPicks(columns, lastWindow, first);
+    return PickNeighbours(row, first, picks);
+  }
+  // NeighbourNext in two halves: where the load goes and which lanes it
+  // picks, then the load and the picking.
+  static Vec NeighbourPicks(Columns& columns, uint32_t lastWindow, uint32_t& first) {
     const __m256i at = _mm256_srli_epi32(columns.u, 16);
-    const uint32_t first = static_cast<uint32_t>(_mm256_cvtsi256_si32(at));
-    const __m256i picks = _mm256_sub_epi32(at, _mm256_set1_epi32(static_cast<int>(first)));
+    first = std::min(static_cast<uint32_t>(_mm256_cvtsi256_si32(at)), lastWindow);
     columns.u = _mm256_add_epi32(columns.u, columns.step);
+    return _mm256_sub_epi32(at, _mm256_set1_epi32(static_cast<int>(first)));
+  }
+  static Vec PickNeighbours(const uint32_t* row, uint32_t first, Vec picks) {
     return _mm256_permutevar8x32_epi32(Load(row + first), picks);
   }
   // The same for the first n (0..8) pixels only, the rest clear and unread.
@@ -210,23 +222,41 @@ struct Lanes {
   }
 #if defined(__SSE4_1__)
   // With at most one column a pixel (du up to 1.0), the four pixels' texels
-  // are among the four from the first one's column on: one load and one byte
-  // shuffle pick them. The caller keeps those four texels inside the row.
+  // are among the four from the first one's column on, or, near the row's
+  // end, among the row's last four (from column lastWindow on): one load and
+  // one byte shuffle pick them. The first pixel's column is inside the row;
+  // lanes whose column lies past the row's end get some texel of those four.
   static constexpr bool kNeighbourColumns = true;
-  static Vec NeighbourNext(const uint32_t* row, Columns& c) {
+  static Vec NeighbourNext(const uint32_t* row, Columns& c, uint32_t lastWindow) {
+    uint32_t first;
+    const Vec picks = NeighbourPicks(c, lastWindow, first);
+    return PickNeighbours(row, first, picks);
+  }
+  // NeighbourNext in two halves: where the load goes and which bytes it
+  // picks, then the load and the picking.
+  static Vec NeighbourPicks(Columns& c, uint32_t lastWindow, uint32_t& first) {
     const __m128i columns = _mm_srli_epi32(c.u, 16);
-    const uint32_t first = static_cast<uint32_t>(_mm_cvtsi128_si32(columns));
+    first = std::min(static_cast<uint32_t>(_mm_cvtsi128_si32(columns)), lastWindow);
     // Each pixel's offset (0..3) times 4 is the first byte of its texel;
-    // spread over the pixel's four bytes and counted up, the shuffle's picks.
-    const __m128i offsets = _mm_slli_epi32(_mm_sub_epi32(columns, _mm_shuffle_epi32(columns, 0)), 2);
+    // spread over the pixel's four bytes and counted up, the shuffle's picks
+    // (an offset past 3 keeps its low two bits).
+    const __m128i offsets = _mm_slli_epi32(
+        _mm_and_si128(_mm_sub_epi32(columns, _mm_set1_epi32(static_cast<int>(first))), _mm_set1_epi32(3)), 2);
     const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
-    const __m128i picks = _mm_or_si128(_mm_shuffle_epi8(offsets, spread), _mm_set1_epi32(0x03020100));
     c.u = _mm_add_epi32(c.u, c.step);
+    return _mm_or_si128(_mm_shuffle_epi8(offsets, spread), _mm_set1_epi32(0x03020100));
+  }
+  static Vec PickNeighbours(const uint32_t* row, uint32_t first, Vec picks) {
     return _mm_shuffle_epi8(Load(row + first), picks);
   }
 #else
   static constexpr bool kNeighbourColumns = false;
-  static Vec NeighbourNext(const uint32_t* row, Columns& c) { return GatherNext(row, c); }
+  static Vec NeighbourNext(const uint32_t* row, Columns& c, uint32_t) { return GatherNext(row, c); }
+  static Vec NeighbourPicks(Columns&, uint32_t, uint32_t& first) {
+    first = 0;
+    return Zero();
+  }
+  static Vec PickNeighbours(const uint32_t*, uint32_t, Vec picks) { return picks; }
 #endif
   // No gather instruction: spans take the reads of SpanFetch.h.
   static constexpr bool kGuardedGather = false;
@@ -291,10 +321,16 @@ SILVA_RASTER_INLINE Quad ModulateOpaqueQuad(Quad texels, Quad factors) {
   return L::Or(L::PackUs16(lo, hi), L::Set32(0xFF000000u));
 }
 
+// (x × 255) >> 8 of every byte x is x less one (0 stays 0): a modulator of
+// 255 on every channel, as a picture drawn in white has, takes one
+// saturating subtraction instead of the widening multiply.
+SILVA_RASTER_INLINE Quad ModulateBy255Quad(Quad texels) { return Lanes::SubSatU8(texels, Lanes::Set8(1)); }
+
 // Nearest blend of a vector of texels with an optional constant modulator
-// (factors as 16-bit lanes b, g, r, a per pixel). Returns false when some
-// pixel needs the scalar step; the pixels are then left alone.
-template <bool kArgb, bool kModulated>
+// (factors as 16-bit lanes b, g, r, a per pixel; with kBy255 every factor
+// is 255 and they are not read). Returns false when some pixel needs the
+// scalar step; the pixels are then left alone.
+template <bool kArgb, bool kModulated, bool kBy255 = false>
 SILVA_RASTER_INLINE bool BlendNearestQuad(uint32_t* dest, Quad texels, Quad factors) {
   using L = Lanes;
   const Quad zero = L::Zero();
@@ -309,7 +345,12 @@ SILVA_RASTER_INLINE bool BlendNearestQuad(uint32_t* dest, Quad texels, Quad fact
   Quad hi = L::UnpackHi8(texels, zero);
   Quad modulated = texels;
   Quad alpha32 = sampleAlpha;
-  if constexpr (kModulated) {
+  if constexpr (kModulated && kBy255) {
+    modulated = ModulateBy255Quad(texels);
+    lo = L::UnpackLo8(modulated, zero);
+    hi = L::UnpackHi8(modulated, zero);
+    alpha32 = L::Srl32<24>(modulated);
+  } else if constexpr (kModulated) {
     // Colour lanes become the modulated colour, the alpha lane the source alpha.
     lo = L::Srl16<8>(L::MulLo16(lo, factors));
     hi = L::Srl16<8>(L::MulLo16(hi, factors));

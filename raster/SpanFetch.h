@@ -99,6 +99,20 @@ struct SpanTexture {
   int64_t rows;
 };
 
+#if SILVA_RASTER_QUADS
+// Calls loop(step), step(pixels, texels) being the vector step the shade
+// takes on every vector of this span: a shade whose step depends on its span
+// alone decides once here instead of once a vector.
+template <class Shade, class Loop>
+SILVA_RASTER_INLINE void WithVectorStep(Shade& shade, Loop loop) {
+  if constexpr (requires { shade.WithVectorStep(loop); }) {
+    shade.WithVectorStep(loop);
+  } else {
+    loop([&shade](uint32_t* pixels, Quad texels) SILVA_RASTER_LAMBDA { shade.PixelVector(pixels, texels); });
+  }
+}
+#endif
+
 // Texels one to one with pixels along one texture row, all inside: the
 // pixels take source[0 .. length - 1] in turn.
 template <class Pixel, class Shade>
@@ -118,7 +132,9 @@ SILVA_RASTER_INLINE void StraightRow(Pixel* run, const uint32_t* source, int32_t
       Lanes::StoreFirst(run, LoadQuad(pixels), head);
       k = head;
     }
-    for (; k + kQuadPixels <= length; k += kQuadPixels) shade.PixelVector(run + k, LoadQuad(source + k));
+    WithVectorStep(shade, [&](auto step) SILVA_RASTER_LAMBDA {
+      for (; k + kQuadPixels <= length; k += kQuadPixels) step(run + k, LoadQuad(source + k));
+    });
     if (k < length) {
       // The last pixels through a padded vector; the padding texels are
       // clear, so their lanes change nothing, and they are not stored.
@@ -135,51 +151,135 @@ SILVA_RASTER_INLINE void StraightRow(Pixel* run, const uint32_t* source, int32_t
 }
 
 #if SILVA_RASTER_QUADS
-// Calls loop(step), step(pixels, texels) being the vector step the shade
-// takes on every vector of this span: a shade whose step depends on its span
-// alone decides once here instead of once a vector.
-template <class Shade, class Loop>
-SILVA_RASTER_INLINE void WithVectorStep(Shade& shade, Loop loop) {
-  if constexpr (requires { shade.WithVectorStep(loop); }) {
-    shade.WithVectorStep(loop);
-  } else {
-    loop([&shade](uint32_t* pixels, Quad texels) SILVA_RASTER_LAMBDA { shade.PixelVector(pixels, texels); });
-  }
-}
-
-// The pixels k from the run's start at which a vector may take the
-// neighbour form: at most one column a pixel on, and the kQuadPixels texels
-// from pixel k's column on inside the row of width texels.
-inline int64_t NeighbourPixels(uint32_t u, uint32_t du, int64_t width) {
-  if (du > 0x10000u) return 0;
-  const int64_t room = ((width - (kQuadPixels - 1)) << 16) - static_cast<int64_t>(u);
-  if (room <= 0) return 0;
-  return du == 0 ? INT32_MAX : (room + du - 1) / du;
-}
-
 // Pixels along one texture row of width texels, all inside, pixel k taking
 // the column (u + k × du) >> 16: the columns are picked a vector at a time,
-// the last few through a padded vector as StraightRow's are.
+// the last few through a padded vector as StraightRow's are. At most one
+// column a pixel on (a picture stretched), every vector's texels are among
+// kQuadPixels neighbours of the row, read with one load.
+// The neighbour picks of a stretched row's vectors (NeighbourPicks), kept
+// from a row to the next: the rows of a picture stretched across (a
+// background, a sprite) start at one column and step alike, so where a row
+// asks for what the row before asked, the picks are made once and read back.
+struct ColumnPlan {
+  static constexpr int32_t kMostVectors = 320;
+  uint32_t u = 0, du = 0, lastWindow = 0;
+  int32_t vectors = 0;  // vectors planned for that start (none the first time it is asked for)
+  Quad picks[kMostVectors];
+  uint32_t first[kMostVectors];
+
+  // The plan of at least `vectors` vectors for the start, or null where the
+  // start is new (then remembered for the next row).
+  const ColumnPlan* For(uint32_t startU, uint32_t stepU, uint32_t window, int32_t count) {
+    if (count > kMostVectors) return nullptr;
+    if (startU != u || stepU != du || window != lastWindow) {
+      u = startU;
+      du = stepU;
+      lastWindow = window;
+      vectors = 0;
+      return nullptr;
+    }
+    if (vectors < count) {
+      Lanes::Columns columns = Lanes::StartColumns(u, du);
+      for (int32_t k = 0; k < count; ++k) picks[k] = Lanes::NeighbourPicks(columns, lastWindow, first[k]);
+      vectors = count;
+    }
+    return this;
+  }
+};
+inline thread_local ColumnPlan tColumnPlan;
+
 template <class Pixel, class Shade>
 SILVA_RASTER_INLINE void ScaledRow(Pixel* run, const uint32_t* row, uint32_t u, uint32_t du, int32_t length,
                                    int64_t width, Shade& shade) {
   Lanes::Columns columns = Lanes::StartColumns(u, du);
-  const int64_t neighbours = Lanes::kNeighbourColumns ? NeighbourPixels(u, du, width) : 0;
+  const bool neighbours = Lanes::kNeighbourColumns && du <= 0x10000u && width >= kQuadPixels;
+  const uint32_t lastWindow = neighbours ? static_cast<uint32_t>(width - kQuadPixels) : 0u;
+  // Rows of a few vectors are not worth the plan's bookkeeping.
+  const int32_t vectors = length / kQuadPixels;
+  const ColumnPlan* plan = neighbours && vectors >= 8 ? tColumnPlan.For(u, du, lastWindow, vectors) : nullptr;
   WithVectorStep(shade, [&](auto step) SILVA_RASTER_LAMBDA {
     int32_t k = 0;
-    if constexpr (Lanes::kNeighbourColumns) {
-      const int64_t end = std::min<int64_t>(length - (kQuadPixels - 1), neighbours);
-      for (; k < end; k += kQuadPixels) step(run + k, Lanes::NeighbourNext(row, columns));
+    if (plan != nullptr) {
+      for (int32_t i = 0; i < vectors; ++i, k += kQuadPixels) {
+        step(run + k, Lanes::PickNeighbours(row, plan->first[i], plan->picks[i]));
+      }
+      columns = Lanes::StartColumns(u + static_cast<uint32_t>(k) * du, du);
+    } else if (neighbours) {
+      for (; k + kQuadPixels <= length; k += kQuadPixels) step(run + k, Lanes::NeighbourNext(row, columns, lastWindow));
+    } else {
+      for (; k + kQuadPixels <= length; k += kQuadPixels) step(run + k, Lanes::GatherNext(row, columns));
     }
-    for (; k + kQuadPixels <= length; k += kQuadPixels) step(run + k, Lanes::GatherNext(row, columns));
     if (k < length) {
+      // The padding texels are clear, so their lanes change nothing.
       const int32_t rest = length - k;
       alignas(32) uint32_t pixels[kQuadPixels];
       StoreQuad(pixels, Lanes::LoadFirst(run + k, rest));
-      step(pixels, Lanes::GatherFirst(row, columns, rest));
+      step(pixels, neighbours ? Lanes::And(Lanes::NeighbourNext(row, columns, lastWindow), Lanes::FirstMask(rest))
+                              : Lanes::GatherFirst(row, columns, rest));
       Lanes::StoreFirst(run + k, LoadQuad(pixels), rest);
     }
   });
+}
+
+// Two spans side by side along one texture row, a and then b, each inside
+// the row and at most one column a pixel on: the halves of a stretched
+// picture's row where their steppings pick a texel apart somewhere. Drawn as
+// one row of vectors, the vector where a ends taking each pixel's own texel,
+// which costs far less than two rows with their own ends.
+template <class Pixel, class Shade>
+SILVA_RASTER_INLINE void ScaledRowPair(Pixel* run, const uint32_t* row, uint32_t ua, uint32_t dua, int32_t na,
+                                       uint32_t ub, uint32_t dub, int32_t nb, int64_t width, Shade& shade) {
+  const uint32_t lastWindow = static_cast<uint32_t>(width - kQuadPixels);
+  const int32_t count = na + nb;
+  WithVectorStep(shade, [&](auto step) SILVA_RASTER_LAMBDA {
+    // The last pixels through a padded vector whose padding texels are clear.
+    const auto padded = [&](int32_t k, Quad texels) SILVA_RASTER_LAMBDA {
+      const int32_t rest = count - k;
+      alignas(32) uint32_t pixels[kQuadPixels];
+      StoreQuad(pixels, Lanes::LoadFirst(run + k, rest));
+      step(pixels, Lanes::And(texels, Lanes::FirstMask(rest)));
+      Lanes::StoreFirst(run + k, LoadQuad(pixels), rest);
+    };
+    Lanes::Columns columns = Lanes::StartColumns(ua, dua);
+    int32_t k = 0;
+    for (; k + kQuadPixels <= na; k += kQuadPixels) step(run + k, Lanes::NeighbourNext(row, columns, lastWindow));
+    alignas(32) uint32_t seam[kQuadPixels] = {};
+    const int32_t inSeam = std::min<int32_t>(kQuadPixels, count - k);
+    for (int32_t i = 0; i < inSeam; ++i) {
+      const int32_t p = k + i;
+      const uint32_t u = p < na ? ua + static_cast<uint32_t>(p) * dua : ub + static_cast<uint32_t>(p - na) * dub;
+      seam[i] = row[u >> 16];
+    }
+    if (inSeam < kQuadPixels) {
+      padded(k, LoadQuad(seam));
+      return;
+    }
+    step(run + k, LoadQuad(seam));
+    k += kQuadPixels;
+    if (k == count) return;
+    columns = Lanes::StartColumns(ub + static_cast<uint32_t>(k - na) * dub, dub);
+    for (; k + kQuadPixels <= count; k += kQuadPixels) step(run + k, Lanes::NeighbourNext(row, columns, lastWindow));
+    if (k < count) padded(k, Lanes::NeighbourNext(row, columns, lastWindow));
+  });
+}
+
+// Whether ScaledRowPair draws the spans a and b of a texture: both along
+// one texture row of it, inside, stepping at most one column a pixel.
+inline bool ScaledPairFits(const SpanTexture& spanTexture, uint32_t ua, uint32_t va, uint32_t dua, uint32_t dva,
+                           int32_t na, uint32_t ub, uint32_t vb, uint32_t dub, uint32_t dvb, int32_t nb) {
+  const int64_t width = spanTexture.texture.width;
+  if (!Lanes::kNeighbourColumns || width < kQuadPixels || dva != 0 || dvb != 0 || (va >> 16) != (vb >> 16) ||
+      dua > 0x10000u || dub > 0x10000u || na <= 0 || nb <= 0) {
+    return false;
+  }
+  const int64_t row = static_cast<int32_t>(va);
+  if (row < 0 || row >= std::min<int64_t>(spanTexture.rows << 16, int64_t{1} << 31)) return false;
+  const int64_t limit = std::min<int64_t>(width << 16, int64_t{1} << 31);
+  const auto inside = [limit](uint32_t u, uint32_t du, int32_t n) {
+    const int64_t first = static_cast<int32_t>(u);
+    return first >= 0 && first + int64_t{du} * (n - 1) < limit;
+  };
+  return inside(ua, dua, na) && inside(ub, dub, nb);
 }
 #endif
 

@@ -280,6 +280,13 @@ void DrawRowPairs(TriangleRows<Member>& first, TriangleRows<Member>& second, voi
         Member::Span(row + (a.first >> 16), count, a.start, firstStep, shared, color);
         continue;
       }
+      if constexpr (Member::kScaledPairs) {
+        if (a.count > 0 && b.count > 0 &&
+            Member::ScaledPair(row + (a.first >> 16), a.count, a.start, firstStep, b.count, b.start, secondStep,
+                               shared, color)) {
+          continue;
+        }
+      }
       if (a.count > 0) Member::Span(row + (a.first >> 16), a.count, a.start, firstStep, shared, color);
       if (b.count > 0) Member::Span(row + (b.first >> 16), b.count, b.start, secondStep, shared, color);
     }

@@ -44,9 +44,14 @@ SOFT3D_SCALED_AVX2 inline __m256i AlphaLanesWide(__m256i v) {
 // pixel), from the eight texels at the first column and the eight after
 // them, read straight and picked from: gathers cost far more on some
 // processors.
+// kClamp with kPick: each u is held to 0 .. the last column's centre first.
+// A u before the row then reads column 0 at no weight and one past the last
+// centre the last column at no weight, which is what holding both columns
+// inside gives; the eight texels after the last column are the row's slack.
 template <bool kClamp, bool kPick = false>
 SOFT3D_SCALED_AVX2 inline void FilterEight(const int* row, __m256i us, __m256i lastColumn, __m256i& lo, __m256i& hi) {
   const __m256i zero = _mm256_setzero_si256();
+  if constexpr (kClamp && kPick) us = _mm256_min_epi32(_mm256_max_epi32(us, zero), _mm256_slli_epi32(lastColumn, 16));
   const __m256i column = _mm256_srai_epi32(us, 16);
   __m256i l, r;
   if constexpr (kPick) {
@@ -136,7 +141,8 @@ SOFT3D_SCALED_AVX2 inline void BlendEight(__m256i lo, __m256i hi, uint8_t* out, 
 }
 
 // Pixels [first, end) read both their texels inside the row; kPick, with
-// u growing by at most a texel a pixel.
+// u growing by at most a texel a pixel and the last column's u within 31
+// bits, where the groups reaching outside the row pick their texels too.
 template <ScaledBlend kBlend, bool kModulate, bool kPick>
 SOFT3D_SCALED_AVX2 void WideRow(const AcrossSpan& s, uint8_t* out, int32_t count, int32_t first, int32_t end) {
   // Lanes b, g, r, a of each pixel; 255 leaves a channel as it is.
@@ -157,7 +163,7 @@ SOFT3D_SCALED_AVX2 void WideRow(const AcrossSpan& s, uint8_t* out, int32_t count
   const int32_t whole = count - 7, head = std::min(first, whole), inside = end - 7;
   int32_t i = 0;
   for (; i < head; i += 8, us = _mm256_add_epi32(us, eightSteps)) {
-    FilterEight<true>(row, us, lastColumn, lo, hi);
+    FilterEight<true, kPick>(row, us, lastColumn, lo, hi);
     BlendEight<kBlend, kModulate, false>(lo, hi, out + static_cast<size_t>(i) * 4, tint, none);
   }
   for (; i < inside; i += 8, us = _mm256_add_epi32(us, eightSteps)) {
@@ -165,14 +171,14 @@ SOFT3D_SCALED_AVX2 void WideRow(const AcrossSpan& s, uint8_t* out, int32_t count
     BlendEight<kBlend, kModulate, false>(lo, hi, out + static_cast<size_t>(i) * 4, tint, none);
   }
   for (; i < whole; i += 8, us = _mm256_add_epi32(us, eightSteps)) {
-    FilterEight<true>(row, us, lastColumn, lo, hi);
+    FilterEight<true, kPick>(row, us, lastColumn, lo, hi);
     BlendEight<kBlend, kModulate, false>(lo, hi, out + static_cast<size_t>(i) * 4, tint, none);
   }
   if (i < count) {
     // The last few through the mask; the lanes past them read texels held
     // inside the row and write nothing.
     const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    FilterEight<true>(row, us, lastColumn, lo, hi);
+    FilterEight<true, kPick>(row, us, lastColumn, lo, hi);
     BlendEight<kBlend, kModulate, true>(lo, hi, out + static_cast<size_t>(i) * 4, tint, lanes);
   }
 }
@@ -315,6 +321,21 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
 // row (0 <= u < (width - 1) x 65536): one run, as u only grows or shrinks.
 void InsideRun(const AcrossSpan& s, int32_t count, int32_t& first, int32_t& end) {
   const int64_t u = s.mU, du = s.mDu, limit = int64_t{s.mWidth - 1} << 16;
+  const int64_t last = u + du * (count - 1);
+  if (count > 0 && du > 0 && u < limit && last >= 0) {
+    // A span stepping right that meets the inside: its first pixel a texel
+    // centre or so before the row and its last just past it are counted off
+    // without the divisions (a stretched picture's rows, which begin and end
+    // half a texel outside).
+    int64_t low = 0, high = count;
+    for (int64_t at = u; at < 0 && low < 4; at += du) ++low;
+    for (int64_t at = last; at >= limit && count - high < 4; at -= du) --high;
+    if ((low < 4 || u + low * du >= 0) && (count - high < 4 || u + (high - 1) * du < limit)) {
+      first = static_cast<int32_t>(low);
+      end = static_cast<int32_t>(std::max(high, low));
+      return;
+    }
+  }
   int64_t low = 0, high = count;
   if (du > 0) {
     low = -FloorDiv(u, du);           // the first i with u + i du >= 0
@@ -334,7 +355,7 @@ void Across(const AcrossSpan& s, uint8_t* out, int32_t count) {
   int32_t first, end;
   InsideRun(s, count, first, end);
   if constexpr (kWide) {
-    if (s.mDu >= 0 && s.mDu <= 65536)
+    if (s.mDu >= 0 && s.mDu <= 65536 && s.mWidth <= 32768)
       WideRow<kBlend, kModulate, true>(s, out, count, first, end);
     else
       WideRow<kBlend, kModulate, false>(s, out, count, first, end);
