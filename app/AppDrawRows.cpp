@@ -95,8 +95,10 @@ bool OrvoAppBase::DrawFrameChangedRows(uint32_t now, int32_t overlayX, int32_t o
   if (!record.Commands().empty() || !lastHolds) {
     if (!record.DrewDirectly()) {
       const DrawAreas areas = ChangedAreas(record, lastHolds ? mFrameLast.get() : nullptr, width, height, kAreaGap);
-      // Each area locks only its rows, so the presenter looks at those alone.
-      record.Replay(areas, [screen](const DrawArea& area) { screen->SetLockRows(area.mTop, area.mBottom); });
+      // Each area locks only itself, so the presenter looks at it alone.
+      record.Replay(areas, [screen](const DrawArea& area) {
+        screen->SetLockRows(area.mTop, area.mBottom, area.mLeft, area.mRight);
+      });
       screen->ClearLockRows();
       ++mChangedRowFrames;
       for (const DrawArea& area : areas) mChangedRowsDrawn += area.mBottom - area.mTop;

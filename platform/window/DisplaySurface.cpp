@@ -44,13 +44,17 @@ DisplaySurface::DisplaySurface(int32_t width, int32_t height, const SurfaceForma
   Touch();
 }
 
-void DisplaySurface::Touch(int32_t top, int32_t bottom) {
+void DisplaySurface::Touch(int32_t top, int32_t bottom, int32_t left, int32_t right) {
   mVersion = ++gContentVersions;
   top = std::max(top, 0);
   bottom = std::min(bottom, mHeight);
-  if (top >= bottom) return;
+  left = std::max(left, 0);
+  right = std::min(right, mWidth);
+  if (top >= bottom || left >= right) return;
   mWrittenTop = std::min(mWrittenTop, top);
   mWrittenBottom = std::max(mWrittenBottom, bottom);
+  mWrittenLeft = std::min(mWrittenLeft, left);
+  mWrittenRight = std::max(mWrittenRight, right);
   std::fill(mWrittenRows.begin() + top, mWrittenRows.begin() + bottom, uint8_t{1});
 }
 
@@ -60,6 +64,8 @@ void DisplaySurface::MarkRead() const {
     std::fill(mWrittenRows.begin() + mWrittenTop, mWrittenRows.begin() + mWrittenBottom, uint8_t{0});
   mWrittenTop = mHeight;
   mWrittenBottom = 0;
+  mWrittenLeft = mWidth;
+  mWrittenRight = 0;
 }
 
 bool DisplaySurface::WrittenRowsSince(uint64_t version, int32_t& top, int32_t& bottom) const {
@@ -79,12 +85,14 @@ const uint8_t* DisplaySurface::Row(int32_t y) const {
 
 int32_t DisplaySurface::Lock(SurfaceLock& out) { return LockRows(out, 0, mHeight); }
 
-int32_t DisplaySurface::LockRows(SurfaceLock& out, int32_t top, int32_t bottom) {
+int32_t DisplaySurface::LockRows(SurfaceLock& out, int32_t top, int32_t bottom, int32_t left, int32_t right) {
   if (mLocked) return kDisplaySurfaceBusy;
   FetchSync();
   mLockedTop = std::clamp(top, 0, mHeight);
   mLockedBottom = std::clamp(bottom, mLockedTop, mHeight);
-  Touch(mLockedTop, mLockedBottom);
+  mLockedLeft = std::clamp(left, 0, mWidth);
+  mLockedRight = std::clamp(right, mLockedLeft, mWidth);
+  Touch(mLockedTop, mLockedBottom, mLockedLeft, mLockedRight);
   mLocked = true;
   out.mBits = mPixels.data();
   out.mPitch = mPitch;
@@ -97,7 +105,7 @@ int32_t DisplaySurface::LockRows(SurfaceLock& out, int32_t top, int32_t bottom) 
 int32_t DisplaySurface::Unlock() {
   // What was written under the lock is a change too.
   if (mLocked) {
-    Touch(mLockedTop, mLockedBottom);
+    Touch(mLockedTop, mLockedBottom, mLockedLeft, mLockedRight);
     if (mSync != nullptr) mSync->Written(*this);
   }
   mLocked = false;
@@ -230,7 +238,7 @@ int32_t DisplaySurface::Blt(const SurfaceRect* destRect, const DisplaySurface& s
       }
     }
   }
-  Touch(d.mTop, d.mBottom);
+  Touch(d.mTop, d.mBottom, d.mLeft, d.mRight);
   if (tracked) mLastCopy = LastCopy{source.mVersion, mVersion, d, s};
   if (mSync != nullptr) mSync->Written(*this);
   return kDisplayOk;
@@ -242,7 +250,7 @@ int32_t DisplaySurface::FillRaw(const SurfaceRect* rect, uint32_t value) {
   if (!Clip(d, mWidth, mHeight)) return kDisplayInvalidParams;
   FetchSync();
   const uint32_t bpp = mFormat.BytesPerPixel();
-  Touch(d.mTop, d.mBottom);
+  Touch(d.mTop, d.mBottom, d.mLeft, d.mRight);
   for (int32_t y = d.mTop; y < d.mBottom; ++y) {
     uint8_t* row = mPixels.data() + static_cast<size_t>(y) * mPitch + static_cast<size_t>(d.mLeft) * bpp;
     const int32_t n = d.mRight - d.mLeft;

@@ -4,6 +4,7 @@
 // can be locked for software drawing, copied into each other (plain or
 // stretched, optionally skipping a source colour key) and flipped.
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -85,9 +86,10 @@ class DisplaySurface {
 
   // One lock at a time: a second lock answers kDisplaySurfaceBusy.
   int32_t Lock(SurfaceLock& out);
-  // A lock by a writer that keeps to rows [top, bottom): only those count
-  // as written (WrittenRowsSince).
-  int32_t LockRows(SurfaceLock& out, int32_t top, int32_t bottom);
+  // A lock by a writer that keeps to rows [top, bottom), and within them to
+  // columns [left, right): only those count as written (WrittenRowsSince,
+  // WrittenColumns).
+  int32_t LockRows(SurfaceLock& out, int32_t top, int32_t bottom, int32_t left = 0, int32_t right = INT32_MAX);
   // Unlocking a surface that is not locked does nothing.
   int32_t Unlock();
 
@@ -132,6 +134,12 @@ class DisplaySurface {
   // surface with a sync, whose memory changes elsewhere too.
   void MarkRead() const;
   bool WrittenRowsSince(uint64_t version, int32_t& top, int32_t& bottom) const;
+  // The columns [left, right) that every write since the mark kept to
+  // (left >= right: none); meaningful where WrittenRowsSince answers true.
+  void WrittenColumns(int32_t& left, int32_t& right) const {
+    left = mWrittenLeft;
+    right = mWrittenRight;
+  }
   // Within those, whether row y itself was written: writes far apart (two
   // small animations) leave the rows between them out.
   bool RowWrittenSinceRead(int32_t y) const { return mWrittenRows[static_cast<size_t>(y)] != 0; }
@@ -163,11 +171,15 @@ class DisplaySurface {
   mutable uint64_t mReadVersion = 0;
   mutable int32_t mWrittenTop = 0;
   mutable int32_t mWrittenBottom = 0;
+  mutable int32_t mWrittenLeft = 0;
+  mutable int32_t mWrittenRight = 0;
   mutable std::vector<uint8_t> mWrittenRows;  // one flag a row
   int32_t mLockedTop = 0;
   int32_t mLockedBottom = 0;
+  int32_t mLockedLeft = 0;
+  int32_t mLockedRight = 0;
   void Touch() { Touch(0, mHeight); }
-  void Touch(int32_t top, int32_t bottom);
+  void Touch(int32_t top, int32_t bottom, int32_t left = 0, int32_t right = INT32_MAX);
 };
 
 using SurfacePtr = std::shared_ptr<DisplaySurface>;
