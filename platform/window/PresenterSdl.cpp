@@ -267,8 +267,10 @@ void CopyXrgbRows(const DisplaySurface& frame, uint8_t* pixels, int pitch) {
 // Nearest sampling in 16.16 steps starting half a step in, as SDL's own
 // scaled copy samples, so the window shows the same pixels either way. A
 // destination row that samples the source row of the one above repeats it.
+// writtenOnly: rows sampling a source row the frame says was not written
+// since the window's last look are passed over.
 void ScaleXrgbRows(const DisplaySurface& frame, const PresentRect& r, uint8_t* pixels, int pitch, bool compare,
-                   ChangedRows& changed) {
+                   ChangedRows& changed, bool writtenOnly) {
   const XrgbRows rows(frame.GetFormat());
   const uint32_t stepX = (static_cast<uint32_t>(frame.GetWidth()) << 16) / static_cast<uint32_t>(r.mWidth);
   const uint32_t stepY = (static_cast<uint32_t>(frame.GetHeight()) << 16) / static_cast<uint32_t>(r.mHeight);
@@ -282,6 +284,7 @@ void ScaleXrgbRows(const DisplaySurface& frame, const PresentRect& r, uint8_t* p
     auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(r.mY + row) * static_cast<size_t>(pitch)) +
                 r.mX;
     const auto source = static_cast<int32_t>(y >> 16);
+    if (writtenOnly && !frame.RowWrittenSinceRead(source)) continue;
     if (source != lastSource) {
       rows.Convert(frame.Row(source), converted.data(), frame.GetWidth());
       for (size_t i = 0; i < columns.size(); ++i) scaled[i] = converted[columns[i]];
@@ -346,7 +349,9 @@ bool PresenterSdl::PresentToWindowSurface(const DisplaySurface& frame, bool onSh
   } else {
     // The bars stay black while the window keeps its size.
     if (!onShown) ClearBars(r, pixels, surface->pitch, surface->w, surface->h);
-    ScaleXrgbRows(frame, r, pixels, surface->pitch, onShown, changed);
+    int32_t top = 0, bottom = 0;
+    const bool known = onShown && frame.WrittenRowsSince(mShownVersion, top, bottom);
+    ScaleXrgbRows(frame, r, pixels, surface->pitch, onShown, changed, known);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (!onShown) {
