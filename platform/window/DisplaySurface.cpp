@@ -40,7 +40,7 @@ DisplaySurface::DisplaySurface(int32_t width, int32_t height, const SurfaceForma
   // Rows padded to 8 bytes, so pitch and width differ as on real hardware.
   mPitch = static_cast<int32_t>((static_cast<uint32_t>(mWidth) * format.BytesPerPixel() + 7u) & ~7u);
   mPixels.assign(static_cast<size_t>(mPitch) * static_cast<size_t>(mHeight) + 8, 0);
-  mWrittenRows.assign(static_cast<size_t>(mHeight), 0);
+  mWrittenRows.assign(static_cast<size_t>(mHeight), {mWidth, 0});
   Touch();
 }
 
@@ -53,19 +53,20 @@ void DisplaySurface::Touch(int32_t top, int32_t bottom, int32_t left, int32_t ri
   if (top >= bottom || left >= right) return;
   mWrittenTop = std::min(mWrittenTop, top);
   mWrittenBottom = std::max(mWrittenBottom, bottom);
-  mWrittenLeft = std::min(mWrittenLeft, left);
-  mWrittenRight = std::max(mWrittenRight, right);
-  std::fill(mWrittenRows.begin() + top, mWrittenRows.begin() + bottom, uint8_t{1});
+  for (int32_t y = top; y < bottom; ++y) {
+    auto& row = mWrittenRows[static_cast<size_t>(y)];
+    row.first = std::min(row.first, left);
+    row.second = std::max(row.second, right);
+  }
 }
 
 void DisplaySurface::MarkRead() const {
   mReadVersion = mVersion;
   if (mWrittenTop < mWrittenBottom)
-    std::fill(mWrittenRows.begin() + mWrittenTop, mWrittenRows.begin() + mWrittenBottom, uint8_t{0});
+    std::fill(mWrittenRows.begin() + mWrittenTop, mWrittenRows.begin() + mWrittenBottom,
+              std::pair<int32_t, int32_t>{mWidth, 0});
   mWrittenTop = mHeight;
   mWrittenBottom = 0;
-  mWrittenLeft = mWidth;
-  mWrittenRight = 0;
 }
 
 bool DisplaySurface::WrittenRowsSince(uint64_t version, int32_t& top, int32_t& bottom) const {

@@ -232,20 +232,23 @@ void WriteRow(void* outRow, const void* inRow, int32_t pixels, bool compare, int
   std::memcpy(out + size_t{4} * left, row + size_t{4} * left, static_cast<size_t>(right - left) * 4);
 }
 
-// Rows [top, bottom) of the frame, columns [first, end) of them, into 32-bit
-// X8R8G8B8 memory of the same size.
+// Rows [top, bottom) of the frame into 32-bit X8R8G8B8 memory of the same
+// size.
 // writtenOnly: rows the frame says were not written since the window's
-// last look are passed over.
+// last look are passed over, and of the others only the columns written.
 void CopyXrgbRows(const DisplaySurface& frame, uint8_t* pixels, int pitch, bool compare, ChangedRows& changed,
-                  int32_t top, int32_t bottom, bool writtenOnly, int32_t first, int32_t end) {
+                  int32_t top, int32_t bottom, bool writtenOnly) {
   const XrgbRows rows(frame.GetFormat());
   const int32_t width = frame.GetWidth();
-  first = std::max(first, 0);
-  end = std::min(end, width);
-  if (first >= end) return;
   std::vector<uint32_t> converted(rows.IsXrgb8888() ? 0 : static_cast<size_t>(width));
   for (int32_t y = std::max(top, 0); y < std::min(bottom, frame.GetHeight()); ++y) {
-    if (writtenOnly && !frame.RowWrittenSinceRead(y)) continue;
+    int32_t first = 0, end = width;
+    if (writtenOnly) {
+      frame.RowWrittenColumns(y, first, end);
+      first = std::max(first, 0);
+      end = std::min(end, width);
+      if (first >= end) continue;
+    }
     uint8_t* out = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
     const uint8_t* row = reinterpret_cast<const uint8_t*>(converted.data());
     if (rows.IsXrgb8888()) {
@@ -261,7 +264,7 @@ void CopyXrgbRows(const DisplaySurface& frame, uint8_t* pixels, int pitch, bool 
 
 void CopyXrgbRows(const DisplaySurface& frame, uint8_t* pixels, int pitch) {
   ChangedRows all;
-  CopyXrgbRows(frame, pixels, pitch, false, all, 0, frame.GetHeight(), false, 0, frame.GetWidth());
+  CopyXrgbRows(frame, pixels, pitch, false, all, 0, frame.GetHeight(), false);
 }
 
 // Nearest sampling in 16.16 steps starting half a step in, as SDL's own
@@ -337,15 +340,12 @@ bool PresenterSdl::PresentToWindowSurface(const DisplaySurface& frame, bool onSh
     // Over the last frame only the rows written since can differ, and in
     // them only the columns written.
     int32_t top = 0, bottom = frame.GetHeight();
-    int32_t left = 0, right = frame.GetWidth();
     const bool known = onShown && frame.WrittenRowsSince(mShownVersion, top, bottom);
-    if (known) {
-      frame.WrittenColumns(left, right);
-    } else {
+    if (!known) {
       top = 0;
       bottom = frame.GetHeight();
     }
-    CopyXrgbRows(frame, pixels, surface->pitch, onShown, changed, top, bottom, known, left, right);
+    CopyXrgbRows(frame, pixels, surface->pitch, onShown, changed, top, bottom, known);
   } else {
     // The bars stay black while the window keeps its size.
     if (!onShown) ClearBars(r, pixels, surface->pitch, surface->w, surface->h);
