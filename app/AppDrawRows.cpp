@@ -17,9 +17,9 @@
 namespace Orvo {
 namespace {
 
-// Changed rows closer than this are drawn as one range: each range draws
-// every command that reaches it again.
-constexpr int32_t kRowGap = 16;
+// Changed areas closer than this many rows and columns are drawn as one:
+// each area draws every command that reaches it again.
+constexpr int32_t kAreaGap = 16;
 
 }  // namespace
 
@@ -94,13 +94,14 @@ bool OrvoAppBase::DrawFrameChangedRows(uint32_t now, int32_t overlayX, int32_t o
                          surface == mFrameScreenSurface;
   if (!record.Commands().empty() || !lastHolds) {
     if (!record.DrewDirectly()) {
-      const RowRanges rows =
-          WidenForCommands(ChangedRows(record, lastHolds ? mFrameLast.get() : nullptr, height), record, kRowGap);
-      // Each range locks only its rows, so the presenter looks at those alone.
-      record.Replay(rows, [screen](int32_t top, int32_t bottom) { screen->SetLockRows(top, bottom); });
+      const DrawAreas areas = ChangedAreas(record, lastHolds ? mFrameLast.get() : nullptr, width, height, kAreaGap);
+      // Each area locks only itself, so the presenter looks at it alone.
+      record.Replay(areas, [screen](const DrawArea& area) {
+        screen->SetLockRows(area.mTop, area.mBottom, area.mLeft, area.mRight);
+      });
       screen->ClearLockRows();
       ++mChangedRowFrames;
-      mChangedRowsDrawn += CountRows(rows);
+      for (const DrawArea& area : areas) mChangedRowsDrawn += area.mBottom - area.mTop;
     }
     screen->GetContentStamp(&mFrameScreenBits, &mFrameScreenSurface);
     mFrameScreen = screen;

@@ -34,12 +34,16 @@ struct RasterColor {
   int32_t blue;
 };
 
-// The destination rows a fill writes, top .. bottom - 1. The triangles are
-// walked as they are, whatever the rows: each row written gets exactly the
-// pixels the whole fill gives it, so a drawing can be redone over some rows.
+// The destination rows a fill writes, top .. bottom - 1, and within them the
+// columns left .. right - 1. The triangles are walked as they are, whatever
+// the limits: each pixel written gets exactly what the whole fill gives it,
+// so a drawing can be redone over some rows and columns.
 struct RasterRows {
   int32_t top;
   int32_t bottom;
+  int32_t left = INT32_MIN;
+  int32_t right = INT32_MAX;
+  bool LimitsColumns() const { return left != INT32_MIN || right != INT32_MAX; }
 };
 inline constexpr RasterRows kAllRasterRows{INT32_MIN, INT32_MAX};
 

@@ -25,7 +25,7 @@ void RasterizeTriangleStrip(const TexVertex* vertices, void* destBits, int32_t v
                             const RgbaColor& color, const IntRect& clip, int32_t pitch, int32_t formatCode,
                             bool bilinear, bool vertexColor, const DrawnRows& rows) {
   StripDraw draw;
-  draw.rows = RasterRows{rows.mTop, rows.mBottom};
+  draw.rows = RasterRows{rows.mTop, rows.mBottom, rows.mLeft, rows.mRight};
   draw.color = RasterColor{color.mAlpha, color.mRed, color.mGreen, color.mBlue};
   draw.tint = color != gColorWhite;
   // The alpha flags must be current before they choose the filler.

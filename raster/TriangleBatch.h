@@ -240,8 +240,9 @@ void DrawRowPairs(TriangleRows<Member>& first, TriangleRows<Member>& second, voi
     // test whether they join.
     const bool shortSpans = Member::kShortSpansGathered && a.count <= kShortGatheredSpan && b.count <= kShortGatheredSpan;
     if constexpr (Member::kPairsGathered) {
-      // Side by side and short: one row of each pixel's own texels.
-      if (a.count > 0 && b.count > 0 && a.count + b.count <= kShortGatheredSpan) {
+      // Side by side and short: one row of each pixel's own texels. Limited
+      // to some columns, the two are cut and drawn apart.
+      if (!within.LimitsColumns() && a.count > 0 && b.count > 0 && a.count + b.count <= kShortGatheredSpan) {
         const bool aLeft = a.first <= b.first;
         const RowSpan& left = aLeft ? a : b;
         const RowSpan& right = aLeft ? b : a;
@@ -260,12 +261,12 @@ void DrawRowPairs(TriangleRows<Member>& first, TriangleRows<Member>& second, voi
       if (SpanJoins<Member>(left, leftStep, right, aLeft ? secondStep : firstStep)) {
         const int32_t count = left.count + right.count;
         if (r + 1 < bottom) PrefetchRow(row + rowStride + (left.first >> 16), count);
-        Member::Span(row + (left.first >> 16), count, left.start, leftStep, shared, color);
+        CutSpan<Member>(row, left.first, count, left.start, leftStep, shared, color, within);
         return;
       }
     }
-    if (a.count > 0) Member::Span(row + (a.first >> 16), a.count, a.start, firstStep, shared, color);
-    if (b.count > 0) Member::Span(row + (b.first >> 16), b.count, b.start, secondStep, shared, color);
+    if (a.count > 0) CutSpan<Member>(row, a.first, a.count, a.start, firstStep, shared, color, within);
+    if (b.count > 0) CutSpan<Member>(row, b.first, b.count, b.start, secondStep, shared, color, within);
   };
   AlignedPairRows<Member> aligned;
   if (aligned.Take(first, second)) {
@@ -277,18 +278,19 @@ void DrawRowPairs(TriangleRows<Member>& first, TriangleRows<Member>& second, voi
       if (a.count > 0 && b.count > 0 && ContinuesInto<Member>(a, firstStep, b, secondStep, sameSteps)) {
         const int32_t count = a.count + b.count;
         if (r + 1 < bottom) PrefetchRow(row + rowStride + (a.first >> 16), count);
-        Member::Span(row + (a.first >> 16), count, a.start, firstStep, shared, color);
+        CutSpan<Member>(row, a.first, count, a.start, firstStep, shared, color, within);
         continue;
       }
+      // The joined pair is drawn only where no column is cut away.
       if constexpr (Member::kScaledPairs) {
-        if (a.count > 0 && b.count > 0 &&
+        if (a.count > 0 && b.count > 0 && !within.LimitsColumns() &&
             Member::ScaledPair(row + (a.first >> 16), a.count, a.start, firstStep, b.count, b.start, secondStep,
                                shared, color)) {
           continue;
         }
       }
-      if (a.count > 0) Member::Span(row + (a.first >> 16), a.count, a.start, firstStep, shared, color);
-      if (b.count > 0) Member::Span(row + (b.first >> 16), b.count, b.start, secondStep, shared, color);
+      if (a.count > 0) CutSpan<Member>(row, a.first, a.count, a.start, firstStep, shared, color, within);
+      if (b.count > 0) CutSpan<Member>(row, b.first, b.count, b.start, secondStep, shared, color, within);
     }
     return;
   }
@@ -369,8 +371,8 @@ void WalkTriangles(const RasterVertex* corners, int32_t triangleCount, void* des
     if (n == 0) continue;
     if (n == 1) {
       if (r + 1 < bottom) PrefetchRow(row + rowStride + (spans[0].first >> 16), spans[0].count);
-      Member::Span(row + (spans[0].first >> 16), spans[0].count, spans[0].start, rows[owner[0]].Gradient(), shared,
-                   color);
+      CutSpan<Member>(row, spans[0].first, spans[0].count, spans[0].start, rows[owner[0]].Gradient(), shared, color,
+                      within);
       continue;
     }
 
@@ -394,8 +396,8 @@ void WalkTriangles(const RasterVertex* corners, int32_t triangleCount, void* des
     }
     if (!disjoint) {
       for (int32_t k = 0; k < n; ++k) {
-        Member::Span(row + (spans[k].first >> 16), spans[k].count, spans[k].start, rows[owner[k]].Gradient(), shared,
-                     color);
+        CutSpan<Member>(row, spans[k].first, spans[k].count, spans[k].start, rows[owner[k]].Gradient(), shared, color,
+                        within);
       }
       continue;
     }
@@ -408,7 +410,7 @@ void WalkTriangles(const RasterVertex* corners, int32_t triangleCount, void* des
         if (!SpanJoins<Member>(run, step, s, rows[owner[order[next]]].Gradient())) break;
         run.count += s.count;
       }
-      Member::Span(row + (run.first >> 16), run.count, run.start, step, shared, color);
+      CutSpan<Member>(row, run.first, run.count, run.start, step, shared, color, within);
       k = next;
     }
   }

@@ -248,6 +248,27 @@ void PrefetchRow(const Pixel* pixels, int32_t count) {
   for (int lines = 0; next < nextEnd && lines < 16; next += 64, ++lines) __builtin_prefetch(next, 1);
 }
 
+// A row's span [first >> 16, + count) drawn only over the columns within
+// allows: the attributes are stepped to the first column kept, which is
+// where the whole span has them (they step by wrapping integer additions).
+template <class Member>
+SILVA_RASTER_INLINE void CutSpan(typename Member::Pixel* row, int32_t first, int32_t count, const SpanAttributes& start,
+                                 const SpanAttributes& step, const typename Member::Triangle& shared,
+                                 const RasterColor& color, const RasterRows& within) {
+  int32_t x = first >> 16;
+  if (!within.LimitsColumns()) {
+    Member::Span(row + x, count, start, step, shared, color);
+    return;
+  }
+  const int32_t skip = within.left > x ? within.left - x : 0;
+  const int64_t end = std::min<int64_t>(int64_t{x} + count, within.right);
+  if (end - x - skip <= 0) return;
+  SpanAttributes moved = start;
+  for (int i = 0; i < kAttrCount; ++i) moved.value[i] += step.value[i] * static_cast<uint32_t>(skip);
+  x += skip;
+  Member::Span(row + x, static_cast<int32_t>(end - x), moved, step, shared, color);
+}
+
 // Draws the rows of one begun triangle that lie within the given rows.
 template <class Member>
 void DrawTriangleRows(TriangleRows<Member>& rows, void* destBits, int32_t pitch, const typename Member::Triangle& shared,
@@ -264,7 +285,7 @@ void DrawTriangleRows(TriangleRows<Member>& rows, void* destBits, int32_t pitch,
     rows.Next(span);
     if (span.count <= 0) continue;
     if (r + 1 < bottom) PrefetchRow(row + rowStride + (span.first >> 16), span.count);
-    Member::Span(row + (span.first >> 16), span.count, span.start, rows.Gradient(), shared, color);
+    CutSpan<Member>(row, span.first, span.count, span.start, rows.Gradient(), shared, color, within);
   }
 }
 

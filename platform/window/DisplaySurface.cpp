@@ -40,24 +40,31 @@ DisplaySurface::DisplaySurface(int32_t width, int32_t height, const SurfaceForma
   // Rows padded to 8 bytes, so pitch and width differ as on real hardware.
   mPitch = static_cast<int32_t>((static_cast<uint32_t>(mWidth) * format.BytesPerPixel() + 7u) & ~7u);
   mPixels.assign(static_cast<size_t>(mPitch) * static_cast<size_t>(mHeight) + 8, 0);
-  mWrittenRows.assign(static_cast<size_t>(mHeight), 0);
+  mWrittenRows.assign(static_cast<size_t>(mHeight), {mWidth, 0});
   Touch();
 }
 
-void DisplaySurface::Touch(int32_t top, int32_t bottom) {
+void DisplaySurface::Touch(int32_t top, int32_t bottom, int32_t left, int32_t right) {
   mVersion = ++gContentVersions;
   top = std::max(top, 0);
   bottom = std::min(bottom, mHeight);
-  if (top >= bottom) return;
+  left = std::max(left, 0);
+  right = std::min(right, mWidth);
+  if (top >= bottom || left >= right) return;
   mWrittenTop = std::min(mWrittenTop, top);
   mWrittenBottom = std::max(mWrittenBottom, bottom);
-  std::fill(mWrittenRows.begin() + top, mWrittenRows.begin() + bottom, uint8_t{1});
+  for (int32_t y = top; y < bottom; ++y) {
+    auto& row = mWrittenRows[static_cast<size_t>(y)];
+    row.first = std::min(row.first, left);
+    row.second = std::max(row.second, right);
+  }
 }
 
 void DisplaySurface::MarkRead() const {
   mReadVersion = mVersion;
   if (mWrittenTop < mWrittenBottom)
-    std::fill(mWrittenRows.begin() + mWrittenTop, mWrittenRows.begin() + mWrittenBottom, uint8_t{0});
+    std::fill(mWrittenRows.begin() + mWrittenTop, mWrittenRows.begin() + mWrittenBottom,
+              std::pair<int32_t, int32_t>{mWidth, 0});
   mWrittenTop = mHeight;
   mWrittenBottom = 0;
 }
@@ -79,12 +86,14 @@ const uint8_t* DisplaySurface::Row(int32_t y) const {
 
 int32_t DisplaySurface::Lock(SurfaceLock& out) { return LockRows(out, 0, mHeight); }
 
-int32_t DisplaySurface::LockRows(SurfaceLock& out, int32_t top, int32_t bottom) {
+int32_t DisplaySurface::LockRows(SurfaceLock& out, int32_t top, int32_t bottom, int32_t left, int32_t right) {
   if (mLocked) return kDisplaySurfaceBusy;
   FetchSync();
   mLockedTop = std::clamp(top, 0, mHeight);
   mLockedBottom = std::clamp(bottom, mLockedTop, mHeight);
-  Touch(mLockedTop, mLockedBottom);
+  mLockedLeft = std::clamp(left, 0, mWidth);
+  mLockedRight = std::clamp(right, mLockedLeft, mWidth);
+  Touch(mLockedTop, mLockedBottom, mLockedLeft, mLockedRight);
   mLocked = true;
   out.mBits = mPixels.data();
   out.mPitch = mPitch;
@@ -97,7 +106,7 @@ int32_t DisplaySurface::LockRows(SurfaceLock& out, int32_t top, int32_t bottom) 
 int32_t DisplaySurface::Unlock() {
   // What was written under the lock is a change too.
   if (mLocked) {
-    Touch(mLockedTop, mLockedBottom);
+    Touch(mLockedTop, mLockedBottom, mLockedLeft, mLockedRight);
     if (mSync != nullptr) mSync->Written(*this);
   }
   mLocked = false;
@@ -230,7 +239,7 @@ int32_t DisplaySurface::Blt(const SurfaceRect* destRect, const DisplaySurface& s
       }
     }
   }
-  Touch(d.mTop, d.mBottom);
+  Touch(d.mTop, d.mBottom, d.mLeft, d.mRight);
   if (tracked) mLastCopy = LastCopy{source.mVersion, mVersion, d, s};
   if (mSync != nullptr) mSync->Written(*this);
   return kDisplayOk;
@@ -242,7 +251,7 @@ int32_t DisplaySurface::FillRaw(const SurfaceRect* rect, uint32_t value) {
   if (!Clip(d, mWidth, mHeight)) return kDisplayInvalidParams;
   FetchSync();
   const uint32_t bpp = mFormat.BytesPerPixel();
-  Touch(d.mTop, d.mBottom);
+  Touch(d.mTop, d.mBottom, d.mLeft, d.mRight);
   for (int32_t y = d.mTop; y < d.mBottom; ++y) {
     uint8_t* row = mPixels.data() + static_cast<size_t>(y) * mPitch + static_cast<size_t>(d.mLeft) * bpp;
     const int32_t n = d.mRight - d.mLeft;

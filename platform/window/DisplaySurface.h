@@ -4,8 +4,10 @@
 // can be locked for software drawing, copied into each other (plain or
 // stretched, optionally skipping a source colour key) and flipped.
 
+#include <climits>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -85,9 +87,10 @@ class DisplaySurface {
 
   // One lock at a time: a second lock answers kDisplaySurfaceBusy.
   int32_t Lock(SurfaceLock& out);
-  // A lock by a writer that keeps to rows [top, bottom): only those count
-  // as written (WrittenRowsSince).
-  int32_t LockRows(SurfaceLock& out, int32_t top, int32_t bottom);
+  // A lock by a writer that keeps to rows [top, bottom), and within them to
+  // columns [left, right): only those count as written (WrittenRowsSince,
+  // RowWrittenColumns).
+  int32_t LockRows(SurfaceLock& out, int32_t top, int32_t bottom, int32_t left = 0, int32_t right = INT32_MAX);
   // Unlocking a surface that is not locked does nothing.
   int32_t Unlock();
 
@@ -134,7 +137,14 @@ class DisplaySurface {
   bool WrittenRowsSince(uint64_t version, int32_t& top, int32_t& bottom) const;
   // Within those, whether row y itself was written: writes far apart (two
   // small animations) leave the rows between them out.
-  bool RowWrittenSinceRead(int32_t y) const { return mWrittenRows[static_cast<size_t>(y)] != 0; }
+  bool RowWrittenSinceRead(int32_t y) const {
+    return mWrittenRows[static_cast<size_t>(y)].first < mWrittenRows[static_cast<size_t>(y)].second;
+  }
+  // And the columns [left, right) of row y that the writes kept to.
+  void RowWrittenColumns(int32_t y, int32_t& left, int32_t& right) const {
+    left = mWrittenRows[static_cast<size_t>(y)].first;
+    right = mWrittenRows[static_cast<size_t>(y)].second;
+  }
 
  private:
   int32_t mWidth = 0;
@@ -163,11 +173,14 @@ class DisplaySurface {
   mutable uint64_t mReadVersion = 0;
   mutable int32_t mWrittenTop = 0;
   mutable int32_t mWrittenBottom = 0;
-  mutable std::vector<uint8_t> mWrittenRows;  // one flag a row
+  // For each row, the columns [first, second) written (first >= second: none).
+  mutable std::vector<std::pair<int32_t, int32_t>> mWrittenRows;
   int32_t mLockedTop = 0;
   int32_t mLockedBottom = 0;
+  int32_t mLockedLeft = 0;
+  int32_t mLockedRight = 0;
   void Touch() { Touch(0, mHeight); }
-  void Touch(int32_t top, int32_t bottom);
+  void Touch(int32_t top, int32_t bottom, int32_t left = 0, int32_t right = INT32_MAX);
 };
 
 using SurfacePtr = std::shared_ptr<DisplaySurface>;

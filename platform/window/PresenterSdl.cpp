@@ -235,24 +235,30 @@ void WriteRow(void* outRow, const void* inRow, int32_t pixels, bool compare, int
 // Rows [top, bottom) of the frame into 32-bit X8R8G8B8 memory of the same
 // size.
 // writtenOnly: rows the frame says were not written since the window's
-// last look are passed over.
+// last look are passed over, and of the others only the columns written.
 void CopyXrgbRows(const DisplaySurface& frame, uint8_t* pixels, int pitch, bool compare, ChangedRows& changed,
                   int32_t top, int32_t bottom, bool writtenOnly) {
   const XrgbRows rows(frame.GetFormat());
   const int32_t width = frame.GetWidth();
   std::vector<uint32_t> converted(rows.IsXrgb8888() ? 0 : static_cast<size_t>(width));
   for (int32_t y = std::max(top, 0); y < std::min(bottom, frame.GetHeight()); ++y) {
-    if (writtenOnly && !frame.RowWrittenSinceRead(y)) continue;
+    int32_t first = 0, end = width;
+    if (writtenOnly) {
+      frame.RowWrittenColumns(y, first, end);
+      first = std::max(first, 0);
+      end = std::min(end, width);
+      if (first >= end) continue;
+    }
     uint8_t* out = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
-    const void* row = converted.data();
+    const uint8_t* row = reinterpret_cast<const uint8_t*>(converted.data());
     if (rows.IsXrgb8888()) {
       row = frame.Row(y);
     } else {
       rows.Convert(frame.Row(y), converted.data(), width);
     }
     int32_t left = 0, right = 0;
-    WriteRow(out, row, width, compare, left, right);
-    if (left < right) changed.Add(y, left, right);
+    WriteRow(out + size_t{4} * first, row + size_t{4} * first, end - first, compare, left, right);
+    if (left < right) changed.Add(y, first + left, first + right);
   }
 }
 
@@ -264,8 +270,10 @@ void CopyXrgbRows(const DisplaySurface& frame, uint8_t* pixels, int pitch) {
 // Nearest sampling in 16.16 steps starting half a step in, as SDL's own
 // scaled copy samples, so the window shows the same pixels either way. A
 // destination row that samples the source row of the one above repeats it.
+// writtenOnly: rows sampling a source row the frame says was not written
+// since the window's last look are passed over.
 void ScaleXrgbRows(const DisplaySurface& frame, const PresentRect& r, uint8_t* pixels, int pitch, bool compare,
-                   ChangedRows& changed) {
+                   ChangedRows& changed, bool writtenOnly) {
   const XrgbRows rows(frame.GetFormat());
   const uint32_t stepX = (static_cast<uint32_t>(frame.GetWidth()) << 16) / static_cast<uint32_t>(r.mWidth);
   const uint32_t stepY = (static_cast<uint32_t>(frame.GetHeight()) << 16) / static_cast<uint32_t>(r.mHeight);
@@ -279,6 +287,7 @@ void ScaleXrgbRows(const DisplaySurface& frame, const PresentRect& r, uint8_t* p
     auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(r.mY + row) * static_cast<size_t>(pitch)) +
                 r.mX;
     const auto source = static_cast<int32_t>(y >> 16);
+    if (writtenOnly && !frame.RowWrittenSinceRead(source)) continue;
     if (source != lastSource) {
       rows.Convert(frame.Row(source), converted.data(), frame.GetWidth());
       for (size_t i = 0; i < columns.size(); ++i) scaled[i] = converted[columns[i]];
@@ -328,7 +337,8 @@ bool PresenterSdl::PresentToWindowSurface(const DisplaySurface& frame, bool onSh
   auto* pixels = static_cast<uint8_t*>(surface->pixels);
   ChangedRows changed;
   if (whole) {
-    // Over the last frame only the rows written since can differ.
+    // Over the last frame only the rows written since can differ, and in
+    // them only the columns written.
     int32_t top = 0, bottom = frame.GetHeight();
     const bool known = onShown && frame.WrittenRowsSince(mShownVersion, top, bottom);
     if (!known) {
@@ -339,7 +349,9 @@ bool PresenterSdl::PresentToWindowSurface(const DisplaySurface& frame, bool onSh
   } else {
     // The bars stay black while the window keeps its size.
     if (!onShown) ClearBars(r, pixels, surface->pitch, surface->w, surface->h);
-    ScaleXrgbRows(frame, r, pixels, surface->pitch, onShown, changed);
+    int32_t top = 0, bottom = 0;
+    const bool known = onShown && frame.WrittenRowsSince(mShownVersion, top, bottom);
+    ScaleXrgbRows(frame, r, pixels, surface->pitch, onShown, changed, known);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (!onShown) {

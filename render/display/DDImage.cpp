@@ -36,10 +36,12 @@ platform::DisplaySurface* DDImage::GetSurface() {
   return mSurface.get();
 }
 
-void DDImage::SetLockRows(int32_t top, int32_t bottom) {
+void DDImage::SetLockRows(int32_t top, int32_t bottom, int32_t left, int32_t right) {
   mLockRowsSet = true;
   mLockTop = top;
   mLockBottom = bottom;
+  mLockLeft = left;
+  mLockRight = right;
 }
 
 bool DDImage::LockSurface() {
@@ -50,8 +52,8 @@ bool DDImage::LockSurface() {
     platform::DisplaySurface* surface = GetSurface();
     if (surface == nullptr) return false;
     if (mDriver->GetDevice()->Check(platform::DisplayCall::kLock) < 0) return false;
-    const int32_t locked =
-        mLockRowsSet ? surface->LockRows(mLockDesc, mLockTop, mLockBottom) : surface->Lock(mLockDesc);
+    const int32_t locked = mLockRowsSet ? surface->LockRows(mLockDesc, mLockTop, mLockBottom, mLockLeft, mLockRight)
+                                        : surface->Lock(mLockDesc);
     if (locked < 0) return false;
   }
   ++mLockCount;

@@ -92,7 +92,8 @@ class DDImage : public MemoryImage {
   // While set, drawing locks only rows [top, bottom) of the surface: a
   // writer that keeps to them (a frame drawn over its changed rows) lets
   // the presenter look at those rows alone.
-  void SetLockRows(int32_t top, int32_t bottom);
+  // Later locks keep to these rows, and columns [left, right) of them.
+  void SetLockRows(int32_t top, int32_t bottom, int32_t left = 0, int32_t right = INT32_MAX);
   void ClearLockRows() { mLockRowsSet = false; }
   int32_t GetLockCount() const { return mLockCount; }
   const platform::SurfaceLock& GetLockDesc() const { return mLockDesc; }
@@ -164,6 +165,8 @@ class DDImage : public MemoryImage {
   bool mLockRowsSet = false;
   int32_t mLockTop = 0;
   int32_t mLockBottom = 0;
+  int32_t mLockLeft = 0;
+  int32_t mLockRight = 0;
 };
 
 // True for a display image that draws through the 3D path.

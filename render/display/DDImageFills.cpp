@@ -1,5 +1,6 @@
 // Rectangle fills, lines and coverage spans of the display image.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -44,10 +45,34 @@ void FillRows(const platform::SurfaceLock& lock, const IntRect& rect, Blend blen
       for (int32_t x = rect.mX; x < rect.mX + rect.mWidth; ++x) px.Put(x, y, blend(px.Get(x, y)));
     return;
   }
-  WithSurfaceLayout(lock, [&](auto layout) {
-    for (int32_t y = rect.mY; y < rect.mY + rect.mHeight; ++y) {
+  // The bounds and the blend are copies: written through the row's bytes,
+  // the pixels could alias them, and the compiler would read them again for
+  // every pixel.
+  const int32_t left = rect.mX, right = rect.mX + rect.mWidth;
+  const int32_t top = rect.mY, bottom = rect.mY + rect.mHeight;
+  const Blend apply = blend;
+  WithSurfaceLayout(lock, [&, left, right, top, bottom, apply](auto layout) {
+    for (int32_t y = top; y < bottom; ++y) {
       const SurfaceRow<decltype(layout)> row(lock, y);
-      for (int32_t x = rect.mX; x < rect.mX + rect.mWidth; ++x) row.Put(x, blend(row.Get(x)));
+      for (int32_t x = left; x < right; ++x) row.Put(x, apply(row.Get(x)));
+    }
+  });
+}
+
+// Every pixel of the rectangle set to one stored value, row by row.
+void FillRowsSolid(const platform::SurfaceLock& lock, const IntRect& rect, uint32_t value) {
+  if (gSurfacePerPixelWalk || rect.mWidth <= 0) {
+    FillRows(lock, rect, [value](uint32_t) { return value; });
+    return;
+  }
+  const int32_t left = rect.mX, width = rect.mWidth;
+  const int32_t top = rect.mY, bottom = rect.mY + rect.mHeight;
+  WithSurfaceLayout(lock, [&, left, width, top, bottom, value](auto layout) {
+    using Pixel = typename decltype(layout)::Pixel;
+    const auto v = static_cast<Pixel>(value);
+    for (int32_t y = top; y < bottom; ++y) {
+      auto* row = reinterpret_cast<Pixel*>(lock.mBits + static_cast<intptr_t>(y) * lock.mPitch) + left;
+      std::fill_n(row, width, v);
     }
   });
 }
@@ -92,13 +117,16 @@ void DDImage::FillRectOnSurface(const IntRect& rect, const RgbaColor& color) {
       else src += (((((a * ch.mColor[i] + (is16 ? 128u : 127u)) >> 8) + 1) * ch.mMask[i]) >> 8) & ch.mMask[i];
     }
     const uint32_t round[3] = {is16 ? ch.mMask[0] : 0u, is16 ? ch.mMask[1] : 0u, is16 ? ch.mMask[2] : 0u};
-    auto blend = [&](uint32_t old) {
-      if (a == 255) return src;
-      uint32_t v = src;
-      for (int i = 0; i < 3; ++i) v += (((old & ch.mMask[i]) * (256 - a) + round[i]) >> 8) & ch.mMask[i];
-      return v;
-    };
-    FillRows(mLockDesc, rect, blend);
+    if (a == 255) {
+      FillRowsSolid(mLockDesc, rect, src);
+    } else {
+      const uint32_t masks[3] = {ch.mMask[0], ch.mMask[1], ch.mMask[2]};
+      FillRows(mLockDesc, rect, [=](uint32_t old) {
+        uint32_t v = src;
+        for (int i = 0; i < 3; ++i) v += (((old & masks[i]) * (256 - a) + round[i]) >> 8) & masks[i];
+        return v;
+      });
+    }
   }
   UnlockSurface();
 }

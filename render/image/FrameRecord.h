@@ -1,20 +1,24 @@
 #pragma once
 
 // An image that holds back what is drawn into it, so that a frame can be
-// drawn into the screen only over the rows where it differs from the last.
+// drawn into the screen only over the areas where it differs from the last.
 // Every call becomes a command: a 64-bit hash of its kind, its arguments and
-// its sources' content stamps, the rows it can touch, and a way to draw it
-// into a target limited to some rows. ChangedRows compares two frames'
-// commands; Replay draws the held commands into the target over those rows.
+// its sources' content stamps, the rows and columns it can touch, and a way
+// to draw it into a target limited to an area. ChangedAreas compares two
+// frames' commands; Replay draws the held commands into the target there.
 //
-// Outside the changed rows every pixel would be drawn by the same commands
-// over their own picture. That gives the same picture again only where the
-// first command on a row covers it whole and opaquely (a background), so
-// rows that are touched but not so covered count as changed too. Commands
+// Outside the changed areas every pixel would be drawn by the same commands
+// over their own picture. That gives the same picture again only where a
+// command covers the row whole and opaquely (a background), so rows that are
+// touched but not so covered count as changed, all their width. What comes
+// before a row's last such command cannot show there: it neither changes
+// the row nor is drawn again over it. Commands
 // that cannot be limited to rows exactly (lines, outlines, mirrored and
-// two-texture blits) widen the rows to all of theirs. Triangles and matrix
-// blits keep their own clip and write only the rows (SetRasterRows): cut
-// at the rows instead, their edges and texturing there would move.
+// two-texture blits) widen the area to all of theirs; those that can be
+// limited to rows but not to columns widen it to their columns. Triangles
+// and matrix blits keep their own clip and write only the area
+// (SetRasterRows): cut at its edges instead, their edges and texturing
+// there would move.
 //
 // A source that is about to change or go away while commands that read it
 // are held (an image drawn, then redrawn or freed within the frame) makes
@@ -32,8 +36,16 @@
 
 namespace Orvo {
 
-// Sorted, disjoint row ranges [top, bottom).
-using RowRanges = std::vector<std::pair<int32_t, int32_t>>;
+// Rows [mTop, mBottom) and columns [mLeft, mRight) of the target.
+struct DrawArea {
+  int32_t mTop = 0;
+  int32_t mBottom = 0;
+  int32_t mLeft = 0;
+  int32_t mRight = 0;
+  bool operator==(const DrawArea&) const = default;
+};
+// Disjoint areas.
+using DrawAreas = std::vector<DrawArea>;
 
 class FrameRecord : public Image, private ImageChangeWatch {
  public:
@@ -41,13 +53,16 @@ class FrameRecord : public Image, private ImageChangeWatch {
     uint64_t mHash = 0;
     int32_t mTop = 0;  // rows it can touch, [mTop, mBottom) within the target
     int32_t mBottom = 0;
+    int32_t mLeft = 0;  // columns it can touch, [mLeft, mRight) within the target
+    int32_t mRight = 0;
     // Rows it leaves whole and opaque whatever they held, [top, bottom).
     int32_t mCoverTop = 0;
     int32_t mCoverBottom = 0;
     bool mClippable = true;  // Draw with rows gives exactly those rows of the whole
+    bool mColumnClippable = false;  // and with columns, exactly those columns too
     bool mAlwaysChanged = false;  // a source without a content stamp
-    // Draws the command into target over rows [top, bottom); without rows, as called.
-    std::function<void(Image* target, const std::pair<int32_t, int32_t>* rows)> mDraw;
+    // Draws the command into target over the area; without one, as called.
+    std::function<void(Image* target, const DrawArea* area)> mDraw;
   };
 
   // Records for a target of this size; target receives what must be drawn
@@ -60,12 +75,18 @@ class FrameRecord : public Image, private ImageChangeWatch {
   // Ends the frame's recording (the watch stops).
   void End();
   const std::vector<Command>& Commands() const { return mCommands; }
+  // For each row, the index of the last command that leaves it whole and
+  // opaque (-1: none): the commands before it cannot show there. Known once
+  // the frame has ended.
+  const std::vector<int32_t>& LastCovers() const { return mLastCover; }
+  // Whether command `index` can show on some row of [top, bottom).
+  bool ShowsOnRows(size_t index, int32_t top, int32_t bottom) const;
   // True when the frame was drawn into the target as it came (a source
   // changed while held): nothing is left to replay.
   bool DrewDirectly() const { return mDrewDirectly; }
-  // Draws the held commands into the target over the rows, one range after
-  // another; beforeRange (when given) hears of each range first.
-  void Replay(const RowRanges& rows, const std::function<void(int32_t top, int32_t bottom)>& beforeRange = {});
+  // Draws the held commands into the target over the areas, one after
+  // another; beforeArea (when given) hears of each area first.
+  void Replay(const DrawAreas& areas, const std::function<void(const DrawArea& area)>& beforeArea = {});
   // Draws the held commands into the target whole, as they were called.
   void ReplayWhole();
   void Swap(FrameRecord& other);
@@ -128,6 +149,10 @@ class FrameRecord : public Image, private ImageChangeWatch {
   // Rows [top, bottom) limited to the target.
   void SetRows(Command& c, int64_t top, int64_t bottom);
   void SetRowsInClip(Command& c, double top, double bottom, const IntRect& clip);
+  // Columns [left, right) limited to the target, and the same in a clip
+  // with a column either side.
+  void SetColumns(Command& c, int64_t left, int64_t right);
+  void SetColumnsInClip(Command& c, double left, double right, const IntRect& clip);
   // The command drawn over rows where the source, colour and mode give
   // opaque pixels over the whole width of [x, x + width) x [top, bottom).
   void SetCoverIfOpaque(Command& c, Image* source, const RgbaColor& color, int32_t drawMode, int64_t x, int64_t width,
@@ -138,18 +163,19 @@ class FrameRecord : public Image, private ImageChangeWatch {
 
   Image* mTarget;
   std::vector<Command> mCommands;
+  std::vector<int32_t> mLastCover;
   std::unordered_set<const Image*> mSources;
   ImageChangeWatch* mPreviousWatch = nullptr;
   bool mWatching = false;
   bool mDrewDirectly = false;
 };
 
-// The rows in which a frame of `height` rows drawn from `now` can differ
-// from its own picture drawn from `last` (null: every row).
-RowRanges ChangedRows(const FrameRecord& now, const FrameRecord* last, int32_t height);
-// The rows widened by every command that cannot be limited to rows and
-// touches them, and ranges closer than `gap` rows joined.
-RowRanges WidenForCommands(RowRanges rows, const FrameRecord& frame, int32_t gap);
-int64_t CountRows(const RowRanges& rows);
+// The areas of a frame of `width` x `height` drawn from `now` that can
+// differ from its own picture drawn from `last` (null: all of it): each
+// changed command's rectangle, now and last, and rows no opaque first
+// command covers. Each area is widened by the commands that cannot be limited
+// to it, and areas closer than `gap` rows and columns are joined into one.
+DrawAreas ChangedAreas(const FrameRecord& now, const FrameRecord* last, int32_t width, int32_t height, int32_t gap);
+int64_t CountPixels(const DrawAreas& areas);
 
 }  // namespace Orvo

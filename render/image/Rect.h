@@ -38,10 +38,13 @@ struct IntRect {
   bool operator!=(const IntRect& o) const { return !(*this == o); }
 };
 
-// Destination rows mTop .. mBottom - 1 a drawing writes; all by default.
+// Destination rows mTop .. mBottom - 1 a drawing writes, and within them
+// columns mLeft .. mRight - 1; all by default.
 struct DrawnRows {
   int32_t mTop = INT32_MIN;
   int32_t mBottom = INT32_MAX;
+  int32_t mLeft = INT32_MIN;
+  int32_t mRight = INT32_MAX;
 };
 
 struct IntPoint {

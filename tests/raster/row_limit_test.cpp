@@ -1,10 +1,10 @@
-// A strip drawn over some rows only writes those rows, each exactly as the
-// whole strip draws it: the triangles keep the clip's cut, their edges and
-// their texturing wherever the rows begin and end. Checked for every filler
-// variant the processor runs, filled together and one after another, over a
-// table of strips (a background quad, scaled and filtered, turned and
-// translucent, vertex colours, a strip cut into fans by the clip) and of row
-// ranges that cross the triangles' tops, bottoms and middles.
+// A strip drawn over some rows (and columns) only writes those pixels, each
+// exactly as the whole strip draws it: the triangles keep the clip's cut,
+// their edges and their texturing wherever the limits begin and end. Checked
+// for every filler variant the processor runs, filled together and one after
+// another, over a table of strips (a background quad, scaled and filtered,
+// turned and translucent, small sparks, vertex colours, a strip cut into fans
+// by the clip) and of limits that cross the triangles' edges and middles.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,6 +80,8 @@ std::vector<Strip> Strips() {
        RasterColor{180, 255, 200, 120}, all},
       {"a turned, filtered picture cut by a clip", Turned(18.0f, 17.0f, 34.0f, 30.0f, -0.7f), false, true, true, false,
        white, IntRect(4, 6, 31, 21)},
+      {"a small turned spark, its rows short spans side by side", Turned(14.6f, 12.3f, 7.0f, 6.0f, 0.61f), false, true,
+       false, false, RasterColor{255, 255, 230, 200}, all},
       {"vertex colours, translucent, without a texture",
        {{2.5f, 1.25f, 0, 0, 0xFFFF0000u}, {37.0f, 9.5f, 0, 0, 0x8000FF00u}, {6.0f, 30.75f, 0, 0, 0xC00000FFu}},
        false, false, false, true, white, all},
@@ -90,10 +92,31 @@ std::vector<Strip> Strips() {
   };
 }
 
-// Row ranges: the frame's first and last rows, ranges starting or ending
-// inside the triangles, one row, ranges past the frame, and none.
-const RasterRows kRows[] = {{0, 1},    {0, 7},    {5, 6},     {7, 23},        {13, 14}, {16, 29},
-                            {31, 32},  {-9, 4},   {28, 1000}, {kHeight, 99},  {12, 12}, kAllRasterRows};
+// Limits: the frame's first and last rows, ranges starting or ending inside
+// the triangles, one row, ranges past the frame, and none; then columns
+// within them: a band inside the triangles, one column, the first and last,
+// columns past either side, none, and all of the frame's.
+const RasterRows kRows[] = {{0, 1},
+                            {0, 7},
+                            {5, 6},
+                            {7, 23},
+                            {13, 14},
+                            {16, 29},
+                            {31, 32},
+                            {-9, 4},
+                            {28, 1000},
+                            {kHeight, 99},
+                            {12, 12},
+                            kAllRasterRows,
+                            {7, 23, 5, 18},
+                            {0, kHeight, 13, 14},
+                            {2, 30, -6, 9},
+                            {9, 27, 31, 1000},
+                            {0, kHeight, 0, 1},
+                            {0, kHeight, kWidth - 1, kWidth},
+                            {4, 20, 17, 17},
+                            {0, kHeight, 0, kWidth},
+                            {INT32_MIN, INT32_MAX, 11, 26}};
 
 int32_t PixelSize(int32_t format) { return format == kPixelFormat565 ? 2 : 4; }
 
@@ -139,16 +162,20 @@ TEST(RowLimit, RowsDrawnAloneAreTheWholeDrawingsRowsAndNothingElseIsWritten) {
           for (const RasterRows rows : kRows) {
             SCOPED_TRACE(std::string(RasterIsaName(isa)) + ", " + s.name + ", format " + std::to_string(format) +
                          (together ? ", together" : ", one by one") + ", rows " + std::to_string(rows.top) + ".." +
-                         std::to_string(rows.bottom));
+                         std::to_string(rows.bottom) + ", columns " + std::to_string(rows.left) + ".." +
+                         std::to_string(rows.right));
             const std::vector<uint8_t> limited = Draw(s, format, together, rows);
+            const size_t pixel = static_cast<size_t>(PixelSize(format));
             for (int32_t y = 0; y < kHeight; ++y) {
-              const bool inside = y >= rows.top && y < rows.bottom;
-              const std::vector<uint8_t>& expected = inside ? whole : untouched;
-              const auto from = static_cast<ptrdiff_t>(static_cast<size_t>(y) * rowBytes);
-              const std::vector<uint8_t> want(expected.begin() + from, expected.begin() + from + rowBytes);
-              const std::vector<uint8_t> got(limited.begin() + from, limited.begin() + from + rowBytes);
-              ASSERT_EQ(got, want) << "row " << y << (inside ? " differs from the whole drawing's"
-                                                             : " outside the rows was written");
+              for (int32_t x = 0; x < kWidth; ++x) {
+                const bool inside = y >= rows.top && y < rows.bottom && x >= rows.left && x < rows.right;
+                const std::vector<uint8_t>& expected = inside ? whole : untouched;
+                const auto from = static_cast<ptrdiff_t>(static_cast<size_t>(y) * rowBytes + x * pixel);
+                const std::vector<uint8_t> want(expected.begin() + from, expected.begin() + from + pixel);
+                const std::vector<uint8_t> got(limited.begin() + from, limited.begin() + from + pixel);
+                ASSERT_EQ(got, want) << "pixel " << x << "," << y
+                                     << (inside ? " differs from the whole drawing's" : " outside the limits was written");
+              }
             }
           }
         }

@@ -179,6 +179,21 @@ inline void SendOnlyWhatChanged() {
       const Shown rowsOnly = PresentAndRead(window, frame);
       EXPECT_TRUE(rowsOnly.mPixels == PresentAndRead(fresh, frame).mPixels);
       EXPECT_TRUE(rowsOnly.mPixels != changed.mPixels);
+      // Two areas written under locks of their rows and columns, apart, with
+      // a row in common: the window shows both.
+      const size_t bpp = format.BytesPerPixel();
+      const auto fillArea = [&](int32_t top, int32_t bottom, int32_t left, int32_t right, int value) {
+        ASSERT_EQ(frame.LockRows(lock, top, bottom, left, right), kDisplayOk);
+        for (int32_t y = top; y < bottom; ++y)
+          std::memset(lock.mBits + static_cast<size_t>(y) * static_cast<size_t>(lock.mPitch) + left * bpp, value,
+                      static_cast<size_t>(right - left) * bpp);
+        frame.Unlock();
+      };
+      fillArea(36, 44, 12, 30, 0x33);
+      fillArea(43, 52, kW - 20, kW - 2, 0xC4);
+      const Shown areas = PresentAndRead(window, frame);
+      EXPECT_TRUE(areas.mPixels == PresentAndRead(fresh, frame).mPixels);
+      EXPECT_TRUE(areas.mPixels != rowsOnly.mPixels);
       platform::SurfaceRect low{0, 50, 20, 60};
       ASSERT_EQ(frame.FillRaw(&low, 0x000000FFu), kDisplayOk);
       PresentAndRead(fresh, frame);

@@ -1,14 +1,16 @@
-// A frame recorded and drawn into the screen only over the rows where it
+// A frame recorded and drawn into the screen only over the areas where it
 // differs from the last gives, frame after frame, exactly the pixels of the
 // same frames drawn whole into another screen: for every kind of drawing
 // call, a sprite that moves, a glow that pulses, a background that stops
-// covering a row, sources changed or freed in the middle of a frame.
+// covering a row, animations apart in rows or in columns, drawing that a
+// later opaque fill hides, sources changed or freed in the middle of a frame.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,13 @@
 #include "render/image/FrameRecord.h"
 #include "render/image/memory/MemoryImage.h"
 
-namespace Orvo::test {
+namespace Orvo {
+
+void PrintTo(const DrawArea& a, std::ostream* os) {
+  *os << "rows " << a.mTop << ".." << a.mBottom << " columns " << a.mLeft << ".." << a.mRight;
+}
+
+namespace test {
 namespace {
 
 constexpr int32_t kW = 64;
@@ -130,11 +138,50 @@ std::vector<Case> Cases() {
          }
          into.Blit(&s.sprite, 50, 36, IntRect(0, 0, 12, 10), kWhite, 0);
        }},
+      // Blits come clipped to the target (Graphics clips them).
+      {"two sprites on the same rows, far apart, at either edge",
+       [](Image& into, Sources& s, int n) {
+         Background(into, s);
+         into.Blit(&s.sprite, n % 4, 12, IntRect(0, 0, 12, 10), kWhite, 0);
+         into.Blit(&s.sprite, kW - 12 - n % 3, 14 + n % 2, IntRect(0, 0, 12, 10), kWhite, n % 2);
+         into.Blit(&s.sprite, 26, 30, IntRect(0, 0, 12, 10), kWhite, 0);
+       }},
+      {"a moving glow beside uncuttable drawing: turned, float and two-colour",
+       [](Image& into, Sources& s, int n) {
+         Background(into, s);
+         into.Blit(&s.sprite, 4 + n % 3, 20 + n % 5, IntRect(0, 0, 12, 10), RgbaColor(255, 255, 255, 160), 1);
+         into.BlitFloat(&s.sprite, 12.5f, 22.25f, IntRect(0, 0, 12, 10), kClip, kWhite, 0);
+         into.BlitRotated(&s.sprite, 40.0f, 4.0f, IntRect(0, 0, 12, 10), IntRect(36, 0, 20, 16), kWhite, 0, 0.5, 6.0f,
+                          5.0f);
+         const TwoColorVertex two[3] = {{30, 30, 0, 0, 0xFFFFFFFFu, 0xFF102030u},
+                                        {44, 33, 1, 0, 0xC0FFFFFFu, 0xFF000000u},
+                                        {33, 46, 0, 1, 0xFFFFFFFFu, 0xFF303030u}};
+         into.DrawTrianglesTwoColors(&s.sprite, two, 1, kClip, kWhite, 0, 0.0f, 0.0f, false);
+         into.Blit(&s.sprite, 36 + n % 4, 34, IntRect(0, 0, 12, 10), kWhite, 0);
+       }},
+      {"drawing that a later opaque fill hides, then the frame over it",
+       [](Image& into, Sources& s, int n) {
+         into.FillRect(IntRect(0, 0, kW, kH), RgbaColor(0, 0, 0, 255), 0);
+         into.StretchBlit(&s.background, IntRect(0, 0, kW, kH), IntRect(0, 0, kW, kH), kClip, kWhite, 0, true);
+         into.Blit(&s.sprite, n * 3 % 50, n % 30, IntRect(0, 0, 12, 10), kWhite, 0);
+         // Some frames cover with one command more before the fill.
+         if (n % 3 == 1) into.Blit(&s.sprite, 2, 2, IntRect(0, 0, 12, 10), kWhite, 0);
+         into.FillRect(IntRect(0, 0, kW, kH), RgbaColor(0, 0, 0, 255), 0);
+         const TexVertex quad[6] = {{0, 0, 0, 0, 0xFFFFFFFFu},   {kW, 0, 1, 0, 0xFFFFFFFFu},
+                                    {0, kH, 0, 1, 0xFFFFFFFFu},  {kW, 0, 1, 0, 0xFFFFFFFFu},
+                                    {kW, kH, 1, 1, 0xFFFFFFFFu}, {0, kH, 0, 1, 0xFFFFFFFFu}};
+         into.DrawTriangles(&s.background, quad, 2, kClip, kWhite, 0, 0.0f, 0.0f, false);
+         Matrix3x3 turn;
+         turn.SetRotation(0.2f * static_cast<float>(n % 4));
+         into.BlitMatrix(&s.sprite, 40.0f + static_cast<float>(n % 3), 12.0f, turn, kClip, kWhite, 0,
+                         IntRect(0, 0, 12, 10), true);
+       }},
       {"frames that change in many places, then stand still",
        [](Image& into, Sources& s, int n) {
          Background(into, s);
          const int k = n < 6 ? n : 6;
-         for (int i = 0; i < 5; ++i) into.Blit(&s.sprite, 3 + i * 11, (k * 7 + i * 9) % 38, IntRect(0, 0, 12, 10), kWhite, 0);
+         for (int i = 0; i < 5; ++i)
+           into.Blit(&s.sprite, 3 + i * 11, (k * 7 + i * 9) % 38, IntRect(0, 0, 12, 10), kWhite, 0);
        }},
   };
 }
@@ -171,16 +218,21 @@ TEST(ChangedRows, FramesDrawnOverTheirChangedRowsMatchFramesDrawnWhole) {
     FrameRecord now(rowsScreen, kW, kH);
     FrameRecord last(rowsScreen, kW, kH);
     bool haveLast = false;
-    int64_t rowsDrawn = 0;
+    int64_t pixelsDrawn = 0;
     for (int n = 0; n < 12; ++n) {
       c.frame(whole, wholeSources, n);
       now.Begin();
       c.frame(now, sources, n);
       now.End();
       if (!now.DrewDirectly()) {
-        const RowRanges rows = WidenForCommands(ChangedRows(now, haveLast ? &last : nullptr, kH), now, 4);
-        rowsDrawn += CountRows(rows);
-        now.Replay(rows);
+        const DrawAreas areas = ChangedAreas(now, haveLast ? &last : nullptr, kW, kH, 4);
+        for (size_t i = 0; i < areas.size(); ++i)
+          for (size_t j = i + 1; j < areas.size(); ++j)
+            ASSERT_FALSE(areas[i].mTop < areas[j].mBottom && areas[j].mTop < areas[i].mBottom &&
+                         areas[i].mLeft < areas[j].mRight && areas[j].mLeft < areas[i].mRight)
+                << "frame " << n << ": areas overlap";
+        pixelsDrawn += CountPixels(areas);
+        now.Replay(areas);
       }
       now.Swap(last);
       haveLast = true;
@@ -190,53 +242,72 @@ TEST(ChangedRows, FramesDrawnOverTheirChangedRowsMatchFramesDrawnWhole) {
       for (size_t i = 0; i < drawnRows.size() && i < drawnWhole.size(); ++i) {
         if (drawnRows[i] != drawnWhole[i]) {
           ADD_FAILURE() << "frame " << n << " first differs at " << i % kW << "," << i / kW << ": " << std::hex
-                        << drawnRows[i] << " drawn over changed rows, " << drawnWhole[i] << " drawn whole";
+                        << drawnRows[i] << " drawn over changed areas, " << drawnWhole[i] << " drawn whole";
           break;
         }
       }
       ASSERT_EQ(drawnRows, drawnWhole) << "frame " << n;
     }
     if (std::string(c.name).find("stand still") != std::string::npos) {
-      EXPECT_LT(rowsDrawn, 12 * kH) << "frames standing still draw fewer rows than whole frames";
+      EXPECT_LT(pixelsDrawn, 12 * kW * kH) << "frames standing still draw less than whole frames";
     }
   }
 }
 
-// What the rows are made of: a changed command's rows now and in the last
-// frame, rows no opaque first command covers, and lines that cannot be cut
-// widen them to all of theirs.
-TEST(ChangedRows, RowsOfChangedCommandsUncoveredRowsAndUncuttableLines) {
+// What the areas are made of: a changed command's rectangle now and in the
+// last frame, all the width of rows no opaque command covers, nothing of what
+// a later opaque fill hides; commands that cannot be cut widen the area to
+// all of theirs, those cut only at rows to their columns.
+TEST(ChangedRows, AreasOfChangedCommandsUncoveredRowsAndUncuttableDrawing) {
   DisplayFixture f(platform::SurfaceFormat::Xrgb8888(), kW, kH);
   ASSERT_EQ(f.Start(), RESULT_OK) << f.driver->GetLastError();
   Sources s(f.driver.get());
   FrameRecord a(f.driver->GetScreenImage(), kW, kH);
   FrameRecord b(f.driver->GetScreenImage(), kW, kH);
-  auto record = [&](FrameRecord& r, int spriteY, bool line) {
+  auto record = [&](FrameRecord& r, int spriteY, const std::function<void(FrameRecord&)>& more) {
     r.Begin();
     Background(r, s);
     r.Blit(&s.sprite, 5, spriteY, IntRect(0, 0, 12, 10), kWhite, 0);
-    if (line) r.DrawLine(0, 20, 10, 30, kWhite, 0);
+    if (more) more(r);
     r.End();
   };
-  record(a, 4, false);
-  record(b, 4, false);
-  EXPECT_EQ(ChangedRows(b, &a, kH), RowRanges{}) << "the same frame again changes nothing";
-  EXPECT_EQ(ChangedRows(b, nullptr, kH), (RowRanges{{0, kH}})) << "without a last frame every row";
-  record(b, 30, false);
-  EXPECT_EQ(ChangedRows(b, &a, kH), (RowRanges{{4, 14}, {30, 40}})) << "where the sprite was and where it is";
-  record(a, 30, true);
-  record(b, 26, true);
-  const RowRanges changed = ChangedRows(b, &a, kH);
-  EXPECT_EQ(changed, (RowRanges{{26, 40}}));
-  EXPECT_EQ(WidenForCommands(changed, b, 1), (RowRanges{{19, 40}})) << "the line's rows, a row either side";
+  const auto line = [](FrameRecord& r) { r.DrawLine(0, 20, 10, 30, kWhite, 0); };
+  const auto floatBlit = [&](FrameRecord& r) {
+    r.BlitFloat(&s.sprite, 14.0f, 12.0f, IntRect(0, 0, 12, 10), kClip, kWhite, 0);
+  };
+  const auto hidden = [&](FrameRecord& r) {
+    r.FillRect(IntRect(0, 0, kW, kH), RgbaColor(0, 0, 0, 255), 0);
+    r.Blit(&s.sprite, 40, 30, IntRect(0, 0, 12, 10), kWhite, 0);
+  };
+  struct Expect {
+    const char* what;
+    int lastY;
+    int nowY;
+    std::function<void(FrameRecord&)> more;
+    DrawAreas areas;
+  };
+  const Expect cases[] = {
+      {"the same frame again changes nothing", 4, 4, nullptr, {}},
+      {"where the sprite was and where it is, its columns only", 4, 30, nullptr, {{4, 14, 5, 17}, {30, 40, 5, 17}}},
+      {"a line meeting the sprite: all its rows, a row either side, and its width", 30, 26, line, {{19, 40, 0, kW}}},
+      {"a float blit cut only at rows: its columns over the sprite's rows", 10, 11, floatBlit, {{10, 21, 5, 28}}},
+      {"a sprite that a later opaque fill hides changes nothing", 4, 20, hidden, {}},
+  };
+  for (const Expect& c : cases) {
+    record(a, c.lastY, c.more);
+    record(b, c.nowY, c.more);
+    EXPECT_EQ(ChangedAreas(b, &a, kW, kH, 1), c.areas) << c.what;
+  }
+  EXPECT_EQ(ChangedAreas(b, nullptr, kW, kH, 1), (DrawAreas{{0, kH, 0, kW}})) << "without a last frame all of it";
 
   // Half a background: the rows below it are drawn over themselves.
   a.Begin();
   a.Blit(&s.background, 0, 0, IntRect(0, 0, kW, 24), kWhite, 0);
   a.FillRect(IntRect(0, 30, kW, 4), RgbaColor(0, 0, 0, 128), 0);
   a.End();
-  EXPECT_EQ(ChangedRows(a, &a, kH), (RowRanges{{30, 34}}));
+  EXPECT_EQ(ChangedAreas(a, &a, kW, kH, 1), (DrawAreas{{30, 34, 0, kW}}));
 }
 
 }  // namespace
-}  // namespace Orvo::test
+}  // namespace test
+}  // namespace Orvo
