@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/math/Matrix3x3.h"
 #include "render/image/DrawCallHash.h"
@@ -83,6 +84,17 @@ void VertexColumns(const Vertex* v, int32_t count, float translateX, double& lef
     left = std::min(left, static_cast<double>(v[i].x) + translateX);
     right = std::max(right, static_cast<double>(v[i].x) + translateX);
   }
+}
+
+// The pixels a drawn extent from low to high may touch, one either side
+// (pixel centres and filtering reach half a pixel out), within the clip's
+// [clipLow, clipEnd).
+std::pair<int64_t, int64_t> ExtentInClip(double low, double high, int64_t clipLow, int64_t clipEnd) {
+  const double first = std::isfinite(low) ? std::floor(low) - 1 : 0.0;
+  const double end = std::isfinite(high) ? std::ceil(high) + 2 : 0.0;
+  const double limit = static_cast<double>(std::numeric_limits<int32_t>::max());
+  return {std::max<int64_t>(static_cast<int64_t>(std::clamp(first, -limit, limit)), clipLow),
+          std::min<int64_t>(static_cast<int64_t>(std::clamp(end, -limit, limit)), clipEnd)};
 }
 
 }  // namespace
@@ -202,14 +214,8 @@ void FrameRecord::SetRows(Command& c, int64_t top, int64_t bottom) {
 }
 
 void FrameRecord::SetRowsInClip(Command& c, double top, double bottom, const IntRect& clip) {
-  // A row either side: pixel centres and filtering reach half a pixel out.
-  const double t = std::isfinite(top) ? std::floor(top) - 1 : 0.0;
-  const double b = std::isfinite(bottom) ? std::ceil(bottom) + 2 : 0.0;
-  const double limit = static_cast<double>(std::numeric_limits<int32_t>::max());
-  const int64_t clipTop = clip.mY;
-  const int64_t clipBottom = int64_t{clip.mY} + clip.mHeight;
-  SetRows(c, std::max<int64_t>(static_cast<int64_t>(std::clamp(t, -limit, limit)), clipTop),
-          std::min<int64_t>(static_cast<int64_t>(std::clamp(b, -limit, limit)), clipBottom));
+  const auto [first, end] = ExtentInClip(top, bottom, clip.mY, int64_t{clip.mY} + clip.mHeight);
+  SetRows(c, first, end);
 }
 
 void FrameRecord::SetColumns(Command& c, int64_t left, int64_t right) {
@@ -219,13 +225,8 @@ void FrameRecord::SetColumns(Command& c, int64_t left, int64_t right) {
 }
 
 void FrameRecord::SetColumnsInClip(Command& c, double left, double right, const IntRect& clip) {
-  const double l = std::isfinite(left) ? std::floor(left) - 1 : 0.0;
-  const double r = std::isfinite(right) ? std::ceil(right) + 2 : 0.0;
-  const double limit = static_cast<double>(std::numeric_limits<int32_t>::max());
-  const int64_t clipLeft = clip.mX;
-  const int64_t clipRight = int64_t{clip.mX} + clip.mWidth;
-  SetColumns(c, std::max<int64_t>(static_cast<int64_t>(std::clamp(l, -limit, limit)), clipLeft),
-             std::min<int64_t>(static_cast<int64_t>(std::clamp(r, -limit, limit)), clipRight));
+  const auto [first, end] = ExtentInClip(left, right, clip.mX, int64_t{clip.mX} + clip.mWidth);
+  SetColumns(c, first, end);
 }
 
 void FrameRecord::SetCoverIfOpaque(Command& c, Image* source, const RgbaColor& color, int32_t drawMode, int64_t x,
