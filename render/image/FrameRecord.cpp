@@ -86,6 +86,12 @@ void VertexColumns(const Vertex* v, int32_t count, float translateX, double& lef
   }
 }
 
+// Holds [low, end) within [0, limit], an end never before its start.
+void ClampExtent(int64_t low, int64_t end, int32_t limit, int32_t* first, int32_t* last) {
+  *first = static_cast<int32_t>(std::clamp<int64_t>(low, 0, limit));
+  *last = std::max(static_cast<int32_t>(std::clamp<int64_t>(end, 0, limit)), *first);
+}
+
 // The pixels a drawn extent from low to high may touch, one either side
 // (pixel centres and filtering reach half a pixel out), within the clip's
 // [clipLow, clipEnd).
@@ -208,9 +214,7 @@ void FrameRecord::HashSource(Command& c, Image* source) {
 }
 
 void FrameRecord::SetRows(Command& c, int64_t top, int64_t bottom) {
-  c.mTop = static_cast<int32_t>(std::clamp<int64_t>(top, 0, mHeight));
-  c.mBottom = static_cast<int32_t>(std::clamp<int64_t>(bottom, 0, mHeight));
-  if (c.mBottom < c.mTop) c.mBottom = c.mTop;
+  ClampExtent(top, bottom, mHeight, &c.mTop, &c.mBottom);
 }
 
 void FrameRecord::SetRowsInClip(Command& c, double top, double bottom, const IntRect& clip) {
@@ -219,9 +223,7 @@ void FrameRecord::SetRowsInClip(Command& c, double top, double bottom, const Int
 }
 
 void FrameRecord::SetColumns(Command& c, int64_t left, int64_t right) {
-  c.mLeft = static_cast<int32_t>(std::clamp<int64_t>(left, 0, mWidth));
-  c.mRight = static_cast<int32_t>(std::clamp<int64_t>(right, 0, mWidth));
-  if (c.mRight < c.mLeft) c.mRight = c.mLeft;
+  ClampExtent(left, right, mWidth, &c.mLeft, &c.mRight);
 }
 
 void FrameRecord::SetColumnsInClip(Command& c, double left, double right, const IntRect& clip) {
