@@ -10,7 +10,10 @@ namespace platform {
 
 // Renames the file to "<nativePath>.<why>-<local date and time>" (with
 // "-1", "-2" ... where that name is taken; an earlier copy is never
-// replaced). The new path, or empty when the file could not be moved.
+// replaced). Where the file system has no hard links (vfat, exFAT, many
+// network and FUSE ones) a rename that refuses to replace moves it, and
+// where it lacks that too, a copy made exclusively. The new path, or empty
+// when the file could not be moved.
 std::string KeepFileAside(const std::string& nativePath, const std::string& why = "unreadable");
 
 }  // namespace platform
