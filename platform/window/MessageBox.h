@@ -7,6 +7,10 @@
 // Without a display (no X11 or Wayland display, or SDL's dummy or offscreen
 // video driver) nobody can be asked: the box is written to stderr and
 // answered with its default button. Tests install a handler of their own.
+//
+// A SIGTERM or SIGINT while a box is up closes it, answered as dismissed,
+// and the quit it stands for waits in the event queue as ever: the program
+// ends as it would without the box.
 
 #include <cstdint>
 #include <functional>
