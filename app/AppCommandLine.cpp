@@ -11,7 +11,6 @@
 #include "app/crash/CrashHandler.h"
 #include "core/util/ProductInfo.h"
 #include "core/util/StringUtils.h"
-#include "platform/files/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/OpenUrl.h"
 #include "platform/files/Paths.h"
@@ -129,8 +128,6 @@ void OrvoAppBase::UrlOpenFailed(const std::string& /*url*/) { mUrlOpenPending = 
 void OrvoAppBase::SetupAppDataFolder() {
   const std::string folder = platform::AppDataFolder(mCompanyName, mProductName);
   MakeDirectories(folder);
-  // Saves killed before their rename left their temporary files here.
-  platform::RemoveStaleTemporaryFiles(folder);
   SetAppDataFolder(folder);
   mDemoFileName = PlaceInDataFolder(mDemoFileName);
 }

@@ -5,9 +5,11 @@
 #include <ctime>
 
 #include "app/AppBase.h"
+#include "app/settings/DataFolderSweep.h"
 #include "app/settings/CommandLine.h"
 #include "app/settings/Registry.h"
 #include "app/widgets/WidgetManager.h"
+#include "core/util/StringUtils.h"
 #include "core/math/MersenneTwister.h"
 #include "platform/system/Clock.h"
 #include "platform/files/Paths.h"
@@ -56,6 +58,8 @@ void OrvoAppBase::StartUp(bool /*fullScreen*/) {
       platform::SingleInstance::Outcome::kOtherRunning) {
     NotifyRunningInstance();
   }
+  // Only the copy that runs: another's save may be under way meanwhile.
+  if (!mShutdown.load()) RemoveStaleDataFiles(GetAppDataFolder(), mDemoBaseName);
 
   mRandomSeed = platform::TickMs();
   SeedRandom(mRandomSeed);

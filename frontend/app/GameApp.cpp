@@ -3,6 +3,7 @@
 
 #include "frontend/app/GameApp.h"
 
+#include "app/settings/DataFolderSweep.h"
 #include "app/widgets/WidgetManager.h"
 #include "core/util/ProductInfo.h"
 #include "core/util/StringUtils.h"
@@ -12,6 +13,7 @@
 #include "frontend/profiles/ProfileStore.h"
 #include "frontend/text/IniReader.h"
 #include "frontend/text/LanguageChoice.h"
+#include "gameplay/progress/ProgressFileName.h"
 #include "gameplay/screen/Game.h"
 #include "gameplay/screen/InstalledDialogServices.h"
 #include "platform/files/Paths.h"
@@ -31,6 +33,12 @@ GameApp* gGameApp = nullptr;
 bool gScreenModeChanged = false;
 
 namespace {
+
+// The game's saves in the data folder: the players file and the players'
+// saved games.
+bool IsGameDataFile(const std::string& relativePath) {
+  return relativePath == ProfileStore::kFileName || IsProgressFileName(relativePath);
+}
 
 bool FolderHolds(const std::string& folder, const std::string& gamePath) {
   return platform::KindOfFile(platform::ToNativePath(folder + gamePath)) == platform::FileKind::kRegular;
@@ -54,6 +62,7 @@ GameApp::GameApp() {
   mWindowTitle = StringToWide(mProductName) + L" - " + StringToWide(mProductVersion);
   mRegistryKey = mProductName;
   SetupAppDataFolder();
+  SetGameDataFileTest(&IsGameDataFile);
   mAutoEnable3D = true;
 
   // Relative to the folder the program was started in: the move to the game

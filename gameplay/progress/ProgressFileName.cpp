@@ -29,7 +29,61 @@ uint64_t HashName(const std::wstring& name, uint64_t seed) {
   return hash;
 }
 
+// The value of count upper-case hex digits at text[at], or -1.
+int64_t HexAt(const std::string& text, size_t at, size_t count) {
+  if (at + count > text.size()) return -1;
+  int64_t value = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      value = value * 16 + (c - '0');
+    } else if (c >= 'A' && c <= 'F') {
+      value = value * 16 + (c - 'A' + 10);
+    } else {
+      return -1;
+    }
+  }
+  return value;
+}
+
 }  // namespace
+
+bool IsProgressFileName(const std::string& fileName) {
+  constexpr size_t kHashDigits = 32;
+  if (fileName.size() <= 4 || fileName.compare(fileName.size() - 4, 4, ".dat") != 0) return false;
+  const std::string stem = fileName.substr(0, fileName.size() - 4);
+  if (stem == "%") return true;
+  // A shortened name: whole escapes, then '~' and the hash, which cannot be
+  // checked without the name.
+  const size_t tilde = stem.find('~');
+  const bool hashed = tilde != std::string::npos;
+  if (hashed && (stem.size() > kMaxProgressStemBytes || stem.size() - tilde - 1 != kHashDigits ||
+                 HexAt(stem, tilde + 1, kHashDigits / 2) < 0 || HexAt(stem, tilde + 1 + kHashDigits / 2, kHashDigits / 2) < 0)) {
+    return false;
+  }
+  std::wstring name;
+  const size_t end = hashed ? tilde : stem.size();
+  for (size_t at = 0; at < end;) {
+    if (stem[at] != '%') {
+      name += static_cast<wchar_t>(static_cast<unsigned char>(stem[at]));
+      ++at;
+    } else if (at + 1 < end && stem[at + 1] == '+') {
+      const int64_t code = HexAt(stem, at + 2, 8);
+      if (code < 0 || at + 10 > end) return false;
+      name += static_cast<wchar_t>(code);
+      at += 10;
+    } else {
+      const int64_t code = HexAt(stem, at + 1, 4);
+      if (code < 0 || at + 5 > end) return false;
+      name += static_cast<wchar_t>(code);
+      at += 5;
+    }
+  }
+  if (!hashed) return ProgressFileName(name) == fileName;
+  // The readable beginning is the mapping of the name's first characters.
+  const std::string head = ProgressFileName(name);
+  return head.compare(0, head.size() - 4, stem, 0, tilde) == 0 && head.size() - 4 == tilde;
+}
 
 std::string ProgressFileName(const std::wstring& playerName) {
   std::string name;

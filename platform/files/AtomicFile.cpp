@@ -5,7 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,10 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <mutex>
 #include <random>
-#include <set>
 #include <string>
 
 namespace platform {
@@ -35,6 +32,11 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool WriteAll(int fd, const void* data, size_t size) {
@@ -78,34 +80,23 @@ std::string NewToken() {
   return token;
 }
 
-// The file names of this process's writes under way: the sweep leaves them.
-std::mutex gUnderWayMutex;
-std::set<std::string> gUnderWay;
-
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void MarkUnderWay(const std::string& temp, bool underWay) {
-  std::lock_guard<std::mutex> lock(gUnderWayMutex);
-  if (underWay) {
-    gUnderWay.insert(NameOf(temp));
-  } else {
-    gUnderWay.erase(NameOf(temp));
+// Deletes the file when it is stale: a regular file (not a link), untouched
+// for kStaleTemporaryFileAge, whose lock nobody holds. The lock is taken
+// for the deletion itself, so a writer cannot take the file back meanwhile.
+bool RemoveIfStale(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool removed = false;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::time(nullptr) - st.st_mtime > kStaleTemporaryFileAge &&
+      ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    removed = ::unlink(path.c_str()) == 0;
   }
+  ::close(fd);
+  return removed;
 }
 
-bool WriterIsAlive(long pid, const std::string& name) {
-  if (pid == static_cast<long>(::getpid())) {
-    std::lock_guard<std::mutex> lock(gUnderWayMutex);
-    return gUnderWay.count(name) != 0;
-  }
-  // EPERM: a process of another user has the id; it may be the writer.
-  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
-int Sweep(const std::string& folder, int depth) {
+int Sweep(const std::string& folder, const std::string& relative, int depth, const OwnFileFilter& ours) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return 0;
   int removed = 0;
@@ -116,12 +107,12 @@ int Sweep(const std::string& folder, int depth) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) {
-      if (depth < kSweepDepth) removed += Sweep(path, depth + 1);
+      if (depth < kSweepDepth) removed += Sweep(path, relative + name + "/", depth + 1, ours);
       continue;
     }
-    long pid = 0;
-    if (!S_ISREG(st.st_mode) || !IsTemporaryFileName(name, &pid) || WriterIsAlive(pid, name)) continue;
-    if (::unlink(path.c_str()) == 0) ++removed;
+    std::string target;
+    if (!S_ISREG(st.st_mode) || !IsTemporaryFileName(name, &target) || !ours(relative + target)) continue;
+    if (RemoveIfStale(path)) ++removed;
   }
   ::closedir(dir);
   return removed;
@@ -139,6 +130,13 @@ void SyncFolder(const std::string& folder) {
 
 void SetAtomicWriteFaultHook(AtomicWriteFaultHook hook) { gFaultHook.store(hook); }
 
+bool LockTemporaryFile(int fd) {
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
 bool WriteFileAtomically(const std::string& nativePath, const void* data, size_t size) {
   if (nativePath.empty() || (data == nullptr && size > 0)) return false;
   if (!StepAllowed(AtomicWriteStep::kOpen)) return false;
@@ -146,15 +144,14 @@ bool WriteFileAtomically(const std::string& nativePath, const void* data, size_t
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temp = nativePath + kAtomicTempInfix + std::to_string(::getpid()) + "-" + NewToken();
-    // Marked before it exists: a sweep running meanwhile must not take it.
-    MarkUnderWay(temp, true);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      MarkUnderWay(temp, false);
-      if (errno != EEXIST) return false;
-    }
+    if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
+  // Held until the rename is done: a second descriptor keeps the lock while
+  // the first is closed for its error.
+  LockTemporaryFile(fd);
+  const int lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
 
   struct stat old {};
   if (::stat(nativePath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
@@ -171,38 +168,52 @@ bool WriteFileAtomically(const std::string& nativePath, const void* data, size_t
   ok = ok && StepAllowed(AtomicWriteStep::kRename);
   if (ok && std::rename(temp.c_str(), nativePath.c_str()) != 0) ok = false;
   if (!ok) ::unlink(temp.c_str());
-  MarkUnderWay(temp, false);
+  if (lockFd >= 0) ::close(lockFd);
   if (!ok) return false;
   SyncFolder(FolderOf(nativePath));
   return true;
 }
 
-bool IsTemporaryFileName(const std::string& fileName, long* pid) {
-  const size_t infix = fileName.rfind(kAtomicTempInfix);
-  if (infix == std::string::npos || infix == 0) return false;
-  size_t at = infix + sizeof kAtomicTempInfix - 1;
-  const size_t digits = at;
-  while (at < fileName.size() && fileName[at] >= '0' && fileName[at] <= '9') ++at;
-  // A process id has at most ten digits and no leading zero.
-  if (at == digits || at - digits > 10 || fileName[digits] == '0') return false;
-  if (at < fileName.size()) {
-    if (fileName[at] != '-' || fileName.size() - at - 1 != kAtomicTokenLength) return false;
-    for (size_t i = at + 1; i < fileName.size(); ++i) {
-      if (!IsTokenLetter(fileName[i])) return false;
-    }
+bool IsTemporaryFileName(const std::string& fileName, std::string* target) {
+  // "<target>.tmp-<digits>-<six letters>": the token fixes where the
+  // infix must stand.
+  constexpr size_t kInfix = sizeof kAtomicTempInfix - 1;
+  if (fileName.size() < kAtomicTokenLength + 1) return false;
+  const size_t dash = fileName.size() - kAtomicTokenLength - 1;
+  if (fileName[dash] != '-') return false;
+  for (size_t i = dash + 1; i < fileName.size(); ++i) {
+    if (!IsTokenLetter(fileName[i])) return false;
   }
-  const long value = std::strtol(fileName.c_str() + digits, nullptr, 10);
-  // Beyond any process id; as a pid_t it could name a process group.
-  if (value <= 0 || value > 0x7FFFFFFFL) return false;
-  if (pid != nullptr) *pid = value;
+  size_t digits = dash;
+  while (digits > 0 && fileName[digits - 1] >= '0' && fileName[digits - 1] <= '9') --digits;
+  // A process id: one to ten digits, no leading zero.
+  if (digits == dash || dash - digits > 10 || fileName[digits] == '0') return false;
+  if (std::stoll(fileName.substr(digits, dash - digits)) > 0x7FFFFFFFLL) return false;
+  if (digits < kInfix + 1 || fileName.compare(digits - kInfix, kInfix, kAtomicTempInfix) != 0) return false;
+  if (target != nullptr) *target = fileName.substr(0, digits - kInfix);
   return true;
 }
 
-int RemoveStaleTemporaryFiles(const std::string& folder) {
-  if (folder.empty()) return 0;
+int RemoveStaleTemporaryFiles(const std::string& folder, const OwnFileFilter& ours) {
+  if (folder.empty() || !ours) return 0;
   std::string start = folder;
   while (start.size() > 1 && start.back() == '/') start.pop_back();
-  return Sweep(start, 0);
+  return Sweep(start, std::string(), 0, ours);
+}
+
+int RemoveStaleTemporaryFilesOf(const std::string& nativePath) {
+  const std::string name = NameOf(nativePath);
+  if (name.empty()) return 0;
+  DIR* dir = ::opendir(FolderOf(nativePath).c_str());
+  if (dir == nullptr) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string target;
+    if (!IsTemporaryFileName(entry->d_name, &target) || target != name) continue;
+    if (RemoveIfStale(FolderOf(nativePath) + "/" + entry->d_name)) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 }  // namespace platform

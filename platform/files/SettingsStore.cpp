@@ -1,8 +1,6 @@
 #include "platform/files/SettingsStore.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/files/AtomicFile.h"
 #include "platform/files/KeepAside.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RegularFile.h"
@@ -132,20 +131,9 @@ SettingsStore::FileStamp SettingsStore::StampOf(const struct stat& st) {
 }
 
 void SettingsStore::RemoveStaleTemporaryFiles() const {
-  const std::filesystem::path target(path_);
-  const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
-  const std::string prefix = target.filename().string() + kTempInfix;
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    // "<file>.tmp-<pid>-XXXXXX": a save of a live process is left alone.
-    const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-    if (pid > 0 && (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
-    ::unlink((folder + "/" + name).c_str());
-  }
-  ::closedir(dir);
+  // Only "<file>.tmp-<pid>-XXXXXX" as SaveLocked names it, and only when
+  // no writer holds it, in any process namespace or on any machine.
+  platform::RemoveStaleTemporaryFilesOf(path_);
 }
 
 void SettingsStore::Refresh() const {
@@ -268,12 +256,16 @@ bool SettingsStore::SaveLocked() {
   bool ok = fd >= 0;
   FileStamp written;
   if (ok) {
+    // Locked until the rename, as every atomic write of the program is.
+    platform::LockTemporaryFile(fd);
+    const int lockFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     ok = WriteAll(fd, text) && fsync(fd) == 0;
     struct stat st;
     if (ok && fstat(fd, &st) == 0) written = StampOf(st);
     ok = (close(fd) == 0) && ok;
     if (ok) ok = std::rename(tmp.c_str(), path_.c_str()) == 0;
     if (!ok) unlink(tmp.c_str());
+    if (lockFd >= 0) close(lockFd);
   }
   if (!ok) {
     if (!saveFailed_) {

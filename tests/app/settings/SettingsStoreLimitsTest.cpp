@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,7 +17,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/files/AtomicFile.h"
 #include "platform/files/SettingsStore.h"
 #include "tests/app/settings/SettingsAppFixture.h"
 #include "tests/platform/FifoRescue.h"
@@ -133,22 +136,45 @@ TEST(SettingsStoreLimits, SomethingOtherThanAFileNeverStallsTheStart) {
   }
 }
 
+// Opening the store sweeps the temporary files its own saves make
+// ("settings.ini.tmp-<pid>-XXXXXX") once they are stale: untouched for long
+// and locked by nobody, whatever process id the name gives (a writer in
+// another process namespace has one that means nothing here). Files that
+// only look like those stay.
 TEST(SettingsStoreLimits, TemporaryFilesOfAKilledSaveAreRemoved) {
   struct Case {
     std::string name;
     bool removed;
+    bool old = true;
+    bool locked = false;
   };
-  // A process id that cannot be running: above the kernel's limit.
   const Case cases[] = {
       {"settings.ini.tmp-99999999-a1b2c3", true},
-      {"settings.ini.tmp-Qx81za", true},  // an older form without the process
-      {"settings.ini.tmp-" + std::to_string(getppid()) + "-zzzzzz", false},  // a save under way
+      {"settings.ini.tmp-" + std::to_string(getpid()) + "-zzzzzz", true},  // no save of this process under way
+      {"settings.ini.tmp-1-young1", false, false},                         // a save may be under way
+      {"settings.ini.tmp-1-locked", false, true, true},                    // a save under way elsewhere
+      {"settings.ini.tmp-backup", false},
+      {"settings.ini.tmp-", false},
+      {"settings.ini.tmp-123", false},
+      {"settings.ini.tmp-Qx81za", false},
       {"other.ini.tmp-99999999-a1b2c3", false},
       {"settings.ini.unreadable-20260101-000000", false},
   };
   TempFolder tmp;
-  for (const Case& c : cases) WriteAll(tmp / c.name, "half");
-  platform::SettingsStore store(tmp / "settings.ini");
+  std::vector<int> held;
+  for (const Case& c : cases) {
+    WriteAll(tmp / c.name, "half");
+    if (c.old) {
+      const auto age = std::chrono::seconds(platform::kStaleTemporaryFileAge + 60);
+      fs::last_write_time(tmp / c.name, fs::last_write_time(tmp / c.name) - age);
+    }
+    if (c.locked) {
+      held.push_back(open((tmp / c.name).c_str(), O_RDONLY | O_CLOEXEC));
+      ASSERT_EQ(flock(held.back(), LOCK_EX), 0);
+    }
+  }
+  { platform::SettingsStore store(tmp / "settings.ini"); }
+  for (int fd : held) close(fd);
   for (const Case& c : cases) EXPECT_EQ(fs::exists(tmp / c.name), !c.removed) << c.name;
 }
 

@@ -2,14 +2,18 @@
 // folder, game folder, title, players' settings and volumes, tables), what
 // its destructor saves and in which order, and the pause menu on focus loss.
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "GameAppTestSupport.h"
 #include "ProfileBytes.h"
 #include "app/widgets/WidgetManager.h"
+#include "core/util/ProductInfo.h"
 #include "core/util/UnicodeText.h"
 #include "frontend/app/GameApp.h"
 #include "frontend/gamedialogs/GameScreenDialogs.h"
@@ -21,6 +25,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WorkingFolder.h"
+#include "platform/system/SingleInstance.h"
 #include "platform/window/WindowHeadless.h"
 #include "scene/host/Menu.h"
 #include "scene/model/SceneObject.h"
@@ -255,35 +260,80 @@ pid_t EndedProcessId() {
   return child;
 }
 
-TEST_F(GameAppTest, TheStartRemovesOnlyTheTemporaryFilesOfWritersThatAreGone) {
+platform::Window* MakeHeadlessWindow() { return new platform::WindowHeadless(); }
+
+struct ExitCalled {
+  int32_t code;
+};
+void ThrowOnExit(int32_t exitCode) { throw ExitCalled{exitCode}; }
+
+// The start sweeps away the temporary files of the game's own saves that
+// killed writes left, and nothing else: not a file that only looks like one,
+// not one a write may still be at (young, or locked by a writer whose process
+// id means nothing here: another process namespace, another machine), and
+// nothing at all in a second copy, whose first copy may be saving.
+TEST_F(GameAppTest, OnlyTheRunningCopySweepsAndOnlyTheStaleFilesOfItsOwnSaves) {
+  Orvo::ScopedMainWindowFactory headless(&MakeHeadlessWindow);
   MakeStartTheGameFolder();
   const std::string dead = std::to_string(EndedProcessId());
-  const std::string live = std::to_string(getppid());
-  // Left by saves killed before their rename, beside their files and in the
-  // sound cache below.
+  const auto old = std::chrono::seconds(platform::kStaleTemporaryFileAge + 60);
   const std::vector<fs::path> stale = {
       dataFolder / ("profilex.dat.tmp-" + dead + "-a1B2c3"),
       dataFolder / ("Anna.dat.tmp-" + dead + "-ZZZZZZ"),
+      dataFolder / ("J%00F6rg.dat.tmp-" + dead + "-ZZZZZZ"),
       dataFolder / "Cashed" / "sounds" / ("tick.wav.tmp-" + dead + "-q9Q9q9"),
-      dataFolder / ("crash.txt.tmp-" + dead),
+      dataFolder / ("20261216093000.dmo.tmp-" + dead + "-abcdef"),
   };
-  const std::vector<fs::path> kept = {
-      dataFolder / ("profilex.dat.tmp-" + live + "-a1B2c3"),  // a writer still at work
-      dataFolder / ("notes.tmp-" + dead + "-abc"),             // not our pattern
+  const fs::path young = dataFolder / ("profilex.dat.tmp-" + dead + "-b2C3d4");
+  const fs::path locked = dataFolder / ("Anna.dat.tmp-" + dead + "-c3D4e5");
+  const std::vector<fs::path> foreign = {
+      dataFolder / ("notes.txt.tmp-" + dead),
+      dataFolder / "holiday.jpg.tmp-2147483647",
+      dataFolder / ("holiday.jpg.tmp-" + dead + "-a1B2c3"),
+      dataFolder / ("crash.txt.tmp-" + dead),
       dataFolder / ("Anna.dat.tmp-0" + dead + "-a1B2c3"),
+      dataFolder / ("J\xC3\xB6rg.dat.tmp-" + dead + "-a1B2c3"),  // no name maps to it
+      dataFolder / "sub" / ("Anna.dat.tmp-" + dead + "-a1B2c3"),
       dataFolder / "Anna.dat",
-      root / ("outside.tmp-" + dead + "-a1B2c3"),              // not our folder
+      root / ("outside.dat.tmp-" + dead + "-a1B2c3"),
   };
   for (const fs::path& path : stale) WriteText(path, "half a save");
-  for (const fs::path& path : kept) WriteText(path, "keep");
-  fs::create_directories(dataFolder / ("folder.tmp-" + dead + "-a1B2c3"));
+  for (const fs::path& path : foreign) WriteText(path, "keep");
+  WriteText(young, "a save under way");
+  WriteText(locked, "a save under way");
+  for (const auto& list : {stale, foreign, std::vector<fs::path>{locked}}) {
+    for (const fs::path& path : list) fs::last_write_time(path, fs::last_write_time(path) - old);
+  }
+  const int held = open(locked.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const Orvo::ExitHook previousExit = Orvo::SetExitHook(&ThrowOnExit);
+
+  {
+    platform::SingleInstance first;
+    ASSERT_EQ(first.Acquire(platform::XdgRuntimeDir(), Orvo::kProductName), platform::SingleInstance::Outcome::kFirst);
+    Construct();
+    app->mSoundDisabled = true;
+    app->mCommandLineParsed = true;
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(app->StartUp(false), ExitCalled) << "a second copy ends";
+    testing::internal::GetCapturedStderr();
+    for (const fs::path& path : stale) EXPECT_TRUE(fs::exists(path)) << "a second copy sweeps nothing: " << path;
+    app.reset();
+  }
+
   Construct();
+  app->mSoundDisabled = true;
+  app->mCommandLineParsed = true;
+  app->StartUp(false);
+  Orvo::SetExitHook(previousExit);
+  close(held);
   for (const fs::path& path : stale) EXPECT_FALSE(fs::exists(path)) << path;
-  for (const fs::path& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
-  EXPECT_TRUE(fs::is_directory(dataFolder / ("folder.tmp-" + dead + "-a1B2c3")));
+  for (const fs::path& path : foreign) EXPECT_TRUE(fs::exists(path)) << path;
+  EXPECT_TRUE(fs::exists(young));
+  EXPECT_TRUE(fs::exists(locked));
 }
 
-platform::Window* MakeHeadlessWindow() { return new platform::WindowHeadless(); }
 void FailOnExit(int32_t exitCode) { ADD_FAILURE() << "the program exited with code " << exitCode; }
 
 TEST_F(GameAppTest, InitGameOpensThePlayersWindowModeAndSwitchesRecordIt) {
