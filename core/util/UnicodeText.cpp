@@ -149,4 +149,82 @@ std::string WideToUtf8(std::wstring_view text) {
   return bytes;
 }
 
+namespace {
+
+void PutUtf8(char32_t c, std::string& bytes) {
+  if (c < 0x80) {
+    bytes.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    bytes.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    bytes.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace
+
+std::string Utf16ToWtf8(std::u16string_view units) {
+  std::string bytes;
+  bytes.reserve(units.size());
+  for (size_t i = 0; i < units.size(); ++i) {
+    const char32_t u = units[i];
+    if (IsHighSurrogate(u) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+      PutUtf8(0x10000 + ((u - 0xD800) << 10) + (units[++i] - 0xDC00), bytes);
+    } else {
+      PutUtf8(u, bytes);
+    }
+  }
+  return bytes;
+}
+
+bool Wtf8ToWide(std::string_view bytes, std::wstring* text) {
+  std::wstring decoded;
+  decoded.reserve(bytes.size());
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const auto b0 = static_cast<uint8_t>(bytes[i]);
+    size_t extra = 0;
+    char32_t c = 0;
+    char32_t minimum = 0;
+    if (b0 < 0x80) {
+      c = b0;
+    } else if ((b0 & 0xE0) == 0xC0) {
+      extra = 1;
+      c = b0 & 0x1F;
+      minimum = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+      extra = 2;
+      c = b0 & 0x0F;
+      minimum = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+      extra = 3;
+      c = b0 & 0x07;
+      minimum = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + extra >= bytes.size()) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      const auto b = static_cast<uint8_t>(bytes[i + k]);
+      if ((b & 0xC0) != 0x80) return false;
+      c = (c << 6) | (b & 0x3F);
+    }
+    if (c < minimum || c > 0x10FFFF) return false;
+    // A pair is one four-byte character, never two halves.
+    if (IsLowSurrogate(c) && !decoded.empty() && IsHighSurrogate(static_cast<char32_t>(decoded.back()))) return false;
+    decoded.push_back(static_cast<wchar_t>(c));
+    i += extra + 1;
+  }
+  text->swap(decoded);
+  return true;
+}
+
 }  // namespace Orvo

@@ -25,4 +25,14 @@ std::u16string WideToUtf16(std::wstring_view text);
 std::wstring Utf8ToWide(std::string_view bytes);
 std::string WideToUtf8(std::wstring_view text);
 
+// UTF-16 that may hold a surrogate without its partner (a hand-edited
+// record) as narrow text that keeps it: UTF-8, but such a surrogate is
+// written as the three bytes of its own code, as WTF-8 does. Two different
+// unit strings never give the same text.
+std::string Utf16ToWtf8(std::u16string_view units);
+// The characters of such text, a surrogate without its partner as its own
+// code. False (and text untouched) when the bytes are not of that form:
+// malformed or overlong UTF-8, or a pair written as two surrogates.
+bool Wtf8ToWide(std::string_view bytes, std::wstring* text);
+
 }  // namespace Orvo

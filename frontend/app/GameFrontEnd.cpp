@@ -19,7 +19,9 @@ std::wstring GameFrontEnd::GetText(const std::string& key) {
 bool GameFrontEnd::HasPlayer() { return gCurrentProfile != nullptr; }
 
 std::string GameFrontEnd::GetPlayerName() {
-  return gCurrentProfile != nullptr ? WideToUtf8(Utf16ToWide(gCurrentProfile->GetName())) : std::string();
+  // A hand-edited name may hold a surrogate without its partner: kept, so
+  // that the name's save file is its own.
+  return gCurrentProfile != nullptr ? Utf16ToWtf8(gCurrentProfile->GetName()) : std::string();
 }
 
 bool GameFrontEnd::GetShowTutorials() { return gGameSettings.tips; }

@@ -79,6 +79,16 @@ bool ProfileStore::Load(const std::string& fileName) {
   return loaded;
 }
 
+void ProfileStore::WriteRecoveredPlayers(const std::string& path) {
+  // Now, not at the next save: whatever damaged the file (a kill, a crash)
+  // may end this run too, and the next start would find no players.
+  if (mProfiles.empty() || mFileProtected) return;
+  if (!WriteFile(path)) {
+    LogFrontEndProblem("The players taken from the damaged file could not be written to " + path +
+                       "; they are saved with the next change");
+  }
+}
+
 void ProfileStore::KeepDamagedFile(const std::string& path, const std::string& why) {
   const std::string keptAs = platform::KeepFileAside(path);
   mFileProtected = keptAs.empty();
@@ -96,6 +106,7 @@ void ProfileStore::KeepDamagedFile(const std::string& path, const std::string& w
                                             " back.";
   mPlayerMessage += keptAs.empty() ? "\nThe file could not be moved aside and is left as it is; players are not saved."
                                    : "\nThe old file is kept as\n" + keptAs;
+  WriteRecoveredPlayers(path);
 }
 
 std::string ProfileStore::TakePlayerMessage() {
@@ -115,12 +126,20 @@ bool ProfileStore::LoadBytes(const uint8_t* data, size_t size) {
     return false;
   }
   const ProfileFileHeader header = DecodeProfileHeader(data);
+  // A refused file leaves its header but for what makes it an empty store
+  // of this version: its padding and current name reach the next save as
+  // they were read.
+  ProfileFileHeader refused = header;
+  refused.count = 0;
+  refused.version = ProfileFileHeader::kVersion;
   // A file of another version or layout is not ours to read at all.
   if (header.recordSize != static_cast<int32_t>(kProfileRecordSize) || !header.HasKnownVersion()) {
+    mHeader = refused;
     mDamage = "is of another version or layout";
     return false;
   }
   if (header.count < 0) {
+    mHeader = refused;
     mDamage = "counts " + std::to_string(header.count) + " players";
     return false;
   }
@@ -219,7 +238,7 @@ bool ProfileStore::AddProfile(const std::u16string& name) {
   // comes from the progress file's own mapping of the name, the one the game
   // screen saves under. Only the save of a player the player deleted goes;
   // one whose player the store lost (a damaged players file) is kept aside.
-  const std::string progress = ProgressFilePath(Utf16ToWide(stored));
+  const std::string progress = ProgressFilePath(Utf16ToWtf8(stored));
   if (!progress.empty() && platform::KindOfFile(progress) == platform::FileKind::kRegular) {
     if (mDeletedNames.count(stored) != 0) {
       if (std::remove(progress.c_str()) != 0) LogFrontEndProblem("The old saved game " + progress + " could not be deleted");

@@ -8,7 +8,8 @@
 //
 // A file that cannot be read whole is never written over: it is kept aside
 // as "profilex.dat.unreadable-<date>", the players whose records it holds
-// whole before the damage are taken over, and the player is told once.
+// whole before the damage are taken over and written to a new file at once,
+// and the player is told once.
 //
 // A player's name reaches the file system only as the name of the player's
 // progress file, mapped by ProgressFileName: no name, however edited in the
@@ -36,7 +37,10 @@ class ProfileStore {
   // readable). A file holding fewer records than it counts gives those it
   // holds whole; one holding more gives those it counts. The current
   // profile is the one the header names, else the last. Any file that was
-  // not whole is kept aside, logged and left for TakePlayerMessage.
+  // not whole is kept aside, logged and left for TakePlayerMessage; the
+  // players taken from it are written to a new file at once. A refused
+  // file's header stays but for its count and version, so its padding and
+  // current name reach the next save.
   bool Load(const std::string& fileName);
   // The same from the file's bytes, without touching the disk; GetDamage
   // then says what was wrong with them.
@@ -93,6 +97,8 @@ class ProfileStore {
   // Keeps the unreadable file aside and says why, in the log and for the
   // player.
   void KeepDamagedFile(const std::string& path, const std::string& why);
+  // Writes the players taken from a damaged file once it is kept aside.
+  void WriteRecoveredPlayers(const std::string& path);
 
   std::string mFileName = kFileName;
   bool mOpen = false;

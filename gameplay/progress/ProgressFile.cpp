@@ -225,11 +225,13 @@ std::string ProgressFilePath(const std::wstring& playerName) {
 }
 
 std::string ProgressFilePath(const std::string& playerName) {
-  // The profiles hand out UTF-8. Bytes that are not UTF-8 (a name from an
-  // older profile list) are read as Windows-1252, each its own character,
-  // rather than joined into replacement characters that other names share.
-  const std::wstring wide = Utf8ToWide(playerName);
-  return ProgressFilePath(WideToUtf8(wide) == playerName ? wide : StringToWide(playerName));
+  // The profiles hand out UTF-8, with a surrogate that lacks its partner
+  // kept as its own code (WTF-8), so that it does not join U+FFFD. Bytes of
+  // neither form (a name from an older profile list) are read as
+  // Windows-1252, each its own character, rather than joined into
+  // replacement characters that other names share.
+  std::wstring wide;
+  return ProgressFilePath(Wtf8ToWide(playerName, &wide) ? wide : StringToWide(playerName));
 }
 
 bool WriteProgressFile(const std::string& nativePath, const ProgressRecord& record) {

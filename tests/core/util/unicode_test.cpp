@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <set>
+
 #include "core/util/UnicodeText.h"
 
 namespace Orvo {
@@ -48,6 +51,48 @@ TEST(Utf8Test, RoundTripAndMalformedBytes) {
       {"\x80z", L"\uFFFDz"},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToWide(c.bytes), c.text);
+}
+
+// Names from hand-edited records may hold a surrogate without its partner;
+// as narrow text they keep it, so that no two unit strings share a text,
+// and the text reads back as the same characters.
+TEST(Wtf8Test, LoneSurrogatesKeepTheirOwnCodes) {
+  const auto wide = [](std::initializer_list<uint32_t> codes) {
+    std::wstring text;
+    for (uint32_t code : codes) text.push_back(static_cast<wchar_t>(code));
+    return text;
+  };
+  const struct {
+    std::u16string units;
+    std::string bytes;
+    std::wstring text;
+  } cases[] = {
+      {u"Anna", "Anna", L"Anna"},
+      {u"J\u00F6rg\u20AC", "J\xC3\xB6rg\xE2\x82\xAC", L"J\u00F6rg\u20AC"},
+      {u"\U0001F600", "\xF0\x9F\x98\x80", L"\U0001F600"},
+      {u"\uFFFD", "\xEF\xBF\xBD", L"\uFFFD"},
+      {std::u16string{u'A', 0xD800}, "A\xED\xA0\x80", wide({'A', 0xD800})},
+      {std::u16string{u'A', 0xDC00}, "A\xED\xB0\x80", wide({'A', 0xDC00})},
+      {std::u16string{0xDE00, 0xD83D}, "\xED\xB8\x80\xED\xA0\xBD", wide({0xDE00, 0xD83D})},
+      {std::u16string{0xD83D, 0xD83D, 0xDE00}, "\xED\xA0\xBD\xF0\x9F\x98\x80", wide({0xD83D, 0x1F600})},
+      {u"", "", L""},
+  };
+  std::set<std::string> texts;
+  for (const auto& c : cases) {
+    const std::string bytes = Utf16ToWtf8(c.units);
+    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_TRUE(texts.insert(bytes).second) << bytes;
+    std::wstring text = L"untouched";
+    ASSERT_TRUE(Wtf8ToWide(bytes, &text)) << bytes;
+    EXPECT_EQ(text, c.text) << bytes;
+  }
+  // Not of that form: the text stays as it was.
+  for (const std::string bad : {"\xFF", "\xC3", "\xC0\x80", "\xF4\x90\x80\x80", "\x80z",
+                                "\xED\xA0\xBD\xED\xB8\x80" /* a pair as two halves */}) {
+    std::wstring text = L"untouched";
+    EXPECT_FALSE(Wtf8ToWide(bad, &text)) << bad;
+    EXPECT_EQ(text, L"untouched");
+  }
 }
 
 }  // namespace

@@ -3,18 +3,22 @@
 // what a player's name may touch on disk.
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <map>
+#include <set>
 
 #include "GameAppTestSupport.h"
 #include "ProfileBytes.h"
 #include "core/util/UnicodeText.h"
+#include "frontend/app/GameFrontEnd.h"
 #include "frontend/profiles/GameSettings.h"
 #include "frontend/profiles/ProfileStore.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "platform/files/AtomicFile.h"
 #include "scene/services/FrontEndServices.h"
+#include "tests/platform/RefusedLinks.h"
 
 namespace gameapp_test {
 namespace {
@@ -22,6 +26,11 @@ namespace {
 using Orvo::gCurrentProfile;
 using Orvo::gGameSettings;
 using Orvo::gProfileStore;
+
+std::string ReadString(const fs::path& path) {
+  const std::vector<uint8_t> bytes = ReadBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
 
 class ProfileStoreTest : public SandboxTest {
  protected:
@@ -90,17 +99,21 @@ TEST_F(ProfileStoreTest, RejectedFilesGiveNoPlayersAndAValidNextSave) {
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
+    // The header's padding the next save writes: a refused file's own,
+    // zero without a header.
+    std::array<uint8_t, 2> padding;
   };
-  std::vector<uint8_t> shortHeader = ProfileFile(1, u"A", {{u"A"}});
+  std::vector<uint8_t> shortHeader = ProfileFile(1, u"A", {{u"A"}}, 0x12, 0x34);
   shortHeader.resize(40);
   const std::vector<Case> cases = {
-      {"empty file", {}},
-      {"shorter than its header", shortHeader},
-      {"another version", ProfileFile(1, u"A", {{u"A"}}, 0, 0, 84, "ver02")},
-      {"another record size", ProfileFile(1, u"A", {{u"A"}}, 0, 0, 80)},
-      {"count 0 with a record after it", ProfileFile(0, u"A", {{u"A"}})},
-      {"negative count", ProfileFile(-1, u"A", {{u"A"}})},
-      {"most negative count", ProfileFile(INT32_MIN, u"A", {})},
+      {"empty file", {}, {0, 0}},
+      {"shorter than its header", shortHeader, {0, 0}},
+      {"another version", ProfileFile(1, u"A", {{u"A"}}, 0x12, 0x34, 84, "ver02"), {0x12, 0x34}},
+      {"another record size", ProfileFile(1, u"A", {{u"A"}}, 0, 0, 80), {0, 0}},
+      {"record size 88", ProfileFile(1, u"A", {{u"A"}}, 0x12, 0x34, 88), {0x12, 0x34}},
+      {"count 0 with a record after it", ProfileFile(0, u"A", {{u"A"}}, 0x12, 0x34), {0x12, 0x34}},
+      {"negative count", ProfileFile(-1, u"A", {{u"A"}}, 0x56, 0x78), {0x56, 0x78}},
+      {"most negative count", ProfileFile(INT32_MIN, u"A", {}), {0, 0}},
   };
   fs::create_directories(dataFolder);
   for (const Case& c : cases) {
@@ -131,7 +144,9 @@ TEST_F(ProfileStoreTest, RejectedFilesGiveNoPlayersAndAValidNextSave) {
     ASSERT_TRUE(gProfileStore.Save()) << c.what;
     const std::vector<uint8_t> saved = ReadBytes(ProfilePath());
     ASSERT_EQ(saved.size(), 56u + 84u) << c.what;
-    EXPECT_EQ(std::string(saved.begin() + 4, saved.begin() + 9), "ver01") << c.what;
+    EXPECT_EQ(std::string(saved.begin() + 4, saved.begin() + 10), std::string("ver01", 6)) << c.what;
+    EXPECT_EQ(saved[50], c.padding[0]) << c.what;
+    EXPECT_EQ(saved[51], c.padding[1]) << c.what;
     EXPECT_EQ(saved[52], 84) << c.what;
     ASSERT_TRUE(gProfileStore.Load("profilex.dat")) << c.what;
     EXPECT_EQ(Names(), std::vector<std::u16string>{u"New"}) << c.what;
@@ -173,6 +188,14 @@ TEST_F(ProfileStoreTest, DamagedFilesGiveBackThePlayersTheyHoldWhole) {
     ASSERT_EQ(kept.size(), 1u) << c.what;
     EXPECT_EQ(ReadBytes(kept[0]), c.bytes) << c.what << ": kept as it was";
     EXPECT_NE(gProfileStore.TakePlayerMessage(), "") << c.what;
+    // Written at once: a kill before any save (the end that may have
+    // damaged the file) loses none of them.
+    Orvo::ProfileStore nextStart;
+    EXPECT_TRUE(nextStart.Load("profilex.dat")) << c.what;
+    EXPECT_EQ(nextStart.GetDamage(), "") << c.what;
+    ASSERT_EQ(nextStart.GetCount(), c.players.size()) << c.what;
+    for (size_t i = 0; i < c.players.size(); ++i) EXPECT_EQ(nextStart.GetProfile(i)->GetName(), c.players[i]) << c.what;
+    EXPECT_EQ(nextStart.GetCurrent()->GetName(), c.current) << c.what;
 
     gProfileStore.SaveAndClear();
     ASSERT_TRUE(gProfileStore.Load("profilex.dat")) << c.what;
@@ -419,6 +442,71 @@ TEST_F(ProfileStoreTest, ASaveWhosePlayerWasLostIsKeptAsideNotDeleted) {
   ASSERT_EQ(earlier.size(), 1u);
   const std::vector<uint8_t> bytes = ReadBytes(earlier[0]);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "Boris's game");
+}
+
+// On a file system without hard links (vfat, exFAT, many network and FUSE
+// ones) a file is still kept aside: a damaged players file neither blocks
+// the later saves nor stays in the way, and a new player's name does not
+// take over an earlier save of that name.
+TEST_F(ProfileStoreTest, FilesAreKeptAsideOnAFileSystemWithoutHardLinks) {
+  for (const bool noReplaceRename : {true, false}) {
+    SCOPED_TRACE(noReplaceRename ? "a rename that never replaces" : "nor such a rename: a copy");
+    refused_links::Scope fileSystem(true, !noReplaceRename);
+    gProfileStore = Orvo::ProfileStore();
+    fs::remove_all(dataFolder);
+    const std::vector<uint8_t> damaged = ProfileFile(3, u"A", {{u"A"}, {u"B"}});
+    MessageCatcher catcher;
+    ASSERT_TRUE(LoadFile(damaged));
+    const std::vector<fs::path> kept = KeptAside();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0]), damaged);
+    EXPECT_EQ(gProfileStore.TakePlayerMessage().find("left as it is"), std::string::npos);
+
+    const std::string boris = Orvo::ProgressFilePath(std::string("Boris"));
+    WriteText(boris, "Boris's game");
+    ASSERT_TRUE(gProfileStore.AddProfile(u"Boris"));
+    EXPECT_FALSE(fs::exists(boris)) << "the new player starts without it";
+    std::vector<std::string> earlier;
+    for (const auto& entry : fs::directory_iterator(dataFolder)) {
+      if (entry.path().filename().string().rfind("Boris.dat.earlier-", 0) == 0) {
+        earlier.push_back(ReadString(entry.path()));
+      }
+    }
+    EXPECT_EQ(earlier, std::vector<std::string>{"Boris's game"});
+
+    ASSERT_TRUE(gProfileStore.Save());
+    EXPECT_TRUE(catcher.messages.empty());
+    Orvo::ProfileStore nextStart;
+    ASSERT_TRUE(nextStart.Load("profilex.dat"));
+    EXPECT_EQ(nextStart.GetCount(), 3u);
+    EXPECT_EQ(nextStart.GetDamage(), "");
+  }
+}
+
+// Names that differ only in a surrogate without its partner (only an
+// edited players file holds them) are players of their own, with saves of
+// their own: the store's mapping of a name is the game screen's.
+TEST_F(ProfileStoreTest, NamesWithLoneSurrogatesHaveTheirOwnSaves) {
+  const std::u16string names[] = {std::u16string{u'A', 0xD800}, std::u16string{u'A', 0xDC00}, u"A\uFFFD"};
+  ASSERT_TRUE(LoadFile(ProfileFile(3, names[0], {{names[0]}, {names[1]}, {names[2]}})));
+  Orvo::GameFrontEnd frontEnd(nullptr, nullptr);
+  std::set<std::string> saves;
+  for (const std::u16string& name : names) {
+    gProfileStore.SelectProfile(name);
+    const std::string save = Orvo::ProgressFilePath(frontEnd.GetPlayerName());
+    ASSERT_FALSE(save.empty());
+    EXPECT_TRUE(saves.insert(save).second) << save;
+    WriteText(save, "a game");
+  }
+  // A player deleted and made again loses only its own old save.
+  gProfileStore.DeleteProfile(names[0]);
+  ASSERT_TRUE(gProfileStore.AddProfile(names[0]));
+  gProfileStore.SelectProfile(names[0]);
+  EXPECT_FALSE(fs::exists(Orvo::ProgressFilePath(frontEnd.GetPlayerName())));
+  for (const std::u16string& name : {names[1], names[2]}) {
+    gProfileStore.SelectProfile(name);
+    EXPECT_EQ(ReadString(Orvo::ProgressFilePath(frontEnd.GetPlayerName())), "a game");
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/util/StringUtils.h"
+#include "core/util/UnicodeText.h"
 #include "gameplay/inventory/InventoryCellList.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "gameplay/progress/ProgressFileName.h"
@@ -333,6 +334,19 @@ TEST(ProgressFileName, LongNamesFitTheFileSystemAndStayApart) {
   }
 }
 
+// The start-up sweep takes temporary files only of the save files the
+// mapping makes.
+TEST(ProgressFileName, TheMappingsNamesAreKnownAgain) {
+  const std::wstring names[] = {L"Anna", L"", L"../x", L"J\u00F6rg", L"\U0001F600", std::wstring(300, L'a'),
+                                std::wstring(40, L'\u4E2D'), std::wstring{L'A', static_cast<wchar_t>(0xD800)}};
+  for (const std::wstring& name : names) EXPECT_TRUE(IsProgressFileName(ProgressFileName(name))) << ProgressFileName(name);
+  for (const char* other : {"notes.txt", "holiday.jpg", "Anna", ".dat", "a.b.dat", "x/y.dat", "%41.dat",
+                            "%0041.dat", "%004.dat", "%+00000041.dat", "%%.dat", "a~0123.dat", "%002e.dat",
+                            "profilex.dat.tmp-1-abcdef"}) {
+    EXPECT_FALSE(IsProgressFileName(other)) << other;
+  }
+}
+
 TEST(ProgressFileName, ThePathIsTheDataFolderAndTheMappedName) {
   progress_testing::ProgressTempFolder folder;
   const std::string saved = GetAppDataFolder();
@@ -344,6 +358,17 @@ TEST(ProgressFileName, ThePathIsTheDataFolderAndTheMappedName) {
   EXPECT_EQ(ProgressFilePath(std::string("\xE4\xB8\xAD")), folder.Folder() + "%4E2D.dat");
   EXPECT_EQ(ProgressFilePath(std::string("J\xF6rg")), folder.Folder() + "J%00F6rg.dat");
   EXPECT_EQ(ProgressFilePath(std::string("\xFF\xFE")), folder.Folder() + "%00FF%00FE.dat");
+  // A name holding a surrogate without its partner (an edited players file)
+  // keeps it in its UTF-8 (WTF-8), and its file is its own: not that of
+  // U+FFFD, nor that of the other half.
+  const std::string lone[] = {ProgressFilePath(Utf16ToWtf8(std::u16string{u'A', 0xD800})),
+                              ProgressFilePath(Utf16ToWtf8(std::u16string{u'A', 0xDC00})),
+                              ProgressFilePath(Utf16ToWtf8(u"A\uFFFD")),
+                              ProgressFilePath(Utf16ToWtf8(std::u16string{u'A', 0xD83D, 0xDE00}))};
+  EXPECT_EQ(lone[0], folder.Folder() + "A%D800.dat");
+  EXPECT_EQ(lone[1], folder.Folder() + "A%DC00.dat");
+  EXPECT_EQ(lone[2], folder.Folder() + "A%FFFD.dat");
+  EXPECT_EQ(lone[3], folder.Folder() + "A%+0001F600.dat");
   // A file of another case already there is not taken for this player's.
   std::ofstream(folder.Path("anna.dat")) << "x";
   EXPECT_EQ(ProgressFilePath(L"Anna"), folder.Folder() + "Anna.dat");
