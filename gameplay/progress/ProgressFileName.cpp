@@ -29,21 +29,22 @@ uint64_t HashName(const std::wstring& name, uint64_t seed) {
   return hash;
 }
 
-// The value of count upper-case hex digits at text[at], or -1.
-int64_t HexAt(const std::string& text, size_t at, size_t count) {
-  if (at + count > text.size()) return -1;
-  int64_t value = 0;
+// Whether text holds count upper-case hex digits at at; value receives them.
+bool HexAt(const std::string& text, size_t at, size_t count, uint64_t* value) {
+  if (at + count > text.size()) return false;
+  uint64_t read = 0;
   for (size_t i = at; i < at + count; ++i) {
     const char c = text[i];
     if (c >= '0' && c <= '9') {
-      value = value * 16 + (c - '0');
+      read = read * 16 + static_cast<uint64_t>(c - '0');
     } else if (c >= 'A' && c <= 'F') {
-      value = value * 16 + (c - 'A' + 10);
+      read = read * 16 + static_cast<uint64_t>(c - 'A' + 10);
     } else {
-      return -1;
+      return false;
     }
   }
-  return value;
+  *value = read;
+  return true;
 }
 
 }  // namespace
@@ -57,8 +58,10 @@ bool IsProgressFileName(const std::string& fileName) {
   // checked without the name.
   const size_t tilde = stem.find('~');
   const bool hashed = tilde != std::string::npos;
+  uint64_t hash = 0;
   if (hashed && (stem.size() > kMaxProgressStemBytes || stem.size() - tilde - 1 != kHashDigits ||
-                 HexAt(stem, tilde + 1, kHashDigits / 2) < 0 || HexAt(stem, tilde + 1 + kHashDigits / 2, kHashDigits / 2) < 0)) {
+                 !HexAt(stem, tilde + 1, kHashDigits / 2, &hash) ||
+                 !HexAt(stem, tilde + 1 + kHashDigits / 2, kHashDigits / 2, &hash))) {
     return false;
   }
   std::wstring name;
@@ -68,13 +71,13 @@ bool IsProgressFileName(const std::string& fileName) {
       name += static_cast<wchar_t>(static_cast<unsigned char>(stem[at]));
       ++at;
     } else if (at + 1 < end && stem[at + 1] == '+') {
-      const int64_t code = HexAt(stem, at + 2, 8);
-      if (code < 0 || at + 10 > end) return false;
-      name += static_cast<wchar_t>(code);
+      uint64_t code = 0;
+      if (at + 10 > end || !HexAt(stem, at + 2, 8, &code)) return false;
+      name += static_cast<wchar_t>(static_cast<uint32_t>(code));
       at += 10;
     } else {
-      const int64_t code = HexAt(stem, at + 1, 4);
-      if (code < 0 || at + 5 > end) return false;
+      uint64_t code = 0;
+      if (at + 5 > end || !HexAt(stem, at + 1, 4, &code)) return false;
       name += static_cast<wchar_t>(code);
       at += 5;
     }
