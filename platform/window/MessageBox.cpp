@@ -4,7 +4,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -48,9 +50,26 @@ Uint32 IconFlags(uint32_t flags) {
 // holds back: the box would stay, and the program with it, until someone
 // answers. While a box is up, such a signal ends the box's process (taken
 // as dismissed), so the program gets to act on the quit at once.
+// The box's process is a copy of this one, holding what this one holds (the
+// single-instance lock among it): killed with this one, it would stay on
+// the screen and keep the next start out. A copy made while a box is up
+// therefore ends with the thread that made it.
+std::atomic<pid_t> gBoxOwner{0};
+
+void EndWithTheBoxOwner() {
+  const pid_t owner = gBoxOwner.load();
+  if (owner == 0) return;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // The owner may have ended before the line above.
+  if (::getppid() != owner) ::_exit(1);
+}
+
 class QuitSignalWatch {
  public:
   QuitSignalWatch() {
+    static std::once_flag atFork;
+    std::call_once(atFork, [] { ::pthread_atfork(nullptr, nullptr, EndWithTheBoxOwner); });
+    gBoxOwner = ::getpid();
     if (::pipe2(mSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0 || ::pipe2(mDonePipe, O_CLOEXEC) != 0) return;
     mChildrenBefore = Children();
     sActive = this;
@@ -68,6 +87,7 @@ class QuitSignalWatch {
     if (mChainedTerm) Restore(SIGTERM, mPreviousTerm);
     if (mChainedInt) Restore(SIGINT, mPreviousInt);
     sActive = nullptr;
+    gBoxOwner = 0;
     for (int fd : {mSignalPipe[0], mSignalPipe[1], mDonePipe[0], mDonePipe[1]}) {
       if (fd >= 0) ::close(fd);
     }

@@ -45,15 +45,25 @@ const bool kRunAsBoxOwner = [] {
   return false;
 }();
 
-// Whether a process has a child: the box SDL shows from a process of its own.
-bool HasChild(pid_t parent) {
+// A process's first child (the box SDL shows from a process of its own), or -1.
+pid_t FirstChild(pid_t parent) {
   std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
-  pid_t child = 0;
-  return static_cast<bool>(children >> child);
+  pid_t child = -1;
+  children >> child;
+  return child;
 }
 
-TEST(MessageBoxSignalTest, ASigtermWhileABoxIsUpClosesItAndLeavesTheQuit) {
-  ASSERT_TRUE(MessageBoxDisplayAvailable()) << "needs an X display (the test runs under xvfb-run)";
+// A process's state letter from /proc, or 0 when there is no such process.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  const size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+// Starts this program again as a box's owner; -1 when it could not be.
+pid_t StartBoxOwner() {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
   env.push_back(std::string(kOwnerSwitch) + "=1");
@@ -63,20 +73,26 @@ TEST(MessageBoxSignalTest, ASigtermWhileABoxIsUpClosesItAndLeavesTheQuit) {
   char self[] = "/proc/self/exe";
   char* argv[] = {self, nullptr};
   pid_t owner = -1;
-  ASSERT_EQ(posix_spawn(&owner, self, nullptr, nullptr, argv, envp.data()), 0);
+  return posix_spawn(&owner, self, nullptr, nullptr, argv, envp.data()) == 0 ? owner : -1;
+}
 
-  const auto waitUntil = [](const auto& done, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return done();
-  };
-  const bool boxUp = waitUntil([owner] { return HasChild(owner); }, std::chrono::seconds(20));
-  EXPECT_TRUE(boxUp) << "the box did not come up";
+template <typename Done>
+bool WaitUntil(const Done& done, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return done();
+}
+
+TEST(MessageBoxSignalTest, ASigtermWhileABoxIsUpClosesItAndLeavesTheQuit) {
+  ASSERT_TRUE(MessageBoxDisplayAvailable()) << "needs an X display (the test runs under xvfb-run)";
+  const pid_t owner = StartBoxOwner();
+  ASSERT_GT(owner, 0);
+  EXPECT_TRUE(WaitUntil([owner] { return FirstChild(owner) > 0; }, std::chrono::seconds(20))) << "no box came up";
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   kill(owner, SIGTERM);
   int status = 0;
   bool reaped = false;
-  const bool ended = waitUntil([&] { return reaped || (reaped = waitpid(owner, &status, WNOHANG) == owner); },
+  const bool ended = WaitUntil([&] { return reaped || (reaped = waitpid(owner, &status, WNOHANG) == owner); },
                                std::chrono::seconds(10));
   if (!ended) {
     kill(-owner, SIGKILL);
@@ -85,6 +101,26 @@ TEST(MessageBoxSignalTest, ASigtermWhileABoxIsUpClosesItAndLeavesTheQuit) {
   ASSERT_TRUE(ended) << "the box held SIGTERM back";
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), IDCANCEL * 10 + 1) << "dismissed, and the quit left for the next pump";
+}
+
+// A program killed outright while its box is up takes the box with it: the
+// box's process is a copy of the program and holds what it holds (the
+// single-instance lock), so a box left over would keep the next start out.
+TEST(MessageBoxSignalTest, ABoxEndsWithTheProgramKilledUnderIt) {
+  ASSERT_TRUE(MessageBoxDisplayAvailable()) << "needs an X display (the test runs under xvfb-run)";
+  const pid_t owner = StartBoxOwner();
+  ASSERT_GT(owner, 0);
+  pid_t box = -1;
+  EXPECT_TRUE(WaitUntil([&] { return (box = FirstChild(owner)) > 0; }, std::chrono::seconds(20))) << "no box came up";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  kill(owner, SIGKILL);
+  waitpid(owner, nullptr, 0);
+  ASSERT_GT(box, 0);
+  // Gone, or a zombie waiting for a parent that reaps it.
+  const bool boxGone = WaitUntil([box] { return ProcessState(box) == 0 || ProcessState(box) == 'Z'; },
+                                 std::chrono::seconds(5));
+  if (!boxGone) kill(box, SIGKILL);
+  EXPECT_TRUE(boxGone) << "the box outlived its program";
 }
 
 }  // namespace
