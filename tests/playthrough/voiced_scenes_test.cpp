@@ -1,9 +1,10 @@
 // Test labels: sound
 // The story's voiced scene at the pace a player hears it: the recorded
 // play-through runs at fast forward up to the library, where the hero's
-// balloon speaks its lines, and in real time from there until the lines are
-// done and the player has left the library. Only real time lets a voice end
-// while its balloon still shows and another sound take its place in the
+// balloon speaks its lines, and in real time from there until the player
+// first leaves the library (to the main menu, through the pause menu, while
+// the balloon still speaks). Only real time lets a voice end while its line
+// still shows and another sound (the pause menu's) take its place in the
 // sound manager's pool; a fast-forward replay never gets there. Under the
 // sanitizers any use of a sound instance the manager freed fails the run.
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ struct Stretch {
   double seconds = 0;           // wall time of the stretch
   int32_t spokenUpdates = 0;    // updates the balloon showed
   std::set<int32_t> lines;      // the lines it showed
+  size_t widgets = 0;           // the widgets on top of the screen at the last update
+  int32_t dialogsClosed = 0;    // dialogs closed over the balloon while it showed
 };
 
 TEST(VoicedScenes, TheLibrarysLinesPlayInRealTimeWithTheOtherSounds) {
@@ -62,10 +65,13 @@ TEST(VoicedScenes, TheLibrarysLinesPlayInRealTimeWithTheOtherSounds) {
     }
     SceneObject* root = gGame->GetLocationRoot();
     auto* balloon = root != nullptr ? dynamic_cast<SceneDialogBaloon*>(root->FindObject(kBalloon)) : nullptr;
+    const size_t widgets = app.mWidgetManager->mWidgets.size();
     if (balloon != nullptr && balloon->mEffectiveVisible) {
       ++stretch.spokenUpdates;
       stretch.lines.insert(balloon->mIndex);
+      if (stretch.widgets > widgets) ++stretch.dialogsClosed;
     }
+    stretch.widgets = widgets;
   };
   const playthrough::GameReplayOutcome outcome =
       playthrough::ReplayGame(Content(), home, Content() / "playthrough.dmo", false, afterUpdate);
@@ -77,9 +83,11 @@ TEST(VoicedScenes, TheLibrarysLinesPlayInRealTimeWithTheOtherSounds) {
   ASSERT_GE(stretch.from, 0) << "the replay never reached the library";
   ASSERT_GE(stretch.to, 0) << "the replay never left the library";
   EXPECT_EQ(outcome.updates, stretch.to) << "the program ended where the library was left";
-  // Every line of the balloon showed, three seconds each, at a player's pace.
-  EXPECT_EQ(stretch.lines, (std::set<int32_t>{0, 1, 2}));
-  EXPECT_GE(stretch.spokenUpdates, 900);
+  // The balloon spoke on after its first voice, a dialog's sounds came and
+  // went over it, and the updates kept a player's pace.
+  EXPECT_GE(stretch.lines.size(), 2u);
+  EXPECT_GE(stretch.spokenUpdates, 300);
+  EXPECT_GE(stretch.dialogsClosed, 1);
   EXPECT_GE(stretch.seconds, 0.9 * (stretch.to - stretch.from) / 100.0) << "updates of 10 ms ran unpaced";
 }
 
