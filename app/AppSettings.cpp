@@ -21,6 +21,56 @@ constexpr int32_t kMaxStoredMuteCount = 1000;
 // Stored volumes are whole percent.
 int32_t VolumeToPercent(double volume) { return static_cast<int32_t>(std::lround(volume * 100.0)); }
 
+// The longest text setting read, in bytes.
+constexpr uint32_t kMaxSettingText = 4096;
+
+// What reading a text setting gave.
+enum class TextSetting { kRead, kAbsent, kNotText, kTooLong };
+
+// One read of the value (a demo records and replays each read, so the reason
+// for a failure comes from the same read).
+TextSetting ReadTextSetting(OrvoAppBase& app, const std::string& name, std::string* value) {
+  char buffer[kMaxSettingText];
+  uint32_t type = REG_NONE;
+  uint32_t length = sizeof buffer;
+  // A value too long for the buffer fails and reports its length.
+  if (!app.ReadRegistryValue(name, &type, reinterpret_cast<uint8_t*>(buffer), &length))
+    return length > sizeof buffer ? TextSetting::kTooLong : TextSetting::kAbsent;
+  if (type != REG_SZ) return TextSetting::kNotText;
+  if (length > sizeof buffer) return TextSetting::kTooLong;
+  // A terminating zero, when one was stored, is not part of the text.
+  size_t size = length;
+  while (size > 0 && buffer[size - 1] == '\0') --size;
+  value->assign(buffer, size);
+  return TextSetting::kRead;
+}
+
+// A setting's text as one line of stderr shows it: control bytes, quotes and
+// backslashes as C escapes, so a value cannot break or forge the line.
+std::string EscapedForLine(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool OrvoAppBase::WriteRegistryValue(const std::string& name, uint32_t type, const uint8_t* data,
@@ -82,16 +132,7 @@ bool OrvoAppBase::ReadRegistryValue(const std::string& name, uint32_t* type, uin
 }
 
 bool OrvoAppBase::ReadRegistryString(const std::string& name, std::string* value) {
-  char buffer[4096];
-  uint32_t type = REG_NONE;
-  uint32_t length = sizeof buffer;
-  if (!ReadRegistryValue(name, &type, reinterpret_cast<uint8_t*>(buffer), &length) || type != REG_SZ) return false;
-  if (length > sizeof buffer) return false;
-  // A terminating zero, when one was stored, is not part of the text.
-  size_t size = length;
-  while (size > 0 && buffer[size - 1] == '\0') --size;
-  value->assign(buffer, size);
-  return true;
+  return ReadTextSetting(*this, name, value) == TextSetting::kRead;
 }
 
 bool OrvoAppBase::ReadRegistryInt(const std::string& name, int32_t* value) {
@@ -143,12 +184,22 @@ void OrvoAppBase::ReadSettings() {
 }
 
 // The crash window offers "Send Report" only with a report server.
+// A value set but unusable is named on stderr, and no report is offered.
 void OrvoAppBase::ReadCrashReportHost() {
   std::string host;
-  if (!ReadRegistryString(kCrashReportHostSetting, &host)) host.clear();
-  if (SetCrashReportHost(host)) return;
-  const std::string line = GetRegistryStore().FilePath() + ": " + kCrashReportHostSetting + " \"" + host +
-                           "\" is not a host or host:port; crash reports cannot be sent\n";
+  std::string fault;
+  switch (ReadTextSetting(*this, kCrashReportHostSetting, &host)) {
+    case TextSetting::kRead:
+      if (SetCrashReportHost(host)) return;
+      fault = "\"" + EscapedForLine(host) + "\" is not a host or host:port";
+      break;
+    case TextSetting::kAbsent: SetCrashReportHost(""); return;
+    case TextSetting::kNotText: fault = "is not a string"; break;
+    case TextSetting::kTooLong: fault = "is longer than " + std::to_string(kMaxSettingText) + " bytes"; break;
+  }
+  SetCrashReportHost("");
+  const std::string line =
+      GetRegistryStore().FilePath() + ": " + kCrashReportHostSetting + " " + fault + "; crash reports cannot be sent\n";
   std::fputs(line.c_str(), stderr);
 }
 

@@ -59,7 +59,8 @@ void AppSoundServices::PlaySoundById(int soundId) {
   if (!soundManager || soundId < 0) {
     return;
   }
-  if (SoundInstance* instance = soundManager->GetSoundInstance(static_cast<unsigned int>(soundId))) {
+  if (const std::shared_ptr<SoundInstance> instance =
+          soundManager->GetSoundInstance(static_cast<unsigned int>(soundId)).lock()) {
     instance->Play(false, true);
   }
 }
@@ -68,7 +69,8 @@ void AppSoundServices::PlaySoundWithPan(int soundId, int32_t pan) {
   if (!soundManager || soundId < 0) {
     return;
   }
-  if (SoundInstance* instance = soundManager->GetSoundInstance(static_cast<unsigned int>(soundId))) {
+  if (const std::shared_ptr<SoundInstance> instance =
+          soundManager->GetSoundInstance(static_cast<unsigned int>(soundId)).lock()) {
     instance->SetPan(pan);
     instance->Play(false, true);
   }

@@ -176,9 +176,9 @@ bool DSoundManager::SetBasePan(unsigned int id, int32_t pan) {
   return true;
 }
 
-SoundInstance* DSoundManager::GetSoundInstance(unsigned int id) {
+SoundInstanceRef DSoundManager::GetSoundInstance(unsigned int id) {
   if (id >= kMaxSounds) {
-    return nullptr;
+    return {};
   }
   const uint32_t now = platform::TickMs();
   if (static_cast<uint32_t>(now - mLastSweepTime) > kSweepIntervalMs) {
@@ -202,22 +202,22 @@ SoundInstance* DSoundManager::GetSoundInstance(unsigned int id) {
     }
   }
   if (slot < 0) {
-    return nullptr;
+    return {};
   }
   if (!mMixer) {
-    mInstances[slot] = std::make_unique<DSoundInstance>(this, nullptr);
+    mInstances[slot] = std::make_shared<DSoundInstance>(this, nullptr);
   } else {
     if (!mBuffers[id]) {
-      return nullptr;
+      return {};
     }
     // A voice the mixer cannot make gives no instance; callers skip the sound.
     std::unique_ptr<platform::AudioBuffer> voice = mMixer->Duplicate(*mBuffers[id]);
     if (!voice) {
-      return nullptr;
+      return {};
     }
-    mInstances[slot] = std::make_unique<DSoundInstance>(this, std::move(voice));
+    mInstances[slot] = std::make_shared<DSoundInstance>(this, std::move(voice));
   }
-  DSoundInstance* instance = mInstances[slot].get();
+  const std::shared_ptr<DSoundInstance>& instance = mInstances[slot];
   instance->SetBasePan(mBasePans[id]);
   instance->SetBaseVolume(mBaseVolumes[id]);
   return instance;

@@ -35,7 +35,7 @@ class DSoundManager : public SoundManager {
   void SetVolume(double volume, int group) override;
   bool SetBaseVolume(unsigned int id, double volume) override;
   bool SetBasePan(unsigned int id, int32_t pan) override;
-  SoundInstance* GetSoundInstance(unsigned int id) override;
+  SoundInstanceRef GetSoundInstance(unsigned int id) override;
   void ReleaseSounds() override;
   void ReleaseChannels() override;
   double GetMasterVolume() override;
@@ -67,7 +67,9 @@ class DSoundManager : public SoundManager {
   std::array<uint32_t, kMaxSounds> mSampleSizes{};
   std::array<double, kMaxSounds> mBaseVolumes;
   std::array<int32_t, kMaxSounds> mBasePans{};
-  std::array<std::unique_ptr<DSoundInstance>, kMaxInstances> mInstances;
+  // Shared only so that callers' references can tell when an instance is
+  // gone: no one else keeps an instance alive.
+  std::array<std::shared_ptr<DSoundInstance>, kMaxInstances> mInstances;
   double mGroupVolumes[2] = {1.0, 1.0};
   uint32_t mLastSweepTime = 0;
   double mMasterVolume = 1.0;  // kept only while there is no mixer

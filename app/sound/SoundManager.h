@@ -6,9 +6,19 @@
 // software mixer of platform/.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Orvo {
+
+class SoundInstance;
+
+// How a caller holds a borrowed instance. The manager alone owns it and
+// deletes it once it is released (or has finished with auto release), at a
+// sweep or when its slot is taken again, whenever that comes; a holder's
+// reference then reads empty instead of pointing at a freed instance. Lock
+// it for each use and keep only the reference.
+using SoundInstanceRef = std::weak_ptr<SoundInstance>;
 
 // One playing (or ready) copy of a loaded sound. Borrowed from the manager:
 // the caller calls Release when done (or plays it with auto release) and
@@ -44,7 +54,8 @@ class SoundManager {
   virtual void SetVolume(double volume, int group) = 0;
   virtual bool SetBaseVolume(unsigned int id, double volume) = 0;
   virtual bool SetBasePan(unsigned int id, int32_t pan) = 0;
-  virtual SoundInstance* GetSoundInstance(unsigned int id) = 0;
+  // Empty when the id has no sound or every slot is busy.
+  virtual SoundInstanceRef GetSoundInstance(unsigned int id) = 0;
   virtual void ReleaseSounds() = 0;
   virtual void ReleaseChannels() = 0;
   virtual double GetMasterVolume() = 0;

@@ -176,9 +176,10 @@ bool cGame::LoadGame(const std::string& playerName) {
     const int id = gApp != nullptr ? gApp->GetSoundIdByName(sound.name) : -1;
     if (id < 0) continue;
     SoundManager* manager = gApp->GetSoundManager();
-    SoundInstance* instance = manager != nullptr ? manager->GetSoundInstance(static_cast<unsigned>(id)) : nullptr;
-    if (instance == nullptr) continue;
-    mSounds.push_back(SoundRecord{instance, sound.name, sound.volume, false});
+    SoundInstanceRef instance =
+        manager != nullptr ? manager->GetSoundInstance(static_cast<unsigned>(id)) : SoundInstanceRef();
+    if (instance.expired()) continue;
+    mSounds.push_back(SoundRecord{std::move(instance), sound.name, sound.volume, false});
   }
 
   LoadLocation();

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <string>
 
-namespace Orvo {
+#include "app/sound/SoundManager.h"
 
-class SoundInstance;
+namespace Orvo {
 
 // A sound started through the game screen, found again by its name.
 struct SoundRecord {
-  SoundInstance* instance = nullptr;  // released by the game screen
+  SoundInstanceRef instance;          // released by the game screen
   std::string name;                   // the resource is "SOUND_" + name
   float volume = 0.0f;
   // Restarted, looping, when the game resumes after a pause.

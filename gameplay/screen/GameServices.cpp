@@ -56,52 +56,65 @@ namespace {
 
 constexpr float kVolumeFloor = 0.001f;
 
-void StartInstance(SoundInstance* instance, float volume, bool loop) {
-  if (volume > kVolumeFloor) instance->SetVolume(volume);
-  instance->Play(loop, false);
+void StartInstance(SoundInstance& instance, float volume, bool loop) {
+  if (volume > kVolumeFloor) instance.SetVolume(volume);
+  instance.Play(loop, false);
 }
 
 }  // namespace
 
 int32_t cGame::PlaySound(const std::string& name, float volume, bool resume, bool loop) {
   auto record = std::find_if(mSounds.begin(), mSounds.end(), [&](const SoundRecord& r) { return r.name == name; });
+  std::shared_ptr<SoundInstance> instance = record != mSounds.end() ? record->instance.lock() : nullptr;
+  if (record != mSounds.end() && !instance) {
+    // The sound manager took its instance back (its channels were emptied):
+    // the sound is asked for afresh.
+    mSounds.erase(record);
+    record = mSounds.end();
+  }
   if (record == mSounds.end()) {
     const int id = gApp != nullptr ? gApp->GetSoundIdByName(name) : -1;
     if (id < 0) return -1;
     SoundManager* manager = gApp->GetSoundManager();
-    SoundInstance* instance = manager != nullptr ? manager->GetSoundInstance(static_cast<unsigned>(id)) : nullptr;
-    if (instance == nullptr) return 0;
+    instance = manager != nullptr ? manager->GetSoundInstance(static_cast<unsigned>(id)).lock() : nullptr;
+    if (!instance) return 0;
     mSounds.push_back(SoundRecord{instance, name, volume, resume});
-    record = std::prev(mSounds.end());
   }
-  if (!record->instance->IsPlaying()) StartInstance(record->instance, volume, loop);
+  if (!instance->IsPlaying()) StartInstance(*instance, volume, loop);
   return 1;
 }
 
 void cGame::StopSound(const std::string& name) {
   auto record = std::find_if(mSounds.begin(), mSounds.end(), [&](const SoundRecord& r) { return r.name == name; });
   if (record == mSounds.end()) return;
-  if (record->instance->IsPlaying()) record->instance->Stop();
-  record->instance->Release();
+  if (const std::shared_ptr<SoundInstance> instance = record->instance.lock()) {
+    if (instance->IsPlaying()) instance->Stop();
+    instance->Release();
+  }
   mSounds.erase(record);
 }
 
 void cGame::StopAllSounds() {
   for (SoundRecord& record : mSounds) {
-    if (record.instance->IsReleased()) continue;
-    record.instance->Stop();
-    record.instance->Release();
+    const std::shared_ptr<SoundInstance> instance = record.instance.lock();
+    if (!instance || instance->IsReleased()) continue;
+    instance->Stop();
+    instance->Release();
   }
   mSounds.clear();
 }
 
 void cGame::PauseSounds() {
-  for (SoundRecord& record : mSounds) record.instance->Stop();
+  for (SoundRecord& record : mSounds) {
+    if (const std::shared_ptr<SoundInstance> instance = record.instance.lock()) instance->Stop();
+  }
 }
 
 void cGame::ResumeSounds() {
-  for (SoundRecord& record : mSounds)
-    if (record.resume && !record.instance->IsPlaying()) StartInstance(record.instance, record.volume, true);
+  for (SoundRecord& record : mSounds) {
+    const std::shared_ptr<SoundInstance> instance = record.resume ? record.instance.lock() : nullptr;
+    if (instance && !instance->IsPlaying()) StartInstance(*instance, record.volume, true);
+  }
 }
 
 void cGame::PlayModeSound(const std::string& soundId) {

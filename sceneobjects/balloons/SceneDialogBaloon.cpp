@@ -76,8 +76,8 @@ void SceneDialogBaloon::SetVisible(bool visible) {
 }
 
 void SceneDialogBaloon::ReleaseVoice() {
-  if (mVoice != nullptr && !mVoice->IsReleased()) mVoice->Release();
-  mVoice = nullptr;
+  if (const std::shared_ptr<SoundInstance> voice = mVoice.lock(); voice && !voice->IsReleased()) voice->Release();
+  mVoice.reset();
 }
 
 bool SceneDialogBaloon::NextText() {
@@ -96,8 +96,8 @@ void SceneDialogBaloon::PlayVoice() {
   const int id = gApp->GetSoundIdByName(name);
   SoundManager* sounds = gApp->GetSoundManager();
   if (id == -1 || sounds == nullptr) return;
-  SoundInstance* voice = sounds->GetSoundInstance(static_cast<unsigned int>(id));
-  if (voice == nullptr) return;
+  const std::shared_ptr<SoundInstance> voice = sounds->GetSoundInstance(static_cast<unsigned int>(id)).lock();
+  if (!voice) return;
   voice->Play(false, true);
   mVoice = voice;
 }
@@ -175,7 +175,8 @@ void SceneDialogBaloon::Update(float dt) {
     }
     mParticles.Update();
   }
-  if (mVoice != nullptr && mVoice->IsReleased()) mVoice = nullptr;
+  // A voice the manager has deleted already is forgotten like a released one.
+  if (const std::shared_ptr<SoundInstance> voice = mVoice.lock(); !voice || voice->IsReleased()) mVoice.reset();
 }
 
 void SceneDialogBaloon::Draw(Graphics& g) {

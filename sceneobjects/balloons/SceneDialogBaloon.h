@@ -10,12 +10,11 @@
 #include <cstdint>
 #include <string>
 
+#include "app/sound/SoundManager.h"
 #include "scene/particles/ParticleSystem.h"
 #include "sceneobjects/balloons/SceneBaloon.h"
 
 namespace Orvo {
-
-class SoundInstance;
 
 class SceneDialogBaloon : public SceneBaloon {
  public:
@@ -50,7 +49,9 @@ class SceneDialogBaloon : public SceneBaloon {
   int32_t mNextDelay = -1;
   int32_t mNextTime = 0;
   bool mVoiceStarted = false;
-  SoundInstance* mVoice = nullptr;
+  // The sound manager may delete a finished voice at any later request for a
+  // sound: the reference then reads empty.
+  SoundInstanceRef mVoice;
 
  private:
   void ReleaseVoice();

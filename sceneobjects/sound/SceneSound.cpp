@@ -31,7 +31,7 @@ SceneObjectKey* SceneSound::CreateKey() { return new SceneSoundKey(true); }
 
 void SceneSound::Reset() {
   SceneObject::Reset();
-  mInstance = nullptr;
+  mInstance.reset();
   mSoundName.clear();
   mSoundId = -1;
 }
@@ -46,7 +46,7 @@ bool SceneSound::SetAttribute(const std::string& name, const std::string& value)
 }
 
 void SceneSound::ResolveResources() {
-  if (mInstance == nullptr) mSoundId = FindSoundResourceId(mSoundName);
+  if (mInstance.expired()) mSoundId = FindSoundResourceId(mSoundName);
   SceneObject::ResolveResources();
 }
 
@@ -60,9 +60,8 @@ void SceneSound::ApplyKey(const SceneObjectKey* key) {
 }
 
 void SceneSound::ReleaseInstance() {
-  if (mInstance == nullptr) return;
-  mInstance->Release();
-  mInstance = nullptr;
+  if (const std::shared_ptr<SoundInstance> instance = mInstance.lock()) instance->Release();
+  mInstance.reset();
 }
 
 void SceneSound::OnPlayerEvent(SceneObjectPlayer* player, int code) {
@@ -77,7 +76,7 @@ void SceneSound::OnPlayerEvent(SceneObjectPlayer* player, int code) {
       ReleaseInstance();
       if (SoundManager* sounds = AppSoundManager()) {
         mInstance = sounds->GetSoundInstance(static_cast<unsigned int>(mSoundId));
-        if (mInstance != nullptr) mInstance->Play(false, false);
+        if (const std::shared_ptr<SoundInstance> instance = mInstance.lock()) instance->Play(false, false);
       }
     } else if (mCommand == 2) {
       ReleaseInstance();
@@ -85,9 +84,9 @@ void SceneSound::OnPlayerEvent(SceneObjectPlayer* player, int code) {
   } else if (code != SceneObjectPlayer::kStep) {
     return;
   }
-  if (mInstance != nullptr) {
-    mInstance->SetPan(TruncToInt32(mPan * 10000.0f));
-    mInstance->SetVolume(static_cast<double>(mVolume));
+  if (const std::shared_ptr<SoundInstance> instance = mInstance.lock()) {
+    instance->SetPan(TruncToInt32(mPan * 10000.0f));
+    instance->SetVolume(static_cast<double>(mVolume));
   }
 }
 

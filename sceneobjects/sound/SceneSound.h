@@ -8,12 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "app/sound/SoundManager.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/sound/SceneSoundKey.h"
 
 namespace Orvo {
-
-class SoundInstance;
 
 class SceneSound : public SceneObject {
  public:
@@ -31,7 +30,7 @@ class SceneSound : public SceneObject {
   // Looks the sound id up again unless an instance is held.
   void ResolveResources() override;
 
-  SoundInstance* mInstance = nullptr;
+  SoundInstanceRef mInstance;
   std::string mSoundName;
   int32_t mSoundId = -1;
   int32_t mCommand = 0;

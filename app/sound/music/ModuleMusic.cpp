@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/sound/readers/SoundReaders.h"
 #include "core/debug/DebugTrace.h"
 #include "core/pak/PakFileApi.h"
 
@@ -20,31 +21,41 @@ constexpr uint32_t kMaxRate = 192000;
 // Far enough below any level to be silence.
 constexpr int32_t kSilentMillibel = -100000;
 
-// The whole file through the pak layer; false when it cannot be opened or read.
-bool ReadWhole(const std::string& fileName, std::vector<uint8_t>& bytes) {
+enum class WholeRead { kRead, kUnreadable, kTooLarge };
+
+// The whole file through the pak layer. A module is held in memory whole, as
+// a decoded sound is, and under the same bound: a larger file is refused
+// before anything is read.
+WholeRead ReadWhole(const std::string& fileName, std::vector<uint8_t>& bytes) {
   PakFile* file = PakFileOpen(fileName.c_str(), "rb");
   if (file == nullptr) {
-    return false;
+    return WholeRead::kUnreadable;
   }
   PakFileSeek(file, 0, SEEK_END);
   const long size = PakFileTell(file);
   PakFileSeek(file, 0, SEEK_SET);
-  bool ok = size >= 0;
-  if (ok) {
+  WholeRead result = WholeRead::kUnreadable;
+  if (size >= 0 && static_cast<uint64_t>(size) > kMaxDecodedSoundBytes) {
+    result = WholeRead::kTooLarge;
+  } else if (size >= 0) {
     bytes.resize(static_cast<size_t>(size));
-    ok = PakFileRead(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (PakFileRead(bytes.data(), 1, bytes.size(), file) == bytes.size()) result = WholeRead::kRead;
   }
   PakFileClose(file);
-  return ok;
+  return result;
 }
 
 }  // namespace
 
 std::unique_ptr<ModuleMusicSource> ModuleMusicSource::Load(const std::string& fileName, uint32_t outputRate) {
   std::vector<uint8_t> bytes;
-  if (!ReadWhole(fileName, bytes)) {
-    DebugTrace(L"Module music %hs cannot be read\n", fileName.c_str());
-    return nullptr;
+  switch (ReadWhole(fileName, bytes)) {
+    case WholeRead::kRead: break;
+    case WholeRead::kUnreadable: DebugTrace(L"Module music %hs cannot be read\n", fileName.c_str()); return nullptr;
+    case WholeRead::kTooLarge:
+      DebugTrace(L"Module music %hs is larger than %llu bytes: not read\n", fileName.c_str(),
+                 static_cast<unsigned long long>(kMaxDecodedSoundBytes));
+      return nullptr;
   }
   // The decoder keeps its own copy; ours goes when this returns.
   return FromMemory(bytes.data(), bytes.size(), outputRate, fileName);

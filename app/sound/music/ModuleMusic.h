@@ -1,8 +1,8 @@
 #pragma once
 
 // Tracker modules (MOD, S3M, XM, IT and whatever else libopenmpt reads) as a
-// music stream source. The file is read whole through the pak file layer and
-// handed to the decoder, which renders stereo straight into the stream's
+// music stream source. The file is read whole through the pak file layer (up
+// to the bound of a decoded sound) and handed to the decoder, which renders stereo straight into the stream's
 // buffer at the mixer's output rate, so no resampling or copy follows.
 
 #include <cstddef>
@@ -18,8 +18,8 @@ namespace Orvo {
 
 class ModuleMusicSource final : public platform::AudioStreamSource {
  public:
-  // Null, with a debug line naming the file, when the file cannot be opened
-  // or the decoder does not take it.
+  // Null, with a debug line naming the file, when the file cannot be opened,
+  // is larger than kMaxDecodedSoundBytes or the decoder does not take it.
   static std::unique_ptr<ModuleMusicSource> Load(const std::string& fileName, uint32_t outputRate);
   // The same from bytes in memory; name is for the debug line.
   static std::unique_ptr<ModuleMusicSource> FromMemory(const void* data, size_t size, uint32_t outputRate,

@@ -45,7 +45,7 @@ class FakeSoundManager : public SoundManager {
     pans[id] = pan;
     return true;
   }
-  SoundInstance* GetSoundInstance(unsigned int) override { return nullptr; }
+  SoundInstanceRef GetSoundInstance(unsigned int) override { return {}; }
   void ReleaseSounds() override { loaded.clear(); }
   void ReleaseChannels() override {}
   double GetMasterVolume() override { return 1.0; }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "app/crash/CrashHandler.h"
 #include "tests/app/settings/SettingsAppFixture.h"
 
 namespace Orvo::test {
@@ -186,6 +188,51 @@ TEST_F(SettingsAppTest, SettingsOfOneRunAreReadByTheNext) {
   EXPECT_TRUE(next->mWaitForVSync);
   EXPECT_TRUE(next->mLastRunEndedCleanly);
   EXPECT_EQ(next->muteCount, 0);
+}
+
+// The report host a player sets: a usable one is taken silently; one that is
+// set but unusable (not a host, not a string, too long) is named in one line
+// of stderr, whatever bytes it holds, and no report is offered.
+TEST_F(SettingsAppTest, AnUnusableCrashReportHostIsNamedInOneEscapedLine) {
+  const std::string path = FilePath();
+  const struct {
+    const char* what;
+    std::function<bool(platform::SettingsStore&)> set;
+    std::string host;  // taken
+    std::string line;  // on stderr ("" for none)
+  } cases[] = {
+      {"absent", [](platform::SettingsStore&) { return true; }, "", ""},
+      {"a host and port",
+       [](platform::SettingsStore& d) { return d.WriteString(kKey, "CrashReportHost", "reports.example:8080"); },
+       "reports.example:8080", ""},
+      {"not a host", [](platform::SettingsStore& d) { return d.WriteString(kKey, "CrashReportHost", "a b"); }, "",
+       path + ": CrashReportHost \"a b\" is not a host or host:port; crash reports cannot be sent\n"},
+      {"line breaks and zeros",
+       [](platform::SettingsStore& d) {
+         return d.WriteString(kKey, "CrashReportHost", std::string("evil\r\nforged: yes\0\x1b\"\\", 21));
+       },
+       "",
+       path + ": CrashReportHost \"evil\\r\\nforged: yes\\x00\\x1b\\\"\\\\\" is not a host or host:port; crash reports "
+              "cannot be sent\n"},
+      {"a number", [](platform::SettingsStore& d) { return d.WriteDword(kKey, "CrashReportHost", 8080); }, "",
+       path + ": CrashReportHost is not a string; crash reports cannot be sent\n"},
+      {"over 4 KiB",
+       [](platform::SettingsStore& d) { return d.WriteString(kKey, "CrashReportHost", std::string(5000, 'a')); }, "",
+       path + ": CrashReportHost is longer than 4096 bytes; crash reports cannot be sent\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Disk().DeleteValue(kKey, "CrashReportHost");
+    ASSERT_TRUE(c.set(Disk()));
+    // A host left by an earlier setting must not stay.
+    SetCrashReportHost("left.example");
+    auto app = NewApp();
+    ::testing::internal::CaptureStderr();
+    app->ReadSettings();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line);
+    EXPECT_EQ(GetCrashReportHost(), c.host);
+  }
+  SetCrashReportHost("");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class RecordingSounds : public DSoundManager {
     groupVolumes[group] = volume;
     DSoundManager::SetVolume(volume, group);
   }
-  SoundInstance* GetSoundInstance(unsigned int id) override {
+  SoundInstanceRef GetSoundInstance(unsigned int id) override {
     requested.push_back(static_cast<int>(id));
     return DSoundManager::GetSoundInstance(id);
   }

@@ -43,12 +43,12 @@ class ScopedVariable {
 
 // What starting and stopping the sound wrote to the terminal.
 std::string StartAndStopSound() {
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   {
     AppSoundServices services;
     services.StartSound(false, false);
   }
-  return testing::internal::GetCapturedStderr();
+  return ::testing::internal::GetCapturedStderr();
 }
 
 TEST(NoSoundDevice, OneLineInPlaceOfTheAudioLayersOwn) {

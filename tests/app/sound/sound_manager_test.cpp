@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,8 +22,8 @@ class SoundManagerTest : public ::testing::Test {
   }
   ~SoundManagerTest() override { SetAppDataFolder(""); }
 
-  DSoundInstance* Instance(DSoundManager& manager, unsigned int id) {
-    return static_cast<DSoundInstance*>(manager.GetSoundInstance(id));
+  std::shared_ptr<DSoundInstance> Instance(DSoundManager& manager, unsigned int id) {
+    return std::static_pointer_cast<DSoundInstance>(manager.GetSoundInstance(id).lock());
   }
 
   testing::ScratchFolder mScratch;
@@ -34,13 +35,13 @@ class SoundManagerTest : public ::testing::Test {
 TEST_F(SoundManagerTest, IdsAreCheckedAgainst512) {
   DSoundManager manager(mMixer, false);
   ASSERT_TRUE(manager.LoadSound(511, "click"));
-  EXPECT_NE(manager.GetSoundInstance(511), nullptr);
-  EXPECT_EQ(manager.GetSoundInstance(512), nullptr);
+  EXPECT_FALSE(manager.GetSoundInstance(511).expired());
+  EXPECT_TRUE(manager.GetSoundInstance(512).expired());
   EXPECT_FALSE(manager.SetBaseVolume(512, 0.5));
   EXPECT_FALSE(manager.SetBasePan(512, 100));
   EXPECT_TRUE(manager.SetBaseVolume(511, 0.5));
   EXPECT_FALSE(manager.LoadSound(512, "click"));
-  EXPECT_EQ(manager.GetSoundInstance(3), nullptr) << "an id without a sound";
+  EXPECT_TRUE(manager.GetSoundInstance(3).expired()) << "an id without a sound";
 }
 
 TEST_F(SoundManagerTest, LoadSoundByNameFillsFromTheTopAndGetFreeSoundIdFromTheBottom) {
@@ -80,10 +81,10 @@ TEST_F(SoundManagerTest, IdsOfOneFileShareOneReadOfIt) {
             std::vector<uint8_t>(plain->Data(), plain->Data() + plain->ByteLength()));
   EXPECT_EQ(shared->GetVolume(), plain->GetVolume());
   EXPECT_EQ(shared->GetFrequency(), plain->GetFrequency());
-  EXPECT_NE(manager.GetSoundInstance(7), nullptr);
+  EXPECT_FALSE(manager.GetSoundInstance(7).expired());
   // Each id is its own voice: releasing the first keeps the second.
   manager.ReleaseSound(3);
-  EXPECT_NE(manager.GetSoundInstance(7), nullptr);
+  EXPECT_FALSE(manager.GetSoundInstance(7).expired());
 }
 
 TEST_F(SoundManagerTest, NamesOfOneFileWithEitherSeparatorShareOneRead) {
@@ -109,7 +110,7 @@ TEST_F(SoundManagerTest, WithoutSoundEverythingIsSilentAndNothingIsStored) {
   EXPECT_EQ(manager.LoadSoundByName("click"), 511);
   EXPECT_EQ(manager.LoadSoundByName("anything"), 511);
   EXPECT_EQ(manager.GetNumSounds(), 0);
-  SoundInstance* instance = manager.GetSoundInstance(7);
+  std::shared_ptr<SoundInstance> instance = manager.GetSoundInstance(7).lock();
   ASSERT_NE(instance, nullptr);
   EXPECT_FALSE(instance->Play(false, true));
   EXPECT_FALSE(instance->IsPlaying());
@@ -118,47 +119,103 @@ TEST_F(SoundManagerTest, WithoutSoundEverythingIsSilentAndNothingIsStored) {
 TEST_F(SoundManagerTest, PoolOf32IsReusedOnceAnInstanceFinished) {
   DSoundManager manager(mMixer, false);
   ASSERT_TRUE(manager.LoadSound(4, "click"));
-  SoundInstance* instances[32];
-  for (auto*& instance : instances) {
-    instance = manager.GetSoundInstance(4);
+  std::shared_ptr<SoundInstance> instances[32];
+  for (auto& instance : instances) {
+    instance = manager.GetSoundInstance(4).lock();
     ASSERT_NE(instance, nullptr);
     instance->Play(false, true);
   }
-  EXPECT_EQ(manager.GetSoundInstance(4), nullptr) << "a 33rd instance";
+  EXPECT_TRUE(manager.GetSoundInstance(4).expired()) << "a 33rd instance";
   // Let the 10 ms sound finish playing in every voice.
   std::vector<int16_t> out(2 * 1000);
   mMixer->Render(out.data(), 1000);
-  EXPECT_NE(manager.GetSoundInstance(4), nullptr) << "a finished auto-release slot is reused";
+  EXPECT_FALSE(manager.GetSoundInstance(4).expired()) << "a finished auto-release slot is reused";
 }
 
 TEST_F(SoundManagerTest, SweepRunsAtMostOncePerSecondAndKeepsWhatIsNotReleased) {
   DSoundManager manager(mMixer, false);
   ASSERT_TRUE(manager.LoadSound(4, "click"));
-  SoundInstance* kept = manager.GetSoundInstance(4);
+  std::shared_ptr<SoundInstance> kept = manager.GetSoundInstance(4).lock();
   kept->Play(true, false);  // looping, owned by its caller
-  SoundInstance* autoRelease = manager.GetSoundInstance(4);
+  std::shared_ptr<SoundInstance> autoRelease = manager.GetSoundInstance(4).lock();
   autoRelease->Play(true, true);
-  SoundInstance* released = manager.GetSoundInstance(4);
+  std::shared_ptr<SoundInstance> released = manager.GetSoundInstance(4).lock();
   released->Release();
   // Fill the rest of the pool with playing loops.
   for (int i = 3; i < 32; ++i) {
-    manager.GetSoundInstance(4)->Play(true, false);
+    manager.GetSoundInstance(4).lock()->Play(true, false);
   }
   manager.StopAllSounds();
   EXPECT_TRUE(kept->IsPlaying() == false && kept->IsReleased() == false);
   // Less than a second since the last sweep: only the slot scan reclaims, and
   // it takes the first released slot (slot 1, the stopped auto-release one).
   mClock.Advance(500);
-  SoundInstance* a = manager.GetSoundInstance(4);
+  std::shared_ptr<SoundInstance> a = manager.GetSoundInstance(4).lock();
   EXPECT_NE(a, nullptr);
-  SoundInstance* b = manager.GetSoundInstance(4);
+  std::shared_ptr<SoundInstance> b = manager.GetSoundInstance(4).lock();
   EXPECT_NE(b, nullptr) << "slot 2 was released explicitly";
-  EXPECT_EQ(manager.GetSoundInstance(4), nullptr);
+  EXPECT_TRUE(manager.GetSoundInstance(4).expired());
   // The stopped loop without auto release stays until its owner releases it.
   mClock.Advance(2000);
-  EXPECT_EQ(manager.GetSoundInstance(4), nullptr);
+  EXPECT_TRUE(manager.GetSoundInstance(4).expired());
   kept->Release();
-  EXPECT_NE(manager.GetSoundInstance(4), nullptr);
+  EXPECT_FALSE(manager.GetSoundInstance(4).expired());
+}
+
+// A holder keeps only the reference the manager lends, as the game's holders
+// do: whichever way and whenever the manager deletes the instance, the
+// reference then reads empty, and an instance still in use stays readable.
+TEST_F(SoundManagerTest, AReferenceReadsEmptyOnceTheManagerDeletedItsInstance) {
+  std::vector<int16_t> out(2 * 1000);
+  using End = std::function<void(DSoundManager&, const SoundInstanceRef& held, const SoundInstanceRef& spare)>;
+  const struct {
+    const char* how;
+    End end;
+    bool loopKept;
+  } cases[] = {
+      {"finished with auto release, its slot taken by the next request",
+       [&](DSoundManager& manager, const SoundInstanceRef& held, const SoundInstanceRef&) {
+         held.lock()->Play(false, true);
+         mMixer->Render(out.data(), 1000);  // the 10 ms click ends
+         EXPECT_FALSE(manager.GetSoundInstance(4).expired());
+       },
+       true},
+      {"released, then swept while the request takes an earlier slot",
+       [&](DSoundManager& manager, const SoundInstanceRef& held, const SoundInstanceRef& spare) {
+         spare.lock()->Release();
+         held.lock()->Release();
+         mClock.Advance(1500);
+         EXPECT_FALSE(manager.GetSoundInstance(4).expired());
+       },
+       true},
+      {"the channels emptied",
+       [](DSoundManager& manager, const SoundInstanceRef&, const SoundInstanceRef&) { manager.ReleaseChannels(); },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    DSoundManager manager(mMixer, false);
+    ASSERT_TRUE(manager.LoadSound(4, "click"));
+    // Slot 0 a loop its owner keeps, slot 1 a spare, slot 2 the one held.
+    const SoundInstanceRef loop = manager.GetSoundInstance(4);
+    loop.lock()->Play(true, false);
+    const SoundInstanceRef spare = manager.GetSoundInstance(4);
+    const SoundInstanceRef held = manager.GetSoundInstance(4);
+    ASSERT_FALSE(held.expired());
+    c.end(manager, held, spare);
+    EXPECT_TRUE(held.expired());
+    EXPECT_EQ(!loop.expired(), c.loopKept);
+    if (c.loopKept) {
+      EXPECT_TRUE(loop.lock()->IsPlaying());
+    }
+  }
+  // The manager going takes every instance with it.
+  auto manager = std::make_unique<DSoundManager>(mMixer, false);
+  ASSERT_TRUE(manager->LoadSound(4, "click"));
+  const SoundInstanceRef held = manager->GetSoundInstance(4);
+  held.lock()->Play(true, false);
+  manager.reset();
+  EXPECT_TRUE(held.expired());
 }
 
 TEST_F(SoundManagerTest, GroupAndBaseVolumesMultiplyIntoTheVoice) {
@@ -166,8 +223,8 @@ TEST_F(SoundManagerTest, GroupAndBaseVolumesMultiplyIntoTheVoice) {
   ASSERT_TRUE(manager.LoadSound(2, "click"));
   ASSERT_TRUE(manager.SetBaseVolume(2, 0.5));
   ASSERT_TRUE(manager.SetBasePan(2, -300));
-  DSoundInstance* first = Instance(manager, 2);
-  DSoundInstance* second = Instance(manager, 2);
+  std::shared_ptr<DSoundInstance> first = Instance(manager, 2);
+  std::shared_ptr<DSoundInstance> second = Instance(manager, 2);
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->GetVoice()->GetVolume(), -605);
   EXPECT_EQ(first->GetVoice()->GetPan(), -300);
@@ -192,7 +249,7 @@ TEST_F(SoundManagerTest, AdjustPitchStartsFromTheBaseFrequency) {
   testing::WriteFile(mScratch.Path() / "low.wav", testing::MonoWav({1, 2}, 22050));
   DSoundManager manager(mMixer, false);
   ASSERT_TRUE(manager.LoadSound(1, "low"));
-  DSoundInstance* instance = Instance(manager, 1);
+  std::shared_ptr<DSoundInstance> instance = Instance(manager, 1);
   instance->AdjustPitch(12);
   EXPECT_EQ(instance->GetVoice()->GetFrequency(), 44100u);
   instance->AdjustPitch(-100);
@@ -207,15 +264,15 @@ TEST_F(SoundManagerTest, AFailedDuplicateGivesNoInstanceAndTheProgramGoesOn) {
   auto mixer = std::make_shared<platform::AudioMixer>(44100, 2);  // the sound and one voice
   DSoundManager manager(mixer, false);
   ASSERT_TRUE(manager.LoadSound(0, "click"));
-  ASSERT_NE(manager.GetSoundInstance(0), nullptr);
-  EXPECT_EQ(manager.GetSoundInstance(0), nullptr);
-  EXPECT_EQ(manager.GetSoundInstance(0), nullptr);
+  ASSERT_FALSE(manager.GetSoundInstance(0).expired());
+  EXPECT_TRUE(manager.GetSoundInstance(0).expired());
+  EXPECT_TRUE(manager.GetSoundInstance(0).expired());
 }
 
 TEST_F(SoundManagerTest, PlayedInstanceIsHeardThroughTheMixer) {
   DSoundManager manager(mMixer, false);
   ASSERT_TRUE(manager.LoadSound(0, "click"));
-  SoundInstance* instance = manager.GetSoundInstance(0);
+  std::shared_ptr<SoundInstance> instance = manager.GetSoundInstance(0).lock();
   ASSERT_TRUE(instance->Play(false, true));
   EXPECT_TRUE(instance->IsPlaying());
   std::vector<int16_t> out(4);

@@ -58,7 +58,7 @@ class PauseMenuTest : public GameDialogsTest {
   void SetUp() override {
     GameDialogsTest::SetUp();
     GoTo("loc_a");
-    game->mSounds.push_back(SoundRecord{&wind, "wind", 0.5f, true});
+    game->mSounds.push_back(SoundRecord{windHeld, "wind", 0.5f, true});
     counter = new PauseCounter();
     counter->mId = "pause_counter";
     game->GetLocationRoot()->AddChildLast(counter);
@@ -72,7 +72,9 @@ class PauseMenuTest : public GameDialogsTest {
     return FadedIn<cDlgGameMenu>(kDialogGameMenu);
   }
 
-  RecordedSound wind;
+  // Lent as the sound manager lends: the game screen keeps a reference.
+  std::shared_ptr<RecordedSound> windHeld = std::make_shared<RecordedSound>();
+  RecordedSound& wind = *windHeld;
   PauseCounter* counter = nullptr;  // owned by the location scene
 };
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "ControlsTestSupport.h"
 #include "app/AppBase.h"
 #include "app/resources/ResourceManager.h"
+#include "app/sound/DSoundManager.h"
 #include "app/sound/SoundManager.h"
+#include "platform/audio/AudioMixer.h"
 #include "scene/host/AnimationCore.h"
 #include "scene/particles/ParticlePreset.h"
 #include "sceneobjects/balloons/SceneDialogBaloon.h"
@@ -44,26 +48,53 @@ struct VoiceInstance : SoundInstance {
 class VoiceSounds : public testing::FakeSoundManager {
  public:
   bool LoadSound(unsigned int, const std::string&) override { return true; }
-  SoundInstance* GetSoundInstance(unsigned int id) override {
-    instances.push_back(std::make_unique<VoiceInstance>());
+  SoundInstanceRef GetSoundInstance(unsigned int id) override {
+    instances.push_back(std::make_shared<VoiceInstance>());
     instances.back()->id = id;
-    return instances.back().get();
+    return instances.back();
   }
-  std::vector<std::unique_ptr<VoiceInstance>> instances;
+  std::vector<std::shared_ptr<VoiceInstance>> instances;
 };
+
+// A mono 16-bit WAV at 44100 Hz of count samples of one value.
+void WriteSteadyWav(const std::filesystem::path& path, size_t count, int16_t value) {
+  std::string bytes = "RIFF";
+  const auto u32 = [&](uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(v >> shift);
+  };
+  const auto u16 = [&](uint16_t v) {
+    bytes += static_cast<char>(v);
+    bytes += static_cast<char>(v >> 8);
+  };
+  const auto dataSize = static_cast<uint32_t>(count * 2);
+  u32(36 + dataSize);
+  bytes += "WAVEfmt ";
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(44100);
+  u32(88200);
+  u16(2);
+  u16(16);
+  bytes += "data";
+  u32(dataSize);
+  for (size_t i = 0; i < count; ++i) u16(static_cast<uint16_t>(value));
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 // An application with the voices "SOUND_greet_0" and "SOUND_greet_1"; a
 // dialogue balloon "dialog" (200 x 100 box) in a host showing greet_0 ..
-// greet_2 with the voice prefix "greet".
+// greet_2 with the voice prefix "greet". Another sound manager, with the
+// manifest's sounds given, replaces the recording one.
 struct DialogBench {
-  DialogBench() : host("no_such_scene", "") {
-    auto owned = std::make_unique<VoiceSounds>();
-    sounds = owned.get();
-    app.soundManager = std::move(owned);
+  DialogBench()
+      : DialogBench(std::make_unique<VoiceSounds>(),
+                    "<Sound id=\"SOUND_greet_0\" path=\"a\"/><Sound id=\"SOUND_greet_1\" path=\"b\"/>") {}
+  DialogBench(std::unique_ptr<SoundManager> manager, const std::string& soundElements) : host("no_such_scene", "") {
+    sounds = dynamic_cast<VoiceSounds*>(manager.get());
+    app.soundManager = std::move(manager);
     const std::string manifest = folder.Write(
-        "data.xml",
-        "<ResourceManifest><Resources id=\"g\"><Sound id=\"SOUND_greet_0\" path=\"a\"/>"
-        "<Sound id=\"SOUND_greet_1\" path=\"b\"/></Resources></ResourceManifest>");
+        "data.xml", "<ResourceManifest><Resources id=\"g\">" + soundElements + "</Resources></ResourceManifest>");
     EXPECT_TRUE(app.mResourceManager->ParseManifest(manifest));
     EXPECT_TRUE(app.mResourceManager->LoadResources("g"));
     texts.texts = {{"greet_0", L"Hello"}, {"greet_1", L"Who"}, {"greet_2", L"Bye"}};
@@ -165,7 +196,7 @@ TEST(DialogBalloonVoice, EachLineSpeaksAndTheEndStopsTheVoice) {
   bench.balloon->Advance();
   EXPECT_EQ(bench.balloon->mText, L"Bye");
   EXPECT_TRUE(bench.sounds->instances[1]->released);
-  EXPECT_EQ(bench.balloon->mVoice, nullptr);
+  EXPECT_TRUE(bench.balloon->mVoice.expired());
 }
 
 TEST(DialogBalloonVoice, HidingKeepsTheVoiceAndShowingSpeaksAgain) {
@@ -184,7 +215,38 @@ TEST(DialogBalloonVoice, HidingKeepsTheVoiceAndShowingSpeaksAgain) {
   // A voice that released itself is forgotten at the next update.
   bench.sounds->instances[1]->released = true;
   Tick(*bench.balloon);
-  EXPECT_EQ(bench.balloon->mVoice, nullptr);
+  EXPECT_TRUE(bench.balloon->mVoice.expired());
+}
+
+// The game's own sound manager on a mixer rendered here: the first line's
+// voice ends, another sound is asked for and takes the voice's slot, and the
+// balloon updates and speaks on. It lets its finished voice go without
+// touching what the manager deleted, and leaves the other sound playing.
+TEST(DialogBalloonVoice, AFinishedVoiceWhoseSlotWentToAnotherSoundIsLetGo) {
+  testing::ScratchFolder files("dialog_voices");
+  WriteSteadyWav(files.Path() / "voice.wav", 441, 500);  // 10 ms
+  WriteSteadyWav(files.Path() / "bell.wav", 44100, 2000);
+  auto mixer = std::make_shared<platform::AudioMixer>();
+  DialogBench bench(std::make_unique<DSoundManager>(mixer, false),
+                    "<Sound id=\"SOUND_greet_0\" path=\"" + (files.Path() / "voice").string() +
+                        "\"/><Sound id=\"SOUND_BELL\" path=\"" + (files.Path() / "bell").string() + "\"/>");
+  ASSERT_NE(bench.app.GetSoundIdByName("BELL"), -1);
+  bench.Load();
+  std::vector<int16_t> out(2 * 1000);
+  Tick(*bench.balloon);
+  mixer->Render(out.data(), 1);
+  EXPECT_EQ(out[0], 500) << "the first line speaks";
+  mixer->Render(out.data(), 1000);  // the 10 ms voice ends
+  EXPECT_FALSE(mixer->IsAnyVoicePlaying(platform::VoiceGroup::kSounds));
+
+  bench.app.PlaySoundByName("BELL");
+  Tick(*bench.balloon);
+  bench.balloon->Advance();  // "Who" has no voice
+  EXPECT_EQ(bench.balloon->mText, L"Who");
+  bench.balloon->Advance();  // the end stops a voice still held
+  Tick(*bench.balloon);
+  mixer->Render(out.data(), 1000);
+  EXPECT_EQ(std::count(out.begin(), out.end(), int16_t{2000}), 2000) << "the bell plays on, heard on both sides";
 }
 
 TEST(DialogBalloonTiming, AdvancesAfterItsDelayOfVisibleTime) {

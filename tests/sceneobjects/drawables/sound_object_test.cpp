@@ -51,14 +51,14 @@ class FakeSounds : public testing::FakeSoundManager {
     loaded[id] = fileName;
     return true;
   }
-  SoundInstance* GetSoundInstance(unsigned int id) override {
-    if (!freeSlots) return nullptr;
-    instances.push_back(std::make_unique<FakeInstance>());
+  SoundInstanceRef GetSoundInstance(unsigned int id) override {
+    if (!freeSlots) return {};
+    instances.push_back(std::make_shared<FakeInstance>());
     instances.back()->id = id;
-    return instances.back().get();
+    return instances.back();
   }
 
-  std::vector<std::unique_ptr<FakeInstance>> instances;
+  std::vector<std::shared_ptr<FakeInstance>> instances;
   bool freeSlots = true;
 };
 
@@ -142,7 +142,7 @@ TEST(SoundObject, StartsAtItsKeyFadesAndIsReleasedAtTheStop) {
   Tick(sound, 60);
   EXPECT_FALSE(sound.mPlayer.IsRunning());
   EXPECT_TRUE(bell.released);
-  EXPECT_EQ(sound.mInstance, nullptr);
+  EXPECT_TRUE(sound.mInstance.expired());
   // The volume only went down.
   for (size_t i = 1; i < bell.volumes.size(); ++i) EXPECT_LE(bell.volumes[i], bell.volumes[i - 1]);
   EXPECT_EQ(f.sounds->instances.size(), 1u);
@@ -176,11 +176,11 @@ TEST(SoundObject, StopKeyRestartAndObjectEnd) {
   Tick(*sound, 25);
   ASSERT_EQ(f.sounds->instances.size(), 1u);
   EXPECT_TRUE(f.sounds->instances[0]->released);
-  EXPECT_EQ(sound->mInstance, nullptr);
+  EXPECT_TRUE(sound->mInstance.expired());
   Tick(*sound, 20);
   ASSERT_EQ(f.sounds->instances.size(), 2u);
   EXPECT_FALSE(f.sounds->instances[1]->released);
-  EXPECT_EQ(sound->mInstance, f.sounds->instances[1].get());
+  EXPECT_EQ(sound->mInstance.lock(), f.sounds->instances[1]);
   // Deleting the object gives the instance back.
   sound.reset();
   EXPECT_TRUE(f.sounds->instances[1]->released);
@@ -202,7 +202,7 @@ TEST(SoundObject, SilentWithoutTheSoundOrAFreeInstance) {
   f.Keys(busy, {{0, 1, 1.0f, 0.0f}, {10, 0, 1.0f, 0.0f}});
   ASSERT_TRUE(busy.mPlayer.Play(false));
   Tick(busy, 120);
-  EXPECT_EQ(busy.mInstance, nullptr);
+  EXPECT_TRUE(busy.mInstance.expired());
 }
 
 TEST(SoundObject, SoundLoadedAfterTheSceneIsFoundWhenResourcesAreBound) {
