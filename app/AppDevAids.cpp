@@ -77,7 +77,8 @@ void OrvoAppBase::DumpImages() {
 void OrvoAppBase::ShowVideoStats() {
   VideoStatsInput in;
   if (mDisplay != nullptr && mDisplay->GetDevice() != nullptr) {
-    // The device reports 32-bit figures, as the original interface did.
+    // The "Video Stats" box shows 32-bit figures: a larger memory reads as
+    // the largest one instead of wrapping to a small number.
     const platform::DisplayDevice& device = *mDisplay->GetDevice();
     const uint64_t total = device.GetTotalVideoMemory();
     const uint64_t free = device.GetSettings().mVideoMemoryBytes;

@@ -16,7 +16,9 @@ class FontServices {
  public:
   virtual ~FontServices() = default;
 
-  // A fatal-looking error box in the original; the text is complete.
+  // Shows a descriptor error to the user (the application's error box).
+  // The text is the whole report: the file, the error and, within a
+  // statement, its line number and text.
   virtual void ShowError(const std::string& text) = 0;
   // The shared image of a file and variant, loaded on first use, or null.
   // *loaded tells whether this call read the file.
