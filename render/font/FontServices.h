@@ -16,9 +16,7 @@ class FontServices {
  public:
   virtual ~FontServices() = default;
 
-  // Shows a descriptor error to the user (the application's error box).
-  // The text is the whole report: the file, the error and, within a
-  // statement, its line number and text.
+  // Shows a descriptor error in an error box; the text names file and line.
   virtual void ShowError(const std::string& text) = 0;
   // The shared image of a file and variant, loaded on first use, or null.
   // *loaded tells whether this call read the file.
