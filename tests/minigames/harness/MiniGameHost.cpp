@@ -10,6 +10,7 @@
 #include <mutex>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <system_error>
 
 #include "app/AppBase.h"
@@ -140,6 +141,7 @@ class HarnessCache : public ResourceCacheHost {
 
   std::map<std::string, std::unique_ptr<MemoryImage>> images;
   ResourceCache cache;
+  bool listRead = false;  // since the first Enter: the cache keeps the list it read
 };
 
 // ---- The game screen ----
@@ -231,6 +233,10 @@ void MiniGameHost::AddScene(const std::string& name, const std::string& xml) {
 }
 
 void MiniGameHost::AddImage(const std::string& id, std::unique_ptr<MemoryImage> image) {
+  // The cache reads a resource list once and keeps it, as the game does: an
+  // image added now would never load, and the test would run an unready game.
+  if (mCacheHost->listRead)
+    throw std::logic_error("MiniGameHost::AddImage(\"" + id + "\") after the first Enter: add every image before it");
   mCacheHost->images[id] = std::move(image);
   mImageIds.push_back(id);
   WriteResourceList();
@@ -247,8 +253,8 @@ void MiniGameHost::UseResourceList(const std::string& listPath) {
 }
 
 // Memory images are one preloaded group of the host's own resource list,
-// which the scenes' groups are read from too; loaded again at each Enter
-// so that images added since count.
+// which the scenes' groups are read from too. The cache reads the list at
+// the first Enter, so every image is added before it.
 void MiniGameHost::WriteResourceList() {
   if (!mOwnFolder) return;
   std::string text = "<GameResources>\n <Resources id=\"" + std::string(kHarnessGroup) + "\">\n";
@@ -260,7 +266,9 @@ void MiniGameHost::WriteResourceList() {
 
 bool MiniGameHost::Enter(const std::string& scene, const std::string& rootId) {
   if (mHost != nullptr) Leave();
-  if (mOwnFolder && !mImageIds.empty()) mCacheHost->cache.LoadGroup("data\\resources.xml", kHarnessGroup, true);
+  if (mOwnFolder && !mImageIds.empty() && !mCacheHost->listRead)
+    mCacheHost->cache.LoadGroup("data\\resources.xml", kHarnessGroup, true);
+  mCacheHost->listRead = true;
   mScene = scene;
   mRootId = rootId.empty() ? scene : rootId;
   mHost = std::make_unique<AnimationCore>(mScene, mRootId);
