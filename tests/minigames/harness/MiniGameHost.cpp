@@ -4,6 +4,7 @@
 
 #include "tests/minigames/harness/MiniGameHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -232,11 +233,30 @@ void MiniGameHost::AddScene(const std::string& name, const std::string& xml) {
   std::ofstream(mFolder / "data" / (name + ".xml"), std::ios::binary) << xml;
 }
 
+namespace {
+
+bool SamePixels(MemoryImage& a, MemoryImage& b) {
+  const size_t count = static_cast<size_t>(a.GetWidth()) * static_cast<size_t>(a.GetHeight());
+  return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+         std::equal(a.GetBits(), a.GetBits() + count, b.GetBits());
+}
+
+}  // namespace
+
 void MiniGameHost::AddImage(const std::string& id, std::unique_ptr<MemoryImage> image) {
-  // The cache reads a resource list once and keeps it, as the game does: an
-  // image added now would never load, and the test would run an unready game.
-  if (mCacheHost->listRead)
+  const auto known = mCacheHost->images.find(id);
+  if (mCacheHost->listRead) {
+    // A fixture installed again brings the same images: they are loaded.
+    if (known != mCacheHost->images.end() && SamePixels(*known->second, *image)) return;
+    // The cache reads a resource list once and keeps it, as the game does: a
+    // new or changed image would never load, and the test would run an
+    // unready game.
     throw std::logic_error("MiniGameHost::AddImage(\"" + id + "\") after the first Enter: add every image before it");
+  }
+  if (known != mCacheHost->images.end()) {
+    known->second = std::move(image);
+    return;
+  }
   mCacheHost->images[id] = std::move(image);
   mImageIds.push_back(id);
   WriteResourceList();

@@ -117,8 +117,9 @@ TEST(MiniGameLooks, HighlightsAndFades) {
   FadeInPiece(nullptr);
 }
 
-// An image answers in every scene from the first Enter on; one added later
-// would never load (the cache keeps the list it read), so the host refuses it.
+// An image answers in every scene from the first Enter on; a new or changed
+// one added later would never load (the cache keeps the list it read), so
+// the host refuses it.
 TEST(MiniGameHostImages, ImagesAreAddedBeforeTheFirstEnterAndAnswerInEveryScene) {
   mgtest::MiniGameHost host;
   host.AddImage("MG_EARLY", mgtest::MiniGameHost::SquareImage(20, 20, 0xFF00FF00u));
@@ -130,6 +131,10 @@ TEST(MiniGameHostImages, ImagesAreAddedBeforeTheFirstEnterAndAnswerInEveryScene)
   ASSERT_NE(gResourceCache, nullptr);
   EXPECT_NE(gResourceCache->GetImage("MG_EARLY"), nullptr);
   EXPECT_THROW(host.AddImage("MG_LATE", mgtest::MiniGameHost::SquareImage(20, 20, 0xFFFF0000u)), std::logic_error);
+  EXPECT_THROW(host.AddImage("MG_EARLY", mgtest::MiniGameHost::SquareImage(20, 20, 0xFFFF0000u)), std::logic_error)
+      << "a changed image would keep its first pixels";
+  EXPECT_NO_THROW(host.AddImage("MG_EARLY", mgtest::MiniGameHost::SquareImage(20, 20, 0xFF00FF00u)))
+      << "a fixture installed again brings the same image";
   ASSERT_TRUE(host.Enter("second"));
   EXPECT_NE(gResourceCache->GetImage("MG_EARLY"), nullptr);
   EXPECT_EQ(gResourceCache->GetImage("MG_LATE"), nullptr);
