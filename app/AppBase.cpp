@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/resources/ResourceManager.h"
+#include "app/settings/Registry.h"
 #include "app/sound/music/MusicInterface.h"
 #include "app/widgets/WidgetManager.h"
 #include "core/util/StringUtils.h"
@@ -109,6 +110,8 @@ OrvoAppBase::~OrvoAppBase() {
   StopCursorThread();
 
   AskAboutAcceleration();
+  // Its answers are the last settings this object writes: saved before it goes.
+  FlushRegistryStore();
 
   std::vector<int32_t> dialogIds;
   for (const auto& [id, dialog] : mDialogMap) dialogIds.push_back(id);

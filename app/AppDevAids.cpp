@@ -77,7 +77,7 @@ void OrvoAppBase::DumpImages() {
 void OrvoAppBase::ShowVideoStats() {
   VideoStatsInput in;
   if (mDisplay != nullptr && mDisplay->GetDevice() != nullptr) {
-    // The device reports 32-bit figures, as the original interface did.
+    // The box shows 32-bit figures: larger ones read as the largest, unwrapped.
     const platform::DisplayDevice& device = *mDisplay->GetDevice();
     const uint64_t total = device.GetTotalVideoMemory();
     const uint64_t free = device.GetSettings().mVideoMemoryBytes;

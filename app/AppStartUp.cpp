@@ -41,8 +41,8 @@ void OrvoAppBase::StartUp(bool /*fullScreen*/) {
   // for changes nothing here.
   mHeight = 768;
   mWidth = IsDesktopWiderThan4By3() ? 1280 : 1024;
-  // Drawing and sound are built in here, so the "You need DirectX" exit of
-  // the original cannot happen.
+  // Drawing and sound are part of the program, not libraries found at run
+  // time, so start-up has no check for them that could fail.
 
   PreStartUp();
   ReadSettings();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/AppBase.h"
+#include "app/settings/Registry.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/system/Process.h"
@@ -48,6 +49,8 @@ void OrvoAppBase::Run() {
 
   PostRun();
   WriteSettings();
+  // The store saves in batches: the run's settings are on disk when it returns.
+  FlushRegistryStore();
 }
 
 void OrvoAppBase::StartLoadingThread() {

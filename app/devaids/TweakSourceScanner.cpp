@@ -45,7 +45,7 @@ bool ParseIntegerLiteral(std::string_view s, int32_t* out) {
   size_t i = 0;
   const bool negative = i < s.size() && s[i] == '-';
   if (negative) ++i;
-  uint32_t value = 0;  // wraps like the 32-bit original
+  uint32_t value = 0;  // kept modulo 2^32: the tweaked constant is a 32-bit int
   size_t digits = 0;
   if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
     for (i += 2; i < s.size() && HexDigit(s[i]) >= 0; ++i, ++digits) {

@@ -52,6 +52,11 @@ bool FlushRegistryStore() {
   return !gStore || gStore->Flush();
 }
 
+void CloseRegistryStore() {
+  std::lock_guard<std::mutex> lock(gStoreMutex);
+  gStore.reset();  // its destructor saves what is unsaved
+}
+
 std::string RegistryKeyPath(const std::string& registryKey) {
   std::string path = "SOFTWARE\\" + registryKey;
   if (path.back() == '\\' || path.back() == '/') path.pop_back();

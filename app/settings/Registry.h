@@ -29,6 +29,10 @@ void UseRegistryFile(const std::string& path);
 // Saves the store's unsaved changes now (it saves them at most once a
 // second by itself); nothing when it was never opened.
 bool FlushRegistryStore();
+// Saves and closes the store: the next use opens the default file again,
+// under the XDG folders of that moment. For whoever pointed the store into
+// a folder that goes (a test's), before it goes.
+void CloseRegistryStore();
 
 // "SOFTWARE\" + the registry key, one trailing '\' or '/' removed.
 std::string RegistryKeyPath(const std::string& registryKey);

@@ -61,8 +61,8 @@ class SoundManager {
   virtual double GetMasterVolume() = 0;
   virtual void SetMasterVolume(double volume) = 0;
   virtual void Reserved() = 0;
-  // The window argument of the original device call; kept for callers that
-  // recreate their window. Nothing to do on the mixer.
+  // Told the window again when a caller recreates it; the mixer plays
+  // without a window, so the sound managers do nothing with it.
   virtual void SetCooperativeWindow(void* window, bool windowed) = 0;
   virtual void StopAllSounds() = 0;
   virtual int GetFreeSoundId() = 0;

@@ -1,8 +1,10 @@
 // Our picture loading against the system libraries decoding the same files:
 // a file name to the pixels of a memory image (ReadImageInto: the "_" alpha
 // file looked for and merged, the alpha flags committed) beside libpng's
-// simplified reader and libjpeg-turbo reading each file that loading opens
-// into the same B, G, R, A words. TGA, GIF and JPEG 2000 files go through
+// simplified reader and libjpeg-turbo reading the same files into the same
+// B, G, R, A words, the "_" alpha file merged in the same way: each side
+// makes the same pictures of the same files, and the run checks that their
+// pixels add up alike. TGA, GIF and JPEG 2000 files go through
 // the same readers on both sides: the first two have no system decoder, the
 // third is OpenJPEG already. Both sides read the bytes through the pak file
 // layer.
@@ -55,9 +57,20 @@ namespace {
 
 using namespace Orvo;
 
+// One picture as the game asks for it, and the files loading it decodes.
+struct Picture {
+  std::string name;
+  std::string colour;  // empty when only an alpha file exists
+  std::string alpha;   // the "_" file, or empty
+};
+
 struct PictureSet {
-  std::vector<std::string> names;  // as the game asks for them
-  std::vector<std::string> files;  // every file loading them opens and decodes
+  std::vector<Picture> pictures;
+  size_t FileCount() const {
+    size_t n = 0;
+    for (const Picture& p : pictures) n += !p.colour.empty() + !p.alpha.empty();
+    return n;
+  }
 };
 
 bool EndsWith(const std::string& text, const char* tail) {
@@ -70,7 +83,9 @@ bool EndsWith(const std::string& text, const char* tail) {
 
 // The files ImageLib::ReadImage(name, true) decodes: the first format found
 // on the base name, and the same for the "_" alpha name.
-void AddFilesOf(const std::string& name, std::vector<std::string>& files) {
+void Add(PictureSet& set, const std::string& name) {
+  Picture picture;
+  picture.name = name;
   for (const bool alpha : {false, true}) {
     std::string path = name;
     if (alpha) {
@@ -86,16 +101,12 @@ void AddFilesOf(const std::string& name, std::vector<std::string>& files) {
       const bool always = std::strcmp(tryExt, ".tga") == 0 || std::strcmp(tryExt, ".jpg") == 0;
       if (!always && hasExt && !EndsWith(ext, tryExt)) continue;
       if (FileExists((base + tryExt).c_str())) {
-        files.push_back(base + tryExt);
+        (alpha ? picture.alpha : picture.colour) = base + tryExt;
         break;
       }
     }
   }
-}
-
-void Add(PictureSet& set, const std::string& name) {
-  set.names.push_back(name);
-  AddFilesOf(name, set.files);
+  set.pictures.push_back(std::move(picture));
 }
 
 PictureSet DemoSet() {
@@ -106,10 +117,7 @@ PictureSet DemoSet() {
     if (EndsWith(path, ".png") || EndsWith(path, ".jpg")) paths.push_back(path);
   }
   std::sort(paths.begin(), paths.end());
-  for (const std::string& p : paths) {
-    set.names.push_back(p);
-    set.files.push_back(p);  // a name of its own: no alpha file is merged twice
-  }
+  for (const std::string& p : paths) Add(set, p);
   return set;
 }
 
@@ -171,9 +179,11 @@ struct Bytes {
 struct Pixels {
   std::unique_ptr<uint32_t[]> words;
   size_t count = 0;
-  void Allocate(size_t n) {
-    words.reset(new uint32_t[n]);
-    count = n;
+  size_t width = 0;
+  void Allocate(size_t w, size_t h) {
+    words.reset(new uint32_t[w * h]);
+    width = w;
+    count = w * h;
   }
   uint32_t* data() { return words.get(); }
 };
@@ -199,7 +209,7 @@ bool LibJpeg(const Bytes& file, Pixels& out) {
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_EXT_BGRA;
   jpeg_start_decompress(&cinfo);
-  out.Allocate(static_cast<size_t>(cinfo.output_width) * cinfo.output_height);
+  out.Allocate(cinfo.output_width, cinfo.output_height);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = reinterpret_cast<JSAMPROW>(out.data() + static_cast<size_t>(cinfo.output_scanline) * cinfo.output_width);
     jpeg_read_scanlines(&cinfo, &row, 1);
@@ -214,7 +224,7 @@ bool LibPng(const Bytes& file, Pixels& out) {
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, file.data, file.size)) return false;
   image.format = PNG_FORMAT_BGRA;
-  out.Allocate(PNG_IMAGE_SIZE(image) / 4);
+  out.Allocate(image.width, image.height);
   if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
     png_image_free(&image);
     return false;
@@ -222,24 +232,44 @@ bool LibPng(const Bytes& file, Pixels& out) {
   return true;
 }
 
+bool DecodeFile(const std::string& name, Pixels& out) {
+  if (EndsWith(name, ".png") || EndsWith(name, ".jpg")) {
+    Bytes file;
+    file.size = ReadWholeFile(name.c_str(), &file.data);
+    return EndsWith(name, ".png") ? LibPng(file, out) : LibJpeg(file, out);
+  }
+  std::unique_ptr<ImageLib::Image> other = ImageLib::ReadImage(name, false);
+  if (other == nullptr) return false;
+  out.width = other->GetWidth();
+  out.count = static_cast<size_t>(other->GetWidth()) * other->GetHeight();
+  out.words = other->ReleaseBits();
+  return true;
+}
+
+// The picture ImageLib::ReadImage(name, true) makes, from the libraries'
+// decoding: the alpha file's blue byte becomes the colour's alpha when the
+// sizes agree; an alpha file alone becomes the picture, in the alpha colour
+// (white here, the default).
+bool LibraryPicture(const Picture& picture, Pixels& out) {
+  const bool colour = !picture.colour.empty() && DecodeFile(picture.colour, out);
+  Pixels alpha;
+  if (picture.alpha.empty() || !DecodeFile(picture.alpha, alpha)) return colour;
+  if (!colour) {
+    for (size_t i = 0; i < alpha.count; ++i) alpha.data()[i] = ((alpha.data()[i] & 0xFFu) << 24) | 0xFFFFFFu;
+    out = std::move(alpha);
+    return true;
+  }
+  if (alpha.count == out.count && alpha.width == out.width)
+    for (size_t i = 0; i < out.count; ++i)
+      out.data()[i] = (out.data()[i] & 0x00FFFFFFu) | ((alpha.data()[i] & 0xFFu) << 24);
+  return true;
+}
+
 __attribute__((noinline)) size_t DecodeSetLibrary(const PictureSet& set) {
   size_t pixels = 0;
-  for (const std::string& name : set.files) {
+  for (const Picture& picture : set.pictures) {
     Pixels out;
-    bool ok = false;
-    if (EndsWith(name, ".png") || EndsWith(name, ".jpg")) {
-      Bytes file;
-      file.size = ReadWholeFile(name.c_str(), &file.data);
-      ok = EndsWith(name, ".png") ? LibPng(file, out) : LibJpeg(file, out);
-    } else {
-      std::unique_ptr<ImageLib::Image> other = ImageLib::ReadImage(name, false);
-      ok = other != nullptr;
-      if (ok) {
-        out.count = static_cast<size_t>(other->GetWidth()) * other->GetHeight();
-        out.words = other->ReleaseBits();
-      }
-    }
-    if (ok) pixels += out.count;
+    if (LibraryPicture(picture, out)) pixels += out.count;
     benchmark::DoNotOptimize(out.data());
   }
   return pixels;
@@ -247,9 +277,9 @@ __attribute__((noinline)) size_t DecodeSetLibrary(const PictureSet& set) {
 
 __attribute__((noinline)) size_t DecodeSetOurs(const PictureSet& set) {
   size_t pixels = 0;
-  for (const std::string& name : set.names) {
+  for (const Picture& picture : set.pictures) {
     MemoryImage image(nullptr);
-    if (ReadImageInto(image, name, true)) pixels += image.GetPixelCount();
+    if (ReadImageInto(image, picture.name, true)) pixels += image.GetPixelCount();
     benchmark::DoNotOptimize(image.PeekBits());
   }
   return pixels;
@@ -264,8 +294,8 @@ constexpr const char* kSetNames[3] = {"demo", "start", "loading"};
 
 void BM_Pictures(benchmark::State& state) {
   const PictureSet& set = SetNamed(static_cast<int>(state.range(0)));
-  state.SetLabel(std::string(kSetNames[state.range(0)]) + ", " + std::to_string(set.names.size()) + " names, " +
-                 std::to_string(set.files.size()) + " files");
+  state.SetLabel(std::string(kSetNames[state.range(0)]) + ", " + std::to_string(set.pictures.size()) + " names, " +
+                 std::to_string(set.FileCount()) + " files");
   bench::TimePaired(
       state, [&] { benchmark::DoNotOptimize(DecodeSetOurs(set)); },
       [&] { benchmark::DoNotOptimize(DecodeSetLibrary(set)); }, [] {}, "ours_us", "library_us",
@@ -295,8 +325,8 @@ int main(int argc, char** argv) {
       const PictureSet& set = SetNamed(i);
       const size_t ours = DecodeSetOurs(set);
       const size_t library = DecodeSetLibrary(set);
-      std::printf("%s: %zu names, %zu files; pixels ours %zu, library %zu\n", once, set.names.size(),
-                  set.files.size(), ours, library);
+      std::printf("%s: %zu names, %zu files; pixels ours %zu, library %zu\n", once, set.pictures.size(),
+                  set.FileCount(), ours, library);
       return ours == library ? 0 : 1;
     }
     std::fprintf(stderr, "SILVA_DECODE_ONCE names demo, start or loading\n");

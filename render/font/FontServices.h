@@ -16,7 +16,7 @@ class FontServices {
  public:
   virtual ~FontServices() = default;
 
-  // A fatal-looking error box in the original; the text is complete.
+  // Shows a descriptor error in an error box; the text names file and line.
   virtual void ShowError(const std::string& text) = 0;
   // The shared image of a file and variant, loaded on first use, or null.
   // *loaded tells whether this call read the file.

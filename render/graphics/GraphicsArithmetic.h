@@ -9,7 +9,7 @@ namespace Orvo {
 // Sums and conversions for coordinates that may come from data files: they
 // wrap or saturate instead of overflowing.
 
-// 32-bit two's-complement sum, as the original integer arithmetic behaved.
+// 32-bit two's-complement sum: huge data-file values wrap, never overflow.
 inline int32_t WrapAdd(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }

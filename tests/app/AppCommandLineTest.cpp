@@ -203,12 +203,14 @@ TEST_F(AppCommandLine, NumbersBeyond32BitsAreRefusedNamingTheSwitch) {
   EXPECT_EQ(app.mDemoFileName, Data("orvoapp5.dmo"));
 }
 
-TEST_F(AppCommandLine, TheProcessCommandLineIsRead) {
-  // A death test in the threadsafe style runs the test program again with
-  // switches of its own, which are unknown to the application.
+// A death test in the threadsafe style runs the test program again with
+// switches of its own, which are unknown to the application. Without the
+// fixture: the child ends in the exit, so folders it made would stay behind.
+TEST(AppProcessCommandLine, TheProcessCommandLineIsRead) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   ScopedEnv headless("SDL_VIDEODRIVER", "dummy");
-  EXPECT_EXIT(mApp.ParseCommandLine(), testing::ExitedWithCode(1), "Invalid command line parameter: --gtest");
+  UrlApp app;
+  EXPECT_EXIT(app.ParseCommandLine(), testing::ExitedWithCode(1), "Invalid command line parameter: --gtest");
 }
 
 TEST_F(AppCommandLine, ProductVersionIsTheProgramsOwn) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/resources/ResourceManager.h"
+#include "app/settings/Registry.h"
 #include "app/TitleScreenApp.h"
 #include "app/widgets/WidgetManager.h"
 #include "platform/window/WindowHeadless.h"
@@ -47,6 +48,9 @@ class TitleScreenTest : public ::testing::Test {
   }
   ~TitleScreenTest() override {
     SetExitHook(mOldExitHook);
+    // The store opened under this test's home: saved there and closed, so
+    // the next test's opens under its own and nothing writes here later.
+    CloseRegistryStore();
     std::filesystem::current_path(mOldFolder);
     std::error_code ec;
     std::filesystem::remove_all(mRuntime, ec);
@@ -196,6 +200,13 @@ TEST_F(TitleScreenTest, RealWindowRunsUntilItIsClosed) {
   EXPECT_TRUE(app.mDemoClosed) << "the close came through the window";
   EXPECT_GE(app.mUpdateCount, 30);
   EXPECT_GE(app.mDrawCount.load(), 1);
+  // The run's settings are saved when it returns: nothing is left for the
+  // store to write later, when their folder may be gone.
+  const std::filesystem::path settings = mRuntime + "/XDG_CONFIG_HOME/Hollowmere/Silvaquen";
+  EXPECT_TRUE(std::filesystem::exists(settings / "settings.ini"));
+  std::filesystem::remove_all(settings);
+  CloseRegistryStore();
+  EXPECT_FALSE(std::filesystem::exists(settings)) << "settings written after the run";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/devaids/Screenshot.h"
+#include "app/settings/Registry.h"
 #include "app/widgets/WidgetManager.h"
 #include "core/util/StringUtils.h"
 #include "gameplay/progress/ProgressFile.h"
@@ -112,8 +113,14 @@ class ScopedReplayFolders {
     if (dummyVideo) setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::filesystem::current_path(std::filesystem::absolute(content));
+    // The settings store opens under the XDG folders of its first use: this
+    // run's opens below home, and is saved and closed before home may go.
+    CloseRegistryStore();
   }
-  ~ScopedReplayFolders() { std::filesystem::current_path(mSaved); }
+  ~ScopedReplayFolders() {
+    CloseRegistryStore();
+    std::filesystem::current_path(mSaved);
+  }
   ScopedReplayFolders(const ScopedReplayFolders&) = delete;
   ScopedReplayFolders& operator=(const ScopedReplayFolders&) = delete;
 

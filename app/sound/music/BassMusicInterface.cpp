@@ -5,7 +5,7 @@
 
 #include "app/sound/music/ModuleMusic.h"
 #include "app/sound/music/MusicStreams.h"
-#include "core/pak/PakWholeFile.h"
+#include "app/sound/music/SharedMusicFile.h"
 
 namespace Orvo {
 
@@ -22,6 +22,12 @@ std::string LowerExtension(const std::string& fileName) {
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   return ext;
+}
+
+std::shared_ptr<const std::vector<uint8_t>> ReadModuleBytes(const std::string& fileName) {
+  auto bytes = std::make_shared<std::vector<uint8_t>>();
+  if (!ModuleMusicSource::ReadFile(fileName, *bytes)) return nullptr;
+  return bytes;
 }
 
 // v x 100 truncated, as the library's whole-percent volumes take it.
@@ -50,27 +56,43 @@ void BassMusicInterface::ApplyVolume(Song& song) {
   song.stream->SetGain(clamped / 100.0 * (mGlobalVolume / 100.0));
 }
 
+const BassMusicInterface::Song* BassMusicInterface::FindByFile(const std::string& fileName) const {
+  for (const auto& [id, song] : mSongs) {
+    if (SameMusicFile(song.fileName, fileName)) return &song;
+  }
+  return nullptr;
+}
+
 bool BassMusicInterface::LoadMusic(int songId, const std::string& fileName) {
-  // An id already in use keeps its earlier song: its file need not be
-  // opened and decoded only to be dropped.
-  if (mSongs.count(songId) != 0) return FileExists(fileName.c_str());
+  Song song;
+  song.fileName = fileName;
   const std::string ext = LowerExtension(fileName);
-  const bool isModule = ext != "wav" && ext != "ogg" && ext != "mp3";
-  std::unique_ptr<platform::AudioStreamSource> source =
-      isModule ? ModuleMusicSource::Load(fileName, mMixer->OutputRate()) : OpenMusicStream(fileName, ext);
+  song.isModule = ext != "wav" && ext != "ogg" && ext != "mp3";
+  // A file another id already names is not opened again: the new song
+  // decodes the same bytes on a voice of its own.
+  const Song* sharing = FindByFile(fileName);
+  std::unique_ptr<platform::AudioStreamSource> source;
+  if (song.isModule) {
+    song.moduleBytes = sharing != nullptr ? sharing->moduleBytes : ReadModuleBytes(fileName);
+    if (song.moduleBytes) {
+      source = ModuleMusicSource::FromMemory(song.moduleBytes->data(), song.moduleBytes->size(), mMixer->OutputRate(),
+                                             fileName);
+    }
+  } else {
+    song.file = sharing != nullptr ? sharing->file : SharedMusicFile::Open(fileName);
+    if (song.file) source = OpenMusicStream(song.file->NewReader(), ext);
+  }
   if (!source) {
     return false;
   }
-  const uint32_t frameBytes = 2 * source->Channels();
-  std::unique_ptr<platform::AudioStream> stream = mMixer->CreateStream(std::move(source));
-  if (!stream) {
+  song.frameBytes = 2 * source->Channels();
+  song.stream = mMixer->CreateStream(std::move(source));
+  if (!song.stream) {
     return false;
   }
-  Song song;
-  song.stream = std::move(stream);
-  song.frameBytes = frameBytes;
-  song.isModule = isModule;
-  ApplyVolume(mSongs.emplace(songId, std::move(song)).first->second);
+  // An id in use keeps its earlier song; the result is still this load's.
+  const auto [it, added] = mSongs.try_emplace(songId, std::move(song));
+  if (added) ApplyVolume(it->second);
   return true;
 }
 

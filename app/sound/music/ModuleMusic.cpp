@@ -120,4 +120,12 @@ void ModuleMusicSource::SetAmplify(int percent) {
   openmpt_module_set_render_param(mModule, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL, AmplifyMillibel(percent));
 }
 
+bool ModuleMusicSource::ReadFile(const std::string& fileName, std::vector<uint8_t>& bytes) {
+  if (!ReadWhole(fileName, bytes)) {
+    DebugTrace(L"Module music %hs cannot be read\n", fileName.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace Orvo

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioStream.h"
 
@@ -24,6 +25,9 @@ class ModuleMusicSource final : public platform::AudioStreamSource {
   // The same from bytes in memory; name is for the debug line.
   static std::unique_ptr<ModuleMusicSource> FromMemory(const void* data, size_t size, uint32_t outputRate,
                                                        const std::string& name);
+  // The file's bytes, read whole as Load reads them; false, with a debug
+  // line, when it cannot be read.
+  static bool ReadFile(const std::string& fileName, std::vector<uint8_t>& bytes);
   ~ModuleMusicSource() override;
   ModuleMusicSource(const ModuleMusicSource&) = delete;
   ModuleMusicSource& operator=(const ModuleMusicSource&) = delete;

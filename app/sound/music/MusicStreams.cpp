@@ -15,7 +15,7 @@ namespace {
 
 class OggMusicSource final : public platform::AudioStreamSource {
  public:
-  explicit OggMusicSource(std::unique_ptr<PakByteStream> file) : mFile(std::move(file)) {
+  explicit OggMusicSource(std::unique_ptr<SoundByteStream> file) : mFile(std::move(file)) {
     if (ov_open_callbacks(mFile.get(), &mVorbis, nullptr, 0, OggCallbacksFor(*mFile)) < 0) {
       return;
     }
@@ -53,7 +53,7 @@ class OggMusicSource final : public platform::AudioStreamSource {
   bool SeekFrame(uint64_t frame) override { return ov_pcm_seek(&mVorbis, static_cast<ogg_int64_t>(frame)) == 0; }
 
  private:
-  std::unique_ptr<PakByteStream> mFile;
+  std::unique_ptr<SoundByteStream> mFile;
   OggVorbis_File mVorbis{};
   bool mOpen = false;
   uint32_t mChannels = 0;
@@ -62,7 +62,7 @@ class OggMusicSource final : public platform::AudioStreamSource {
 
 class Mp3MusicSource final : public platform::AudioStreamSource {
  public:
-  explicit Mp3MusicSource(std::unique_ptr<PakByteStream> file) : mFile(std::move(file)), mDecoder(*mFile) {}
+  explicit Mp3MusicSource(std::unique_ptr<SoundByteStream> file) : mFile(std::move(file)), mDecoder(*mFile) {}
   bool IsUsable() const { return mDecoder.IsOpen(); }
   uint32_t Channels() const override { return mDecoder.Channels(); }
   uint32_t SampleRate() const override { return mDecoder.SampleRate(); }
@@ -73,7 +73,7 @@ class Mp3MusicSource final : public platform::AudioStreamSource {
   bool SeekFrame(uint64_t frame) override { return mDecoder.SeekFrame(frame); }
 
  private:
-  std::unique_ptr<PakByteStream> mFile;
+  std::unique_ptr<SoundByteStream> mFile;
   Mp3Decoder mDecoder;
 };
 
@@ -109,9 +109,8 @@ class WavMusicSource final : public platform::AudioStreamSource {
 
 }  // namespace
 
-std::unique_ptr<platform::AudioStreamSource> OpenMusicStream(const std::string& fileName,
+std::unique_ptr<platform::AudioStreamSource> OpenMusicStream(std::unique_ptr<SoundByteStream> file,
                                                              const std::string& extension) {
-  std::unique_ptr<PakByteStream> file = PakByteStream::Open(fileName);
   if (!file) {
     return nullptr;
   }

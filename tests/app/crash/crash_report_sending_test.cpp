@@ -250,6 +250,7 @@ TEST(CrashReportSending, TheServerNamedInTheSettingsReceivesTheWholeReport) {
   EXPECT_EQ(FormPart(body, boundary, "prod"), "Silvaquen");
   EXPECT_EQ(FormPart(body, boundary, "version"), "1.2.3");
   EXPECT_EQ(FormPart(body, boundary, "usertext"), kUserWords);
+  CloseRegistryStore();  // it opened in the folder: saved and closed before the folder goes
   std::filesystem::remove_all(folder);
 }
 

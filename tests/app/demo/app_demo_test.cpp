@@ -22,6 +22,7 @@
 #include "app/widgets/WidgetManager.h"
 #include "render/graphics/Graphics.h"
 #include "render/image/memory/MemoryImage.h"
+#include "tests/platform/TempFolder.h"
 #include "tests/app/demo/demo_test_messages.h"
 #include "tests/app/widgets/WidgetFakes.h"
 
@@ -31,11 +32,7 @@ namespace {
 using platform::Message;
 namespace fs = std::filesystem;
 
-fs::path TempDir() {
-  fs::path dir = fs::temp_directory_path() / ("silva_demo_test_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return dir;
-}
+using platform_test::TempFolder;
 
 using demo_test::Plain;
 using demo_test::Pointer;
@@ -204,7 +201,8 @@ RunResult PlayScript(const std::string& path) {
 }
 
 TEST(AppDemo, ScriptedRunReplaysTheSameCallsAndEndsInTheSameState) {
-  const std::string path = (TempDir() / "scripted.dmo").string();
+  TempFolder folder;
+  const std::string path = folder / "scripted.dmo";
   const RunResult recorded = RecordScript(path);
   const RunResult played = PlayScript(path);
 
@@ -464,7 +462,8 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 TEST(AppDemo, ReadDemoHeaderReportsEachRefusal) {
-  const fs::path dir = TempDir();
+  TempFolder folder;
+  const fs::path dir = folder.Path();
   const std::string path = (dir / "header.dmo").string();
   DemoFileHeader header;
   header.mVersionText = "1.2";
@@ -529,7 +528,8 @@ TEST(AppDemo, ReadDemoHeaderReportsEachRefusal) {
 }
 
 TEST(AppDemo, CrashEndsTheRecordingWithAFillerAndWritesTheFile) {
-  const std::string path = (TempDir() / "crash.dmo").string();
+  TempFolder folder;
+  const std::string path = folder / "crash.dmo";
   fs::remove(path);
   {
     ScriptApp app;
@@ -599,7 +599,8 @@ TEST(AppDemo, PlayerKeys) {
 }
 
 TEST(AppDemo, JumpDialogTakesTheTimeAndRemembersIt) {
-  const fs::path settings = TempDir() / "settings.ini";
+  TempFolder folder;
+  const fs::path settings = folder / "settings.ini";
   fs::remove(settings);
   UseRegistryFile(settings.string());
   ScriptApp app;
@@ -645,7 +646,7 @@ TEST(AppDemo, JumpDialogTakesTheTimeAndRemembersIt) {
   EXPECT_EQ(type, REG_SZ);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(stored), length), std::string("9\0", 2));
   EXPECT_EQ(app.mDemoBuffer.GetDataLength(), 0u);
-  fs::remove(settings);
+  CloseRegistryStore();  // saved and closed before the folder goes
 }
 
 TEST(AppDemo, MarkerListShowsLaterMarkersAndJumpsOnADoubleClick) {

@@ -136,6 +136,7 @@ TEST(RegistryGlobalStore, UseRegistryFileSwitchesTheSharedStore) {
   EXPECT_EQ(GetRegistryStore().FilePath(), folder / "a.ini");
   UseRegistryFile(folder / "b.ini");
   EXPECT_EQ(GetRegistryStore().FilePath(), folder / "b.ini");
+  CloseRegistryStore();
 }
 
 }  // namespace

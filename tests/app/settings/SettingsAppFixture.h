@@ -25,6 +25,11 @@ class SettingsApp : public OrvoAppBase {
 class SettingsAppTest : public ::testing::Test {
  protected:
   SettingsAppTest() { UseRegistryFile(FilePath()); }
+  // The store is saved and closed before the folder goes.
+  ~SettingsAppTest() override {
+    mDisk.reset();
+    CloseRegistryStore();
+  }
 
   std::string FilePath() const { return mFolder / "settings.ini"; }
   // A store of its own on the same file, to look behind the application:

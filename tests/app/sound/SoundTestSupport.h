@@ -3,6 +3,7 @@
 // Small sound files made in memory, and a scratch folder that is the current
 // folder while a test runs (relative sound names are looked up there).
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -84,8 +85,11 @@ class ScratchFolder {
  public:
   ScratchFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? info->name() : "x";
+    // A parameterised test's name holds a '/': one folder, not two.
+    std::replace(name.begin(), name.end(), '/', '_');
     mPath = std::filesystem::temp_directory_path() /
-            ("silva_sound_" + std::to_string(std::random_device{}()) + "_" + (info ? info->name() : "x"));
+            ("silva_sound_" + std::to_string(std::random_device{}()) + "_" + name);
     std::filesystem::remove_all(mPath);
     std::filesystem::create_directories(mPath);
     mPrevious = std::filesystem::current_path();

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
+#include "core/pak/PakFileApi.h"
+#include "core/pak/PakInterface.h"
 #include "core/util/StringUtils.h"
 #include "app/sound/AppSoundServices.h"
 #include "app/sound/music/BassMusicInterface.h"
@@ -55,6 +59,76 @@ TEST_F(MusicTest, StreamsLoadByLowerCaseExtensionAndEveryOtherIsAModule) {
   EXPECT_EQ(out, (std::vector<int16_t>{1000, 1000, 2000, 2000, 3000, 3000, 0, 0}));
   EXPECT_FALSE(music.IsPlaying(4)) << "a song without loop ends";
   EXPECT_FALSE(music.IsPlaying(5));
+}
+
+TEST_F(MusicTest, LoadingAnIdInUseAgainReportsThatLoadAndKeepsTheEarlierSong) {
+  testing::WriteFile(mScratch.Path() / "damaged.ogg", std::vector<uint8_t>(4096, 0x5A));
+  struct Case {
+    const char* file;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"song.ogg", true}, {"tune.mod", true}, {"damaged.ogg", false}, {"tune.xm", false}, {"missing.ogg", false},
+  };
+  BassMusicInterface music(mMixer);
+  ASSERT_TRUE(music.LoadMusic(1, "short.wav"));
+  for (const Case& c : cases) EXPECT_EQ(music.LoadMusic(1, c.file), c.loads) << c.file;
+  music.PlayMusic(1, 0, true);
+  EXPECT_EQ(Render(4), (std::vector<int16_t>{1000, 1000, 2000, 2000, 3000, 3000, 0, 0})) << "the first song stays";
+}
+
+// Counts the opens of each file through the pak file layer, by its key.
+class OpenCountingPak final : public PakInterface {
+ public:
+  PakFile* OpenFile(const char* name, const char* mode) override {
+    ++opens[NormalizePath(name)];
+    return PakInterface::OpenFile(name, mode);
+  }
+  int OpensOf(const char* name) { return opens[NormalizePath(name)]; }
+
+  std::map<std::string, int> opens;
+};
+
+TEST_F(MusicTest, AFileSeveralIdsNameIsOpenedOnceAndEachIdPlaysItOnItsOwn) {
+  std::filesystem::create_directories(mScratch.Path() / "music");
+  std::filesystem::copy_file(testing::FixturePath("music.ogg"), mScratch.Path() / "music" / "shared.ogg");
+  OpenCountingPak pak;
+  ASSERT_EQ(GetPakInterface(), &pak);
+  BassMusicInterface music(mMixer);
+  // As the game registers its tracks: one file under two ids, the second id
+  // twice, the name written with either separator; a module under two ids.
+  struct Pair {
+    int first;
+    int second;
+    const char* file;
+  };
+  const Pair pairs[] = {{8, 11, "music\\shared.ogg"}, {3, 4, "tune.mod"}};
+  for (const Pair& pair : pairs) {
+    ASSERT_TRUE(music.LoadMusic(pair.first, pair.file));
+    std::string other = pair.file;
+    std::replace(other.begin(), other.end(), '\\', '/');
+    ASSERT_TRUE(music.LoadMusic(pair.second, other));
+    ASSERT_TRUE(music.LoadMusic(pair.second, pair.file));
+    EXPECT_EQ(pak.OpensOf(pair.file), 1) << pair.file;
+  }
+  for (const Pair& pair : pairs) {
+    // The first id plays a while, then stops; the second starts from the
+    // beginning as if it were alone, and plays on when the first stops.
+    music.PlayMusic(pair.first, 0, false);
+    const std::vector<int16_t> firstStart = Render(3000);
+    ASSERT_FALSE(Silent(firstStart)) << pair.file;
+    music.PlayMusic(pair.second, 0, false);
+    music.StopMusic(pair.first);
+    EXPECT_EQ(Render(3000), firstStart) << pair.file;
+    EXPECT_FALSE(music.IsPlaying(pair.first)) << pair.file;
+    EXPECT_TRUE(music.IsPlaying(pair.second)) << pair.file;
+    music.StopMusic(pair.second);
+  }
+  // The file stays open while any id names it.
+  music.UnloadMusic(8);
+  music.PlayMusic(11, 0, false);
+  EXPECT_FALSE(Silent(Render(3000)));
+  EXPECT_EQ(pak.OpensOf("music\\shared.ogg"), 1);
 }
 
 // Fades behave alike for a stream and a module.

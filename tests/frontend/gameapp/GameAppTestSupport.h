@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings/Registry.h"
 #include "core/util/StringUtils.h"
 #include "frontend/profiles/GameSettings.h"
 #include "frontend/profiles/ProfileStore.h"
@@ -76,6 +77,10 @@ class SandboxTest : public ::testing::Test {
   }
 
   static void ResetGlobals() {
+    // The settings store opens under the XDG folders of its first use: saved
+    // and closed, so each test's opens in its own sandbox and none writes
+    // into a sandbox that is gone.
+    Orvo::CloseRegistryStore();
     Orvo::gGameSettings = Orvo::GameSettings();
     // Forgotten, not saved: a test's players stay in its own folder.
     Orvo::gProfileStore = Orvo::ProfileStore();

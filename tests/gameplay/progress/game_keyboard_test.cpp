@@ -133,7 +133,7 @@ TEST_F(GameKeyboardTest, TheKeywordIsReadFromTheSettingWhenTheDialogServicesAreI
   InstallScreenDialogServices(&dialogServices);
   EXPECT_EQ(GetDebugKeyword(), kDefaultDebugKeyword);
   app.reset();
-  FlushRegistryStore();
+  CloseRegistryStore();
 }
 
 TEST_F(GameKeyboardTest, DigitsJumpToTheirLocationsInAnyModeButNotDuringAChange) {

@@ -4,12 +4,14 @@
 
 #include "tests/minigames/harness/MiniGameHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <system_error>
 
 #include "app/AppBase.h"
@@ -140,6 +142,7 @@ class HarnessCache : public ResourceCacheHost {
 
   std::map<std::string, std::unique_ptr<MemoryImage>> images;
   ResourceCache cache;
+  bool listRead = false;  // since the first Enter: the cache keeps the list it read
 };
 
 // ---- The game screen ----
@@ -230,7 +233,30 @@ void MiniGameHost::AddScene(const std::string& name, const std::string& xml) {
   std::ofstream(mFolder / "data" / (name + ".xml"), std::ios::binary) << xml;
 }
 
+namespace {
+
+bool SamePixels(MemoryImage& a, MemoryImage& b) {
+  const size_t count = static_cast<size_t>(a.GetWidth()) * static_cast<size_t>(a.GetHeight());
+  return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+         std::equal(a.GetBits(), a.GetBits() + count, b.GetBits());
+}
+
+}  // namespace
+
 void MiniGameHost::AddImage(const std::string& id, std::unique_ptr<MemoryImage> image) {
+  const auto known = mCacheHost->images.find(id);
+  if (mCacheHost->listRead) {
+    // A fixture installed again brings the same images: they are loaded.
+    if (known != mCacheHost->images.end() && SamePixels(*known->second, *image)) return;
+    // The cache reads a resource list once and keeps it, as the game does: a
+    // new or changed image would never load, and the test would run an
+    // unready game.
+    throw std::logic_error("MiniGameHost::AddImage(\"" + id + "\") after the first Enter: add every image before it");
+  }
+  if (known != mCacheHost->images.end()) {
+    known->second = std::move(image);
+    return;
+  }
   mCacheHost->images[id] = std::move(image);
   mImageIds.push_back(id);
   WriteResourceList();
@@ -247,8 +273,8 @@ void MiniGameHost::UseResourceList(const std::string& listPath) {
 }
 
 // Memory images are one preloaded group of the host's own resource list,
-// which the scenes' groups are read from too; loaded again at each Enter
-// so that images added since count.
+// which the scenes' groups are read from too. The cache reads the list at
+// the first Enter, so every image is added before it.
 void MiniGameHost::WriteResourceList() {
   if (!mOwnFolder) return;
   std::string text = "<GameResources>\n <Resources id=\"" + std::string(kHarnessGroup) + "\">\n";
@@ -260,7 +286,9 @@ void MiniGameHost::WriteResourceList() {
 
 bool MiniGameHost::Enter(const std::string& scene, const std::string& rootId) {
   if (mHost != nullptr) Leave();
-  if (mOwnFolder && !mImageIds.empty()) mCacheHost->cache.LoadGroup("data\\resources.xml", kHarnessGroup, true);
+  if (mOwnFolder && !mImageIds.empty() && !mCacheHost->listRead)
+    mCacheHost->cache.LoadGroup("data\\resources.xml", kHarnessGroup, true);
+  mCacheHost->listRead = true;
   mScene = scene;
   mRootId = rootId.empty() ? scene : rootId;
   mHost = std::make_unique<AnimationCore>(mScene, mRootId);

@@ -189,7 +189,7 @@ class MiniGameHost : public MiniGamePlayer {
   // ---- Content ----
   // Writes "data/<name>.xml".
   void AddScene(const std::string& name, const std::string& xml);
-  // The image answers to the id in every scene (a preloaded resource).
+  // Before the first Enter (else it throws): the id's image in every scene.
   void AddImage(const std::string& id, std::unique_ptr<MemoryImage> image);
   // The scene and images of a fixture.
   void Install(const MiniGameFixture& fixture);

@@ -2,12 +2,14 @@
 // the move rule through base values (with an animated part present), the
 // engine's distance in thresholds, the sine ease, highlights and the
 // built-in fades, sounds by id and looping ones stopped after their last
-// use, and the run-wide values put back by one call.
+// use, the run-wide values put back by one call, and the harness's images,
+// added before its first Enter.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 #include "minigames/RegisterMiniGames.h"
 #include "minigames/common/GameSounds.h"
@@ -16,6 +18,7 @@
 #include "minigames/common/Placement.h"
 #include "minigames/common/RunWideValues.h"
 #include "scene/model/SceneObject.h"
+#include "scene/resources/ResourceCache.h"
 #include "sceneobjects/game/SceneGameObject.h"
 #include "tests/minigames/harness/MiniGameHost.h"
 #include "tests/minigames/harness/SceneText.h"
@@ -112,6 +115,29 @@ TEST(MiniGameLooks, HighlightsAndFades) {
   EXPECT_TRUE(host.RunUntil([&] { return piece->mCurrentEffect == nullptr; }, 500));
   EXPECT_TRUE(piece->IsEffectivelyVisible());
   FadeInPiece(nullptr);
+}
+
+// An image answers in every scene from the first Enter on; a new or changed
+// one added later would never load (the cache keeps the list it read), so
+// the host refuses it.
+TEST(MiniGameHostImages, ImagesAreAddedBeforeTheFirstEnterAndAnswerInEveryScene) {
+  mgtest::MiniGameHost host;
+  host.AddImage("MG_EARLY", mgtest::MiniGameHost::SquareImage(20, 20, 0xFF00FF00u));
+  for (const char* scene : {"first", "second"}) {
+    host.AddScene(scene, mgtest::LocationScene(scene, R"(  <object type="sprite" id="dot" texture="MG_EARLY">)" +
+                                                          mgtest::StillKey(100, 100, 20, 20) + "</object>\n"));
+  }
+  ASSERT_TRUE(host.Enter("first"));
+  ASSERT_NE(gResourceCache, nullptr);
+  EXPECT_NE(gResourceCache->GetImage("MG_EARLY"), nullptr);
+  EXPECT_THROW(host.AddImage("MG_LATE", mgtest::MiniGameHost::SquareImage(20, 20, 0xFFFF0000u)), std::logic_error);
+  EXPECT_THROW(host.AddImage("MG_EARLY", mgtest::MiniGameHost::SquareImage(20, 20, 0xFFFF0000u)), std::logic_error)
+      << "a changed image would keep its first pixels";
+  EXPECT_NO_THROW(host.AddImage("MG_EARLY", mgtest::MiniGameHost::SquareImage(20, 20, 0xFF00FF00u)))
+      << "a fixture installed again brings the same image";
+  ASSERT_TRUE(host.Enter("second"));
+  EXPECT_NE(gResourceCache->GetImage("MG_EARLY"), nullptr);
+  EXPECT_EQ(gResourceCache->GetImage("MG_LATE"), nullptr);
 }
 
 TEST(MiniGameSounds, OneShotsByIdLoopsThroughTheScreen) {
