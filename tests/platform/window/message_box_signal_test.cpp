@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -45,12 +46,19 @@ const bool kRunAsBoxOwner = [] {
   return false;
 }();
 
-// A process's first child (the box SDL shows from a process of its own), or -1.
-pid_t FirstChild(pid_t parent) {
+// The box's process: a child that is a copy of the parent (SDL shows the box
+// from one), not another helper the parent started (a D-Bus launcher), or -1.
+pid_t BoxProcess(pid_t parent) {
+  const auto exe = [](pid_t pid) {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
+  };
   std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
-  pid_t child = -1;
-  children >> child;
-  return child;
+  const std::string own = exe(parent);
+  for (pid_t child = -1; children >> child;) {
+    if (!own.empty() && exe(child) == own) return child;
+  }
+  return -1;
 }
 
 // A process's state letter from /proc, or 0 when there is no such process.
@@ -87,7 +95,7 @@ TEST(MessageBoxSignalTest, ASigtermWhileABoxIsUpClosesItAndLeavesTheQuit) {
   ASSERT_TRUE(MessageBoxDisplayAvailable()) << "needs an X display (the test runs under xvfb-run)";
   const pid_t owner = StartBoxOwner();
   ASSERT_GT(owner, 0);
-  EXPECT_TRUE(WaitUntil([owner] { return FirstChild(owner) > 0; }, std::chrono::seconds(20))) << "no box came up";
+  EXPECT_TRUE(WaitUntil([owner] { return BoxProcess(owner) > 0; }, std::chrono::seconds(20))) << "no box came up";
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   kill(owner, SIGTERM);
   int status = 0;
@@ -111,7 +119,7 @@ TEST(MessageBoxSignalTest, ABoxEndsWithTheProgramKilledUnderIt) {
   const pid_t owner = StartBoxOwner();
   ASSERT_GT(owner, 0);
   pid_t box = -1;
-  EXPECT_TRUE(WaitUntil([&] { return (box = FirstChild(owner)) > 0; }, std::chrono::seconds(20))) << "no box came up";
+  EXPECT_TRUE(WaitUntil([&] { return (box = BoxProcess(owner)) > 0; }, std::chrono::seconds(20))) << "no box came up";
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   kill(owner, SIGKILL);
   waitpid(owner, nullptr, 0);
