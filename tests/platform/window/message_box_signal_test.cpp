@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +71,18 @@ char ProcessState(pid_t pid) {
   return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
 }
 
+// The box is up once its owner waits for the box's process: SDL's wait for it
+// (a child that was only forked on its way to another program, such as a
+// D-Bus launcher, is not waited for).
+pid_t BoxUp(pid_t owner) {
+  const pid_t box = BoxProcess(owner);
+  if (box < 0) return -1;
+  std::ifstream syscall("/proc/" + std::to_string(owner) + "/task/" + std::to_string(owner) + "/syscall");
+  long number = -1;
+  syscall >> number;
+  return number == SYS_wait4 ? box : -1;
+}
+
 // Starts this program again as a box's owner; -1 when it could not be.
 pid_t StartBoxOwner() {
   std::vector<std::string> env;
@@ -95,7 +108,7 @@ TEST(MessageBoxSignalTest, ASigtermWhileABoxIsUpClosesItAndLeavesTheQuit) {
   ASSERT_TRUE(MessageBoxDisplayAvailable()) << "needs an X display (the test runs under xvfb-run)";
   const pid_t owner = StartBoxOwner();
   ASSERT_GT(owner, 0);
-  EXPECT_TRUE(WaitUntil([owner] { return BoxProcess(owner) > 0; }, std::chrono::seconds(20))) << "no box came up";
+  EXPECT_TRUE(WaitUntil([owner] { return BoxUp(owner) > 0; }, std::chrono::seconds(20))) << "no box came up";
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   kill(owner, SIGTERM);
   int status = 0;
@@ -119,7 +132,7 @@ TEST(MessageBoxSignalTest, ABoxEndsWithTheProgramKilledUnderIt) {
   const pid_t owner = StartBoxOwner();
   ASSERT_GT(owner, 0);
   pid_t box = -1;
-  EXPECT_TRUE(WaitUntil([&] { return (box = BoxProcess(owner)) > 0; }, std::chrono::seconds(20))) << "no box came up";
+  EXPECT_TRUE(WaitUntil([&] { return (box = BoxUp(owner)) > 0; }, std::chrono::seconds(20))) << "no box came up";
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   kill(owner, SIGKILL);
   waitpid(owner, nullptr, 0);
