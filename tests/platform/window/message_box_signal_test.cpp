@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -45,12 +47,19 @@ const bool kRunAsBoxOwner = [] {
   return false;
 }();
 
-// A process's first child (the box SDL shows from a process of its own), or -1.
-pid_t FirstChild(pid_t parent) {
+// The box's process: a child that is a copy of the parent (SDL shows the box
+// from one), not another helper the parent started (a D-Bus launcher), or -1.
+pid_t BoxProcess(pid_t parent) {
+  const auto exe = [](pid_t pid) {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
+  };
   std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
-  pid_t child = -1;
-  children >> child;
-  return child;
+  const std::string own = exe(parent);
+  for (pid_t child = -1; children >> child;) {
+    if (!own.empty() && exe(child) == own) return child;
+  }
+  return -1;
 }
 
 // A process's state letter from /proc, or 0 when there is no such process.
@@ -60,6 +69,18 @@ char ProcessState(pid_t pid) {
   if (!std::getline(stat, line)) return 0;
   const size_t close = line.rfind(')');
   return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+// The box is up once its owner waits for the box's process: SDL's wait for it
+// (a child that was only forked on its way to another program, such as a
+// D-Bus launcher, is not waited for).
+pid_t BoxUp(pid_t owner) {
+  const pid_t box = BoxProcess(owner);
+  if (box < 0) return -1;
+  std::ifstream syscall("/proc/" + std::to_string(owner) + "/task/" + std::to_string(owner) + "/syscall");
+  long number = -1;
+  syscall >> number;
+  return number == SYS_wait4 ? box : -1;
 }
 
 // Starts this program again as a box's owner; -1 when it could not be.
@@ -87,7 +108,7 @@ TEST(MessageBoxSignalTest, ASigtermWhileABoxIsUpClosesItAndLeavesTheQuit) {
   ASSERT_TRUE(MessageBoxDisplayAvailable()) << "needs an X display (the test runs under xvfb-run)";
   const pid_t owner = StartBoxOwner();
   ASSERT_GT(owner, 0);
-  EXPECT_TRUE(WaitUntil([owner] { return FirstChild(owner) > 0; }, std::chrono::seconds(20))) << "no box came up";
+  EXPECT_TRUE(WaitUntil([owner] { return BoxUp(owner) > 0; }, std::chrono::seconds(20))) << "no box came up";
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   kill(owner, SIGTERM);
   int status = 0;
@@ -111,7 +132,7 @@ TEST(MessageBoxSignalTest, ABoxEndsWithTheProgramKilledUnderIt) {
   const pid_t owner = StartBoxOwner();
   ASSERT_GT(owner, 0);
   pid_t box = -1;
-  EXPECT_TRUE(WaitUntil([&] { return (box = FirstChild(owner)) > 0; }, std::chrono::seconds(20))) << "no box came up";
+  EXPECT_TRUE(WaitUntil([&] { return (box = BoxUp(owner)) > 0; }, std::chrono::seconds(20))) << "no box came up";
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   kill(owner, SIGKILL);
   waitpid(owner, nullptr, 0);
