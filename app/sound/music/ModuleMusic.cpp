@@ -49,13 +49,8 @@ WholeRead ReadWhole(const std::string& fileName, std::vector<uint8_t>& bytes) {
 
 std::unique_ptr<ModuleMusicSource> ModuleMusicSource::Load(const std::string& fileName, uint32_t outputRate) {
   std::vector<uint8_t> bytes;
-  switch (ReadWhole(fileName, bytes)) {
-    case WholeRead::kRead: break;
-    case WholeRead::kUnreadable: DebugTrace(L"Module music %hs cannot be read\n", fileName.c_str()); return nullptr;
-    case WholeRead::kTooLarge:
-      DebugTrace(L"Module music %hs is larger than %llu bytes: not read\n", fileName.c_str(),
-                 static_cast<unsigned long long>(kMaxDecodedSoundBytes));
-      return nullptr;
+  if (!ReadFile(fileName, bytes)) {
+    return nullptr;
   }
   // The decoder keeps its own copy; ours goes when this returns.
   return FromMemory(bytes.data(), bytes.size(), outputRate, fileName);
@@ -121,11 +116,15 @@ void ModuleMusicSource::SetAmplify(int percent) {
 }
 
 bool ModuleMusicSource::ReadFile(const std::string& fileName, std::vector<uint8_t>& bytes) {
-  if (!ReadWhole(fileName, bytes)) {
-    DebugTrace(L"Module music %hs cannot be read\n", fileName.c_str());
-    return false;
+  switch (ReadWhole(fileName, bytes)) {
+    case WholeRead::kRead: return true;
+    case WholeRead::kUnreadable: DebugTrace(L"Module music %hs cannot be read\n", fileName.c_str()); return false;
+    case WholeRead::kTooLarge:
+      DebugTrace(L"Module music %hs is larger than %llu bytes: not read\n", fileName.c_str(),
+                 static_cast<unsigned long long>(kMaxDecodedSoundBytes));
+      return false;
   }
-  return true;
+  return false;
 }
 
 }  // namespace Orvo
