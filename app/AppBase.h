@@ -224,6 +224,8 @@ class OrvoAppBase : public ButtonListener,
   bool IsAutoEnable3D() const override { return mAutoEnable3D; }
   void SetVSyncBroken(bool broken) override { mVsyncBroken = broken; }
   void SetScreenRect(const IntRect& rect) override { mScreenRect = rect; }
+  // The main window's own answer, full screen only.
+  bool GetFullScreenSize(int32_t* width, int32_t* height) const override;
   void OnNewHardwareTestResult() override { HardwareTestCompleted(); }
   bool IsMinimized() const override { return mMinimizedNow; }
   uint32_t GetMinVideoMemory() const override { return static_cast<uint32_t>(mMinVideoMemory); }
