@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <initializer_list>
+
 namespace platform {
 
 namespace {
@@ -58,12 +60,18 @@ bool NoticeX11WindowSize(SDL_Window* window, int32_t width, int32_t height) {
   event.xconfigure.window = x.mWindow;
   event.xconfigure.x = rootX;
   event.xconfigure.y = rootY;
-  event.xconfigure.width = width;
-  event.xconfigure.height = height;
   event.xconfigure.border_width = attributes.border_width;
   event.xconfigure.above = 0;
   event.xconfigure.override_redirect = attributes.override_redirect;
-  if (XSendEvent(x.mDisplay, x.mWindow, False, StructureNotifyMask, &event) == 0) return false;
+  // SDL takes a size from a notice only when it differs from the last
+  // notice's, and the last may have told this very size before SDL asked
+  // for another (full screen again, still not granted): a notice one pixel
+  // wider goes first, so the true one always counts.
+  for (const int32_t w : {width + 1, width}) {
+    event.xconfigure.width = w;
+    event.xconfigure.height = height;
+    if (XSendEvent(x.mDisplay, x.mWindow, False, StructureNotifyMask, &event) == 0) return false;
+  }
   XSync(x.mDisplay, False);
   return true;
 }

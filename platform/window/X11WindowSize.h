@@ -20,7 +20,8 @@ bool QueryX11WindowSize(SDL_Window* window, int32_t* width, int32_t* height);
 
 // Sends the window the notice of its configuration that the server sends
 // after a change, with this size at its present place, and waits until the
-// server has passed it on: SDL's next look at its events takes the size.
+// server has passed it on: SDL's next look at its events takes the size
+// (after a passing one a pixel wider, which SDL needs to see a change).
 bool NoticeX11WindowSize(SDL_Window* window, int32_t width, int32_t height);
 
 }  // namespace platform

@@ -264,66 +264,76 @@ TEST_F(FullScreenWithoutWindowManager, ThePictureIsLaidOutForTheWindowAsItIs) {
   style.mVisible = true;
   ASSERT_TRUE(window.Open(style)) << window.GetError();
   window.SetProcedure(&log);
-  style.mFullScreen = true;
-  ASSERT_TRUE(window.Open(style)) << window.GetError();
-  window.PumpMessages();
-
-  int32_t realW = 0, realH = 0;
-  ASSERT_TRUE(QueryX11WindowSize(window.GetSdlWindow(), &realW, &realH));
-  ASSERT_EQ(realW, kClientWidth) << "a window manager granted the desktop after all";
-  ASSERT_EQ(realH, kClientHeight);
-  int32_t clientW = 0, clientH = 0;
-  window.GetClientSize(&clientW, &clientH);
-  EXPECT_EQ(clientW, kClientWidth);
-  EXPECT_EQ(clientH, kClientHeight);
-  int sdlW = 0, sdlH = 0;
-  SDL_GetWindowSize(window.GetSdlWindow(), &sdlW, &sdlH);
-  EXPECT_EQ(sdlW, kClientWidth) << "SDL lays the picture out for a size the window does not have";
-  EXPECT_EQ(sdlH, kClientHeight);
-
-  // A frame with a marked corner: shown whole, every pixel where it is.
-  auto frame = std::make_shared<DisplaySurface>(kClientWidth, kClientHeight, SurfaceFormat::Xrgb8888(),
-                                                SurfaceMemory::kSystem);
-  frame->FillRaw(nullptr, kPictureColour);
-  const SurfaceRect corner{kClientWidth - 8, kClientHeight - 8, kClientWidth, kClientHeight};
-  frame->FillRaw(&corner, 0x000000FFu);
-  ASSERT_NE(window.GetPresenter(), nullptr);
-  window.GetPresenter()->Present(*frame);
-  std::vector<uint32_t> shown;
-  int32_t shownW = 0, shownH = 0;
-  ASSERT_TRUE(window.GetPresenter()->ReadWindowPixels(shown, shownW, shownH)) << SDL_GetError();
-  ASSERT_EQ(shownW, kClientWidth);
-  ASSERT_EQ(shownH, kClientHeight);
-  const auto at = [&](int x, int y) {
-    return shown[static_cast<size_t>(y) * static_cast<size_t>(shownW) + x] & 0xFFFFFFu;
-  };
-  EXPECT_EQ(at(0, 0), kPictureColour);
-  EXPECT_EQ(at(kClientWidth - 9, kClientHeight - 9), kPictureColour);
-  EXPECT_EQ(at(kClientWidth - 8, kClientHeight - 8), 0x0000FFu) << "the picture is scaled or cut";
-  EXPECT_EQ(at(kClientWidth - 1, kClientHeight - 1), 0x0000FFu) << "the picture is scaled or cut";
-
-  // Window pixels are the client's.
-  const struct {
-    int x, y;
-  } points[] = {{0, 0}, {160, 120}, {319, 239}};
-  for (const auto& p : points) {
-    log.mPointer.clear();
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.windowID = window.GetSdlWindowId();
-    press.button.button = SDL_BUTTON_LEFT;
-    press.button.clicks = 1;
-    press.button.x = p.x;
-    press.button.y = p.y;
-    ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
+  // Alt+Enter's way, twice: into full screen, back, and in again (SDL was
+  // told the window's size the first time already).
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("full screen, time " + std::to_string(round));
+    if (round == 2) {
+      style.mFullScreen = false;
+      ASSERT_TRUE(window.Open(style)) << window.GetError();
+      window.PumpMessages();
+    }
+    style.mFullScreen = true;
+    ASSERT_TRUE(window.Open(style)) << window.GetError();
     window.PumpMessages();
-    ASSERT_FALSE(log.mPointer.empty()) << p.x << "," << p.y;
-    EXPECT_EQ(GetXLParam(log.mPointer.back().mLParam), p.x);
-    EXPECT_EQ(GetYLParam(log.mPointer.back().mLParam), p.y);
-    SDL_Event release = press;
-    release.type = SDL_MOUSEBUTTONUP;
-    ASSERT_EQ(SDL_PushEvent(&release), 1);
-    window.PumpMessages();
+
+    int32_t realW = 0, realH = 0;
+    ASSERT_TRUE(QueryX11WindowSize(window.GetSdlWindow(), &realW, &realH));
+    ASSERT_EQ(realW, kClientWidth) << "a window manager granted the desktop after all";
+    ASSERT_EQ(realH, kClientHeight);
+    int32_t clientW = 0, clientH = 0;
+    window.GetClientSize(&clientW, &clientH);
+    EXPECT_EQ(clientW, kClientWidth);
+    EXPECT_EQ(clientH, kClientHeight);
+    int sdlW = 0, sdlH = 0;
+    SDL_GetWindowSize(window.GetSdlWindow(), &sdlW, &sdlH);
+    EXPECT_EQ(sdlW, kClientWidth) << "SDL lays the picture out for a size the window does not have";
+    EXPECT_EQ(sdlH, kClientHeight);
+
+    // A frame with a marked corner: shown whole, every pixel where it is.
+    auto frame = std::make_shared<DisplaySurface>(kClientWidth, kClientHeight, SurfaceFormat::Xrgb8888(),
+                                                  SurfaceMemory::kSystem);
+    frame->FillRaw(nullptr, kPictureColour);
+    const SurfaceRect corner{kClientWidth - 8, kClientHeight - 8, kClientWidth, kClientHeight};
+    frame->FillRaw(&corner, 0x000000FFu);
+    ASSERT_NE(window.GetPresenter(), nullptr);
+    window.GetPresenter()->Present(*frame);
+    std::vector<uint32_t> shown;
+    int32_t shownW = 0, shownH = 0;
+    ASSERT_TRUE(window.GetPresenter()->ReadWindowPixels(shown, shownW, shownH)) << SDL_GetError();
+    ASSERT_EQ(shownW, kClientWidth);
+    ASSERT_EQ(shownH, kClientHeight);
+    const auto at = [&](int x, int y) {
+      return shown[static_cast<size_t>(y) * static_cast<size_t>(shownW) + x] & 0xFFFFFFu;
+    };
+    EXPECT_EQ(at(0, 0), kPictureColour);
+    EXPECT_EQ(at(kClientWidth - 9, kClientHeight - 9), kPictureColour);
+    EXPECT_EQ(at(kClientWidth - 8, kClientHeight - 8), 0x0000FFu) << "the picture is scaled or cut";
+    EXPECT_EQ(at(kClientWidth - 1, kClientHeight - 1), 0x0000FFu) << "the picture is scaled or cut";
+
+    // Window pixels are the client's.
+    const struct {
+      int x, y;
+    } points[] = {{0, 0}, {160, 120}, {319, 239}};
+    for (const auto& p : points) {
+      log.mPointer.clear();
+      SDL_Event press{};
+      press.type = SDL_MOUSEBUTTONDOWN;
+      press.button.windowID = window.GetSdlWindowId();
+      press.button.button = SDL_BUTTON_LEFT;
+      press.button.clicks = 1;
+      press.button.x = p.x;
+      press.button.y = p.y;
+      ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
+      window.PumpMessages();
+      ASSERT_FALSE(log.mPointer.empty()) << p.x << "," << p.y;
+      EXPECT_EQ(GetXLParam(log.mPointer.back().mLParam), p.x);
+      EXPECT_EQ(GetYLParam(log.mPointer.back().mLParam), p.y);
+      SDL_Event release = press;
+      release.type = SDL_MOUSEBUTTONUP;
+      ASSERT_EQ(SDL_PushEvent(&release), 1);
+      window.PumpMessages();
+    }
   }
 }
 
