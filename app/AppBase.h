@@ -224,6 +224,8 @@ class OrvoAppBase : public ButtonListener,
   bool IsAutoEnable3D() const override { return mAutoEnable3D; }
   void SetVSyncBroken(bool broken) override { mVsyncBroken = broken; }
   void SetScreenRect(const IntRect& rect) override { mScreenRect = rect; }
+  // The main window's own answer, full screen only.
+  bool GetFullScreenSize(int32_t* width, int32_t* height) const override;
   void OnNewHardwareTestResult() override { HardwareTestCompleted(); }
   bool IsMinimized() const override { return mMinimizedNow; }
   uint32_t GetMinVideoMemory() const override { return static_cast<uint32_t>(mMinVideoMemory); }
@@ -323,7 +325,12 @@ class OrvoAppBase : public ButtonListener,
   // The frame drawn into the screen only over the rows where it differs
   // from the last (the 2D path); false when this frame draws whole.
   bool DrawsChangedRows();
-  bool DrawFrameChangedRows(uint32_t now, int32_t overlayX, int32_t overlayY, bool timedPresent, bool changed);
+  bool DrawFrameChangedRows(uint32_t now, int32_t overlayX, int32_t overlayY, bool overlayPointerOver,
+                            bool timedPresent, bool changed);
+  // The pointer at (x, y) of the picture counts as over it: in the window
+  // (or, in a replay, not left it) and within the picture's bounds. Off it,
+  // over the bars of a full screen or outside the window, no drawn cursor.
+  bool PointerOverPicture(int32_t x, int32_t y) const;
   // The frame just drawn (either way) was presented: the book-keeping of
   // DrawFrame after the present.
   void FinishPresent(uint32_t now);
@@ -572,10 +579,12 @@ class OrvoAppBase : public ButtonListener,
   bool mLastDrawEmpty = false;
   bool mDrawing = false;
   bool mForceDraw = false;
-  // The scene overlay drawn over the last picture, and where.
+  // The scene overlay drawn over the last picture, where, and whether the
+  // pointer was over the picture then.
   bool mOverlayDrawn = false;
   int32_t mOverlayX = 0;
   int32_t mOverlayY = 0;
+  bool mOverlayPointerOver = false;
   bool mShowStatistics = false;
   int32_t mStatisticsMode = 0;
   uint32_t mTimeLoaded = 0;

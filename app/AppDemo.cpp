@@ -224,11 +224,13 @@ void OrvoAppBase::PerformDueDemoEvents() {
         break;
       case DemoCommand::MouseEnter:
         mMouseInWindow = true;
+        SetMouseInWindow(true);
         RefreshCursor();
         break;
       case DemoCommand::MouseLeave:
         if (widgets) widgets->MouseExit();
         mMouseInWindow = false;
+        SetMouseInWindow(false);
         RefreshCursor();
         break;
       case DemoCommand::LoadingDone:

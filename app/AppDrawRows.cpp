@@ -30,8 +30,8 @@ bool OrvoAppBase::DrawsChangedRows() {
          screen->GetHeight() > 0;
 }
 
-bool OrvoAppBase::DrawFrameChangedRows(uint32_t now, int32_t overlayX, int32_t overlayY, bool timedPresent,
-                                       bool changed) {
+bool OrvoAppBase::DrawFrameChangedRows(uint32_t now, int32_t overlayX, int32_t overlayY, bool overlayPointerOver,
+                                       bool timedPresent, bool changed) {
   DDImage* screen = mDisplay->GetScreenImage();
   WidgetManager& manager = *mWidgetManager;
   // The same decisions as the whole frame: what it draws, and whether it
@@ -79,7 +79,7 @@ bool OrvoAppBase::DrawFrameChangedRows(uint32_t now, int32_t overlayX, int32_t o
     }
     Graphics g(&record);
     DrawDebugConsole(g);
-    overlayDrawn = DrawSceneOverlay(g, static_cast<float>(overlayX), static_cast<float>(overlayY));
+    overlayDrawn = DrawSceneOverlay(g, static_cast<float>(overlayX), static_cast<float>(overlayY), overlayPointerOver);
     DrawDemoDialog(&g);
   }
   record.End();
@@ -121,6 +121,7 @@ bool OrvoAppBase::DrawFrameChangedRows(uint32_t now, int32_t overlayX, int32_t o
   mOverlayDrawn = overlayDrawn;
   mOverlayX = overlayX;
   mOverlayY = overlayY;
+  mOverlayPointerOver = overlayPointerOver;
   FinishPresent(now);
   return true;
 }

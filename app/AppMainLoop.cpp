@@ -477,6 +477,10 @@ bool OrvoAppBase::DrawFrame() {
     overlayX = mDisplay->GetDrawnCursorX();
     overlayY = mDisplay->GetDrawnCursorY();
   }
+  const bool pointerOver = PointerOverPicture(overlayX, overlayY);
+  // The pointer came onto the picture or left it: the drawn cursor shows or
+  // goes, over a picture drawn anew.
+  if (pointerOver != mOverlayPointerOver && mWidgetManager) mWidgetManager->MarkAllDirty();
   const bool timedPresent = now - mLastPresentTick >= kPresentAtLeastMs;
   // Widgets that tell only before a draw pass whether their picture changed
   // tell now, so the test below sees them.
@@ -484,7 +488,7 @@ bool OrvoAppBase::DrawFrame() {
   // A change of the widgets' own, not the overlay's redraw of what lies
   // under it: only that keeps the loop from resting.
   const bool changed = mWidgetManager && mWidgetManager->mDirty;
-  if (DrawsChangedRows()) return DrawFrameChangedRows(now, overlayX, overlayY, timedPresent, changed);
+  if (DrawsChangedRows()) return DrawFrameChangedRows(now, overlayX, overlayY, pointerOver, timedPresent, changed);
   mFrameLastValid = false;
   if (mOverlayDrawn && mWidgetManager &&
       (overlayX != mOverlayX || overlayY != mOverlayY || mWidgetManager->mDirty || timedPresent || mForceDraw)) {
@@ -522,9 +526,10 @@ bool OrvoAppBase::DrawFrame() {
   if (screen != nullptr) {
     Graphics g(screen);
     DrawDebugConsole(g);
-    mOverlayDrawn = DrawSceneOverlay(g, static_cast<float>(overlayX), static_cast<float>(overlayY));
+    mOverlayDrawn = DrawSceneOverlay(g, static_cast<float>(overlayX), static_cast<float>(overlayY), pointerOver);
     mOverlayX = overlayX;
     mOverlayY = overlayY;
+    mOverlayPointerOver = pointerOver;
     DrawDemoDialog(&g);
   }
 

@@ -240,6 +240,12 @@ void OrvoAppBase::SetDrawToVideoMemory(bool on) {
   GiveScreenImageToWidgets(mWidgetManager.get(), mDisplay.get());
 }
 
+bool OrvoAppBase::GetFullScreenSize(int32_t* width, int32_t* height) const {
+  if (mMainWindow == nullptr || mPhysWindowed) return false;
+  mMainWindow->GetClientSize(width, height);
+  return *width > 0 && *height > 0;
+}
+
 bool OrvoAppBase::IsDesktopWiderThan4By3() const {
   if (mDesktopWidth <= 0 || mDesktopHeight <= 0) const_cast<OrvoAppBase*>(this)->UpdateDesktopSize();
   return Orvo::IsDesktopWiderThan4By3(mDesktopWidth, mDesktopHeight);

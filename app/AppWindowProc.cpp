@@ -252,6 +252,10 @@ void OrvoAppBase::HandleTimerMessage() {
   UpdateMouseInWindow(overWindow && x >= 0 && y >= 0 && x < width && y < height);
 }
 
+bool OrvoAppBase::PointerOverPicture(int32_t x, int32_t y) const {
+  return mMouseInWindow && x >= 0 && y >= 0 && x < mWidth && y < mHeight;
+}
+
 void OrvoAppBase::UpdateMouseInWindow(bool inside) {
   if (inside == mMouseInWindow) return;
   if (mRecordingDemo && !mShutdown) RecordMouseEnteredOrLeft(inside);

@@ -17,9 +17,9 @@ void DrawDebugConsole(Graphics& g) {
   if (SceneServices* services = GetSceneServices()) services->DrawDebugConsole(g);
 }
 
-bool DrawSceneOverlay(Graphics& g, float x, float y) {
+bool DrawSceneOverlay(Graphics& g, float x, float y, bool pointerOver) {
   SceneServices* services = GetSceneServices();
-  return services != nullptr && services->DrawSceneOverlay(g, x, y);
+  return services != nullptr && services->DrawSceneOverlay(g, x, y, pointerOver);
 }
 
 void RefitLoadedScenes() {

@@ -14,9 +14,12 @@ class SceneServices {
  public:
   virtual ~SceneServices() = default;
   virtual void DrawDebugConsole(Graphics& /*g*/) {}
-  // (x, y): where the display last drew its cursor. True when anything was
-  // drawn: the picture under it must be drawn anew before it moves.
-  virtual bool DrawSceneOverlay(Graphics& /*g*/, float /*x*/, float /*y*/) { return false; }
+  // (x, y): where the display last drew its cursor; pointerOver: the
+  // pointer is over the picture (off it, the game's cursor and its tooltip
+  // are not drawn, as the system's own pointer shows there). True when
+  // anything was drawn: the picture under it must be drawn anew before it
+  // moves.
+  virtual bool DrawSceneOverlay(Graphics& /*g*/, float /*x*/, float /*y*/, bool /*pointerOver*/) { return false; }
   virtual void RefitLoadedScenes() {}
 };
 
@@ -25,7 +28,7 @@ void SetSceneServices(SceneServices* services);
 SceneServices* GetSceneServices();
 
 void DrawDebugConsole(Graphics& g);
-bool DrawSceneOverlay(Graphics& g, float x, float y);
+bool DrawSceneOverlay(Graphics& g, float x, float y, bool pointerOver);
 void RefitLoadedScenes();
 
 }  // namespace Orvo

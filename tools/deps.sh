@@ -8,7 +8,7 @@ SILVA_PACKAGES=(
   cmake ninja-build g++ pkg-config mold
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libvorbisidec-dev libvorbis-dev libtinyxml-dev libbox2d-dev
-  libsdl2-dev libopenjp2-7-dev libmpg123-dev libfreetype-dev libfontconfig-dev
+  libsdl2-dev libx11-dev libopenjp2-7-dev libmpg123-dev libfreetype-dev libfontconfig-dev
   libpixman-1-dev libopenmpt-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth openbox

@@ -100,6 +100,10 @@ class Window {
   virtual void GetDesktopSize(int32_t* width, int32_t* height) const = 0;
   // The window has the input focus.
   virtual bool IsActive() const = 0;
+  // The client area's size as the window really has it, which is not always
+  // the size asked for: a full-screen request that no window manager grants
+  // leaves the window as it was. 0 x 0 while no window is open.
+  virtual void GetClientSize(int32_t* width, int32_t* height) const = 0;
   // The pointer in client coordinates; true while it is over the window.
   virtual bool GetPointer(int32_t* x, int32_t* y) const = 0;
   // Pointer input keeps coming while the pointer is outside the window.

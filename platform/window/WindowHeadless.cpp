@@ -29,6 +29,20 @@ void WindowHeadless::Show(ShowCommand command) {
   }
 }
 
+void WindowHeadless::GetClientSize(int32_t* width, int32_t* height) const {
+  *width = 0;
+  *height = 0;
+  if (!mOpen) return;
+  if (mStyle.mFullScreen && !mRefusesFullScreenSize) {
+    *width = mDesktopWidth;
+    *height = mDesktopHeight;
+    return;
+  }
+  // Refused, the window keeps the client size it was made with.
+  *width = mStyle.mClientWidth;
+  *height = mStyle.mClientHeight;
+}
+
 WindowPlacement WindowHeadless::GetPlacement() const {
   WindowPlacement p;
   p.mShowCmd = !mVisible ? SW_HIDE : mMinimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;

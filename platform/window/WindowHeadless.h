@@ -2,7 +2,9 @@
 
 // A main window without a screen: it keeps the style it was given, records
 // every show command, and gets its input from PostMessage alone. Tests drive
-// the window procedure with it; the work area and desktop are settable.
+// the window procedure with it; the work area and desktop are settable, and
+// it can refuse to grow to the desktop in full screen as a desktop without
+// a window manager does.
 
 #include <cstdint>
 #include <string>
@@ -30,6 +32,10 @@ class WindowHeadless : public Window {
     *width = mDesktopWidth;
     *height = mDesktopHeight;
   }
+  // Windowed the size asked for; full screen the desktop's, or with
+  // mRefusesFullScreenSize (no window manager to grant it) the size the
+  // window had.
+  void GetClientSize(int32_t* width, int32_t* height) const override;
   bool IsActive() const override { return mActive; }
   bool GetPointer(int32_t* x, int32_t* y) const override {
     *x = mPointerX;
@@ -53,6 +59,7 @@ class WindowHeadless : public Window {
   bool mMinimized = false;
   bool mVisible = false;
   bool mCaptured = false;
+  bool mRefusesFullScreenSize = false;
   bool mPointerInside = false;
   int32_t mPointerX = 0;
   int32_t mPointerY = 0;

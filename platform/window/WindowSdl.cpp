@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/system/Clock.h"
+#include "platform/window/X11WindowSize.h"
 
 namespace platform {
 
@@ -79,9 +80,37 @@ bool WindowSdl::Open(const WindowStyle& style) {
   int x = 0, y = 0;
   SDL_GetWindowPosition(mWindow, &x, &y);
   mTranslator.SetWindowOrigin(x, y);
-  UpdateMapping();
   if (style.mVisible) Show(SW_SHOW);
+  TakeTheRealSize();
+  UpdateMapping();
   return true;
+}
+
+void WindowSdl::TakeTheRealSize() {
+  // A window manager that answers the request while this runs may change
+  // the size between the look and the notice: the next look sees it.
+  for (int pass = 0; pass < 3; ++pass) {
+    int32_t realWidth = 0, realHeight = 0;
+    if (!QueryX11WindowSize(mWindow, &realWidth, &realHeight)) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(mWindow, &w, &h);
+    if (w == realWidth && h == realHeight) return;
+    if (!NoticeX11WindowSize(mWindow, realWidth, realHeight)) return;
+    // SDL reads the notice now; its size events stay queued for the next
+    // pump.
+    SDL_PumpEvents();
+  }
+}
+
+void WindowSdl::GetClientSize(int32_t* width, int32_t* height) const {
+  *width = 0;
+  *height = 0;
+  if (mWindow == nullptr) return;
+  if (QueryX11WindowSize(mWindow, width, height)) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(mWindow, &w, &h);
+  *width = w;
+  *height = h;
 }
 
 void WindowSdl::UpdateMapping() {

@@ -33,6 +33,7 @@ class WindowSdl : public Window {
   FrameExtents GetFrameExtents() const override;
   ScreenRect GetWorkArea() const override;
   void GetDesktopSize(int32_t* width, int32_t* height) const override;
+  void GetClientSize(int32_t* width, int32_t* height) const override;
   bool IsActive() const override { return mTranslator.IsActive(); }
   bool GetPointer(int32_t* x, int32_t* y) const override;
   void SetCapture(bool on) override;
@@ -54,6 +55,10 @@ class WindowSdl : public Window {
  private:
   bool EnsureVideo() const;
   void UpdateMapping();
+  // Tells SDL the size the window really has where SDL holds another (an
+  // ungranted full-screen request), so that its renderer, its window surface
+  // and the pointer's mapping lay the picture out for the real window.
+  void TakeTheRealSize();
   void RememberNormalPosition();
 
   SDL_Window* mWindow = nullptr;

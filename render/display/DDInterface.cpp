@@ -193,6 +193,14 @@ DisplayResult DDInterface::StartDisplay(void* window, bool windowed) {
   mAspect.Set(mWidth, mHeight);
   mDesktopWidth = mDevice->GetSettings().mDesktopWidth;
   mDesktopHeight = mDevice->GetSettings().mDesktopHeight;
+  // Full screen fills the window as it really is, which is the desktop
+  // unless the request for the desktop's size was not granted.
+  int32_t fullScreenWidth = 0, fullScreenHeight = 0;
+  if (!windowed && mServices->GetFullScreenSize(&fullScreenWidth, &fullScreenHeight) && fullScreenWidth > 0 &&
+      fullScreenHeight > 0) {
+    mDesktopWidth = fullScreenWidth;
+    mDesktopHeight = fullScreenHeight;
+  }
   mDesktopAspect.Set(mDesktopWidth, mDesktopHeight);
   mDisplayWidth = mWidth;
   mDisplayHeight = mHeight;

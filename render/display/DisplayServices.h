@@ -65,6 +65,10 @@ class DisplayServices {
   virtual bool IsAutoEnable3D() const = 0;
   virtual void SetVSyncBroken(bool broken) = 0;
   virtual void SetScreenRect(const IntRect& rect) = 0;
+  // The size the full-screen window really has; false: the desktop's. A
+  // desktop without a window manager leaves a full-screen request ungranted,
+  // and the picture is then laid out for the window as it is.
+  virtual bool GetFullScreenSize(int32_t* /*width*/, int32_t* /*height*/) const { return false; }
   virtual void OnNewHardwareTestResult() = 0;
 
   // ---- the 3D path and its hardware test ----

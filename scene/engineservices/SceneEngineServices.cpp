@@ -16,8 +16,8 @@ SceneEngineServices gSceneEngineServices;
 
 void SceneEngineServices::DrawDebugConsole(Graphics& g) { DrawSceneDebugConsole(g); }
 
-bool SceneEngineServices::DrawSceneOverlay(Graphics& g, float x, float y) {
-  return gSceneStateManager != nullptr && gSceneStateManager->DrawOverlay(g, x, y);
+bool SceneEngineServices::DrawSceneOverlay(Graphics& g, float x, float y, bool pointerOver) {
+  return gSceneStateManager != nullptr && gSceneStateManager->DrawOverlay(g, x, y, pointerOver);
 }
 
 void SceneEngineServices::RefitLoadedScenes() { RefitSceneContainers(); }

@@ -13,7 +13,7 @@ namespace Orvo {
 class SceneEngineServices : public SceneServices {
  public:
   void DrawDebugConsole(Graphics& g) override;
-  bool DrawSceneOverlay(Graphics& g, float x, float y) override;
+  bool DrawSceneOverlay(Graphics& g, float x, float y, bool pointerOver) override;
   void RefitLoadedScenes() override;
 };
 

@@ -1,6 +1,7 @@
 // What the scene state manager draws over every finished frame: the side
-// image in the bands of windows taller than the scene, the cursor object at
-// the mouse and the tooltip beside it.
+// image in the bands of windows taller than the scene, and while the pointer
+// is over the picture the cursor object at the mouse and the tooltip beside
+// it.
 
 #include <cmath>
 
@@ -26,7 +27,7 @@ void SceneStateManager::LoadSideImages() {
   if (gResourceCache != nullptr) mSideImage = gResourceCache->GetImageByPath("data\\images\\interface\\sides_down.jpg", false);
 }
 
-bool SceneStateManager::DrawOverlay(Graphics& g, float mouseX, float mouseY) {
+bool SceneStateManager::DrawOverlay(Graphics& g, float mouseX, float mouseY, bool pointerOver) {
   bool drawn = false;
   const int32_t w = gApp != nullptr ? gApp->GetAppWidth() : 0;
   const int32_t h = gApp != nullptr ? gApp->GetAppHeight() : 0;
@@ -44,7 +45,9 @@ bool SceneStateManager::DrawOverlay(Graphics& g, float mouseX, float mouseY) {
                            static_cast<int32_t>(band + 10.0f));
     }
   }
-  if (!mCursorShown || mCurrentCursor == nullptr) return drawn;
+  // Off the picture the system's own pointer shows: a drawn arrow left at
+  // the picture's edge would be a second pointer.
+  if (!pointerOver || !mCursorShown || mCurrentCursor == nullptr) return drawn;
   SceneObject& cursor = *mCurrentCursor;
   cursor.mBaseTransform.mPosition = ScenePoint(mouseX - cursor.mAnimatedTransform.mPosition.mX,
                                                mouseY - cursor.mAnimatedTransform.mPosition.mY);

@@ -96,9 +96,10 @@ class SceneStateManager {
   // ---- Side image and overlay ----
   void LoadSideImages();
   // Side bands, the cursor object at the mouse and the tooltip; the
-  // application draws it over every finished frame. True when anything was
-  // drawn.
-  bool DrawOverlay(Graphics& g, float mouseX, float mouseY);
+  // application draws it over every finished frame. While the pointer is
+  // off the picture (pointerOver false) only the bands: the cursor object
+  // stays where it was, not drawn. True when anything was drawn.
+  bool DrawOverlay(Graphics& g, float mouseX, float mouseY, bool pointerOver);
 
  private:
   struct CursorStackEntry {

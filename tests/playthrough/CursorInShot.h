@@ -1,8 +1,9 @@
 #pragma once
 
 // Finding the game's drawn cursor in a screenshot: its picture pixel-exact
-// with its top left corner at the pointer, and the tooltip's light text
-// beside it. Shared by the replays that look for the cursor.
+// with its top left corner at the pointer, the arrow's point on the
+// pointer's pixel, and the tooltip's light text beside it. Shared by the
+// replays that look for the cursor.
 
 #include <algorithm>
 #include <cstddef>
@@ -35,6 +36,37 @@ inline CursorFound FindCursor(const ImageLib::Image& shot, const ImageLib::Image
     }
   }
   return found;
+}
+
+// The point of a cursor picture: the opaque pixel nearest its top left
+// corner (the smallest x + y, then the smallest y). An arrow pointing up
+// and left has its point there; the game puts the picture's top left pixel
+// at the pointer, so that pixel is where a click lands.
+struct CursorPoint {
+  int32_t x = -1;
+  int32_t y = -1;
+  uint32_t colour = 0;  // 0xRRGGBB
+};
+
+inline CursorPoint FindCursorPoint(const ImageLib::Image& cursor) {
+  CursorPoint point;
+  for (int sum = 0; sum < cursor.GetWidth() + cursor.GetHeight() - 1 && point.x < 0; ++sum) {
+    for (int y = 0; y <= sum && y < cursor.GetHeight(); ++y) {
+      const int x = sum - y;
+      if (x >= cursor.GetWidth()) continue;
+      const uint32_t c = cursor.GetBits()[static_cast<size_t>(y) * static_cast<size_t>(cursor.GetWidth()) + x];
+      if ((c >> 24) != 0xFF) continue;
+      point = CursorPoint{x, y, c & 0xFFFFFF};
+      break;
+    }
+  }
+  return point;
+}
+
+// The screenshot's pixel at the pointer (0xRRGGBB; 0 off the picture).
+inline uint32_t PixelAt(const ImageLib::Image& shot, int32_t x, int32_t y) {
+  if (x < 0 || y < 0 || x >= shot.GetWidth() || y >= shot.GetHeight()) return 0;
+  return shot.GetBits()[static_cast<size_t>(y) * static_cast<size_t>(shot.GetWidth()) + x] & 0xFFFFFF;
 }
 
 // Bright pixels (the tooltip's light text) in a band through the pointer,

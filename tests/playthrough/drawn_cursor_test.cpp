@@ -2,7 +2,9 @@
 // replayed as the program runs it, cut in the hall once the gem lies in the
 // inventory, then the pointer held over the gem's cell and over the
 // location. Every screenshot shows the drawn cursor image where the demo put
-// the pointer, and over the gem its help text as a tooltip under it.
+// the pointer, the arrow's point on the pointer's very pixel (where a click
+// lands), and over the gem its help text as a tooltip under it. Each cursor
+// picture of the demo (the arrow, the hand, the look) points there.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,13 +21,20 @@
 
 #include "app/demo/DemoEvents.h"
 #include "app/demo/DemoFile.h"
+#include "app/devaids/Screenshot.h"
 #include "core/util/BitBuffer.h"
 #include "core/util/ProductInfo.h"
+#include "core/util/StringUtils.h"
 #include "platform/window/Messages.h"
 #include "render/image/files/ImageLib.h"
+#include "scene/model/SceneObject.h"
+#include "scene/state/SceneStateManager.h"
 #include "tests/playthrough/CursorInShot.h"
 #include "tests/playthrough/GameReplay.h"
+#include "tests/playthrough/PlaythroughReplay.h"
+#include "tests/playthrough/ScriptedDemo.h"
 #include "tools/makedemo/GameData.h"
+#include "tools/makedemo/story/StoryPlaces.h"
 
 namespace Orvo {
 namespace drawn_cursor_test {
@@ -89,7 +98,10 @@ DemoEvent At(DemoCommand code, int32_t x = 0, int32_t y = 0, int32_t value = 0) 
 
 using playthrough::BrightBeside;
 using playthrough::CursorFound;
+using playthrough::CursorPoint;
 using playthrough::FindCursor;
+using playthrough::FindCursorPoint;
+using playthrough::PixelAt;
 
 TEST(DrawnCursorReplay, ScreenshotsShowTheGamesCursorAtThePointerAndTheTooltipOverTheGem) {
   const fs::path content = fs::path(SILVA_SOURCE_DIR) / "demo";
@@ -164,6 +176,9 @@ TEST(DrawnCursorReplay, ScreenshotsShowTheGamesCursorAtThePointerAndTheTooltipOv
   std::unique_ptr<ImageLib::Image> cursor =
       ImageLib::ReadImage((content / "images" / "loading" / "cursor.png").string(), false);
   ASSERT_NE(cursor, nullptr);
+  const CursorPoint point = FindCursorPoint(*cursor);
+  EXPECT_EQ(point.x, 0) << "the arrow's point is not the picture's top left pixel";
+  EXPECT_EQ(point.y, 0) << "the arrow's point is not the picture's top left pixel";
   std::vector<std::unique_ptr<ImageLib::Image>> shots;
   for (size_t i = 0; i < shotsAt.size(); ++i) {
     const fs::path png = fs::path(outcome.dataFolder) / "_screenshots" / ("image" + std::to_string(i + 1) + ".png");
@@ -174,6 +189,7 @@ TEST(DrawnCursorReplay, ScreenshotsShowTheGamesCursorAtThePointerAndTheTooltipOv
     const CursorFound found = FindCursor(*shots.back(), *cursor, px, py);
     ASSERT_GT(found.opaque, 50);
     EXPECT_EQ(found.matching, found.opaque) << "the drawn cursor is not at the pointer";
+    EXPECT_EQ(PixelAt(*shots.back(), px, py), point.colour) << "the arrow's point is not on the pointer's pixel";
   }
   const ImageLib::Image& overGem = *shots[shots.size() - 2];
   const ImageLib::Image& overScene = *shots.back();
@@ -187,6 +203,71 @@ TEST(DrawnCursorReplay, ScreenshotsShowTheGamesCursorAtThePointerAndTheTooltipOv
   fs::copy_file(fs::path(outcome.dataFolder) / "_screenshots" / ("image" + std::to_string(shotsAt.size() - 1) + ".png"),
                 kept / "drawn_cursor_tooltip.png", fs::copy_options::overwrite_existing, ignored);
   fs::remove_all(scratch, ignored);
+}
+
+// Each cursor picture the demo's scenes declare, drawn where the pointer
+// is: in the workshop over the oil can the scene itself picks the hand; the
+// look (what oiling the wheel leaves over it) and the plain arrow are then
+// selected as the scene's scripts select them. In each screenshot the
+// picture's point lies on the pointer's pixel and the rest follows it.
+TEST(DrawnCursorReplay, EveryCursorPicturesPointIsOnThePointersPixel) {
+  const fs::path content = fs::path(SILVA_SOURCE_DIR) / "demo";
+  const int32_t px = demo::story::place::kWorkshopOilCan.x;
+  const int32_t py = demo::story::place::kWorkshopOilCan.y;
+  const std::string tag = std::to_string(getpid());
+  const fs::path home = fs::path(testing::TempDir()) / ("silva_cursor_points_" + tag);
+  const fs::path file = fs::path(testing::TempDir()) / ("silva_cursor_points_" + tag + ".dmo");
+  playthrough::ScriptedDemo script(true);
+  script.Wait(300).MoveTo(px, py).Wait(60).Screenshot().Wait(20);
+  script.Write(file);
+
+  std::string dataFolder;
+  std::string hovered;
+  std::vector<std::pair<std::string, std::string>> shots;  // cursor, screenshot
+  playthrough::ReplayOptions options;
+  options.switches = "-playlocation=story_workshop";
+  const playthrough::ReplayOutcome outcome = playthrough::ReplayDemo(
+      content, home, file, false,
+      [&](PlayLocationApp& app) {
+        dataFolder = GetAppDataFolder();
+        if (gSceneStateManager == nullptr) return;
+        const SceneObject* current = gSceneStateManager->GetCurrentCursor();
+        if (current != nullptr) hovered = current->mId;
+        for (const char* name : {"cursor_look", "cursor_regular"}) {
+          gSceneStateManager->SetCursor(name, false);
+          app.mWidgetManager->MarkAllDirty();
+          app.DrawFrame();
+          shots.emplace_back(name, WriteScreenshot(app.mDisplay.get(), dataFolder));
+        }
+      },
+      options);
+  std::error_code ignored;
+  fs::remove(file, ignored);
+  ASSERT_TRUE(outcome.started);
+  EXPECT_EQ(hovered, "cursor_hand") << "the oil can did not give the hand";
+  shots.insert(shots.begin(), {"cursor_hand", (fs::path(dataFolder) / "_screenshots" / "image1.png").string()});
+
+  const std::pair<std::string, std::string> pictures[] = {
+      {"cursor_regular", "cursor.png"}, {"cursor_hand", "cursor_hand.png"}, {"cursor_look", "cursor_look.png"}};
+  for (const auto& [name, shotPath] : shots) {
+    SCOPED_TRACE(name);
+    std::string pictureName;
+    for (const auto& [id, png] : pictures)
+      if (id == name) pictureName = png;
+    std::unique_ptr<ImageLib::Image> picture =
+        ImageLib::ReadImage((content / "images" / "loading" / pictureName).string(), false);
+    ASSERT_NE(picture, nullptr) << pictureName;
+    const CursorPoint point = FindCursorPoint(*picture);
+    EXPECT_EQ(point.x, 0) << "the point is not the picture's top left pixel";
+    EXPECT_EQ(point.y, 0) << "the point is not the picture's top left pixel";
+    std::unique_ptr<ImageLib::Image> shot = ImageLib::ReadImage(shotPath, false);
+    ASSERT_NE(shot, nullptr) << shotPath;
+    EXPECT_EQ(PixelAt(*shot, px, py), point.colour) << "the point is not on the pointer's pixel";
+    const CursorFound found = FindCursor(*shot, *picture, px, py);
+    ASSERT_GT(found.opaque, 50);
+    EXPECT_EQ(found.matching, found.opaque) << "the drawn cursor is not this picture at the pointer";
+  }
+  fs::remove_all(home, ignored);
 }
 
 }  // namespace drawn_cursor_test

@@ -19,12 +19,12 @@ TEST(SceneEngineServicesTest, InstalledWithTheFrameworkAndRemovedAgain) {
   // Nothing to draw or refit yet: each call does nothing.
   Graphics g;
   DrawDebugConsole(g);
-  DrawSceneOverlay(g, 10.0f, 20.0f);
+  DrawSceneOverlay(g, 10.0f, 20.0f, true);
   RefitLoadedScenes();
   {
     SceneStateManager manager;
     ASSERT_EQ(gSceneStateManager, &manager);
-    DrawSceneOverlay(g, 10.0f, 20.0f);
+    DrawSceneOverlay(g, 10.0f, 20.0f, true);
     RefitLoadedScenes();  // no scene loaded
   }
 

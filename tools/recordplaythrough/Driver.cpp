@@ -39,6 +39,10 @@ void Driver::Pointer(uint32_t message, int32_t x, int32_t y) {
   m.mMessage = message;
   m.mLParam = platform::MakePointLParam(x, y);
   for (const DemoEvent& event : Orvo::DemoEventsForMessage(m, mMouseX, mMouseY)) mDemo.Add(Now(), event);
+  if (!mPointerEntered) {
+    mDemo.Add(Now(), DemoEvent::Command(Orvo::DemoCommand::MouseEnter));
+    mPointerEntered = true;
+  }
 }
 
 void Driver::Click(int32_t x, int32_t y) {

@@ -73,6 +73,10 @@ class Driver {
   // The pointer where the recording last put it, as the playback follows it.
   int32_t mMouseX = 0;
   int32_t mMouseY = 0;
+  // The pointer came into the window: a recording notes that once, at the
+  // first pointer message, and the playback draws the game's cursor from
+  // then on.
+  bool mPointerEntered = false;
 };
 
 }  // namespace silva_record

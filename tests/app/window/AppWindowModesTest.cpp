@@ -53,6 +53,38 @@ TEST_F(AppWindowFixture, PreferredPositionIsKeptInsideTheWorkArea) {
   }
 }
 
+// Full screen on a 16:9 desktop with the 3D path: a window that covers the
+// desktop shows the 1280 x 768 picture with bars left and right; a window
+// left at its own size (no window manager granted the desktop's) has the
+// picture's shape, and the picture fills it: no bars, nothing laid out for
+// a desktop the window does not cover.
+TEST_F(AppWindowFixture, FullScreenIsLaidOutForTheWindowAsItReallyIs) {
+  const struct {
+    const char* what;
+    bool refused;
+    IntRect presented;
+    int32_t displayWidth, displayHeight;
+  } cases[] = {
+      {"granted the desktop", false, IntRect(60, 0, 1800, 1080), 1920, 1080},
+      {"refused the desktop", true, IntRect(0, 0, 1280, 768), 1280, 768},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.mRefusesFullScreenSize = c.refused;
+    app.SwitchScreenMode(true, false, true);
+    app.SwitchScreenMode(false, true, true);
+    ASSERT_FALSE(app.mWindowed);
+    ASSERT_TRUE(app.mDisplay->Is3DPath());
+    int32_t w = 0, h = 0;
+    window.GetClientSize(&w, &h);
+    EXPECT_EQ(w, c.displayWidth);
+    EXPECT_EQ(h, c.displayHeight);
+    EXPECT_EQ(app.mDisplay->GetPresentationRect(), c.presented);
+    EXPECT_EQ(app.mDisplay->GetDisplayWidth(), c.displayWidth);
+    EXPECT_EQ(app.mDisplay->GetDisplayHeight(), c.displayHeight);
+  }
+}
+
 class CountingSceneServices : public SceneServices {
  public:
   void RefitLoadedScenes() override { ++mRefits; }

@@ -208,6 +208,9 @@ TEST_F(InstalledServicesTest, TheDrawnCursorMovingRedrawsThePictureUnderIt) {
     Orvo::gSceneStateManager->SetCursor("cursor_regular", true);
     ASSERT_NE(Orvo::gSceneStateManager->GetCurrentCursor(), nullptr);
     ASSERT_NE(app->mDisplay, nullptr);
+    // The pointer is in the window, as its first message there leaves it:
+    // off the picture no cursor is drawn.
+    app->mMouseInWindow = true;
 
     auto counter = std::make_unique<DrawCounter>();
     counter->Resize(0, 0, app->mWidth, app->mHeight);

@@ -1,9 +1,11 @@
-// Full screen on an X server with a window manager, as a player has it: the
-// test starts its own virtual X server (1280 x 1024) and an ordinary window
-// manager on it, opens the main window full screen with a 320 x 240 client
-// and checks that the picture shows letterboxed and centred at the largest
-// scale that fits, whether the SDL presenter or OpenGL shows it, and that
-// pointer positions map back through the bars.
+// Full screen on an X server, as a player has it: the test starts its own
+// virtual X server (1280 x 1024), with an ordinary window manager or with
+// none, and opens the main window full screen with a 320 x 240 client.
+// With a window manager the window covers the desktop, the picture shows
+// letterboxed and centred at the largest scale that fits, whether the SDL
+// presenter or OpenGL shows it, and pointer positions map back through the
+// bars. With none, nothing grants the desktop's size to a window switched
+// to full screen: the picture is laid out for the window as it is.
 
 // Test labels: realwindow
 #include <SDL.h>
@@ -22,6 +24,7 @@
 #include "platform/window/DisplaySurface.h"
 #include "platform/window/Presenter.h"
 #include "platform/window/WindowSdl.h"
+#include "platform/window/X11WindowSize.h"
 
 extern char** environ;
 
@@ -61,9 +64,11 @@ class PointerLog : public WindowProcedure {
   std::vector<Message> mPointer;
 };
 
-class FullScreenWithWindowManager : public ::testing::Test {
+// A virtual X server of the desktop's size, with or without a window
+// manager.
+class VirtualDesktop : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void StartServer() {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     mServer = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
@@ -81,8 +86,6 @@ class FullScreenWithWindowManager : public ::testing::Test {
     ASSERT_FALSE(number.empty()) << "Xvfb did not start";
     setenv("DISPLAY", (":" + number).c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
-    mManager = Spawn({"openbox", "--sm-disable"});
-    if (mManager < 0) GTEST_FAIL() << "needs a window manager: openbox (package openbox)";
   }
   void TearDown() override {
     SDL_Quit();
@@ -92,6 +95,21 @@ class FullScreenWithWindowManager : public ::testing::Test {
 
   pid_t mServer = -1;
   pid_t mManager = -1;
+};
+
+class FullScreenWithWindowManager : public VirtualDesktop {
+ protected:
+  void SetUp() override {
+    StartServer();
+    if (HasFatalFailure()) return;
+    mManager = Spawn({"openbox", "--sm-disable"});
+    if (mManager < 0) GTEST_FAIL() << "needs a window manager: openbox (package openbox)";
+  }
+};
+
+class FullScreenWithoutWindowManager : public VirtualDesktop {
+ protected:
+  void SetUp() override { StartServer(); }
 };
 
 // Pumps until the window covers the desktop; the window manager answers
@@ -222,6 +240,95 @@ TEST_F(FullScreenWithWindowManager, PictureIsLetterboxedAndThePointerMapsThrough
       EXPECT_EQ(m.mMessage, WM_LBUTTONDOWN);
       EXPECT_EQ(GetXLParam(m.mLParam), p.clientX) << p.windowX << "," << p.windowY;
       EXPECT_EQ(GetYLParam(m.mLParam), p.clientY) << p.windowX << "," << p.windowY;
+      SDL_Event release = press;
+      release.type = SDL_MOUSEBUTTONUP;
+      ASSERT_EQ(SDL_PushEvent(&release), 1);
+      window.PumpMessages();
+    }
+  }
+}
+
+// No window manager: the window switched to full screen keeps its 320 x 240
+// (the X server says so), and everything that lays the picture out takes
+// that size from the start: SDL's figure, the presenter (the whole picture,
+// unscaled, from corner to corner) and the pointer's mapping (none).
+TEST_F(FullScreenWithoutWindowManager, ThePictureIsLaidOutForTheWindowAsItIs) {
+  WindowSdl window;
+  PointerLog log{&window};
+  WindowStyle style;
+  style.mTitle = "Full screen test";
+  style.mClientX = 64;
+  style.mClientY = 64;
+  style.mClientWidth = kClientWidth;
+  style.mClientHeight = kClientHeight;
+  style.mVisible = true;
+  ASSERT_TRUE(window.Open(style)) << window.GetError();
+  window.SetProcedure(&log);
+  // Alt+Enter's way, twice: into full screen, back, and in again (SDL was
+  // told the window's size the first time already).
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("full screen, time " + std::to_string(round));
+    if (round == 2) {
+      style.mFullScreen = false;
+      ASSERT_TRUE(window.Open(style)) << window.GetError();
+      window.PumpMessages();
+    }
+    style.mFullScreen = true;
+    ASSERT_TRUE(window.Open(style)) << window.GetError();
+    window.PumpMessages();
+
+    int32_t realW = 0, realH = 0;
+    ASSERT_TRUE(QueryX11WindowSize(window.GetSdlWindow(), &realW, &realH));
+    ASSERT_EQ(realW, kClientWidth) << "a window manager granted the desktop after all";
+    ASSERT_EQ(realH, kClientHeight);
+    int32_t clientW = 0, clientH = 0;
+    window.GetClientSize(&clientW, &clientH);
+    EXPECT_EQ(clientW, kClientWidth);
+    EXPECT_EQ(clientH, kClientHeight);
+    int sdlW = 0, sdlH = 0;
+    SDL_GetWindowSize(window.GetSdlWindow(), &sdlW, &sdlH);
+    EXPECT_EQ(sdlW, kClientWidth) << "SDL lays the picture out for a size the window does not have";
+    EXPECT_EQ(sdlH, kClientHeight);
+
+    // A frame with a marked corner: shown whole, every pixel where it is.
+    auto frame = std::make_shared<DisplaySurface>(kClientWidth, kClientHeight, SurfaceFormat::Xrgb8888(),
+                                                  SurfaceMemory::kSystem);
+    frame->FillRaw(nullptr, kPictureColour);
+    const SurfaceRect corner{kClientWidth - 8, kClientHeight - 8, kClientWidth, kClientHeight};
+    frame->FillRaw(&corner, 0x000000FFu);
+    ASSERT_NE(window.GetPresenter(), nullptr);
+    window.GetPresenter()->Present(*frame);
+    std::vector<uint32_t> shown;
+    int32_t shownW = 0, shownH = 0;
+    ASSERT_TRUE(window.GetPresenter()->ReadWindowPixels(shown, shownW, shownH)) << SDL_GetError();
+    ASSERT_EQ(shownW, kClientWidth);
+    ASSERT_EQ(shownH, kClientHeight);
+    const auto at = [&](int x, int y) {
+      return shown[static_cast<size_t>(y) * static_cast<size_t>(shownW) + x] & 0xFFFFFFu;
+    };
+    EXPECT_EQ(at(0, 0), kPictureColour);
+    EXPECT_EQ(at(kClientWidth - 9, kClientHeight - 9), kPictureColour);
+    EXPECT_EQ(at(kClientWidth - 8, kClientHeight - 8), 0x0000FFu) << "the picture is scaled or cut";
+    EXPECT_EQ(at(kClientWidth - 1, kClientHeight - 1), 0x0000FFu) << "the picture is scaled or cut";
+
+    // Window pixels are the client's.
+    const struct {
+      int x, y;
+    } points[] = {{0, 0}, {160, 120}, {319, 239}};
+    for (const auto& p : points) {
+      log.mPointer.clear();
+      SDL_Event press{};
+      press.type = SDL_MOUSEBUTTONDOWN;
+      press.button.windowID = window.GetSdlWindowId();
+      press.button.button = SDL_BUTTON_LEFT;
+      press.button.clicks = 1;
+      press.button.x = p.x;
+      press.button.y = p.y;
+      ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
+      window.PumpMessages();
+      ASSERT_FALSE(log.mPointer.empty()) << p.x << "," << p.y;
+      EXPECT_EQ(GetXLParam(log.mPointer.back().mLParam), p.x);
+      EXPECT_EQ(GetYLParam(log.mPointer.back().mLParam), p.y);
       SDL_Event release = press;
       release.type = SDL_MOUSEBUTTONUP;
       ASSERT_EQ(SDL_PushEvent(&release), 1);

@@ -284,17 +284,23 @@ TEST_F(StateManagerTest, TheOverlayPlacesTheCursorAtTheMouseAndRunsItOnlyAsACust
   Graphics g;
   const bool savedCustom = gUseCustomCursors;
   gUseCustomCursors = false;
-  EXPECT_FALSE(manager->DrawOverlay(g, 100.0f, 50.0f)) << "nothing drawn: no side image, no tooltip";
+  EXPECT_FALSE(manager->DrawOverlay(g, 100.0f, 50.0f, true)) << "nothing drawn: no side image, no tooltip";
   EXPECT_FLOAT_EQ(cursor->mBaseTransform.mPosition.mX, 95.0f);
   EXPECT_FLOAT_EQ(cursor->mBaseTransform.mPosition.mY, 45.0f);
   EXPECT_FLOAT_EQ(cursor->mPlayer.GetTotalTime(), 0.0f) << "a system cursor's object is placed, not run";
 
   gUseCustomCursors = true;
-  EXPECT_TRUE(manager->DrawOverlay(g, 100.0f, 50.0f)) << "the cursor was drawn";
+  EXPECT_TRUE(manager->DrawOverlay(g, 100.0f, 50.0f, true)) << "the cursor was drawn";
+  EXPECT_NEAR(cursor->mPlayer.GetTotalTime(), 0.01f, 1e-6f);
+
+  // The pointer off the picture (outside the window, over full screen's
+  // bars): the cursor is neither drawn nor run nor moved there.
+  EXPECT_FALSE(manager->DrawOverlay(g, 300.0f, 200.0f, false)) << "a cursor was drawn off the picture";
+  EXPECT_FLOAT_EQ(cursor->mBaseTransform.mPosition.mX, 95.0f);
   EXPECT_NEAR(cursor->mPlayer.GetTotalTime(), 0.01f, 1e-6f);
 
   manager->ShowCursor(false);
-  EXPECT_FALSE(manager->DrawOverlay(g, 10.0f, 10.0f));
+  EXPECT_FALSE(manager->DrawOverlay(g, 10.0f, 10.0f, true));
   EXPECT_FLOAT_EQ(cursor->mBaseTransform.mPosition.mX, 95.0f) << "a hidden cursor stays";
   gUseCustomCursors = savedCustom;
 }

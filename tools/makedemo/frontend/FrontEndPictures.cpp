@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "tools/makedemo/Canvas.h"
 #include "tools/makedemo/pictures/LocationPictures.h"
@@ -258,12 +260,54 @@ Picture PaintButtonStrip(const std::string& text, int cellWidth, int cellHeight)
   return canvas.ToImage();
 }
 
+namespace {
+
+// The arrow every cursor picture starts from, pixel by pixel: '#' the dark
+// rim, '+' the light body. Its point is the picture's top left pixel, the
+// place where the game puts the pointer and so where a click lands.
+constexpr const char* kArrowRows[] = {
+    "#",
+    "##",
+    "#+#",
+    "#++#",
+    "#+++#",
+    "#++++#",
+    "#+++++#",
+    "#++++++#",
+    "#+++++++#",
+    "#++++++++#",
+    "#+++++++++#",
+    "#++++++++++#",
+    "#+++++++++++#",
+    "#++++++++++++#",
+    "#+++++++#######",
+    "#+++#+++#",
+    "#++##+++#",
+    "#+#  #+++#",
+    "##   #+++#",
+    "#     #+++#",
+    "      #+++#",
+    "       #+++#",
+    "       #+++#",
+    "        ###",
+};
+
+void DrawArrow(Canvas& canvas) {
+  for (size_t y = 0; y < std::size(kArrowRows); ++y) {
+    const std::string row = kArrowRows[y];
+    for (size_t x = 0; x < row.size(); ++x) {
+      if (row[x] == '#') canvas.FillRect(static_cast<double>(x), static_cast<double>(y), 1, 1, Color{0.1, 0.08, 0.05}, 1);
+      if (row[x] == '+') canvas.FillRect(static_cast<double>(x), static_cast<double>(y), 1, 1, Color{1.0, 0.9, 0.6}, 1);
+    }
+  }
+}
+
+}  // namespace
+
 Picture PaintCursor(int size) {
   Canvas canvas(size, size);
   canvas.ClearTransparent();
-  const double s = size;
-  canvas.FillTriangle(1, 1, 1, s * 0.8, s * 0.55, s * 0.55, Color{0.1, 0.08, 0.05}, 1);
-  canvas.FillTriangle(3, 4, 3, s * 0.7, s * 0.45, s * 0.5, Color{1.0, 0.9, 0.6}, 1);
+  DrawArrow(canvas);
   return canvas.ToImage();
 }
 
@@ -273,8 +317,7 @@ Picture PaintCursorWithSign(int size, bool lens) {
   Canvas canvas(size, size);
   canvas.ClearTransparent();
   const double s = size;
-  canvas.FillTriangle(1, 1, 1, s * 0.8, s * 0.55, s * 0.55, Color{0.1, 0.08, 0.05}, 1);
-  canvas.FillTriangle(3, 4, 3, s * 0.7, s * 0.45, s * 0.5, Color{1.0, 0.9, 0.6}, 1);
+  DrawArrow(canvas);
   const double cx = s * 0.72, cy = s * 0.72, r = s * 0.22;
   if (lens) {
     canvas.FillTriangle(cx + r * 0.5, cy + r * 0.7, cx + r * 0.7, cy + r * 0.5, s - 1, s - 1, Color{0.1, 0.08, 0.05}, 1);

@@ -26,8 +26,10 @@ Picture PaintBarFrame(int width, int height);
 Picture PaintBarFill(int width, int height);
 // Four cells side by side: disabled, normal, hover, pressed.
 Picture PaintButtonStrip(const std::string& text, int cellWidth, int cellHeight);
+// The cursors point up and left with the picture's top left pixel, which
+// the game puts at the pointer: "cursor_regular" the arrow alone,
+// "cursor_hand" with a green disc, "cursor_look" with a lens.
 Picture PaintCursor(int size);
-// The cursors "cursor_hand" (a green disc) and "cursor_look" (a lens).
 Picture PaintCursorWithSign(int size, bool lens);
 
 // The main menu's and the dialogs' pieces: the soft glow behind a menu

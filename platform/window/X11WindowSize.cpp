@@ -1,0 +1,79 @@
+#include "platform/window/X11WindowSize.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <initializer_list>
+
+namespace platform {
+
+namespace {
+
+struct X11Handles {
+  Display* mDisplay = nullptr;
+  ::Window mWindow = 0;
+};
+
+bool GetX11Handles(SDL_Window* window, X11Handles* out) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (window == nullptr) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  out->mDisplay = info.info.x11.display;
+  out->mWindow = info.info.x11.window;
+  return out->mDisplay != nullptr && out->mWindow != 0;
+#else
+  (void)window;
+  (void)out;
+  return false;
+#endif
+}
+
+}  // namespace
+
+bool QueryX11WindowSize(SDL_Window* window, int32_t* width, int32_t* height) {
+  X11Handles x;
+  if (!GetX11Handles(window, &x)) return false;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(x.mDisplay, x.mWindow, &attributes) == 0) return false;
+  if (attributes.width <= 0 || attributes.height <= 0) return false;
+  *width = attributes.width;
+  *height = attributes.height;
+  return true;
+}
+
+bool NoticeX11WindowSize(SDL_Window* window, int32_t width, int32_t height) {
+  X11Handles x;
+  if (!GetX11Handles(window, &x)) return false;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(x.mDisplay, x.mWindow, &attributes) == 0) return false;
+  // A sent notice gives the place on the root window, as a window manager's
+  // own notices do.
+  int rootX = 0, rootY = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(x.mDisplay, x.mWindow, attributes.root, 0, 0, &rootX, &rootY, &child);
+  XEvent event{};
+  event.xconfigure.type = ConfigureNotify;
+  event.xconfigure.display = x.mDisplay;
+  event.xconfigure.event = x.mWindow;
+  event.xconfigure.window = x.mWindow;
+  event.xconfigure.x = rootX;
+  event.xconfigure.y = rootY;
+  event.xconfigure.border_width = attributes.border_width;
+  event.xconfigure.above = 0;
+  event.xconfigure.override_redirect = attributes.override_redirect;
+  // SDL takes a size from a notice only when it differs from the last
+  // notice's, and the last may have told this very size before SDL asked
+  // for another (full screen again, still not granted): a notice one pixel
+  // wider goes first, so the true one always counts.
+  for (const int32_t w : {width + 1, width}) {
+    event.xconfigure.width = w;
+    event.xconfigure.height = height;
+    if (XSendEvent(x.mDisplay, x.mWindow, False, StructureNotifyMask, &event) == 0) return false;
+  }
+  XSync(x.mDisplay, False);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+
+// The size an SDL window really has on an X server, and SDL told of it.
+// SDL records the size it asked for: a full-screen request that nobody
+// grants (no window manager runs) leaves the window as it was while SDL
+// reports the desktop's size, and everything laid out by SDL's figure (the
+// renderer's output, the window surface, the pointer's mapping) is then
+// zoomed and cut off. Kept apart because the X headers define names (None,
+// Success, Window) that other sources must not see.
+
+#include <cstdint>
+
+struct SDL_Window;
+
+namespace platform {
+
+// The window's size as the X server has it; false where the window is not
+// on X (another video driver) or the server does not answer.
+bool QueryX11WindowSize(SDL_Window* window, int32_t* width, int32_t* height);
+
+// Sends the window the notice of its configuration that the server sends
+// after a change, with this size at its present place, and waits until the
+// server has passed it on: SDL's next look at its events takes the size
+// (after a passing one a pixel wider, which SDL needs to see a change).
+bool NoticeX11WindowSize(SDL_Window* window, int32_t width, int32_t height);
+
+}  // namespace platform
