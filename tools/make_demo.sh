@@ -6,6 +6,10 @@
 # that content and writes demo/playthrough.dmo and the milestone pictures the
 # replay test compares with (tests/data/playthrough/). The output is the
 # same, byte for byte, on every run (archive entries get one fixed file time).
+# demo/ is made anew: everything in it but its README goes first, so a file
+# left there by a run of the game never survives a remake. The list of the
+# files made (tests/data/playthrough/demo_files.txt) lets a test find any
+# file in demo/ that this script does not make.
 #   tools/make_demo.sh [build folder]     (default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +22,7 @@ cmake --build "$build" -j "${SILVA_JOBS:-$(nproc)}" --target makedemo makepak re
 
 staging="$(mktemp -d)"
 trap 'rm -rf "$staging"' EXIT
-rm -rf demo/data demo/images demo/sounds demo/fonts demo/loc demo/main.pak
+find demo -mindepth 1 -maxdepth 1 ! -name README.md -exec rm -rf {} +
 "$build/tools/makedemo" demo "$staging"
 # makepak stores each file's time: pin it so the archive does not change.
 find "$staging" -type f -exec touch -d "2026-01-01 00:00:00 UTC" {} +
@@ -26,3 +30,6 @@ find "$staging" -type f -exec touch -d "2026-01-01 00:00:00 UTC" {} +
 
 # The recorded play-through of the whole game, played on the content above.
 "$build/tools/recordplaythrough" demo demo/playthrough.dmo -shots=tests/data/playthrough
+
+# Every file made above, README excluded, one path a line below demo/.
+(cd demo && find . -type f ! -path ./README.md | sed 's|^\./||' | LC_ALL=C sort) > tests/data/playthrough/demo_files.txt

@@ -116,9 +116,10 @@ void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>&
 }
 
 TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
-  // The journal's font, the locations' living things, the cut-scenes' bar
-  // and the two cursors beside the regular one among them.
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 71);
+  // The journal's font, the locations' living things, the cut-scenes' bar,
+  // the two cursors beside the regular one and a picture for each of the
+  // map's six places among them.
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 75);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 7);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 3);
   LoadAllGroups();

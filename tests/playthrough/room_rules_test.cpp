@@ -99,6 +99,27 @@ TEST_F(RoomRulesTest, EveryPuzzleRoomHasItsQuestionPanelWithARulesText) {
   EXPECT_GE(puzzles, 40);
 }
 
+// The player finds the plaque in one place in every room: the top left
+// corner, clear of the boards.
+TEST_F(RoomRulesTest, EveryQuestionPlaqueStandsAtTheTopLeft) {
+  int plaques = 0;
+  for (const std::string& name : Scenes()) {
+    SCOPED_TRACE(name);
+    AnimationContainer scene;
+    ASSERT_TRUE(Load(scene, name)) << scene.GetLoadError();
+    Walk(scene.GetRoot(), [&](SceneObject& game) {
+      if (!IsPuzzle(game)) return;
+      SceneObject* panel = game.FindObject(game.mId + "_btnQuestion");
+      if (panel == nullptr) return;
+      ++plaques;
+      const ScenePoint centre = QuadCentre(panel->GetWorldQuad());
+      EXPECT_EQ(static_cast<int>(centre.mX), 118) << panel->mId << " stands at " << Describe(panel->GetWorldQuad());
+      EXPECT_EQ(static_cast<int>(centre.mY), 28) << panel->mId << " stands at " << Describe(panel->GetWorldQuad());
+    });
+  }
+  EXPECT_GE(plaques, 40);
+}
+
 // The game screen's buttons are drawn over every scene, and a room's way
 // back over its room; a click on them never reaches what lies beneath. So
 // no exit and no piece of a puzzle may lie under one.

@@ -225,6 +225,10 @@ Picture PaintLettering(const std::string& text, int scale, double r, double g, d
 
 int LetteringWidth(const std::string& text, int scale) { return LetteringDots(text) * scale + scale; }
 
+void PaintLetteringOn(Canvas& canvas, const std::string& text, int left, int top, int scale, const Color& color) {
+  DrawLettering(canvas, text, left, top, scale, color, 1.0);
+}
+
 int LetteringHeight(int scale) { return kGlyphRows * scale + scale; }
 
 Picture PaintBarFrame(int width, int height) {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "tools/makedemo/Canvas.h"
 #include "tools/makedemo/GalleryPictures.h"
 
 namespace demo {
@@ -21,6 +22,9 @@ Picture PaintMenuBackdrop(int width, int height);
 Picture PaintLettering(const std::string& text, int scale, double r, double g, double b);
 int LetteringWidth(const std::string& text, int scale);
 int LetteringHeight(int scale);
+// The same lettering, without its shadow, onto a canvas: its first dot's
+// top left at (left, top).
+void PaintLetteringOn(Canvas& canvas, const std::string& text, int left, int top, int scale, const Color& color);
 // The bar's empty frame and its fill.
 Picture PaintBarFrame(int width, int height);
 Picture PaintBarFill(int width, int height);

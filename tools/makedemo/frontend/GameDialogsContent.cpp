@@ -3,6 +3,7 @@
 #include "tools/makedemo/frontend/GameDialogsContent.h"
 #include "tools/makedemo/SceneMarkup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -30,15 +31,37 @@ struct JournalPageContent {
 };
 
 // The map's locations, in index order: name, text key of the full name and
-// the name, where the zone stands, the picture.
+// the name, where the zone stands, whether it lies out of doors, and the
+// short name its picture carries.
 struct MapPlace {
   std::string name;
   std::string fullName;
   std::string fullNameText;
   int x;
   int y;
-  const char* picture;
+  bool outdoors;
+  std::string label;
 };
+
+// A place's picture on the map: its round view with its short name on a
+// ribbon below, so a player reads the map at a glance (the full name shows
+// in the pop-up once a place is selected). The view's centre stands on the
+// zone's centre.
+constexpr int kPlaceView = 110;
+constexpr int kPlaceWidth = 124;
+constexpr int kPlaceHeight = 144;
+constexpr int kRibbonTop = 116;
+constexpr int kRibbonHeight = 26;
+// How far below the zone's centre the picture's centre lies.
+constexpr int kPlaceDrop = kPlaceHeight / 2 - kPlaceView / 2;
+
+std::string PlaceImage(const MapPlace& place) {
+  std::string id = "IMAGE_MAP_" + place.name;
+  for (char& c : id)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return id;
+}
+std::string PlaceFile(const MapPlace& place) { return "map_" + place.name + ".png"; }
 
 // The first two locations', then the story's.
 struct DialogTables {
@@ -57,8 +80,8 @@ const DialogTables& Tables() {
                 {{"hall_title", "The Hall"},
                  {"hall_arrive", "Beyond the arch, a still hall."},
                  {"hall_gem", "The gem shines on its pedestal."}}}};
-    t.places = {{"intro_main", "map_glade", "The Glade of the Arch", 380, 450, "IMAGE_MAP_GLADE"},
-                {"intro_hall", "map_hall", "The Silent Hall", 660, 330, "IMAGE_MAP_HALL"}};
+    t.places = {{"intro_main", "map_glade", "The Glade of the Arch", 380, 450, true, "Glade"},
+                {"intro_hall", "map_hall", "The Silent Hall", 660, 330, false, "Hall"}};
     story::StoryOptions options;
     options.paint = false;
     for (const story::StoryLocation& location : story::StoryLocations(options)) {
@@ -69,7 +92,7 @@ const DialogTables& Tables() {
       }
       if (!location.map.fullNameKey.empty())
         t.places.push_back({location.name, location.map.fullNameKey, location.map.fullName, location.map.x,
-                            location.map.y, location.map.outdoors ? "IMAGE_MAP_GLADE" : "IMAGE_MAP_HALL"});
+                            location.map.y, location.map.outdoors, location.map.label});
     }
     return t;
   }();
@@ -108,15 +131,12 @@ constexpr PlainPicture kDust{"IMAGE_BOOK_DUST", "book_dust.png", 330, 440};
 constexpr PlainPicture kPen{"IMAGE_BOOK_PEN", "pen.png", 40, 110};
 constexpr PlainPicture kMap{"IMAGE_MAP", "map.png", 800, 600};
 constexpr PlainPicture kZone{"IMAGE_MAP_ZONE", "map_zone.png", 130, 130};
-constexpr PlainPicture kGlade{"IMAGE_MAP_GLADE", "map_glade.png", 110, 110};
-constexpr PlainPicture kHall{"IMAGE_MAP_HALL", "map_hall.png", 110, 110};
 constexpr PlainPicture kPopup{"IMAGE_MAP_POPUP", "map_popup.png", 170, 170};
 constexpr PlainPicture kLock{"IMAGE_MAP_LOCK", "map_lock.png", 40, 44};
 constexpr PlainPicture kTask{"IMAGE_MAP_TASK", "map_task.png", 32, 32};
 constexpr PlainPicture kPlayer{"IMAGE_MAP_PLAYER", "map_player.png", 30, 42};
 constexpr PlainPicture kPausePanel{"IMAGE_PAUSE_PANEL", "pause_panel.png", 420, 360};
-constexpr PlainPicture kPlainPictures[] = {kBook, kDust, kPen, kMap, kZone, kGlade, kHall,
-                                           kPopup, kLock, kTask, kPlayer, kPausePanel};
+constexpr PlainPicture kPlainPictures[] = {kBook, kDust, kPen, kMap, kZone, kPopup, kLock, kTask, kPlayer, kPausePanel};
 
 std::string Sprite(const std::string& id, const PlainPicture& picture, int x, int y, const std::string& extra = "") {
   return Open("sprite", id, " texture=\"" + std::string(picture.image) + "\"" + extra) +
@@ -199,13 +219,15 @@ std::string MapRoot() {
   int index = 0;
   for (const MapPlace& place : Tables().places) {
     const std::string n = std::to_string(index++);
-    const PlainPicture& picture = std::string(place.picture) == kGlade.image ? kGlade : kHall;
     places += Open("", "location" + n,
                    std::string(" _sLocationName=\"") + place.name + "\" _sFullname=\"" + place.fullName + "\"") +
               "</object>\n";
+    // The picture under the zone: the task's star and the lock, which the
+    // map puts into the zone, show over it.
+    places += Open("sprite", "pict" + n, " texture=\"" + PlaceImage(place) + "\"") +
+              Still(place.x, place.y + kPlaceDrop, kPlaceWidth, kPlaceHeight) + "</object>\n";
     places += Open("gameObject", "zone" + n, " texture=\"IMAGE_MAP_ZONE\"") + Still(place.x, place.y, kZone.w, kZone.h) +
               "</object>\n";
-    places += Sprite("pict" + n, picture, place.x, place.y);
   }
   std::string popups;
   for (int i = 0; i < index; ++i) popups += Sprite("logo" + std::to_string(i), kPopup, 0, 0);
@@ -293,22 +315,34 @@ Picture PaintRing(int size, const Color& color, double width, double opacity) {
   return canvas.ToImage();
 }
 
-// A round picture of a place: the glade green with trees, the hall grey
-// with an arch.
-Picture PaintPlace(int size, bool glade) {
-  Canvas canvas(size, size);
+// A place's picture: out of doors green with trees, indoors grey with an
+// arch, in a round view; its short name on a ribbon below.
+Picture PaintPlace(const std::string& label, bool glade) {
+  Canvas canvas(kPlaceWidth, kPlaceHeight);
   canvas.ClearTransparent();
+  const int size = kPlaceView;
   const double c = size / 2.0;
-  canvas.FillDisc(c, c, c - 1, Color{0.30, 0.20, 0.10}, 1);
-  canvas.FillDisc(c, c, c - 5, glade ? Color{0.35, 0.58, 0.30} : Color{0.55, 0.55, 0.58}, 1);
+  const double left = (kPlaceWidth - size) / 2.0;
+  canvas.FillDisc(left + c, c, c - 1, Color{0.30, 0.20, 0.10}, 1);
+  canvas.FillDisc(left + c, c, c - 5, glade ? Color{0.35, 0.58, 0.30} : Color{0.55, 0.55, 0.58}, 1);
   if (glade) {
     const double trees[][2] = {{0.35, 0.45}, {0.62, 0.38}, {0.5, 0.66}};
-    for (const auto& tree : trees) canvas.FillDisc(size * tree[0], size * tree[1], size * 0.12, Color{0.15, 0.38, 0.15}, 1);
+    for (const auto& tree : trees)
+      canvas.FillDisc(left + size * tree[0], size * tree[1], size * 0.12, Color{0.15, 0.38, 0.15}, 1);
   } else {
-    canvas.FillRect(size * 0.3, size * 0.35, size * 0.4, size * 0.4, Color{0.30, 0.28, 0.30}, 1);
-    canvas.FillDisc(size * 0.5, size * 0.35, size * 0.2, Color{0.30, 0.28, 0.30}, 1);
-    canvas.FillDisc(size * 0.5, size * 0.5, size * 0.06, Color{1.0, 0.8, 0.3}, 1);
+    canvas.FillRect(left + size * 0.3, size * 0.35, size * 0.4, size * 0.4, Color{0.30, 0.28, 0.30}, 1);
+    canvas.FillDisc(left + size * 0.5, size * 0.35, size * 0.2, Color{0.30, 0.28, 0.30}, 1);
+    canvas.FillDisc(left + size * 0.5, size * 0.5, size * 0.06, Color{1.0, 0.8, 0.3}, 1);
   }
+  // The ribbon: dark wood with a light rim, the name in cream.
+  const int scale = 2;
+  const int textWidth = LetteringWidth(label, scale) - scale;
+  const int ribbonWidth = std::min(kPlaceWidth, textWidth + 16);
+  const int ribbonLeft = (kPlaceWidth - ribbonWidth) / 2;
+  canvas.FillRect(ribbonLeft, kRibbonTop, ribbonWidth, kRibbonHeight, Color{0.86, 0.74, 0.50}, 1);
+  canvas.FillRect(ribbonLeft + 2, kRibbonTop + 2, ribbonWidth - 4, kRibbonHeight - 4, Color{0.30, 0.19, 0.10}, 1);
+  const int textTop = kRibbonTop + (kRibbonHeight - 7 * scale) / 2;
+  PaintLetteringOn(canvas, label, (kPlaceWidth - textWidth) / 2, textTop, scale, Color{0.98, 0.92, 0.74});
   return canvas.ToImage();
 }
 
@@ -352,8 +386,6 @@ Picture PaintPlain(const PlainPicture& picture) {
   if (file == kPen.file) return PaintPen(picture.w, picture.h);
   if (file == kMap.file) return PaintMap(picture.w, picture.h);
   if (file == kZone.file) return PaintRing(picture.w, Color{1.0, 0.92, 0.6}, 5, 0.55);
-  if (file == kGlade.file) return PaintPlace(picture.w, true);
-  if (file == kHall.file) return PaintPlace(picture.w, false);
   if (file == kPopup.file) return PaintRing(picture.w, Color{1.0, 0.8, 0.3}, 8, 0.9);
   if (file == kLock.file) return PaintLock(picture.w, picture.h);
   if (file == kTask.file) return PaintTaskMark(picture.w);
@@ -390,6 +422,10 @@ std::string GameDialogsResourceRows() {
     s += "    <Image id=\"" + std::string(picture.image) + "\" path=\"images\\interface\\" + picture.file +
          "\" preload=\"1\"/>\n";
   }
+  for (const MapPlace& place : Tables().places) {
+    s += "    <Image id=\"" + PlaceImage(place) + "\" path=\"images\\interface\\" + PlaceFile(place) +
+         "\" preload=\"1\"/>\n";
+  }
   return s;
 }
 
@@ -414,6 +450,7 @@ bool WriteGameDialogsPictures(const std::string& loose) {
   const std::string folder = loose + "images/interface/";
   for (const ButtonPicture& button : kButtons) png(folder + button.file, PaintButtonStrip(button.label, button.w, button.h));
   for (const PlainPicture& picture : kPlainPictures) png(folder + picture.file, PaintPlain(picture));
+  for (const MapPlace& place : Tables().places) png(folder + PlaceFile(place), PaintPlace(place.label, place.outdoors));
   return ok;
 }
 

@@ -16,19 +16,18 @@ namespace {
 struct RoomRule {
   const char* location;
   const char* text;
-  // Where the plaque's centre stands on the screen; most rooms keep their
-  // top left corner free.
-  int x = 118;
-  int y = 28;
 };
+
+// Where the plaque's centre stands on the screen: the top left corner,
+// which every room keeps free, so the player finds it in one place.
+constexpr int kPlaqueX = 118;
+constexpr int kPlaqueY = 28;
 
 const RoomRule kRules[] = {
     {"mg_angel", "The wind keeps pushing the angel. Click the pale orb on its left quickly, again and again, to lean it right over."},
     {"mg_flowers", "Press the flowers from the palest colour to the darkest: all white ones, then yellow, pink, violet. A wrong one starts again."},
     {"mg_animals", "Drag each slider along its rail to move its animal up or down. Each animal belongs on the shelf its bowl stands on."},
-    // Inside the pocket, which clips the game's children: between the photos
-    // and the buttons.
-    {"mg_bag", "A button turns its strip and the two beside it, but the middle strip turns only with its own button. Make all seven strips show the same picture at the top.", 512, 456},
+    {"mg_bag", "A button turns its strip and the two beside it, but the middle strip turns only with its own button. Make all seven strips show the same picture at the top."},
     {"mg_cashdesk", "Key in the total on the receipt with the digit keys. The red key clears the drums."},
     {"mg_earth", "Drag the globe's slices along the rail into the frame, from left to right: the dots at their feet give the order."},
     {"mg_klaxon", "Drag the magnet round the hand: the klaxon turns with it. Stand the klaxon upside down, bell at the bottom, then click it to shake the paper out."},
@@ -136,7 +135,7 @@ bool AddQuestionPanel(Room& room, std::string* why) {
   room.scene.replace(panel, empty.size(),
                      "<object type=\"sprite\" id=\"" + gameId + "_btnQuestion\" texture=\"IMAGE_MG_QUESTION\" hintID=\"" +
                          key + "\" _bManualPos=\"1\">" +
-                         RoomStill(rule->x - gx, rule->y - gy, kQuestionPlaqueW, kQuestionPlaqueH) + "</object>");
+                         RoomStill(kPlaqueX - gx, kPlaqueY - gy, kQuestionPlaqueW, kQuestionPlaqueH) + "</object>");
   return true;
 }
 

@@ -111,7 +111,9 @@ StoryLocation GateLocation(const StoryOptions& options) {
              {"H_STORY_HUB", "The gallery's door is in the hall, on the right."},
              {"T_STORY_THROUGH_GATE", "Go through the great gate"},
              {"H_STORY_THROUGH_GATE", "The gate behind the workshop stands open now."},
-             {"M_GATE_SHUT", "Shut fast: it opens when every puzzle of the gallery is solved. Click to go back."},
+             // The notice beside the door tells what opens it: the hero
+             // does not say it again.
+             {"M_GATE_SHUT", "Shut fast, as the notice says. Click to go back."},
              {"M_GATE_OPEN", "The gate stands open. Click to step through."}};
   l.tasks =
       "      <task id=\"story_hub\" location_name=\"\" task_name=\"T_STORY_HUB\" help_name=\"H_STORY_HUB\" wait_task=\"\" type=\"sequence\" location_links=\"intro_hall\"/>\n"
@@ -119,7 +121,7 @@ StoryLocation GateLocation(const StoryOptions& options) {
   l.journal = {{"gate_title", "The Gate"},
                {"gate_arrive", "A great door, locked by puzzles."},
                {"gate_open", "Every puzzle solved: the gate is open."}};
-  l.map = {200, 300, "map_gate", "The Great Gate", true};
+  l.map = {200, 300, "map_gate", "The Great Gate", true, "Gate"};
   return l;
 }
 

@@ -115,8 +115,10 @@ StoryLocation LibraryLocation(const StoryOptions& options) {
   for (const Placement& p : covers) things += Sprite("book" + std::to_string(i++), "IMAGE_LIBRARY_BOOK", p);
   const std::string scripts =
       "  <object type=\"script\" id=\"start\"><childs>\n"
+      // The hero's lines (StoryLife) greet the first entry: no monolog
+      // beside them.
       "   <object type=\"on_init\" id=\"on_first_enter\" _iEnterCount=\"1\"><childs>" +
-      Monolog("tell_quills", "M_LIBRARY_QUILLS") + Page(kName, "library_title", 4, 512, 300) +
+      Page(kName, "library_title", 4, 512, 300) +
       Page(kName, "library_arrive", 4, 512, 300) +
       "</childs></object>\n"
       "   <object type=\"on_init\" id=\"on_enter\"><childs>" +
@@ -142,7 +144,6 @@ StoryLocation LibraryLocation(const StoryOptions& options) {
              // The quills' only count (the pairs' mode counts at the panel's
              // right by itself): in the panel, where nothing else is.
              {"C_LIBRARY_QUILLS", "Quills left: %d"},
-             {"M_LIBRARY_QUILLS", "The scholar's quills are scattered everywhere."},
              {"M_LIBRARY_PAIRS", "Everything here seems to come in twos."},
              {"M_LIBRARY_DONE", "A trapdoor! Stairs lead down."}};
   l.tasks =
@@ -152,7 +153,7 @@ StoryLocation LibraryLocation(const StoryOptions& options) {
                {"library_arrive", "Shelves to the ceiling, and dust."},
                {"library_quills", "Four quills back in their pot."},
                {"library_pairs", "Candles, dice and gloves: paired."}};
-  l.map = {800, 300, "map_library", "The Dusty Library", false};
+  l.map = {800, 300, "map_library", "The Dusty Library", false, "Library"};
   return l;
 }
 

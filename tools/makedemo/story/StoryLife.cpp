@@ -428,7 +428,7 @@ bool WriteLifePictures(const std::string& loose) {
 std::vector<std::pair<std::string, std::string>> LifeTexts() {
   return {{"TUT_FIRST_CLICK_0", "Click the things the list below names."},
           {"D_LIBRARY_0", "So many books... and something pale drifting between the shelves."},
-          {"D_LIBRARY_1", "Hello? I only came for the quills."},
+          {"D_LIBRARY_1", "Hello? I only came for the scholar's quills, scattered everywhere."},
           {"D_LIBRARY_2", "Whoever you are, I mean no harm."},
           {"M_LIBRARY_WISP", "It was only a wisp of light, and it is gone."},
           {"M_WORKSHOP_OILCAN", "An oil can. That squeaking wheel could use a drop."},

@@ -38,6 +38,8 @@ struct MapEntry {
   std::string fullNameKey;
   std::string fullName;
   bool outdoors = false;
+  // The short name written under its picture on the map.
+  std::string label;
 };
 
 struct StoryLocation {

@@ -72,7 +72,8 @@ std::vector<LocationWalk> StoryWalk() {
                    CellThenClick(0, kWorkshopWheel, 150, "the key onto the squeaking wheel: not the key, it goes back"),
                    Click(kWorkshopOilCan, kWaitLift, "the oil can from the bench onto the mouse"),
                    Click(kWorkshopWheel, 250, "the oil onto the wheel: a shine, and it turns quietly"),
-                   CellThenClick(0, kWorkshopChest, 150, "the key onto the chest: the doorway shows and the map opens"),
+                   CellThenClick(0, kWorkshopChest, kWaitChestMap,
+                                 "the key onto the chest: the doorway shows, the hero tells of the map, then it opens"),
                    Travel("intro_hall")}});
   walk.push_back({"intro_hall", {Click(kDoorToHub, kWaitChange, "into the gallery")}});
   walk.push_back({"mg_hub", {Wait(0, "every room played to a win or skipped by the solvers, then back to the hall")}});

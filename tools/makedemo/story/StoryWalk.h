@@ -17,6 +17,9 @@ namespace demo::story {
 
 // The opening's flight: frames of 0.1 s.
 inline constexpr int kOpeningFrames = 40;
+// From the workshop's chest opening to its map opening: frames of 0.1 s,
+// the time to read the message that tells of the map.
+inline constexpr int kChestMapDelay = 40;
 
 // Updates to wait after a step.
 inline constexpr int kWaitFlight = 160;     // a found thing flies to the panel
@@ -24,6 +27,7 @@ inline constexpr int kWaitLift = 40;        // an item is on the mouse
 inline constexpr int kWaitChange = 420;     // fade out, load, fade in
 inline constexpr int kWaitDialog = 120;     // the journal or map fades in or out
 inline constexpr int kWaitOpening = kOpeningFrames * 10 + 2 * kWaitChange;  // the cut-scene, both fades
+inline constexpr int kWaitChestMap = kChestMapDelay * 10 + kWaitDialog;       // the message, then the map
 
 // The buttons of the game screen and its dialogs (GameDialogsContent
 // paints them there).

@@ -3,20 +3,26 @@
 // brass and iron (INT_KEY_ITEM, phase "p1"): they go into the inventory.
 // Then, in the inventory (INT_QUEST), the bow used on the bit (or the bit
 // on the bow) makes the key (StoryInterfaceScripts), and the key opens the
-// chest, behind which the way to the gate shows.
+// chest, behind which the way to the gate shows. In the chest lies the map:
+// the hero says what its star means, and a moment later it opens, ready to
+// travel.
 
 #include <cmath>
+#include <cstdio>
 
 #include "tools/makedemo/Noise.h"
 #include "tools/makedemo/story/StoryLocations.h"
 #include "tools/makedemo/story/StoryPictures.h"
 #include "tools/makedemo/story/StoryPlaces.h"
+#include "tools/makedemo/story/StoryWalk.h"
 
 namespace demo::story {
 
 namespace {
 
 constexpr const char* kName = "story_workshop";
+// 1 from the chest's opening until its map has opened, then 2.
+constexpr const char* kMapDueVar = "workshop_map_due";
 const Color kBrass{0.62, 0.50, 0.26};
 const Color kIron{0.46, 0.46, 0.48};
 
@@ -107,10 +113,11 @@ StoryLocation WorkshopLocation(const StoryOptions& options) {
       SetVisible("hide_chest", "chest", false, "fade") + SetVisible("show_open_chest", "chest_open", true, "fade") +
       SetVisible("show_doorway", "to_story_gate", true) + SetVisible("wake_doorway", "go_story_gate", true) +
       SetVar("chest_opened", "story_chest_open", 1) + Monolog("tell_doorway", "M_WORKSHOP_OPEN") +
-      // The key stays in the lock; the map shows where the way leads.
+      // The key stays in the lock. The map the message tells of opens when
+      // the timer has run, once it has been read.
       "<object type=\"execute_script\" id=\"unmark_key\" _sScriptName=\"clear_item_mark\"/>"
-      "<object type=\"execute_script\" id=\"key_stays\" _sScriptName=\"delete_item\" _sItemName=\"story_key\"/>"
-      "<object type=\"execute_script\" id=\"show_the_way\" _sScriptName=\"show_big_map\"/>" +
+      "<object type=\"execute_script\" id=\"key_stays\" _sScriptName=\"delete_item\" _sItemName=\"story_key\"/>" +
+      SetVar("map_due", kMapDueVar, 1) + "<object type=\"play_animation\" id=\"start_map_timer\" _sObjName=\"map_timer\"/>" +
       Page(kName, "workshop_chest", 5, place::kWorkshopChest.x, place::kWorkshopChest.y) +
       "</childs></object>\n    <object type=\"on_click\" id=\"try_chest\"><childs>" + Monolog("tell_locked", "M_WORKSHOP_LOCKED") +
       "</childs></object>\n   </childs>\n  </object>\n";
@@ -126,6 +133,9 @@ StoryLocation WorkshopLocation(const StoryOptions& options) {
       // The open chest is a sprite, whose visibility the location does not
       // keep: it is shown again from the variable its opening set.
       CheckVar("chest_stays_open", "story_chest_open", "~", 1, SetVisible("show_open_chest_again", "chest_open", true)) +
+      // Left before the chest's map opened: it opens after this entry.
+      CheckVar("map_still_due", kMapDueVar, "~", 1,
+               "<object type=\"play_animation\" id=\"restart_map_timer\" _sObjName=\"map_timer\"/>") +
       "</childs></object>\n"
       // The key-item mode stops the exits once the last part flies: they
       // work again when the search is won.
@@ -137,8 +147,23 @@ StoryLocation WorkshopLocation(const StoryOptions& options) {
       CheckVar("chest_was_opened", "story_chest_open", "~", 1, SetVisible("wake_gate_exit", "go_story_gate", true)) +
       Monolog("tell_combine", "M_WORKSHOP_COMBINE") + Page(kName, "workshop_parts", 5, 512, 300) +
       "</childs></object>\n  </childs></object>\n";
+  // The map's moment: kChestMapDelay frames after the chest opened, the map
+  // opens, ready to travel even when the player never opened it before (the
+  // game counts its opening map as seen), with its star on the next task's
+  // place. The variable keeps the moment for a later entry when the player
+  // left before it came, and keeps it from coming twice.
+  char wait[200];
+  std::snprintf(wait, sizeof wait, "<animation id=\"wait\" ftl=\"0.1\"><key frame=\"0\"/><key frame=\"%d\"/></animation>",
+                kChestMapDelay);
+  const std::string mapTimer =
+      "  <object type=\"dummy\" id=\"map_timer\">" + std::string(wait) +
+      "\n   <childs><object type=\"on_finish_anim\" id=\"on_map_time\" _sObjName=\"map_timer\"><childs>" +
+      CheckVar("map_is_due", kMapDueVar, "~", 1,
+               SetVar("map_shown", kMapDueVar, 2) + SetVar("map_travels", "loc1_1_big_map_closed", 1) +
+                   "<object type=\"execute_script\" id=\"show_the_way\" _sScriptName=\"show_big_map\"/>") +
+      "</childs></object></childs>\n  </object>\n";
   l.scene = LocationScene(kName, "IMAGE_WORKSHOP",
-                          scripts + Exit("story_gate", place::kWorkshopToGate, "IMAGE_WORKSHOP_DOORWAY", false) + things +
+                          scripts + mapTimer + Exit("story_gate", place::kWorkshopToGate, "IMAGE_WORKSHOP_DOORWAY", false) + things +
                               Exit("story_library", place::kWorkshopToLibrary));
   l.texts = {{"T_STORY_WORKSHOP_PARTS", "Find both halves of the old key"},
              {"H_STORY_WORKSHOP_PARTS", "A brass bow and an iron bit hide among the gears and nails."},
@@ -153,7 +178,7 @@ StoryLocation WorkshopLocation(const StoryOptions& options) {
              {"M_WORKSHOP_PARTS", "Half a key here, surely the other half nearby."},
              {"M_WORKSHOP_COMBINE", "Both halves! They should fit together."},
              {"M_WORKSHOP_LOCKED", "Locked. The keyhole is old and wide."},
-             {"M_WORKSHOP_OPEN", "The chest's back opens onto daylight."}};
+             {"M_WORKSHOP_OPEN", "The chest's back opens onto daylight, and in it lies a map. Its star marks where my next task waits."}};
   l.tasks =
       "      <task id=\"story_workshop_parts\" location_name=\"\" task_name=\"T_STORY_WORKSHOP_PARTS\" help_name=\"H_STORY_WORKSHOP_PARTS\" wait_task=\"\" type=\"sequence\" location_links=\"story_workshop\"/>\n"
       "      <task id=\"story_workshop_key\" location_name=\"\" task_name=\"T_STORY_WORKSHOP_KEY\" help_name=\"H_STORY_WORKSHOP_KEY\" wait_task=\"\" type=\"sequence\" location_links=\"story_workshop\"/>\n"
@@ -162,7 +187,7 @@ StoryLocation WorkshopLocation(const StoryOptions& options) {
                {"workshop_arrive", "Gears and nails, and half a key."},
                {"workshop_parts", "Bow and bit: an old key, in two."},
                {"workshop_chest", "The chest hid a way to the gate."}};
-  l.map = {480, 250, "map_workshop", "The Tinker's Workshop", false};
+  l.map = {480, 250, "map_workshop", "The Tinker's Workshop", false, "Workshop"};
   return l;
 }
 

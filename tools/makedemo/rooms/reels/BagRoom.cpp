@@ -2,8 +2,8 @@
 // pocket a frame of seven photo strips, each a cycle of seven painted
 // miniatures (sun, moon, tree, house, boat, flower, star). A brass button
 // under each strip scrolls it and its two neighbours; the middle strip
-// moves alone. The pocket clips the strips, so a scrolled-out photo slides
-// away under the leather.
+// moves alone. A scrolled-out photo slides away under the leather: the
+// pocket's lip, cut from the bag's own picture, lies over the strips' tops.
 
 #include <algorithm>
 #include <cmath>
@@ -18,15 +18,20 @@ namespace {
 
 constexpr int kPhoto = 88;
 constexpr int kStripGap = 108;
-// The pocket runs from kTopY - kPhoto / 2 for 300 pixels: two photos, the
-// band where the rules plaque stands (the pocket clips all the game's
-// children), then the buttons.
+// The pocket runs from kTopY - kPhoto / 2 for 300 pixels: two photos, an
+// empty band, then the buttons.
 constexpr int kTopY = 290;
 constexpr int kButtonY = 516;
+constexpr int kPocketWidth = 800;
+// The lip: the leather over the pocket's top edge, from above where a photo
+// scrolled out ends (a photo's height above the pocket) down to the edge's
+// first rows, so the top photo's upper rim lies under it.
+constexpr int kLipTop = kTopY - kPhoto / 2 - kPhoto - 8;
+constexpr int kLipBottom = kTopY - kPhoto / 2 + 8;
 
 int StripX(int c) { return 512 + (c - 3) * kStripGap; }
 
-Picture PaintLeatherBag() {
+Canvas LeatherBagCanvas() {
   Canvas canvas(1024, 768);
   for (int y = 0; y < 768; ++y) {
     for (int x = 0; x < 1024; ++x) {
@@ -50,7 +55,19 @@ Picture PaintLeatherBag() {
   canvas.FillRect(420, 120, 184, 90, Color{0.30, 0.16, 0.09}, 0.95);
   canvas.FillRect(490, 170, 44, 36, Color{0.85, 0.68, 0.28}, 1);
   canvas.FillRect(500, 180, 24, 16, Color{0.30, 0.16, 0.09}, 1);
-  return canvas.ToImage();
+  return canvas;
+}
+
+// The bag's picture, and its lip: the same pixels over the pocket's top.
+Picture PaintLeatherBag() { return LeatherBagCanvas().ToImage(); }
+
+Picture PaintPocketLip() {
+  const Canvas bag = LeatherBagCanvas();
+  const int left = 512 - kPocketWidth / 2;
+  Canvas lip(kPocketWidth, kLipBottom - kLipTop);
+  for (int y = 0; y < lip.Height(); ++y)
+    for (int x = 0; x < lip.Width(); ++x) lip.At(x, y) = bag.At(left + x, kLipTop + y);
+  return lip.ToImage();
 }
 
 // The pocket's inside, the playing field behind the strips.
@@ -141,7 +158,8 @@ Room BagRoom() {
   room.location = "mg_bag";
   room.title = "BAG";
   room.pictures.push_back({"IMAGE_MG_BAG_LEATHER", "leather.jpg", PaintLeatherBag()});
-  room.pictures.push_back({"IMAGE_MG_BAG_POCKET", "pocket.jpg", PaintPocket(800, 300)});
+  room.pictures.push_back({"IMAGE_MG_BAG_POCKET", "pocket.jpg", PaintPocket(kPocketWidth, 300)});
+  room.pictures.push_back({"IMAGE_MG_BAG_LIP", "lip.png", PaintPocketLip()});
   for (int k = 0; k < 7; ++k)
     room.pictures.push_back({Orvo::FormatString("IMAGE_MG_BAG_PHOTO%d", k), Orvo::FormatString("photo%d.png", k), PaintMiniature(k)});
   room.pictures.push_back({"IMAGE_MG_BAG_BUTTON", "button.png", PaintBrassButton(56)});
@@ -155,14 +173,15 @@ Room BagRoom() {
     buttons += Orvo::FormatString("    <object type=\"button\" id=\"button%d\" texture=\"IMAGE_MG_BAG_BUTTON\">", c) +
                RoomStill(StripX(c), kButtonY, 56, 56) + "</object>\n";
   }
-  // The pocket shows the top photo and the one below it; the game's
-  // children are clipped to it, buttons included.
+  // The pocket shows the top photo and the one below it. The game draws
+  // its children unclipped, so the question plaque can stand at the top
+  // left as in every room; the lip after the game covers what scrolls out.
   room.scene = RoomScene(room.location, R"(  <object type="sprite" id="background" texture="IMAGE_MG_BAG_LEATHER">)" +
                                             RoomStill(512, 384, 1024, 768) + R"(</object>
-  <object type="minigame" id="bag" game_type="game_bag" _bAutoBorder="0" _bClip="1">)" + RoomStill(0, 0, 0, 0) + R"(
+  <object type="minigame" id="bag" game_type="game_bag" _bAutoBorder="0">)" + RoomStill(0, 0, 0, 0) + R"(
    <childs>
     <object type="sprite" id="bag_area" texture="IMAGE_MG_BAG_POCKET" _VklBack="1">)" +
-                                            RoomPivotStill(512, kTopY - kPhoto / 2, -400, 0, 400, 300) + R"(</object>
+                                            RoomPivotStill(512, kTopY - kPhoto / 2, -kPocketWidth / 2, 0, kPocketWidth / 2, 300) + R"(</object>
     <object id="photos">
      <childs>
 )" + photos + R"(     </childs>
@@ -171,6 +190,8 @@ Room BagRoom() {
     <object id="bag_btnQuestion"/>
    </childs>
   </object>
+  <object type="sprite" id="pocket_lip" texture="IMAGE_MG_BAG_LIP">)" +
+                                            RoomStill(512, (kLipTop + kLipBottom) / 2, kPocketWidth, kLipBottom - kLipTop) + R"(</object>
 )");
   return room;
 }
