@@ -284,15 +284,12 @@ bool MiniGameHost::Enter(const std::string& scene, const std::string& rootId) {
 
 void MiniGameHost::Leave() {
   if (mHost == nullptr) return;
-  mState->SaveObjectStates(*mHost->GetRoot());
+  mState->StoreScene(*mHost->GetRoot());
   mHost.reset();
 }
 
 void MiniGameHost::SaveGame() {
-  if (mHost != nullptr) {
-    mHost->GetRoot()->GameSavingTree();
-    mState->SaveObjectStates(*mHost->GetRoot());
-  }
+  if (mHost != nullptr) mState->StoreScene(*mHost->GetRoot());
   EncodeProgress();
 }
 

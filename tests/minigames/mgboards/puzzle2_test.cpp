@@ -216,10 +216,9 @@ TEST_F(Puzzle2Test, SolverWinsAndSkipPutsEveryTileHome) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(puzzle->GetTile(i).currentPosition, (5 * i) % 16);
 }
 
-// Leaving stores no positions (no SaveState on the way out), so the stored
-// "_iCurrentPosition" values are the scene's start: the visits after a skip,
-// while won and once finished, must still show every tile home.
-TEST_F(Puzzle2Test, SkippedAndLeftWithoutASaveComesBackWithEveryTileHome) {
+// The visits after a skip, while won and once finished, show every tile
+// home.
+TEST_F(Puzzle2Test, SkippedAndLeftComesBackWithEveryTileHome) {
   EnterActive(mgtest::Puzzle2Fixture());
   ClickTile(1);
   ClickTile(2);

@@ -205,7 +205,7 @@ TEST_F(DominoTest, SavedStringRoundTripsAndADropSurvivesLeavingWithoutASave) {
   host.Tick();
   host.SaveGame();
   EXPECT_EQ(Saved(), "c2e1e2e3e4e5e6e7");
-  // A drop is kept when the player leaves (no SaveState on the way out).
+  // A drop is kept when the player leaves.
   ClickAt(At(2));
   ClickAt(Cell(8));
   host.Leave();

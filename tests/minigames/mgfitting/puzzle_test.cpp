@@ -202,7 +202,7 @@ TEST_F(PuzzleTest, PlacesSurviveLeavingAndSavingAndAHeldPieceIsLetGo) {
   EnterActive(mgtest::PuzzleFixture());
   DragTo(4, OutlineAt(4));
   DragTo(7, ScenePoint(450, 650));
-  // Leaving keeps the drops (no SaveState runs then).
+  // Leaving keeps the drops.
   ASSERT_TRUE(host.ReEnter());
   Bind();
   EXPECT_FLOAT_EQ(At(4).mX, OutlineAt(4).mX);

@@ -225,9 +225,8 @@ TEST_F(AnimalsTest, SaveMidDragRestoresTheSnappedRow) {
 
 TEST_F(AnimalsTest, LeavingKeepsTheRowsEachReleaseLeft) {
   EnterAnimals();
-  // Two moves in turn, each followed by a walk out and back: leaving stores
-  // the properties without SaveState, so the second return must show the
-  // second move rather than the rows the first left in the save.
+  // Two moves in turn, each followed by a walk out and back: the second
+  // return must show the second move rather than the rows the first left.
   const int dealt = animals->RowOf(3);
   for (const int stop : {(dealt + 1) % 3, (dealt + 2) % 3}) {
     SetStop(3, stop);

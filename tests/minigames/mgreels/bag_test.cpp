@@ -248,7 +248,6 @@ TEST_F(BagTest, LeavingKeepsTheStripsAndAFinishedGameComesBackIdle) {
   host.PressButton("button6");
   host.Tick(45);
   const Tops played = TopsNow();
-  // Leaving stores the properties without SaveState.
   host.SetSeeds({9, 1, 1});
   ASSERT_TRUE(host.ReEnter());
   Bind();

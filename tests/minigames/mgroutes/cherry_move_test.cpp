@@ -171,9 +171,9 @@ TEST_F(CherryMoveTest, RestoreKeepsTheCellAndTheParts) {
   EXPECT_EQ(game->GetCorrectSteps(), 4);
 }
 
-// Leaving stores the state without SaveState: a step under way has not
-// shown its part yet, so the piece comes back on the cell the shown parts
-// lead to, and the next right step goes on from there.
+// A step under way has not shown its part yet, so the piece comes back on
+// the cell the shown parts lead to, and the next right step goes on from
+// there.
 TEST_F(CherryMoveTest, LeftInTheMiddleOfAStepThePieceStandsWhereTheShownPartsLead) {
   EnterActive(mgtest::CherryMoveFixture());
   RightSteps(2);

@@ -247,8 +247,7 @@ TEST_F(StringTest, SavedPositionsRestoreUpToTheFirstMissingOrUnreadableOne) {
 }
 
 TEST_F(StringTest, DroppedNodesSurviveLeavingAndReloading) {
-  // Leaving stores the properties without a SaveState, so the drops alone
-  // must have written the nodes; a quit and continue runs SaveState.
+  // Leaving and a quit and continue both keep the nodes as dropped.
   const struct {
     const char* name;
     bool (mgtest::MiniGameHost::*again)();
