@@ -14,11 +14,13 @@ namespace {
 
 using LocationTest = GameScreenTest;
 
-// A location object that keeps what the player did in a field and writes
-// it only when asked for its state, as a mini-game does.
+// A location object that keeps what the player did in a field, writes it
+// only when asked for its state and reads it back when loaded, as a
+// mini-game does.
 class FieldKeeper : public TestClickable {
  public:
   FieldKeeper(AnimationCore* owner, bool init) : TestClickable(owner, init) {}
+  void LoadState() override { moves = GetProperty(*this, "_sMoves"); }
   void SaveState() override { SetProperty("_sMoves", moves); }
   std::string moves;
 };
@@ -122,7 +124,9 @@ TEST_F(LocationTest, LeavingHasTheOldLocationWriteItsStateBeforeItIsStored) {
   thing->moves = "3 swaps";
   GoTo("loc_a");
   GoTo("loc_b");
-  EXPECT_EQ(GetProperty(*LocationObject("loc_b_thing"), "_sMoves"), "3 swaps");
+  thing = dynamic_cast<FieldKeeper*>(LocationObject("loc_b_thing"));
+  ASSERT_NE(thing, nullptr);
+  EXPECT_EQ(thing->moves, "3 swaps");
 }
 
 TEST_F(LocationTest, PauseFreezesEverythingButTheFade) {

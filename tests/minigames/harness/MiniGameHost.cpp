@@ -341,6 +341,16 @@ bool MiniGameHost::ReEnter() {
   return Enter(scene, root);
 }
 
+bool MiniGameHost::ReEnterWithValuesAsSet() {
+  const std::string scene = mScene;
+  const std::string root = mRootId;
+  if (mHost != nullptr) mState->SaveObjectStates(*mHost->GetRoot());
+  mHost.reset();
+  EncodeProgress();
+  LoadProgress();
+  return Enter(scene, root);
+}
+
 bool MiniGameHost::SaveAndReload() {
   const std::string scene = mScene;
   const std::string root = mRootId;

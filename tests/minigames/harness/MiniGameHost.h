@@ -222,6 +222,10 @@ class MiniGameHost : public MiniGamePlayer {
   void UseProgress(std::vector<uint8_t> progress) { mProgress = std::move(progress); }
   // Leave, the progress file written and read back, Enter again.
   bool ReEnter();
+  // The same, but the saved objects are stored as they stand, without
+  // asking the games for their state: for a test that writes a saved value
+  // by hand, as an older or damaged progress file would hold it.
+  bool ReEnterWithValuesAsSet();
   // SaveGame, the host destroyed, the file read back, Enter again: a game
   // quit and continued.
   bool SaveAndReload();

@@ -192,7 +192,7 @@ TEST_F(PutTheRightPlaceTest, SavedPlacesRestoreOnlyAsAWholeArrangement) {
     }
     // The same deal again: the seed put back.
     fresh.SetSeeds({77, 1, 1});
-    ASSERT_TRUE(fresh.ReEnter()) << c.what;
+    ASSERT_TRUE(fresh.ReEnterWithValuesAsSet()) << c.what;
     auto* put = dynamic_cast<PutTheRightPlaceMiniGame*>(fresh.Game());
     for (int i = 0; i < 10; ++i) EXPECT_EQ(put->PlaceOf(i), c.restored ? i : dealt[i]) << c.what << ", object " << i;
   }

@@ -49,7 +49,7 @@ class Puzzle2Test : public mgtest::ActiveGameTest<Puzzle2MiniGame> {
   // The values stored as saved state, then the location entered again.
   void ReEnterWith(const std::vector<std::pair<int, std::string>>& saved) {
     for (const auto& [tile, value] : saved) Tile(tile)->SetProperty("_iCurrentPosition", value);
-    ASSERT_TRUE(host.ReEnter());
+    ASSERT_TRUE(host.ReEnterWithValuesAsSet());
     Bind();
   }
   bool Pulsing(int i) {

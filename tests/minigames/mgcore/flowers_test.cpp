@@ -200,7 +200,7 @@ TEST_F(FlowersTest, SavedStepOutsideItsTableReadsAsZero) {
   EnterFlowers();
   for (const auto& c : cases) {
     game->SetProperty("_iCurrentStep", c.saved);
-    ASSERT_TRUE(host.ReEnter());
+    ASSERT_TRUE(host.ReEnterWithValuesAsSet());
     Bind();
     EXPECT_EQ(game->GetStep(), c.step) << '"' << c.saved << '"';
   }

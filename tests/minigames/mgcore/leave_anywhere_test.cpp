@@ -492,6 +492,8 @@ TEST_P(LeaveAnywhere, SkippedAndLeftTheGameComesBackSolved) {
     {
       SCOPED_TRACE(room.location + ", " + stop.name);
       // The same skip at the same moment, once staying and once leaving.
+      // Leaving lets a selection or a held piece go as the game's SaveState
+      // does; the stayed room lets it go the same way there.
       mgtest::MiniGameHost stayed(kDemo);
       if (!PlayUntil(stayed, room, stop)) continue;
       stayed.PressButton("btn_skip");
@@ -499,6 +501,7 @@ TEST_P(LeaveAnywhere, SkippedAndLeftTheGameComesBackSolved) {
         ADD_FAILURE() << "the skip button did not win";
         continue;
       }
+      stayed.Root()->GameSavingTree();
       const std::map<std::string, ObjectLook> solved = FinishedLook(stayed);
 
       mgtest::MiniGameHost left(kDemo);

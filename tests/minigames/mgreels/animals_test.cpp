@@ -251,7 +251,7 @@ TEST_F(AnimalsTest, SavedRowsRestoreOrLeaveTheAnimalAsDealt) {
   for (const auto& k : cases) {
     host.Find("animals_save")->SetProperty("save", k.saved);
     host.SetSeeds({77, 1, 1});
-    ASSERT_TRUE(host.ReEnter());
+    ASSERT_TRUE(host.ReEnterWithValuesAsSet());
     Bind();
     const Rows dealt = RowsDealtFrom(77);
     for (int c = 0; c < 4; ++c) {

@@ -203,7 +203,7 @@ TEST_F(CherryMoveTest, SavedCellOffTheGridOrThePathRestoresTheStart) {
     host.Tick(40);
     game->SetProperty("_iCurrentRow", row);
     game->SetProperty("_iCurrentColumn", column);
-    ASSERT_TRUE(host.ReEnter());
+    ASSERT_TRUE(host.ReEnterWithValuesAsSet());
     Bind();
     EXPECT_EQ(CellOf(), std::make_pair(0, 0));
     EXPECT_TRUE(Piece().Equals(Cell(0, 0)));
