@@ -493,15 +493,15 @@ TEST_P(LeaveAnywhere, SkippedAndLeftTheGameComesBackSolved) {
       SCOPED_TRACE(room.location + ", " + stop.name);
       // The same skip at the same moment, once staying and once leaving.
       // Leaving lets a selection or a held piece go as the game's SaveState
-      // does; the stayed room lets it go the same way there.
+      // does; the stayed room lets it go the same way before its skip.
       mgtest::MiniGameHost stayed(kDemo);
       if (!PlayUntil(stayed, room, stop)) continue;
+      stayed.Root()->GameSavingTree();
       stayed.PressButton("btn_skip");
       if (stayed.Status() != kMiniGameWon) {
         ADD_FAILURE() << "the skip button did not win";
         continue;
       }
-      stayed.Root()->GameSavingTree();
       const std::map<std::string, ObjectLook> solved = FinishedLook(stayed);
 
       mgtest::MiniGameHost left(kDemo);
