@@ -39,7 +39,9 @@ void cGame::StepLocationFade() {
     }
     if (mCurrentMode != nullptr) mCurrentMode->CancelCarry();
     if (mPreviousHost != nullptr) {
-      if (gSceneStateManager != nullptr) gSceneStateManager->SaveObjectStates(*mPreviousHost->GetRoot());
+      // The games write their state first, as a save makes them: a puzzle
+      // whose moves live in its fields would otherwise come back dealt anew.
+      if (gSceneStateManager != nullptr) gSceneStateManager->StoreScene(*mPreviousHost->GetRoot());
       ForgetLocationObjects();
       mPreviousHost.reset();
     }

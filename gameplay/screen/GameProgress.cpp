@@ -55,10 +55,8 @@ bool cGame::SaveGame(const std::string& playerName) {
       mCarried.carrying && mCarried.sourceCell == nullptr && !mCarried.notFade ? mCarried.object : nullptr;
   if (carriedObject != nullptr) carriedObject->SetVisible(true);
   AnimationCore* saved = mPreviousHost != nullptr ? mPreviousHost.get() : mLocationHost.get();
-  if (saved != nullptr && saved->GetRoot() != nullptr && gSceneStateManager != nullptr) {
-    saved->GetRoot()->GameSavingTree();
-    gSceneStateManager->SaveObjectStates(*saved->GetRoot());
-  }
+  if (saved != nullptr && saved->GetRoot() != nullptr && gSceneStateManager != nullptr)
+    gSceneStateManager->StoreScene(*saved->GetRoot());
 
   ProgressRecord record;
   record.locationName = mLocationName;

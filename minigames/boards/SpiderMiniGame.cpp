@@ -19,6 +19,7 @@ namespace Orvo {
 namespace {
 
 constexpr const char* kCellProperty = "ceil";
+constexpr const char* kDarkCellsProperty = "_sDarkCells";
 constexpr const char* kGemSwapSound = "1_START_GEMS_SWAP";
 // Closer than this in x and y a gem rests on its target.
 constexpr float kRestDistance = 0.01f;
@@ -77,13 +78,41 @@ void SpiderMiniGame::RestoreGame() {
   mMoving = false;
   mSteps.fill(ScenePoint());
   if (!mReady) return;
+  std::array<int32_t, kGemCount> left{};
+  const bool wasLeft = ReadLeftCells(&left);
+  const std::array<SceneObject*, kGemCount> gems = mGems;
   Deal();
-  // The new deal knows nothing of the board that was won.
-  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) ShowSolved();
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) {
+    ShowSolved();
+    return;
+  }
+  if (!wasLeft) return;
+  // The gems go back where the player left them: the entry of a gem is the
+  // cell it is in, as after a deal.
+  for (int32_t k = 0; k < kGemCount; ++k) mGems[left[k]] = gems[k];
+  LayOut();
+  const std::string dark = GetProperty(*this, kDarkCellsProperty);
+  for (int32_t k = 0; k < kGemCount; ++k)
+    mCells[k]->SetVisible(dark.find(static_cast<char>('1' + k)) == std::string::npos);
+}
+
+bool SpiderMiniGame::ReadLeftCells(std::array<int32_t, kGemCount>* cells) const {
+  std::array<bool, kGemCount> taken{};
+  for (int32_t k = 0; k < kGemCount; ++k) {
+    int32_t cell = -1;
+    if (!ReadSavedIndex(*mGems[k], kCellProperty, kGemCount, &cell) || taken[cell]) return false;
+    taken[cell] = true;
+    (*cells)[k] = cell;
+  }
+  return true;
 }
 
 void SpiderMiniGame::Deal() {
   CrtShuffle(std::span<SceneObject*>(mGems));
+  LayOut();
+}
+
+void SpiderMiniGame::LayOut() {
   for (int32_t k = 0; k < kGemCount; ++k) {
     SceneObject& gem = *mGems[k];
     const SceneObject& cell = *mCells[k];
@@ -117,6 +146,11 @@ void SpiderMiniGame::SaveState() {
   SceneBaseGame::SaveState();
   // The next update sets it again while a gem still travels.
   mMoving = false;
+  if (!mReady) return;
+  std::string dark;
+  for (int32_t k = 0; k < kGemCount; ++k)
+    if (!mCells[k]->mBaseTransform.mVisible) dark += static_cast<char>('1' + k);
+  SetProperty(kDarkCellsProperty, dark);
 }
 
 int32_t SpiderMiniGame::EntryOf(const SceneObject* gem) const {

@@ -16,10 +16,14 @@
 // k, and it keeps that entry through every exchange.
 //
 // Saved: "ceil" on each gem, the cell 0..6 it occupies, written at the deal
-// and at every exchange. Every load deals anew; the saved values matter when
-// a modal game is hidden and shown again. A "ceil" outside 0..6 is never
-// used as a cell: that gem goes back to the cell it was dealt into. A won
-// or finished game comes back as the win left it.
+// and at every exchange, and "_sDarkCells" on the game, the cells an
+// exchange darkened, written by SaveState. A load deals only a board that
+// has none: when the seven gems carry seven different cells 0..6, each gem
+// goes back to its cell (a gem still gliding lands there) and the dark
+// cells stay dark; the shuffle still draws its numbers, so the deals of
+// other games in the run stay the same. Otherwise, and for a single "ceil"
+// outside 0..6, the board is dealt anew. A won or finished game comes back
+// as the win left it.
 
 #include <array>
 #include <cstdint>
@@ -57,6 +61,11 @@ class SpiderMiniGame : public SceneBaseGame {
 
  private:
   void Deal();
+  // Gem entry k in cell k, with the cell's look, its zone there, at rest.
+  void LayOut();
+  // The cells the gems were left in, read before a deal rewrites them:
+  // false unless the seven gems name seven different cells.
+  bool ReadLeftCells(std::array<int32_t, kGemCount>* cells) const;
   // Angle and scale of the cell, through the gem's base values.
   void TakeCellLook(SceneObject& gem, const SceneObject& cell);
   // Upright and unscaled for the journey.

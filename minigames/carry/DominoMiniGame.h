@@ -14,9 +14,8 @@
 // included) and wins at once.
 //
 // Saved: "save" on "my_domino_save" (see DominoSaveString.h), written by
-// SaveState and after every drop and skip, since leaving a location keeps
-// the properties without a SaveState. A string of any other form parks the
-// bones as for a new game; a bone that lies on no place when saving is
+// SaveState and after every drop and skip. A string of any other form parks
+// the bones as for a new game; a bone that lies on no place when saving is
 // written on the nearest parking place no other bone is written on.
 
 #include <array>

@@ -199,8 +199,8 @@ void PhotoPuzzleMiniGame::OnWin() {
   }
   mPhotosLeft = 0;
   mHeld = -1;
-  // The solved table, for a visit after a skip (leaving stores the
-  // properties without SaveState): every photo fixed on its own position.
+  // The solved table, for a visit after a skip: every photo fixed on its
+  // own position.
   SetProperty("isGameStarted", "1");
   for (int32_t i = 0; i < GetCount(); ++i) {
     mPhotos[i].positionIndex = i;

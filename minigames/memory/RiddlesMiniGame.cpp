@@ -60,8 +60,8 @@ void RiddlesMiniGame::RestoreGame() {
   mSelected = -1;
 }
 
-// Leaving the location stores the properties without SaveState, and the
-// answered pairs stay hidden: the riddle is written as it changes.
+// The answered pairs stay hidden through the scene's object states; the
+// riddle is written as it changes.
 void RiddlesMiniGame::WriteRiddle() {
   SetProperty(kRiddleProperty, FormatString("%i", mCurrent));
   SetProperty(kShownProperty, mShown ? "1" : "0");

@@ -12,9 +12,9 @@
 // chalk gives way to "winChalk".
 //
 // Saved: "_iCurrentRiddle" (0..8) and "_bIsRiddleShown" ("1"/"0") on the
-// game, written as they change (leaving stores them without SaveState). An index outside 0..8 restores as 0 with the riddle not shown, so
-// the chalk writes riddle 0; a shown riddle comes back at once, without the
-// chalk. The answered objects keep their visibility through the scene's
+// game, written as they change. An index outside 0..8 restores as 0 with
+// the riddle not shown, so the chalk writes riddle 0; a shown riddle comes
+// back at once, without the chalk. The answered objects keep their visibility through the scene's
 // saved object states.
 
 #include <array>

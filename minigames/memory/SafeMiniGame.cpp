@@ -137,7 +137,6 @@ void SafeMiniGame::OnButtonClicked(const std::string& name) {
     PlayGameSound(kBigButtonSound);
     ResetBoard();
   }
-  // Leaving the location stores the properties without SaveState.
   SaveState();
 }
 

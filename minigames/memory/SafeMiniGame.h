@@ -16,9 +16,9 @@
 // or the solution waits, and while idle or finished.
 //
 // Saved: "currentCharacter" (0..3) and "currentPhase" (0..4) on the game,
-// written as they change (leaving stores properties without SaveState); a
-// value outside its range restores as 0. Parts, lamps and indicators keep
-// their visibility through the scene's saved object states. A
+// written as they change; a value outside its range restores as 0. Parts,
+// lamps and indicators keep their visibility through the scene's saved
+// object states. A
 // "winCharacter" outside 0..3 is said in the debug log; that game is won
 // only by a skip.
 

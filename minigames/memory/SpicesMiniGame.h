@@ -11,9 +11,9 @@
 // pair, each step adding 500 ms to the win time.
 //
 // Saved: nothing of its own. The pots' visibility comes back with the
-// scene's object states; a save closes the open pot first, and a restore
-// closes any pot that came back open (leaving a location stores the states
-// without SaveState) and hides what is left of a pot that is gone.
+// scene's object states; a save (and so a leave) closes the open pot first,
+// and a restore closes any pot that came back open and hides what is left
+// of a pot that is gone.
 
 #include <array>
 #include <cstdint>

@@ -199,8 +199,8 @@ bool AnimalsMiniGame::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount
   Place(mAnimals[c], AnimalPoint(stop, c));
   PlayGameSound("LOC_4_SNAP");
   mDragged = -1;
-  // Leaving the location keeps the properties without a SaveState: the rows
-  // are written as each slider snaps, or a return would deal them afresh.
+  // The rows are written as each slider snaps: the saved state always holds
+  // the last release.
   SaveState();
   return false;
 }
@@ -235,8 +235,8 @@ bool AnimalsMiniGame::IsWon() {
 void AnimalsMiniGame::OnWin() {
   if (!mReady) return;
   ShowSolved();
-  // Leaving stores the properties without SaveState: a skipped board would
-  // come back on the rows of its last release.
+  // The solved rows are the state from now on, not those of the last
+  // release.
   SaveState();
 }
 

@@ -150,8 +150,8 @@ void BagMiniGame::StepGame(float /*dt*/) {
     StepScroll(strip);
     ended |= !strip.scrolling;
   }
-  // Leaving the location keeps the properties without a SaveState: the
-  // strips are written as soon as they stand still.
+  // The strips are written as soon as they stand still, so the saved state
+  // always holds the last still board.
   if (ended && std::none_of(mStrips.begin(), mStrips.end(), [](const Strip& s) { return s.scrolling; }))
     WriteSavedState();
 }
@@ -196,8 +196,8 @@ void BagMiniGame::SaveState() {
 }
 
 void BagMiniGame::Skip() {
-  // Leaving stores the properties without SaveState: the strips as they
-  // stand once their scrolls end, and the skip itself, are written now.
+  // The strips as they stand once their scrolls end, and the skip itself,
+  // are written now.
   if (mReady) {
     WriteSavedState();
     mSave->SetProperty(kSkippedProperty, "1");

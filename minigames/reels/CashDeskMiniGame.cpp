@@ -15,6 +15,8 @@ namespace Orvo {
 
 namespace {
 
+constexpr const char* kEnteredProperty = "_sEntered";
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The solution's clone on drum i: "digit" and the drum's number three times.
@@ -55,7 +57,11 @@ void CashDeskMiniGame::RestoreGame() {
   mResetDelay = 0;
   mResetting = false;
   mShowingSolution = false;
-  if (!mReady || (GetStatus() != kMiniGameWon && GetStatus() != kMiniGameFinished)) return;
+  if (!mReady) return;
+  if (GetStatus() != kMiniGameWon && GetStatus() != kMiniGameFinished) {
+    RestoreEntries();
+    return;
+  }
   // The roll-in after a win is not kept: a game won before the visit shows
   // the combination on still drums at once.
   for (int32_t i = 0; i < kDrumCount; ++i) {
@@ -65,6 +71,30 @@ void CashDeskMiniGame::RestoreGame() {
   }
   mCount = kDrumCount;
   mShowingSolution = true;
+}
+
+void CashDeskMiniGame::RestoreEntries() {
+  const std::string entered = GetProperty(*this, kEnteredProperty);
+  if (entered.size() > kDrumCount || entered.find_first_not_of("0123456789") != std::string::npos) {
+    DebugLog("CashDeskMiniGame %s: \"%s\" is not up to %i digits; the drums start empty", mId, entered, kDrumCount);
+    return;
+  }
+  for (const char digit : entered) {
+    const int32_t n = mCount;
+    const std::string id = std::string("digit") + static_cast<char>('0' + n) + static_cast<char>('0' + n) + digit;
+    mEntered[n] = PutOnDrum(n, digit - '0', id);
+    if (mEntered[n] != nullptr) mEntered[n]->SetVisible(true);
+    mIndicators[n]->SetVisible(false);
+    ++mCount;
+  }
+}
+
+void CashDeskMiniGame::SaveState() {
+  if (!mReady || mShowingSolution) return;
+  std::string entered;
+  for (int32_t i = 0; i < mCount && DigitOf(mEntered[i]) >= 0; ++i)
+    entered += static_cast<char>('0' + DigitOf(mEntered[i]));
+  SetProperty(kEnteredProperty, entered);
 }
 
 bool CashDeskMiniGame::AnyRolling() const {

@@ -13,8 +13,11 @@
 // the skip button is not.
 // After the win the drums roll the combination in again, one by one.
 //
-// Nothing of the entry is kept: a loaded game starts with no digit, and one
-// won before shows the combination on still drums. The skip timer runs
+// Saved: "_sEntered" on the game, the digits on the drums in drum order,
+// written by SaveState (a drum still rolling counts with its digit, a drum
+// rolling out does not). A loaded game puts them back on still drums; a
+// full wrong entry then waits and rolls out as it would have. A game won
+// before shows the combination on still drums. The skip timer runs
 // whatever "_bHideInventory" says.
 
 #include <array>
@@ -36,6 +39,7 @@ class CashDeskMiniGame : public SceneBaseGame {
   CashDeskMiniGame(AnimationCore* owner, bool init);
 
   void OnButtonClicked(const std::string& name) override;
+  void SaveState() override;
   bool IsWon() override;
 
   // Ticks of rolling between two drum positions (blank is -1 or 10).
@@ -64,6 +68,8 @@ class CashDeskMiniGame : public SceneBaseGame {
   bool AnyRolling() const;
   void SetResetKey(int32_t state);
   void RollInNextDigit();
+  // The digits saved by SaveState back on still drums.
+  void RestoreEntries();
 
   std::array<SceneObject*, 10> mKeys{};
   SceneObject* mResetKey = nullptr;

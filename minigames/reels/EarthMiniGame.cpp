@@ -169,7 +169,7 @@ bool EarthMiniGame::IsWon() { return mPlacedCount == kParts; }
 
 void EarthMiniGame::OnWin() {
   mWon = true;
-  // Leaving stores the properties without SaveState.
+  // Written at once: the solved board is the state from now on.
   if (mReady) WriteState(true);
 }
 

@@ -12,10 +12,10 @@
 // ticks and ease out.
 //
 // Saved: "_iCurrentObject" (the parts placed) on the game, "_fXPos" and
-// "_bIsInPlace" on each part, written by SaveState and after every drop
-// (leaving a location keeps the properties without a SaveState). A placed
-// count outside 0..5 restores every part home with none placed; an x that
-// is no finite number, or lies off the playing field, leaves its part home.
+// "_bIsInPlace" on each part, written by SaveState and after every drop. A
+// placed count outside 0..5 restores every part home with none placed; an
+// x that is no finite number, or lies off the playing field, leaves its
+// part home.
 
 #include <array>
 #include <cstdint>

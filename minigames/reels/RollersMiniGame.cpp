@@ -10,12 +10,18 @@
 #include "minigames/common/Placement.h"
 #include "scene/util/DebugConsole.h"
 #include "sceneobjects/game/SceneGameObject.h"
+#include "sceneobjects/minigame/GameSavedValues.h"
 
 namespace Orvo {
 
 namespace {
 
 constexpr const char* kWinSounds[] = {"LOC_22_WIN_1", "LOC_22_WIN_2", "LOC_22_WIN_3", "LOC_22_WIN_4"};
+constexpr const char* kSegmentProperty = "currentAnim";
+constexpr const char* kLockedProperty = "_bLocked";
+constexpr const char* kFrameProperty = "_iFrame";
+// Frames beyond this are no frame of a roller's strip.
+constexpr int32_t kMaxFrame = 100000;
 
 float FrameTime(const SceneObject& object) {
   const SceneAnimation* animation = object.GetCurrentAnimation();
@@ -56,7 +62,7 @@ void RollersMiniGame::InitGame() {
       mSegments[i].finish = roller.object->GetIntProperty("anim_finish");
     }
     roller.winFrame = roller.object->GetIntProperty("winFrame", -1);
-    roller.segment = roller.object->GetIntProperty("currentAnim");
+    roller.segment = roller.object->GetIntProperty(kSegmentProperty);
   }
   for (int32_t i = 0; i < rollerCount; ++i) {
     if (mRollers[i].object == nullptr) continue;
@@ -85,15 +91,53 @@ void RollersMiniGame::RestoreGame() {
   for (size_t i = 0; i < mRollers.size(); ++i) {
     Roller& roller = mRollers[i];
     roller.locked = false;
+    // The saved state came back after OnInit read the scene's values.
+    int32_t frame = -1;
+    if (roller.object != nullptr) {
+      roller.segment = roller.object->GetIntProperty(kSegmentProperty);
+      ReadSavedFlag(*roller.object, kLockedProperty, &roller.locked);
+      ReadSavedInt(*roller.object, kFrameProperty, 0, kMaxFrame, &frame);
+    }
     if (roller.segment < 0 || static_cast<size_t>(roller.segment) >= mSegments.size()) {
       DebugLog("RollersMiniGame %s: roller %i starts on segment %i, outside the %i segments; it starts on 0", mId,
                static_cast<int32_t>(i), roller.segment, static_cast<int32_t>(mSegments.size()));
       roller.segment = 0;
     }
     TakeSegment(roller);
+    // A game won before the visit shows every roller on its win frame, as
+    // the win leaves them.
+    if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) {
+      roller.locked = true;
+      frame = roller.winFrame;
+    }
+    ShowFrame(roller, frame >= 0 ? frame : roller.fromFrame);
+  }
+}
+
+void RollersMiniGame::ShowFrame(Roller& roller, int32_t frame) {
+  if (roller.object == nullptr) return;
+  roller.object->StopAnimationTree(true);
+  roller.object->SeekAnimationTree(static_cast<float>(frame) * FrameTime(*roller.object), true);
+  roller.object->StopAnimationTree(true);
+}
+
+void RollersMiniGame::SaveState() {
+  // A turn under way ends at once, on the frame the turn ends on.
+  int32_t ended = -1;
+  int32_t endedFrame = 0;
+  if (GetStatus() == kMiniGameActive && mTurning >= 0) {
+    ended = mTurning;
+    endedFrame = mRollers[ended].toFrame;
+    ShowFrame(mRollers[ended], endedFrame);
+    CloseSegment();
+  }
+  for (size_t i = 0; i < mRollers.size(); ++i) {
+    const Roller& roller = mRollers[i];
     if (roller.object == nullptr) continue;
-    roller.object->SeekAnimationTree(static_cast<float>(roller.fromFrame) * FrameTime(*roller.object), true);
-    roller.object->StopAnimationTree(true);
+    roller.object->SetIntProperty(kSegmentProperty, roller.segment);
+    roller.object->SetProperty(kLockedProperty, roller.locked ? "1" : "0");
+    const int32_t frame = static_cast<int32_t>(i) == ended ? endedFrame : ShownFrame(*roller.object);
+    roller.object->SetIntProperty(kFrameProperty, frame);
   }
 }
 
@@ -134,6 +178,11 @@ void RollersMiniGame::EndSegment() {
   Roller& roller = mRollers[mTurning];
   if (roller.object == nullptr || ShownFrame(*roller.object) != roller.toFrame) return;
   roller.object->StopAnimationTree(true);
+  CloseSegment();
+}
+
+void RollersMiniGame::CloseSegment() {
+  Roller& roller = mRollers[mTurning];
   if (roller.toFrame == roller.winFrame) {
     roller.locked = true;
     SetHighlight(roller.object, false);

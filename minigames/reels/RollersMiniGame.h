@@ -15,8 +15,13 @@
 // "LOC_22_WIN_<k + 1>" when segment k ends on the win frame, else
 // "LOC_22_ROTATE"; one roller turns at a time. After the win the unlocked
 // rollers run to their win frames and "LOC_22_WIN_MUSIC" sounds 100 ticks
-// later. Nothing is saved: a loaded game starts every roller on its
-// "currentAnim".
+// later.
+//
+// Saved on each roller by SaveState: its segment in "currentAnim", "_bLocked"
+// and the frame it shows, "_iFrame"; a roller still turning first ends its
+// segment at once, as the turn would have. A loaded game puts every roller
+// back on its segment and frame, locked or not; without saved values a
+// roller starts on its scene's "currentAnim", showing the segment's start.
 //
 // Bad scene data: a negative count builds nothing, and so does one above
 // kMaxCount; a "currentAnim" outside the table starts its roller on
@@ -55,6 +60,7 @@ class RollersMiniGame : public SceneBaseGame {
   RollersMiniGame(AnimationCore* owner, bool init);
 
   void MouseMove(int32_t x, int32_t y) override;
+  void SaveState() override;
   bool IsWon() override;
 
   const std::vector<Roller>& GetRollers() const { return mRollers; }
@@ -75,6 +81,11 @@ class RollersMiniGame : public SceneBaseGame {
   void TakeSegment(Roller& roller);
   void PlayFrom(Roller& roller);
   void EndSegment();
+  // The turning roller's segment ended: locked on its win frame, or on to
+  // the next segment.
+  void CloseSegment();
+  // Shows the frame and stops there.
+  void ShowFrame(Roller& roller, int32_t frame);
 
   std::vector<Roller> mRollers;
   std::vector<Segment> mSegments;

@@ -78,10 +78,9 @@ void CherryMoveMiniGame::RestoreGame() {
 
 void CherryMoveMiniGame::SaveState() { WriteCell(); }
 
-// Leaving the location stores the properties without SaveState: the cell is
-// written whenever the piece comes to rest or sets off home. It is the cell
-// the shown parts lead to: a step under way has not revealed its part yet,
-// and a walk home ends on the start.
+// The cell is written whenever the piece comes to rest or sets off home,
+// and by SaveState. It is the cell the shown parts lead to: a step under
+// way has not revealed its part yet, and a walk home ends on the start.
 void CherryMoveMiniGame::WriteCell() {
   int32_t column = 0;
   int32_t row = 0;

@@ -150,10 +150,10 @@ void TubesMiniGame::SaveState() {
   WriteState();
 }
 
-// Leaving the location stores the properties without SaveState: the state
-// is written whenever it changes. A valve counts as open once its opening
-// turn is over (the turn it completes counts then too); one still turning
-// open comes back shut, so the count and the open valves always agree.
+// The state is written whenever it changes, and by SaveState. A valve
+// counts as open once its opening turn is over (the turn it completes
+// counts then too); one still turning open comes back shut, so the count
+// and the open valves always agree.
 void TubesMiniGame::WriteState() {
   if (!mPlayable) return;
   // Won, the valves still opening by themselves count as open.

@@ -14,8 +14,7 @@
 //
 // Saved: "_iCurrentTurn" and "_iNTubesInPlaces" on the game, "_bSpined" on
 // each valve, "_bIsInPlace" and "_fAngle" on each tube, written whenever they
-// change (leaving stores them without SaveState); a valve still turning open
-// is written shut. Counts outside 0..7
+// change; a valve still turning open is written shut. Counts outside 0..7
 // and 0..6 restore a fresh game; the laid count is that of the tubes saved
 // in place. A game restored active keeps its buttons as they were saved.
 

@@ -192,8 +192,7 @@ void StringMiniGame::MouseMove(int32_t x, int32_t y) {
 
 bool StringMiniGame::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*/) {
   if (GetStatus() != kMiniGameActive) return false;
-  // Leaving the location keeps the properties without a SaveState: the
-  // nodes are written at every drop.
+  // The nodes are written at every drop.
   if (mDragged >= 0) WriteNodePositions();
   mDragged = -1;
   return false;
@@ -241,7 +240,6 @@ bool StringMiniGame::IsWon() {
 
 void StringMiniGame::OnWin() {
   mWinRequested = true;
-  // Leaving stores the properties without SaveState.
   WriteNodePositions();
 }
 

@@ -43,6 +43,11 @@ const SceneStateManager::PropertyMap* SceneStateManager::GetSavedState(const std
   return it != mSavedStates.end() ? &it->second : nullptr;
 }
 
+void SceneStateManager::StoreScene(SceneObject& root) {
+  root.GameSavingTree();
+  SaveObjectStates(root);
+}
+
 void SceneStateManager::SaveObjectStates(SceneObject& object) {
   ForEachSavedDescendant(object, [this](SceneObject& o) {
     o.SetProperty("_bVisible", FormatString("%d", o.IsEffectivelyVisible() ? 1 : 0));

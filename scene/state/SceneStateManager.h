@@ -58,6 +58,11 @@ class SceneStateManager {
   static std::string SceneKey(const std::string& sceneName);
 
   // ---- Saved object states ----
+  // What leaving a location and writing the progress file both keep of a
+  // scene: its games write their own state (SaveState over the effectively
+  // visible objects), then the saved objects' state is recorded. Leaving
+  // thus keeps exactly what a save keeps.
+  void StoreScene(SceneObject& root);
   void SaveObjectStates(SceneObject& object);
   void RestoreScene(SceneObject& root);
   void RestoreProperties(SceneObject& object);

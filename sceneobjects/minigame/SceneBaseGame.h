@@ -61,6 +61,10 @@
 //      question buttons), DrawTree (call the base for the dim overlay and
 //      the clip), SaveState / LoadState (the puzzle's own state as string
 //      properties; the scene state manager keeps them with the others).
+//      SaveState runs whenever the location's state is stored: when the
+//      progress file is written and when the player leaves the location
+//      (SceneStateManager::StoreScene), so what it writes is all a later
+//      visit finds of the player's moves.
 //   4. Use the shared helpers instead of writing them again:
 //        GameSavedValues.h     saved properties read back with range checks
 //                              (an index outside its table, a malformed or

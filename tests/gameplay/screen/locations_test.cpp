@@ -1,5 +1,6 @@
 // Location changes: the first location loads at once, later ones fade; a
-// request during a fade is lost; the old scene is saved at the dark point;
+// request during a fade is lost; the old scene is saved at the dark point,
+// its objects writing their own state first as a progress save has them;
 // the visited list; pause freezes everything except the fade.
 
 #include "tests/gameplay/screen/GameScreenTestSupport.h"
@@ -12,6 +13,17 @@ namespace Orvo::gamescreen_test {
 namespace {
 
 using LocationTest = GameScreenTest;
+
+// A location object that keeps what the player did in a field, writes it
+// only when asked for its state and reads it back when loaded, as a
+// mini-game does.
+class FieldKeeper : public TestClickable {
+ public:
+  FieldKeeper(AnimationCore* owner, bool init) : TestClickable(owner, init) {}
+  void LoadState() override { moves = GetProperty(*this, "_sMoves"); }
+  void SaveState() override { SetProperty("_sMoves", moves); }
+  std::string moves;
+};
 
 TEST_F(LocationTest, ConstructionInstallsTheScreenAndLoadsTheIntroAtOnce) {
   EXPECT_EQ(gGame, game.get());
@@ -102,6 +114,19 @@ TEST_F(LocationTest, RevisitingRestoresSavedStatesAndCountsEntries) {
   EXPECT_EQ(Var("loc_b_ENTER_CNT"), 2);
   EXPECT_EQ(Var("loc_b_inits"), 2);
   EXPECT_EQ(GetProperty(*LocationObject("loc_b_thing"), "_bComplete"), "1");
+}
+
+TEST_F(LocationTest, LeavingHasTheOldLocationWriteItsStateBeforeItIsStored) {
+  RegisterSceneObjectMaker(kTypeGameObject, &MakeSceneObject<FieldKeeper>);
+  GoTo("loc_b");
+  auto* thing = dynamic_cast<FieldKeeper*>(LocationObject("loc_b_thing"));
+  ASSERT_NE(thing, nullptr);
+  thing->moves = "3 swaps";
+  GoTo("loc_a");
+  GoTo("loc_b");
+  thing = dynamic_cast<FieldKeeper*>(LocationObject("loc_b_thing"));
+  ASSERT_NE(thing, nullptr);
+  EXPECT_EQ(thing->moves, "3 swaps");
 }
 
 TEST_F(LocationTest, PauseFreezesEverythingButTheFade) {

@@ -312,15 +312,12 @@ bool MiniGameHost::Enter(const std::string& scene, const std::string& rootId) {
 
 void MiniGameHost::Leave() {
   if (mHost == nullptr) return;
-  mState->SaveObjectStates(*mHost->GetRoot());
+  mState->StoreScene(*mHost->GetRoot());
   mHost.reset();
 }
 
 void MiniGameHost::SaveGame() {
-  if (mHost != nullptr) {
-    mHost->GetRoot()->GameSavingTree();
-    mState->SaveObjectStates(*mHost->GetRoot());
-  }
+  if (mHost != nullptr) mState->StoreScene(*mHost->GetRoot());
   EncodeProgress();
 }
 
@@ -367,6 +364,16 @@ bool MiniGameHost::ReEnter() {
   const std::string scene = mScene;
   const std::string root = mRootId;
   Leave();
+  EncodeProgress();
+  LoadProgress();
+  return Enter(scene, root);
+}
+
+bool MiniGameHost::ReEnterWithValuesAsSet() {
+  const std::string scene = mScene;
+  const std::string root = mRootId;
+  if (mHost != nullptr) mState->SaveObjectStates(*mHost->GetRoot());
+  mHost.reset();
   EncodeProgress();
   LoadProgress();
   return Enter(scene, root);

@@ -18,6 +18,8 @@
 //              SaveGame, Leave, ReEnter and SaveAndReload store the state as
 //              the game screen does, destroy the host and read the scene
 //              again, with the progress file encoded and decoded between;
+//              ProgressBytes and UseProgress carry a progress file to a new
+//              host, as a restarted program reads it;
 //   time       Tick runs 10 ms updates (the game screen's per-update flags
 //              reset first), RunUntil ticks until a condition or a limit;
 //   input      MouseDown, MouseMove, MouseUp and Click in screen coordinates
@@ -85,6 +87,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "minigames/common/RandomSources.h"
@@ -200,19 +203,29 @@ class MiniGameHost : public MiniGamePlayer {
   // ---- Location ----
   // False (and no location) when the scene does not load.
   bool Enter(const std::string& scene, const std::string& rootId = std::string());
-  // What the game screen does when the player leaves: the saved objects'
-  // state stored (no SaveState), the host destroyed.
+  // What the game screen does when the player leaves: the location's state
+  // stored as a save stores it (SceneStateManager::StoreScene), the host
+  // destroyed.
   void Leave();
-  // What the game screen does when it writes the progress file: SaveState
-  // on the effectively visible objects, their state stored, the file
-  // encoded. The location stays.
+  // What the game screen does when it writes the progress file: the
+  // location's state stored (StoreScene), the file encoded. The location
+  // stays.
   void SaveGame();
   // The last progress file (or the present state when none was written)
   // decoded into a new state manager, as a game loaded from disk. Needs no
   // location.
   void LoadProgress();
+  // The bytes of the last progress file written (empty before the first).
+  const std::vector<uint8_t>& ProgressBytes() const { return mProgress; }
+  // A progress file written elsewhere (another host, as by an earlier run of
+  // the program) becomes this host's: LoadProgress then reads it.
+  void UseProgress(std::vector<uint8_t> progress) { mProgress = std::move(progress); }
   // Leave, the progress file written and read back, Enter again.
   bool ReEnter();
+  // The same, but the saved objects are stored as they stand, without
+  // asking the games for their state: for a test that writes a saved value
+  // by hand, as an older or damaged progress file would hold it.
+  bool ReEnterWithValuesAsSet();
   // SaveGame, the host destroyed, the file read back, Enter again: a game
   // quit and continued.
   bool SaveAndReload();

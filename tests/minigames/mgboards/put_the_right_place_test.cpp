@@ -192,7 +192,7 @@ TEST_F(PutTheRightPlaceTest, SavedPlacesRestoreOnlyAsAWholeArrangement) {
     }
     // The same deal again: the seed put back.
     fresh.SetSeeds({77, 1, 1});
-    ASSERT_TRUE(fresh.ReEnter()) << c.what;
+    ASSERT_TRUE(fresh.ReEnterWithValuesAsSet()) << c.what;
     auto* put = dynamic_cast<PutTheRightPlaceMiniGame*>(fresh.Game());
     for (int i = 0; i < 10; ++i) EXPECT_EQ(put->PlaceOf(i), c.restored ? i : dealt[i]) << c.what << ", object " << i;
   }
@@ -228,10 +228,9 @@ TEST_F(PutTheRightPlaceTest, SolverWinsAndASkipExchangesEveryObjectHome) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(put->PlaceOf(i), i);
 }
 
-// Left at once after a skip, in the middle of an exchange: leaving stores no
-// places, so the visit deals again; won and finished visits still show
-// every object home.
-TEST_F(PutTheRightPlaceTest, SkippedAndLeftWithoutASaveComesBackWithEveryObjectHome) {
+// Left at once after a skip, in the middle of an exchange: won and finished
+// visits show every object home.
+TEST_F(PutTheRightPlaceTest, SkippedAndLeftComesBackWithEveryObjectHome) {
   Enter();
   ClickObject(1);
   ClickObject(9);

@@ -49,7 +49,7 @@ class Puzzle2Test : public mgtest::ActiveGameTest<Puzzle2MiniGame> {
   // The values stored as saved state, then the location entered again.
   void ReEnterWith(const std::vector<std::pair<int, std::string>>& saved) {
     for (const auto& [tile, value] : saved) Tile(tile)->SetProperty("_iCurrentPosition", value);
-    ASSERT_TRUE(host.ReEnter());
+    ASSERT_TRUE(host.ReEnterWithValuesAsSet());
     Bind();
   }
   bool Pulsing(int i) {
@@ -216,10 +216,9 @@ TEST_F(Puzzle2Test, SolverWinsAndSkipPutsEveryTileHome) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(puzzle->GetTile(i).currentPosition, (5 * i) % 16);
 }
 
-// Leaving stores no positions (no SaveState on the way out), so the stored
-// "_iCurrentPosition" values are the scene's start: the visits after a skip,
-// while won and once finished, must still show every tile home.
-TEST_F(Puzzle2Test, SkippedAndLeftWithoutASaveComesBackWithEveryTileHome) {
+// The visits after a skip, while won and once finished, show every tile
+// home.
+TEST_F(Puzzle2Test, SkippedAndLeftComesBackWithEveryTileHome) {
   EnterActive(mgtest::Puzzle2Fixture());
   ClickTile(1);
   ClickTile(2);

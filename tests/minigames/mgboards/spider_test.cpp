@@ -1,14 +1,18 @@
-// The spider: every load deals anew from our shuffle over whatever "ceil"
-// the scene state brought back, gems taking their cells' angle and scale; a
+// The spider: a first visit deals from our shuffle, and so does a load
+// whose "ceil" values are no arrangement of the seven cells, gems taking
+// their cells' angle and scale; a board left, saved or read by a new run
+// comes back with every gem in the cell it was left on and the darkened
+// cells dark; a
 // modal hide and show putting the gems where "ceil" says (a "ceil" outside
 // 0..6 leaving the gem in the cell it was dealt into); clicks and moves
 // ignored during a glide; a gem more than 1 px off its cell not counting;
 // the cells darkened by the win and lit in turn once per run at double
 // speed; the solver, a skip whose gems stay in their cells, and a reload;
-// a skipped board left without a save that comes back solved.
+// a skipped board left that comes back solved.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -74,7 +78,7 @@ class SpiderTest : public mgtest::ActiveGameTest<SpiderMiniGame> {
   }
 };
 
-TEST_F(SpiderTest, EveryLoadDealsAnewOverTheRestoredCeil) {
+TEST_F(SpiderTest, AFirstVisitAndCeilValuesOfNoArrangementAreDealtAnew) {
   Enter(5);
   const std::array<int, 7> dealt = GemsDealtFrom(5);
   for (int k = 0; k < 7; ++k) {
@@ -96,6 +100,56 @@ TEST_F(SpiderTest, EveryLoadDealsAnewOverTheRestoredCeil) {
     EXPECT_TRUE(At(Gem(again[k])).Equals(At(Cell(k + 1)))) << k;
     EXPECT_EQ(GetProperty(*Gem(again[k]), "ceil"), FormatString("%d", k));
   }
+}
+
+// Two exchanges, the second still gliding: leaving, saving and a new run
+// reading the file (another shuffle seed each time) bring every gem back to
+// the cell it was left on, the gliding ones landed, the cells the exchanges
+// darkened dark; then the game is won by play.
+TEST_F(SpiderTest, TheBoardComesBackAsItWasLeft) {
+  Enter();
+  ClickEntry(0);
+  ClickEntry(4);
+  ASSERT_TRUE(host.RunUntil([&] { return !game->IsMoving(); }, 200));
+  ClickEntry(1);
+  ClickEntry(2);
+  host.Tick(3);
+  ASSERT_TRUE(game->IsMoving());
+  std::array<std::string, 8> cellOf{};
+  std::array<bool, 8> lit{};
+  for (int n = 1; n <= 7; ++n) {
+    cellOf[n] = GetProperty(*Gem(n), "ceil");
+    lit[n] = Cell(n)->IsEffectivelyVisible();
+  }
+  ASSERT_EQ(std::count(lit.begin() + 1, lit.end(), false), 4);
+  const uint32_t seeds[] = {777, 778, 779};
+  for (int pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "left" : pass == 1 ? "saved and read back" : "read by a new run");
+    if (pass < 2) {
+      host.SetSeeds({1, 1, seeds[pass]});
+      ASSERT_TRUE(pass == 0 ? host.ReEnter() : host.SaveAndReload());
+    } else {
+      host.SaveGame();
+      host.SetSeeds({1, 1, seeds[pass]});
+      ResetMiniGameRunValues();
+      host.LoadProgress();
+      ASSERT_TRUE(host.Enter(mgtest::SpiderFixture().name));
+    }
+    Bind();
+    host.Tick(30);
+    EXPECT_FALSE(game->IsMoving());
+    for (int n = 1; n <= 7; ++n) {
+      EXPECT_EQ(GetProperty(*Gem(n), "ceil"), cellOf[n]) << "s" << n;
+      const int k = std::stoi(cellOf[n]);
+      EXPECT_EQ(game->GetGem(k), Gem(n)) << "s" << n;
+      EXPECT_TRUE(At(Gem(n)).Equals(At(Cell(k + 1)))) << "s" << n;
+      EXPECT_FLOAT_EQ(Gem(n)->mCombinedTransform.mAngle, Cell(k + 1)->mCombinedTransform.mAngle) << "s" << n;
+      EXPECT_TRUE(At(host.Find(FormatString("zone%d", k + 1))).Equals(At(Cell(k + 1)))) << k;
+      EXPECT_EQ(Cell(n)->IsEffectivelyVisible(), lit[n]) << "c" << n;
+    }
+  }
+  std::string why;
+  EXPECT_TRUE(mgtest::SolveSpider(host, &why)) << why;
 }
 
 TEST_F(SpiderTest, ExchangeGlidesBothGemsAndIgnoresInputOnTheWay) {
@@ -237,11 +291,10 @@ TEST_F(SpiderTest, SolverWinsAndASkipLeavesEveryGemInItsCell) {
   EXPECT_EQ(skipped.Status(), kMiniGameFinished);
 }
 
-// Every visit deals anew and leaving stores no "ceil" written by a save: a
-// game skipped in the middle of an exchange (two cells dark) and left at
+// A game skipped in the middle of an exchange (two cells dark) and left at
 // once, or left once finished, comes back with every gem resting in its
 // own cell and every cell dark, as the win left them.
-TEST_F(SpiderTest, SkippedAndLeftWithoutASaveComesBackSolvedAndDark) {
+TEST_F(SpiderTest, SkippedAndLeftComesBackSolvedAndDark) {
   Enter();
   ClickEntry(0);
   ClickEntry(1);

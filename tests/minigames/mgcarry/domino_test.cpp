@@ -42,7 +42,7 @@ class DominoTest : public mgtest::ActiveGameTest<DominoMiniGame> {
   // The layout through the saved string and a new visit.
   void Lay(const std::string& text) {
     host.Find("my_domino_save")->SetProperty("save", text);
-    ASSERT_TRUE(host.ReEnter());
+    ASSERT_TRUE(host.ReEnterWithValuesAsSet());
     Bind();
   }
   void ClickAt(const ScenePoint& p) {
@@ -163,7 +163,7 @@ TEST_F(DominoTest, WinNeedsEveryOuterCellFullAndEveryTouchingSideEqual) {
     fresh.Install(mgtest::DominoFixture());
     ASSERT_TRUE(fresh.Enter("mg_domino_fixture"));
     fresh.Find("my_domino_save")->SetProperty("save", c.layout);
-    ASSERT_TRUE(fresh.ReEnter());
+    ASSERT_TRUE(fresh.ReEnterWithValuesAsSet());
     if (c.bone > 0) fresh.Find(FormatString("b%d", c.bone))->SetProperty(FormatString("side%d", c.side), FormatString("%d", c.value));
     fresh.Tick(2);
     EXPECT_EQ(fresh.Status() == kMiniGameWon, c.won) << c.name;
@@ -197,7 +197,7 @@ TEST_F(DominoTest, SkipWithABoneInTheHandLeftAtOnceComesBackSolved) {
   EXPECT_EQ(Saved(), kSolved);
 }
 
-TEST_F(DominoTest, SavedStringRoundTripsAndADropSurvivesLeavingWithoutASave) {
+TEST_F(DominoTest, SavedStringRoundTripsAndADropSurvivesLeaving) {
   Lay("c2e1e2e3e4e5e6e7");
   ExpectAt(At(1), Cell(2), "b1");
   ExpectAt(At(8), Parking(7), "b8");
@@ -205,7 +205,7 @@ TEST_F(DominoTest, SavedStringRoundTripsAndADropSurvivesLeavingWithoutASave) {
   host.Tick();
   host.SaveGame();
   EXPECT_EQ(Saved(), "c2e1e2e3e4e5e6e7");
-  // A drop is kept when the player leaves (no SaveState on the way out).
+  // A drop is kept when the player leaves.
   ClickAt(At(2));
   ClickAt(Cell(8));
   host.Leave();

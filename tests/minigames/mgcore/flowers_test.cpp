@@ -179,8 +179,7 @@ TEST_F(FlowersTest, StepAndGlowsComeBackAfterLeavingAndSaving) {
   EXPECT_EQ(game->GetStep(), 4);
   EXPECT_EQ(Lit(), "0123.....");
   EXPECT_EQ(host.Status(), kMiniGameActive);
-  // Leaving stores the properties without SaveState: the step written at
-  // the release matches the glows stored with it, and play goes on.
+  // Left: the step matches the glows stored with it, and play goes on.
   Press(4);
   ASSERT_TRUE(host.ReEnter());
   Bind();
@@ -201,7 +200,7 @@ TEST_F(FlowersTest, SavedStepOutsideItsTableReadsAsZero) {
   EnterFlowers();
   for (const auto& c : cases) {
     game->SetProperty("_iCurrentStep", c.saved);
-    ASSERT_TRUE(host.ReEnter());
+    ASSERT_TRUE(host.ReEnterWithValuesAsSet());
     Bind();
     EXPECT_EQ(game->GetStep(), c.step) << '"' << c.saved << '"';
   }

@@ -1,22 +1,30 @@
 // Every game of a demo room keeps the player's progress when the location
 // is left at any moment. The room's solver plays until a chosen moment
 // (after one of the first inputs, in the middle of a press, while a piece
-// moves), the location is left as the game screen leaves it (the state
-// stored without SaveState) or saved to a progress file and read back, and
-// a fresh solver must then win from what came back, by play. A skip at
-// those moments, left at once, comes back finished and looking as solved as
-// a skip that stayed.
+// moves); the location is then left and entered again, or saved to a
+// progress file and read back, or the file is read by a new program run.
+// What comes back, once its pieces rest, must be the room that was left:
+// the same play made again without leaving, rested as long, is the room the
+// player left, and the two are compared piece by piece (shown, place, turn,
+// picture) and by the state the game's rules keep. Then a fresh solver must
+// win from what came back, by play. A skip at those moments, left at once,
+// comes back finished and looking as solved as a skip that stayed.
 
 // Test each case alone
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "minigames/common/RunWideValues.h"
 #include "scene/factory/SceneTypeIds.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/drawables/SceneSprite.h"
@@ -66,13 +74,30 @@ const std::vector<mgtest::StopPoint> kStops = {
     {"during the third press", 2, 0, true},
 };
 
-enum class Away { kLeave, kSaveAndReload };
+enum class Away { kLeave, kSaveAndReload, kRestart };
+
+const char* NameOf(Away away) {
+  switch (away) {
+    case Away::kLeave:
+      return "left and entered again";
+    case Away::kSaveAndReload:
+      return "saved, read back and entered again";
+    case Away::kRestart:
+      return "saved and read by a new run";
+  }
+  return "";
+}
+
+// A new run of the program draws other numbers.
+constexpr MiniGameSeeds kRestartSeeds{4242, 5353, 6464};
 
 bool IsWonOrFinished(MiniGameStatus status) { return status == kMiniGameWon || status == kMiniGameFinished; }
 
-// Plays the room with its solver until the stop; false when the solver
-// ended first (the game won, or the stop never came).
-bool PlayUntil(mgtest::MiniGameHost& host, const Room& room, const mgtest::StopPoint& stop) {
+// Plays the room with its solver until the stop, as the first thing a run of
+// the program does; false when the solver ended first (the game won, or the
+// stop never came).
+bool PlayUntilStop(mgtest::MiniGameHost& host, const Room& room, const mgtest::StopPoint& stop) {
+  ResetMiniGameRunValues();
   host.SetSeeds(kSeeds);
   if (!host.Enter(room.location)) {
     ADD_FAILURE() << room.location << " does not load";
@@ -84,11 +109,239 @@ bool PlayUntil(mgtest::MiniGameHost& host, const Room& room, const mgtest::StopP
     mgtest::FindSolver(room.typeId)(player, &why);
   } catch (const mgtest::SolverStopped&) {
   }
-  return player.Stopped() && host.Status() == kMiniGameActive;
+  return player.Stopped();
 }
 
-bool GoAwayAndBack(mgtest::MiniGameHost& host, Away away) {
-  return away == Away::kLeave ? host.ReEnter() : host.SaveAndReload();
+// The same, stopped with the game active: left in the middle.
+bool PlayUntil(mgtest::MiniGameHost& host, const Room& room, const mgtest::StopPoint& stop) {
+  return PlayUntilStop(host, room, stop) && host.Status() == kMiniGameActive;
+}
+
+// Leaves the room the chosen way and comes back; a restart replaces the
+// host, as a new run of the program replaces everything but the file.
+bool GoAwayAndBack(std::unique_ptr<mgtest::MiniGameHost>* host, const Room& room, Away away) {
+  switch (away) {
+    case Away::kLeave:
+      return (*host)->ReEnter();
+    case Away::kSaveAndReload:
+      return (*host)->SaveAndReload();
+    case Away::kRestart: {
+      (*host)->SaveGame();
+      std::vector<uint8_t> progress = (*host)->ProgressBytes();
+      host->reset();
+      ResetMiniGameRunValues();
+      *host = std::make_unique<mgtest::MiniGameHost>(kDemo);
+      (*host)->SetSeeds(kRestartSeeds);
+      (*host)->UseProgress(std::move(progress));
+      (*host)->LoadProgress();
+      return (*host)->Enter(room.location);
+    }
+  }
+  return false;
+}
+
+// ---- The room as the player sees it, and as its rules keep it ----
+
+// Long enough for every motion a move starts to end (an exchange along its
+// arc, a drum rolling, a wrong wiring reset, a fade).
+constexpr int32_t kRestTicks = 300;
+
+struct PieceLook {
+  bool shown = false;
+  ScenePoint at;
+  float angle = 0.0f;
+  ScenePoint scale;
+  std::string texture;
+  int32_t cellColumn = 0;
+  int32_t cellRow = 0;
+};
+
+struct RoomLook {
+  MiniGameStatus status = kMiniGameIdle;
+  // Every object under the game, in tree order, pieces made at run time
+  // included; an id met again carries its count ("#2").
+  std::vector<std::pair<std::string, PieceLook>> pieces;
+  // The properties of those objects once the game wrote its state, as a
+  // progress save would: what its rules read back.
+  std::vector<std::pair<std::string, std::string>> rules;
+};
+
+// Rooms whose game keeps none of its play when the location's state is
+// stored: their own rules start every visit afresh, and leaving (or a
+// restart) loses the player's moves there. Only their status is compared
+// until they keep their boards.
+struct PlayNotKept {
+  std::string location;
+  std::string reason;
+};
+const std::vector<PlayNotKept> kPlayNotKept = {
+    {"mg_angel", "the lean is not saved: the figure comes back at rest, the gust swaying"},
+    {"mg_circle_puzzle", "nothing but the status is saved: the rings are dealt again"},
+    {"mg_collapse", "nothing is saved: every visit starts again at level 1 with new colours"},
+    {"mg_klaxon", "the angles are read back only for a won game: one in play starts from the scene's"},
+    {"mg_mask", "nothing is saved: the stencils go home and the body comes back unpainted"},
+    {"mg_music", "a tune in progress is not kept: every save and load deals a new one"},
+    {"mg_pinball", "nothing is saved: the knights and the ball start again from the scene"},
+    {"mg_scales", "nothing of the play is saved: the calabashes lie where the scene puts them"},
+};
+
+// Moments at which a room's move under way comes back neither made nor
+// undone whole, by its game's own rules: the board is compared at the
+// other moments.
+struct MoveUnderWayLost {
+  std::string location;
+  std::string moment;
+  std::string reason;
+};
+const std::vector<MoveUnderWayLost> kMoveUnderWayLost = {
+    {"mg_animals", "5 ticks after the first input",
+     "the slider still snapping is saved on the row it will snap to, the animal where it stands"},
+    {"mg_poisons", "after the second input", "a pair is found only once its covers' fades end: it comes back covered"},
+    {"mg_poisons", "15 ticks after the second input",
+     "a pair is found only once its covers' fades end: it comes back covered"},
+    {"mg_sequence", "5 ticks after the first input", "a stage carried comes back on its place in the scene file"},
+    {"mg_sequence", "15 ticks after the second input", "a stage carried comes back on its place in the scene file"},
+    {"mg_sequence", "after the second input", "a stage carried comes back on its place in the scene file"},
+    {"mg_sequence", "after the third input", "a stage carried comes back on its place in the scene file"},
+    {"mg_sequence2", "5 ticks after the first input", "the run under way is not kept: the items stand arranged"},
+    {"mg_sequence2", "15 ticks after the second input", "the run under way is not kept: the items stand arranged"},
+};
+
+bool IsPlayNotKept(const std::string& location) {
+  return std::any_of(kPlayNotKept.begin(), kPlayNotKept.end(),
+                     [&](const PlayNotKept& p) { return p.location == location; });
+}
+
+bool IsMoveUnderWayLost(const std::string& location, const std::string& moment) {
+  return std::any_of(kMoveUnderWayLost.begin(), kMoveUnderWayLost.end(),
+                     [&](const MoveUnderWayLost& m) { return m.location == location && m.moment == moment; });
+}
+
+// "_iLayer" is the drawing order of carried pieces, a counter a game starts
+// again at every load; pieces at rest do not overlap, so it shows nothing.
+bool IsRuleProperty(const std::string& name) {
+  static const char* const kNotRules[] = {"_bVisible", "_fTime", "_bPlay", "_sEffectNm", "_iEffectTime",
+                                          "_vEffectOffset", "_iSkipTime", "_iLayer"};
+  for (const char* n : kNotRules)
+    if (name == n) return false;
+  return true;
+}
+
+// Visible as far as the game is concerned: the object and its parents below
+// the game shown (the game itself fades out when it closes).
+bool ShownInGame(const SceneObject& object, const SceneObject& game) {
+  for (const SceneObject* o = &object; o != nullptr && o != &game; o = o->mParent)
+    if (!o->mBaseTransform.mVisible) return false;
+  return true;
+}
+
+void DescribePieces(const SceneObject& object, const SceneObject& game, std::map<std::string, int32_t>* seen,
+                    RoomLook* look) {
+  for (SceneObject* c = object.FirstChild(); c != nullptr; c = c->NextSibling()) {
+    const int32_t count = ++(*seen)[c->mId];
+    const std::string name = count == 1 ? c->mId : c->mId + "#" + std::to_string(count);
+    {
+      PieceLook l;
+      l.shown = ShownInGame(*c, game);
+      l.at = c->mCombinedTransform.mPosition;
+      l.angle = c->mCombinedTransform.mAngle;
+      l.scale = c->mCombinedTransform.mScale;
+      if (const auto* sprite = dynamic_cast<const SceneSprite*>(c)) {
+        l.texture = sprite->mTextureName;
+        l.cellColumn = sprite->mCellColumn;
+        l.cellRow = sprite->mCellRow;
+      }
+      look->pieces.emplace_back(name, l);
+    }
+    DescribePieces(*c, game, seen, look);
+  }
+}
+
+void DescribeRules(const SceneObject& object, RoomLook* look) {
+  for (const auto& [property, value] : object.mProperties)
+    if (IsRuleProperty(property)) look->rules.emplace_back(object.mId + " " + property, value);
+  for (const SceneObject* c = object.FirstChild(); c != nullptr; c = c->NextSibling()) DescribeRules(*c, look);
+}
+
+// Lets the pieces rest, then describes the room. The game writes its state
+// as a progress save makes it, after the pieces were looked at.
+RoomLook RestedLook(mgtest::MiniGameHost& host) {
+  host.Tick(kRestTicks);
+  RoomLook look;
+  SceneBaseGame* game = host.Game();
+  if (game == nullptr) return look;
+  look.status = game->GetStatus();
+  std::map<std::string, int32_t> seen;
+  DescribePieces(*game, *game, &seen, &look);
+  game->GameSavingTree();
+  DescribeRules(*game, &look);
+  return look;
+}
+
+bool Near(float a, float b, float limit) { return std::fabs(a - b) <= limit; }
+
+bool SameValue(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  char* endA = nullptr;
+  char* endB = nullptr;
+  const double x = std::strtod(a.c_str(), &endA);
+  const double y = std::strtod(b.c_str(), &endB);
+  const bool numbers = !a.empty() && !b.empty() && *endA == '\0' && *endB == '\0';
+  return numbers && std::fabs(x - y) <= 0.01;
+}
+
+// How a piece differs as the eye sees it; empty when alike. Where a hidden
+// piece or a piece without a picture (a click zone, a group) stands shows
+// nothing.
+std::string PieceDifference(const PieceLook& left, const PieceLook& back) {
+  std::ostringstream out;
+  if (left.shown != back.shown) return left.shown ? "shown when left, hidden after" : "hidden when left, shown after";
+  if (!left.shown || left.texture.empty()) return std::string();
+  if (left.texture != back.texture || left.cellColumn != back.cellColumn || left.cellRow != back.cellRow)
+    out << "showing " << left.texture << " cell " << left.cellColumn << "," << left.cellRow << " when left, "
+        << back.texture << " cell " << back.cellColumn << "," << back.cellRow << " after ";
+  if (!Near(left.at.mX, back.at.mX, 1.0f) || !Near(left.at.mY, back.at.mY, 1.0f))
+    out << "at " << left.at.mX << "," << left.at.mY << " when left, " << back.at.mX << "," << back.at.mY << " after ";
+  if (std::fabs(std::remainder(left.angle - back.angle, 6.2831855f)) > 0.01f)
+    out << "turned " << left.angle << " when left, " << back.angle << " after ";
+  if (!Near(left.scale.mX, back.scale.mX, 0.01f) || !Near(left.scale.mY, back.scale.mY, 0.01f))
+    out << "scaled " << left.scale.mX << "," << left.scale.mY << " when left, " << back.scale.mX << ","
+        << back.scale.mY << " after";
+  return out.str();
+}
+
+// The first difference between the room left and the room back: the first
+// object that differs and how; empty when they are alike.
+std::string FirstDifference(const RoomLook& left, const RoomLook& back) {
+  std::ostringstream out;
+  if (left.status != back.status) {
+    out << "the game's status " << left.status << " when left, " << back.status << " after";
+    return out.str();
+  }
+  std::map<std::string, const PieceLook*> backPieces;
+  for (const auto& [name, look] : back.pieces) backPieces[name] = &look;
+  std::map<std::string, const PieceLook*> leftPieces;
+  for (const auto& [name, look] : left.pieces) {
+    leftPieces[name] = &look;
+    const auto found = backPieces.find(name);
+    if (found == backPieces.end()) {
+      if (look.shown) return name + ": shown when left, missing after";
+      continue;
+    }
+    const std::string difference = PieceDifference(look, *found->second);
+    if (!difference.empty()) return name + ": " + difference;
+  }
+  for (const auto& [name, look] : back.pieces)
+    if (look.shown && !leftPieces.contains(name)) return name + ": missing when left, shown after";
+  // A property one side never wrote (a default the restore spells out) is
+  // no difference; numbers written with "%f" may differ in the last digit.
+  const std::map<std::string, std::string> backRules(back.rules.begin(), back.rules.end());
+  for (const auto& [name, value] : left.rules) {
+    const auto found = backRules.find(name);
+    if (found == backRules.end() || SameValue(value, found->second)) continue;
+    return name + ": \"" + value + "\" when left, \"" + found->second + "\" after";
+  }
+  return std::string();
 }
 
 // One moment over every room; a test per moment keeps each test short.
@@ -97,33 +350,80 @@ class LeaveAnywhere : public ::testing::TestWithParam<size_t> {
   const mgtest::StopPoint& Stop() const { return kStops[GetParam()]; }
 };
 
-void ExpectWonByPlayAfter(const mgtest::StopPoint& stop, Away away) {
+// The room the player left: the same play, staying until the stop. There
+// the stayed room writes its state as a progress save at that moment would
+// (a piece held is let go, a selection dropped, an exchange landed, as the
+// game's own SaveState has it), then rests as long as the room that came
+// back.
+bool StayedLook(const Room& room, const mgtest::StopPoint& stop, RoomLook* look) {
+  mgtest::MiniGameHost stayed(kDemo);
+  if (!PlayUntil(stayed, room, stop)) return false;
+  stayed.Root()->GameSavingTree();
+  *look = RestedLook(stayed);
+  return true;
+}
+
+// The room before the move the stop fell in: the inputs completed before
+// it, rested. A move still under way when the player leaves (a piece
+// gliding, a step walking, a press not let go) may come back made or
+// undone, but never as anything else.
+bool BeforeTheMoveLook(const Room& room, const mgtest::StopPoint& stop, RoomLook* look) {
+  mgtest::StopPoint before{stop.name + ", before its move", stop.afterInputs, 0, false};
+  if (!stop.midPress) before.afterInputs = std::max(0, stop.afterInputs - 1);
+  mgtest::MiniGameHost stayed(kDemo);
+  if (!PlayUntilStop(stayed, room, before)) return false;
+  stayed.Root()->GameSavingTree();
+  *look = RestedLook(stayed);
+  return true;
+}
+
+// One moment and one way away over every room: a test each keeps each
+// test short.
+class RoomComesBack : public ::testing::TestWithParam<std::tuple<size_t, Away>> {};
+
+TEST_P(RoomComesBack, AsItWasLeftAndIsWonByPlay) {
   ASSERT_FALSE(WinnableRooms().empty());
+  const mgtest::StopPoint& stop = kStops[std::get<0>(GetParam())];
+  const Away away = std::get<1>(GetParam());
   for (const Room& room : WinnableRooms()) {
+    RoomLook left;
+    if (!StayedLook(room, stop, &left)) continue;
+    RoomLook beforeTheMove;
+    if (!BeforeTheMoveLook(room, stop, &beforeTheMove)) {
+      ADD_FAILURE() << room.location << ", " << stop.name << ": the play did not stop before its move";
+      continue;
+    }
     {
-      SCOPED_TRACE(room.location + ", " + stop.name);
-      mgtest::MiniGameHost host(kDemo);
-      if (!PlayUntil(host, room, stop)) continue;
+      SCOPED_TRACE(room.location + ", " + stop.name + ", " + NameOf(away));
+      auto host = std::make_unique<mgtest::MiniGameHost>(kDemo);
+      if (!PlayUntil(*host, room, stop)) {
+        ADD_FAILURE() << "the same play did not stop at the same moment";
+        continue;
+      }
       // The bag reads no saved status: it comes back idle and activates on
       // its first update.
-      const bool back = GoAwayAndBack(host, away);
-      if (back && room.typeId == kTypeGameBag) host.Tick();
-      if (!back || host.Status() != kMiniGameActive) {
+      const bool back = GoAwayAndBack(&host, room, away);
+      if (back && room.typeId == kTypeGameBag) host->Tick();
+      if (!back || host->Status() != kMiniGameActive) {
         ADD_FAILURE() << "the room came back without its active game";
         continue;
       }
+      const RoomLook after = RestedLook(*host);
+      const bool compared = !IsPlayNotKept(room.location) && !IsMoveUnderWayLost(room.location, stop.name);
+      std::string difference = compared ? FirstDifference(left, after) : std::string();
+      if (!difference.empty() && FirstDifference(beforeTheMove, after).empty()) difference.clear();
+      EXPECT_EQ(difference, "") << room.location << ", " << stop.name << ", " << NameOf(away)
+                                << ": the room came back otherwise than it was left (and than before its last move: "
+                                << FirstDifference(beforeTheMove, after) << ")";
+      if (!difference.empty() || !host->IsEntered() || host->Status() != kMiniGameActive) continue;
       std::string why;
-      EXPECT_TRUE(mgtest::FindSolver(room.typeId)(host, &why)) << why;
-      EXPECT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 3000));
+      EXPECT_TRUE(mgtest::FindSolver(room.typeId)(*host, &why)) << why;
+      EXPECT_TRUE(host->RunUntil([&] { return host->Status() == kMiniGameFinished; }, 3000));
       // Won by play: the one win, no skip.
-      EXPECT_EQ(host.CountSound("once WINMINIGAME"), 1);
+      EXPECT_EQ(host->CountSound("once WINMINIGAME"), 1);
     }
   }
 }
-
-TEST_P(LeaveAnywhere, LeftAndEnteredAgainTheGameIsWonByPlay) { ExpectWonByPlayAfter(Stop(), Away::kLeave); }
-
-TEST_P(LeaveAnywhere, SavedAndLoadedTheGameIsWonByPlay) { ExpectWonByPlayAfter(Stop(), Away::kSaveAndReload); }
 
 // A game won before the first moment would test nothing.
 TEST(LeaveAnywhereRooms, EveryRoomIsLeftInTheMiddleAtSomeMoment) {
@@ -147,14 +447,6 @@ struct ObjectLook {
   float angle = 0.0f;
   std::string texture;
 };
-
-// Visible as far as the game is concerned: the object and its parents below
-// the game shown (the game itself fades out when it closes).
-bool ShownInGame(const SceneObject& object, const SceneObject& game) {
-  for (const SceneObject* o = &object; o != nullptr && o != &game; o = o->mParent)
-    if (!o->mBaseTransform.mVisible) return false;
-  return true;
-}
 
 // Every object the scene file made under the game (pieces made at run time
 // come and go with the play).
@@ -200,8 +492,11 @@ TEST_P(LeaveAnywhere, SkippedAndLeftTheGameComesBackSolved) {
     {
       SCOPED_TRACE(room.location + ", " + stop.name);
       // The same skip at the same moment, once staying and once leaving.
+      // Leaving lets a selection or a held piece go as the game's SaveState
+      // does; the stayed room lets it go the same way before its skip.
       mgtest::MiniGameHost stayed(kDemo);
       if (!PlayUntil(stayed, room, stop)) continue;
+      stayed.Root()->GameSavingTree();
       stayed.PressButton("btn_skip");
       if (stayed.Status() != kMiniGameWon) {
         ADD_FAILURE() << "the skip button did not win";
@@ -231,6 +526,9 @@ TEST_P(LeaveAnywhere, SkippedAndLeftTheGameComesBackSolved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, LeaveAnywhere, ::testing::Range<size_t>(0, kStops.size()));
+INSTANTIATE_TEST_SUITE_P(MomentsAndWays, RoomComesBack,
+                         ::testing::Combine(::testing::Range<size_t>(0, kStops.size()),
+                                            ::testing::Values(Away::kLeave, Away::kSaveAndReload, Away::kRestart)));
 
 }  // namespace
 }  // namespace Orvo

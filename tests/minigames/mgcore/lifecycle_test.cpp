@@ -1,7 +1,7 @@
 // The life of a game object as the harness runs it, which is the game
 // screen's order: OnInit at the host's reset, the stored properties applied,
 // OnLoaded, then LoadState only while the game is effectively visible;
-// leaving stores the state without SaveState, a progress save calls it, and
+// leaving and a progress save both ask the game for its state first, and
 // a modal game hidden and shown saves and restores itself. A probe game
 // writes down each call.
 
@@ -63,12 +63,12 @@ TEST_F(LifecycleTest, EnteringRunsInitThenStoredStateThenLoadedThenLoadState) {
   ASSERT_NE(dynamic_cast<ProbeGame*>(host.Game()), nullptr);
   EXPECT_EQ(gCalls, (std::vector<std::string>{"init", "loaded mark=", "load"}));
 
-  // Leaving stores the properties without SaveState; the next visit is a new
-  // object that finds them before OnLoaded.
+  // Leaving asks the game for its state, then stores the properties; the
+  // next visit is a new object that finds them before OnLoaded.
   host.Game()->SetProperty("mark", "kept");
   gCalls.clear();
   ASSERT_TRUE(host.ReEnter());
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"init", "loaded mark=kept", "load"}));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"save", "init", "loaded mark=kept", "load"}));
 
   // Writing the progress file asks the game for its state.
   gCalls.clear();

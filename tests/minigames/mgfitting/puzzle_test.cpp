@@ -188,7 +188,7 @@ TEST_F(PuzzleTest, RestoreStopsAtTheFirstPieceWithoutAReadablePlace) {
     if (c.y2 != nullptr) fresh.Find("piece2")->SetProperty("posY", c.y2);
     fresh.Find("piece3")->SetProperty("posX", "420");
     fresh.Find("piece3")->SetProperty("posY", "640");
-    ASSERT_TRUE(fresh.ReEnter());
+    ASSERT_TRUE(fresh.ReEnterWithValuesAsSet());
     for (int n = 1; n <= 3; ++n) {
       const ScenePoint p = fresh.Find(FormatString("piece%d", n))->GetWorldOrigin();
       EXPECT_EQ(p.mX == saved[n - 1][0] && p.mY == saved[n - 1][1], n <= c.restored)
@@ -202,7 +202,7 @@ TEST_F(PuzzleTest, PlacesSurviveLeavingAndSavingAndAHeldPieceIsLetGo) {
   EnterActive(mgtest::PuzzleFixture());
   DragTo(4, OutlineAt(4));
   DragTo(7, ScenePoint(450, 650));
-  // Leaving keeps the drops (no SaveState runs then).
+  // Leaving keeps the drops.
   ASSERT_TRUE(host.ReEnter());
   Bind();
   EXPECT_FLOAT_EQ(At(4).mX, OutlineAt(4).mX);

@@ -174,7 +174,7 @@ TEST_F(SkullTest, SaveWhileCarryingStoresThePieceNotPlacedAndLyingAgain) {
   TurnTo(2);
   CarryTo(10, Position(10)->GetWorldOrigin());
   ASSERT_TRUE(game->IsPlaced(10));
-  // Leaving the location keeps the placement (no SaveState runs then).
+  // Leaving the location keeps the placement.
   ASSERT_TRUE(host.ReEnter());
   Bind();
   host.Tick();

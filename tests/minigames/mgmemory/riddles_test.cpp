@@ -135,8 +135,7 @@ TEST_F(RiddlesTest, ShownRiddleComesBackAtOnceAnUnshownOneIsWrittenFirst) {
   EnterRiddles();
   riddles->SetProperty("_iCurrentRiddle", "3");
   riddles->SetProperty("_bIsRiddleShown", "1");
-  // Leaving stores the properties as they are.
-  ASSERT_TRUE(host.ReEnter());
+  ASSERT_TRUE(host.ReEnterWithValuesAsSet());
   Bind();
   EXPECT_EQ(riddles->GetCurrentRiddle(), 3);
   EXPECT_EQ(Board(), "...3....");
@@ -145,7 +144,7 @@ TEST_F(RiddlesTest, ShownRiddleComesBackAtOnceAnUnshownOneIsWrittenFirst) {
 
   riddles->SetProperty("_bIsRiddleShown", "0");
   Riddle(3)->SetVisible(false);
-  ASSERT_TRUE(host.ReEnter());
+  ASSERT_TRUE(host.ReEnterWithValuesAsSet());
   Bind();
   EXPECT_EQ(Board(), "........");
   host.Tick();
@@ -169,7 +168,7 @@ TEST_F(RiddlesTest, SavedRiddleOutsideItsRangeRestoresAsZero) {
     riddles->SetProperty("_iCurrentRiddle", c.riddle);
     riddles->SetProperty("_bIsRiddleShown", c.shown);
     for (int j = 0; j < 8; ++j) Riddle(j)->SetVisible(false);
-    ASSERT_TRUE(host.ReEnter());
+    ASSERT_TRUE(host.ReEnterWithValuesAsSet());
     Bind();
     const std::string which = std::string("\"") + c.riddle + "\" \"" + c.shown + "\"";
     EXPECT_EQ(riddles->GetCurrentRiddle(), c.current) << which;

@@ -241,7 +241,7 @@ TEST_F(SafeTest, SavedCharacterAndPhaseOutsideTheirRangesRestoreAsZero) {
     for (int k = 1; k <= 4; ++k) host.Find(FormatString("ready%d", k))->SetVisible(false);
     game->SetProperty("currentCharacter", c.character);
     game->SetProperty("currentPhase", c.phase);
-    ASSERT_TRUE(host.ReEnter());
+    ASSERT_TRUE(host.ReEnterWithValuesAsSet());
     Bind();
     const std::string which = std::string("\"") + c.character + "\" \"" + c.phase + "\"";
     EXPECT_EQ(game->GetCharacter(), c.expectedCharacter) << which;

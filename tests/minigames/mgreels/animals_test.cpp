@@ -225,9 +225,8 @@ TEST_F(AnimalsTest, SaveMidDragRestoresTheSnappedRow) {
 
 TEST_F(AnimalsTest, LeavingKeepsTheRowsEachReleaseLeft) {
   EnterAnimals();
-  // Two moves in turn, each followed by a walk out and back: leaving stores
-  // the properties without SaveState, so the second return must show the
-  // second move rather than the rows the first left in the save.
+  // Two moves in turn, each followed by a walk out and back: the second
+  // return must show the second move rather than the rows the first left.
   const int dealt = animals->RowOf(3);
   for (const int stop : {(dealt + 1) % 3, (dealt + 2) % 3}) {
     SetStop(3, stop);
@@ -252,7 +251,7 @@ TEST_F(AnimalsTest, SavedRowsRestoreOrLeaveTheAnimalAsDealt) {
   for (const auto& k : cases) {
     host.Find("animals_save")->SetProperty("save", k.saved);
     host.SetSeeds({77, 1, 1});
-    ASSERT_TRUE(host.ReEnter());
+    ASSERT_TRUE(host.ReEnterWithValuesAsSet());
     Bind();
     const Rows dealt = RowsDealtFrom(77);
     for (int c = 0; c < 4; ++c) {

@@ -224,7 +224,7 @@ TEST_F(BagTest, SavedTopPhotosRestoreOrLeaveTheStripAsDealt) {
     Save()->SetProperty("_bEmpty", "0");
     for (int s = 0; s < 7; ++s) Save()->SetProperty(FormatString("_iColFirts%d", s), c.saved);
     host.SetSeeds({555, 1, 1});
-    ASSERT_TRUE(host.ReEnter());
+    ASSERT_TRUE(host.ReEnterWithValuesAsSet());
     Bind();
     const Tops dealt = DealFrom(555);
     for (int s = 0; s < 7; ++s)
@@ -235,7 +235,7 @@ TEST_F(BagTest, SavedTopPhotosRestoreOrLeaveTheStripAsDealt) {
 TEST_F(BagTest, SavedWithoutValuesRestoresSolvedAndWins) {
   EnterBag();
   Save()->SetProperty("_bEmpty", "");
-  ASSERT_TRUE(host.ReEnter());
+  ASSERT_TRUE(host.ReEnterWithValuesAsSet());
   Bind();
   EXPECT_EQ(TopsNow(), (Tops{0, 0, 0, 0, 0, 0, 0}));
   host.Tick(2);
@@ -248,7 +248,6 @@ TEST_F(BagTest, LeavingKeepsTheStripsAndAFinishedGameComesBackIdle) {
   host.PressButton("button6");
   host.Tick(45);
   const Tops played = TopsNow();
-  // Leaving stores the properties without SaveState.
   host.SetSeeds({9, 1, 1});
   ASSERT_TRUE(host.ReEnter());
   Bind();

@@ -3,8 +3,9 @@
 // with the reset key lit and then rolled out, the reset key clearing at
 // once, the right entry winning and rolling in again drum by drum (also
 // after a skip, which answers while drums roll; left before the roll-in
-// ends, the combination comes back on still drums), and a load mid-entry
-// starting at drum 0.
+// ends, the combination comes back on still drums), and an entry left or
+// saved in the middle coming back on still drums, a full wrong one still
+// rolled out.
 
 #include <gtest/gtest.h>
 
@@ -254,19 +255,48 @@ TEST_F(CashDeskTest, KeysWorkWhileIdle) {
   EXPECT_EQ(desk->GetCount(), 1);
 }
 
-TEST_F(CashDeskTest, LoadMidEntryStartsAtDrumZero) {
+// The digits keyed come back on still drums, the one still rolling too,
+// after a leave and after a save read back; the next key fills the next
+// drum and the entry wins.
+TEST_F(CashDeskTest, AnEntryLeftInTheMiddleComesBackOnStillDrums) {
   EnterDesk();
   Enter("947");
   Key('2');
-  ASSERT_TRUE(host.SaveAndReload());
+  ASSERT_EQ(Rolling(), "...r..");
+  for (bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved and read back");
+    ASSERT_TRUE(leave ? host.ReEnter() : host.SaveAndReload());
+    Bind();
+    EXPECT_EQ(host.Status(), kMiniGameActive);
+    EXPECT_EQ(desk->GetCount(), 4);
+    EXPECT_EQ(Drums(), "9472..");
+    EXPECT_EQ(Rolling(), "......");
+    for (int i = 0; i < 4; ++i)
+      EXPECT_TRUE(host.Find(std::string("digit") + static_cast<char>('0' + i) + static_cast<char>('0' + i) + "9472"[i])
+                      ->IsEffectivelyVisible())
+          << i;
+  }
+  host.Tick();
+  Enter("61");
+  EXPECT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameWon; }, 10));
+}
+
+// A full wrong entry left before it was cleared comes back, waits its 100
+// ticks with the reset key lit, and rolls out.
+TEST_F(CashDeskTest, AWrongEntryLeftBeforeItsClearingIsStillClearedAfter) {
+  EnterDesk();
+  Enter("123456");
+  host.Tick(30);
+  ASSERT_NE(desk->GetResetDelay(), 0);
+  ASSERT_TRUE(host.ReEnter());
   Bind();
-  EXPECT_EQ(desk->GetCount(), 0);
+  EXPECT_EQ(Drums(), "123456");
+  host.Tick();
+  EXPECT_EQ(desk->GetResetDelay(), CashDeskMiniGame::kResetDelay);
+  ASSERT_TRUE(host.RunUntil([&] { return desk->GetCount() == 0; }, 200));
+  host.Tick(30);
   EXPECT_EQ(Drums(), "......");
   EXPECT_EQ(host.Status(), kMiniGameActive);
-  host.Tick();
-  Key('9');
-  EXPECT_EQ(desk->DrumDigit(0), 9);
-  EXPECT_NE(host.Find("digit009"), nullptr);
 }
 
 TEST_F(CashDeskTest, SolverWinsOverAWrongEntry) {

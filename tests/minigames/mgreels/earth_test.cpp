@@ -226,7 +226,7 @@ TEST_F(EarthTest, SavedValuesOutOfRangeRestoreEveryPartHome) {
     earth->SetProperty("_iCurrentObject", c.count);
     Part(0)->SetProperty("_fXPos", c.x);
     Part(0)->SetProperty("_bIsInPlace", "1");
-    ASSERT_TRUE(host.ReEnter());
+    ASSERT_TRUE(host.ReEnterWithValuesAsSet());
     Bind();
     EXPECT_EQ(earth->GetPlacedCount(), c.home ? 0 : std::atoi(c.count)) << c.count << " " << c.x;
     EXPECT_EQ(earth->IsInPlace(0), !c.home) << c.count << " " << c.x;

@@ -2,8 +2,9 @@
 // (roller 0 is anim_1), a press counting only over the roller the pointer
 // moved to, one roller turning at a time with its sound chosen at the
 // start, the lock on the win frame, the table wrapping, the win running the
-// rest to their win frames with the music 100 ticks later, nothing saved,
-// and bad scene data: negative or huge counts, a start segment outside the
+// rest to their win frames with the music 100 ticks later, every roller's
+// segment, frame and lock kept through a leave and a save (one left turning
+// ending its turn), and bad scene data: negative or huge counts, a start segment outside the
 // table, a win frame that no segment reaches.
 
 #include <gtest/gtest.h>
@@ -165,18 +166,38 @@ TEST_F(RollersTest, SkipRunsTheRestToTheirWinFrames) {
   EXPECT_EQ(host.CountSound("once LOC_22_WIN_MUSIC"), 1);
 }
 
-TEST_F(RollersTest, NothingIsSavedButTheStatus) {
+// Roller 2 locked, roller 0 turned once, roller 1 left in the middle of its
+// turn: each comes back on its segment and frame, locked or not, the turn
+// of roller 1 ended as it would have ended.
+TEST_F(RollersTest, SegmentsFramesAndLocksComeBackAsLeft) {
   EnterRollers();
   Turn(2);
   Turn(0);
-  ASSERT_TRUE(host.SaveAndReload());
-  Bind();
-  EXPECT_EQ(host.Status(), kMiniGameActive);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(rollers->GetRollers()[i].locked) << i;
-    EXPECT_EQ(rollers->GetRollers()[i].segment, i) << i;
-    EXPECT_EQ(Frame(i), rollers->GetSegments()[i].start) << i;
+  ClickRoller(1);
+  host.Tick(2);
+  ASSERT_EQ(rollers->GetTurning(), 1);
+  const struct {
+    int segment;
+    int frame;
+    bool locked;
+  } want[3] = {{1, 2, false}, {2, 4, false}, {2, 6, true}};
+  for (bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved and read back");
+    ASSERT_TRUE(leave ? host.ReEnter() : host.SaveAndReload());
+    Bind();
+    EXPECT_EQ(host.Status(), kMiniGameActive);
+    EXPECT_EQ(rollers->GetTurning(), -1);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(rollers->GetRollers()[i].segment, want[i].segment) << i;
+      EXPECT_EQ(Frame(i), want[i].frame) << i;
+      EXPECT_EQ(rollers->GetRollers()[i].locked, want[i].locked) << i;
+      EXPECT_FALSE(Roller(i)->mPlayer.IsRunning()) << i;
+    }
   }
+  // Roller 1 goes on from its next segment: 4 to 6.
+  host.Tick();
+  Turn(1);
+  EXPECT_EQ(Frame(1), 6);
 }
 
 TEST_F(RollersTest, BadCountsBuildNothingAndTheGameIsWonAtOnce) {

@@ -171,9 +171,9 @@ TEST_F(CherryMoveTest, RestoreKeepsTheCellAndTheParts) {
   EXPECT_EQ(game->GetCorrectSteps(), 4);
 }
 
-// Leaving stores the state without SaveState: a step under way has not
-// shown its part yet, so the piece comes back on the cell the shown parts
-// lead to, and the next right step goes on from there.
+// A step under way has not shown its part yet, so the piece comes back on
+// the cell the shown parts lead to, and the next right step goes on from
+// there.
 TEST_F(CherryMoveTest, LeftInTheMiddleOfAStepThePieceStandsWhereTheShownPartsLead) {
   EnterActive(mgtest::CherryMoveFixture());
   RightSteps(2);
@@ -203,7 +203,7 @@ TEST_F(CherryMoveTest, SavedCellOffTheGridOrThePathRestoresTheStart) {
     host.Tick(40);
     game->SetProperty("_iCurrentRow", row);
     game->SetProperty("_iCurrentColumn", column);
-    ASSERT_TRUE(host.ReEnter());
+    ASSERT_TRUE(host.ReEnterWithValuesAsSet());
     Bind();
     EXPECT_EQ(CellOf(), std::make_pair(0, 0));
     EXPECT_TRUE(Piece().Equals(Cell(0, 0)));

@@ -216,7 +216,7 @@ TEST_F(TubesTest, CountsOutOfRangeRestoreAFreshGame) {
     game->SaveState();
     game->SetProperty("_iCurrentTurn", turn);
     game->SetProperty("_iNTubesInPlaces", laid);
-    ASSERT_TRUE(host.ReEnter());
+    ASSERT_TRUE(host.ReEnterWithValuesAsSet());
     Bind();
     EXPECT_EQ(game->GetCurrentTurn(), 0);
     EXPECT_EQ(game->GetPlacedCount(), 0);

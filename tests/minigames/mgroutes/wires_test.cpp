@@ -199,7 +199,7 @@ TEST_F(WiresTest, SaveThatIsNotPairsOfDigitsRestoresNoWire) {
     SCOPED_TRACE(save);
     Restart();
     host.Find("my_wires_save")->SetProperty("save", save);
-    ASSERT_TRUE(host.ReEnter());
+    ASSERT_TRUE(host.ReEnterWithValuesAsSet());
     Bind();
     host.Tick();
     EXPECT_TRUE(Shown().empty());
@@ -208,7 +208,7 @@ TEST_F(WiresTest, SaveThatIsNotPairsOfDigitsRestoresNoWire) {
   // Two wires onto one end: the second is left out.
   Restart();
   host.Find("my_wires_save")->SetProperty("save", "0212");
-  ASSERT_TRUE(host.ReEnter());
+  ASSERT_TRUE(host.ReEnterWithValuesAsSet());
   Bind();
   EXPECT_EQ(game->GetConnections(), (Wires{"wire02"}));
 }

@@ -195,7 +195,7 @@ TEST_F(SequenceTest, WrongArrangementsStopTheRunAtTheElementThatJudgesThem) {
     fresh.Find("CoupleStatue")->SetIntProperty("_iCurrentPosition", c.couple);
     fresh.Find("Birds")->SetIntProperty("_iCurrentPosition", c.birds);
     fresh.Find("Statue")->SetIntProperty("_iCurrentPosition", c.statue);
-    ASSERT_TRUE(fresh.ReEnter());
+    ASSERT_TRUE(fresh.ReEnterWithValuesAsSet());
     auto* g = dynamic_cast<Seq*>(fresh.Game());
     ASSERT_NE(g, nullptr);
     fresh.Tick();
@@ -390,7 +390,7 @@ TEST_F(SequenceTest, StageSavedOnNoFreePlaceComesBackOnItsScenePlaceOrTheFirstFr
     ASSERT_TRUE(fresh.Enter(f.name));
     fresh.Find("Statue")->SetProperty("_iCurrentPosition", c.statue);
     if (c.birds != nullptr) fresh.Find("Birds")->SetProperty("_iCurrentPosition", c.birds);
-    ASSERT_TRUE(fresh.ReEnter());
+    ASSERT_TRUE(fresh.ReEnterWithValuesAsSet());
     auto* g = dynamic_cast<Seq*>(fresh.Game());
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->GetCurrentPosition(Seq::kStatue), c.statueAt) << c.name;

@@ -50,7 +50,7 @@ class StringTest : public ::testing::Test {
       game->SetProperty(FormatString("_fPosX%d", k), FormatString("%f", points[k].mX));
       game->SetProperty(FormatString("_fPosY%d", k), FormatString("%f", points[k].mY));
     }
-    ASSERT_TRUE(host.ReEnter());
+    ASSERT_TRUE(host.ReEnterWithValuesAsSet());
     Bind();
   }
   // The nodes in a column at x 800, 55 px apart: each grabbed alone.
@@ -101,7 +101,7 @@ TEST_F(StringTest, LoopInCycleOrderWinsEitherWayFromAnyStartAndNothingElseDoes) 
       g->SetProperty(FormatString("_fPosX%d", k), FormatString("%f", points[k].mX));
       g->SetProperty(FormatString("_fPosY%d", k), FormatString("%f", points[k].mY));
     }
-    ASSERT_TRUE(fresh.ReEnter());
+    ASSERT_TRUE(fresh.ReEnterWithValuesAsSet());
     fresh.Tick(2);
     EXPECT_EQ(fresh.Status() != kMiniGameActive, c.won) << c.name;
   }
@@ -235,7 +235,7 @@ TEST_F(StringTest, SavedPositionsRestoreUpToTheFirstMissingOrUnreadableOne) {
     if (c.y1 != nullptr) g->SetProperty("_fPosY1", c.y1);
     g->SetProperty("_fPosX2", "720");
     g->SetProperty("_fPosY2", "250");
-    ASSERT_TRUE(fresh.ReEnter());
+    ASSERT_TRUE(fresh.ReEnterWithValuesAsSet());
     const float saved[3][2] = {{705.5f, 150}, {710, 200}, {720, 250}};
     for (int k = 0; k < 3; ++k) {
       const ScenePoint p = fresh.Find(FormatString("node%d", k))->GetWorldOrigin();
@@ -247,8 +247,7 @@ TEST_F(StringTest, SavedPositionsRestoreUpToTheFirstMissingOrUnreadableOne) {
 }
 
 TEST_F(StringTest, DroppedNodesSurviveLeavingAndReloading) {
-  // Leaving stores the properties without a SaveState, so the drops alone
-  // must have written the nodes; a quit and continue runs SaveState.
+  // Leaving and a quit and continue both keep the nodes as dropped.
   const struct {
     const char* name;
     bool (mgtest::MiniGameHost::*again)();

@@ -149,7 +149,7 @@ TEST_F(TheatreTest, LiftingFreesTheFirstPostWithin50Px) {
   Character(0)->SetProperty("_fPosY", "600");
   Character(1)->SetProperty("_fPosX", "700");
   Character(1)->SetProperty("_fPosY", "640");
-  ASSERT_TRUE(host.ReEnter());
+  ASSERT_TRUE(host.ReEnterWithValuesAsSet());
   Bind();
   host.Tick();
   ASSERT_EQ(game->GetOccupant(5), 1);
@@ -290,7 +290,7 @@ TEST_F(TheatreTest, SavedPositionThatIsNoFiniteNumberLeavesTheCharacterWhereTheS
     if (c.x != nullptr) character->SetProperty("_fPosX", c.x);
     character->SetProperty("_fPosY", c.y);
     fresh.Game()->SetProperty("_iMaxLayer", "junk");
-    ASSERT_TRUE(fresh.ReEnter());
+    ASSERT_TRUE(fresh.ReEnterWithValuesAsSet());
     const ScenePoint at = fresh.Find("character3")->mCombinedTransform.mPosition;
     EXPECT_TRUE(std::isfinite(at.mX) && std::isfinite(at.mY)) << c.name;
     EXPECT_EQ(at.mX == 250.5f && at.mY == 320.0f, c.restored) << c.name;
