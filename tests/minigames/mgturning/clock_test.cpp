@@ -316,7 +316,7 @@ TEST_F(ClockTest, ReloadPutsBackTheHandsAndBadAnglesKeepTheScenes) {
     Hand(1)->SetProperty("angle", c.hand1);
     Hand(2)->SetProperty("angle", c.hand2);
     Hand(3)->SetProperty("angle", "0.5");
-    ASSERT_TRUE(H().ReEnter());
+    ASSERT_TRUE(H().ReEnterWithValuesAsSet());
     Bind();
     EXPECT_NEAR(Angle(1), c.restored1 ? 2.5f : scene1, 1e-5f) << c.hand1;
     EXPECT_NEAR(Angle(2), c.restored2 ? 1.5f : scene2, 1e-5f) << c.hand2;
