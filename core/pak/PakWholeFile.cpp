@@ -14,6 +14,19 @@ bool FileExists(const char* name) {
   return true;
 }
 
+PakFile* PakFileOpenSized(const char* name, long* size) {
+  PakFile* file = PakFileOpen(name, "rb");
+  if (file == nullptr) return nullptr;
+  PakFileSeek(file, 0, 2);
+  *size = PakFileTell(file);
+  PakFileSeek(file, 0, 0);
+  if (*size < 0) {
+    PakFileClose(file);
+    return nullptr;
+  }
+  return file;
+}
+
 size_t ReadWholeFile(const char* name, unsigned char** buffer) {
   if (buffer == nullptr) return 0;
   PakFile* file = PakFileOpen(name, "rb");

@@ -8,6 +8,13 @@
 // True when the name opens for reading (archive entry or plain file).
 bool FileExists(const char* name);
 
+struct PakFile;
+
+// Opens a file for reading and tells its size, the read position left at its
+// start. Null when it cannot be opened or its size cannot be told (the file
+// is then closed again).
+PakFile* PakFileOpenSized(const char* name, long* size);
+
 // Reads a whole file into a malloc'ed block that the caller frees with free.
 // Returns the size; an empty file gives 0 and a null buffer, a file that
 // cannot be opened gives 0 and leaves buffer as it was.

@@ -78,78 +78,52 @@ std::u16string WideToUtf16(std::wstring_view text) {
   return units;
 }
 
-std::wstring Utf8ToWide(std::string_view bytes) {
-  std::wstring text;
-  text.reserve(bytes.size());
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const auto b0 = static_cast<uint8_t>(bytes[i]);
-    int extra = 0;
-    char32_t c = 0;
-    char32_t minimum = 0;
-    if (b0 < 0x80) {
-      c = b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-      extra = 1;
-      c = b0 & 0x1F;
-      minimum = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      extra = 2;
-      c = b0 & 0x0F;
-      minimum = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      extra = 3;
-      c = b0 & 0x07;
-      minimum = 0x10000;
-    } else {
-      text.push_back(static_cast<wchar_t>(kReplacement));
-      ++i;
-      continue;
-    }
-    int k = 1;
-    for (; k <= extra; ++k) {
-      if (i + static_cast<size_t>(k) >= bytes.size()) break;
-      const auto b = static_cast<uint8_t>(bytes[i + static_cast<size_t>(k)]);
-      if ((b & 0xC0) != 0x80) break;
-      c = (c << 6) | (b & 0x3F);
-    }
-    if (k <= extra || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-      // Skip the lead byte and the continuation bytes that did belong to it.
-      text.push_back(static_cast<wchar_t>(kReplacement));
-      i += static_cast<size_t>(k <= extra ? k : extra + 1);
-      continue;
-    }
-    text.push_back(static_cast<wchar_t>(c));
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return text;
-}
-
-std::string WideToUtf8(std::wstring_view text) {
-  std::string bytes;
-  bytes.reserve(text.size());
-  for (wchar_t ch : text) {
-    const char32_t c = ScalarOf(ch);
-    if (c < 0x80) {
-      bytes.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      bytes.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      bytes.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return bytes;
-}
-
 namespace {
+
+// One UTF-8 sequence read at a position: the code point when the sequence is
+// whole (a lead byte with all its continuation bytes, in its shortest form, at
+// most U+10FFFF; surrogates are the caller's to judge), and how many bytes it
+// takes: for a broken one, the lead byte and the continuation bytes that did
+// belong to it.
+struct Utf8Sequence {
+  char32_t point = 0;
+  size_t length = 1;
+  bool whole = false;
+};
+
+Utf8Sequence ReadUtf8Sequence(std::string_view bytes, size_t i) {
+  const auto b0 = static_cast<uint8_t>(bytes[i]);
+  size_t extra = 0;
+  char32_t c = 0;
+  char32_t minimum = 0;
+  if (b0 < 0x80) {
+    return {b0, 1, true};
+  } else if ((b0 & 0xE0) == 0xC0) {
+    extra = 1;
+    c = b0 & 0x1F;
+    minimum = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    extra = 2;
+    c = b0 & 0x0F;
+    minimum = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    extra = 3;
+    c = b0 & 0x07;
+    minimum = 0x10000;
+  } else {
+    return {};
+  }
+  size_t k = 1;
+  for (; k <= extra; ++k) {
+    if (i + k >= bytes.size()) break;
+    const auto b = static_cast<uint8_t>(bytes[i + k]);
+    if ((b & 0xC0) != 0x80) break;
+    c = (c << 6) | (b & 0x3F);
+  }
+  if (k <= extra) return {0, k, false};
+  if (c < minimum || c > 0x10FFFF) return {0, extra + 1, false};
+  return {c, extra + 1, true};
+}
 
 void PutUtf8(char32_t c, std::string& bytes) {
   if (c < 0x80) {
@@ -171,6 +145,26 @@ void PutUtf8(char32_t c, std::string& bytes) {
 
 }  // namespace
 
+std::wstring Utf8ToWide(std::string_view bytes) {
+  std::wstring text;
+  text.reserve(bytes.size());
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const Utf8Sequence sequence = ReadUtf8Sequence(bytes, i);
+    const bool scalar = sequence.whole && !IsHighSurrogate(sequence.point) && !IsLowSurrogate(sequence.point);
+    text.push_back(static_cast<wchar_t>(scalar ? sequence.point : kReplacement));
+    i += sequence.length;
+  }
+  return text;
+}
+
+std::string WideToUtf8(std::wstring_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (wchar_t ch : text) PutUtf8(ScalarOf(ch), bytes);
+  return bytes;
+}
+
 std::string Utf16ToWtf8(std::u16string_view units) {
   std::string bytes;
   bytes.reserve(units.size());
@@ -190,38 +184,13 @@ bool Wtf8ToWide(std::string_view bytes, std::wstring* text) {
   decoded.reserve(bytes.size());
   size_t i = 0;
   while (i < bytes.size()) {
-    const auto b0 = static_cast<uint8_t>(bytes[i]);
-    size_t extra = 0;
-    char32_t c = 0;
-    char32_t minimum = 0;
-    if (b0 < 0x80) {
-      c = b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-      extra = 1;
-      c = b0 & 0x1F;
-      minimum = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      extra = 2;
-      c = b0 & 0x0F;
-      minimum = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      extra = 3;
-      c = b0 & 0x07;
-      minimum = 0x10000;
-    } else {
-      return false;
-    }
-    if (i + extra >= bytes.size()) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      const auto b = static_cast<uint8_t>(bytes[i + k]);
-      if ((b & 0xC0) != 0x80) return false;
-      c = (c << 6) | (b & 0x3F);
-    }
-    if (c < minimum || c > 0x10FFFF) return false;
+    const Utf8Sequence sequence = ReadUtf8Sequence(bytes, i);
+    if (!sequence.whole) return false;
+    const char32_t c = sequence.point;
     // A pair is one four-byte character, never two halves.
     if (IsLowSurrogate(c) && !decoded.empty() && IsHighSurrogate(static_cast<char32_t>(decoded.back()))) return false;
     decoded.push_back(static_cast<wchar_t>(c));
-    i += extra + 1;
+    i += sequence.length;
   }
   text->swap(decoded);
   return true;

@@ -9,6 +9,7 @@
 #include "app/sound/readers/SoundReaders.h"
 #include "core/debug/DebugTrace.h"
 #include "core/pak/PakFileApi.h"
+#include "core/pak/PakWholeFile.h"
 
 namespace Orvo {
 
@@ -27,17 +28,15 @@ enum class WholeRead { kRead, kUnreadable, kTooLarge };
 // a decoded sound is, and under the same bound: a larger file is refused
 // before anything is read.
 WholeRead ReadWhole(const std::string& fileName, std::vector<uint8_t>& bytes) {
-  PakFile* file = PakFileOpen(fileName.c_str(), "rb");
+  long size = 0;
+  PakFile* file = PakFileOpenSized(fileName.c_str(), &size);
   if (file == nullptr) {
     return WholeRead::kUnreadable;
   }
-  PakFileSeek(file, 0, SEEK_END);
-  const long size = PakFileTell(file);
-  PakFileSeek(file, 0, SEEK_SET);
   WholeRead result = WholeRead::kUnreadable;
-  if (size >= 0 && static_cast<uint64_t>(size) > kMaxDecodedSoundBytes) {
+  if (static_cast<uint64_t>(size) > kMaxDecodedSoundBytes) {
     result = WholeRead::kTooLarge;
-  } else if (size >= 0) {
+  } else {
     bytes.resize(static_cast<size_t>(size));
     if (PakFileRead(bytes.data(), 1, bytes.size(), file) == bytes.size()) result = WholeRead::kRead;
   }

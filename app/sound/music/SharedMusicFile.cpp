@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "core/pak/PakFileApi.h"
+#include "core/pak/PakWholeFile.h"
 
 namespace Orvo {
 
@@ -42,15 +43,9 @@ class SharedMusicFileReader final : public SoundByteStream {
 }  // namespace
 
 std::shared_ptr<SharedMusicFile> SharedMusicFile::Open(const std::string& fileName) {
-  PakFile* file = PakFileOpen(fileName.c_str(), "rb");
+  long size = 0;
+  PakFile* file = PakFileOpenSized(fileName.c_str(), &size);
   if (file == nullptr) {
-    return nullptr;
-  }
-  PakFileSeek(file, 0, 2);
-  const long size = PakFileTell(file);
-  PakFileSeek(file, 0, 0);
-  if (size < 0) {
-    PakFileClose(file);
     return nullptr;
   }
   return std::shared_ptr<SharedMusicFile>(new SharedMusicFile(file, size));

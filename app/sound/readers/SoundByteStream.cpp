@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/pak/PakFileApi.h"
+#include "core/pak/PakWholeFile.h"
 
 namespace Orvo {
 
@@ -43,15 +44,9 @@ bool MemoryByteStream::Seek(int64_t offset, int origin) {
 }
 
 std::unique_ptr<PakByteStream> PakByteStream::Open(const std::string& name) {
-  PakFile* file = PakFileOpen(name.c_str(), "rb");
+  long size = 0;
+  PakFile* file = PakFileOpenSized(name.c_str(), &size);
   if (file == nullptr) {
-    return nullptr;
-  }
-  PakFileSeek(file, 0, 2);
-  const long size = PakFileTell(file);
-  PakFileSeek(file, 0, 0);
-  if (size < 0) {
-    PakFileClose(file);
     return nullptr;
   }
   return std::unique_ptr<PakByteStream>(new PakByteStream(file, size));
