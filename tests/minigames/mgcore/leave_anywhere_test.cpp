@@ -377,14 +377,16 @@ bool BeforeTheMoveLook(const Room& room, const mgtest::StopPoint& stop, RoomLook
   return true;
 }
 
-// One moment and one way away over every room: a test each keeps each
-// test short.
-class RoomComesBack : public ::testing::TestWithParam<std::tuple<size_t, Away>> {};
+// One moment over every room, each room left every way: the room as the
+// player left it and as it stood before the move are played once and serve
+// the three ways back; a test per moment keeps each test short.
+class RoomComesBack : public ::testing::TestWithParam<size_t> {};
 
-TEST_P(RoomComesBack, AsItWasLeftAndIsWonByPlay) {
+constexpr Away kEveryWayAway[] = {Away::kLeave, Away::kSaveAndReload, Away::kRestart};
+
+TEST_P(RoomComesBack, AsItWasLeftEveryWayAndIsWonByPlay) {
   ASSERT_FALSE(WinnableRooms().empty());
-  const mgtest::StopPoint& stop = kStops[std::get<0>(GetParam())];
-  const Away away = std::get<1>(GetParam());
+  const mgtest::StopPoint& stop = kStops[GetParam()];
   for (const Room& room : WinnableRooms()) {
     RoomLook left;
     if (!StayedLook(room, stop, &left)) continue;
@@ -393,7 +395,7 @@ TEST_P(RoomComesBack, AsItWasLeftAndIsWonByPlay) {
       ADD_FAILURE() << room.location << ", " << stop.name << ": the play did not stop before its move";
       continue;
     }
-    {
+    for (const Away away : kEveryWayAway) {
       SCOPED_TRACE(room.location + ", " + stop.name + ", " + NameOf(away));
       auto host = std::make_unique<mgtest::MiniGameHost>(kDemo);
       if (!PlayUntil(*host, room, stop)) {
@@ -526,9 +528,7 @@ TEST_P(LeaveAnywhere, SkippedAndLeftTheGameComesBackSolved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, LeaveAnywhere, ::testing::Range<size_t>(0, kStops.size()));
-INSTANTIATE_TEST_SUITE_P(MomentsAndWays, RoomComesBack,
-                         ::testing::Combine(::testing::Range<size_t>(0, kStops.size()),
-                                            ::testing::Values(Away::kLeave, Away::kSaveAndReload, Away::kRestart)));
+INSTANTIATE_TEST_SUITE_P(Moments, RoomComesBack, ::testing::Range<size_t>(0, kStops.size()));
 
 }  // namespace
 }  // namespace Orvo
