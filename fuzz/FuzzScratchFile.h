@@ -10,14 +10,33 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace fuzz {
 
-// "silva_fuzz_<stem>_<random number><extension>" in the temporary folder.
+// A scratch file or folder is removed when the process ends, so replaying a
+// corpus leaves nothing behind in the temporary folder.
+inline void RemoveAtExit(const std::filesystem::path& path) {
+  struct Remover {
+    std::vector<std::filesystem::path> paths;
+    ~Remover() {
+      std::error_code ignored;
+      for (const auto& p : paths) std::filesystem::remove_all(p, ignored);
+    }
+  };
+  static Remover remover;
+  remover.paths.push_back(path);
+}
+
+// "silva_fuzz_<stem>_<random number><extension>" in the temporary folder,
+// removed when the process ends.
 inline std::string ScratchFile(const char* stem, const char* extension) {
-  return (std::filesystem::temp_directory_path() /
-          ("silva_fuzz_" + std::string(stem) + "_" + std::to_string(std::random_device{}()) + extension))
-      .string();
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("silva_fuzz_" + std::string(stem) + "_" + std::to_string(std::random_device{}()) + extension);
+  RemoveAtExit(path);
+  return path.string();
 }
 
 // Replaces the file's content with the input's bytes.

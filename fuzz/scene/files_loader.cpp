@@ -5,17 +5,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
+#include "fuzz/FuzzScratchFile.h"
 #include "scene/files/AnimationContainer.h"
 
 namespace {
 
 const std::filesystem::path& WorkFolder() {
   static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() /
-                ("silva_fuzz_scene_" + std::to_string(std::random_device{}()));
+    const std::filesystem::path path = fuzz::ScratchFile("scene", "");
     std::filesystem::create_directories(path / "data");
     std::filesystem::current_path(path);
     return path;
