@@ -134,6 +134,21 @@ void WaitForFrame(WindowSdl& window) {
   }
 }
 
+// Pushes a left-button press or release (type) at a window pixel and pumps
+// it through to the window's procedure.
+bool PushLeftButton(WindowSdl& window, Uint32 type, int x, int y) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.windowID = window.GetSdlWindowId();
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.clicks = 1;
+  event.button.x = x;
+  event.button.y = y;
+  if (SDL_PushEvent(&event) != 1) return false;
+  window.PumpMessages();
+  return true;
+}
+
 // How the frame reaches the window.
 enum class Shown { kSdlPresenter, kOpenGl };
 
@@ -226,24 +241,13 @@ TEST_F(FullScreenWithWindowManager, PictureIsLetterboxedAndThePointerMapsThrough
     } points[] = {{0, 32, 0, 0}, {640, 512, 160, 120}, {1279, 991, 319, 239}, {4, 36, 1, 1}};
     for (const auto& p : points) {
       log.mPointer.clear();
-      SDL_Event press{};
-      press.type = SDL_MOUSEBUTTONDOWN;
-      press.button.windowID = window.GetSdlWindowId();
-      press.button.button = SDL_BUTTON_LEFT;
-      press.button.clicks = 1;
-      press.button.x = p.windowX;
-      press.button.y = p.windowY;
-      ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
-      window.PumpMessages();
+      ASSERT_TRUE(PushLeftButton(window, SDL_MOUSEBUTTONDOWN, p.windowX, p.windowY)) << SDL_GetError();
       ASSERT_FALSE(log.mPointer.empty()) << p.windowX << "," << p.windowY;
       const Message& m = log.mPointer.back();
       EXPECT_EQ(m.mMessage, WM_LBUTTONDOWN);
       EXPECT_EQ(GetXLParam(m.mLParam), p.clientX) << p.windowX << "," << p.windowY;
       EXPECT_EQ(GetYLParam(m.mLParam), p.clientY) << p.windowX << "," << p.windowY;
-      SDL_Event release = press;
-      release.type = SDL_MOUSEBUTTONUP;
-      ASSERT_EQ(SDL_PushEvent(&release), 1);
-      window.PumpMessages();
+      ASSERT_TRUE(PushLeftButton(window, SDL_MOUSEBUTTONUP, p.windowX, p.windowY)) << SDL_GetError();
     }
   }
 }
@@ -317,22 +321,11 @@ TEST_F(FullScreenWithoutWindowManager, ThePictureIsLaidOutForTheWindowAsItIs) {
     } points[] = {{0, 0}, {160, 120}, {319, 239}};
     for (const auto& p : points) {
       log.mPointer.clear();
-      SDL_Event press{};
-      press.type = SDL_MOUSEBUTTONDOWN;
-      press.button.windowID = window.GetSdlWindowId();
-      press.button.button = SDL_BUTTON_LEFT;
-      press.button.clicks = 1;
-      press.button.x = p.x;
-      press.button.y = p.y;
-      ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
-      window.PumpMessages();
+      ASSERT_TRUE(PushLeftButton(window, SDL_MOUSEBUTTONDOWN, p.x, p.y)) << SDL_GetError();
       ASSERT_FALSE(log.mPointer.empty()) << p.x << "," << p.y;
       EXPECT_EQ(GetXLParam(log.mPointer.back().mLParam), p.x);
       EXPECT_EQ(GetYLParam(log.mPointer.back().mLParam), p.y);
-      SDL_Event release = press;
-      release.type = SDL_MOUSEBUTTONUP;
-      ASSERT_EQ(SDL_PushEvent(&release), 1);
-      window.PumpMessages();
+      ASSERT_TRUE(PushLeftButton(window, SDL_MOUSEBUTTONUP, p.x, p.y)) << SDL_GetError();
     }
   }
 }
