@@ -1,8 +1,9 @@
 // The map as the game draws it (the recorded play-through cut in the hall),
-// every place visited and each selected in turn: the place's full name stands on the parchment (never on the frame
-// or past the map), and the selection ring leaves the short name under the
-// place's picture readable. Each part is found as the pixels that change
-// when it alone is hidden.
+// every place visited and each selected in turn: the place's full name
+// stands on the parchment (never on the frame or past the map) and on no
+// place's short name, and the selection ring leaves the short name under
+// the place's picture readable. Each part is found as the pixels that
+// change when it alone is hidden.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -81,6 +82,7 @@ struct PlaceSeen {
   int32_t selected = 0;
   int32_t titlePixels = 0;
   int32_t titleOffParchment = 0;
+  int32_t titleOnNames = 0;  // on the short name of any place
   int32_t ringPixels = 0;
   int32_t ringOnName = 0;
 };
@@ -141,6 +143,14 @@ TEST(MapOnScreen, EachPlacesFullNameStaysOnTheParchmentAndItsRingOffItsName) {
     parchment.top += demo::kMapFrame;
     parchment.right -= demo::kMapFrame;
     parchment.bottom -= demo::kMapFrame;
+    // The ribbon with the short name under each place's picture.
+    std::vector<Rect> ribbons;
+    for (const MapLocation& place : map->GetLocations()) {
+      if (place.picture == nullptr) continue;
+      const Rect picture = ScreenBounds(*place.picture);
+      ribbons.push_back(Rect{picture.left, picture.top + demo::kPlaceRibbonTop, picture.right,
+                             picture.top + demo::kPlaceRibbonTop + demo::kPlaceRibbonHeight});
+    }
     for (int32_t i = 0; i < count; ++i) {
       const MapLocation& place = map->GetLocations()[static_cast<size_t>(i)];
       PlaceSeen s;
@@ -173,6 +183,9 @@ TEST(MapOnScreen, EachPlacesFullNameStaysOnTheParchmentAndItsRingOffItsName) {
       for (const auto& [px, py] : Changed(*all, *noTitle)) {
         ++s.titlePixels;
         if (!parchment.Contains(px, py)) ++s.titleOffParchment;
+        for (const Rect& name : ribbons) {
+          if (name.Contains(px, py)) ++s.titleOnNames;
+        }
       }
       for (const auto& [px, py] : Changed(*all, *noRing)) {
         ++s.ringPixels;
@@ -198,6 +211,7 @@ TEST(MapOnScreen, EachPlacesFullNameStaysOnTheParchmentAndItsRingOffItsName) {
     EXPECT_EQ(s.selected, static_cast<int32_t>(i) + 1) << "a click on the place did not select it";
     EXPECT_GT(s.titlePixels, 100) << "no full name drawn";
     EXPECT_EQ(s.titleOffParchment, 0) << "the full name runs off the parchment";
+    EXPECT_EQ(s.titleOnNames, 0) << "the full name covers a place's name";
     EXPECT_GT(s.ringPixels, 100) << "no selection ring drawn";
     EXPECT_EQ(s.ringOnName, 0) << "the selection ring covers the place's name";
   }
