@@ -196,6 +196,7 @@ TEST(MapOnScreen, EachPlacesFullNameStaysOnTheParchmentAndItsRingOffItsName) {
       map->MouseMove(parchment.left + 2, parchment.bottom - 2);
       map->MouseUp(parchment.left + 2, parchment.bottom - 2, 1);
     }
+    GetDialogHost()->KillDialogById(kDialogMap);
   };
   const playthrough::GameReplayOutcome outcome = playthrough::ReplayGame(content, home, file, false, check);
   std::error_code ignored;
