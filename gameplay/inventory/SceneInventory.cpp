@@ -2,6 +2,7 @@
 // scroll of its row of cells.
 #include "gameplay/inventory/SceneInventory.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gameplay/inventory/InventoryCellList.h"
@@ -42,7 +43,7 @@ bool SceneInventory::ContainsPoint(const ScenePoint& screenPoint) const {
   return mPanelQuad.Contains(WorldToLocal(screenPoint));
 }
 
-InventoryCell* SceneInventory::CellUnder(const ScenePoint& screenPoint) const {
+InventoryCell* SceneInventory::CellUnder(const ScenePoint& screenPoint, int32_t* cellIndex) const {
   if (mCells == nullptr || !HasCells()) return nullptr;
   const ScenePoint local = WorldToLocal(screenPoint);
   if (!mPanelQuad.Contains(local)) return nullptr;
@@ -53,7 +54,26 @@ InventoryCell* SceneInventory::CellUnder(const ScenePoint& screenPoint) const {
   const int32_t index = static_cast<int32_t>(slot);
   // Inside the gap after the cell.
   if (strip - static_cast<float>(index) * pitch - mCellWidth > 0.0f) return nullptr;
+  if (cellIndex != nullptr) *cellIndex = index;
   return mCells->CellAt(index);
+}
+
+bool SceneInventory::CellBoundsAt(const ScenePoint& screenPoint, ScenePoint* min, ScenePoint* max) const {
+  int32_t index = 0;
+  if (CellUnder(screenPoint, &index) == nullptr) return false;
+  const float left = (mCellWidth + mGap) * static_cast<float>(index) - PanelWidth() / 2.0f - mScrollPosition;
+  const float top = mPanelQuad.mCorners[0].mY;
+  const float bottom = mPanelQuad.mCorners[3].mY;
+  const FloatPoint corners[] = {{left, top}, {left + mCellWidth, top}, {left + mCellWidth, bottom}, {left, bottom}};
+  *min = *max = mWorldMatrix.TransformPoint(corners[0]);
+  for (const FloatPoint& corner : corners) {
+    const ScenePoint p = mWorldMatrix.TransformPoint(corner);
+    min->mX = std::min(min->mX, p.mX);
+    min->mY = std::min(min->mY, p.mY);
+    max->mX = std::max(max->mX, p.mX);
+    max->mY = std::max(max->mY, p.mY);
+  }
+  return true;
 }
 
 InventoryCell* SceneInventory::CellAt(const ScenePoint& screenPoint) const {

@@ -40,6 +40,9 @@ class SceneInventory : public ScenePolygon {
   // null over a gap, beyond the last cell or outside the panel.
   InventoryCell* CellAt(const ScenePoint& screenPoint) const;
   InventoryCell* ItemAt(const ScenePoint& screenPoint) const;
+  // The screen rectangle of the cell under a screen point (its slot, the
+  // panel's height); false where CellAt and ItemAt find no cell.
+  bool CellBoundsAt(const ScenePoint& screenPoint, ScenePoint* min, ScenePoint* max) const;
   // Scrolls so that the cell of the index is the leftmost one shown.
   void SetScrollTarget(int32_t index);
   void DrawCells(Graphics& g);
@@ -59,7 +62,8 @@ class SceneInventory : public ScenePolygon {
   bool HasCells() const { return mCellWidth > 0.0f && mCellWidth + mGap > 0.0f; }
   float PanelWidth() const;
   float PanelHeight() const;
-  InventoryCell* CellUnder(const ScenePoint& screenPoint) const;
+  // The cell under the point and its index.
+  InventoryCell* CellUnder(const ScenePoint& screenPoint, int32_t* index = nullptr) const;
   void DrawCell(Graphics& g, InventoryCell& cell, float stripLeft, float stripRight);
   void PlaceItemMark(const ScenePoint& localCentre);
 

@@ -372,6 +372,8 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   void PressOnLocation(int32_t x, int32_t y, int32_t clickCount);
   void PressInSlideMode(int32_t x, int32_t y);
   void SetRegularCursor(const std::wstring& tooltip);
+  // The regular cursor with the help text of the panel cell under the pointer.
+  void ShowHelpTooltip(const std::string& help);
   void OpenPauseMenu();
   void ActivateTaskLocation(const std::string& location);
   // The task of a map link was seen: its new flag goes.

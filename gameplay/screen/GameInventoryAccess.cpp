@@ -3,6 +3,7 @@
 #include "gameplay/screen/GameInventoryAccess.h"
 
 #include "gameplay/inventory/InventoryCell.h"
+#include "gameplay/inventory/SceneInventory.h"
 #include "gameplay/modes/InventoryInterface.h"
 
 namespace Orvo {
@@ -46,6 +47,11 @@ bool ReplaceInventoryCell(cInterface* inventory, const std::string& name, const 
   cell->helpTextId = helpTextId;
   if (!cells->CellPosition(cell, position)) *position = ScenePoint();
   return true;
+}
+
+bool InventoryCellBoundsAt(cInterface* inventory, const ScenePoint& point, ScenePoint* min, ScenePoint* max) {
+  cInventoryInterface* cells = AsInventory(inventory);
+  return cells != nullptr && cells->GetPanel() != nullptr && cells->GetPanel()->CellBoundsAt(point, min, max);
 }
 
 void ShowInventoryItemMark(cInterface* inventory, const std::string& name) {

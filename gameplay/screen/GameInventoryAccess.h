@@ -38,6 +38,9 @@ void SetCellCollected(InventoryCell& cell, int32_t collected);
 // in the interface root's space.
 bool ReplaceInventoryCell(cInterface* inventory, const std::string& name, const std::string& newName,
                           const std::string& imageId, const std::string& helpTextId, ScenePoint* position);
+// The screen rectangle of the panel cell under a screen point; false when
+// the mode shows no cell there.
+bool InventoryCellBoundsAt(cInterface* inventory, const ScenePoint& point, ScenePoint* min, ScenePoint* max);
 void ShowInventoryItemMark(cInterface* inventory, const std::string& name);
 void HideInventoryItemMark(cInterface* inventory);
 

@@ -8,6 +8,7 @@
 #include "core/util/Format.h"
 #include "gameplay/modes/Interface.h"
 #include "gameplay/screen/Game.h"
+#include "gameplay/screen/GameInventoryAccess.h"
 #include "gameplay/screen/GameSceneObjects.h"
 #include "scene/factory/SceneTypeIds.h"
 #include "scene/model/SceneObject.h"
@@ -60,6 +61,19 @@ void OfferPressToCredits(SceneObject* object, int32_t x, int32_t y) {
 
 void cGame::SetRegularCursor(const std::wstring& tooltip) { SetCursorAndTooltip("cursor_regular", 0.0f, tooltip); }
 
+// A panel cell's help names the item in it: the tooltip goes beside the
+// cell, where it hides no part of the item.
+void cGame::ShowHelpTooltip(const std::string& help) {
+  const std::wstring text = GetGameText(help);
+  SetRegularCursor(text);
+  ScenePoint min;
+  ScenePoint max;
+  if (gSceneStateManager != nullptr &&
+      InventoryCellBoundsAt(mCurrentMode, ScenePoint(mPointerX, mPointerY), &min, &max)) {
+    gSceneStateManager->SetTooltipBeside(text, min, max);
+  }
+}
+
 // ---- Pointer moves ------------------------------------------------------------------------
 
 void cGame::MouseMove(int32_t x, int32_t y) {
@@ -75,7 +89,7 @@ void cGame::MouseMove(int32_t x, int32_t y) {
     mHoveredCursor.clear();
     mLocationHost->MouseMove(x, y);
     if (!help.empty()) {
-      SetRegularCursor(GetGameText(help));
+      ShowHelpTooltip(help);
     } else if (mHoveredObject == nullptr || HitTestObject(mFakePanel, mPointerX, mPointerY) ||
                HitTestObject(mInventoryMask, mPointerX, mPointerY) || IsDollShown() ||
                mHoveredObject->IsTutorialBlocked()) {
@@ -87,8 +101,10 @@ void cGame::MouseMove(int32_t x, int32_t y) {
       SetCursorAndTooltip(mHoveredCursor.empty() ? "cursor_regular" : mHoveredCursor, angle,
                           tooltipId.empty() ? std::wstring() : GetGameText(tooltipId));
     }
+  } else if (!help.empty()) {
+    ShowHelpTooltip(help);
   } else {
-    SetRegularCursor(help.empty() ? std::wstring() : GetGameText(help));
+    SetRegularCursor(std::wstring());
   }
   UpdateCarriedSprite();
   if (mSkipRequests > 0) UpdateSkipHover();

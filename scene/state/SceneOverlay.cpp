@@ -20,6 +20,18 @@ namespace {
 
 constexpr float kWideDesktopScale = 0.00078125f;  // 1 / 1280
 constexpr float kDesignScale = 0.0009765625f;      // 1 / 1024
+// The tooltip's light text stands on a dark box of its own, readable over
+// any picture; a box beside a thing keeps this far from it.
+constexpr int32_t kTooltipPadding = 4;
+constexpr int32_t kTooltipGap = 4;
+
+void DrawTooltipBacking(Graphics& g, int32_t x, int32_t y, int32_t width, int32_t height) {
+  g.SetDrawMode(0);
+  g.SetColor(RgbaColor(28, 18, 10, 225));
+  g.FillRect(x, y, width, height);
+  g.SetColor(RgbaColor(176, 140, 84, 255));
+  g.DrawRect(x, y, width - 1, height - 1);
+}
 
 }  // namespace
 
@@ -59,18 +71,33 @@ bool SceneStateManager::DrawOverlay(Graphics& g, float mouseX, float mouseY, boo
   }
   if (mTooltipFont == nullptr || mTooltipText.empty()) return drawn;
   g.SetFont(mTooltipFont);
-  g.SetColor(RgbaColor(255, 255, 255, 255));
-  ScenePoint min = cursor.GetWorldOrigin();
-  ScenePoint max = min;
-  cursor.AccumulateBoundsTree(&min, &max);
   const int32_t ascent = mTooltipFont->GetAscent();
-  const int32_t y = static_cast<float>(h) < static_cast<float>(ascent) + max.mY
-                        ? static_cast<int32_t>(std::lround(min.mY))
-                        : static_cast<int32_t>(std::lround(max.mY)) + ascent;
-  int32_t x = static_cast<int32_t>(mouseX);
   const int32_t width = mTooltipFont->StringWidth(mTooltipText);
-  if (x + width > w) x = w - width;
-  if (x < 0) x = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  if (mTooltipBeside) {
+    // Centred over the thing it names, its backing clear of it.
+    const int32_t boxHeight = mTooltipFont->GetHeight() + 2 * kTooltipPadding;
+    const int32_t top = static_cast<int32_t>(std::floor(mTooltipAreaMin.mY));
+    const int32_t bottom = static_cast<int32_t>(std::ceil(mTooltipAreaMax.mY));
+    const int32_t boxTop =
+        top - kTooltipGap - boxHeight >= 0 ? top - kTooltipGap - boxHeight : bottom + kTooltipGap;
+    y = boxTop + kTooltipPadding + ascent;
+    x = static_cast<int32_t>(std::lround((mTooltipAreaMin.mX + mTooltipAreaMax.mX - static_cast<float>(width)) * 0.5f));
+  } else {
+    ScenePoint min = cursor.GetWorldOrigin();
+    ScenePoint max = min;
+    cursor.AccumulateBoundsTree(&min, &max);
+    y = static_cast<float>(h) < static_cast<float>(ascent) + max.mY ? static_cast<int32_t>(std::lround(min.mY))
+                                                                      : static_cast<int32_t>(std::lround(max.mY)) + ascent;
+    x = static_cast<int32_t>(mouseX);
+  }
+  // The backing stays inside the window with the text.
+  if (w > 0 && x + width + kTooltipPadding > w) x = w - width - kTooltipPadding;
+  if (x < kTooltipPadding) x = kTooltipPadding;
+  DrawTooltipBacking(g, x - kTooltipPadding, y - ascent - kTooltipPadding, width + 2 * kTooltipPadding,
+                     mTooltipFont->GetHeight() + 2 * kTooltipPadding);
+  g.SetColor(RgbaColor(255, 255, 255, 255));
   g.DrawColorTaggedString(mTooltipText, x, y, width, -1);
   return true;
 }

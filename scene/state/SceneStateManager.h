@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "scene/model/SceneGeometry.h"
+
 namespace Orvo {
 
 class AnimationContainer;
@@ -91,7 +93,22 @@ class SceneStateManager {
   void SetCursorAngle(float angle, SceneObject& object);
   void RotateCursor(float angle);
   void SetTooltipFont(Font* font) { mTooltipFont = font; }
-  void SetTooltipText(const std::wstring& text) { mTooltipText = text; }
+  Font* GetTooltipFont() const { return mTooltipFont; }
+  // The tooltip at the cursor, as for a thing of the scene.
+  void SetTooltipText(const std::wstring& text) {
+    mTooltipText = text;
+    mTooltipBeside = false;
+  }
+  // The tooltip of what lies in the screen rectangle (min, max), an item of
+  // the inventory: drawn just above it (below it when there is no room
+  // above), never over the thing it names.
+  void SetTooltipBeside(const std::wstring& text, const ScenePoint& min, const ScenePoint& max) {
+    mTooltipText = text;
+    mTooltipBeside = true;
+    mTooltipAreaMin = min;
+    mTooltipAreaMax = max;
+  }
+  const std::wstring& GetTooltipText() const { return mTooltipText; }
   SceneObject* GetCurrentCursor() const { return mCurrentCursor; }
   bool IsCursorShown() const { return mCursorShown; }
   size_t GetCursorStackSize() const { return mCursorStack.size(); }
@@ -136,6 +153,9 @@ class SceneStateManager {
   std::vector<CursorStackEntry> mCursorStack;
   Font* mTooltipFont = nullptr;
   std::wstring mTooltipText;
+  bool mTooltipBeside = false;
+  ScenePoint mTooltipAreaMin;
+  ScenePoint mTooltipAreaMax;
   MemoryImage* mSideImage = nullptr;
   bool mSeeking = false;
   // ---- One chain of variable changes: from the first change made outside

@@ -3,8 +3,9 @@
 // inventory, then the pointer held over the gem's cell and over the
 // location. Every screenshot shows the drawn cursor image where the demo put
 // the pointer, the arrow's point on the pointer's very pixel (where a click
-// lands), and over the gem its help text as a tooltip under it. Each cursor
-// picture of the demo (the arrow, the hand, the look) points there.
+// lands), and over the gem its help text as a tooltip on a backing of its
+// own just above the gem's cell, hiding no part of it. Each cursor picture
+// of the demo (the arrow, the hand, the look) points there.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -31,6 +32,7 @@
 #include "scene/state/SceneStateManager.h"
 #include "tests/playthrough/CursorInShot.h"
 #include "tests/playthrough/GameReplay.h"
+#include "tests/playthrough/HallCut.h"
 #include "tests/playthrough/PlaythroughReplay.h"
 #include "tests/playthrough/ScriptedDemo.h"
 #include "tools/makedemo/GameData.h"
@@ -41,62 +43,10 @@ namespace drawn_cursor_test {
 
 namespace fs = std::filesystem;
 
-struct TimedEvent {
-  int32_t update = 0;
-  DemoEvent event;
-};
+using playthrough::At;
+using playthrough::Inside;
+using playthrough::TimedEvent;
 
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The stream's events with their updates; the fillers that bridge long
-// gaps are left out (writing them again makes new ones).
-std::vector<TimedEvent> ReadEvents(Buffer& stream) {
-  std::vector<TimedEvent> events;
-  int32_t update = 0;
-  while (DemoHeaderFits(stream)) {
-    TimedEvent timed;
-    ReadDemoEventStart(stream, update, timed.event);
-    if (!ReadDemoEventPayload(stream, timed.event)) break;
-    timed.update = update;
-    if (!timed.event.Is(DemoCommand::Filler)) events.push_back(timed);
-  }
-  return events;
-}
-
-bool Inside(const demo::Placement& at, int32_t x, int32_t y) {
-  return x >= at.x - at.w / 2 && x < at.x + at.w / 2 && y >= at.y - at.h / 2 && y < at.y + at.h / 2;
-}
-
-// The pointer as the events leave it.
-struct Pointer {
-  int32_t x = 0;
-  int32_t y = 0;
-  void Follow(const DemoEvent& e) {
-    if (e.Is(DemoCommand::MousePosition)) {
-      x = e.mX;
-      y = e.mY;
-    } else if (e.Is(DemoMessage::MouseMove)) {
-      x += e.mX;
-      y += e.mY;
-    }
-  }
-};
-
-bool IsPress(const DemoEvent& e) { return e.Is(DemoMessage::MouseButton) && e.mFlag; }
-bool IsScreenshotKey(const DemoEvent& e) { return e.Is(DemoCommand::KeyDown) && e.mValue == platform::VK_F11; }
-
-DemoEvent At(DemoCommand code, int32_t x = 0, int32_t y = 0, int32_t value = 0) {
-  DemoEvent e = DemoEvent::Command(code);
-  e.mX = x;
-  e.mY = y;
-  e.mValue = value;
-  return e;
-}
-
-using playthrough::BrightBeside;
 using playthrough::CursorFound;
 using playthrough::CursorPoint;
 using playthrough::FindCursor;
@@ -105,37 +55,17 @@ using playthrough::PixelAt;
 
 TEST(DrawnCursorReplay, ScreenshotsShowTheGamesCursorAtThePointerAndTheTooltipOverTheGem) {
   const fs::path content = fs::path(SILVA_SOURCE_DIR) / "demo";
-  const std::vector<uint8_t> bytes = ReadBytes(content / "playthrough.dmo");
-  DemoFileHeader header;
-  Buffer stream;
+  playthrough::HallCut hall;
   std::string error;
-  ASSERT_TRUE(ParseDemoFile(bytes.data(), bytes.size(), kProductVersion, header, stream, error)) << error;
-  const std::vector<TimedEvent> events = ReadEvents(stream);
-
-  // The cut: the first event after the click on the arch into the hall (made
-  // after the gem was taken); the walk waited for the hall before it.
-  Pointer pointer;
-  std::vector<std::pair<int32_t, int32_t>> shotsAt;  // the pointer at each screenshot key
-  bool gemTaken = false;
-  bool archPressed = false;
-  size_t cut = 0;
-  for (size_t i = 0; i < events.size() && cut == 0; ++i) {
-    const DemoEvent& e = events[i].event;
-    pointer.Follow(e);
-    if (IsScreenshotKey(e)) shotsAt.emplace_back(pointer.x, pointer.y);
-    if (IsPress(e) && Inside(demo::place::kGem, pointer.x, pointer.y)) gemTaken = true;
-    if (IsPress(e) && gemTaken && Inside(demo::place::kArchToHall, pointer.x, pointer.y)) archPressed = true;
-    if (archPressed && e.Is(DemoMessage::MouseButton) && !e.mFlag) cut = i + 1;
-  }
-  ASSERT_GT(cut, 0u) << "the play-through never walks from the gem through the arch";
-  ASSERT_LT(cut, events.size());
+  ASSERT_TRUE(playthrough::CutInHall(content, &hall, &error)) << error;
+  std::vector<std::pair<int32_t, int32_t>> shotsAt = hall.shotsAt;
   ASSERT_FALSE(shotsAt.empty()) << "no milestone before the hall";
 
   // The pointer over the gem's cell, a screenshot; over the location, another.
   const demo::Placement cell = demo::InventoryCell(0);
   const std::pair<int32_t, int32_t> overLocation{300, 260};
-  int32_t now = events[cut].update;
-  std::vector<TimedEvent> appended = {
+  const int32_t now = hall.now;
+  const std::vector<TimedEvent> appended = {
       {now, At(DemoCommand::MousePosition, cell.x, cell.y)},
       {now + 60, At(DemoCommand::KeyDown, 0, 0, platform::VK_F11)},
       {now + 61, At(DemoCommand::KeyUp, 0, 0, platform::VK_F11)},
@@ -146,30 +76,30 @@ TEST(DrawnCursorReplay, ScreenshotsShowTheGamesCursorAtThePointerAndTheTooltipOv
   };
   shotsAt.emplace_back(cell.x, cell.y);
   shotsAt.push_back(overLocation);
-
-  Buffer cutStream;
-  int32_t last = 0;
-  int32_t count = 0;
-  for (size_t i = 0; i < cut; ++i) {
-    WriteDemoTimeField(cutStream, events[i].update, last, count);
-    WriteDemoEventBody(cutStream, events[i].event);
-  }
-  for (const TimedEvent& timed : appended) {
-    WriteDemoTimeField(cutStream, timed.update, last, count);
-    WriteDemoEventBody(cutStream, timed.event);
-  }
-  header.mDemoLength = appended.back().update;  // the close is the last update
-  std::erase_if(header.mMarkers, [&](const DemoMarker& m) { return m.second > header.mDemoLength; });
   const fs::path scratch = fs::path(testing::TempDir()) / ("silva_drawn_cursor_" + std::to_string(getpid()));
   fs::create_directories(scratch);
   const fs::path demoFile = scratch / "cut.dmo";
-  {
-    const std::vector<uint8_t> file = BuildDemoFile(header, cutStream);
-    std::ofstream(demoFile, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  }
+  playthrough::WriteHallCut(hall, appended, demoFile);
 
-  const playthrough::GameReplayOutcome outcome = playthrough::ReplayGame(content, scratch / "home", demoFile);
+  // Over the gem, just before its screenshot: the frame as drawn, and again
+  // without the tooltip (its font taken away for that one frame).
+  const int32_t overGemUpdate = now + 59;
+  std::unique_ptr<ImageLib::Image> withTooltip;
+  std::unique_ptr<ImageLib::Image> withoutTooltip;
+  const auto frame = [&scratch](GameApp& app) {
+    app.mWidgetManager->MarkAllDirty();
+    app.DrawFrame();
+    return ImageLib::ReadImage(WriteScreenshot(app.mDisplay.get(), (scratch / "frames").string() + "/"), false);
+  };
+  const playthrough::GameReplayOutcome outcome = playthrough::ReplayGame(
+      content, scratch / "home", demoFile, false, [&](GameApp& app) {
+        if (app.mUpdateCount != overGemUpdate || gSceneStateManager == nullptr) return;
+        withTooltip = frame(app);
+        Font* font = gSceneStateManager->GetTooltipFont();
+        gSceneStateManager->SetTooltipFont(nullptr);
+        withoutTooltip = frame(app);
+        gSceneStateManager->SetTooltipFont(font);
+      });
   ASSERT_TRUE(outcome.started);
   EXPECT_EQ(outcome.updates, outcome.demoLength);
 
@@ -191,11 +121,32 @@ TEST(DrawnCursorReplay, ScreenshotsShowTheGamesCursorAtThePointerAndTheTooltipOv
     EXPECT_EQ(found.matching, found.opaque) << "the drawn cursor is not at the pointer";
     EXPECT_EQ(PixelAt(*shots.back(), px, py), point.colour) << "the arrow's point is not on the pointer's pixel";
   }
-  const ImageLib::Image& overGem = *shots[shots.size() - 2];
-  const ImageLib::Image& overScene = *shots.back();
-  const int32_t tooltip = BrightBeside(overGem, cell.x, cell.y);
-  const int32_t none = BrightBeside(overScene, cell.x, cell.y);
-  EXPECT_GT(tooltip, none + 200) << "no tooltip text beside the cursor over the gem";
+
+  // The tooltip's pixels: where the two frames over the gem differ.
+  ASSERT_NE(withTooltip, nullptr) << "the replay never reached the update over the gem";
+  ASSERT_NE(withoutTooltip, nullptr);
+  int32_t changed = 0;
+  int32_t onCell = 0;
+  int32_t left = withTooltip->GetWidth(), top = withTooltip->GetHeight(), right = -1, bottom = -1;
+  for (int y = 0; y < withTooltip->GetHeight(); ++y) {
+    for (int x = 0; x < withTooltip->GetWidth(); ++x) {
+      if (PixelAt(*withTooltip, x, y) == PixelAt(*withoutTooltip, x, y)) continue;
+      ++changed;
+      if (Inside(cell, x, y)) ++onCell;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x);
+      bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GT(changed, 200) << "no tooltip drawn over the gem";
+  EXPECT_EQ(onCell, 0) << "the tooltip covers the gem's cell";
+  EXPECT_LT(bottom, cell.y - cell.h / 2) << "the tooltip is not above the gem's cell";
+  EXPECT_TRUE(left <= cell.x && right >= cell.x) << "the tooltip is not over the gem's cell";
+  // A backing fills the tooltip's box; letters alone leave most of it as it was.
+  const int32_t box = (right - left + 1) * (bottom - top + 1);
+  EXPECT_GE(changed * 100, box * 95) << "the tooltip has no backing: " << changed << " of " << box
+                                     << " pixels of its box changed";
 
   const fs::path kept = fs::path(SILVA_BINARY_DIR) / "test_scratch";
   fs::create_directories(kept);

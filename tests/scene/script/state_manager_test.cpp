@@ -1,11 +1,14 @@
 // The scene state manager: game variables and their change events, the scene
 // cache and its case rule, saved object states, and the cursor stack.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ScriptTestSupport.h"
+#include "render/font/Font.h"
 #include "render/graphics/Graphics.h"
+#include "render/image/memory/MemoryImage.h"
 #include "scene/effects/SceneEffect.h"
 #include "scene/files/AnimationContainer.h"
 #include "scene/script/SceneCondition.h"
@@ -302,6 +305,131 @@ TEST_F(StateManagerTest, TheOverlayPlacesTheCursorAtTheMouseAndRunsItOnlyAsACust
   manager->ShowCursor(false);
   EXPECT_FALSE(manager->DrawOverlay(g, 10.0f, 10.0f, true));
   EXPECT_FLOAT_EQ(cursor->mBaseTransform.mPosition.mX, 95.0f) << "a hidden cursor stays";
+  gUseCustomCursors = savedCustom;
+}
+
+// Every character a solid cell of 6 x 16 pixels in the drawing colour, its
+// top at the baseline less the ascent.
+class BlockFont : public Font {
+ public:
+  BlockFont() {
+    mAscent = 12;
+    mHeight = 16;
+  }
+  int32_t StringWidth(const std::wstring& text) override { return 6 * static_cast<int32_t>(text.size()); }
+  void DrawString(Graphics* g, int32_t x, int32_t y, const std::wstring& text, const RgbaColor& color,
+                  const IntRect&) override {
+    g->SetColor(color);
+    g->FillRect(x, y - mAscent, StringWidth(text), mHeight);
+  }
+  Font* Duplicate() override { return new BlockFont(*this); }
+};
+
+// Where the overlay drew on a grey picture: the text's white cells and the
+// backing's dark box, as bounding boxes (left, top, right, bottom inclusive).
+struct TooltipDrawn {
+  int32_t text = 0;
+  int32_t textBox[4] = {1 << 20, 1 << 20, -1, -1};
+  int32_t backing = 0;
+  int32_t backingBox[4] = {1 << 20, 1 << 20, -1, -1};
+  bool Touches(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
+    const auto overlaps = [&](const int32_t* b) { return b[0] <= right && b[2] >= left && b[1] <= bottom && b[3] >= top; };
+    return (text > 0 && overlaps(textBox)) || (backing > 0 && overlaps(backingBox));
+  }
+};
+
+constexpr uint32_t kGrey = 0xFF808080u;
+
+TooltipDrawn FindTooltip(MemoryImage& image) {
+  TooltipDrawn drawn;
+  const uint32_t* bits = image.GetBits();
+  for (int32_t y = 0; y < image.GetHeight(); ++y) {
+    for (int32_t x = 0; x < image.GetWidth(); ++x) {
+      const uint32_t p = bits[y * image.GetWidth() + x] & 0xFFFFFF;
+      int32_t* box = nullptr;
+      if (p == 0xFFFFFF) {
+        ++drawn.text;
+        box = drawn.textBox;
+      } else if (p != (kGrey & 0xFFFFFF)) {
+        ++drawn.backing;
+        box = drawn.backingBox;
+      }
+      if (box == nullptr) continue;
+      box[0] = std::min(box[0], x);
+      box[1] = std::min(box[1], y);
+      box[2] = std::max(box[2], x);
+      box[3] = std::max(box[3], y);
+    }
+  }
+  return drawn;
+}
+
+// The tooltip of an inventory item stands on a backing of its own, just
+// above the item (below it when the item is at the top), centred on it and
+// touching none of its pixels; the tooltip of a thing of the scene keeps its
+// place under the cursor, on the same backing.
+TEST_F(StateManagerTest, ATooltipStandsOnItsBackingAndBesideTheItemItNames) {
+  SceneObject arrow(nullptr, true);
+  arrow.mId = "cursor_regular";
+  arrow.AddAnimation("")->AddKey(0);
+  manager->AddCursorObject(arrow, nullptr);
+  manager->SetCursor("cursor_regular", false);
+  BlockFont font;
+  manager->SetTooltipFont(&font);
+  const bool savedCustom = gUseCustomCursors;
+  gUseCustomCursors = false;
+
+  struct Case {
+    const char* name;
+    ScenePoint itemMin, itemMax;  // the item's cell on the screen
+    bool above;
+  } cases[] = {
+      {"a cell low on the screen", {100.0f, 140.0f}, {160.0f, 190.0f}, true},
+      {"a cell at the top of the screen", {100.0f, 2.0f}, {160.0f, 50.0f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryImage image;
+    image.Create(300, 200);
+    std::fill(image.GetBits(), image.GetBits() + 300 * 200, kGrey);
+    image.BitsChanged();
+    Graphics g(&image);
+    manager->SetTooltipBeside(L"GEM", c.itemMin, c.itemMax);
+    // The pointer in the middle of the cell.
+    EXPECT_TRUE(manager->DrawOverlay(g, 130.0f, (c.itemMin.mY + c.itemMax.mY) / 2, true));
+    const TooltipDrawn drawn = FindTooltip(image);
+    EXPECT_EQ(drawn.text, 3 * 6 * 16) << "the text is not whole";
+    ASSERT_GT(drawn.backing, 0) << "no backing";
+    EXPECT_LT(drawn.backingBox[0], drawn.textBox[0]);
+    EXPECT_LT(drawn.backingBox[1], drawn.textBox[1]);
+    EXPECT_GT(drawn.backingBox[2], drawn.textBox[2]);
+    EXPECT_GT(drawn.backingBox[3], drawn.textBox[3]);
+    EXPECT_FALSE(drawn.Touches(100, static_cast<int32_t>(c.itemMin.mY), 159, static_cast<int32_t>(c.itemMax.mY) - 1))
+        << "the tooltip covers the item";
+    if (c.above) {
+      EXPECT_LT(drawn.backingBox[3], c.itemMin.mY);
+    } else {
+      EXPECT_GT(drawn.backingBox[1], c.itemMax.mY);
+    }
+    EXPECT_EQ(drawn.textBox[0] + drawn.textBox[2] + 1, 2 * 130) << "not centred on the item";
+  }
+
+  // A thing of the scene: the text by the cursor, from the pointer's x.
+  MemoryImage image;
+  image.Create(300, 200);
+  std::fill(image.GetBits(), image.GetBits() + 300 * 200, kGrey);
+  image.BitsChanged();
+  Graphics g(&image);
+  manager->SetTooltipText(L"DOOR");
+  EXPECT_TRUE(manager->DrawOverlay(g, 40.0f, 60.0f, true));
+  const TooltipDrawn drawn = FindTooltip(image);
+  EXPECT_EQ(drawn.text, 4 * 6 * 16);
+  EXPECT_EQ(drawn.textBox[0], 40);
+  ASSERT_GT(drawn.backing, 0) << "no backing";
+  EXPECT_LT(drawn.backingBox[0], drawn.textBox[0]);
+  EXPECT_LT(drawn.backingBox[1], drawn.textBox[1]);
+  EXPECT_GT(drawn.backingBox[2], drawn.textBox[2]);
+  EXPECT_GT(drawn.backingBox[3], drawn.textBox[3]);
   gUseCustomCursors = savedCustom;
 }
 

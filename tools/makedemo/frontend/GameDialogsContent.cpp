@@ -47,11 +47,14 @@ struct MapPlace {
 // ribbon below, so a player reads the map at a glance (the full name shows
 // in the pop-up once a place is selected). The view's centre stands on the
 // zone's centre.
+// The ribbon hangs below the view with room between them for the rings
+// that circle the view (the hover and the selection), so neither ring
+// crosses the name.
 constexpr int kPlaceView = 110;
 constexpr int kPlaceWidth = 124;
-constexpr int kPlaceHeight = 144;
-constexpr int kRibbonTop = 116;
-constexpr int kRibbonHeight = 26;
+constexpr int kRibbonTop = kPlaceRibbonTop;
+constexpr int kRibbonHeight = kPlaceRibbonHeight;
+constexpr int kPlaceHeight = kRibbonTop + kRibbonHeight + 2;
 // How far below the zone's centre the picture's centre lies.
 constexpr int kPlaceDrop = kPlaceHeight / 2 - kPlaceView / 2;
 
@@ -131,7 +134,7 @@ constexpr PlainPicture kDust{"IMAGE_BOOK_DUST", "book_dust.png", 330, 440};
 constexpr PlainPicture kPen{"IMAGE_BOOK_PEN", "pen.png", 40, 110};
 constexpr PlainPicture kMap{"IMAGE_MAP", "map.png", 800, 600};
 constexpr PlainPicture kZone{"IMAGE_MAP_ZONE", "map_zone.png", 130, 130};
-constexpr PlainPicture kPopup{"IMAGE_MAP_POPUP", "map_popup.png", 170, 170};
+constexpr PlainPicture kPopup{"IMAGE_MAP_POPUP", "map_popup.png", 136, 136};
 constexpr PlainPicture kLock{"IMAGE_MAP_LOCK", "map_lock.png", 40, 44};
 constexpr PlainPicture kTask{"IMAGE_MAP_TASK", "map_task.png", 32, 32};
 constexpr PlainPicture kPlayer{"IMAGE_MAP_PLAYER", "map_player.png", 30, 42};
@@ -234,7 +237,11 @@ std::string MapRoot() {
   return Open("", "map", " _bShow=\"0\"") + "<childs>\n" + Sprite("mapBack", kMap, 512, 384) +
          Open("", "locations", " _iNLocations=\"" + std::to_string(index) + "\"") + "<childs>\n" + places +
          "</childs></object>\n" + Sprite("lock", kLock, 0, 0) + Sprite("haveTasksIndicator", kTask, 0, 0) + popups +
-         Sprite("player", kPlayer, -100, -100) + Text("locFullname", "", 0, 0, 320, 30) +
+         Sprite("player", kPlayer, -100, -100) +
+         // The full name in the balloons' smaller letters: the longest
+         // names fit on the parchment over the places near its edges.
+         Open("text", "locFullname", " font=\"FONT_BALOON\" text=\"\" text_align=\"0\"") + Still(0, 0, 320, 30) +
+         "</object>\n" +
          Button("changeLocBtn", ButtonOf("IMAGE_BTN_TRAVEL"), 0, 0) +
          Button("btnCloseMap", ButtonOf("IMAGE_BTN_CLOSE"), 840, 120) + "</childs></object>\n";
 }
@@ -283,8 +290,8 @@ Picture PaintMap(int w, int h) {
   Canvas canvas(w, h);
   canvas.ClearTransparent();
   canvas.FillRect(0, 0, w, h, Color{0.40, 0.27, 0.12}, 1);
-  for (int y = 10; y < h - 10; ++y) {
-    for (int x = 10; x < w - 10; ++x) {
+  for (int y = kMapFrame; y < h - kMapFrame; ++y) {
+    for (int x = kMapFrame; x < w - kMapFrame; ++x) {
       const double land = Fractal(x / 140.0, y / 140.0, 4, 31);
       Color c = Parchment(x, y, 9);
       if (land > 0.55) c = Mix(c, Color{0.55, 0.62, 0.38}, SmoothStep(0.55, 0.62, land) * 0.6);

@@ -12,6 +12,13 @@
 
 namespace demo {
 
+// The map's picture: its wooden frame is this wide around the parchment.
+constexpr int kMapFrame = 10;
+// A place's picture on the map: its round view, then its short name on a
+// ribbon of these rows (from the picture's top).
+constexpr int kPlaceRibbonTop = 124;
+constexpr int kPlaceRibbonHeight = 26;
+
 // Objects on "Root": the buttons that open the map, the journal and the
 // pause menu.
 std::string GameScreenButtons();

@@ -169,7 +169,7 @@ StoryLocation GardenLocation(const StoryOptions& options) {
                {"garden_arrive", "Behind the hedge, a wild garden."},
                {"garden_pairs", "Acorn, snail, feather, ring: matched."},
                {"garden_masks", "Five more shapes from under the leaves."}};
-  l.map = {830, 520, "map_garden", "The Overgrown Garden", true, "Garden"};
+  l.map = {500, 520, "map_garden", "The Overgrown Garden", true, "Garden"};
   return l;
 }
 

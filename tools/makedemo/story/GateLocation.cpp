@@ -121,7 +121,7 @@ StoryLocation GateLocation(const StoryOptions& options) {
   l.journal = {{"gate_title", "The Gate"},
                {"gate_arrive", "A great door, locked by puzzles."},
                {"gate_open", "Every puzzle solved: the gate is open."}};
-  l.map = {200, 300, "map_gate", "The Great Gate", true, "Gate"};
+  l.map = {232, 300, "map_gate", "The Great Gate", true, "Gate"};
   return l;
 }
 
