@@ -14,6 +14,7 @@
 #include "frontend/text/PlainFile.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FileIdentity.h"
 #include "platform/files/KeepAside.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RegularFile.h"
@@ -85,12 +86,15 @@ void ProfileStore::WriteRecoveredPlayers(const std::string& path) {
   if (mProfiles.empty() || mFileProtected) return;
   if (!WriteFile(path)) {
     LogFrontEndProblem("The players taken from the damaged file could not be written to " + path +
-                       "; they are saved with the next change");
+                       ", which stays as it was; they are saved with the next change");
   }
 }
 
 void ProfileStore::KeepDamagedFile(const std::string& path, const std::string& why) {
-  const std::string keptAs = platform::KeepFileAside(path);
+  // Players taken from it replace the damaged file only once they are
+  // written: on a full disk that write fails, and a kill then must still
+  // find the damaged file under its name, not no players file at all.
+  const std::string keptAs = mProfiles.empty() ? platform::KeepFileAside(path) : platform::KeepCopyAside(path);
   mFileProtected = keptAs.empty();
   // The message below already says so.
   mSaveFailureShown = mFileProtected;
@@ -220,6 +224,19 @@ PlayerProfile* ProfileStore::FindByName(const std::u16string& name) const {
 bool ProfileStore::AddProfile(const std::u16string& name) {
   const std::u16string stored = name.substr(0, kProfileNameMaxUnits);
   if (FindByName(stored) != nullptr) return false;
+  // The path comes from the progress file's own mapping of the name, the
+  // one the game screen saves under.
+  const std::string progress = ProgressFilePath(Utf16ToWtf8(stored));
+  const bool saveThere = !progress.empty() && platform::KindOfFile(progress) == platform::FileKind::kRegular;
+  // On a disk that ignores letter case "robin" names the file of "Robin":
+  // the name is taken, though the names differ.
+  if (saveThere) {
+    if (const PlayerProfile* owner = PlayerWhoseSaveIs(progress)) {
+      LogFrontEndProblem("A new player's name is refused: its saved game " + progress + " is the one of player " +
+                         Utf16ToWtf8(owner->GetName()) + " on this disk");
+      return false;
+    }
+  }
   auto profile = std::make_unique<PlayerProfile>();
   SetProfileName(profile->name, stored);
   gGameSettings.fullScreen = true;
@@ -234,12 +251,10 @@ bool ProfileStore::AddProfile(const std::u16string& name) {
   mHeader.count = static_cast<int32_t>(mProfiles.size());
   SetProfileName(mHeader.currentName, stored);
 
-  // A new player never inherits an earlier player's saved game. The path
-  // comes from the progress file's own mapping of the name, the one the game
-  // screen saves under. Only the save of a player the player deleted goes;
-  // one whose player the store lost (a damaged players file) is kept aside.
-  const std::string progress = ProgressFilePath(Utf16ToWtf8(stored));
-  if (!progress.empty() && platform::KindOfFile(progress) == platform::FileKind::kRegular) {
+  // A new player never inherits an earlier player's saved game. Only the
+  // save of a player the player deleted goes; one whose player the store
+  // lost (a damaged players file) is kept aside.
+  if (saveThere) {
     if (mDeletedNames.count(stored) != 0) {
       if (std::remove(progress.c_str()) != 0) LogFrontEndProblem("The old saved game " + progress + " could not be deleted");
     } else {
@@ -249,6 +264,14 @@ bool ProfileStore::AddProfile(const std::u16string& name) {
     }
   }
   return true;
+}
+
+const PlayerProfile* ProfileStore::PlayerWhoseSaveIs(const std::string& nativePath) const {
+  for (const auto& profile : mProfiles) {
+    const std::string save = ProgressFilePath(Utf16ToWtf8(profile->GetName()));
+    if (!save.empty() && platform::IsSameFile(save, nativePath)) return profile.get();
+  }
+  return nullptr;
 }
 
 void ProfileStore::SelectProfile(const std::u16string& name) {

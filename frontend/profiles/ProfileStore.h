@@ -8,8 +8,10 @@
 //
 // A file that cannot be read whole is never written over: it is kept aside
 // as "profilex.dat.unreadable-<date>", the players whose records it holds
-// whole before the damage are taken over and written to a new file at once,
-// and the player is told once.
+// whole before the damage are taken over and written in its place at once,
+// and the player is told once. Until they are written the damaged file
+// stays under its name too, so a failed write followed by a kill leaves it
+// for the next start.
 //
 // A player's name reaches the file system only as the name of the player's
 // progress file, mapped by ProgressFileName: no name, however edited in the
@@ -65,10 +67,11 @@ class ProfileStore {
   PlayerProfile* FindByName(const std::u16string& name) const;
   // Adds a player with the new player's settings (also put into
   // gGameSettings) and makes it current; the name is cut to 19 units.
-  // False when that name is taken. A new player never inherits a saved
-  // game: one left under the name by a player deleted since Load is
-  // deleted, any other (a player the store lost) is kept aside as
-  // "<file>.earlier-<date>".
+  // False when that name is taken, and also when the saved game under the
+  // name is a known player's file (two names of one file, on a disk that
+  // ignores letter case). A new player never inherits a saved game: one
+  // left under the name by a player deleted since Load is deleted, any
+  // other (a player the store lost) is kept aside as "<file>.earlier-<date>".
   bool AddProfile(const std::u16string& name);
   // Makes that player current (nothing changes for an unknown name), then
   // applies it.
@@ -94,10 +97,13 @@ class ProfileStore {
 
  private:
   void Reset();
-  // Keeps the unreadable file aside and says why, in the log and for the
-  // player.
+  // The known player whose saved game is that file on disk, or null.
+  const PlayerProfile* PlayerWhoseSaveIs(const std::string& nativePath) const;
+  // Keeps the unreadable file aside (a copy while players taken from it
+  // are still to replace it) and says why, in the log and for the player.
   void KeepDamagedFile(const std::string& path, const std::string& why);
-  // Writes the players taken from a damaged file once it is kept aside.
+  // Writes the players taken from a damaged file over it once a copy of it
+  // is kept aside.
   void WriteRecoveredPlayers(const std::string& path);
 
   std::string mFileName = kFileName;

@@ -1,7 +1,7 @@
-// Keeping an unreadable file aside under a name that says when. The move
-// never replaces a file already there, on any file system: a hard link
-// where there are hard links, else a rename that refuses to replace, else a
-// copy made exclusively.
+// Keeping an unreadable file aside under a name that says when, moved or
+// as a second name beside it. Neither ever replaces a file already there,
+// on any file system: a hard link where there are hard links, else (a move)
+// a rename that refuses to replace, else a copy made exclusively.
 #include "platform/files/KeepAside.h"
 
 #include <fcntl.h>
@@ -79,9 +79,20 @@ int MoveWithoutReplacing(const std::string& from, const std::string& to) {
   return error;
 }
 
-}  // namespace
+// A second name for the file, which stays where it is: a hard link (no
+// room needed on a full disk), else a copy. 0, or the error (EEXIST when
+// the name is taken).
+int AddNameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) return 0;
+  if (errno == EEXIST) return EEXIST;
+  return CopyWithoutReplacing(from, to);
+}
 
-std::string KeepFileAside(const std::string& nativePath, const std::string& why) {
+using KeepOperation = int (*)(const std::string& from, const std::string& to);
+
+// Keeps the file as "<path>.<why>-<date>", or with "-1", "-2" ... added
+// while that name is taken.
+std::string KeepUnderFreeName(const std::string& nativePath, const std::string& why, KeepOperation keep) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -90,11 +101,21 @@ std::string KeepFileAside(const std::string& nativePath, const std::string& why)
   const std::string base = nativePath + "." + why + "-" + stamp;
   for (int n = 0; n < 100; ++n) {
     const std::string aside = n == 0 ? base : base + "-" + std::to_string(n);
-    const int error = MoveWithoutReplacing(nativePath, aside);
+    const int error = keep(nativePath, aside);
     if (error == 0) return aside;
     if (error != EEXIST) break;
   }
   return std::string();
+}
+
+}  // namespace
+
+std::string KeepFileAside(const std::string& nativePath, const std::string& why) {
+  return KeepUnderFreeName(nativePath, why, MoveWithoutReplacing);
+}
+
+std::string KeepCopyAside(const std::string& nativePath, const std::string& why) {
+  return KeepUnderFreeName(nativePath, why, AddNameWithoutReplacing);
 }
 
 }  // namespace platform

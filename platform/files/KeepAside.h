@@ -16,4 +16,9 @@ namespace platform {
 // when the file could not be moved.
 std::string KeepFileAside(const std::string& nativePath, const std::string& why = "unreadable");
 
+// The same name for a copy, the file itself staying where it is until its
+// owner replaces it: a hard link where there are hard links, else a copy
+// made exclusively. The copy's path, or empty when none could be made.
+std::string KeepCopyAside(const std::string& nativePath, const std::string& why = "unreadable");
+
 }  // namespace platform

@@ -1,7 +1,7 @@
 // Keeping a file aside on every kind of file system: with hard links, on one
 // that refuses them (a rename that never replaces stands in), and on one
-// that refuses that rename too (a copy stands in). The file always moves
-// with its bytes and mode, and a copy kept aside earlier is never replaced.
+// that refuses that rename too (a copy stands in). The file always keeps
+// its bytes and mode, and a copy kept aside earlier is never replaced.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -44,16 +44,21 @@ std::vector<std::string> FirstNamesFromNow(const std::string& path, const std::s
   return names;
 }
 
-TEST(KeepAsideTest, TheFileMovesWithoutReplacingAnEarlierCopyOnEveryFileSystem) {
+// Moved, or kept as a copy while the file stays under its name for its
+// owner to replace.
+TEST(KeepAsideTest, TheFileIsKeptWithoutReplacingAnEarlierCopyOnEveryFileSystem) {
   struct Case {
     const char* fileSystem;
     bool refuseLinks;
     bool refuseNoReplaceRename;
+    bool copy;
   };
   const Case cases[] = {
-      {"with hard links", false, false},
-      {"without hard links (vfat, exFAT, FUSE)", true, false},
-      {"without hard links or a no-replace rename", true, true},
+      {"with hard links", false, false, false},
+      {"without hard links (vfat, exFAT, FUSE)", true, false, false},
+      {"without hard links or a no-replace rename", true, true, false},
+      {"a copy, with hard links", false, false, true},
+      {"a copy, without hard links or a no-replace rename", true, true, true},
   };
   for (const Case& c : cases) {
     platform_test::TempFolder folder;
@@ -67,12 +72,16 @@ TEST(KeepAsideTest, TheFileMovesWithoutReplacingAnEarlierCopyOnEveryFileSystem) 
     std::string kept;
     {
       refused_links::Scope fileSystem(c.refuseLinks, c.refuseNoReplaceRename);
-      kept = platform::KeepFileAside(path);
+      kept = c.copy ? platform::KeepCopyAside(path) : platform::KeepFileAside(path);
     }
     ASSERT_FALSE(kept.empty()) << c.fileSystem;
     EXPECT_EQ(kept.substr(kept.size() - 2), "-1") << c.fileSystem;
     EXPECT_EQ(Read(kept), "damaged players") << c.fileSystem;
-    EXPECT_FALSE(fs::exists(path)) << c.fileSystem << ": the name is free for the next save";
+    if (c.copy) {
+      EXPECT_EQ(Read(path), "damaged players") << c.fileSystem << ": the file stays until it is replaced";
+    } else {
+      EXPECT_FALSE(fs::exists(path)) << c.fileSystem << ": the name is free for the next save";
+    }
     struct stat st {};
     ASSERT_EQ(stat(kept.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u) << c.fileSystem;
@@ -92,9 +101,11 @@ TEST(KeepAsideTest, AFileThatCannotMoveStaysWhereItIs) {
   for (const std::string& name : FirstNamesFromNow(path, "unreadable", 5)) {
     for (int n = 0; n < 100; ++n) fs::create_directories(n == 0 ? name : name + "-" + std::to_string(n));
   }
-  EXPECT_EQ(platform::KeepFileAside(path), "");
-  EXPECT_EQ(Read(path), "bytes");
-  EXPECT_TRUE(fs::is_directory(base));
+  for (auto keep : {&platform::KeepFileAside, &platform::KeepCopyAside}) {
+    EXPECT_EQ(keep(path, "unreadable"), "");
+    EXPECT_EQ(Read(path), "bytes");
+    EXPECT_TRUE(fs::is_directory(base));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // adding, selecting and deleting players, rejected files, atomic saves and
 // what a player's name may touch on disk.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -203,6 +206,76 @@ TEST_F(ProfileStoreTest, DamagedFilesGiveBackThePlayersTheyHoldWhole) {
     EXPECT_EQ(Names(), c.players) << c.what;
     EXPECT_EQ(gProfileStore.TakePlayerMessage(), "") << c.what;
     EXPECT_EQ(KeptAside().size(), 1u) << c.what;
+  }
+}
+
+// The players taken from a damaged file replace it only once they are
+// written. A full disk fails that write at any of its steps, a kill may end
+// the run before any save (or in the middle of the write): the next start
+// still finds the damaged file under its name, says so and gives the
+// players back.
+TEST_F(ProfileStoreTest, ADamagedFileStaysUntilThePlayersTakenFromItAreWritten) {
+  using Step = platform::AtomicWriteStep;
+  struct Case {
+    const char* what;
+    Step step;
+    bool killed;  // the process ends at the step; else the step fails
+  };
+  const Case cases[] = {
+      {"the temporary file cannot be made", Step::kOpen, false},
+      {"the disk is full while writing", Step::kWrite, false},
+      {"the disk is full at the flush", Step::kSync, false},
+      {"the rename fails", Step::kRename, false},
+      {"killed in the middle of the write", Step::kRename, true},
+  };
+  const std::vector<uint8_t> damaged = ProfileFile(3, u"B", {{u"A"}, {u"B"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gProfileStore = Orvo::ProfileStore();
+    fs::remove_all(dataFolder);
+    WriteBytes(ProfilePath(), damaged);
+    static Step at;
+    at = c.step;
+    if (c.killed) {
+      const pid_t child = fork();
+      if (child == 0) {
+        platform::SetAtomicWriteFaultHook([](Step now) {
+          if (now == at) _exit(0);
+          return true;
+        });
+        gProfileStore.Load("profilex.dat");
+        _exit(1);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "killed at the write";
+    } else {
+      platform::SetAtomicWriteFaultHook([](Step now) { return now != at; });
+      const bool loaded = gProfileStore.Load("profilex.dat");
+      platform::SetAtomicWriteFaultHook(nullptr);
+      ASSERT_TRUE(loaded);
+      EXPECT_EQ(Names(), (std::vector<std::u16string>{u"A", u"B"}));
+    }
+    EXPECT_EQ(ReadBytes(ProfilePath()), damaged) << "still under its name";
+    std::vector<fs::path> kept = KeptAside();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0]), damaged);
+
+    // The next start, with no save in between.
+    gProfileStore = Orvo::ProfileStore();
+    ASSERT_TRUE(gProfileStore.Load("profilex.dat"));
+    EXPECT_NE(gProfileStore.TakePlayerMessage(), "") << "the next start tells the player";
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"A", u"B"}));
+    EXPECT_EQ(CurrentName(), u"B");
+    // That start's write worked: the players are in place, every copy of
+    // the damaged file is kept.
+    Orvo::ProfileStore third;
+    ASSERT_TRUE(third.Load("profilex.dat"));
+    EXPECT_EQ(third.GetDamage(), "");
+    EXPECT_EQ(third.GetCount(), 2u);
+    kept = KeptAside();
+    EXPECT_EQ(kept.size(), 2u);
+    for (const fs::path& copy : kept) EXPECT_EQ(ReadBytes(copy), damaged) << copy;
   }
 }
 
@@ -442,6 +515,39 @@ TEST_F(ProfileStoreTest, ASaveWhosePlayerWasLostIsKeptAsideNotDeleted) {
   ASSERT_EQ(earlier.size(), 1u);
   const std::vector<uint8_t> bytes = ReadBytes(earlier[0]);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "Boris's game");
+}
+
+// On a disk that ignores letter case (vfat, exFAT) the save of a new player
+// "robin" is the file of "Robin"; a hard link makes the same two names of
+// one file on any disk. The name is then taken although the names differ:
+// nothing is added, and Robin's save neither moves nor goes, also when a
+// player "robin" was deleted since the start.
+TEST_F(ProfileStoreTest, ANameWhoseSaveIsAKnownPlayersFileIsTaken) {
+  for (const bool robinDeleted : {false, true}) {
+    SCOPED_TRACE(robinDeleted ? "a player robin deleted since the start" : "no player robin before");
+    gProfileStore = Orvo::ProfileStore();
+    fs::remove_all(dataFolder);
+    std::vector<RecordSpec> records = {{u"Robin", 1, 1, 1, 0.25f, 0.5f, 0.5f, 1}};
+    if (robinDeleted) records.push_back({u"robin"});
+    ASSERT_TRUE(LoadFile(ProfileFile(static_cast<int32_t>(records.size()), u"Robin", records)));
+    if (robinDeleted) gProfileStore.DeleteProfile(u"robin");
+    const fs::path save = Orvo::ProgressFilePath(std::string("Robin"));
+    const fs::path folded = Orvo::ProgressFilePath(std::string("robin"));
+    WriteText(save, "Robin's game");
+    fs::create_hard_link(save, folded);
+    gGameSettings.musicVolume = 0.25f;
+
+    EXPECT_FALSE(gProfileStore.AddProfile(u"robin"));
+    EXPECT_EQ(Names(), std::vector<std::u16string>{u"Robin"});
+    EXPECT_EQ(CurrentName(), u"Robin");
+    EXPECT_EQ(Orvo::ProfileNameText(gProfileStore.GetHeader().currentName), u"Robin");
+    EXPECT_FLOAT_EQ(gGameSettings.musicVolume, 0.25f) << "not the new player's settings";
+    EXPECT_EQ(ReadString(save), "Robin's game");
+    EXPECT_TRUE(fs::exists(folded) && fs::equivalent(save, folded)) << "both names still the one file";
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dataFolder)) files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"profilex.dat", "Robin.dat", "robin.dat"})) << "nothing kept aside";
+  }
 }
 
 // On a file system without hard links (vfat, exFAT, many network and FUSE

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "core/util/UnicodeText.h"
 #include "frontend/dialogs/ProfileDialogs.h"
 #include "frontend/menu/MainMenu.h"
+#include "gameplay/progress/ProgressFile.h"
 #include "scene/model/SceneObject.h"
 #include "sceneobjects/controls/SceneEdit.h"
 #include "sceneobjects/controls/SceneTextList.h"
@@ -268,6 +270,30 @@ TEST_F(PlayerDialogsTest, ScriptedClicksAndKeys) {
     gProfileStore.Load(ProfileStore::kFileName);
     Run(script);
   }
+}
+
+// On a disk that ignores letter case "robin" names the save of "Robin" (a
+// hard link, two names of one file, stands in for such a disk). OK on that
+// name gives the taken-name message, adds nobody, and Robin's game stays.
+TEST_F(PlayerDialogsTest, ANameWhoseSaveIsAKnownPlayersIsTaken) {
+  ASSERT_TRUE(gProfileStore.AddProfile(u"Robin"));
+  gCurrentProfile->gameInProgress = 1;
+  const std::filesystem::path save = ProgressFilePath(std::string("Robin"));
+  const std::filesystem::path folded = ProgressFilePath(std::string("robin"));
+  std::filesystem::create_directories(save.parent_path());
+  std::ofstream(save, std::ios::binary) << "Robin's game";
+  std::filesystem::create_hard_link(save, folded);
+  Run({"robin",
+       "menu btnProfile\nwait\nclick button_new_player\nwait\ntype robin\nclick btnOk\nexpect open 102 118 120\n"
+       "key 13\nwait\nexpect open 102 118\nexpect list Robin\nexpect selected Robin",
+       {},
+       {u"Robin"},
+       u"Robin",
+       false});
+  std::ifstream in(save, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "Robin's game");
+  EXPECT_TRUE(std::filesystem::exists(folded) && std::filesystem::equivalent(save, folded));
+  EXPECT_EQ(gCurrentProfile->gameInProgress, 1);
 }
 
 TEST_F(PlayerDialogsTest, TheFirstPlayerGetsTheNewPlayersSettings) {
