@@ -309,7 +309,9 @@ TEST_F(DemoContentTest, InterfaceHoldsTheGameScreensDialogs) {
   // modes hide: the gate and the credits show no buttons that do nothing.
   SceneObject* menuBlock = interface.FindObject("anim_res_menu");
   ASSERT_NE(menuBlock, nullptr);
-  EXPECT_EQ(menuBlock->mParent, interface.FindObject("Root"));
+  // In the game screen's root, inside its play area.
+  ASSERT_NE(menuBlock->mParent, nullptr);
+  EXPECT_EQ(menuBlock->mParent->mParent, interface.FindObject("Root"));
   for (const char* button : {"btnMap", "btnBook", "btnBookNewPage", "btnMenu"}) {
     ASSERT_NE(interface.FindObject(button), nullptr) << button;
     EXPECT_EQ(interface.FindObject(button)->mParent, menuBlock) << button;
