@@ -247,7 +247,7 @@ std::string InterfaceSceneText() {
          Balloon("monolog_baloon", inScene(place::kMonolog)) + Balloon("message_baloon", inScene(place::kMessage)) +
          Balloon("help_baloon", inScene(place::kHelp), " iVerticalAlign=\"0\"") + PlayArea(above, "play_area_above") +
          " </childs>\n</object>\n" +
-         ChildrenIntoPlayAreas(InGameOptionsDialogObject("dlgOptions") + GameDialogRoots()) + "</childs>\n</object>\n</body>\n";
+         RootsIntoPlayArea(InGameOptionsDialogObject("dlgOptions") + GameDialogRoots()) + "</childs>\n</object>\n</body>\n";
 }
 
 // A new game begins with the opening cut-scene: the glade, where the game

@@ -91,12 +91,33 @@ std::string MirroredSides(const std::string& idPrefix, const std::string& textur
   return out;
 }
 
-std::string ChildrenIntoPlayAreas(const std::string& objects) {
+namespace {
+
+// The object element at the start of the text standing at the play area's
+// left edge itself, the background's strips first among its children; its
+// children moved into a play area instead when it has a key of its own.
+std::string ShiftIntoPlayArea(const std::string& object) {
+  const size_t tagEnd = object.find('>');
+  if (tagEnd == std::string::npos || object[tagEnd - 1] == '/') return object;
+  const size_t open = object.find("<childs>", tagEnd);
+  if (open == std::string::npos) return object;
+  if (object.find_first_not_of(" \r\n\t", tagEnd + 1) != open) return WrapChildren(object);
+  const std::string texture = BackgroundTexture(object.substr(open));
+  const std::string sides = texture.empty() ? std::string() : MirroredSides("side", texture, 384, 768, 150);
+  char key[120];
+  std::snprintf(key, sizeof key, "<animation id=\"still\"><key frame=\"0\" position=\"%d;0\"/></animation>", kSideWidth);
+  return object.substr(0, tagEnd + 1) + key + object.substr(tagEnd + 1, open + 8 - tagEnd - 1) + "\n" + sides +
+         object.substr(open + 8);
+}
+
+}  // namespace
+
+std::string RootsIntoPlayArea(const std::string& objects) {
   std::string out;
   size_t at = 0;
   for (size_t object = objects.find("<object"); object != std::string::npos; object = objects.find("<object", at)) {
     const size_t end = ElementEnd(objects, object);
-    out += objects.substr(at, object - at) + WrapChildren(objects.substr(object, end - object));
+    out += objects.substr(at, object - at) + ShiftIntoPlayArea(objects.substr(object, end - object));
     at = end;
   }
   return out + objects.substr(at);
@@ -129,7 +150,7 @@ std::string WidenScene(const std::string& scene, WidenRoots roots) {
     for (size_t child = rootText.find("<object", open); child != std::string::npos && child < rootText.find("</childs>", close);
          child = rootText.find("<object", close))
       close = ElementEnd(rootText, child);
-    rootText = rootText.substr(0, open + 8) + ChildrenIntoPlayAreas(rootText.substr(open + 8, close - open - 8)) +
+    rootText = rootText.substr(0, open + 8) + RootsIntoPlayArea(rootText.substr(open + 8, close - open - 8)) +
                rootText.substr(close);
   }
   return wide.substr(0, root) + rootText + wide.substr(rootEnd);

@@ -26,23 +26,25 @@ std::string MirroredSides(const std::string& idPrefix, const std::string& textur
 // The id tells two play areas of one parent apart.
 std::string PlayArea(const std::string& children, const std::string& id = "play_area");
 
-// Each object element of the text (siblings, one after the other) with its
-// children moved into a play area, the first full-scene sprite among them
-// mirrored into the side strips as WidenScene does.
-std::string ChildrenIntoPlayAreas(const std::string& objects);
+// Each object element of the text (siblings, one after the other) standing
+// at the play area's left edge itself, the first full-scene sprite among its
+// children mirrored into the side strips as WidenScene does: for the roots
+// of dialogs, whose code places their parts in the root's own space.
+std::string RootsIntoPlayArea(const std::string& objects);
 
 // Which objects of a scene the game binds as roots: the scene's root (a
 // location, a room, the loading screen), or each object right below it (the
 // menus and their dialogs).
 enum class WidenRoots { kSceneRoot, kEachChildOfTheRoot };
 
-// The scene text of a 1024 x 768 scene laid out for 1280 x 768: the
-// children of each root move, unchanged, into a play area (PlayArea), the
-// first full-scene sprite among them mirrored, dimmed, into the side strips
-// (MirroredSides): the picture already loaded for the play area, so the
-// strips cost no decoding. The roots themselves stay where the scene's fit
-// puts its root: the game works in its roots' space, draws its particles
-// there and clones objects from one scene's root into another's. A text
+// The scene text of a 1024 x 768 scene laid out for 1280 x 768. The scene's
+// own root stays where the fit puts it and its children move, unchanged,
+// into a play area (PlayArea): the game works in that root's space, draws
+// its particles there and clones objects from one scene's root into
+// another's. Roots below it (kEachChildOfTheRoot) stand at the play area's
+// edge themselves (RootsIntoPlayArea). The first full-scene sprite of each
+// is mirrored, dimmed, into the side strips (MirroredSides): the picture
+// already loaded for the play area, so the strips cost no decoding. A text
 // that is not a 1024 x 768 scene comes back unchanged.
 std::string WidenScene(const std::string& scene, WidenRoots roots = WidenRoots::kSceneRoot);
 
