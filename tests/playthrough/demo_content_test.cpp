@@ -36,7 +36,8 @@
 #include "sceneobjects/SceneObjectMakers.h"
 #include "sceneobjects/controls/SceneEdit.h"
 #include "sceneobjects/drawables/SceneSprite.h"
-#include "tests/playthrough/DemoFontServices.h"
+#include "tests/playthrough/DemoCacheHost.h"
+#include "tools/makedemo/WideScene.h"
 
 namespace Orvo {
 namespace {
@@ -45,39 +46,6 @@ constexpr const char* kDemoResourceList = "data\\resources.xml";
 // The story's locations: scene file, root and resource group of one name.
 constexpr const char* kLocationGroups[] = {"intro_main",    "intro_hall",     "story_opening", "story_garden",
                                            "story_library", "story_workshop", "story_gate"};
-
-// Reads pictures with the image-file layer (no display needed); a font is
-// made, with its layers and their pictures, when its descriptor opens.
-// Remembers every path that failed.
-class DemoCacheHost : public ResourceCacheHost {
- public:
-  MemoryImage* LoadImageFile(const std::string& path) override {
-    std::unique_ptr<ImageLib::Image> read = ImageLib::ReadImage(path, false);
-    if (!read) {
-      failed.push_back(path);
-      return nullptr;
-    }
-    auto* image = new MemoryImage(nullptr);
-    image->SetBits(read->GetBits(), read->GetWidth(), read->GetHeight(), true);
-    return image;
-  }
-  ImageFont* LoadFontFile(const std::string& path) override {
-    PakFile* descriptor = gPakInterface.OpenFile(path.c_str(), "rb");
-    if (descriptor == nullptr) {
-      failed.push_back(path);
-      return nullptr;
-    }
-    gPakInterface.CloseFile(descriptor);
-    auto* font = new ImageFont(&fontServices, path);
-    if (!font->IsLoaded()) failed.push_back(path + ": " + fontServices.mErrors);
-    return font;
-  }
-  bool HasFrameworkFont(const std::string&) override { return false; }
-  void CountLoadingStep() override {}
-
-  std::vector<std::string> failed;
-  DemoFontServices fontServices;
-};
 
 // The demo folder is the game's folder: loose files below it, main.pak in it.
 class DemoContentTest : public ::testing::Test {
@@ -164,9 +132,10 @@ TEST_F(DemoContentTest, EverySceneLoadsWithItsPictures) {
     AnimationContainer container;
     ASSERT_TRUE(container.Load(c.scene, nullptr)) << container.GetLoadError();
     EXPECT_TRUE(container.GetLoadError().empty()) << container.GetLoadError();
-    EXPECT_EQ(container.GetRoot().mId, c.root);
+    // The root the game binds by its id; the wide layout's root holds it.
+    EXPECT_NE(container.FindObject(c.root), nullptr);
     EXPECT_EQ(container.GetResourceGroupId(), c.group);
-    EXPECT_FLOAT_EQ(container.GetSceneWidth(), 1024.0f);
+    EXPECT_FLOAT_EQ(container.GetSceneWidth(), static_cast<float>(demo::kSceneWidth));
     EXPECT_FLOAT_EQ(container.GetSceneHeight(), 768.0f);
     int sprites = 0;
     ForEachObject(container.GetRoot(), [&](SceneObject& object) {
@@ -261,6 +230,8 @@ class MenuLayoutTest : public DemoContentTest {
     ASSERT_NE(font, nullptr);
     ASSERT_TRUE(menu.Load("menu", nullptr)) << menu.GetLoadError();
     menu.Reload();
+    // As a 4:3 desktop's window shows it: the play area's pixels are the window's.
+    menu.FitToWindow(1024, 768, false);
     menu.GetRoot().UpdateTransformTree();
     menu.GetRoot().PostLoadTree();
     menu.GetRoot().UpdateTree(0.01f);
@@ -338,7 +309,9 @@ TEST_F(DemoContentTest, InterfaceHoldsTheGameScreensDialogs) {
   // modes hide: the gate and the credits show no buttons that do nothing.
   SceneObject* menuBlock = interface.FindObject("anim_res_menu");
   ASSERT_NE(menuBlock, nullptr);
-  EXPECT_EQ(menuBlock->mParent, interface.FindObject("Root"));
+  // In the game screen's root, inside its play area.
+  ASSERT_NE(menuBlock->mParent, nullptr);
+  EXPECT_EQ(menuBlock->mParent->mParent, interface.FindObject("Root"));
   for (const char* button : {"btnMap", "btnBook", "btnBookNewPage", "btnMenu"}) {
     ASSERT_NE(interface.FindObject(button), nullptr) << button;
     EXPECT_EQ(interface.FindObject(button)->mParent, menuBlock) << button;
@@ -409,6 +382,7 @@ TEST_F(DemoContentTest, FirstLocationDrawsUnderThePanel) {
   g.FillRect(0, 0, 1024, 768);
   for (AnimationContainer* scene : {&glade, &screen}) {
     scene->Reload();
+    scene->FitToWindow(1024, 768, false);  // a 4:3 desktop's window
     SceneObject& root = scene->GetRoot();
     root.UpdateColorTree();
     root.UpdateTransformTree();

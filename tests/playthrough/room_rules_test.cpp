@@ -70,6 +70,8 @@ class RoomRulesTest : public DemoScenesTest {
   static bool Load(AnimationContainer& scene, const std::string& name) {
     if (!scene.Load(name, nullptr)) return false;
     scene.Reload();
+    // As a 4:3 desktop's window shows it: the play area's pixels are the window's.
+    scene.FitToWindow(1024, 768, false);
     scene.GetRoot().UpdateTransformTree();
     return true;
   }

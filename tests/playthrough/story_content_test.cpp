@@ -170,13 +170,17 @@ TEST_F(StoryContentTest, ThingsHideAmongClutterOfTheirColour) {
     SCOPED_TRACE(location);
     AnimationContainer scene;
     ASSERT_TRUE(scene.Load(location, nullptr)) << scene.GetLoadError();
-    // Set up as a host sets a scene up, so the still keys place everything.
+    // Set up as a host sets a scene up, so the still keys place everything,
+    // and fitted to a 4:3 desktop's window: the play area's pixels are the
+    // window's.
     scene.Reload();
+    scene.FitToWindow(1024, 768, false);
     scene.GetRoot().UpdateTransformTree();
     scene.GetRoot().PostLoadTree();
     scene.GetRoot().UpdateTree(0.01f);
     const std::vector<SceneObject*> objects = Objects(scene);
-    const auto background = ImageLib::ReadImage(paths.at(dynamic_cast<SceneSprite&>(*objects[1]).mTextureName), false);
+    const auto background =
+        ImageLib::ReadImage(paths.at(dynamic_cast<SceneSprite&>(*scene.FindObject("background")).mTextureName), false);
     ASSERT_NE(background, nullptr);
     int covered = 0, things = 0;
     for (size_t i = 0; i < objects.size(); ++i) {

@@ -13,6 +13,7 @@
 #include "tools/makedemo/pictures/LocationPictures.h"
 #include "tools/makedemo/story/Story.h"
 #include "tools/makedemo/story/StoryPlaces.h"
+#include "tools/makedemo/WideScene.h"
 
 namespace demo {
 
@@ -74,7 +75,8 @@ std::string Monolog(const std::string& id, const std::string& textKey) {
 // screen, one down from above it, and their reverses slide them away when the
 // cut-scene ends. All four start hidden; the cinema mode shows the ones it runs.
 std::string CinemaBar(const std::string& id, const std::string& animation, int height, int fromY, int toY) {
-  const std::string quad = Quad(1024, height);
+  // As wide as the scene: on a wide window the side strips are covered too.
+  const std::string quad = Quad(kSceneWidth, height);
   return "  <object type=\"sprite\" id=\"" + id + "\" texture=\"IMAGE_CINEMA_BAR\" _bShow=\"0\"><animation id=\"" + animation +
          "\"><key frame=\"0\" position=\"512;" + std::to_string(fromY) + "\" quad=\"" + quad +
          "\"/><key frame=\"10\" position=\"512;" + std::to_string(toY) + "\" quad=\"" + quad + "\"/></animation></object>\n";
@@ -191,17 +193,12 @@ MSG_INTRO_END_1;A gap has opened in the glade's hedge: the story goes on there. 
 // location, needs pixels to be hit: a picture that shows nothing. The game
 // screen binds "Root"; the dialogs it opens are its hidden siblings.
 std::string InterfaceSceneText() {
-  std::string s = R"(<body resource_group_id="interface" scene_size="1024,768">
-<object id="InterfaceScene">
-<childs>
-<object id="Root">
- <childs>
-  <object type="sprite" id="inv_mask">)" + Still(512, 718, 1024, 100) + R"(</object>
+  std::string s = R"(  <object type="sprite" id="inv_mask">)" + Still(512, 718, 1024, 100) + R"(</object>
   <object id="inventory_root" _inventoryMoveDist="110">
    <childs>
     <object type="sprite" id="inv_fake" texture="IMAGE_PANEL_HIT">)" + Still(512, 718, 1024, 100) + R"(</object>
     <object type="sprite" id="panel" texture="IMAGE_PANEL">)" + Still(512, 718, 1024, 100) + R"(</object>
-    <object type="inventory" id="InventoryArea" _iInventoryCellNum=")" + std::to_string(place::kInventoryCells) + R"(" _iInventoryGap=")" + std::to_string(place::kInventoryGap) + R"(">)" + Still(place::kInventoryArea) + R"(
+)" + MirroredSides("panel_side", "IMAGE_PANEL", 718, 100, 255) + R"(    <object type="inventory" id="InventoryArea" _iInventoryCellNum=")" + std::to_string(place::kInventoryCells) + R"(" _iInventoryGap=")" + std::to_string(place::kInventoryGap) + R"(">)" + Still(place::kInventoryArea) + R"(
      <childs><object type="sprite" id="inventory_cells" texture="IMAGE_INV_CELLS">)" + Still(0, 0, place::kInventoryCellsPicture.w, place::kInventoryCellsPicture.h) + R"(</object></childs>
     </object>
     <object type="sprite" id="arrowLeft" texture="IMAGE_ARROW_LEFT">)" + Still(130, 722, 40, 40) + R"(</object>
@@ -234,18 +231,23 @@ std::string InterfaceSceneText() {
     <object type="progress" id="bar_skip" texture="IMAGE_CHARGE">)" + BarFill(place::kSkipButton.x - 32, place::kSkipButton.y + 40, 64, 8) + R"(</object>
    </childs>
   </object>
-)" + Balloon("monolog_baloon", place::kMonolog) + Balloon("message_baloon", place::kMessage) +
-       Balloon("help_baloon", place::kHelp, " iVerticalAlign=\"0\"") + R"(
-  <object id="voodoo_doll" _bShow="0"/>
+)";
+  const std::string above = R"(  <object id="voodoo_doll" _bShow="0"/>
  <object id="anim_res_menu"><childs>
 )" + GameScreenButtons() + R"( </childs></object>
- </childs>
-</object>
-)" + InGameOptionsDialogObject("dlgOptions") + GameDialogRoots() + R"(</childs>
-</object>
-</body>
 )";
-  return s;
+  // The balloons stand in the root's own space, not in its play area: the
+  // game clones them into the location's root, whose space is the scene's.
+  const auto inScene = [](Placement p) {
+    p.x += kSideWidth;
+    return p;
+  };
+  return "<body resource_group_id=\"interface\" scene_size=\"" + std::to_string(kSceneWidth) +
+         ",768\">\n<object id=\"InterfaceScene\">\n<childs>\n<object id=\"Root\">\n <childs>\n" + PlayArea(s) +
+         Balloon("monolog_baloon", inScene(place::kMonolog)) + Balloon("message_baloon", inScene(place::kMessage)) +
+         Balloon("help_baloon", inScene(place::kHelp), " iVerticalAlign=\"0\"") + PlayArea(above, "play_area_above") +
+         " </childs>\n</object>\n" +
+         RootsIntoPlayArea(InGameOptionsDialogObject("dlgOptions") + GameDialogRoots()) + "</childs>\n</object>\n</body>\n";
 }
 
 // A new game begins with the opening cut-scene: the glade, where the game
@@ -282,7 +284,7 @@ std::string GladeOpening() {
 // Over everything else of the glade while the opening is due.
 std::string GladeCover() {
   return "  <object type=\"sprite\" id=\"opening_cover\" texture=\"IMAGE_GLADE_COVER\" _bShow=\"0\">" +
-         Still(512, 384, 1024, 768) + "</object>\n";
+         Still(512, 384, kSceneWidth, 768) + "</object>\n";
 }
 
 }  // namespace

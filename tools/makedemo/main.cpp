@@ -28,6 +28,7 @@
 #include "tools/makedemo/story/StoryLife.h"
 #include "tools/makedemo/story/StoryPictures.h"
 #include "tools/makedemo/story/StoryPlaces.h"
+#include "tools/makedemo/WideScene.h"
 #include "tools/makedemo/sounds/Tones.h"
 
 namespace {
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
       {"task.xml", demo::TaskListText(story.tasks)},
       {"interface.xml", demo::InterfaceSceneText()}, {"intro_main.xml", demo::story::WithLife("intro_main", demo::IntroMainSceneText())},
       {"intro_hall.xml", demo::IntroHallSceneText()}};
-  for (const auto& [name, text] : files) Check(demo::WriteText(loose + "data/" + name, text), loose + "data/" + name);
+  for (const auto& [name, text] : files) Check(demo::WriteText(loose + "data/" + name, demo::WidenScene(text)), loose + "data/" + name);
   Check(demo::WriteUtf16Text(loose + "data/data.txt", demo::TextTableText() + story.textRows + demo::MenuTextRows() + demo::GameDialogsTextRows() + rooms.textRows), loose + "data/data.txt");
 
   // The front end: language, splash, loading and menu screens, music, presets.

@@ -290,5 +290,19 @@ class MiniGameHost : public MiniGamePlayer {
   int64_t mTicks = 0;
 };
 
+// The rooms the hub's doors lead to ("to_<room>" objects anywhere below the
+// hub's root), in scene order, the hall's door left out.
+inline std::vector<std::string> RoomsBehindTheHubsDoors(SceneObject* root) {
+  std::vector<std::string> rooms;
+  const std::function<void(SceneObject*)> walk = [&](SceneObject* object) {
+    for (SceneObject* c = object->FirstChild(); c != nullptr; c = c->NextSibling()) {
+      if (c->mId.starts_with("to_") && c->mId != "to_intro_hall") rooms.push_back(c->mId.substr(3));
+      walk(c);
+    }
+  };
+  if (root != nullptr) walk(root);
+  return rooms;
+}
+
 }  // namespace mgtest
 }  // namespace Orvo

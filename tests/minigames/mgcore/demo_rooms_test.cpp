@@ -24,11 +24,8 @@ const std::filesystem::path kDemo = std::filesystem::path(SILVA_SOURCE_DIR) / "d
 // The rooms behind the hub's doors ("to_<location>"), the hall's excepted.
 std::vector<std::string> RoomLocations() {
   mgtest::MiniGameHost host(kDemo);
-  std::vector<std::string> rooms;
-  if (!host.Enter("mg_hub")) return rooms;
-  for (SceneObject* c = host.Root()->FirstChild(); c != nullptr; c = c->NextSibling())
-    if (c->mId.starts_with("to_") && c->mId != "to_intro_hall") rooms.push_back(c->mId.substr(3));
-  return rooms;
+  if (!host.Enter("mg_hub")) return {};
+  return mgtest::RoomsBehindTheHubsDoors(host.Root());
 }
 
 // The effect scenes and the credits (96..100) are never won: no solver.

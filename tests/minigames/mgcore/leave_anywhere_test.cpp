@@ -50,9 +50,7 @@ const std::vector<Room>& WinnableRooms() {
     std::vector<Room> found;
     mgtest::MiniGameHost hub(kDemo);
     if (!hub.Enter("mg_hub")) return found;
-    std::vector<std::string> doors;
-    for (SceneObject* c = hub.Root()->FirstChild(); c != nullptr; c = c->NextSibling())
-      if (c->mId.starts_with("to_") && c->mId != "to_intro_hall") doors.push_back(c->mId.substr(3));
+    const std::vector<std::string> doors = mgtest::RoomsBehindTheHubsDoors(hub.Root());
     for (const std::string& location : doors) {
       mgtest::MiniGameHost host(kDemo);
       if (!host.Enter(location) || host.Game() == nullptr) continue;

@@ -17,6 +17,7 @@
 #include "tools/makedemo/Noise.h"
 #include "tools/makedemo/sounds/OggVorbisWriter.h"
 #include "tools/makedemo/sounds/TrackerModule.h"
+#include "tools/makedemo/WideScene.h"
 
 namespace demo {
 
@@ -218,7 +219,10 @@ bool WriteFrontEndContent(const std::string& loose) {
   jpeg(loose + "images/menu/backdrop.jpg", PaintMenuBackdrop(1024, 768));
   if (!WriteMenuPictures(loose)) ok = false;
   const std::pair<const char*, std::string> scenes[] = {
-      {"splash.xml", SplashSceneText()}, {"loading.xml", LoadingSceneText()}, {"menu.xml", MenuSceneText()}};
+      {"splash.xml", WidenScene(SplashSceneText())},
+      {"loading.xml", WidenScene(LoadingSceneText())},
+      // The main menu and each of its dialogs is a root of its own.
+      {"menu.xml", WidenScene(MenuSceneText(), WidenRoots::kEachChildOfTheRoot)}};
   for (const auto& [name, text] : scenes) check(WriteText(loose + "data/" + name, text), loose + "data/" + name);
   return ok;
 }

@@ -20,6 +20,7 @@
 #include "tools/makedemo/rooms/RoomRules.h"
 #include "tools/makedemo/story/Story.h"
 #include "tools/makedemo/story/StoryLife.h"
+#include "tools/makedemo/WideScene.h"
 
 namespace demo {
 
@@ -276,7 +277,7 @@ bool WriteMiniGameRooms(const std::string& loose, RoomTexts* texts) {
       Report(WriteSound(sounds + sound.file + ".wav", sound.samples), sounds + sound.file + ".wav", &ok);
       declare(room.location, sound.id, sound.file);
     }
-    Report(WriteText(loose + "data/" + room.location + ".xml", room.scene), "data/" + room.location + ".xml", &ok);
+    Report(WriteText(loose + "data/" + room.location + ".xml", WidenScene(room.scene)), "data/" + room.location + ".xml", &ok);
     for (const auto& [key, text] : room.texts) texts->textRows += key + ";" + text + "\n";
   }
   hubGroup += "  </Resources>\n";
@@ -285,7 +286,7 @@ bool WriteMiniGameRooms(const std::string& loose, RoomTexts* texts) {
                                "  <object type=\"sprite\" id=\"background\" texture=\"IMAGE_MG_HUB\">" +
                                RoomStill(512, 384, 1024, 768) + "</object>\n" + story::HubScript(puzzles) + doors +
                                " </childs>\n</object>\n</body>\n";
-  Report(WriteText(loose + "data/mg_hub.xml", hubScene), "data/mg_hub.xml", &ok);
+  Report(WriteText(loose + "data/mg_hub.xml", WidenScene(hubScene)), "data/mg_hub.xml", &ok);
   texts->resourceGroups = hubGroup + groups;
   texts->boundSoundFiles = bound;
   texts->otherSounds = others.empty() ? std::string()

@@ -10,6 +10,7 @@
 #include "tools/makedemo/FileWriters.h"
 #include "tools/makedemo/story/StoryLife.h"
 #include "tools/makedemo/story/StoryLocations.h"
+#include "tools/makedemo/WideScene.h"
 
 namespace demo::story {
 
@@ -72,7 +73,7 @@ bool WriteStory(const std::string& loose, int puzzleRooms, StoryTexts* texts) {
                                picture.file + "\"/>\n";
     }
     texts->resourceGroups += "  </Resources>\n";
-    report(WriteText(loose + "data/" + location.name + ".xml", WithLife(location.name, location.scene, puzzleRooms)),
+    report(WriteText(loose + "data/" + location.name + ".xml", WidenScene(WithLife(location.name, location.scene, puzzleRooms))),
            "data/" + location.name + ".xml");
     for (const auto& [key, text] : location.texts) texts->textRows += key + ";" + text + "\n";
     texts->tasks += WithLifeTasks(location.name, location.tasks);

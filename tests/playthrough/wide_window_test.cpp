@@ -1,0 +1,262 @@
+// The demo's scenes on both desktop shapes, drawn as the game draws them at
+// the window's size: a 4:3 desktop's 1024 x 768 window and a wide desktop's
+// 1280 x 768 window show the same play area pixel for pixel (the wide one
+// adds side art around it, nothing is stretched), a round thing stays round
+// in both, and nothing a player can click sits where the 4:3 window cuts
+// the scene off.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/pak/PakInterface.h"
+#include "gameplay/inventory/SceneInventory.h"
+#include "minigames/RegisterMiniGames.h"
+#include "raster/Raster.h"
+#include "render/graphics/Graphics.h"
+#include "render/image/memory/MemoryImage.h"
+#include "scene/factory/SceneTypeIds.h"
+#include "scene/files/AnimationContainer.h"
+#include "scene/model/SceneObject.h"
+#include "scene/model/SceneRandom.h"
+#include "scene/resources/ResourceCache.h"
+#include "sceneobjects/SceneObjectMakers.h"
+#include "tests/playthrough/DemoCacheHost.h"
+#include "tools/makedemo/WideScene.h"
+#include "tools/makedemo/story/StoryPlaces.h"
+
+namespace Orvo {
+namespace wide_window_test {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kHeight = 768;
+// Nothing draws this colour: a pixel left with it is a pixel no scene covers.
+constexpr uint32_t kUncovered = 0xFFFF00FFu;
+
+struct Window {
+  const char* name;
+  int32_t width;
+  bool wideDesktop;  // the window's size follows the desktop's shape
+};
+constexpr Window kFourByThree{"4:3 desktop, 1024 x 768 window", 1024, false};
+constexpr Window kWide{"wide desktop, 1280 x 768 window", 1280, true};
+
+struct Frame {
+  int32_t width = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// Where the pixels of two frames of one window differ: {left, top, right,
+// bottom}, right and bottom excluded; empty (right <= left) when none do.
+struct Box {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  int32_t Width() const { return right - left; }
+  int32_t Height() const { return bottom - top; }
+};
+
+Box Difference(const Frame& a, const Frame& b) {
+  Box box{a.width, kHeight, 0, 0};
+  for (int32_t y = 0; y < kHeight; ++y)
+    for (int32_t x = 0; x < a.width; ++x)
+      if (a.At(x, y) != b.At(x, y)) {
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x + 1);
+        box.bottom = std::max(box.bottom, y + 1);
+      }
+  return box;
+}
+
+void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>& visit) {
+  visit(object);
+  for (SceneObject* child = object.FirstChild(); child != nullptr; child = child->NextSibling())
+    ForEachObject(*child, visit);
+}
+
+// The demo folder is the game's folder: loose files below it, main.pak in it.
+class WideWindowTest : public ::testing::Test {
+ protected:
+  WideWindowTest() : mSavedFolder(fs::current_path()) { fs::current_path(fs::path(SILVA_SOURCE_DIR) / "demo"); }
+  ~WideWindowTest() override {
+    gResourceCache = nullptr;
+    fs::current_path(mSavedFolder);
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(gPakInterface.AddArchive("main.pak"));
+    RegisterSceneObjectClasses();
+    RegisterInventoryObjectClass();
+    RegisterMiniGames();
+    gResourceCache = &mCache;
+    mCache.LoadGroup("data\\resources.xml", "", true);  // the interface's preloaded pictures and fonts
+    InitTriangleFillers();                              // sprites draw through the software rasteriser
+  }
+
+  // The scenes, the first one lowest, each fitted to the window by the
+  // engine's rule and drawn into a frame of the window's size; hide names
+  // objects left out of the picture.
+  Frame Draw(const std::vector<std::string>& scenes, const Window& window, const std::string& hide = "") {
+    MemoryImage canvas;
+    canvas.Create(window.width, kHeight);
+    Graphics g(&canvas);
+    g.SetColor(RgbaColor(255, 0, 255));
+    g.FillRect(0, 0, window.width, kHeight);
+    // The same random draws for both windows: the living things that
+    // place themselves by chance do so alike.
+    gGameRandomSeed = kInitialRandomSeed;
+    gEffectRandomSeed = kInitialRandomSeed;
+    std::vector<std::unique_ptr<AnimationContainer>> loaded;
+    for (const std::string& name : scenes) {
+      auto scene = std::make_unique<AnimationContainer>();
+      EXPECT_TRUE(scene->Load(name, nullptr)) << name << ": " << scene->GetLoadError();
+      scene->Reload();
+      scene->FitToWindow(window.width, kHeight, window.wideDesktop);
+      SceneObject& root = scene->GetRoot();
+      if (!hide.empty() && root.FindObject(hide) != nullptr) root.FindObject(hide)->SetVisible(false);
+      root.UpdateColorTree();
+      root.UpdateTransformTree();
+      root.PostLoadTree();
+      root.UpdateTree(0.01f);
+      root.DrawTree(g);
+      loaded.push_back(std::move(scene));
+    }
+    Frame frame;
+    frame.width = window.width;
+    frame.pixels.assign(canvas.GetBits(), canvas.GetBits() + canvas.GetPixelCount());
+    return frame;
+  }
+
+  fs::path mSavedFolder;
+  DemoCacheHost mHost;
+  ResourceCache mCache{&mHost};
+};
+
+// The screens a player sees, each with what is drawn over it.
+const std::vector<std::vector<std::string>> kScreens = {
+    {"loading"},       {"menu"},           {"intro_main", "interface"}, {"story_workshop", "interface"},
+    {"story_garden", "interface"}, {"mg_hub", "interface"}, {"mg_clock", "interface"}, {"credits"},
+};
+
+std::string Named(const std::vector<std::string>& scenes) {
+  std::string name;
+  for (const std::string& scene : scenes) name += (name.empty() ? "" : " + ") + scene;
+  return name;
+}
+
+// The wide window shows the 4:3 window's picture unchanged in its middle
+// (not stretched to the wider window), with side art left and right: no
+// pixel of the wide window is left uncovered.
+TEST_F(WideWindowTest, TheWideWindowShowsTheSamePlayAreaWithSideArtAroundIt) {
+  for (const auto& screen : kScreens) {
+    SCOPED_TRACE(Named(screen));
+    const Frame narrow = Draw(screen, kFourByThree);
+    const Frame wide = Draw(screen, kWide);
+    int64_t differing = 0;
+    int64_t uncovered = 0;
+    Box firstDiffering{-1, -1, -1, -1};
+    Box firstUncovered{-1, -1, -1, -1};
+    // A picture as large as the window leaves the window's last column and
+    // row to the clear colour in both windows: pictures of an even size are
+    // drawn half a pixel up and left, pixel centres deciding what is covered.
+    for (int32_t y = 0; y + 1 < kHeight; ++y) {
+      for (int32_t x = 0; x + 1 < kWide.width; ++x) {
+        if (wide.At(x, y) == kUncovered && uncovered++ == 0) firstUncovered = Box{x, y, x, y};
+        const int32_t playX = x - demo::kSideWidth;
+        if (playX >= 0 && playX + 1 < kFourByThree.width && wide.At(x, y) != narrow.At(playX, y) && differing++ == 0)
+          firstDiffering = Box{x, y, x, y};
+      }
+    }
+    EXPECT_EQ(differing, 0) << "pixels of the play area that differ between the two windows, the first at "
+                            << firstDiffering.left << "," << firstDiffering.top;
+    EXPECT_EQ(uncovered, 0) << "pixels of the wide window that no scene covers, the first at " << firstUncovered.left
+                            << "," << firstUncovered.top;
+  }
+}
+
+// Round things are drawn as wide as they are high in both windows, where
+// the play area puts them: measured as the pixels that change when the
+// thing is left out of the picture.
+TEST_F(WideWindowTest, RoundThingsStayRoundInBothWindows) {
+  const struct {
+    const char* scene;
+    const char* object;
+    int32_t centreX, centreY;  // in the play area
+  } things[] = {
+      {"story_workshop", "workshop_wheel", demo::story::place::kWorkshopWheel.x, demo::story::place::kWorkshopWheel.y},
+  };
+  for (const auto& thing : things) {
+    for (const Window& window : {kFourByThree, kWide}) {
+      SCOPED_TRACE(std::string(thing.scene) + " " + thing.object + ", " + window.name);
+      const Frame with = Draw({thing.scene}, window);
+      const Frame without = Draw({thing.scene}, window, thing.object);
+      const Box drawn = Difference(with, without);
+      ASSERT_GT(drawn.Width(), 20);
+      EXPECT_LE(std::abs(drawn.Width() - drawn.Height()), 2)
+          << "drawn " << drawn.Width() << " x " << drawn.Height() << " at " << drawn.left << "," << drawn.top;
+      const int32_t offset = (window.width - kFourByThree.width) / 2;
+      EXPECT_NEAR((drawn.left + drawn.right) / 2, thing.centreX + offset, 2);
+      EXPECT_NEAR((drawn.top + drawn.bottom) / 2, thing.centreY, 2);
+    }
+  }
+}
+
+// Whatever a player can click stays inside the play area, which is all a
+// 4:3 window shows of a scene: the side strips hold pictures only.
+TEST_F(WideWindowTest, NothingClickableSitsInTheSideStrips) {
+  int scenes = 0;
+  for (const auto& entry : fs::directory_iterator("data")) {
+    const std::string file = entry.path().filename().string();
+    if (entry.path().extension() != ".xml" || file == "data.xml" || file == "resources.xml" || file == "task.xml")
+      continue;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    AnimationContainer scene;
+    ASSERT_TRUE(scene.Load(name, nullptr)) << scene.GetLoadError();
+    ++scenes;
+    EXPECT_EQ(scene.GetSceneWidth(), static_cast<float>(demo::kSceneWidth));
+    EXPECT_EQ(scene.GetSceneHeight(), static_cast<float>(kHeight));
+    scene.Reload();
+    scene.FitToWindow(kFourByThree.width, kHeight, kFourByThree.wideDesktop);
+    SceneObject& root = scene.GetRoot();
+    root.UpdateTransformTree();
+    // What the scene shows as it is written: hidden pieces and dialogs wait
+    // for the game to place them when it shows them.
+    ForEachObject(root, [&](SceneObject& object) {
+      for (const SceneObject* up = &object; up != nullptr; up = up->mParent)
+        if (!up->mBaseTransform.mVisible || !up->GetVisibility()) return;
+      bool clickable = false;
+      switch (object.mTypeId) {
+        case kTypeButton:
+        case kTypeEdit:
+        case kTypeCheckBox:
+        case kTypeGameObject:
+        case kTypeTextList:
+        case kTypeInventory:
+          clickable = true;
+          break;
+        default:
+          for (SceneObject* child = object.FirstChild(); child != nullptr; child = child->NextSibling())
+            clickable = clickable || child->mTypeId == kTypeOnClick || child->mTypeId == kTypeOnNoClick;
+      }
+      if (!clickable) return;
+      ScenePoint min(1e9f, 1e9f);
+      ScenePoint max(-1e9f, -1e9f);
+      object.AccumulateBounds(&min, &max);
+      EXPECT_GE(min.mX, 0.0f) << object.mId;
+      EXPECT_LE(max.mX, static_cast<float>(kFourByThree.width)) << object.mId;
+    });
+  }
+  EXPECT_GT(scenes, 40);
+}
+
+}  // namespace wide_window_test
+}  // namespace Orvo
