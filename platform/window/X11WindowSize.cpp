@@ -76,4 +76,17 @@ bool NoticeX11WindowSize(SDL_Window* window, int32_t width, int32_t height) {
   return true;
 }
 
+bool QueryX11Pointer(SDL_Window* window, int32_t* x, int32_t* y) {
+  X11Handles h;
+  if (!GetX11Handles(window, &h)) return false;
+  ::Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+  unsigned int mask = 0;
+  if (XQueryPointer(h.mDisplay, h.mWindow, &root, &child, &rootX, &rootY, &windowX, &windowY, &mask) == 0)
+    return false;
+  *x = windowX;
+  *y = windowY;
+  return true;
+}
+
 }  // namespace platform
