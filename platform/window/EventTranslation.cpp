@@ -282,8 +282,9 @@ void EventTranslator::MapToWindow(int32_t clientX, int32_t clientY, int32_t* win
     *windowY = clientY;
     return;
   }
-  *windowX = r.mX + FloorDiv((int64_t{clientX} * 2 + 1) * r.mWidth, int64_t{mClientWidth} * 2);
-  *windowY = r.mY + FloorDiv((int64_t{clientY} * 2 + 1) * r.mHeight, int64_t{mClientHeight} * 2);
+  // The first window pixel whose left (top) edge maps into the client pixel.
+  *windowX = r.mX - FloorDiv(-int64_t{clientX} * r.mWidth, mClientWidth);
+  *windowY = r.mY - FloorDiv(-int64_t{clientY} * r.mHeight, mClientHeight);
 }
 
 uint32_t EventTranslator::GetKeyFlags() const {

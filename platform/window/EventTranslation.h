@@ -74,7 +74,7 @@ class EventTranslator {
 
   // A window position as a client position.
   void MapToClient(int32_t windowX, int32_t windowY, int32_t* clientX, int32_t* clientY) const;
-  // The window position of a client pixel's centre: MapToClient's way back.
+  // A window position that maps to the client pixel: MapToClient's way back.
   void MapToWindow(int32_t clientX, int32_t clientY, int32_t* windowX, int32_t* windowY) const;
 
  private:

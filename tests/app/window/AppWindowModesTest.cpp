@@ -249,7 +249,7 @@ TEST_F(AppWindowFixture, FullScreenScreensDrawWhereThePointerPoints) {
     bool red;
   } probes[] = {{100, 60, true}, {139, 89, true}, {99, 60, false}, {140, 89, false}, {100, 90, false}};
   for (const auto& p : probes)
-    EXPECT_EQ(picture.ReadPixelXrgb(p.x, p.y) == 0xFF0000u, p.red) << p.x << "," << p.y;
+    EXPECT_EQ(picture.ReadPixelXrgb(p.x, p.y) == 0xFFFF0000u, p.red) << p.x << "," << p.y;
 
   Send(Msg(WM_MOUSEMOVE, 0, MakePointLParam(110, 70)));
   Send(Msg(WM_LBUTTONDOWN, MK_LBUTTON, MakePointLParam(110, 70)));

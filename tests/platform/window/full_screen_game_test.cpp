@@ -209,10 +209,12 @@ class GameOnDesktop : public ::testing::Test {
     if (XQueryTree(mDisplay, under, &root, &parent, &children, &count) == 0) return 0;
     Window found = 0;
     for (unsigned int i = 0; i < count && found == 0; ++i) {
-      char* name = nullptr;
-      if (XFetchName(mDisplay, children[i], &name) != 0 && name != nullptr) {
-        if (std::string(name).rfind("Silvaquen", 0) == 0) found = children[i];
-        XFree(name);
+      // The title may be UTF-8, which XFetchName does not give.
+      XTextProperty name{};
+      if (XGetWMName(mDisplay, children[i], &name) != 0 && name.value != nullptr) {
+        const std::string title(reinterpret_cast<const char*>(name.value), name.nitems);
+        if (title.rfind("Silvaquen", 0) == 0) found = children[i];
+        XFree(name.value);
       }
       if (found == 0) found = FindGameWindow(children[i]);
     }
@@ -316,7 +318,9 @@ class GameOnDesktop : public ::testing::Test {
         },
         60s);
     EXPECT_TRUE(ended) << "clicks at the exit and at its yes did not end the game";
-    if (ended) EXPECT_EQ(status, 0);
+    if (ended) {
+      EXPECT_EQ(status, 0);
+    }
   }
 
   int mWidth = 0;
