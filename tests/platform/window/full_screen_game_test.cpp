@@ -48,9 +48,15 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
 }
 
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  for (const std::string& e : extraEnv) env.push_back(e);
+  // The variables given replace the test's own of the same names.
+  std::vector<std::string> env = extraEnv;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry(*e);
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& given : extraEnv) replaced = replaced || given.rfind(name, 0) == 0;
+    if (!replaced) env.push_back(entry);
+  }
   std::vector<char*> argv, envp;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
@@ -155,11 +161,10 @@ class GameOnDesktop : public ::testing::Test {
     const std::string program = std::string(SILVA_BINARY_DIR) + "/silvaquen";
     const std::string demo = std::string(SILVA_SOURCE_DIR) + "/demo";
     mGame = Spawn({"sh", "-c", "cd '" + demo + "' && exec '" + program + "' -device3d=" + device3d},
-                  {display, "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + (mHome / "config").string(),
+                  {display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + (mHome / "config").string(),
                    "XDG_DATA_HOME=" + (mHome / "data").string(), "XDG_CACHE_HOME=" + (mHome / "cache").string(),
                    "XDG_RUNTIME_DIR=" + mHome.string()});
     ASSERT_GT(mGame, 0);
-    unsetenv("SDL_VIDEODRIVER");
   }
 
   // The screen's pixels as 0xRRGGBB, rows from the top.
