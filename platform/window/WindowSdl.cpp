@@ -81,6 +81,7 @@ bool WindowSdl::Open(const WindowStyle& style) {
   SDL_GetWindowPosition(mWindow, &x, &y);
   mTranslator.SetWindowOrigin(x, y);
   if (style.mVisible) Show(SW_SHOW);
+  if (style.mFullScreen) CoverX11ScreenWithoutManager(mWindow);
   TakeTheRealSize();
   UpdateMapping();
   return true;
