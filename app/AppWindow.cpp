@@ -233,11 +233,12 @@ void OrvoAppBase::SwitchScreenMode(bool windowed, bool use3D, bool force) {
     Set3DAcceleration(use3D, true);
     return;
   }
-  // Out of full screen the pointer stays over the picture's pixel it was on
-  // (over a bar: the nearest), not at its place on the screen.
+  // Across the switch the pointer stays over the picture's pixel it was on
+  // (over a bar: the nearest); the window's change would otherwise leave it
+  // at its old place relative to the window.
   int32_t pointerX = 0, pointerY = 0;
-  const bool keepPointer = !mPhysWindowed && choice.mWindowed && !mPlayingDemo && mMainWindow != nullptr &&
-                           mMainWindow->GetPointer(&pointerX, &pointerY);
+  const bool keepPointer = choice.mWindowed != mPhysWindowed && !mPlayingDemo && mMainWindow != nullptr &&
+                           mMainWindow->IsOpen() && mMainWindow->GetPointer(&pointerX, &pointerY);
   Set3DAcceleration(use3D, false);
   mWindowed = choice.mWindowed;
   CreateMainWindow();

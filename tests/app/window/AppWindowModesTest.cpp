@@ -289,9 +289,9 @@ TEST_F(AppWindowFixture, ALateResizeOfTheFullScreenWindowLaysThePictureOutAgain)
   }
 }
 
-// Alt+Enter out of full screen puts the pointer over the picture's pixel it
-// was over (over a bar: the nearest), not at its old place on the screen;
-// into full screen it is left alone.
+// Alt+Enter puts the pointer over the picture's pixel it was over (over a
+// bar: the nearest), not at its old place relative to the window, both out
+// of full screen and into it.
 TEST_F(AppWindowFixture, LeavingFullScreenKeepsThePointerOverItsPixel) {
   const struct {
     const char* what;
@@ -318,8 +318,14 @@ TEST_F(AppWindowFixture, LeavingFullScreenKeepsThePointerOverItsPixel) {
     EXPECT_EQ(window.mPointerY, c.keptY);
   }
   window.mPointerSets = 0;
+  window.mPointerInside = true;
+  window.mPointerX = 300;
+  window.mPointerY = 200;
   app.SwitchScreenModeTo(false);
-  EXPECT_EQ(window.mPointerSets, 0) << "into full screen";
+  ASSERT_FALSE(app.mWindowed);
+  EXPECT_EQ(window.mPointerSets, 1) << "into full screen";
+  EXPECT_EQ(window.mPointerX, 300);
+  EXPECT_EQ(window.mPointerY, 200);
 }
 
 }  // namespace
