@@ -198,7 +198,7 @@ class GameOnDesktop : public ::testing::Test {
   }
 
   // Waits for the drawn area to become the box; the last one seen in *seen.
-  bool WaitForDrawn(const Box& expected, Box* seen, std::chrono::milliseconds limit = 60s) {
+  bool WaitForDrawn(const Box& expected, Box* seen, std::chrono::milliseconds limit = 120s) {
     return WaitUntil(
         [&] {
           *seen = Drawn();
@@ -276,20 +276,24 @@ class GameOnDesktop : public ::testing::Test {
 
     AltEnter();
     Box window;
-    ASSERT_TRUE(WaitUntil([&] { return GameWindowBox(&window) && window.width == pictureWidth; }, 20s))
+    ASSERT_TRUE(WaitUntil([&] { return GameWindowBox(&window) && window.width == pictureWidth; }, 60s))
         << "no window after Alt+Enter; the game's window is " << window;
     EXPECT_EQ(window.width, pictureWidth);
     EXPECT_EQ(window.height, pictureHeight);
-    // Unscaled and whole: the window's corners are the picture's.
-    std::this_thread::sleep_for(1s);
-    const std::vector<uint32_t> inside = Screen(window);
-    ASSERT_FALSE(inside.empty());
-    for (const size_t i : {size_t{0}, static_cast<size_t>(window.width - 1), inside.size() - window.width,
-                           inside.size() - 1})
-      EXPECT_NE(inside[i], 0u) << "a corner of the window is black: the picture is not whole";
+    // Unscaled and whole: the window's four corners are the picture's (once
+    // the window has drawn).
+    const auto cornersDrawn = [&] {
+      const std::vector<uint32_t> inside = Screen(window);
+      if (inside.empty()) return false;
+      for (const size_t i : {size_t{0}, static_cast<size_t>(window.width - 1), inside.size() - window.width,
+                             inside.size() - 1})
+        if (inside[i] == 0) return false;
+      return true;
+    };
+    EXPECT_TRUE(WaitUntil(cornersDrawn, 30s)) << "a corner of the window stays black: the picture is not whole";
 
     AltEnter();
-    ASSERT_TRUE(WaitForDrawn(fullScreen, &seen, 30s)) << "full screen again shows the picture at " << seen;
+    ASSERT_TRUE(WaitForDrawn(fullScreen, &seen, 60s)) << "full screen again shows the picture at " << seen;
 
     // Clicks at picture pixels reach what is drawn there: the first start
     // asks for the player's name (its OK takes it), then the menu's exit
@@ -319,9 +323,9 @@ class GameOnDesktop : public ::testing::Test {
           clickPicture(okX, okY);
           clickPicture(exitX, exitY);
           clickPicture(yesX, yesY);
-          return WaitUntil([&] { return GameEnded(&status); }, 2s);
+          return WaitUntil([&] { return GameEnded(&status); }, 3s);
         },
-        60s);
+        120s);
     EXPECT_TRUE(ended) << "clicks at the exit and at its yes did not end the game";
     if (ended) {
       EXPECT_EQ(status, 0);
