@@ -371,6 +371,9 @@ class OrvoAppBase : public ButtonListener,
   void OnActivate();
   void ClearKeyStates();
   int32_t InitDisplay();
+  // Lays full screen out again when the window's size is no longer the one
+  // the display started for (the window manager resized it late).
+  void FitFullScreenToWindow();
   void Set3DAcceleration(bool on, bool restart);
   bool IsDesktopWiderThan4By3() const;
   void RecordDisplayState();

@@ -165,10 +165,33 @@ int32_t OrvoAppBase::InitDisplay() {
   const int32_t result = mDisplay->StartDisplay(mMainWindow, mPhysWindowed);
   RecordDisplayState();
   if (result != RESULT_OK) return result;
-  mScreenRect = CenteredScreenRect(mWidth, mHeight, mDisplay->GetDisplayWidth(), mDisplay->GetDisplayHeight());
+  // The widgets draw into the draw buffer, whatever the display scales it
+  // to: full screen's bars lie outside the buffer, not in it (centring the
+  // picture of a desktop-sized display in it moved every screen off it).
+  mScreenRect = CenteredScreenRect(mWidth, mHeight, mDisplay->GetDrawWidth(), mDisplay->GetDrawHeight());
   if (mWidgetManager != nullptr) mWidgetManager->Resize(mDisplay->GetPresentationRect(), mScreenRect);
   PostDisplayInit();
   return RESULT_OK;
+}
+
+void OrvoAppBase::FitFullScreenToWindow() {
+  if (mDisplay == nullptr || !mDisplay->IsReady() || mShutdown) return;
+  int32_t width = 0, height = 0;
+  if (!GetFullScreenSize(&width, &height)) return;
+  if (width == mDisplay->GetDesktopWidth() && height == mDisplay->GetDesktopHeight()) return;
+  // A display laid out for another shape puts the picture where the
+  // pointer's mapping does not look for it, with a second pair of bars.
+  const int32_t result = InitDisplay();
+  if (result == RESULT_3D_FAIL) {
+    Set3DAcceleration(false, true);
+    return;
+  }
+  if (result != RESULT_OK) {
+    ExitForDisplayFailure(DDInterface::GetResultName(result) + " " + mDisplay->GetLastError());
+    return;
+  }
+  ReInitImages();
+  GiveScreenImageToWidgets(mWidgetManager.get(), mDisplay.get());
 }
 
 void OrvoAppBase::RecordDisplayState() {
@@ -210,6 +233,12 @@ void OrvoAppBase::SwitchScreenMode(bool windowed, bool use3D, bool force) {
     Set3DAcceleration(use3D, true);
     return;
   }
+  // Across the switch the pointer stays over the picture's pixel it was on
+  // (over a bar: the nearest); the window's change would otherwise leave it
+  // at its old place relative to the window.
+  int32_t pointerX = 0, pointerY = 0;
+  const bool keepPointer = choice.mWindowed != mPhysWindowed && !mPlayingDemo && mMainWindow != nullptr &&
+                           mMainWindow->IsOpen() && mMainWindow->GetPointer(&pointerX, &pointerY);
   Set3DAcceleration(use3D, false);
   mWindowed = choice.mWindowed;
   CreateMainWindow();
@@ -220,6 +249,8 @@ void OrvoAppBase::SwitchScreenMode(bool windowed, bool use3D, bool force) {
     mMainWindow->Show(platform::SW_SHOWNORMAL);
     mMainWindow->Raise();
   }
+  if (keepPointer)
+    mMainWindow->SetPointer(std::clamp(pointerX, 0, mWidth - 1), std::clamp(pointerY, 0, mHeight - 1));
   if (GetSoundManager() != nullptr) GetSoundManager()->SetCooperativeWindow(mMainWindow, mWindowed);
   RefitLoadedScenes();
 }

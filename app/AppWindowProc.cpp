@@ -119,6 +119,11 @@ int64_t OrvoAppBase::HandleWindowMessage(const Message& message) {
       break;
   }
 
+  // Before anything draws again: the picture is laid out for the size the
+  // window has now, even while a demo plays back.
+  if (message.mMessage == WM_SIZE && mainWindow && message.mWParam != SIZE_MINIMIZED && !mPhysWindowed)
+    FitFullScreenToWindow();
+
   if (!mInPopup) {
     const uint32_t id = message.mMessage;
     const int32_t key = static_cast<int32_t>(message.mWParam & 0xFFFFu);
@@ -247,8 +252,10 @@ void OrvoAppBase::HandleTimerMessage() {
 
   int32_t x = 0, y = 0;
   const bool overWindow = mMainWindow->GetPointer(&x, &y);
-  const int32_t width = mDisplay != nullptr ? mDisplay->GetDisplayWidth() : mWidth;
-  const int32_t height = mDisplay != nullptr ? mDisplay->GetDisplayHeight() : mHeight;
+  // The window gives the pointer in the picture's pixels, bars mapped
+  // outside it.
+  const int32_t width = mDisplay != nullptr ? mDisplay->GetDrawWidth() : mWidth;
+  const int32_t height = mDisplay != nullptr ? mDisplay->GetDrawHeight() : mHeight;
   UpdateMouseInWindow(overWindow && x >= 0 && y >= 0 && x < width && y < height);
 }
 

@@ -11,7 +11,7 @@ SILVA_PACKAGES=(
   libsdl2-dev libx11-dev libopenjp2-7-dev libmpg123-dev libfreetype-dev libfontconfig-dev
   libpixman-1-dev libopenmpt-dev
   fonts-dejavu-core fonts-liberation
-  xvfb xauth openbox
+  xvfb xauth openbox libxtst-dev
   libgl1 libglx-mesa0 libgl1-mesa-dri
 )
 

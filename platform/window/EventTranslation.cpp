@@ -275,6 +275,18 @@ void EventTranslator::MapToClient(int32_t windowX, int32_t windowY, int32_t* cli
   *clientY = FloorDiv(int64_t{windowY - r.mY} * mClientHeight, r.mHeight);
 }
 
+void EventTranslator::MapToWindow(int32_t clientX, int32_t clientY, int32_t* windowX, int32_t* windowY) const {
+  const PresentRect r = LetterboxRect(mClientWidth, mClientHeight, mWindowWidth, mWindowHeight);
+  if (r.mWidth <= 0 || r.mHeight <= 0) {
+    *windowX = clientX;
+    *windowY = clientY;
+    return;
+  }
+  // The first window pixel whose left (top) edge maps into the client pixel.
+  *windowX = r.mX - FloorDiv(-int64_t{clientX} * r.mWidth, mClientWidth);
+  *windowY = r.mY - FloorDiv(-int64_t{clientY} * r.mHeight, mClientHeight);
+}
+
 uint32_t EventTranslator::GetKeyFlags() const {
   uint32_t flags = mButtons;
   if (mShiftDown) flags |= MK_SHIFT;

@@ -74,6 +74,8 @@ class EventTranslator {
 
   // A window position as a client position.
   void MapToClient(int32_t windowX, int32_t windowY, int32_t* clientX, int32_t* clientY) const;
+  // A window position that maps to the client pixel: MapToClient's way back.
+  void MapToWindow(int32_t clientX, int32_t clientY, int32_t* windowX, int32_t* windowY) const;
 
  private:
   void TranslateKey(const SDL_Event& event, Message base, std::vector<Message>* out);

@@ -106,6 +106,10 @@ class Window {
   virtual void GetClientSize(int32_t* width, int32_t* height) const = 0;
   // The pointer in client coordinates; true while it is over the window.
   virtual bool GetPointer(int32_t* x, int32_t* y) const = 0;
+  // Puts the system's pointer over a client pixel (in full screen the
+  // picture's pixel, through the bars), also once the window manager has
+  // moved or sized a window that just changed its style.
+  virtual void SetPointer(int32_t x, int32_t y) = 0;
   // Pointer input keeps coming while the pointer is outside the window.
   virtual void SetCapture(bool on) = 0;
   virtual bool HasCapture() const = 0;

@@ -42,6 +42,11 @@ class WindowHeadless : public Window {
     *y = mPointerY;
     return mPointerInside;
   }
+  void SetPointer(int32_t x, int32_t y) override {
+    mPointerX = x;
+    mPointerY = y;
+    ++mPointerSets;
+  }
   void SetCapture(bool on) override { mCaptured = on; }
   bool HasCapture() const override { return mCaptured; }
   void SetClipboardText(const std::string& utf8Text) override { mClipboard = utf8Text; }
@@ -63,6 +68,7 @@ class WindowHeadless : public Window {
   bool mPointerInside = false;
   int32_t mPointerX = 0;
   int32_t mPointerY = 0;
+  int32_t mPointerSets = 0;
   FrameExtents mExtents;
   ScreenRect mWorkArea{0, 0, 1920, 1040};
   int32_t mDesktopWidth = 1920;

@@ -81,6 +81,7 @@ bool WindowSdl::Open(const WindowStyle& style) {
   SDL_GetWindowPosition(mWindow, &x, &y);
   mTranslator.SetWindowOrigin(x, y);
   if (style.mVisible) Show(SW_SHOW);
+  if (style.mFullScreen) CoverX11ScreenWithoutManager(mWindow);
   TakeTheRealSize();
   UpdateMapping();
   return true;
@@ -225,6 +226,47 @@ bool WindowSdl::GetPointer(int32_t* x, int32_t* y) const {
   return mWindow != nullptr && mTranslator.IsPointerInside();
 }
 
+namespace {
+
+// How long a pointer put over a client pixel follows the window while the
+// window manager places it after a change of style.
+constexpr uint32_t kPointerSettleMs = 1500;
+
+}  // namespace
+
+void WindowSdl::SetPointer(int32_t x, int32_t y) {
+  if (mWindow == nullptr) return;
+  mPointerTargetSet = true;
+  mPointerTargetX = x;
+  mPointerTargetY = y;
+  mPointerTargetUntil = TickMs() + kPointerSettleMs;
+  WarpToPointerTarget();
+}
+
+void WindowSdl::WarpToPointerTarget() {
+  int32_t x = 0, y = 0;
+  mTranslator.MapToWindow(mPointerTargetX, mPointerTargetY, &x, &y);
+  SDL_WarpMouseInWindow(mWindow, x, y);
+}
+
+void WindowSdl::FollowStillPointer(std::vector<Message>* out) {
+  int32_t x = 0, y = 0;
+  if (!QueryX11Pointer(mWindow, &x, &y)) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(mWindow, &w, &h);
+  if (x < 0 || y < 0 || x >= w || y >= h) return;
+  int sdlX = 0, sdlY = 0;
+  SDL_GetMouseState(&sdlX, &sdlY);
+  if (SDL_GetMouseFocus() == mWindow && sdlX == x && sdlY == y) return;
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = SDL_GetWindowID(mWindow);
+  motion.motion.x = x;
+  motion.motion.y = y;
+  mTranslator.Translate(motion, TickMs(), out);
+  mSdlPointerStale = true;
+}
+
 void WindowSdl::SetCapture(bool on) {
   if (on == mCaptured || mWindow == nullptr) return;
   mCaptured = on;
@@ -285,6 +327,14 @@ void WindowSdl::CollectEvents(std::vector<Message>* out) {
       mWakeEventQueued = false;
       continue;
     }
+    if (event.type == SDL_MOUSEMOTION) mSdlPointerStale = false;
+    if (mSdlPointerStale && (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)) {
+      int32_t x = 0, y = 0;
+      if (QueryX11Pointer(mWindow, &x, &y)) {
+        event.button.x = x;
+        event.button.y = y;
+      }
+    }
     const size_t before = out->size();
     mTranslator.Translate(event, TickMs(), out);
     if (mWindow == nullptr) {
@@ -296,10 +346,16 @@ void WindowSdl::CollectEvents(std::vector<Message>* out) {
       continue;
     }
     if (event.type == SDL_WINDOWEVENT) {
-      if (event.window.event == SDL_WINDOWEVENT_MOVED) RememberNormalPosition();
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateMapping();
-      if (event.window.event == SDL_WINDOWEVENT_SHOWN) mHidden = false;
-      if (event.window.event == SDL_WINDOWEVENT_HIDDEN) mHidden = true;
+      const uint8_t what = event.window.event;
+      if (what == SDL_WINDOWEVENT_MOVED) RememberNormalPosition();
+      if (what == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateMapping();
+      if (what == SDL_WINDOWEVENT_SHOWN) mHidden = false;
+      if (what == SDL_WINDOWEVENT_HIDDEN) mHidden = true;
+      if (what == SDL_WINDOWEVENT_MOVED || what == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (mPointerTargetSet && static_cast<int32_t>(mPointerTargetUntil - TickMs()) > 0) WarpToPointerTarget();
+        else mPointerTargetSet = false;
+        FollowStillPointer(out);
+      }
     }
   }
 }

@@ -36,6 +36,7 @@ class WindowSdl : public Window {
   void GetClientSize(int32_t* width, int32_t* height) const override;
   bool IsActive() const override { return mTranslator.IsActive(); }
   bool GetPointer(int32_t* x, int32_t* y) const override;
+  void SetPointer(int32_t x, int32_t y) override;
   void SetCapture(bool on) override;
   bool HasCapture() const override { return mCaptured; }
   void SetClipboardText(const std::string& utf8Text) override;
@@ -60,6 +61,11 @@ class WindowSdl : public Window {
   // and the pointer's mapping lay the picture out for the real window.
   void TakeTheRealSize();
   void RememberNormalPosition();
+  // The window moved or changed its size under a pointer that stood still:
+  // no motion tells SDL, whose position is then the old one relative to the
+  // window. The server's position goes to the program as a move.
+  void FollowStillPointer(std::vector<Message>* out);
+  void WarpToPointerTarget();
 
   SDL_Window* mWindow = nullptr;
   PresenterSdl mPresenter;
@@ -71,6 +77,15 @@ class WindowSdl : public Window {
   mutable FrameExtents mExtents;
   int32_t mNormalX = 0;
   int32_t mNormalY = 0;
+  // SDL's pointer position is stale (FollowStillPointer) until its next
+  // motion: a button takes the server's position.
+  bool mSdlPointerStale = false;
+  // A pointer put over a client pixel stays there while the window manager
+  // places the window, until this tick.
+  bool mPointerTargetSet = false;
+  int32_t mPointerTargetX = 0;
+  int32_t mPointerTargetY = 0;
+  uint32_t mPointerTargetUntil = 0;
   // The event that ends a wait for SDL's events; one at a time in the queue.
   std::atomic<uint32_t> mWakeEventType{0};
   std::atomic<bool> mWakeEventQueued{false};

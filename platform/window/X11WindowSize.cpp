@@ -76,4 +76,41 @@ bool NoticeX11WindowSize(SDL_Window* window, int32_t width, int32_t height) {
   return true;
 }
 
+bool CoverX11ScreenWithoutManager(SDL_Window* window) {
+  X11Handles h;
+  if (!GetX11Handles(window, &h)) return false;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(h.mDisplay, h.mWindow, &attributes) == 0 || attributes.screen == nullptr) return false;
+  // A running manager names its check window on the root window.
+  const Atom check = XInternAtom(h.mDisplay, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check != 0) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int got = XGetWindowProperty(h.mDisplay, attributes.root, check, 0, 1, False, AnyPropertyType, &type,
+                                       &format, &count, &after, &data);
+    if (data != nullptr) XFree(data);
+    if (got == 0 && type != 0 && count > 0) return false;
+  }
+  XMoveResizeWindow(h.mDisplay, h.mWindow, 0, 0, static_cast<unsigned>(WidthOfScreen(attributes.screen)),
+                    static_cast<unsigned>(HeightOfScreen(attributes.screen)));
+  XRaiseWindow(h.mDisplay, h.mWindow);
+  XSync(h.mDisplay, False);
+  return true;
+}
+
+bool QueryX11Pointer(SDL_Window* window, int32_t* x, int32_t* y) {
+  X11Handles h;
+  if (!GetX11Handles(window, &h)) return false;
+  ::Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+  unsigned int mask = 0;
+  if (XQueryPointer(h.mDisplay, h.mWindow, &root, &child, &rootX, &rootY, &windowX, &windowY, &mask) == 0)
+    return false;
+  *x = windowX;
+  *y = windowY;
+  return true;
+}
+
 }  // namespace platform

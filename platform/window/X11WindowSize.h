@@ -24,4 +24,13 @@ bool QueryX11WindowSize(SDL_Window* window, int32_t* width, int32_t* height);
 // (after a passing one a pixel wider, which SDL needs to see a change).
 bool NoticeX11WindowSize(SDL_Window* window, int32_t width, int32_t height);
 
+// Where no window manager runs, nothing answers a full-screen request: the
+// window is moved and sized to cover its screen itself. False (nothing
+// done) where a window manager runs or the window is not on X.
+bool CoverX11ScreenWithoutManager(SDL_Window* window);
+
+// Where the pointer is, relative to the window's top-left corner, as the X
+// server has it now; false off X or while the pointer is on another screen.
+bool QueryX11Pointer(SDL_Window* window, int32_t* x, int32_t* y);
+
 }  // namespace platform

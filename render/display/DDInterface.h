@@ -121,6 +121,10 @@ class DDInterface : public NativeDisplay {
   bool IsReady() const { return mReady; }
   bool IsAspectAdjusted() const { return mAspectAdjusted; }
   IntRect GetPresentationRect() const { return IntRect(mPresentX, mPresentY, mPresentWidth, mPresentHeight); }
+  // The screen full screen was laid out for: the window's size as it was at
+  // the start, or the desktop's where the window did not tell.
+  int32_t GetDesktopWidth() const { return mDesktopWidth; }
+  int32_t GetDesktopHeight() const { return mDesktopHeight; }
   int32_t GetDisplayWidth() const { return mDisplayWidth; }
   int32_t GetDisplayHeight() const { return mDisplayHeight; }
   int32_t GetDrawWidth() const { return mWidth; }

@@ -1,4 +1,5 @@
 #include "app/SceneServices.h"
+#include "render/graphics/Graphics.h"
 #include "tests/app/window/AppWindowFixture.h"
 
 namespace Orvo::test {
@@ -213,6 +214,118 @@ TEST_F(AppWindowFixture, DirectDrawFailureExits) {
       },
       ::testing::ExitedWithCode(1),
       "error: Failed to initialize DirectDraw: RESULT_DD_CREATE_FAIL DirectDrawCreateEx: ");
+}
+
+
+// A widget painted one colour all over, which notes where it is clicked.
+class PaintedWidget : public Widget {
+ public:
+  void Draw(Graphics* g) override {
+    g->SetColor(RgbaColor(255, 0, 0));
+    g->FillRect(0, 0, mWidth, mHeight);
+  }
+  void MouseButtonDown(int32_t x, int32_t y, int32_t, int32_t) override { mClicks.emplace_back(x, y); }
+  std::vector<std::pair<int32_t, int32_t>> mClicks;
+};
+
+// Full screen on a 16:9 desktop with the 3D path (its picture scaled onto a
+// desktop-sized display with bars): the screens draw into the whole picture
+// from its corner, and a click at a picture pixel reaches what is drawn
+// there. Centring the picture of the desktop-sized display in the 1280 x 768
+// one moved everything drawn 320 x 156 right and down, cut off, while the
+// pointer stayed where it was.
+TEST_F(AppWindowFixture, FullScreenScreensDrawWhereThePointerPoints) {
+  app.SwitchScreenMode(true, false, true);
+  app.SwitchScreenMode(false, true, true);
+  ASSERT_TRUE(app.mDisplay->IsAspectAdjusted());
+  PaintedWidget painted;
+  painted.Resize(100, 60, 40, 30);
+  app.mWidgetManager->AddChild(&painted);
+  app.mWidgetManager->MarkAllDirty();
+  app.mWidgetManager->DrawScreen();
+  const platform::DisplaySurface& picture = *app.mDisplay->GetDrawSurface();
+  const struct {
+    int32_t x, y;
+    bool red;
+  } probes[] = {{100, 60, true}, {139, 89, true}, {99, 60, false}, {140, 89, false}, {100, 90, false}};
+  for (const auto& p : probes)
+    EXPECT_EQ(picture.ReadPixelXrgb(p.x, p.y) == 0xFFFF0000u, p.red) << p.x << "," << p.y;
+
+  Send(Msg(WM_MOUSEMOVE, 0, MakePointLParam(110, 70)));
+  Send(Msg(WM_LBUTTONDOWN, MK_LBUTTON, MakePointLParam(110, 70)));
+  Send(Msg(WM_LBUTTONUP, 0, MakePointLParam(110, 70)));
+  Drain();
+  EXPECT_EQ(painted.mClicks, (std::vector<std::pair<int32_t, int32_t>>{{10, 10}}));
+  app.mWidgetManager->RemoveChild(&painted);
+}
+
+// The window manager sizes the full-screen window again after the display
+// started (a late configure): the display is laid out anew for the new
+// size, as a start at that size lays it out, so the picture keeps the place
+// the pointer's mapping gives it.
+TEST_F(AppWindowFixture, ALateResizeOfTheFullScreenWindowLaysThePictureOutAgain) {
+  const struct {
+    int32_t width, height;
+    IntRect presented;
+  } sizes[] = {
+      {2560, 1080, IntRect(380, 0, 1800, 1080)},  // 21:9: wider bars
+      {1920, 1200, IntRect(0, 0, 1280, 768)},     // 16:10: the window's own letterbox
+      {1920, 1080, IntRect(60, 0, 1800, 1080)},
+  };
+  app.SwitchScreenMode(true, false, true);
+  app.SwitchScreenMode(false, true, true);
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    const int32_t starts = app.mDisplay->GetStartCount();
+    window.mDesktopWidth = s.width;
+    window.mDesktopHeight = s.height;
+    Send(Msg(WM_SIZE, SIZE_RESTORED, MakePointLParam(s.width, s.height)));
+    EXPECT_EQ(app.mDisplay->GetStartCount(), starts + 1);
+    EXPECT_EQ(app.mDisplay->GetPresentationRect(), s.presented);
+    EXPECT_EQ(app.mWidgetManager->mImage, app.mDisplay->GetScreenImage());
+    // The same size again changes nothing.
+    Send(Msg(WM_SIZE, SIZE_RESTORED, MakePointLParam(s.width, s.height)));
+    EXPECT_EQ(app.mDisplay->GetStartCount(), starts + 1);
+  }
+}
+
+// Alt+Enter puts the pointer over the picture's pixel it was over (over a
+// bar: the nearest), not at its old place relative to the window, both out
+// of full screen and into it.
+TEST_F(AppWindowFixture, LeavingFullScreenKeepsThePointerOverItsPixel) {
+  const struct {
+    const char* what;
+    bool inside;
+    int32_t x, y;
+    int32_t sets, keptX, keptY;
+  } cases[] = {
+      {"over the picture", true, 640, 384, 1, 640, 384},
+      {"over the left bar", true, -40, 300, 1, 0, 300},
+      {"over the right bar", true, 1300, 767, 1, 1279, 767},
+      {"off the window", false, 640, 384, 0, 640, 384},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.SwitchScreenMode(false, false, true);
+    window.mPointerSets = 0;
+    window.mPointerInside = c.inside;
+    window.mPointerX = c.x;
+    window.mPointerY = c.y;
+    app.SwitchScreenModeTo(true);
+    ASSERT_TRUE(app.mWindowed);
+    EXPECT_EQ(window.mPointerSets, c.sets);
+    EXPECT_EQ(window.mPointerX, c.keptX);
+    EXPECT_EQ(window.mPointerY, c.keptY);
+  }
+  window.mPointerSets = 0;
+  window.mPointerInside = true;
+  window.mPointerX = 300;
+  window.mPointerY = 200;
+  app.SwitchScreenModeTo(false);
+  ASSERT_FALSE(app.mWindowed);
+  EXPECT_EQ(window.mPointerSets, 1) << "into full screen";
+  EXPECT_EQ(window.mPointerX, 300);
+  EXPECT_EQ(window.mPointerY, 200);
 }
 
 }  // namespace

@@ -280,6 +280,28 @@ TEST(EventTranslation, PointerMapsThroughTheLetterbox) {
   }
 }
 
+// A client pixel put back into the window (the pointer set over it) lands
+// where the pointer maps to that very pixel, on every shape of window.
+TEST(EventTranslation, AClientPixelGoesBackIntoTheWindowWhereItMapsFrom) {
+  const struct {
+    int32_t windowW, windowH, clientW, clientH;
+  } shapes[] = {{1280, 768, 1280, 768},  {1920, 1080, 1280, 768}, {1280, 1024, 1024, 768},
+                {2560, 1080, 1280, 768}, {1920, 1200, 1280, 768}};
+  for (const auto& s : shapes) {
+    EventTranslator t;
+    t.SetClientMapping(s.windowW, s.windowH, s.clientW, s.clientH);
+    const int32_t pixels[][2] = {{0, 0}, {s.clientW - 1, s.clientH - 1}, {s.clientW / 2, s.clientH / 3}, {1, 767}};
+    for (const auto& p : pixels) {
+      int32_t wx = 0, wy = 0, cx = 0, cy = 0;
+      t.MapToWindow(p[0], p[1], &wx, &wy);
+      t.MapToClient(wx, wy, &cx, &cy);
+      EXPECT_EQ(cx, p[0]) << s.windowW << "x" << s.windowH << " from " << s.clientW << "x" << s.clientH;
+      EXPECT_EQ(cy, p[1]) << s.windowW << "x" << s.windowH << " from " << s.clientW << "x" << s.clientH;
+      EXPECT_TRUE(wx >= 0 && wy >= 0 && wx < s.windowW && wy < s.windowH) << wx << "," << wy;
+    }
+  }
+}
+
 TEST(EventTranslation, WindowEventTable) {
   struct Case {
     const char* name;

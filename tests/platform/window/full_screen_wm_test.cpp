@@ -5,7 +5,7 @@
 // letterboxed and centred at the largest scale that fits, whether the SDL
 // presenter or OpenGL shows it, and pointer positions map back through the
 // bars. With none, nothing grants the desktop's size to a window switched
-// to full screen: the picture is laid out for the window as it is.
+// to full screen: the window takes it itself.
 
 // Test labels: realwindow
 #include <SDL.h>
@@ -252,11 +252,12 @@ TEST_F(FullScreenWithWindowManager, PictureIsLetterboxedAndThePointerMapsThrough
   }
 }
 
-// No window manager: the window switched to full screen keeps its 320 x 240
-// (the X server says so), and everything that lays the picture out takes
-// that size from the start: SDL's figure, the presenter (the whole picture,
-// unscaled, from corner to corner) and the pointer's mapping (none).
-TEST_F(FullScreenWithoutWindowManager, ThePictureIsLaidOutForTheWindowAsItIs) {
+// No window manager: nothing answers the full-screen request, so the window
+// covers the desktop itself, and everything that lays the picture out takes
+// that size from the start: SDL's figure, the presenter (letterboxed as with
+// a manager) and the pointer's mapping. Back to a window it has its client
+// size again.
+TEST_F(FullScreenWithoutWindowManager, TheWindowCoversTheDesktopItself) {
   WindowSdl window;
   PointerLog log{&window};
   WindowStyle style;
@@ -268,14 +269,17 @@ TEST_F(FullScreenWithoutWindowManager, ThePictureIsLaidOutForTheWindowAsItIs) {
   style.mVisible = true;
   ASSERT_TRUE(window.Open(style)) << window.GetError();
   window.SetProcedure(&log);
-  // Alt+Enter's way, twice: into full screen, back, and in again (SDL was
-  // told the window's size the first time already).
+  // Alt+Enter's way, twice: into full screen, back, and in again.
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE("full screen, time " + std::to_string(round));
     if (round == 2) {
       style.mFullScreen = false;
       ASSERT_TRUE(window.Open(style)) << window.GetError();
       window.PumpMessages();
+      int32_t w = 0, h = 0;
+      ASSERT_TRUE(QueryX11WindowSize(window.GetSdlWindow(), &w, &h));
+      EXPECT_EQ(w, kClientWidth) << "the window keeps the desktop's size";
+      EXPECT_EQ(h, kClientHeight);
     }
     style.mFullScreen = true;
     ASSERT_TRUE(window.Open(style)) << window.GetError();
@@ -283,49 +287,39 @@ TEST_F(FullScreenWithoutWindowManager, ThePictureIsLaidOutForTheWindowAsItIs) {
 
     int32_t realW = 0, realH = 0;
     ASSERT_TRUE(QueryX11WindowSize(window.GetSdlWindow(), &realW, &realH));
-    ASSERT_EQ(realW, kClientWidth) << "a window manager granted the desktop after all";
-    ASSERT_EQ(realH, kClientHeight);
-    int32_t clientW = 0, clientH = 0;
-    window.GetClientSize(&clientW, &clientH);
-    EXPECT_EQ(clientW, kClientWidth);
-    EXPECT_EQ(clientH, kClientHeight);
+    EXPECT_EQ(realW, kDesktopWidth);
+    EXPECT_EQ(realH, kDesktopHeight);
     int sdlW = 0, sdlH = 0;
     SDL_GetWindowSize(window.GetSdlWindow(), &sdlW, &sdlH);
-    EXPECT_EQ(sdlW, kClientWidth) << "SDL lays the picture out for a size the window does not have";
-    EXPECT_EQ(sdlH, kClientHeight);
+    EXPECT_EQ(sdlW, kDesktopWidth) << "SDL lays the picture out for a size the window does not have";
+    EXPECT_EQ(sdlH, kDesktopHeight);
 
-    // A frame with a marked corner: shown whole, every pixel where it is.
     auto frame = std::make_shared<DisplaySurface>(kClientWidth, kClientHeight, SurfaceFormat::Xrgb8888(),
                                                   SurfaceMemory::kSystem);
     frame->FillRaw(nullptr, kPictureColour);
-    const SurfaceRect corner{kClientWidth - 8, kClientHeight - 8, kClientWidth, kClientHeight};
-    frame->FillRaw(&corner, 0x000000FFu);
-    ASSERT_NE(window.GetPresenter(), nullptr);
-    window.GetPresenter()->Present(*frame);
     std::vector<uint32_t> shown;
     int32_t shownW = 0, shownH = 0;
-    ASSERT_TRUE(window.GetPresenter()->ReadWindowPixels(shown, shownW, shownH)) << SDL_GetError();
-    ASSERT_EQ(shownW, kClientWidth);
-    ASSERT_EQ(shownH, kClientHeight);
+    ASSERT_TRUE(ShowAndRead(Shown::kSdlPresenter, window, frame, shown, shownW, shownH));
+    ASSERT_EQ(shownW, kDesktopWidth);
+    ASSERT_EQ(shownH, kDesktopHeight);
     const auto at = [&](int x, int y) {
       return shown[static_cast<size_t>(y) * static_cast<size_t>(shownW) + x] & 0xFFFFFFu;
     };
-    EXPECT_EQ(at(0, 0), kPictureColour);
-    EXPECT_EQ(at(kClientWidth - 9, kClientHeight - 9), kPictureColour);
-    EXPECT_EQ(at(kClientWidth - 8, kClientHeight - 8), 0x0000FFu) << "the picture is scaled or cut";
-    EXPECT_EQ(at(kClientWidth - 1, kClientHeight - 1), 0x0000FFu) << "the picture is scaled or cut";
+    EXPECT_EQ(at(640, 31), 0u);
+    EXPECT_EQ(at(640, 32), kPictureColour);
+    EXPECT_EQ(at(1279, 991), kPictureColour);
+    EXPECT_EQ(at(640, 992), 0u);
 
-    // Window pixels are the client's.
     const struct {
-      int x, y;
-    } points[] = {{0, 0}, {160, 120}, {319, 239}};
+      int windowX, windowY, clientX, clientY;
+    } points[] = {{0, 32, 0, 0}, {640, 512, 160, 120}, {1279, 991, 319, 239}};
     for (const auto& p : points) {
       log.mPointer.clear();
-      ASSERT_TRUE(PushLeftButton(window, SDL_MOUSEBUTTONDOWN, p.x, p.y)) << SDL_GetError();
-      ASSERT_FALSE(log.mPointer.empty()) << p.x << "," << p.y;
-      EXPECT_EQ(GetXLParam(log.mPointer.back().mLParam), p.x);
-      EXPECT_EQ(GetYLParam(log.mPointer.back().mLParam), p.y);
-      ASSERT_TRUE(PushLeftButton(window, SDL_MOUSEBUTTONUP, p.x, p.y)) << SDL_GetError();
+      ASSERT_TRUE(PushLeftButton(window, SDL_MOUSEBUTTONDOWN, p.windowX, p.windowY)) << SDL_GetError();
+      ASSERT_FALSE(log.mPointer.empty()) << p.windowX << "," << p.windowY;
+      EXPECT_EQ(GetXLParam(log.mPointer.back().mLParam), p.clientX);
+      EXPECT_EQ(GetYLParam(log.mPointer.back().mLParam), p.clientY);
+      ASSERT_TRUE(PushLeftButton(window, SDL_MOUSEBUTTONUP, p.windowX, p.windowY)) << SDL_GetError();
     }
   }
 }
