@@ -12,6 +12,7 @@
 #include "frontend/loading/GameCursor.h"
 #include "frontend/loading/ResourceBinding.h"
 #include "frontend/profiles/GameSettings.h"
+#include "frontend/screens/ScreenIndex.h"
 #include "gameplay/inventory/SceneInventory.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "gameplay/progress/ProgressRecord.h"
@@ -23,6 +24,7 @@
 #include "scene/particles/ParticlePreset.h"
 #include "scene/model/SceneRandom.h"
 #include "scene/resources/ResourceCache.h"
+#include "scene/services/FrontEndServices.h"
 #include "scene/state/SceneStateManager.h"
 #include "sceneobjects/SceneObjectMakers.h"
 
@@ -154,6 +156,15 @@ void PlayLocationApp::StartPlayLocation() {
 
 void PlayLocationServices::StartScreenFade(int32_t /*screen*/, int32_t /*parameter*/) {
   if (gApp != nullptr) gApp->mShutdownRequested = true;
+}
+
+void PlayLocationDialogs::OpenDialog(cGame& game, GameDialog dialog) {
+  if (dialog != GameDialog::kPauseMenu) return;
+  // What the pause menu's exit does: save, silence, fade to the main menu.
+  FrontEndServices& frontEnd = GetFrontEndServices();
+  game.SaveGame(frontEnd.GetPlayerName());
+  game.StopAllSounds();
+  frontEnd.StartScreenFade(kScreenMainMenu, 0);
 }
 
 }  // namespace Orvo

@@ -47,6 +47,15 @@ class PlayLocationServices : public TextTableServices {
   PlayLocationStart mStart;
 };
 
+// The game screen's dialogs in the developers' start: none opens. The pause
+// menu (MENU, Escape) is taken as its own "save and leave", which ends the
+// run as the other ways back to the menu do; without it the screen would
+// stand paused for good, waiting for a menu that never came.
+class PlayLocationDialogs : public ScreenDialogServices {
+ public:
+  void OpenDialog(cGame& game, GameDialog dialog) override;
+};
+
 class PlayLocationApp : public TitleScreenApp {
  public:
   static constexpr const char* kSwitch = "-playlocation";
@@ -74,9 +83,9 @@ class PlayLocationApp : public TitleScreenApp {
   // The game's particle presets were registered here
   // (frontend/init/GameParticlePresets.h).
   bool mParticlePresets = false;
-  // The game screen's dialog services: the developers' start opens no
-  // dialogs, but installing them reads the debug keyword. Outlives the screen.
-  ScreenDialogServices mDialogServices;
+  // The game screen's dialog services; installing them reads the debug
+  // keyword. Outlives the screen.
+  PlayLocationDialogs mDialogServices;
   std::unique_ptr<cGame> mGame;
   TextTable mTexts;
   PlayLocationServices mTextServices{&mTexts};

@@ -33,6 +33,7 @@ class cDoubleInterface : public cInterface {
   bool AddItem(const InventoryItem& item) override;
   bool IsCompleted() override { return mFound >= mTotal; }
   void ShowHint() override;
+  bool HasHint() const override { return true; }
   void DropLocationObjects() override;
 
   SceneObject* mRightText;

@@ -32,6 +32,7 @@ class cIdentInterface : public cInterface {
   bool AddItem(const InventoryItem& item) override;
   bool IsCompleted() override { return mFound >= mTotal; }
   void ShowHint() override;
+  bool HasHint() const override { return true; }
 
   // The group of an object's "_iSpyIndex" (empty is 0); -1 when the value
   // lies outside 0 .. 31, so it is counted overall but in no group.

@@ -60,6 +60,10 @@ class cInterface : public InterListener {
   virtual void Tick() {}
   virtual bool IsCompleted() { return false; }
   virtual void ShowHint() {}
+  // Whether the hint button has anything to point at in this mode. The
+  // game screen offers the button only then, so a charge is never spent
+  // on the do-nothing hint above.
+  virtual bool HasHint() const { return false; }
   // After a saved game was read.
   virtual void AfterLoad() {}
 

@@ -35,6 +35,8 @@ class cInventoryInterface : public cInterface {
   void ShowItem(const std::string& name, bool show) override;
   void OnPanelButton(const std::string& buttonName) override;
   void Tick() override;
+  // The game screen gives the current task's help balloon in this mode.
+  bool HasHint() const override { return true; }
   void AfterLoad() override;
   // Shows the arrows the row needs and scrolls the panel to the first
   // visible cell. The flag is unused (every caller passes false).

@@ -26,6 +26,7 @@ class cKeyItemInterface : public cInterface {
   bool AddItem(const InventoryItem& item) override;
   bool IsCompleted() override { return mArrived >= mTotal; }
   void ShowHint() override;
+  bool HasHint() const override { return true; }
   void DropLocationObjects() override { mList.clear(); }
 
   SceneObject* mRightText;

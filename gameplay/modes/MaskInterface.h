@@ -43,6 +43,7 @@ class cMaskInterface : public cInterface {
   void Refresh() override;
   bool IsCompleted() override { return mFound >= mTotal; }
   void ShowHint() override;
+  bool HasHint() const override { return true; }
   void DropLocationObjects() override;
 
   SceneObject* mArea;

@@ -33,6 +33,7 @@ class cPareInterface : public cInventoryInterface {
   void RemoveItem(const std::string& name) override;
   bool IsCompleted() override { return mCells.GetCount() == 0; }
   void ShowHint() override;
+  bool HasHint() const override { return true; }
   void DropLocationObjects() override { mPairs.clear(); }
 
   std::vector<PairEntry> mPairs;

@@ -3,6 +3,8 @@
 // The cut-scene mode (INT_ANIM, "cinema"): activating it slides two cover
 // bars over the top and bottom of the screen and hides the menu button
 // block; deactivating it slides them away and shows the block again.
+// Neither this mode nor the empty one has a hint: the game screen lowers
+// the hint button while either is current.
 
 #include "gameplay/modes/Interface.h"
 

@@ -39,6 +39,7 @@ class cSpyInterface : public cInterface {
   bool AddItem(const InventoryItem& item) override;
   bool IsCompleted() override { return mFound >= mTotal; }
   void ShowHint() override;
+  bool HasHint() const override { return true; }
   void DropLocationObjects() override;
 
   // The slots in use: columns x rows, never below 0 nor above 25.

@@ -103,6 +103,10 @@ cGame::cGame(const std::string& sceneName, const std::string& rootId)
   if (mHintButton != nullptr) {
     mHintHomeX = mHintButton->mBaseTransform.mPosition.mX;
     mHintHomeY = mHintButton->mBaseTransform.mPosition.mY;
+    // Lowered, as the skip block, until an update wants it: a game resumed
+    // where there is no hint (the credits) never shows it.
+    mHintButton->SetVisible(false);
+    PlaceBlock(mHintButton, 0, mHintHomeX, mHintHomeY);
   }
 
   mSparkImage = GetGameImageByName("IMAGE_ROCKET_SPARK");
@@ -322,9 +326,24 @@ void cGame::SlideInventoryOut() {
   PlacePanel(mInventoryRoot, mSlideDistance, mSlideAngle);
 }
 
+bool cGame::ModeHasHint() const { return mCurrentMode != nullptr && mCurrentMode->HasHint(); }
+
 void cGame::UpdateHintButton() {
-  if (StepBlockLevel(mHintButtonShown && mHintAllowed != 0, mHintButton, &mHintButtonLevel))
+  // Not offered where pressing it could show nothing.
+  const bool wanted = mHintButtonShown && mHintAllowed != 0 && ModeHasHint();
+  if (StepBlockLevel(wanted, mHintButton, &mHintButtonLevel))
     PlaceBlock(mHintButton, mHintButtonLevel, mHintHomeX, mHintHomeY);
+}
+
+bool cGame::IsOnHintButtonPlace(float x, float y) const {
+  if (mHintButton == nullptr || mHintButton->mParent == nullptr) return false;
+  SceneObject* orb = mHintButton->FindObject("btnHint");
+  if (orb == nullptr) return false;
+  // A lowered block has sunk out of place: the point moves with it.
+  const Matrix3x3& parent = mHintButton->mParent->mWorldMatrix;
+  const FloatPoint now = parent.TransformPoint(mHintButton->mBaseTransform.mPosition);
+  const FloatPoint home = parent.TransformPoint(FloatPoint{mHintHomeX, mHintHomeY});
+  return orb->GetWorldQuad().Contains(FloatPoint{x + now.mX - home.mX, y + now.mY - home.mY});
 }
 
 void cGame::UpdateSkipBar() {

@@ -139,6 +139,11 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   void SlideInventoryIn();
   void SlideInventoryOut();
   void UpdateHintButton();
+  // The current mode has a hint for the hint button to give.
+  bool ModeHasHint() const;
+  // The point lies on the hint button where it stands when offered, raised
+  // or not.
+  bool IsOnHintButtonPlace(float x, float y) const;
   void UpdateSkipBar();
   // The front end's dialogs; not owned, null for none.
   void SetDialogServices(ScreenDialogServices* services) { mDialogServices = services; }

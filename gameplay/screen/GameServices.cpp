@@ -372,7 +372,8 @@ void cGame::OnButtonClick(const std::string& name) {
   mRoot->ButtonClickedTree(name);
   if (SceneObject* location = GetLocationRoot()) location->ButtonClickedTree(name);
   if (name == "btnHint") {
-    if (mHintBar.IsReady() && mCurrentModeIndex != kInterfaceAnim) {
+    // A mode without a hint (the slides, the empty mode) keeps the charge.
+    if (mHintBar.IsReady() && ModeHasHint()) {
       SpendHint();
       ShowHint();
     }

@@ -2,11 +2,12 @@
 // stands where it asks to go and otherwise leaves the file byte for byte as
 // it was, whatever the run does (a start at another location, a recorded
 // play-through replayed to its end); the credits started on their own end
-// the run at their click.
+// the run at their click, and MENU and Escape save and end it.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "gameplay/progress/ProgressRecord.h"
 #include "gameplay/screen/Game.h"
 #include "scene/state/SceneStateManager.h"
+#include "tests/playthrough/LiveRun.h"
 #include "tests/playthrough/PlaythroughReplay.h"
 #include "tests/playthrough/ScriptedDemo.h"
 
@@ -136,6 +138,54 @@ TEST_F(SaveSurvivesPlayLocation, ClickingTheCreditsEndsTheDevelopersRun) {
   EXPECT_EQ(location, "credits");
   EXPECT_GT(outcome.updates, 200);
   EXPECT_LT(outcome.updates, outcome.demoLength) << "the run went on after the credits' click";
+}
+
+// MENU and Escape in the developers' start: there is no pause menu to
+// open, so they save the game and end the run as the pause menu's "save
+// and leave" would, instead of pausing the screen for good.
+TEST_F(SaveSurvivesPlayLocation, MenuAndEscapeSaveAndEndTheDevelopersRun) {
+  using Run = playthrough::LiveRunApp<PlayLocationApp>;
+  const struct {
+    const char* way;
+    std::function<void(Run&)> press;
+  } ways[] = {
+      {"MENU", [](Run& app) { app.ClickOnScreen("btnMenu"); }},
+      {"Escape",
+       [](Run& app) {
+         app.Post(platform::WM_KEYDOWN, platform::VK_ESCAPE, 0);
+         app.Wait(5);
+         app.Post(platform::WM_KEYUP, platform::VK_ESCAPE, 0);
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    playthrough::ScopedReplayFolders folders(mContent, mHome, /*keepHome=*/false);
+    bool arrived = false, ended = false;
+    auto app = std::make_unique<Run>("-playlocation=intro_hall", [&](Run& run) {
+      try {
+        run.WaitForLocation("intro_hall", 3000);
+        run.Wait(100);
+        arrived = true;
+        way.press(run);
+        run.Wait(300);
+      } catch (const playthrough::LiveRunError&) {
+        ended = true;
+        return;
+      }
+      run.Close();
+    });
+    app->InitGame(false);
+    app->StartPlayLocation();
+    ASSERT_NE(app->GetGame(), nullptr);
+    app->Run();
+    EXPECT_TRUE(arrived);
+    EXPECT_TRUE(ended) << "the run went on after " << way.way;
+    // Saved at the press, in the hall.
+    ProgressRecord saved;
+    ASSERT_EQ(ReadProgressFile(ProgressFilePath(std::string()), &saved), ProgressLoadResult::kLoaded);
+    EXPECT_EQ(saved.locationName, "intro_hall");
+    app.reset();
+  }
 }
 
 }  // namespace

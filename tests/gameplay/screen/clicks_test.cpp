@@ -169,5 +169,39 @@ TEST_F(ClickTest, SlideModeCountsEveryPressAndTheSkipAllButton) {
   EXPECT_EQ(Var("loc_a_skip_var"), 3);
 }
 
+// The modes without a hint lower the hint button; a press where it stood
+// was meant for it and is no skip (the shut gate would send the player
+// back). Where the game never offered the button, its place is scene like
+// any other.
+TEST_F(ClickTest, APressWhereTheLoweredHintButtonStoodIsNoSkip) {
+  Enter("loc_a");
+  SceneObject* block = InterfaceObject("hint");
+  SceneObject* orb = InterfaceObject("btnHint");
+  ASSERT_NE(orb, nullptr);
+  game->SetHintButtonShown(true);
+  for (int i = 0; i < 60; ++i) game->Update();
+  ASSERT_TRUE(block->IsEffectivelyVisible());
+  const ScenePoint place = QuadCentre(orb->GetWorldQuad());
+  const auto x = static_cast<int32_t>(place.mX), y = static_cast<int32_t>(place.mY);
+  for (const char* mode : {"INT_EMPTY", "INT_ANIM"}) {
+    SCOPED_TRACE(mode);
+    game->ChangeInterface("INT_QUEST", "", "", "", "", false);
+    for (int i = 0; i < 60; ++i) game->Update();
+    game->ChangeInterface(mode, "", "", "", "", false);
+    const int32_t before = Var("loc_a_skip_var");
+    game->MouseDown(x, y, 1);  // still sinking
+    for (int i = 0; i < 60; ++i) game->Update();
+    EXPECT_FALSE(block->IsEffectivelyVisible());
+    game->MouseDown(x, y, 1);  // gone
+    EXPECT_EQ(Var("loc_a_skip_var"), before);
+    game->MouseDown(x - 40, y, 1);  // beside it
+    EXPECT_EQ(Var("loc_a_skip_var"), before + 1);
+  }
+  game->SetHintButtonShown(false);
+  const int32_t before = Var("loc_a_skip_var");
+  game->MouseDown(x, y, 1);
+  EXPECT_EQ(Var("loc_a_skip_var"), before + 1);
+}
+
 }  // namespace
 }  // namespace Orvo::gamescreen_test

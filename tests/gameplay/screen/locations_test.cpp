@@ -164,6 +164,9 @@ TEST_F(LocationTest, UnloadingEmptiesTheHintRegistry) {
 TEST_F(LocationTest, HintButtonRisesOverFiftyUpdatesAndSinksBack) {
   SceneObject* hint = InterfaceObject("hint");
   const float homeY = game->mHintHomeY;
+  // Lowered until an update wants it.
+  EXPECT_FALSE(hint->IsEffectivelyVisible());
+  game->ChangeInterface("INT_QUEST", "", "", "", "", false);
   game->SetHintButtonShown(true);
   for (int i = 0; i < 49; ++i) game->Update();
   EXPECT_EQ(game->mHintButtonLevel, 490);

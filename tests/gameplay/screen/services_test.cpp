@@ -338,6 +338,39 @@ TEST_F(ServiceTest, TheHintButtonSpendsAReadyHintOutsideSlides) {
   game->SetDialogServices(nullptr);
 }
 
+// A hint that could show nothing is neither offered nor spent: the hint
+// block rises only in the modes that point at something, and only there a
+// ready bar is spent.
+TEST_F(ServiceTest, TheHintButtonIsOfferedAndSpentOnlyWhereTheModeHasAHint) {
+  Enter("loc_a");
+  HintBar& bar = game->GetHintBar();
+  SceneObject* block = InterfaceObject("hint");
+  game->SetHintButtonShown(true);
+  const struct {
+    const char* mode;
+    bool hint;
+  } cases[] = {
+      {"INT_QUEST", true},        {"INT_I_SPY", true},  {"INT_I_SPY_PARE", true},
+      {"INT_I_SPY_MASK", true},   {"INT_I_SPY_IDENT", true}, {"INT_I_SPY_DOUBLE", true},
+      {"INT_KEY_ITEM", true},     {"INT_ANIM", false},  {"INT_EMPTY", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    // From a raised block each time, so a lowered one was lowered here.
+    game->ChangeInterface("INT_QUEST", "", "", "", "", true);
+    for (int i = 0; i < 60; ++i) game->Update();
+    ASSERT_EQ(game->mHintButtonLevel, cGame::kButtonLevelMax);
+    game->ChangeInterface(c.mode, "p1", "", "", "", true);
+    for (int i = 0; i < 60; ++i) game->Update();
+    EXPECT_EQ(game->mHintButtonLevel, c.hint ? cGame::kButtonLevelMax : 0);
+    EXPECT_EQ(block->IsEffectivelyVisible(), c.hint);
+    bar.MakeReady(true);
+    game->OnButtonClick("btnHint");
+    EXPECT_EQ(bar.GetState(), c.hint ? HintBar::kSpent : HintBar::kReady);
+    for (int i = 0; i < 20; ++i) game->Update();  // the spent bar empties and charges again
+  }
+}
+
 TEST_F(ServiceTest, ThePauseMenuOpensOnceAndNeverDuringSlides) {
   Enter("loc_a");
   CountingDialogServices dialogServices;

@@ -374,10 +374,13 @@ std::string GateLife(int puzzleRooms) {
 
 // The credits end the game the way the story's scripts end it (their
 // empty mode turns the click into the skip variable), and the lessons end
-// with the story: the player's tips go off.
+// with the story: the player's tips go off. Entering sets the variable to
+// 0 first: the click that ended the game left it at 1 in the save, and the
+// rule, tested by every event, would end the credits again at their entry.
 std::string CreditsLife() {
   return Script("life_credits",
-                "   " +
+                "   <object type=\"on_init\" id=\"on_enter\"><childs>" +
+                    SetVar("no_press_yet", "credits_skip_var", 0) + "</childs></object>\n   " +
                     CheckVar("credits_clicked", "credits_skip_var", "~", 1,
                              Command("lessons_over", "tutorial", " _bTutorial=\"0\"") + Command("the_end", "finish_game")) +
                     "\n");
