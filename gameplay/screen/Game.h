@@ -159,6 +159,9 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   // ---- Locations ----
   void ChangeLocation(const std::string& location, const std::string& scene, bool notScale, float x, float y) override;
   void LoadLocation();
+  // Forgets the location's objects: hovered object, hint targets and the
+  // current mode's references (before the location's host is deleted).
+  void ForgetLocationObjects();
   void BindLocationBalloons();
   void BlockLocation(const std::string& location) override;
   std::string GetLocationName() const override { return mLocationName; }
@@ -383,9 +386,6 @@ class cGame : public cMenu, public GameScreenServices, public PlayModeHost, publ
   void ActivateTaskLocation(const std::string& location);
   // The task of a map link was seen: its new flag goes.
   void ReadTask(const std::string& taskId, const std::string& conditionPath);
-  // Forgets the location's objects: hovered object, hint targets and the
-  // current mode's references (before the location's host is deleted).
-  void ForgetLocationObjects();
   // The hint group of the index in the registry's order, or null.
   HintGroup* HintGroupAt(int32_t index);
 

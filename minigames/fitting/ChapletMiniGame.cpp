@@ -154,7 +154,8 @@ void ChapletMiniGame::Settle(ChapletDetail& d) {
   if (at.Distance(spot) < kPlaceDistance) {
     d.detail->PlaceAt(spot);
     d.placed = true;
-    // Written now: leaving the location keeps properties without SaveState.
+    // Written now as well as by SaveState: a game hidden before its
+    // location is stored is not asked for its state.
     d.detail->SetProperty("_iUsed", "1");
     d.held = false;
     d.returning = false;

@@ -11,10 +11,10 @@
 // within 50 px of its spot. Won when all fourteen are placed; the win flies
 // the rest onto their spots.
 //
-// Saved: "_iUsed" "1" on every placed detail, written as it is placed (and
-// again by SaveState: leaving a location stores properties without it). A
-// reload puts placed details on their spots and the others home, nothing
-// carried.
+// Saved: "_iUsed" "1" on every placed detail, written as it is placed and
+// again by SaveState (a game hidden before its location is stored is not
+// asked for its state). A reload puts placed details on their spots and the
+// others home, nothing carried.
 //
 // Counts above four parts or five ropes, and parts, shadows or ropes the
 // scene lacks, are left out; a detail with no part is never picked up. A

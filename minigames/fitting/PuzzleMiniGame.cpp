@@ -163,8 +163,8 @@ bool PuzzleMiniGame::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount*
     break;
   }
   mHeld = -1;
-  // Leaving the location keeps properties without SaveState: every drop
-  // writes the places at once.
+  // Every drop writes the places at once: a game hidden before its
+  // location is stored is not asked for its state.
   WritePlaces();
   return false;
 }

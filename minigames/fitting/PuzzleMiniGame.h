@@ -15,8 +15,8 @@
 // won or finished game comes back as the sequence ends.
 //
 // Saved: "posX" and "posY" ("%f") on every piece, its combined position,
-// written at every drop and by SaveState (leaving a location stores the
-// properties without SaveState).
+// written at every drop and by SaveState (a game hidden before its location
+// is stored is not asked for its state).
 // The restore goes piece by piece and stops at the first whose saved x or
 // y is missing or no finite number; later pieces keep their scene places.
 //

@@ -144,8 +144,9 @@ void SkullMiniGame::Pick(int32_t i) {
   mHeld = i;
   mCarried[i]->SetVisible(true);
   mLying[i]->SetVisible(false);
-  // Leaving stores the hidden lying piece without SaveState: the mark
-  // tells the next visit to lay it out again.
+  // A game hidden before its location is stored is not asked to put the
+  // piece back, and stores the lying piece hidden: the mark tells the next
+  // visit to lay it out again.
   mCarried[i]->SetProperty(kSkullHeldProperty, "1");
   mReturnTarget = CombinedPosition(*mCarried[i]);
 }

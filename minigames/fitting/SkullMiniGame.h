@@ -14,10 +14,11 @@
 // places them all.
 //
 // Saved: "_iUsed" "1" or "0" on every carried piece, written at every
-// placement and by SaveState (leaving a location stores the properties
-// without SaveState); a piece carried or sliding back at a save is put back
-// first. "_bHeld" "1" marks the carried piece while it is held, so a visit
-// after leaving with it lays it on the table again. The view and a running
+// placement and by SaveState (a game hidden before its location is stored
+// is not asked for its state); a piece carried or sliding back at a save is
+// put back first. "_bHeld" "1" marks the carried piece while it is held, so
+// a visit after a store that did not ask the game lays it on the table
+// again. The view and a running
 // return are not kept.
 //
 // Lying pieces are optional: a missing one is skipped, and its piece is

@@ -108,9 +108,6 @@ bool FlowersMiniGame::MouseUp(int32_t /*x*/, int32_t /*y*/, int32_t /*clickCount
     }
     mStep = 0;
   }
-  // Written at once too: leaving the location stores the properties without
-  // SaveState, and a stale step would judge the next right press wrong.
-  SaveState();
   mPressed = -1;
   return false;
 }

@@ -11,10 +11,11 @@
 // apart, each adding 500 ms to the win time.
 //
 // Saved: "_iCurrentStep" on the game, the right presses since the last
-// reset, written at every release as well as in SaveState (leaving a
-// location stores properties without SaveState, and the glows' visibility
-// is stored then); a value that is not a step 0..8 restores as 0. The glows
-// keep their visibility through the scene's saved object state.
+// reset, written by SaveState: storing the location (leaving it, a progress
+// save) asks a shown game for its state as it stores the glows, and a
+// modal game writes it when it is hidden. A value that is not a step 0..8
+// restores as 0. The glows keep their visibility through the scene's saved
+// object state.
 
 #include <array>
 #include <cstdint>

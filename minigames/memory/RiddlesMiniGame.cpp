@@ -49,7 +49,13 @@ void RiddlesMiniGame::RestoreGame() {
     int32_t shown = 0;
     mShown = ParseInt(GetProperty(*this, kShownProperty), &shown) && shown == 1;
   }
-  if (mReady && mShown && mCurrent < kRiddleCount) mRiddles[mCurrent]->SetVisible(true);
+  if (mReady && mShown && mCurrent < kRiddleCount) {
+    mRiddles[mCurrent]->SetVisible(true);
+    // The chalk rests where it finished the riddle, as the player left it
+    // (a save kept before this came back with the chalk hidden).
+    mChalk->SetVisible(true);
+    mChalk->FinishAnimationTree(true);
+  }
   // A board won before the visit shows the closing chalk mark, as the win
   // left it.
   if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) {
@@ -67,9 +73,11 @@ void RiddlesMiniGame::WriteRiddle() {
   SetProperty(kShownProperty, mShown ? "1" : "0");
 }
 
+// A riddle half written is not kept: its chalk goes, to write it again
+// from the start. A chalk resting after its riddle stays in view.
 void RiddlesMiniGame::SaveState() {
   WriteRiddle();
-  if (mChalk != nullptr) {
+  if (mChalk != nullptr && mChalkWriting) {
     mChalk->StopAnimationTree(true);
     mChalk->SetVisible(false);
   }

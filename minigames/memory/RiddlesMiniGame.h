@@ -14,8 +14,9 @@
 // Saved: "_iCurrentRiddle" (0..8) and "_bIsRiddleShown" ("1"/"0") on the
 // game, written as they change. An index outside 0..8 restores as 0 with
 // the riddle not shown, so the chalk writes riddle 0; a shown riddle comes
-// back at once, without the chalk. The answered objects keep their visibility through the scene's
-// saved object states.
+// back at once with the chalk resting where it finished writing it, and a
+// riddle half written is written again from the start. The answered
+// objects keep their visibility through the scene's saved object states.
 
 #include <array>
 #include <cstdint>

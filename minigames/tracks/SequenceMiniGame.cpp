@@ -136,6 +136,7 @@ void SequenceMiniGame::LoadState() {
 
 void SequenceMiniGame::SaveState() {
   if (!mReady) return;
+  PutBackCarried();
   for (Element e : kStages) mElements[e].object->SetIntProperty(kChainCurrentPosition, mElements[e].current);
 }
 
@@ -176,6 +177,7 @@ bool SequenceMiniGame::StageHit(int32_t stage, int32_t x, int32_t y) const {
 void SequenceMiniGame::PickUp(int32_t stage, int32_t x, int32_t y) {
   ElementState& element = mElements[kStages[stage]];
   if (InTrack(element.current)) mOccupied[element.current] = false;
+  mTakenFrom = element.current;
   element.current = -1;
   mCarried = stage;
   SetStageLayers(stage);
@@ -195,8 +197,8 @@ void SequenceMiniGame::TryDrop() {
     if (e == kStatue) ShowVariant(mBalls, &mShownBall, 0);
     PlayChain(element.object);
     element.current = p;
-    // Written at once: leaving the location keeps properties without
-    // SaveState.
+    // Written at once as well as by SaveState: a game hidden before its
+    // location is stored is not asked for its state.
     element.object->SetIntProperty(kChainCurrentPosition, p);
     ShowFreeSpots(false);
     mOccupied[p] = true;
@@ -204,6 +206,20 @@ void SequenceMiniGame::TryDrop() {
     mRewindPending = true;
     return;
   }
+}
+
+// A carry not finished is let go where it began: the stage goes back on
+// the place it was taken from, which nothing else can have taken meanwhile.
+void SequenceMiniGame::PutBackCarried() {
+  if (mCarried < 0) return;
+  const Element e = kStages[mCarried];
+  ElementState& element = mElements[e];
+  ShowFreeSpots(false);
+  mCarried = -1;
+  if (!InTrack(mTakenFrom) || mOccupied[mTakenFrom]) return;
+  PutOnSpot(e, mTakenFrom);
+  element.current = mTakenFrom;
+  mOccupied[mTakenFrom] = true;
 }
 
 void SequenceMiniGame::HandlePress(int32_t x, int32_t y) {
@@ -387,7 +403,11 @@ void SequenceMiniGame::StepChain() {
 void SequenceMiniGame::RewindStages() {
   if (mRunning || !mRewindPending) return;
   if (!IsStill(kCouple) || !IsStill(kBirds) || !IsStill(kStatue) || !IsStill(kBoat)) return;
-  for (Element e : kStages) RewindChain(mElements[e].object);
+  // Rewound, a stage stands on its place exactly, as a visit puts it.
+  for (Element e : kStages) {
+    RewindChain(mElements[e].object);
+    if (InTrack(mElements[e].current)) PutOnSpot(e, mElements[e].current);
+  }
   mRewindPending = false;
 }
 

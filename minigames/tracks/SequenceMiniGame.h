@@ -16,11 +16,11 @@
 // sounds of its own.
 //
 // Every element's object carries "_iTruePosition" and "_iCurrentPosition".
-// Saved: "_iCurrentPosition" of the three stages. A stage whose saved place
-// is no place 0..11 (a stage saved while carried writes -1) or a place
-// taken already comes back on its place in the scene file when that is
-// free, else on the first free place; the fixed elements take their places
-// first.
+// Saved: "_iCurrentPosition" of the three stages. A stage carried at a save
+// is put back on the place it was taken from first, as a carry let go. A
+// stage whose saved place is no place 0..11 or a place taken already comes
+// back on its place in the scene file when that is free, else on the first
+// free place; the fixed elements take their places first.
 
 #include <array>
 #include <cstdint>
@@ -80,6 +80,7 @@ class SequenceMiniGame : public SceneBaseGame {
   bool StageHit(int32_t stage, int32_t x, int32_t y) const;
   void PickUp(int32_t stage, int32_t x, int32_t y);
   void TryDrop();
+  void PutBackCarried();
   void PutOnSpot(Element e, int32_t position);
   void SetStageLayers(int32_t carried);
   void ShowFreeSpots(bool shown);
@@ -122,6 +123,7 @@ class SequenceMiniGame : public SceneBaseGame {
   std::array<int32_t, 3> mScenePositions{};
   int32_t mChain = 0;
   int32_t mCarried = -1;
+  int32_t mTakenFrom = -1;  // the place of the stage carried
   int32_t mResetCountdown = kResetTicks;
   bool mWon = false;
   bool mRunning = false;

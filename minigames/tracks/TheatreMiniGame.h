@@ -19,8 +19,8 @@
 // each post, "_iMaxLayer" on the game; a position that is missing or no
 // finite number leaves the character where the scene puts it. A save during
 // a show puts everything back on the posts. Positions are written at every
-// put-down as well, since leaving a location stores the properties without
-// a save and the arrangement would be lost. The cover's showing again is
+// put-down as well as by a save: a game hidden before its location is
+// stored is not asked for its state, and keeps its arrangement this way. The cover's showing again is
 // armed by each right show of this game object, so every game of this kind
 // in a run can be won by play.
 

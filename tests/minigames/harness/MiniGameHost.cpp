@@ -20,6 +20,7 @@
 #include "gameplay/inventory/InventoryCellList.h"
 #include "gameplay/inventory/SceneInventory.h"
 #include "gameplay/progress/ProgressFile.h"
+#include "gameplay/screen/Game.h"
 #include "gameplay/tasks/TaskList.h"
 #include "minigames/RegisterMiniGames.h"
 #include "platform/window/WindowHeadless.h"
@@ -219,6 +220,8 @@ MiniGameHost::MiniGameHost(const std::filesystem::path& contentFolder)
 
 MiniGameHost::~MiniGameHost() {
   mHost.reset();
+  // Its location's objects were made by it and its interface host.
+  mGameScreen.reset();
   mCacheHost.reset();
   mState.reset();
   mScreen.reset();
@@ -284,11 +287,62 @@ void MiniGameHost::WriteResourceList() {
   std::ofstream(mFolder / "data" / "resources.xml", std::ios::binary) << text;
 }
 
-bool MiniGameHost::Enter(const std::string& scene, const std::string& rootId) {
-  if (mHost != nullptr) Leave();
+void MiniGameHost::ReadResourceListOnce() {
   if (mOwnFolder && !mImageIds.empty() && !mCacheHost->listRead)
     mCacheHost->cache.LoadGroup("data\\resources.xml", kHarnessGroup, true);
   mCacheHost->listRead = true;
+}
+
+AnimationCore* MiniGameHost::Location() const {
+  return mGameScreen != nullptr ? mGameScreen->mLocationHost.get() : mHost.get();
+}
+
+void MiniGameHost::RefuseWithGameScreen(const char* what) const {
+  if (mGameScreen != nullptr)
+    throw std::logic_error(std::string("MiniGameHost::") + what + " with the game screen: its location is the screen's");
+}
+
+void MiniGameHost::UseGameScreen() {
+  if (mGameScreen != nullptr) return;
+  if (mHost != nullptr) throw std::logic_error("MiniGameHost::UseGameScreen() after Enter");
+  ReadResourceListOnce();
+  // The screen clears the state manager (nothing is stored yet) and opens
+  // the game's first location as it is built; that location goes again, a
+  // change it may have asked for with it, so the location entered next is
+  // the screen's first.
+  mGameScreen = std::make_unique<cGame>("interface", "Root");
+  mGameScreen->mKeepProgressFile = true;
+  mGameScreen->ForgetLocationObjects();
+  mGameScreen->mPreviousHost.reset();
+  mGameScreen->mLocationHost.reset();
+  mGameScreen->mFadeState = 0;
+  mGameScreen->mFadeLevel = 0;
+  mGameScreen->mVisitedLocations.clear();
+}
+
+bool MiniGameHost::ChangeLocationThroughGameScreen() {
+  if (mGameScreen == nullptr || Location() == nullptr) return false;
+  mGameScreen->ChangeLocation(mScene, mRootId, false, 0.0f, 0.0f);
+  // Two halves of 100 updates each; a few more to spare.
+  for (int32_t i = 0; i < 300 && mGameScreen->mFadeState != 0; ++i) Tick();
+  const SceneObject* root = Root();
+  return mGameScreen->mFadeState == 0 && root != nullptr && root->mId == mRootId;
+}
+
+bool MiniGameHost::Enter(const std::string& scene, const std::string& rootId) {
+  if (mGameScreen != nullptr) {
+    ReadResourceListOnce();
+    mScene = scene;
+    mRootId = rootId.empty() ? scene : rootId;
+    // The screen's first location loads at once.
+    const bool first = Location() == nullptr;
+    if (!first) return ChangeLocationThroughGameScreen();
+    mGameScreen->ChangeLocation(mScene, mRootId, false, 0.0f, 0.0f);
+    const SceneObject* root = Root();
+    return root != nullptr && root->mId == mRootId;
+  }
+  if (mHost != nullptr) Leave();
+  ReadResourceListOnce();
   mScene = scene;
   mRootId = rootId.empty() ? scene : rootId;
   mHost = std::make_unique<AnimationCore>(mScene, mRootId);
@@ -311,12 +365,14 @@ bool MiniGameHost::Enter(const std::string& scene, const std::string& rootId) {
 }
 
 void MiniGameHost::Leave() {
+  RefuseWithGameScreen("Leave");
   if (mHost == nullptr) return;
   mState->StoreScene(*mHost->GetRoot());
   mHost.reset();
 }
 
 void MiniGameHost::SaveGame() {
+  RefuseWithGameScreen("SaveGame");
   if (mHost != nullptr) mState->StoreScene(*mHost->GetRoot());
   EncodeProgress();
 }
@@ -345,6 +401,7 @@ void MiniGameHost::EncodeProgress() {
 }
 
 void MiniGameHost::LoadProgress() {
+  RefuseWithGameScreen("LoadProgress");
   if (mHost != nullptr) Leave();
   if (mProgress.empty()) EncodeProgress();
   ProgressRecord record;
@@ -370,6 +427,7 @@ bool MiniGameHost::ReEnter() {
 }
 
 bool MiniGameHost::ReEnterWithValuesAsSet() {
+  RefuseWithGameScreen("ReEnterWithValuesAsSet");
   const std::string scene = mScene;
   const std::string root = mRootId;
   if (mHost != nullptr) mState->SaveObjectStates(*mHost->GetRoot());
@@ -388,18 +446,28 @@ bool MiniGameHost::SaveAndReload() {
   return Enter(scene, root);
 }
 
-SceneObject* MiniGameHost::Root() const { return mHost != nullptr ? mHost->GetRoot() : nullptr; }
+SceneObject* MiniGameHost::Root() const {
+  AnimationCore* location = Location();
+  return location != nullptr ? location->GetRoot() : nullptr;
+}
 
 SceneObject* MiniGameHost::Find(const std::string& id) const {
-  return mHost != nullptr ? mHost->FindObject(id) : nullptr;
+  AnimationCore* location = Location();
+  return location != nullptr ? location->FindObject(id) : nullptr;
 }
 
 SceneBaseGame* MiniGameHost::Game() const { return FindMiniGame(Root()); }
 
 void MiniGameHost::Tick(int32_t count) {
-  for (int32_t i = 0; i < count && mHost != nullptr; ++i) {
-    mScreen->StartUpdate();
-    mHost->Update();
+  for (int32_t i = 0; i < count && (mGameScreen != nullptr || mHost != nullptr); ++i) {
+    if (mGameScreen != nullptr) {
+      // It resets its per-update flags, runs the fade and updates the
+      // location (none while it darkens) with itself.
+      mGameScreen->Update();
+    } else {
+      mScreen->StartUpdate();
+      mHost->Update();
+    }
     ++mTicks;
   }
 }
@@ -410,26 +478,30 @@ int32_t Pixel(float v) { return static_cast<int32_t>(std::lround(v)); }
 
 // The game screen keeps the last pointer position from every mouse
 // message, as whole pixels.
-void KeepPointer(HarnessScreen* screen, float x, float y) {
+void KeepPointer(HarnessScreen* screen, cGame* game, float x, float y) {
   screen->pointerMoved = true;
   screen->pointer = ScenePoint(static_cast<float>(Pixel(x)), static_cast<float>(Pixel(y)));
+  if (game != nullptr) {
+    game->mPointerX = screen->pointer.mX;
+    game->mPointerY = screen->pointer.mY;
+  }
 }
 
 }  // namespace
 
 void MiniGameHost::MouseMove(float x, float y) {
-  KeepPointer(mScreen.get(), x, y);
-  if (mHost != nullptr) mHost->MouseMove(Pixel(x), Pixel(y));
+  KeepPointer(mScreen.get(), mGameScreen.get(), x, y);
+  if (AnimationCore* location = Location()) location->MouseMove(Pixel(x), Pixel(y));
 }
 
 void MiniGameHost::MouseDown(float x, float y, int32_t clickCount) {
-  KeepPointer(mScreen.get(), x, y);
-  if (mHost != nullptr) mHost->MouseDown(Pixel(x), Pixel(y), clickCount);
+  KeepPointer(mScreen.get(), mGameScreen.get(), x, y);
+  if (AnimationCore* location = Location()) location->MouseDown(Pixel(x), Pixel(y), clickCount);
 }
 
 void MiniGameHost::MouseUp(float x, float y, int32_t clickCount) {
-  KeepPointer(mScreen.get(), x, y);
-  if (mHost != nullptr) mHost->MouseUp(Pixel(x), Pixel(y), clickCount);
+  KeepPointer(mScreen.get(), mGameScreen.get(), x, y);
+  if (AnimationCore* location = Location()) location->MouseUp(Pixel(x), Pixel(y), clickCount);
 }
 
 void MiniGameHost::PressButton(const std::string& name) {

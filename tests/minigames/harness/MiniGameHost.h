@@ -20,6 +20,10 @@
 //              again, with the progress file encoded and decoded between;
 //              ProgressBytes and UseProgress carry a progress file to a new
 //              host, as a restarted program reads it;
+//   game screen UseGameScreen puts the location in the game's own screen
+//              (the content's interface scene), which loads, updates and
+//              stores it; ChangeLocationThroughGameScreen then leaves it and
+//              comes back by the screen's location change through the fade;
 //   time       Tick runs 10 ms updates (the game screen's per-update flags
 //              reset first), RunUntil ticks until a condition or a limit;
 //   input      MouseDown, MouseMove, MouseUp and Click in screen coordinates
@@ -101,6 +105,7 @@ namespace Orvo {
 
 class AnimationCore;
 class InterListener;
+class cGame;
 class SceneObject;
 class SceneStateManager;
 class cParticleSystem;
@@ -229,13 +234,29 @@ class MiniGameHost : public MiniGamePlayer {
   // SaveGame, the host destroyed, the file read back, Enter again: a game
   // quit and continued.
   bool SaveAndReload();
-  bool IsEntered() const { return mHost != nullptr; }
+  bool IsEntered() const { return Location() != nullptr; }
+
+  // ---- The game screen ----
+  // Before the first Enter (else it throws): the location is the game
+  // screen's own, in the content's interface scene "interface" as the game
+  // runs it. The screen loads it (Enter), updates it with itself (Tick) and
+  // stores it when it changes location; input still goes to the location's
+  // host, the screen noting the pointer as its own input does, so the play
+  // is the same as without it. No progress file is written. Leave, SaveGame,
+  // LoadProgress and the ways back through a progress file are the host's
+  // own and throw in this mode.
+  void UseGameScreen();
+  // The game screen's location change to the location it shows: the
+  // darkening fade, the location stored and destroyed at the dark point,
+  // loaded again, and the fade back; false when it does not come back.
+  bool ChangeLocationThroughGameScreen();
+  cGame* GameScreen() const { return mGameScreen.get(); }
 
   SceneObject* Root() const;
   SceneObject* Find(const std::string& id) const override;
   // The location's mini-game: the first object of a type id 55..100.
   SceneBaseGame* Game() const override;
-  AnimationCore* Host() const { return mHost.get(); }
+  AnimationCore* Host() const { return Location(); }
   SceneStateManager& State() { return *mState; }
 
   // ---- Time ----
@@ -269,6 +290,10 @@ class MiniGameHost : public MiniGamePlayer {
  private:
   void WriteResourceList();
   void EncodeProgress();
+  void ReadResourceListOnce();
+  // The location's host: the host's own, or the game screen's.
+  AnimationCore* Location() const;
+  void RefuseWithGameScreen(const char* what) const;
 
   std::filesystem::path mFolder;
   bool mOwnFolder = false;
@@ -280,6 +305,7 @@ class MiniGameHost : public MiniGamePlayer {
   std::unique_ptr<SceneStateManager> mState;
   std::unique_ptr<HarnessCache> mCacheHost;
   std::unique_ptr<AnimationCore> mHost;
+  std::unique_ptr<cGame> mGameScreen;
   // Scene buttons report their clicks here, as they do to the game screen.
   std::unique_ptr<InterListener> mButtonClicks;
   std::string mScene;

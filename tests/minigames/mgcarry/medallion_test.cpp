@@ -141,8 +141,8 @@ TEST_F(MedallionTest, DropPartlyOutsideTheAreaGoesBackToWhereItWasLastPutDown) {
 
 // A medallion lifted off a place and not put down anywhere else comes back
 // on that place counted as there, however the carry ends: a save, leaving
-// (which stores the properties without a save), a save and reload, or a
-// drop partly outside the area. The panel then wins with the last one.
+// (which asks the game for its state as a save does), a save and reload,
+// or a drop partly outside the area. The panel then wins with the last one.
 TEST_F(MedallionTest, ALiftedMedallionNotPutDownComesBackOnItsPlaceAndCounts) {
   const char* const endings[] = {"save", "leave", "save and reload", "drop partly outside"};
   for (const char* ending : endings) {

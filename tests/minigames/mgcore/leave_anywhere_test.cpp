@@ -1,14 +1,19 @@
 // Every game of a demo room keeps the player's progress when the location
 // is left at any moment. The room's solver plays until a chosen moment
 // (after one of the first inputs, in the middle of a press, while a piece
-// moves); the location is then left and entered again, or saved to a
-// progress file and read back, or the file is read by a new program run.
-// What comes back, once its pieces rest, must be the room that was left:
-// the same play made again without leaving, rested as long, is the room the
-// player left, and the two are compared piece by piece (shown, place, turn,
-// picture) and by the state the game's rules keep. Then a fresh solver must
-// win from what came back, by play. A skip at those moments, left at once,
-// comes back finished and looking as solved as a skip that stayed.
+// moves); the location is then left through the game screen's own location
+// change (the fade, the room stored at its dark point and loaded again), or
+// saved to a progress file and read back, or the file is read by a new
+// program run. What comes back, once its pieces rest, must be the room that
+// was left: the same play made again without leaving, rested as long, is
+// the room the player left, and the two are compared piece by piece (shown,
+// place, turn, picture) and by the state the game's rules keep. Only a move
+// still under way at the leave (a press not let go, a piece in flight, a
+// turn not finished: the rules still change after the moment) may come
+// back undone instead, as the room stood before it; a finished move never.
+// Then a fresh solver must win from what came back, by play. A skip at
+// those moments, left at once, comes back finished and looking as solved as
+// a skip that stayed.
 
 // Test each case alone
 #include <gtest/gtest.h>
@@ -19,6 +24,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -72,12 +78,12 @@ const std::vector<mgtest::StopPoint> kStops = {
     {"during the third press", 2, 0, true},
 };
 
-enum class Away { kLeave, kSaveAndReload, kRestart };
+enum class Away { kGameScreenLeave, kSaveAndReload, kRestart };
 
 const char* NameOf(Away away) {
   switch (away) {
-    case Away::kLeave:
-      return "left and entered again";
+    case Away::kGameScreenLeave:
+      return "left by the game screen's location change and entered again";
     case Away::kSaveAndReload:
       return "saved, read back and entered again";
     case Away::kRestart:
@@ -119,8 +125,8 @@ bool PlayUntil(mgtest::MiniGameHost& host, const Room& room, const mgtest::StopP
 // host, as a new run of the program replaces everything but the file.
 bool GoAwayAndBack(std::unique_ptr<mgtest::MiniGameHost>* host, const Room& room, Away away) {
   switch (away) {
-    case Away::kLeave:
-      return (*host)->ReEnter();
+    case Away::kGameScreenLeave:
+      return (*host)->ChangeLocationThroughGameScreen();
     case Away::kSaveAndReload:
       return (*host)->SaveAndReload();
     case Away::kRestart: {
@@ -164,23 +170,26 @@ struct RoomLook {
   std::vector<std::pair<std::string, std::string>> rules;
 };
 
-// Rooms whose game keeps none of its play when the location's state is
+// Rooms whose game keeps little of its play when the location's state is
 // stored: their own rules start every visit afresh, and leaving (or a
-// restart) loses the player's moves there. Only their status is compared
-// until they keep their boards.
+// restart) loses the player's moves there. Only their status is compared,
+// and what their rules do keep ("object property"), until they keep their
+// boards.
 struct PlayNotKept {
   std::string location;
   std::string reason;
+  std::vector<std::string> keptRules;
 };
 const std::vector<PlayNotKept> kPlayNotKept = {
-    {"mg_angel", "the lean is not saved: the figure comes back at rest, the gust swaying"},
-    {"mg_circle_puzzle", "nothing but the status is saved: the rings are dealt again"},
-    {"mg_collapse", "nothing is saved: every visit starts again at level 1 with new colours"},
-    {"mg_klaxon", "the angles are read back only for a won game: one in play starts from the scene's"},
-    {"mg_mask", "nothing is saved: the stencils go home and the body comes back unpainted"},
-    {"mg_music", "a tune in progress is not kept: every save and load deals a new one"},
-    {"mg_pinball", "nothing is saved: the knights and the ball start again from the scene"},
-    {"mg_scales", "nothing of the play is saved: the calabashes lie where the scene puts them"},
+    {"mg_angel", "the lean is not saved: the figure comes back at rest, the gust swaying", {}},
+    {"mg_circle_puzzle", "nothing but the status is saved: the rings are dealt again", {}},
+    {"mg_collapse", "nothing is saved: every visit starts again at level 1 with new colours", {}},
+    {"mg_klaxon", "the angles are read back only for a won game: one in play starts from the scene's", {}},
+    {"mg_mask", "nothing is saved: the stencils go home and the body comes back unpainted", {}},
+    {"mg_music", "a tune in progress is not kept: every save and load deals a new one; the tunes repeated are",
+     {"my_music_save save"}},
+    {"mg_pinball", "nothing is saved: the knights and the ball start again from the scene", {}},
+    {"mg_scales", "nothing of the play is saved: the calabashes lie where the scene puts them", {}},
 };
 
 // Moments at which a room's move under way comes back neither made nor
@@ -197,17 +206,14 @@ const std::vector<MoveUnderWayLost> kMoveUnderWayLost = {
     {"mg_poisons", "after the second input", "a pair is found only once its covers' fades end: it comes back covered"},
     {"mg_poisons", "15 ticks after the second input",
      "a pair is found only once its covers' fades end: it comes back covered"},
-    {"mg_sequence", "5 ticks after the first input", "a stage carried comes back on its place in the scene file"},
-    {"mg_sequence", "15 ticks after the second input", "a stage carried comes back on its place in the scene file"},
-    {"mg_sequence", "after the second input", "a stage carried comes back on its place in the scene file"},
-    {"mg_sequence", "after the third input", "a stage carried comes back on its place in the scene file"},
     {"mg_sequence2", "5 ticks after the first input", "the run under way is not kept: the items stand arranged"},
     {"mg_sequence2", "15 ticks after the second input", "the run under way is not kept: the items stand arranged"},
 };
 
-bool IsPlayNotKept(const std::string& location) {
-  return std::any_of(kPlayNotKept.begin(), kPlayNotKept.end(),
-                     [&](const PlayNotKept& p) { return p.location == location; });
+const PlayNotKept* FindPlayNotKept(const std::string& location) {
+  for (const PlayNotKept& p : kPlayNotKept)
+    if (p.location == location) return &p;
+  return nullptr;
 }
 
 bool IsMoveUnderWayLost(const std::string& location, const std::string& moment) {
@@ -233,9 +239,12 @@ bool ShownInGame(const SceneObject& object, const SceneObject& game) {
   return true;
 }
 
+// The question button is the game screen's, made by its interface in the
+// game's question panel: the harness has none to make it.
 void DescribePieces(const SceneObject& object, const SceneObject& game, std::map<std::string, int32_t>* seen,
                     RoomLook* look) {
   for (SceneObject* c = object.FirstChild(); c != nullptr; c = c->NextSibling()) {
+    if (c->mId == game.mId + "_question_btn") continue;
     const int32_t count = ++(*seen)[c->mId];
     const std::string name = count == 1 ? c->mId : c->mId + "#" + std::to_string(count);
     {
@@ -288,6 +297,35 @@ bool SameValue(const std::string& a, const std::string& b) {
   return numbers && std::fabs(x - y) <= 0.01;
 }
 
+using Rules = std::vector<std::pair<std::string, std::string>>;
+
+// The first rule that differs; empty when alike. A property one side never
+// wrote (a default the restore spells out) is no difference, except among
+// the rules named in `only`, the only ones then compared; numbers written
+// with "%f" may differ in the last digit.
+std::string RulesDifference(const Rules& left, const Rules& back, const std::vector<std::string>* only = nullptr) {
+  const std::map<std::string, std::string> leftRules(left.begin(), left.end());
+  const std::map<std::string, std::string> backRules(back.begin(), back.end());
+  if (only != nullptr) {
+    for (const std::string& name : *only) {
+      const auto l = leftRules.find(name);
+      const auto b = backRules.find(name);
+      const std::string leftValue = l != leftRules.end() ? "\"" + l->second + "\"" : "unwritten";
+      const std::string backValue = b != backRules.end() ? "\"" + b->second + "\"" : "unwritten";
+      const bool alike = l != leftRules.end() && b != backRules.end() ? SameValue(l->second, b->second)
+                                                                      : leftValue == backValue;
+      if (!alike) return name + ": " + leftValue + " when left, " + backValue + " after";
+    }
+    return std::string();
+  }
+  for (const auto& [name, value] : leftRules) {
+    const auto found = backRules.find(name);
+    if (found == backRules.end() || SameValue(value, found->second)) continue;
+    return name + ": \"" + value + "\" when left, \"" + found->second + "\" after";
+  }
+  return std::string();
+}
+
 // How a piece differs as the eye sees it; empty when alike. Where a hidden
 // piece or a piece without a picture (a click zone, a group) stands shows
 // nothing.
@@ -331,15 +369,17 @@ std::string FirstDifference(const RoomLook& left, const RoomLook& back) {
   }
   for (const auto& [name, look] : back.pieces)
     if (look.shown && !leftPieces.contains(name)) return name + ": missing when left, shown after";
-  // A property one side never wrote (a default the restore spells out) is
-  // no difference; numbers written with "%f" may differ in the last digit.
-  const std::map<std::string, std::string> backRules(back.rules.begin(), back.rules.end());
-  for (const auto& [name, value] : left.rules) {
-    const auto found = backRules.find(name);
-    if (found == backRules.end() || SameValue(value, found->second)) continue;
-    return name + ": \"" + value + "\" when left, \"" + found->second + "\" after";
+  return RulesDifference(left.rules, back.rules);
+}
+
+// A room whose play is not kept: its status and the rules it keeps.
+std::string KeptDifference(const RoomLook& left, const RoomLook& back, const std::vector<std::string>& keptRules) {
+  if (left.status != back.status) {
+    std::ostringstream out;
+    out << "the game's status " << left.status << " when left, " << back.status << " after";
+    return out.str();
   }
-  return std::string();
+  return RulesDifference(left.rules, back.rules, &keptRules);
 }
 
 // One moment over every room; a test per moment keeps each test short.
@@ -352,19 +392,38 @@ class LeaveAnywhere : public ::testing::TestWithParam<size_t> {
 // the stayed room writes its state as a progress save at that moment would
 // (a piece held is let go, a selection dropped, an exchange landed, as the
 // game's own SaveState has it), then rests as long as the room that came
-// back.
-bool StayedLook(const Room& room, const mgtest::StopPoint& stop, RoomLook* look) {
+// back. *stillCounting tells whether the game's rules, as written at the
+// stop, were not yet what they are once everything rests (a piece flying or
+// turning that counts only when it lands or stops).
+bool StayedLook(const Room& room, const mgtest::StopPoint& stop, RoomLook* look, bool* stillCounting) {
   mgtest::MiniGameHost stayed(kDemo);
   if (!PlayUntil(stayed, room, stop)) return false;
   stayed.Root()->GameSavingTree();
+  RoomLook atStop;
+  DescribeRules(*stayed.Game(), &atStop);
   *look = RestedLook(stayed);
+  *stillCounting = !RulesDifference(atStop.rules, look->rules).empty();
   return true;
 }
 
+bool SameRules(const Rules& a, const Rules& b) {
+  return RulesDifference(a, b).empty() && RulesDifference(b, a).empty();
+}
+
+// The move the stop fell in was still under way at the leave when the stop
+// came in the middle of a press, when the rules still changed after the
+// moment, or when they never counted the move at all (the first of the two
+// picks of a pair, a piece taken up and not put down): the game counts a
+// move once it is finished. A move the rules counted at once (a digit keyed
+// while its drum still rolls) is finished.
+bool MoveWasUnderWay(const mgtest::StopPoint& stop, bool stillCounting, const RoomLook& left,
+                     const RoomLook& beforeTheMove) {
+  return stop.midPress || stillCounting || SameRules(left.rules, beforeTheMove.rules);
+}
+
 // The room before the move the stop fell in: the inputs completed before
-// it, rested. A move still under way when the player leaves (a piece
-// gliding, a step walking, a press not let go) may come back made or
-// undone, but never as anything else.
+// it, rested. A move still under way when the player leaves may come back
+// made or undone, but never as anything else.
 bool BeforeTheMoveLook(const Room& room, const mgtest::StopPoint& stop, RoomLook* look) {
   mgtest::StopPoint before{stop.name + ", before its move", stop.afterInputs, 0, false};
   if (!stop.midPress) before.afterInputs = std::max(0, stop.afterInputs - 1);
@@ -376,51 +435,84 @@ bool BeforeTheMoveLook(const Room& room, const mgtest::StopPoint& stop, RoomLook
 }
 
 // One moment over every room, each room left every way: the room as the
-// player left it and as it stood before the move are played once and serve
-// the three ways back; a test per moment keeps each test short.
+// player left it is played once and serves the three ways back, the room
+// before the move only when a move under way came back otherwise than
+// left; a test per moment keeps each test short.
 class RoomComesBack : public ::testing::TestWithParam<size_t> {};
 
-constexpr Away kEveryWayAway[] = {Away::kLeave, Away::kSaveAndReload, Away::kRestart};
+// The harness's own leave stores the room through the same call as its
+// save and reload, which stays; the game screen's leave is the player's.
+constexpr Away kEveryWayAway[] = {Away::kGameScreenLeave, Away::kSaveAndReload, Away::kRestart};
 
 TEST_P(RoomComesBack, AsItWasLeftEveryWayAndIsWonByPlay) {
   ASSERT_FALSE(WinnableRooms().empty());
   const mgtest::StopPoint& stop = kStops[GetParam()];
   for (const Room& room : WinnableRooms()) {
     RoomLook left;
-    if (!StayedLook(room, stop, &left)) continue;
-    RoomLook beforeTheMove;
-    if (!BeforeTheMoveLook(room, stop, &beforeTheMove)) {
-      ADD_FAILURE() << room.location << ", " << stop.name << ": the play did not stop before its move";
-      continue;
-    }
+    bool stillCounting = false;
+    if (!StayedLook(room, stop, &left, &stillCounting)) continue;
+    std::optional<RoomLook> beforeTheMove;
+    const PlayNotKept* notKept = FindPlayNotKept(room.location);
     for (const Away away : kEveryWayAway) {
       SCOPED_TRACE(room.location + ", " + stop.name + ", " + NameOf(away));
       auto host = std::make_unique<mgtest::MiniGameHost>(kDemo);
+      if (away == Away::kGameScreenLeave) host->UseGameScreen();
       if (!PlayUntil(*host, room, stop)) {
         ADD_FAILURE() << "the same play did not stop at the same moment";
         continue;
       }
       // The bag reads no saved status: it comes back idle and activates on
-      // its first update.
+      // its first update. The game screen's fade runs the room while it
+      // brightens: a move that was about to win may win there, as it does
+      // in the room that stayed.
       const bool back = GoAwayAndBack(&host, room, away);
       if (back && room.typeId == kTypeGameBag) host->Tick();
-      if (!back || host->Status() != kMiniGameActive) {
+      const bool wonWhileBrightening = away == Away::kGameScreenLeave && IsWonOrFinished(left.status) &&
+                                       IsWonOrFinished(host->Status());
+      if (!back || (host->Status() != kMiniGameActive && !wonWhileBrightening)) {
         ADD_FAILURE() << "the room came back without its active game";
         continue;
       }
-      const RoomLook after = RestedLook(*host);
-      const bool compared = !IsPlayNotKept(room.location) && !IsMoveUnderWayLost(room.location, stop.name);
-      std::string difference = compared ? FirstDifference(left, after) : std::string();
-      if (!difference.empty() && FirstDifference(beforeTheMove, after).empty()) difference.clear();
+      RoomLook after = RestedLook(*host);
+      // A win made at another tick finishes at another tick.
+      if (IsWonOrFinished(left.status) && IsWonOrFinished(after.status)) {
+        after.status = left.status;
+        const std::map<std::string, std::string> leftRules(left.rules.begin(), left.rules.end());
+        for (auto& [name, value] : after.rules)
+          if (name.ends_with(" GameStatus") && leftRules.contains(name)) value = leftRules.at(name);
+      }
+      std::string difference;
+      if (notKept != nullptr) {
+        difference = KeptDifference(left, after, notKept->keptRules);
+      } else if (!IsMoveUnderWayLost(room.location, stop.name)) {
+        difference = FirstDifference(left, after);
+      }
+      std::string judged;
+      if (!difference.empty()) {
+        if (!beforeTheMove) {
+          beforeTheMove.emplace();
+          if (!BeforeTheMoveLook(room, stop, &*beforeTheMove)) ADD_FAILURE() << "the play did not stop before its move";
+        }
+        if (MoveWasUnderWay(stop, stillCounting, left, *beforeTheMove)) {
+          const std::string before = notKept != nullptr ? KeptDifference(*beforeTheMove, after, notKept->keptRules)
+                                                         : FirstDifference(*beforeTheMove, after);
+          if (before.empty()) difference.clear();
+          judged = "its last move was under way, and it came back otherwise than before it too: " + before;
+        } else {
+          judged = "its last move was finished";
+        }
+      }
       EXPECT_EQ(difference, "") << room.location << ", " << stop.name << ", " << NameOf(away)
-                                << ": the room came back otherwise than it was left (and than before its last move: "
-                                << FirstDifference(beforeTheMove, after) << ")";
+                                << ": the room came back otherwise than it was left (" << judged << ")";
       if (!difference.empty() || !host->IsEntered() || host->Status() != kMiniGameActive) continue;
       std::string why;
       EXPECT_TRUE(mgtest::FindSolver(room.typeId)(*host, &why)) << why;
       EXPECT_TRUE(host->RunUntil([&] { return host->Status() == kMiniGameFinished; }, 3000));
-      // Won by play: the one win, no skip.
-      EXPECT_EQ(host->CountSound("once WINMINIGAME"), 1);
+      // Won by play: the one win, no skip. The game screen plays its
+      // sounds itself: the host hears them only without it.
+      if (away != Away::kGameScreenLeave) {
+        EXPECT_EQ(host->CountSound("once WINMINIGAME"), 1);
+      }
     }
   }
 }

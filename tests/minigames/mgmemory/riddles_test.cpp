@@ -153,6 +153,45 @@ TEST_F(RiddlesTest, ShownRiddleComesBackAtOnceAnUnshownOneIsWrittenFirst) {
   EXPECT_EQ(Board(), "...3....");
 }
 
+// The chalk that wrote the riddle rests where it finished, in view, and
+// stays there when the player leaves and comes back, however the room is
+// stored; the game screen also writes the progress file right after it
+// loads the location, which must not take the chalk away either.
+TEST_F(RiddlesTest, ChalkRestingAfterItsRiddleIsThereAfterLeavingAndComingBack) {
+  const struct {
+    const char* way;
+    bool (mgtest::MiniGameHost::*goAndComeBack)();
+  } ways[] = {{"left and entered again", &mgtest::MiniGameHost::ReEnter},
+              {"saved, read back and entered again", &mgtest::MiniGameHost::SaveAndReload}};
+  EnterRiddles();
+  WaitUntilShown();
+  host.Tick(20);
+  const ScenePoint rest = host.Find("chalk")->GetWorldOrigin();
+  ASSERT_TRUE(host.Find("chalk")->IsEffectivelyVisible());
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    ASSERT_TRUE((host.*w.goAndComeBack)());
+    Bind();
+    host.SaveGame();
+    host.Tick(20);
+    SceneObject* chalk = host.Find("chalk");
+    EXPECT_TRUE(chalk->IsEffectivelyVisible());
+    EXPECT_NEAR(chalk->GetWorldOrigin().mX, rest.mX, 0.5f);
+    EXPECT_NEAR(chalk->GetWorldOrigin().mY, rest.mY, 0.5f);
+    EXPECT_FALSE(riddles->IsChalkWriting());
+    EXPECT_EQ(Board(), "0.......");
+  }
+  // The next riddle is written from the start, the chalk going on from
+  // where it rested.
+  Click(0);
+  Click(1);
+  host.Tick();
+  EXPECT_TRUE(riddles->IsChalkWriting());
+  EXPECT_TRUE(host.Find("chalk")->IsEffectivelyVisible());
+  WaitUntilShown();
+  EXPECT_EQ(Board(), ".1......");
+}
+
 // An index outside 0..8 restores as 0 with the chalk to write it; 8 wins.
 TEST_F(RiddlesTest, SavedRiddleOutsideItsRangeRestoresAsZero) {
   const struct {

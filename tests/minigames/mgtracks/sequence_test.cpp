@@ -4,8 +4,8 @@
 // that stop at the water calabash or the statue, the reset 100 ticks after
 // the water, the skull and the birds went still, the skip that places the
 // stages without a run (and stops one under way) as a visit after it finds
-// them, and the restore of a stage saved while carried or on a place that
-// is no free place.
+// them, a stage carried at a save put back where it was taken, and the
+// restore of a stage saved on a place that is no free place.
 
 #include <gtest/gtest.h>
 
@@ -405,19 +405,46 @@ TEST_F(SequenceTest, StageSavedOnNoFreePlaceComesBackOnItsScenePlaceOrTheFirstFr
   }
 }
 
-TEST_F(SequenceTest, CarriedStageSavedAndReloadedStandsOnAPlaceAndThePlacesSurvive) {
+// A stage carried when the game is asked for its state goes back on the
+// place it was taken from, not on its place in the scene file, however the
+// state is asked: a save while staying, leaving, a save read back.
+class SequenceCarryAtASave : public SequenceTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SequenceCarryAtASave, PutsTheStageBackOnThePlaceItWasTakenFrom) {
+  const std::string way = GetParam();
   EnterActive(mgtest::SequenceFixture());
+  // The statue leaves its scene place 8 for 9, then is taken from 9.
   Carry("CoupleStatue", Spot(1));
+  Carry("Statue", Spot(9));
+  ASSERT_EQ(game->GetCurrentPosition(Seq::kStatue), 9);
   host.Click(At("Statue").mX, At("Statue").mY);
+  host.MouseMove(Spot(3).mX + 60, Spot(3).mY + 40);
   ASSERT_EQ(game->GetCarried(), 2);
-  ASSERT_TRUE(host.SaveAndReload());
-  Bind();
+  if (way == "save while staying") {
+    host.Root()->GameSavingTree();
+  } else {
+    ASSERT_TRUE(way == "leave" ? host.ReEnter() : host.SaveAndReload());
+    Bind();
+  }
   EXPECT_EQ(game->GetCarried(), -1);
+  EXPECT_EQ(game->GetCurrentPosition(Seq::kStatue), 9);
   EXPECT_EQ(game->GetCurrentPosition(Seq::kCouple), 1);
-  EXPECT_EQ(game->GetCurrentPosition(Seq::kStatue), 8);
-  EXPECT_TRUE(game->IsOccupied(8));
+  EXPECT_EQ(host.Find("Statue")->GetIntProperty("_iCurrentPosition"), 9);
+  EXPECT_TRUE(game->IsOccupied(9));
+  EXPECT_FALSE(game->IsOccupied(8));
   EXPECT_FALSE(game->IsOccupied(11));
+  EXPECT_NEAR(At("Statue").mX, Spot(9).mX, 0.5f);
+  EXPECT_NEAR(At("Statue").mY, Spot(9).mY, 0.5f);
+  // No spot of the carry is left showing, and the pointer moves nothing.
+  for (int p = 0; p < Seq::kPositions; ++p) EXPECT_FALSE(Shown(FormatString("Position%d", p).c_str())) << p;
+  host.MouseMove(Spot(3).mX, Spot(3).mY);
+  EXPECT_NEAR(At("Statue").mX, Spot(9).mX, 0.5f);
+  std::string why;
+  EXPECT_TRUE(mgtest::SolveSequence(host, &why)) << why;
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SequenceCarryAtASave,
+                         ::testing::Values("save while staying", "leave", "save and reload"));
 
 TEST_F(SequenceTest, SolverWinsTheFixture) {
   EnterActive(mgtest::SequenceFixture());
