@@ -31,6 +31,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/window/VirtualXServer.h"
+
 extern char** environ;
 
 namespace {
@@ -47,31 +49,8 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
   return out << b.width << "x" << b.height << " at " << b.x << "," << b.y;
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
-  // The variables given replace the test's own of the same names.
-  std::vector<std::string> env = extraEnv;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry(*e);
-    const std::string name = entry.substr(0, entry.find('=') + 1);
-    bool replaced = false;
-    for (const std::string& given : extraEnv) replaced = replaced || given.rfind(name, 0) == 0;
-    if (!replaced) env.push_back(entry);
-  }
-  std::vector<char*> argv, envp;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  argv.push_back(nullptr);
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-  return pid;
-}
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-}
+using platform::xtest::Spawn;
+using platform::xtest::Stop;
 
 // Polls until the condition holds or the time is up.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
@@ -84,7 +63,9 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 }
 
 // Where the main menu's objects lie in the picture: their place in the scene
-// file, scaled from the scene's size to the picture's as the game fits it.
+// file (below the menu's root, which may stand off the scene's corner), the
+// scene centred in the window at scale 1 as the game fits a scene of the
+// window's height, and the window scaled to the picture.
 class MenuPlaces {
  public:
   MenuPlaces() {
@@ -97,21 +78,35 @@ class MenuPlaces {
       mSceneWidth = std::stoi(m[1]);
       mSceneHeight = std::stoi(m[2]);
     }
+    int rootY = 0;
+    FindPlace("Menu", &mRootX, &rootY);
   }
   // False when the object is not in the file.
   bool PictureAt(const std::string& id, int pictureWidth, int pictureHeight, int* x, int* y) const {
-    std::smatch m;
-    const std::regex place("id=\"" + id + R"("[^>]*><animation id="still"><key frame="0" position="(-?\d+);(-?\d+)\")");
-    if (mSceneWidth <= 0 || !std::regex_search(mText, m, place)) return false;
-    *x = std::stoi(m[1]) * pictureWidth / mSceneWidth;
-    *y = std::stoi(m[2]) * pictureHeight / mSceneHeight;
+    int sceneX = 0, sceneY = 0;
+    if (mSceneWidth <= 0 || pictureHeight <= 0 || !FindPlace(id, &sceneX, &sceneY)) return false;
+    // The window is as high as the scene and of the picture's shape.
+    const int windowWidth = (mSceneHeight * pictureWidth + pictureHeight / 2) / pictureHeight;
+    const int windowX = mRootX + sceneX + (windowWidth - mSceneWidth) / 2;
+    *x = windowX * pictureWidth / windowWidth;
+    *y = sceneY * pictureHeight / mSceneHeight;
     return true;
   }
 
  private:
+  bool FindPlace(const std::string& id, int* x, int* y) const {
+    std::smatch m;
+    const std::regex place("id=\"" + id + R"("[^>]*><animation id="still"><key frame="0" position="(-?\d+);(-?\d+)\")");
+    if (!std::regex_search(mText, m, place)) return false;
+    *x = std::stoi(m[1]);
+    *y = std::stoi(m[2]);
+    return true;
+  }
+
   std::string mText;
   int mSceneWidth = 0;
   int mSceneHeight = 0;
+  int mRootX = 0;
 };
 
 class GameOnDesktop : public ::testing::Test {
@@ -130,19 +125,8 @@ class GameOnDesktop : public ::testing::Test {
   void Start(int width, int height, const std::string& device3d) {
     mWidth = width;
     mHeight = height;
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    mServer = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                     std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"});
-    close(fds[1]);
-    if (mServer < 0) {
-      close(fds[0]);
-      GTEST_FAIL() << "needs Xvfb (package xvfb)";
-    }
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
+    const std::string number = platform::xtest::StartXvfb(width, height, &mServer);
+    if (mServer < 0) GTEST_FAIL() << "needs Xvfb (package xvfb)";
     ASSERT_FALSE(number.empty()) << "Xvfb did not start";
     const std::string display = "DISPLAY=:" + number;
     mDisplay = XOpenDisplay((":" + number).c_str());

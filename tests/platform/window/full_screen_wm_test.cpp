@@ -25,6 +25,7 @@
 #include "platform/window/Presenter.h"
 #include "platform/window/WindowSdl.h"
 #include "platform/window/X11WindowSize.h"
+#include "tests/platform/window/VirtualXServer.h"
 
 extern char** environ;
 
@@ -37,20 +38,8 @@ constexpr int32_t kClientWidth = 320;
 constexpr int32_t kClientHeight = 240;
 constexpr uint32_t kPictureColour = 0x00FF0000u;
 
-pid_t Spawn(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-}
+using xtest::Spawn;
+using xtest::Stop;
 
 // Messages of the pointer only.
 class PointerLog : public WindowProcedure {
@@ -69,20 +58,8 @@ class PointerLog : public WindowProcedure {
 class VirtualDesktop : public ::testing::Test {
  protected:
   void StartServer() {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    mServer = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
-                     "tcp"});
-    close(fds[1]);
-    if (mServer < 0) {
-      close(fds[0]);
-      GTEST_FAIL() << "needs Xvfb (package xvfb)";
-    }
-    // Xvfb writes the number of the display it took once it accepts clients.
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
+    const std::string number = xtest::StartXvfb(kDesktopWidth, kDesktopHeight, &mServer);
+    if (mServer < 0) GTEST_FAIL() << "needs Xvfb (package xvfb)";
     ASSERT_FALSE(number.empty()) << "Xvfb did not start";
     setenv("DISPLAY", (":" + number).c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
