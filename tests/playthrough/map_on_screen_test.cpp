@@ -68,14 +68,6 @@ std::vector<std::pair<int32_t, int32_t>> Changed(const ImageLib::Image& a, const
   return changed;
 }
 
-SceneObject* FindUnder(SceneObject* object, const std::string& id) {
-  if (object->mId == id) return object;
-  for (SceneObject* child = object->FirstChild(); child != nullptr; child = child->NextSibling()) {
-    if (SceneObject* found = FindUnder(child, id)) return found;
-  }
-  return nullptr;
-}
-
 // What one selected place showed.
 struct PlaceSeen {
   std::string name;
@@ -111,7 +103,7 @@ TEST(MapOnScreen, EachPlacesFullNameStaysOnTheParchmentAndItsRingOffItsName) {
     if (app.mUpdateCount == opened) {
       // Every place of the map visited, travel allowed.
       for (int32_t i = 0;; ++i) {
-        SceneObject* location = FindUnder(top, "location" + std::to_string(i));
+        SceneObject* location = top->FindObject("location" + std::to_string(i));
         if (location == nullptr) break;
         game->mVisitedLocations.push_back({GetProperty(*location, "_sLocationName"), 0});
       }
@@ -135,8 +127,8 @@ TEST(MapOnScreen, EachPlacesFullNameStaysOnTheParchmentAndItsRingOffItsName) {
     const fs::path kept = fs::path(SILVA_BINARY_DIR) / "test_scratch";
     std::error_code notKept;
     fs::create_directories(kept, notKept);
-    SceneObject* back = FindUnder(top, "mapBack");
-    SceneObject* title = FindUnder(top, "locFullname");
+    SceneObject* back = top->FindObject("mapBack");
+    SceneObject* title = top->FindObject("locFullname");
     if (back == nullptr || title == nullptr) return;
     Rect parchment = ScreenBounds(*back);
     parchment.left += demo::kMapFrame;
