@@ -16,10 +16,10 @@ namespace {
 
 constexpr const char* kName = "story_gate";
 
-Picture PaintCourtyard() {
-  Canvas canvas(1024, 768);
+WidePicture PaintCourtyard() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       Color c = Mix(Color{0.46, 0.56, 0.72}, Color{0.80, 0.80, 0.78}, y / 300.0);
       if (y > 120) {
         const double bx = std::fmod(x + (static_cast<int>(y / 40) % 2) * 40 + 1000.0, 80.0);
@@ -31,7 +31,7 @@ Picture PaintCourtyard() {
       canvas.At(x, y) = c;
     }
   }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // The door in its arch: shut (planks and a great lock) or open on a bright
@@ -69,7 +69,7 @@ StoryLocation GateLocation(const StoryOptions& options) {
   StoryLocation l;
   l.name = kName;
   if (options.paint) {
-    l.pictures.push_back({"IMAGE_GATE", "courtyard.jpg", PaintCourtyard()});
+    AddBackground(l.pictures, "IMAGE_GATE", "courtyard.jpg", PaintCourtyard());
     l.pictures.push_back({"IMAGE_GATE_SHUT", "door_shut.png", PaintGreatDoor(place::kGateDoor.w, place::kGateDoor.h, false)});
     l.pictures.push_back({"IMAGE_GATE_OPEN", "door_open.png", PaintGreatDoor(place::kGateDoor.w, place::kGateDoor.h, true)});
   }
