@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -102,10 +101,12 @@ int32_t Level(uint32_t pixel) {
 struct SideMeasure {
   int32_t rows = 0;
   // The mean brightness step across each seam (127|128, 1151|1152), and
-  // the median of the mean steps between every other pair of neighbouring
-  // columns: the picture's own texture.
+  // the picture's own step between neighbouring columns there: the median
+  // of the mean steps of the other pairs, over the whole width or over the
+  // pairs next to that seam, whichever is larger (a textured curtain steps
+  // more than a plain sky).
   double seamStep[2] = {0, 0};
-  double typicalStep = 0;
+  double typicalStep[2] = {0, 0};
   // The correlation of each strip's column-to-column changes, next to its
   // seam, with the play area's mirrored across that seam (1 for a mirrored
   // copy at any brightness, near 0 for a picture of its own).
@@ -128,17 +129,24 @@ SideMeasure MeasureSides(const Frame& frame) {
   m.rows = static_cast<int32_t>(rows.size());
   if (rows.empty()) return m;
   // Mean step between column x and x + 1.
+  const auto median = [](std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
   std::vector<double> steps;
+  std::vector<double> near[2];
   for (int32_t x = 0; x + 2 < frame.width; ++x) {
     double sum = 0;
     for (const int32_t y : rows) sum += std::abs(Level(frame.At(x + 1, y)) - Level(frame.At(x, y)));
     const double step = sum / static_cast<double>(rows.size());
-    if (x + 1 == seams[0]) m.seamStep[0] = step;
-    else if (x + 1 == seams[1]) m.seamStep[1] = step;
-    else steps.push_back(step);
+    for (int side = 0; side < 2; ++side) {
+      if (x + 1 == seams[side]) m.seamStep[side] = step;
+      else if (std::abs(x + 1 - seams[side]) <= 16) near[side].push_back(step);
+    }
+    if (x + 1 != seams[0] && x + 1 != seams[1]) steps.push_back(step);
   }
-  std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
-  m.typicalStep = steps[steps.size() / 2];
+  const double whole = median(steps);
+  for (int side = 0; side < 2; ++side) m.typicalStep[side] = std::max(whole, median(near[side]));
   for (int side = 0; side < 2; ++side) {
     // The change from column to column walking away from the seam, in the
     // strip and in the play area: a mirror makes them equal up to a scale.
@@ -320,16 +328,12 @@ TEST_F(WideWindowTest, TheSideStripsContinueEachSceneWithoutASeamOrAMirror) {
     // no strips to measure.
     if (m.rows < 100) continue;
     ++measured;
-    const double typical = std::max(m.typicalStep, 1.0);
-    EXPECT_LE(m.seamStep[0], kMostSteps * typical)
-        << "left seam steps " << m.seamStep[0] << ", the picture's columns " << m.typicalStep << " (" << m.rows << " rows)";
-    EXPECT_LE(m.seamStep[1], kMostSteps * typical)
-        << "right seam steps " << m.seamStep[1] << ", the picture's columns " << m.typicalStep << " (" << m.rows << " rows)";
+    for (int side = 0; side < 2; ++side)
+      EXPECT_LE(m.seamStep[side], kMostSteps * std::max(m.typicalStep[side], 1.0))
+          << (side == 0 ? "left" : "right") << " seam steps " << m.seamStep[side] << ", the picture's columns "
+          << m.typicalStep[side] << " (" << m.rows << " rows)";
     EXPECT_LT(m.mirrorLikeness[0], kMostLikeness) << "the left strip mirrors the play area";
     EXPECT_LT(m.mirrorLikeness[1], kMostLikeness) << "the right strip mirrors the play area";
-    if (std::getenv("SILVA_WIDE_REPORT") != nullptr)
-      std::printf("%-28s rows %3d  seams %6.1f %6.1f  typical %5.1f  mirror %5.2f %5.2f\n", Named(screen).c_str(), m.rows,
-                  m.seamStep[0], m.seamStep[1], m.typicalStep, m.mirrorLikeness[0], m.mirrorLikeness[1]);
   }
   EXPECT_GT(measured, 50);
 }

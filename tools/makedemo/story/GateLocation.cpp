@@ -25,7 +25,9 @@ WidePicture PaintCourtyard() {
         const double bx = std::fmod(x + (static_cast<int>(y / 40) % 2) * 40 + 1000.0, 80.0);
         const double by = std::fmod(y + 1000.0, 40.0);
         c = Scale(Color{0.58, 0.54, 0.48}, 0.75 + 0.4 * Fractal(x / 9.0, y / 9.0, 3, 1201));
-        if (bx < 3 || by < 3) c = Scale(c, 0.6);
+        // Mortar on the play area's left edge runs as wide into the strip.
+        const bool edgeJoint = x < 0 && x >= -3 && std::fmod((static_cast<int>(y / 40) % 2) * 40 + 1000.0, 80.0) < 3;
+        if (bx < 3 || by < 3 || edgeJoint) c = Scale(c, 0.6);
       }
       if (y > 600) c = Mix(Color{0.40, 0.36, 0.30}, Color{0.52, 0.48, 0.40}, Fractal(x / 20.0, y / 20.0, 3, 1203));
       canvas.At(x, y) = c;

@@ -25,7 +25,7 @@ WidePicture PaintGallery() {
     for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 40.0, y / 40.0, 4, 751);
       Color c = Scale(Color{0.30, 0.34, 0.28}, 0.7 + 0.4 * grain);
-      if (Wrap(x, 90.0) < 2) c = Scale(c, 0.85);
+      if (Wrap(x, 90.0) < 2 || (x >= -2 && x < 0)) c = Scale(c, 0.85);  // the line on the left edge, as wide again
       canvas.At(x, y) = c;
     }
   ClipToPlayArea(canvas);

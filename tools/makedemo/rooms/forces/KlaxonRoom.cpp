@@ -23,7 +23,9 @@ WidePicture PaintWorkshop() {
     for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       // Planks of a wooden wall, a darker floor at the bottom.
       const double grain = Fractal(x / 240.0, y / 9.0, 4, 501);
-      const bool seam = Wrap(x, 128) < 3;
+      // The joint on the play area's left edge runs on into the strip;
+      // the one that would start at its right edge is left out.
+      const bool seam = x < kPlayWidth ? Wrap(x, 128) < 3 || x >= -5 && x < 0 : Wrap(x, 128) < 3 && x >= kPlayWidth + 3;
       Color c = Mix(Color{0.36, 0.24, 0.15}, Color{0.55, 0.38, 0.22}, grain);
       if (seam) c = Scale(c, 0.6);
       if (y > 640) c = Mix(Color{0.22, 0.16, 0.12}, Color{0.32, 0.24, 0.18}, Fractal(x / 60.0, y / 20.0, 3, 503));

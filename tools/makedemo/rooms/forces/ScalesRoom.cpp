@@ -24,7 +24,8 @@ WidePicture PaintVault() {
       // Stone blocks in courses, lit from above.
       const int course = y / 48;
       const int bx = static_cast<int>(Wrap(x + (course % 2) * 40, 80));
-      const bool mortar = (y % 48) < 3 || bx < 3;
+      // Mortar on the play area's left edge runs as wide into the strip.
+      const bool mortar = (y % 48) < 3 || bx < 3 || (x < 0 && x >= -3 && (course % 2) == 0);
       const double stone = Fractal(x / 70.0, y / 70.0, 4, 601);
       Color c = Mix(Color{0.30, 0.28, 0.30}, Color{0.46, 0.42, 0.40}, stone);
       if (mortar) c = Color{0.20, 0.18, 0.18};

@@ -29,7 +29,8 @@ WidePicture PaintShop() {
     for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       // Green wallpaper with stripes above a dark wooden counter.
       const double grain = Fractal(x / 5.0, y / 5.0, 3, 261);
-      Color c = Wrap(x, 48.0) < 24 ? Color{0.24, 0.36, 0.28} : Color{0.28, 0.40, 0.31};
+      // The stripe on the play area's left edge runs as wide into the strip.
+      Color c = Wrap(x, 48.0) < 24 || (x < 0 && x >= -24) ? Color{0.24, 0.36, 0.28} : Color{0.28, 0.40, 0.31};
       c = Scale(c, 0.85 + 0.25 * grain);
       if (y > 620) c = Scale(Color{0.34, 0.20, 0.10}, 0.7 + 0.5 * Fractal(x / 200.0, y / 8.0, 4, 263));
       canvas.At(x, y) = c;

@@ -24,14 +24,18 @@ WidePicture PaintCourtyard() {
       // Flagstones: a grid of slabs with darker joints and mottled stone.
       const double grain = Fractal(x / 40.0, y / 40.0, 4, 2401);
       Color c = Scale(Color{0.62, 0.58, 0.50}, 0.7 + 0.4 * grain);
-      const bool joint = Wrap(x + (static_cast<int>(y / 64) % 2) * 32, 64.0) < 2 || std::fmod(y, 64.0) < 2;
+      // A joint on the play area's left edge runs as wide into the strip.
+      const double shift = (static_cast<int>(y / 64) % 2) * 32;
+      // The one that would start at its right edge is left out.
+      const bool joint = (Wrap(x + shift, 64.0) < 2 && (x < kPlayWidth || x >= kPlayWidth + 2)) || std::fmod(y, 64.0) < 2 ||
+                         (x < 0 && x >= -5 && Wrap(shift, 64.0) < 2);
       if (joint) c = Scale(c, 0.6);
       canvas.At(x, y) = c;
     }
+  // The high wall at the top and its shadow, across the whole scene.
+  canvas.FillRect(canvas.Left(), 0, canvas.Width(), 90, Color{0.45, 0.33, 0.25}, 1);
+  canvas.FillRect(canvas.Left(), 90, canvas.Width(), 12, Color{0.2, 0.16, 0.12}, 0.5);
   ClipToPlayArea(canvas);
-  // The high wall at the top and its shadow.
-  canvas.FillRect(0, 0, 1024, 90, Color{0.45, 0.33, 0.25}, 1);
-  canvas.FillRect(0, 90, 1024, 12, Color{0.2, 0.16, 0.12}, 0.5);
   // Worn paths from every station to the well.
   for (int s = 0; s < 5; ++s)
     for (int k = 0; k <= 200; ++k) {

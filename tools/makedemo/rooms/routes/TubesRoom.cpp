@@ -32,7 +32,8 @@ WidePicture PaintWall() {
     for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       // Brick courses.
       const int row = y / 32;
-      const bool mortar = y % 32 < 3 || Wrap(x + (row % 2) * 40, 80) < 3;
+      // Mortar on the play area's left edge runs as wide into the strip.
+      const bool mortar = y % 32 < 3 || Wrap(x + (row % 2) * 40, 80) < 3 || (x < 0 && x >= -3 && (row % 2) == 0);
       const double grain = Fractal(x / 25.0, y / 25.0, 3, 1501);
       canvas.At(x, y) = mortar ? Color{0.55, 0.52, 0.48} : Scale(Color{0.55, 0.28, 0.20}, 0.75 + 0.35 * grain);
     }
