@@ -2,12 +2,14 @@
 // the window's size: a 4:3 desktop's 1024 x 768 window and a wide desktop's
 // 1280 x 768 window show the same play area pixel for pixel (the wide one
 // adds side art around it, nothing is stretched), a round thing stays round
-// in both, and nothing a player can click sits where the 4:3 window cuts
-// the scene off.
+// in both, the side art carries the scene on past the play area's edges
+// with no seam and no mirrored copy of it, and nothing a player can click
+// sits where the 4:3 window cuts the scene off.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +76,102 @@ Box Difference(const Frame& a, const Frame& b) {
         box.bottom = std::max(box.bottom, y + 1);
       }
   return box;
+}
+
+// The data folder's scenes, by name.
+std::vector<std::string> DemoSceneNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator("data")) {
+    const std::string file = entry.path().filename().string();
+    if (entry.path().extension() != ".xml" || file == "data.xml" || file == "resources.xml" || file == "task.xml")
+      continue;
+    names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Brightness 0..765: the sum of the three channels.
+int32_t Level(uint32_t pixel) {
+  return static_cast<int32_t>(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF));
+}
+
+// How a wide frame's side strips meet and relate to its play area, over
+// the rows a scene covers at both seams' neighbourhoods.
+struct SideMeasure {
+  int32_t rows = 0;
+  // The mean brightness step across each seam (127|128, 1151|1152), and
+  // the picture's own step between neighbouring columns there: the median
+  // of the mean steps of the other pairs, over the whole width or over the
+  // pairs next to that seam, whichever is larger (a textured curtain steps
+  // more than a plain sky).
+  double seamStep[2] = {0, 0};
+  double typicalStep[2] = {0, 0};
+  // The correlation of each strip's column-to-column changes, next to its
+  // seam, with the play area's mirrored across that seam (1 for a mirrored
+  // copy at any brightness, near 0 for a picture of its own).
+  double mirrorLikeness[2] = {0, 0};
+};
+
+constexpr int32_t kMirrorBand = 96;  // columns either side of a seam compared
+
+SideMeasure MeasureSides(const Frame& frame) {
+  const int32_t seams[2] = {demo::kSideWidth, demo::kSideWidth + demo::kPlayWidth};
+  std::vector<int32_t> rows;
+  for (int32_t y = 0; y + 1 < kHeight; ++y) {
+    bool covered = true;
+    for (const int32_t seam : seams)
+      for (int32_t x = seam - kMirrorBand - 1; x <= seam + kMirrorBand && covered; ++x)
+        covered = frame.At(x, y) != kUncovered;
+    if (covered) rows.push_back(y);
+  }
+  SideMeasure m;
+  m.rows = static_cast<int32_t>(rows.size());
+  if (rows.empty()) return m;
+  // Mean step between column x and x + 1.
+  const auto median = [](std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
+  std::vector<double> steps;
+  std::vector<double> near[2];
+  for (int32_t x = 0; x + 2 < frame.width; ++x) {
+    double sum = 0;
+    for (const int32_t y : rows) sum += std::abs(Level(frame.At(x + 1, y)) - Level(frame.At(x, y)));
+    const double step = sum / static_cast<double>(rows.size());
+    for (int side = 0; side < 2; ++side) {
+      if (x + 1 == seams[side]) m.seamStep[side] = step;
+      else if (std::abs(x + 1 - seams[side]) <= 16) near[side].push_back(step);
+    }
+    if (x + 1 != seams[0] && x + 1 != seams[1]) steps.push_back(step);
+  }
+  const double whole = median(steps);
+  for (int side = 0; side < 2; ++side) m.typicalStep[side] = std::max(whole, median(near[side]));
+  for (int side = 0; side < 2; ++side) {
+    // The change from column to column walking away from the seam, in the
+    // strip and in the play area: a mirror makes them equal up to a scale.
+    const int32_t seam = seams[side];
+    const int32_t outward = side == 0 ? -1 : 1;
+    const int32_t stripFirst = side == 0 ? seam - 1 : seam;  // the strip's column at the seam
+    const int32_t playFirst = side == 0 ? seam : seam - 1;
+    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0, n = 0;
+    for (const int32_t y : rows) {
+      for (int32_t d = 0; d + 1 < kMirrorBand; ++d) {
+        const double a = Level(frame.At(stripFirst + outward * (d + 1), y)) - Level(frame.At(stripFirst + outward * d, y));
+        const double b = Level(frame.At(playFirst - outward * (d + 1), y)) - Level(frame.At(playFirst - outward * d, y));
+        sa += a;
+        sb += b;
+        saa += a * a;
+        sbb += b * b;
+        sab += a * b;
+        n += 1;
+      }
+    }
+    const double cov = sab / n - (sa / n) * (sb / n);
+    const double va = saa / n - (sa / n) * (sa / n), vb = sbb / n - (sb / n) * (sb / n);
+    m.mirrorLikeness[side] = va > 0 && vb > 0 ? cov / std::sqrt(va * vb) : 0;
+  }
+  return m;
 }
 
 void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>& visit) {
@@ -209,15 +307,42 @@ TEST_F(WideWindowTest, RoundThingsStayRoundInBothWindows) {
   }
 }
 
+// A wide desktop shows every scene's side strips all the time: they carry
+// the scene's background on past the play area (sky, walls, floors) at the
+// scene's own light. Measured on the drawn frame: the step across each seam
+// is no larger than a few of the picture's ordinary steps between
+// neighbouring columns (a strip dimmed or cut from another picture steps
+// at its edge), and a strip's texture is not the play area's mirrored.
+TEST_F(WideWindowTest, TheSideStripsContinueEachSceneWithoutASeamOrAMirror) {
+  constexpr double kMostSteps = 4.0;
+  constexpr double kMostLikeness = 0.5;
+  std::vector<std::vector<std::string>> screens;
+  for (const std::string& name : DemoSceneNames()) screens.push_back({name});
+  // The panel and its strips over a location.
+  screens.push_back({"intro_main", "interface"});
+  int measured = 0;
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(Named(screen));
+    const SideMeasure m = MeasureSides(Draw(screen, kWide));
+    // Scenes that cover no full rows at the seams (dialogs, effects) have
+    // no strips to measure.
+    if (m.rows < 100) continue;
+    ++measured;
+    for (int side = 0; side < 2; ++side)
+      EXPECT_LE(m.seamStep[side], kMostSteps * std::max(m.typicalStep[side], 1.0))
+          << (side == 0 ? "left" : "right") << " seam steps " << m.seamStep[side] << ", the picture's columns "
+          << m.typicalStep[side] << " (" << m.rows << " rows)";
+    EXPECT_LT(m.mirrorLikeness[0], kMostLikeness) << "the left strip mirrors the play area";
+    EXPECT_LT(m.mirrorLikeness[1], kMostLikeness) << "the right strip mirrors the play area";
+  }
+  EXPECT_GT(measured, 50);
+}
+
 // Whatever a player can click stays inside the play area, which is all a
 // 4:3 window shows of a scene: the side strips hold pictures only.
 TEST_F(WideWindowTest, NothingClickableSitsInTheSideStrips) {
   int scenes = 0;
-  for (const auto& entry : fs::directory_iterator("data")) {
-    const std::string file = entry.path().filename().string();
-    if (entry.path().extension() != ".xml" || file == "data.xml" || file == "resources.xml" || file == "task.xml")
-      continue;
-    const std::string name = entry.path().stem().string();
+  for (const std::string& name : DemoSceneNames()) {
     SCOPED_TRACE(name);
     AnimationContainer scene;
     ASSERT_TRUE(scene.Load(name, nullptr)) << scene.GetLoadError();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace demo {
 
@@ -18,14 +19,24 @@ double SmoothStep(double edge0, double edge1, double x) {
   return t * t * (3 - 2 * t);
 }
 
-Canvas::Canvas(int width, int height)
-    : width_(width),
+Canvas::Canvas(int width, int height) : Canvas(0, width, height) {}
+
+Canvas::Canvas(int left, int width, int height)
+    : left_(left),
+      width_(width),
       height_(height),
+      clipLeft_(left),
+      clipRight_(left + width),
       pixels_(static_cast<size_t>(width) * height),
       alpha_(static_cast<size_t>(width) * height, 1.0) {}
 
+void Canvas::ClipColumns(int left, int right) {
+  clipLeft_ = std::max(left, left_);
+  clipRight_ = std::min(right, left_ + width_);
+}
+
 void Canvas::Blend(int x, int y, const Color& color, double coverage) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
+  if (x < clipLeft_ || y < 0 || x >= clipRight_ || y >= height_ || coverage <= 0) return;
   const double cover = Clamp01(coverage);
   Color& pixel = At(x, y);
   double& alpha = Alpha(x, y);
@@ -52,8 +63,8 @@ double Edge(double ax, double ay, double bx, double by, double px, double py) {
 
 void Canvas::FillTriangle(double x0, double y0, double x1, double y1, double x2, double y2, const Color& color,
                           double opacity) {
-  const int left = std::max(0, static_cast<int>(std::floor(std::min({x0, x1, x2}))));
-  const int right = std::min(width_ - 1, static_cast<int>(std::ceil(std::max({x0, x1, x2}))));
+  const int left = std::max(clipLeft_, static_cast<int>(std::floor(std::min({x0, x1, x2}))));
+  const int right = std::min(clipRight_ - 1, static_cast<int>(std::ceil(std::max({x0, x1, x2}))));
   const int top = std::max(0, static_cast<int>(std::floor(std::min({y0, y1, y2}))));
   const int bottom = std::min(height_ - 1, static_cast<int>(std::ceil(std::max({y0, y1, y2}))));
   const double area = Edge(x0, y0, x1, y1, x2, y2);
@@ -77,8 +88,8 @@ void Canvas::FillTriangle(double x0, double y0, double x1, double y1, double x2,
 }
 
 void Canvas::FillDisc(double cx, double cy, double radius, const Color& color, double opacity) {
-  const int left = std::max(0, static_cast<int>(std::floor(cx - radius - 1)));
-  const int right = std::min(width_ - 1, static_cast<int>(std::ceil(cx + radius + 1)));
+  const int left = std::max(clipLeft_, static_cast<int>(std::floor(cx - radius - 1)));
+  const int right = std::min(clipRight_ - 1, static_cast<int>(std::ceil(cx + radius + 1)));
   const int top = std::max(0, static_cast<int>(std::floor(cy - radius - 1)));
   const int bottom = std::min(height_ - 1, static_cast<int>(std::ceil(cy + radius + 1)));
   for (int y = top; y <= bottom; ++y) {
@@ -90,8 +101,8 @@ void Canvas::FillDisc(double cx, double cy, double radius, const Color& color, d
 }
 
 void Canvas::FillRect(double x, double y, double w, double h, const Color& color, double opacity) {
-  const int left = std::max(0, static_cast<int>(std::floor(x)));
-  const int right = std::min(width_ - 1, static_cast<int>(std::ceil(x + w)));
+  const int left = std::max(clipLeft_, static_cast<int>(std::floor(x)));
+  const int right = std::min(clipRight_ - 1, static_cast<int>(std::ceil(x + w)));
   const int top = std::max(0, static_cast<int>(std::floor(y)));
   const int bottom = std::min(height_ - 1, static_cast<int>(std::ceil(y + h)));
   for (int py = top; py <= bottom; ++py) {
@@ -104,6 +115,21 @@ void Canvas::FillRect(double x, double y, double w, double h, const Color& color
 }
 
 void Canvas::Kuwahara(int radius) {
+  if (clipLeft_ > left_ || clipRight_ < left_ + width_) {
+    // Each part filtered alone, as a canvas of its own, with the very sums
+    // (and roundings) it would have alone.
+    for (const auto& [first, end] : {std::pair{left_, clipLeft_}, std::pair{clipLeft_, clipRight_},
+                                     std::pair{clipRight_, left_ + width_}}) {
+      if (end <= first) continue;
+      Canvas part(end - first, height_);
+      for (int y = 0; y < height_; ++y)
+        for (int x = first; x < end; ++x) part.At(x - first, y) = At(x, y);
+      part.Kuwahara(radius);
+      for (int y = 0; y < height_; ++y)
+        for (int x = first; x < end; ++x) At(x, y) = part.At(x - first, y);
+    }
+    return;
+  }
   // Summed-area tables of each channel and of the luminance squared make
   // every quadrant's mean and variance a few lookups.
   const size_t stride = static_cast<size_t>(width_) + 1;
@@ -112,7 +138,7 @@ void Canvas::Kuwahara(int radius) {
   for (int y = 0; y < height_; ++y) {
     double rowR = 0, rowG = 0, rowB = 0, rowL = 0, rowL2 = 0;
     for (int x = 0; x < width_; ++x) {
-      const Color& c = At(x, y);
+      const Color& c = pixels_[Index(x + left_, y)];
       const double l = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
       rowR += c.r;
       rowG += c.g;
@@ -150,21 +176,23 @@ void Canvas::Kuwahara(int radius) {
           best = {box(sumR, x0, y0, x1, y1) / n, box(sumG, x0, y0, x1, y1) / n, box(sumB, x0, y0, x1, y1) / n};
         }
       }
-      out[Index(x, y)] = best;
+      out[Index(x + left_, y)] = best;
     }
   }
   pixels_.swap(out);
 }
 
-std::unique_ptr<ImageLib::Image> Canvas::ToImage() const {
-  auto image = ImageLib::Image::Create(width_, height_);
+std::unique_ptr<ImageLib::Image> Canvas::ToImage() const { return ToImage(left_, width_); }
+
+std::unique_ptr<ImageLib::Image> Canvas::ToImage(int left, int width) const {
+  auto image = ImageLib::Image::Create(width, height_);
   if (!image) return nullptr;
   auto channel = [](double v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255.0)); };
   for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) {
-      const Color& c = At(x, y);
-      image->GetBits()[Index(x, y)] =
-          channel(Alpha(x, y)) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+    for (int x = 0; x < width; ++x) {
+      const Color& c = At(left + x, y);
+      image->GetBits()[static_cast<size_t>(y) * width + x] =
+          channel(Alpha(left + x, y)) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
     }
   }
   return image;

@@ -102,6 +102,7 @@ std::string ResourceListText(const std::string& roomGroups) {
     <Font id="FONT_ISPY_TEXT" path="fonts\default.txt" preload="1"/>
     <Font id="FONT_ISPY_TEXT_BLUE" path="fonts\default.txt" preload="1"/>
     <Image id="IMAGE_PANEL" path="images\interface\panel.jpg" preload="1"/>
+    <Image id="IMAGE_PANEL_SIDES" path="images\interface\panel_sides.jpg" preload="1"/>
     <Image id="IMAGE_PANEL_HIT" path="images\interface\panel_hit.png" preload="1"/>
     <Image id="IMAGE_ARROW_LEFT" path="images\interface\arrow_left.png" preload="1"/>
     <Image id="IMAGE_ARROW_RIGHT" path="images\interface\arrow_right.png" preload="1"/>
@@ -118,6 +119,7 @@ std::string ResourceListText(const std::string& roomGroups) {
        R"(  </Resources>
   <Resources id="intro_main">
     <Image id="IMAGE_GLADE" path="images\intro_main\glade.jpg"/>
+    <Image id="IMAGE_GLADE_SIDES" path="images\intro_main\glade_sides.jpg"/>
     <Image id="IMAGE_GLADE_SHELL" path="images\intro_main\shell.png"/>
     <Image id="IMAGE_GLADE_FLOWER" path="images\intro_main\flower.png"/>
     <Image id="IMAGE_GLADE_MUSHROOM" path="images\intro_main\mushroom.png"/>
@@ -127,6 +129,7 @@ std::string ResourceListText(const std::string& roomGroups) {
   </Resources>
   <Resources id="intro_hall">
     <Image id="IMAGE_HALL" path="images\intro_hall\hall.jpg"/>
+    <Image id="IMAGE_HALL_SIDES" path="images\intro_hall\hall_sides.jpg"/>
     <Image id="IMAGE_HALL_GEM" path="images\items\gem.png"/>
     <Image id="IMAGE_HALL_TO_HUB" path="images\intro_hall\to_hub.png"/>
   </Resources>
@@ -198,7 +201,7 @@ std::string InterfaceSceneText() {
    <childs>
     <object type="sprite" id="inv_fake" texture="IMAGE_PANEL_HIT">)" + Still(512, 718, 1024, 100) + R"(</object>
     <object type="sprite" id="panel" texture="IMAGE_PANEL">)" + Still(512, 718, 1024, 100) + R"(</object>
-)" + MirroredSides("panel_side", "IMAGE_PANEL", 718, 100, 255) + R"(    <object type="inventory" id="InventoryArea" _iInventoryCellNum=")" + std::to_string(place::kInventoryCells) + R"(" _iInventoryGap=")" + std::to_string(place::kInventoryGap) + R"(">)" + Still(place::kInventoryArea) + R"(
+)" + SideStrips("panel_side", "IMAGE_PANEL", 718, 100) + R"(    <object type="inventory" id="InventoryArea" _iInventoryCellNum=")" + std::to_string(place::kInventoryCells) + R"(" _iInventoryGap=")" + std::to_string(place::kInventoryGap) + R"(">)" + Still(place::kInventoryArea) + R"(
      <childs><object type="sprite" id="inventory_cells" texture="IMAGE_INV_CELLS">)" + Still(0, 0, place::kInventoryCellsPicture.w, place::kInventoryCellsPicture.h) + R"(</object></childs>
     </object>
     <object type="sprite" id="arrowLeft" texture="IMAGE_ARROW_LEFT">)" + Still(130, 722, 40, 40) + R"(</object>

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "tools/makedemo/SceneMarkup.h"
+#include "tools/makedemo/WidePicture.h"
 
 namespace demo {
 
@@ -57,8 +58,7 @@ std::string WrapChildren(const std::string& object) {
     if (object.compare(at, 9, "</childs>") == 0 && --depth == 0) {
       const std::string children = object.substr(open + 8, at - open - 8);
       const std::string texture = BackgroundTexture(children);
-      // Dimmed, so the strips read as a frame, not as more of the place.
-      const std::string sides = texture.empty() ? std::string() : MirroredSides("side", texture, 384, 768, 150);
+      const std::string sides = texture.empty() ? std::string() : SideStrips("side", texture, 384, 768);
       return object.substr(0, open + 8) + "\n" + PlayArea(sides + children) + object.substr(at);
     }
   }
@@ -67,25 +67,23 @@ std::string WrapChildren(const std::string& object) {
 
 }  // namespace
 
-std::string MirroredSides(const std::string& idPrefix, const std::string& texture, int centreY, int height,
-                          int brightness) {
+std::string SideStrips(const std::string& idPrefix, const std::string& texture, int centreY, int height) {
   std::string out;
   for (const bool left : {true, false}) {
-    // The quad is the whole picture turned over, its edge column on the play
-    // area's edge; the clip keeps a strip's width of it next to that edge.
-    const int edge = left ? 0 : kPlayWidth;
-    const int clipLeft = left ? 0 : kPlayWidth - kSideWidth;
+    // The quad holds the whole strips picture (the right strip, then the
+    // left one) placed so that the clipped half lies beyond its edge of the
+    // play area.
+    const int quadLeft = left ? -2 * kSideWidth : kPlayWidth;
     const int top = -height / 2;
     const int bottom = height - height / 2;
-    const int far = left ? -kPlayWidth : kPlayWidth;
     char text[480];
     std::snprintf(text, sizeof text,
                   "  <object type=\"sprite\" id=\"%s_%s\" texture=\"%s\" texture_clip=\"1\"><animation id=\"still\">"
-                  "<key frame=\"0\" position=\"%d;%d\" quad=\"%d;%d;%d;%d;%d;%d;%d;%d\" clip_rect=\"%d;0;%d;%d\""
-                  " color=\"%d, %d, %d, 255\"/></animation></object>\n",
-                  idPrefix.c_str(), left ? "left" : "right", texture.c_str(), edge, centreY, left ? 0 : far, top,
-                  left ? far : 0, top, left ? far : 0, bottom, left ? 0 : far, bottom, clipLeft, kSideWidth, height,
-                  brightness, brightness, brightness);
+                  "<key frame=\"0\" position=\"0;%d\" quad=\"%d;%d;%d;%d;%d;%d;%d;%d\" clip_rect=\"%d;0;%d;%d\"/>"
+                  "</animation></object>\n",
+                  idPrefix.c_str(), left ? "left" : "right", SidesId(texture).c_str(), centreY, quadLeft, top,
+                  quadLeft + 2 * kSideWidth, top, quadLeft + 2 * kSideWidth, bottom, quadLeft, bottom,
+                  left ? kSideWidth : 0, kSideWidth, height);
     out += text;
   }
   return out;
@@ -103,7 +101,7 @@ std::string ShiftIntoPlayArea(const std::string& object) {
   if (open == std::string::npos) return object;
   if (object.find_first_not_of(" \r\n\t", tagEnd + 1) != open) return WrapChildren(object);
   const std::string texture = BackgroundTexture(object.substr(open));
-  const std::string sides = texture.empty() ? std::string() : MirroredSides("side", texture, 384, 768, 150);
+  const std::string sides = texture.empty() ? std::string() : SideStrips("side", texture, 384, 768);
   char key[120];
   std::snprintf(key, sizeof key, "<animation id=\"still\"><key frame=\"0\" position=\"%d;0\"/></animation>", kSideWidth);
   return object.substr(0, tagEnd + 1) + key + object.substr(tagEnd + 1, open + 8 - tagEnd - 1) + "\n" + sides +

@@ -15,11 +15,10 @@ inline constexpr int kPlayWidth = 1024;
 inline constexpr int kSideWidth = (kSceneWidth - kPlayWidth) / 2;
 
 // Two sprites, "<idPrefix>_left" and "<idPrefix>_right", in the play
-// area's space: the picture's columns next to each edge of a play-area-wide
-// picture centred at height centreY, mirrored into the side strip beyond that
-// edge, at the brightness given (255 as painted).
-std::string MirroredSides(const std::string& idPrefix, const std::string& texture, int centreY, int height,
-                          int brightness);
+// area's space: the side strips painted with the play-area-wide picture of
+// the texture given (its SidesId picture, WidePicture.h), centred at height
+// centreY, each beyond its edge of the play area.
+std::string SideStrips(const std::string& idPrefix, const std::string& texture, int centreY, int height);
 
 // The play area: an object standing at its left edge, holding the children
 // given (placed as in a 1024 x 768 scene).
@@ -27,9 +26,9 @@ std::string MirroredSides(const std::string& idPrefix, const std::string& textur
 std::string PlayArea(const std::string& children, const std::string& id = "play_area");
 
 // Each object element of the text (siblings, one after the other) standing
-// at the play area's left edge itself, the first full-scene sprite among its
-// children mirrored into the side strips as WidenScene does: for the roots
-// of dialogs, whose code places their parts in the root's own space.
+// at the play area's left edge itself, the side strips of the first
+// full-scene sprite among its children added as WidenScene does: for the
+// roots of dialogs, whose code places their parts in the root's own space.
 std::string RootsIntoPlayArea(const std::string& objects);
 
 // Which objects of a scene the game binds as roots: the scene's root (a
@@ -43,9 +42,9 @@ enum class WidenRoots { kSceneRoot, kEachChildOfTheRoot };
 // its particles there and clones objects from one scene's root into
 // another's. Roots below it (kEachChildOfTheRoot) stand at the play area's
 // edge themselves (RootsIntoPlayArea). The first full-scene sprite of each
-// is mirrored, dimmed, into the side strips (MirroredSides): the picture
-// already loaded for the play area, so the strips cost no decoding. A text
-// that is not a 1024 x 768 scene comes back unchanged.
+// gets the side strips painted with its picture (SideStrips), so that
+// picture must have them. A text that is not a 1024 x 768 scene comes back
+// unchanged.
 std::string WidenScene(const std::string& scene, WidenRoots roots = WidenRoots::kSceneRoot);
 
 }  // namespace demo

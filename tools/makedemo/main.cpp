@@ -22,6 +22,7 @@
 #include "tools/makedemo/frontend/MenuContent.h"
 #include "tools/makedemo/IntroWalkDemo.h"
 #include "tools/makedemo/pictures/TitlePicture.h"
+#include "tools/makedemo/WidePicture.h"
 #include "tools/makedemo/rooms/Hub.h"
 #include "tools/makedemo/sounds/LifeSounds.h"
 #include "tools/makedemo/story/Story.h"
@@ -48,6 +49,14 @@ void Png(const std::string& path, const demo::Picture& picture) {
 
 void Jpeg(const std::string& path, const demo::Picture& picture) {
   Check(picture && ImageLib::WriteJpegFile(path, *picture), path);
+}
+
+// A scene-wide picture as its play area at the path and its side strips
+// beside it (WidePicture.h).
+void JpegWide(const std::string& path, const demo::Picture& wide) {
+  const demo::WidePicture split = wide ? demo::SplitWide(*wide) : demo::WidePicture{};
+  Jpeg(path, split.play);
+  Jpeg(demo::SidesFile(path), split.sides);
 }
 
 void Bytes(const std::string& path, const demo::Bytes& bytes) { Check(!bytes.empty() && demo::WriteBytes(path, bytes), path); }
@@ -123,7 +132,7 @@ int main(int argc, char** argv) {
   // The game: its resource list, tasks, interface, first two locations and
   // the way into the mini-game hub.
   const std::string images = loose + "images/";
-  Jpeg(images + "interface/panel.jpg", demo::PaintPanel(1024, 100));
+  JpegWide(images + "interface/panel.jpg", demo::PaintPanel(1024, 100));
   Png(images + "interface/panel_hit.png", demo::PaintHitArea(1024, 100));
   Png(images + "interface/arrow_left.png", demo::PaintArrow(40, true));
   Png(images + "interface/arrow_right.png", demo::PaintArrow(40, false));
@@ -153,11 +162,11 @@ int main(int argc, char** argv) {
   Png(loose + "fonts/journal.png", journalFont.atlas);
   Check(demo::WriteUtf16Text(loose + "fonts/journal.txt", journalFont.descriptor), loose + "fonts/journal.txt");
   Png(images + "items/gem.png", demo::PaintGem(48));
-  Jpeg(images + "intro_main/glade.jpg", demo::PaintGlade(1024, 768));
+  JpegWide(images + "intro_main/glade.jpg", demo::PaintGlade(1024, 768));
   Png(images + "intro_main/shell.png", demo::PaintShell(48));
   Png(images + "intro_main/flower.png", demo::PaintFlower(48));
   Png(images + "intro_main/mushroom.png", demo::PaintMushroom(48));
-  Jpeg(images + "intro_hall/hall.jpg", demo::PaintHall(1024, 768));
+  JpegWide(images + "intro_hall/hall.jpg", demo::PaintHall(1024, 768));
   Png(images + "intro_hall/to_hub.png", demo::PaintHallDoorToHub());
   // The glade's cover while the opening is due, and its gap to the garden.
   Jpeg(images + "intro_main/cover.jpg", demo::story::PaintCover(64, 48));

@@ -17,6 +17,7 @@
 #include "tools/makedemo/Noise.h"
 #include "tools/makedemo/sounds/OggVorbisWriter.h"
 #include "tools/makedemo/sounds/TrackerModule.h"
+#include "tools/makedemo/WidePicture.h"
 #include "tools/makedemo/WideScene.h"
 
 namespace demo {
@@ -135,6 +136,7 @@ std::string FrontEndResourceGroups() {
   </Resources>
   <Resources id="loading">
     <Image id="IMAGE_LOADING_BACK" path="images\loading\backdrop.jpg"/>
+    <Image id="IMAGE_LOADING_BACK_SIDES" path="images\loading\backdrop_sides.jpg"/>
     <Image id="IMAGE_LOADING_FRAME" path="images\loading\bar_frame.png"/>
     <Image id="IMAGE_LOADING_FILL" path="images\loading\bar_fill.png"/>
     <Image id="IMAGE_LOADING_TEXT" path="images\loading\loading_text.png"/>
@@ -206,7 +208,13 @@ bool WriteFrontEndContent(const std::string& loose) {
   png(loose + "images/fx/drop_small.png", PaintParticleImage("drop_small", 16));
 
   // The screens.
-  jpeg(loose + "images/loading/backdrop.jpg", PaintLoadingBackdrop(1024, 768));
+  // A scene-wide picture: its play area, and its side strips beside it.
+  const auto jpegWide = [&jpeg](const std::string& path, const Picture& wide) {
+    const WidePicture split = wide ? SplitWide(*wide) : WidePicture{};
+    jpeg(path, split.play);
+    jpeg(SidesFile(path), split.sides);
+  };
+  jpegWide(loose + "images/loading/backdrop.jpg", PaintLoadingBackdrop(1024, 768));
   png(loose + "images/loading/bar_frame.png", PaintBarFrame(kBarWidth + 8, kBarHeight + 8));
   png(loose + "images/loading/bar_fill.png", PaintBarFill(kBarWidth, kBarHeight));
   png(loose + "images/loading/loading_text.png", PaintLettering("LOADING...", 4, 1.0, 0.93, 0.72));
@@ -216,7 +224,7 @@ bool WriteFrontEndContent(const std::string& loose) {
   // the loading screen has gone.
   png(loose + "images/loading/cursor_hand.png", PaintCursorWithSign(32, false));
   png(loose + "images/loading/cursor_look.png", PaintCursorWithSign(32, true));
-  jpeg(loose + "images/menu/backdrop.jpg", PaintMenuBackdrop(1024, 768));
+  jpegWide(loose + "images/menu/backdrop.jpg", PaintMenuBackdrop(1024, 768));
   if (!WriteMenuPictures(loose)) ok = false;
   const std::pair<const char*, std::string> scenes[] = {
       {"splash.xml", WidenScene(SplashSceneText())},

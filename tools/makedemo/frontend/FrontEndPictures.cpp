@@ -202,7 +202,7 @@ Picture PaintSplash(int number, int width, int height) {
 }
 
 Picture PaintLoadingBackdrop(int width, int height) {
-  Canvas canvas = ToCanvas(PaintTitlePicture(width, height));
+  Canvas canvas = ToCanvas(PaintWideTitlePicture(width, height));
   Darken(canvas, 0.55);
   CentredLettering(canvas, "SILVAQUEN", static_cast<int>(height * 0.25), 12, Color{1.0, 0.93, 0.72});
   return canvas.ToImage();

@@ -15,6 +15,9 @@ namespace demo {
 
 // number 1 is shown first (studio card), number 0 second (the title).
 Picture PaintSplash(int number, int width, int height);
+// The loading screen's and the menu's backgrounds, laid out on a width x
+// height plan and painted on past it by an eighth of its width on either
+// side: at 1024 the scene's whole width, side strips and all (SplitWide).
 Picture PaintLoadingBackdrop(int width, int height);
 Picture PaintMenuBackdrop(int width, int height);
 // Pixel-glyph lettering on a transparent picture, `scale` pixels per dot;

@@ -226,6 +226,7 @@ std::string MenuResourceGroup() {
   std::string s = R"(  <Resources id="Menu">
     <Font id="FONT_MENU" path="fonts\default.txt"/>
     <Image id="IMAGE_MENU_BACK" path="images\menu\backdrop.jpg"/>
+    <Image id="IMAGE_MENU_BACK_SIDES" path="images\menu\backdrop_sides.jpg"/>
     <Image id="IMAGE_MENU_GLOW" path="images\menu\glow.png"/>
     <Image id="IMAGE_MENU_SPARKLE" path="images\menu\sparkle.png"/>
     <Image id="IMAGE_MENU_BUTTON" path="images\menu\button.png" cols="4"/>

@@ -14,6 +14,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// A canvas for a picture laid out on a width-wide plan, with a strip of an
+// eighth of that width beyond each side: the scene's side strips at 1024.
+Canvas WideOf(int width, int height) { return Canvas(-width / 8, width + width / 4, height); }
+
 // Light falling through the canopy of the glade.
 Color GladeAir(double px, double py) {
   const Color top{0.16, 0.26, 0.18}, haze{0.72, 0.80, 0.58};
@@ -43,10 +47,10 @@ void PaintTrunk(Canvas& canvas, double sx, double sy, double x, double width, do
 }  // namespace
 
 Picture PaintGlade(int width, int height) {
-  Canvas canvas(width, height);
+  Canvas canvas = WideOf(width, height);
   const double sx = width / 1024.0, sy = height / 768.0;
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double px = x / sx, py = y / sy;
       Color c = GladeAir(px, py);
       // Far foliage: dark leafy masses in the upper half.
@@ -55,13 +59,14 @@ Picture PaintGlade(int width, int height) {
       canvas.At(x, y) = c;
     }
   }
-  // Distant trunks in the haze, then near ones.
-  for (int i = 0; i < 7; ++i) {
+  // Distant trunks in the haze, then near ones; the first and the last stand
+  // in the side strips.
+  for (int i = -1; i < 8; ++i) {
     const double x = 70 + i * 150 + 40 * Fractal(i, 0.5, 2, 79);
     PaintTrunk(canvas, sx, sy, x, 9 + 3 * (i % 3), 0, GroundTop(x) + 4, Color{0.36, 0.40, 0.30}, 80 + i);
   }
   // The ground: moss and earth with a path towards the arch.
-  for (int x = 0; x < width; ++x) {
+  for (int x = canvas.Left(); x < canvas.Right(); ++x) {
     const double px = x / sx;
     const double top = GroundTop(px);
     for (int y = std::max(0, static_cast<int>(top * sy) - 1); y < height; ++y) {
@@ -104,15 +109,28 @@ Picture PaintGlade(int width, int height) {
     canvas.FillTriangle(bx * sx - 3, by * sy, bx * sx + 3, by * sy, tipX * sx, tipY * sy,
                         Scale(Color{0.18, 0.40, 0.14}, random.Range(0.6, 1.2)), 0.9);
   }
+  // Ferns in the side strips too, each strip clipped to itself.
+  Random sides(98);
+  for (const bool left : {true, false}) {
+    const int stripLeft = left ? canvas.Left() : width;
+    canvas.ClipColumns(stripLeft, stripLeft + width / 8);
+    for (int i = 0; i < 8; ++i) {
+      const double bx = (stripLeft + sides.Range(0, width / 8.0)) / sx, by = sides.Range(640, 790);
+      const double len = sides.Range(40, 90), a = sides.Range(-2.4, -0.7);
+      const double tipX = bx + std::cos(a) * len, tipY = by + std::sin(a) * len;
+      canvas.FillTriangle(bx * sx - 3, by * sy, bx * sx + 3, by * sy, tipX * sx, tipY * sy,
+                          Scale(Color{0.18, 0.40, 0.14}, sides.Range(0.6, 1.2)), 0.9);
+    }
+  }
   return canvas.ToImage();
 }
 
 Picture PaintHall(int width, int height) {
-  Canvas canvas(width, height);
+  Canvas canvas = WideOf(width, height);
   const double sx = width / 1024.0, sy = height / 768.0;
   const double floorTop = 540;
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double px = x / sx, py = y / sy;
       // Torch light pools around two torches; the rest falls into shadow.
       const double light = 0.3 + 1.1 * std::exp(-std::hypot(px - 200, py - 260) / 260) +
@@ -138,6 +156,7 @@ Picture PaintHall(int width, int height) {
       canvas.At(x, y) = Mix(Scale(c, std::min(1.2, light)), Color{1.0, 0.70, 0.35}, 0.12 * std::min(1.0, light - 0.25));
     }
   }
+  canvas.ClipColumns(0, width);
   // Torches: a bracket and a flame each.
   for (double tx : {200.0, 824.0}) {
     canvas.FillRect((tx - 6) * sx, 250 * sy, 12 * sx, 60 * sy, Color{0.18, 0.13, 0.10}, 1);
@@ -255,9 +274,9 @@ Picture PaintArrow(int size, bool left) {
 }
 
 Picture PaintPanel(int width, int height) {
-  Canvas canvas(width, height);
+  Canvas canvas = WideOf(width, height);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       // Dark carved wood: long grain along the strip, a lighter rim on top.
       const double grain = Fractal(x / 90.0, y / 4.0, 5, 111);
       Color c = Scale(Color{0.34, 0.22, 0.12}, 0.6 + 0.7 * grain);

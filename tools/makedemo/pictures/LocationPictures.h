@@ -9,7 +9,9 @@
 
 namespace demo {
 
-// Opaque backgrounds, laid out on a 1024 x 768 plan.
+// Opaque backgrounds, laid out on a width x height plan and painted on
+// past it by an eighth of its width on either side: a 1024-wide plan makes
+// a 1280-wide picture, its side strips and play area (SplitWide).
 Picture PaintGlade(int width, int height);
 Picture PaintHall(int width, int height);
 // Objects with alpha.
@@ -21,7 +23,8 @@ Picture PaintSkipButton(int size);
 Picture PaintSpark(int size);
 // A carved arrow pointing left or right.
 Picture PaintArrow(int size, bool left);
-// The panel strip along the bottom of the screen, opaque.
+// The panel strip along the bottom of the screen, opaque; width wide and
+// painted on past it as the backgrounds are.
 Picture PaintPanel(int width, int height);
 // The cut-scenes' bar over the panel (and its twin at the top): black, with
 // a thin dark-gold line along both long edges, opaque.

@@ -11,8 +11,11 @@ namespace demo {
 namespace {
 
 // Everything is laid out on a 1024 x 768 plan and scaled to the size asked.
+// The picture is painted on past the plan by an eighth of its width on
+// either side (the scene's side strips at 1024), its x negative at the left.
 struct Plan {
   double sx, sy;
+  int width;  // the plan's columns, without the strips
   double X(double x) const { return x * sx; }
   double Y(double y) const { return y * sy; }
 };
@@ -44,7 +47,7 @@ double MeadowTop(double px) {
 
 void PaintSky(Canvas& canvas, const Plan& plan) {
   for (int y = 0; y < canvas.Height(); ++y) {
-    for (int x = 0; x < canvas.Width(); ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double px = x / plan.sx, py = y / plan.sy;
       canvas.At(x, y) = SkyAt(px, py);
     }
@@ -56,7 +59,7 @@ void PaintSky(Canvas& canvas, const Plan& plan) {
     const double py = y / plan.sy;
     const double band = SmoothStep(20, 90, py) * (1 - SmoothStep(250, 380, py));
     if (band <= 0) continue;
-    for (int x = 0; x < canvas.Width(); ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double px = x / plan.sx;
       const double n = Fractal(px / 230, py / 48, 6, 5);
       const double mask = SmoothStep(0.52, 0.72, n) * band;
@@ -71,7 +74,7 @@ void PaintSky(Canvas& canvas, const Plan& plan) {
 
 void PaintRange(Canvas& canvas, const Plan& plan, double (*ridge)(double), const Color& body, double haze,
                 uint32_t seed) {
-  for (int x = 0; x < canvas.Width(); ++x) {
+  for (int x = canvas.Left(); x < canvas.Right(); ++x) {
     const double px = x / plan.sx;
     const double top = ridge(px);
     for (int y = static_cast<int>(plan.Y(top)); y < canvas.Height(); ++y) {
@@ -91,11 +94,15 @@ void PaintLake(Canvas& canvas, const Plan& plan) {
   const int top = static_cast<int>(plan.Y(LakeTop()));
   for (int y = top; y < canvas.Height(); ++y) {
     const double py = y / plan.sy;
-    for (int x = 0; x < canvas.Width(); ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double px = x / plan.sx;
       // The hills and sky above, mirrored and broken by horizontal ripples.
       const double ripple = Fractal(px / 70, py / 2.2, 3, 41) - 0.5;
-      const int mirrorX = std::clamp(static_cast<int>(x + ripple * 24 * plan.sx), 0, canvas.Width() - 1);
+      // Mirrored from the same part, the strip or the plan, as the plan
+      // alone would be.
+      const int first = x < 0 ? canvas.Left() : (x < plan.width ? 0 : plan.width);
+      const int last = x < 0 ? -1 : (x < plan.width ? plan.width - 1 : canvas.Right() - 1);
+      const int mirrorX = std::clamp(static_cast<int>(x + ripple * 24 * plan.sx), first, last);
       const int mirrorY = std::clamp(static_cast<int>(2 * top - y - 2 + ripple * 10 * plan.sy), 0, top - 1);
       Color c = Scale(canvas.At(mirrorX, mirrorY), 0.80);
       const double sunPath = std::exp(-std::pow((px - kSunX) / (22 + (py - LakeTop()) * 0.5), 2));
@@ -108,7 +115,7 @@ void PaintLake(Canvas& canvas, const Plan& plan) {
 }
 
 void PaintMeadow(Canvas& canvas, const Plan& plan) {
-  for (int x = 0; x < canvas.Width(); ++x) {
+  for (int x = canvas.Left(); x < canvas.Right(); ++x) {
     const double px = x / plan.sx;
     const double top = MeadowTop(px);
     for (int y = std::max(0, static_cast<int>(plan.Y(top)) - 1); y < canvas.Height(); ++y) {
@@ -184,12 +191,36 @@ void PaintTreesAndFlowers(Canvas& canvas, const Plan& plan) {
     const double size = 0.7 + 2.0 * (py - 600) / 168;
     canvas.FillDisc(plan.X(px), plan.Y(py), plan.X(std::max(0.7, size)), flowers[random.Next() % 4], 0.75);
   }
+  // The same in the strips, each thing kept within its strip.
+  Random sides(20261215);
+  const double strip = 128;
+  for (const double left : {-strip, 1024.0}) {
+    for (double px = left + 6; px < left + strip - 6; px += sides.Range(9, 22)) {
+      const double base = RidgeMiddle(px) + sides.Range(6, 30);
+      const double height = sides.Range(14, 26);
+      if (base <= LakeTop()) PaintConifer(canvas, plan, px, base, height, Color{0.24, 0.33, 0.36});
+    }
+    for (int i = 0; i < 2; ++i) {
+      const double px = left + sides.Range(40, strip - 40);
+      const double base = MeadowTop(px) + sides.Range(20, 70);
+      PaintConifer(canvas, plan, px, base, sides.Range(90, 170), Color{0.09, 0.19, 0.11});
+    }
+    for (int i = 0; i < 56; ++i) {
+      const double px = left + sides.Range(4, strip - 4);
+      const double py = sides.Range(MeadowTop(px) + 30, 768);
+      const double size = 0.7 + 2.0 * (py - 600) / 168;
+      canvas.FillDisc(plan.X(px), plan.Y(py), plan.X(std::max(0.7, size)), flowers[sides.Next() % 4], 0.75);
+    }
+  }
 }
 
 void PaintFinish(Canvas& canvas, const Plan& plan) {
+  // The filter keeps the plan and each strip apart, so the plan comes out
+  // as it would alone.
+  canvas.ClipColumns(0, plan.width);
   canvas.Kuwahara(3);
   for (int y = 0; y < canvas.Height(); ++y) {
-    for (int x = 0; x < canvas.Width(); ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double px = x / plan.sx, py = y / plan.sy;
       // Brush streaks and the weave of the canvas.
       const double stroke = Fractal(px / 6, py / 2.5, 2, 71) - 0.5;
@@ -203,9 +234,9 @@ void PaintFinish(Canvas& canvas, const Plan& plan) {
 
 }  // namespace
 
-std::unique_ptr<ImageLib::Image> PaintTitlePicture(int width, int height) {
-  Canvas canvas(width, height);
-  const Plan plan{width / 1024.0, height / 768.0};
+std::unique_ptr<ImageLib::Image> PaintWideTitlePicture(int width, int height) {
+  Canvas canvas(-width / 8, width + width / 4, height);
+  const Plan plan{width / 1024.0, height / 768.0, width};
   PaintSky(canvas, plan);
   PaintRange(canvas, plan, RidgeFar, Color{0.42, 0.40, 0.62}, 0.35, 17);
   PaintRange(canvas, plan, RidgeMiddle, Color{0.20, 0.32, 0.38}, 0.12, 29);
@@ -214,6 +245,19 @@ std::unique_ptr<ImageLib::Image> PaintTitlePicture(int width, int height) {
   PaintTreesAndFlowers(canvas, plan);
   PaintFinish(canvas, plan);
   return canvas.ToImage();
+}
+
+std::unique_ptr<ImageLib::Image> PaintTitlePicture(int width, int height) {
+  const auto wide = PaintWideTitlePicture(width, height);
+  if (!wide) return nullptr;
+  auto image = ImageLib::Image::Create(width, height);
+  if (!image) return nullptr;
+  const int side = width / 8;
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = wide->GetBits() + static_cast<size_t>(y) * wide->GetWidth() + side;
+    std::copy(row, row + width, image->GetBits() + static_cast<size_t>(y) * width);
+  }
+  return image;
 }
 
 }  // namespace demo

@@ -11,5 +11,9 @@
 namespace demo {
 
 std::unique_ptr<ImageLib::Image> PaintTitlePicture(int width, int height);
+// The same landscape painted on past the picture by an eighth of its width
+// on either side: at 1024 x 768 the scene's whole width, side strips and
+// all, the middle the picture above.
+std::unique_ptr<ImageLib::Image> PaintWideTitlePicture(int width, int height);
 
 }  // namespace demo

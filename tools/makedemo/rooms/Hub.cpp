@@ -85,10 +85,10 @@ Picture PaintDoor(int width, int height, int plaque, const std::string& title, c
 
 // The gallery: a long wall of dark green cloth above wood panelling, a
 // polished floor, warm light from above.
-Picture PaintGallery() {
-  Canvas canvas(1024, 768);
+WidePicture PaintGallery() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double light = 0.55 + 0.6 * std::exp(-std::fabs(y - 300.0) / 380) * (0.8 + 0.2 * std::cos(x / 1024.0 * 6.28));
       const double grain = Fractal(x / 7.0, y / 7.0, 4, 221);
       Color c;
@@ -107,7 +107,7 @@ Picture PaintGallery() {
       canvas.At(x, y) = Scale(c, std::min(1.25, light));
     }
   }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // A gold seal with a tick: the door's puzzle is solved.
@@ -215,11 +215,14 @@ bool WriteMiniGameRooms(const std::string& loose, RoomTexts* texts) {
   std::filesystem::create_directories(loose + "images/" + kHub, ignored);
   std::filesystem::create_directories(loose + "sounds/" + kHub, ignored);
   const std::string hubImages = loose + "images/" + kHub + "/";
-  Report(WritePicture(hubImages + "gallery.jpg", PaintGallery()), hubImages + "gallery.jpg", &ok);
+  WidePicture gallery = PaintGallery();
+  Report(WritePicture(hubImages + "gallery.jpg", gallery.play), hubImages + "gallery.jpg", &ok);
+  Report(WritePicture(hubImages + SidesFile("gallery.jpg"), gallery.sides), hubImages + SidesFile("gallery.jpg"), &ok);
   Report(WritePicture(hubImages + "back.png", PaintBackArrow(72)), hubImages + "back.png", &ok);
   Report(WritePicture(hubImages + "solved.png", PaintSolvedSeal(kSealSize)), hubImages + "solved.png", &ok);
   Report(WriteSound(loose + "sounds/mg_hub/win.wav", WinFanfare()), "sounds/mg_hub/win.wav", &ok);
   std::string hubGroup = "  <Resources id=\"mg_hub\">\n    <Image id=\"IMAGE_MG_HUB\" path=\"images\\mg_hub\\gallery.jpg\"/>\n"
+                         "    <Image id=\"IMAGE_MG_HUB_SIDES\" path=\"images\\mg_hub\\gallery_sides.jpg\"/>\n"
                          "    <Image id=\"IMAGE_MG_HUB_SOLVED\" path=\"images\\mg_hub\\solved.png\"/>\n";
   std::string doors = Exit("to_intro_hall", "IMAGE_MG_HUB_DOOR_HALL", "intro_hall", SlotX(0), SlotY(0));
   Report(WritePicture(hubImages + "door_hall.png", PaintDoor(kDoorW, kDoorH, 18, "HALL", Color{0.38, 0.22, 0.12})),

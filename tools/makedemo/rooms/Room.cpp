@@ -28,6 +28,12 @@ double Edges(size_t i, size_t count) {
 
 }  // namespace
 
+void AddBackground(std::vector<RoomPicture>& pictures, const std::string& id, const std::string& file,
+                   WidePicture picture) {
+  pictures.push_back({id, file, std::move(picture.play)});
+  pictures.push_back({SidesId(id), SidesFile(file), std::move(picture.sides)});
+}
+
 std::string RoomStill(int x, int y, int w, int h, const std::string& extra) {
   std::string text = RoomPivotStill(x, y, -w / 2, -h / 2, w - w / 2, h - h / 2);
   if (!extra.empty()) text.insert(text.find("/>"), " " + extra);

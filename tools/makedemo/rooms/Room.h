@@ -21,6 +21,7 @@
 
 #include "tools/makedemo/Canvas.h"
 #include "tools/makedemo/GalleryPictures.h"
+#include "tools/makedemo/WidePicture.h"
 
 namespace demo {
 
@@ -62,6 +63,11 @@ struct Room {
   // there could never come back to the gallery.
   bool hasDoor = true;
 };
+
+// The room's background (its first full-scene sprite) and the side strips
+// painted with it (WidePicture.h), as two pictures of the room.
+void AddBackground(std::vector<RoomPicture>& pictures, const std::string& id, const std::string& file,
+                   WidePicture picture);
 
 // ---- Scene text ----
 

@@ -37,10 +37,10 @@ const Item kClutterItems[] = {Item::kLeaf, Item::kLeaf, Item::kLeaf, Item::kPebb
 const Color kClutterTints[] = {{0.30, 0.48, 0.18}, {0.45, 0.52, 0.20}, {0.50, 0.36, 0.18}, {0.60, 0.50, 0.32},
                                {0.55, 0.55, 0.50}, {0.62, 0.58, 0.50}, {0.66, 0.56, 0.28}};
 
-Picture PaintGarden() {
-  Canvas canvas(1024, 768);
+WidePicture PaintGarden() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double hedgeTop = 150 + 40 * Fractal(x / 90.0, 1.5, 3, 901);
       const double bedTop = 360 + 25 * Fractal(x / 140.0, 3.5, 3, 903);
       Color c;
@@ -58,12 +58,14 @@ Picture PaintGarden() {
       canvas.At(x, y) = c;
     }
   }
-  // The gap in the hedge back to the glade and the arbour on to the library.
+  // The gap in the hedge back to the glade, its shade fading out on both
+  // sides of the play area's edge.
   for (int y = 250; y < 520; ++y)
-    for (int x = 0; x < 70; ++x) canvas.Blend(x, y, Color{0.06, 0.10, 0.05}, 0.6 * SmoothStep(70, 10, x));
+    for (int x = -70; x < 70; ++x) canvas.Blend(x, y, Color{0.06, 0.10, 0.05}, 0.6 * SmoothStep(70, 10, std::abs(x)));
+  ClipToPlayArea(canvas);
   const Clutter clutter{kClutterItems, 4, kClutterTints, 7};
   ScatterClutter(canvas, clutter, 460, 20, 380, 1004, 668, 34, 911);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // Leaves and a pebble in a small heap: laid over an edge of a thing.
@@ -113,7 +115,7 @@ StoryLocation GardenLocation(const StoryOptions& options) {
   StoryLocation l;
   l.name = kName;
   if (options.paint) {
-    l.pictures.push_back({"IMAGE_GARDEN", "garden.jpg", PaintGarden()});
+    AddBackground(l.pictures, "IMAGE_GARDEN", "garden.jpg", PaintGarden());
     for (const Thing& t : kPairs)
       l.pictures.push_back({t.image, std::string(t.id) + ".png", PaintItem(t.item, t.place.w, t.place.h, t.tint, t.angle)});
     // The spoon reads as a pin, a round head over a thin shaft: a click

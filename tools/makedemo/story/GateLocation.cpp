@@ -16,22 +16,24 @@ namespace {
 
 constexpr const char* kName = "story_gate";
 
-Picture PaintCourtyard() {
-  Canvas canvas(1024, 768);
+WidePicture PaintCourtyard() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       Color c = Mix(Color{0.46, 0.56, 0.72}, Color{0.80, 0.80, 0.78}, y / 300.0);
       if (y > 120) {
         const double bx = std::fmod(x + (static_cast<int>(y / 40) % 2) * 40 + 1000.0, 80.0);
         const double by = std::fmod(y + 1000.0, 40.0);
         c = Scale(Color{0.58, 0.54, 0.48}, 0.75 + 0.4 * Fractal(x / 9.0, y / 9.0, 3, 1201));
-        if (bx < 3 || by < 3) c = Scale(c, 0.6);
+        // Mortar on the play area's left edge runs as wide into the strip.
+        const bool edgeJoint = x < 0 && x >= -3 && std::fmod((static_cast<int>(y / 40) % 2) * 40 + 1000.0, 80.0) < 3;
+        if (bx < 3 || by < 3 || edgeJoint) c = Scale(c, 0.6);
       }
       if (y > 600) c = Mix(Color{0.40, 0.36, 0.30}, Color{0.52, 0.48, 0.40}, Fractal(x / 20.0, y / 20.0, 3, 1203));
       canvas.At(x, y) = c;
     }
   }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // The door in its arch: shut (planks and a great lock) or open on a bright
@@ -69,7 +71,7 @@ StoryLocation GateLocation(const StoryOptions& options) {
   StoryLocation l;
   l.name = kName;
   if (options.paint) {
-    l.pictures.push_back({"IMAGE_GATE", "courtyard.jpg", PaintCourtyard()});
+    AddBackground(l.pictures, "IMAGE_GATE", "courtyard.jpg", PaintCourtyard());
     l.pictures.push_back({"IMAGE_GATE_SHUT", "door_shut.png", PaintGreatDoor(place::kGateDoor.w, place::kGateDoor.h, false)});
     l.pictures.push_back({"IMAGE_GATE_OPEN", "door_open.png", PaintGreatDoor(place::kGateDoor.w, place::kGateDoor.h, true)});
   }

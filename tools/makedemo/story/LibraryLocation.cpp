@@ -38,10 +38,10 @@ const Item kClutterItems[] = {Item::kBook, Item::kBook, Item::kFeather, Item::kC
 const Color kClutterTints[] = {{0.46, 0.18, 0.14}, {0.20, 0.30, 0.42}, {0.30, 0.40, 0.22}, {0.50, 0.36, 0.20},
                                {0.58, 0.50, 0.36}, {0.44, 0.30, 0.18}, {0.78, 0.70, 0.52}};
 
-Picture PaintLibrary() {
-  Canvas canvas(1024, 768);
+WidePicture PaintLibrary() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 4.0, y / 40.0, 3, 1001);
       Color c = Scale(Color{0.30, 0.19, 0.11}, 0.7 + 0.5 * grain);
       // Shelf boards every 150 pixels, darker backs between them.
@@ -51,6 +51,11 @@ Picture PaintLibrary() {
       canvas.At(x, y) = c;
     }
   }
+  // The stair's shade fades out beyond the play area's edge.
+  for (int y = 540; y < 668; ++y)
+    for (int x = kPlayWidth; x < canvas.Right(); ++x)
+      canvas.Blend(x, y, Color{0.05, 0.03, 0.02}, 0.7 * SmoothStep(kPlayWidth + 96, kPlayWidth, x));
+  ClipToPlayArea(canvas);
   // Book spines standing on every shelf.
   Random random(1005);
   for (int shelf = 0; shelf < 4; ++shelf) {
@@ -69,7 +74,7 @@ Picture PaintLibrary() {
   // The stair down in the right corner, dark.
   for (int y = 540; y < 668; ++y)
     for (int x = 920; x < 1024; ++x) canvas.Blend(x, y, Color{0.05, 0.03, 0.02}, 0.7);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 Picture PaintBookCover(int w, int h) {
@@ -94,7 +99,7 @@ StoryLocation LibraryLocation(const StoryOptions& options) {
   StoryLocation l;
   l.name = kName;
   if (options.paint) {
-    l.pictures.push_back({"IMAGE_LIBRARY", "library.jpg", PaintLibrary()});
+    AddBackground(l.pictures, "IMAGE_LIBRARY", "library.jpg", PaintLibrary());
     l.pictures.push_back({"IMAGE_LIBRARY_QUILL", "quill.png", PaintItem(Item::kQuill, 30, 60, kIvory)});
     l.pictures.push_back({"IMAGE_LIBRARY_CANDLE", "candle.png", PaintItem(Item::kCandle, 28, 64, kPairs[0].tint)});
     l.pictures.push_back({"IMAGE_LIBRARY_DIE", "die.png", PaintItem(Item::kDie, 34, 34, kPairs[2].tint, 0.2)});

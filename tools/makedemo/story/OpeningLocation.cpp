@@ -17,10 +17,10 @@ namespace {
 
 constexpr const char* kName = "story_opening";
 
-Picture PaintDusk() {
-  Canvas canvas(1024, 768);
+WidePicture PaintDusk() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       Color c = Mix(Color{0.10, 0.10, 0.26}, Color{0.86, 0.52, 0.36}, SmoothStep(60, 520, y));
       c = Mix(c, Color{0.98, 0.80, 0.50}, 0.5 * std::exp(-std::pow((x - 700) / 260.0, 2) - std::pow((y - 470) / 90.0, 2)));
       const double hills = 470 + 60 * Fractal(x / 260.0, 0.5, 3, 801);
@@ -36,7 +36,14 @@ Picture PaintDusk() {
     const double x = random.Range(0, 1024), h = random.Range(80, 200), w = random.Range(24, 46);
     canvas.FillTriangle(x - w, 560, x + w, 560, x, 560 - h, Color{0.05, 0.07, 0.06}, 1);
   }
-  return canvas.ToImage();
+  // More of them in the side strips, each kept whole within its strip.
+  Random sides(811);
+  for (int i = 0; i < 10; ++i) {
+    const double h = sides.Range(80, 200), w = sides.Range(24, 46);
+    const double x = i % 2 == 0 ? sides.Range(-kSideWidth + w, -w) : sides.Range(kPlayWidth + w, kPlayWidth + kSideWidth - w);
+    canvas.FillTriangle(x - w, 560, x + w, 560, x, 560 - h, Color{0.05, 0.07, 0.06}, 1);
+  }
+  return SplitWide(canvas);
 }
 
 }  // namespace
@@ -45,7 +52,7 @@ StoryLocation OpeningLocation(const StoryOptions& options) {
   StoryLocation l;
   l.name = kName;
   if (options.paint) {
-    l.pictures.push_back({"IMAGE_OPENING", "dusk.jpg", PaintDusk()});
+    AddBackground(l.pictures, "IMAGE_OPENING", "dusk.jpg", PaintDusk());
     l.pictures.push_back({"IMAGE_OPENING_WISP", "wisp.png", PaintGlow(64, 1.6)});
   }
   // The flight: frames of kOpeningFrameTime seconds.

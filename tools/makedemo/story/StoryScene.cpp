@@ -14,6 +14,12 @@ std::string Still(int x, int y, int w, int h) { return demo::Still(x, y, w, h); 
 
 std::string Still(const Placement& p) { return Still(p.x, p.y, p.w, p.h); }
 
+void AddBackground(std::vector<StoryPicture>& pictures, const std::string& id, const std::string& file,
+                   WidePicture picture) {
+  pictures.push_back({id, file, std::move(picture.play)});
+  pictures.push_back({SidesId(id), SidesFile(file), std::move(picture.sides)});
+}
+
 std::string LocationScene(const std::string& name, const std::string& backgroundImage, const std::string& children) {
   return "<body resource_group_id=\"" + name + "\" scene_size=\"1024,768\">\n<object id=\"" + name +
          "\">\n <childs>\n  <object type=\"sprite\" id=\"background\" texture=\"" + backgroundImage + "\">" +

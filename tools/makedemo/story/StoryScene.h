@@ -12,6 +12,7 @@
 
 #include "tools/makedemo/GalleryPictures.h"
 #include "tools/makedemo/GameData.h"
+#include "tools/makedemo/WidePicture.h"
 
 namespace demo::story {
 
@@ -22,6 +23,10 @@ struct StoryPicture {
   std::string file;
   Picture picture;
 };
+// The location's background and the side strips painted with it
+// (WidePicture.h), as two pictures of the location.
+void AddBackground(std::vector<StoryPicture>& pictures, const std::string& id, const std::string& file,
+                   WidePicture picture);
 
 // A phase line of the location's journal page: its id and text.
 struct JournalLine {

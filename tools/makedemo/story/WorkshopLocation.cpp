@@ -29,10 +29,10 @@ const Color kIron{0.46, 0.46, 0.48};
 const Item kClutterItems[] = {Item::kGear, Item::kGear, Item::kNail, Item::kNail, Item::kCoin};
 const Color kClutterTints[] = {kBrass, {0.56, 0.44, 0.22}, kIron, {0.38, 0.38, 0.40}, {0.50, 0.34, 0.20}};
 
-Picture PaintWorkshop() {
-  Canvas canvas(1024, 768);
+WidePicture PaintWorkshop() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double plank = std::fmod(x + 1000.0, 64.0);
       const double grain = Fractal(x / 5.0, y / 50.0, 3, 1101);
       Color c = Scale(Color{0.42, 0.30, 0.18}, 0.7 + 0.5 * grain);
@@ -43,6 +43,7 @@ Picture PaintWorkshop() {
       canvas.At(x, y) = c;
     }
   }
+  ClipToPlayArea(canvas);
   // Pegboard of tool shapes.
   Random random(1105);
   for (int i = 0; i < 14; ++i) {
@@ -53,7 +54,7 @@ Picture PaintWorkshop() {
   const Clutter clutter{kClutterItems, 5, kClutterTints, 5};
   ScatterClutter(canvas, clutter, 150, 80, 280, 1000, 420, 30, 1107);
   ScatterClutter(canvas, clutter, 200, 80, 470, 1000, 660, 34, 1109);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 Picture PaintChest(int w, int h, bool open) {
@@ -93,7 +94,7 @@ StoryLocation WorkshopLocation(const StoryOptions& options) {
   StoryLocation l;
   l.name = kName;
   if (options.paint) {
-    l.pictures.push_back({"IMAGE_WORKSHOP", "workshop.jpg", PaintWorkshop()});
+    AddBackground(l.pictures, "IMAGE_WORKSHOP", "workshop.jpg", PaintWorkshop());
     l.pictures.push_back({"IMAGE_WORKSHOP_BOW", "bow.png", PaintKeyPart(Item::kKeyBow, place::kWorkshopBow.w, place::kWorkshopBow.h)});
     l.pictures.push_back({"IMAGE_WORKSHOP_BIT", "bit.png", PaintKeyPart(Item::kKeyBit, place::kWorkshopBit.w, place::kWorkshopBit.h)});
     l.pictures.push_back({"IMAGE_WORKSHOP_CHEST", "chest.png", PaintChest(place::kWorkshopChest.w, place::kWorkshopChest.h, false)});

@@ -34,13 +34,14 @@ const std::vector<std::vector<std::pair<int, int>>>& CollapseLevels() {
   return levels;
 }
 
-Picture PaintCollapseWall() {
-  Canvas canvas(1024, 768);
+WidePicture PaintCollapseWall() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 4.0, y / 60.0, 4, 731);
       canvas.At(x, y) = Scale(Color{0.42, 0.27, 0.15}, 0.55 + 0.5 * grain);
     }
+  ClipToPlayArea(canvas);
   // The board's wooden frame and its dark back.
   const int left = kFieldX - kFieldW / 2;
   const int top = kFieldY - kFieldH / 2;
@@ -48,7 +49,7 @@ Picture PaintCollapseWall() {
   canvas.FillRect(left - 24, top - 24, kFieldW + 48, 6, Color{0.75, 0.55, 0.30}, 0.8);
   canvas.FillRect(left, top, kFieldW, kFieldH, Color{0.10, 0.12, 0.16}, 1);
   for (int c = 1; c < 6; ++c) canvas.FillRect(left + c * kBallCell - 1, top, 2, kFieldH, Color{0.18, 0.22, 0.28}, 1);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 Picture PaintCollapseBall(const Color& colour) {
@@ -79,7 +80,7 @@ Room CollapseRoom() {
   Room room;
   room.location = "mg_collapse";
   room.title = "COLLAPSE";
-  room.pictures.push_back({"IMAGE_MG_COLLAPSE_WALL", "wall.jpg", PaintCollapseWall()});
+  AddBackground(room.pictures, "IMAGE_MG_COLLAPSE_WALL", "wall.jpg", PaintCollapseWall());
   room.pictures.push_back({"IMAGE_MG_COLLAPSE_GLASS", "glass.png", PaintCollapseGlass()});
   for (int k = 0; k < 5; ++k)
     room.pictures.push_back({Orvo::FormatString("IMAGE_MG_COLLAPSE_BALL%d", k + 1), Orvo::FormatString("ball%d.png", k + 1),

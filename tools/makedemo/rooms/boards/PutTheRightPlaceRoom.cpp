@@ -21,13 +21,14 @@ constexpr Color kCurioColours[10] = {{0.85, 0.25, 0.20}, {0.25, 0.60, 0.85}, {0.
 int CurioPlaceX(int i) { return 512 - 2 * 150 + 150 * (i % 5); }
 int CurioPlaceY(int i) { return 270 + 230 * (i / 5); }
 
-Picture PaintCabinet() {
-  Canvas canvas(1024, 768);
+WidePicture PaintCabinet() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 3.0, y / 50.0, 4, 741);
       canvas.At(x, y) = Scale(Color{0.30, 0.18, 0.10}, 0.6 + 0.5 * grain);
     }
+  ClipToPlayArea(canvas);
   for (int row = 0; row < 2; ++row) {
     const int shelf = CurioPlaceY(row * 5) + kCurio / 2 + 4;
     canvas.FillRect(110, shelf, 804, 16, Color{0.52, 0.34, 0.18}, 1);
@@ -39,7 +40,7 @@ Picture PaintCabinet() {
     canvas.FillRect(CurioPlaceX(i) - 22, y, 44, 14, Color{0.78, 0.62, 0.30}, 1);
     canvas.FillRect(CurioPlaceX(i) - 16, y + 3, 32, 8, kCurioColours[i], 1);
   }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // Curio i: a vessel of its own shape and colour.
@@ -82,7 +83,7 @@ Room PutTheRightPlaceRoom() {
   Room room;
   room.location = "mg_put_place";
   room.title = "CURIOS";
-  room.pictures.push_back({"IMAGE_MG_PUTPLACE_CABINET", "cabinet.jpg", PaintCabinet()});
+  AddBackground(room.pictures, "IMAGE_MG_PUTPLACE_CABINET", "cabinet.jpg", PaintCabinet());
   for (int i = 0; i < 10; ++i)
     room.pictures.push_back({Orvo::FormatString("IMAGE_MG_PUTPLACE_CURIO%d", i), Orvo::FormatString("curio%d.png", i), PaintCurio(i)});
   room.sounds.push_back({"LOC_23_SWAP", "swap", Sequence({{0.0, Whoosh(0.35, 0.4, 743)}, {0.3, RingingNote(880, 0.2, 12)}})});

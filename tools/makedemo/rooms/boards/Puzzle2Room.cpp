@@ -19,20 +19,21 @@ constexpr int kPictureTop = 384 - 2 * kPictureTile + kPictureTile / 2;
 // The position each tile starts on; tile n belongs on position n - 1.
 constexpr int kTileStart[16] = {0, 9, 14, 4, 11, 2, 7, 13, 1, 15, 5, 10, 3, 8, 12, 6};
 
-Picture PaintGallery() {
-  Canvas canvas(1024, 768);
+WidePicture PaintGallery() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 40.0, y / 40.0, 4, 751);
       Color c = Scale(Color{0.30, 0.34, 0.28}, 0.7 + 0.4 * grain);
-      if (std::fmod(x, 90.0) < 2) c = Scale(c, 0.85);
+      if (Wrap(x, 90.0) < 2 || (x >= -2 && x < 0)) c = Scale(c, 0.85);  // the line on the left edge, as wide again
       canvas.At(x, y) = c;
     }
+  ClipToPlayArea(canvas);
   // The gilt frame around the picture's place.
   canvas.FillRect(512 - 2 * kPictureTile - 26, 384 - 2 * kPictureTile - 26, 4 * kPictureTile + 52, 4 * kPictureTile + 52, Color{0.78, 0.60, 0.25}, 1);
   canvas.FillRect(512 - 2 * kPictureTile - 18, 384 - 2 * kPictureTile - 18, 4 * kPictureTile + 36, 4 * kPictureTile + 36, Color{0.55, 0.40, 0.15}, 1);
   canvas.FillRect(512 - 2 * kPictureTile, 384 - 2 * kPictureTile, 4 * kPictureTile, 4 * kPictureTile, Color{0.12, 0.10, 0.08}, 1);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // The whole landscape: sky, hills, a lake and a sun, in colours that tell
@@ -65,7 +66,7 @@ Room Puzzle2Room() {
   Room room;
   room.location = "mg_puzzle2";
   room.title = "TILES";
-  room.pictures.push_back({"IMAGE_MG_PUZZLE2_GALLERY", "gallery.jpg", PaintGallery()});
+  AddBackground(room.pictures, "IMAGE_MG_PUZZLE2_GALLERY", "gallery.jpg", PaintGallery());
   for (int n = 0; n < 16; ++n)
     room.pictures.push_back({Orvo::FormatString("IMAGE_MG_PUZZLE2_TILE%d", n + 1), Orvo::FormatString("tile%d.png", n + 1), PaintPictureTile(n)});
 

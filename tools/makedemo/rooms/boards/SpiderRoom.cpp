@@ -23,13 +23,14 @@ constexpr Color kGemColours[7] = {{0.90, 0.20, 0.25}, {0.95, 0.60, 0.15}, {0.95,
 int SpiderCellX(int k) { return 512 + static_cast<int>(std::lround(kWebRadius * std::sin(k * 2 * kSpiderPi / 7))); }
 int SpiderCellY(int k) { return 384 - static_cast<int>(std::lround(kWebRadius * std::cos(k * 2 * kSpiderPi / 7))); }
 
-Picture PaintCorner() {
-  Canvas canvas(1024, 768);
+WidePicture PaintCorner() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 30.0, y / 30.0, 5, 761);
       canvas.At(x, y) = Scale(Color{0.16, 0.15, 0.20}, 0.6 + 0.6 * grain);
     }
+  ClipToPlayArea(canvas);
   // Spokes and rings of the web.
   const Color silk{0.80, 0.82, 0.85};
   for (int s = 0; s < 14; ++s) {
@@ -42,7 +43,7 @@ Picture PaintCorner() {
       const double r = ring * (0.92 + 0.08 * std::cos(14 * a));
       canvas.FillDisc(512 + r * std::sin(a), 384 - r * std::cos(a), 0.8, silk, 0.35);
     }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // Cell k: a glowing ring in its gem's colour with k + 1 dots inside it.
@@ -80,7 +81,7 @@ Room SpiderRoom() {
   Room room;
   room.location = "mg_spider";
   room.title = "SPIDER";
-  room.pictures.push_back({"IMAGE_MG_SPIDER_CORNER", "corner.jpg", PaintCorner()});
+  AddBackground(room.pictures, "IMAGE_MG_SPIDER_CORNER", "corner.jpg", PaintCorner());
   for (int k = 0; k < 7; ++k) {
     room.pictures.push_back({Orvo::FormatString("IMAGE_MG_SPIDER_CELL%d", k + 1), Orvo::FormatString("cell%d.png", k + 1), PaintSpiderCell(k)});
     room.pictures.push_back({Orvo::FormatString("IMAGE_MG_SPIDER_GEM%d", k + 1), Orvo::FormatString("gem%d.png", k + 1), PaintSpiderGem(k)});

@@ -44,13 +44,14 @@ std::array<int, 4> DominoRoomSides(int cell) {
           row < 2 ? kDown[row][column] : rim(2), column > 0 ? kAcross[row][column - 1] : rim(3)};
 }
 
-Picture PaintDominoTable() {
-  Canvas canvas(1024, 768);
+WidePicture PaintDominoTable() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 140.0, y / 9.0, 4, 4101);
       canvas.At(x, y) = Scale(Color{0.36, 0.22, 0.12}, 0.65 + 0.45 * grain);
     }
+  ClipToPlayArea(canvas);
   // The steel board with its nine sunk cells.
   const int left = DominoCellX(0) - kCellGap / 2 - 14;
   const int top = DominoCellY(0) - kCellGap / 2 - 14;
@@ -68,7 +69,7 @@ Picture PaintDominoTable() {
   for (int place = 0; place < 8; ++place)
     canvas.FillRect(DominoParkingX(place) - kBone / 2 - 2, kParkingY - kBone / 2 - 2, kBone + 4, kBone + 4,
                     Color{0.12, 0.06, 0.03}, 0.9);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // An ivory bone split into four triangles by a dark cross, a number on each.
@@ -104,7 +105,7 @@ Room DominoRoom() {
   Room room;
   room.location = "mg_domino";
   room.title = "DOMINO";
-  room.pictures.push_back({"IMAGE_MG_DOMINO_TABLE", "table.jpg", PaintDominoTable()});
+  AddBackground(room.pictures, "IMAGE_MG_DOMINO_TABLE", "table.jpg", PaintDominoTable());
   // The scene lays the loose bones out of order along the rack; a new game
   // parks each on the nearest place left.
   const int starts[kLooseBones] = {5, 2, 7, 0, 3, 6, 1, 4};

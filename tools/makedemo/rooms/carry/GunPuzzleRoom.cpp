@@ -47,16 +47,17 @@ double InsidePiece(const GunPiece& piece, int x, int y) {
 
 // The baize in a wooden frame, the assembled pistol's silhouette worn into
 // it so the player sees where the pieces go.
-Picture PaintBaize() {
-  Canvas canvas(1024, 768);
+WidePicture PaintBaize() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 3.0, y / 3.0, 3, 4501);
       const double edge = std::min(std::min(x, y), std::min(1023 - x, 767 - y));
       Color c = Scale(Color{0.16, 0.36, 0.20}, 0.8 + 0.25 * grain);
       if (edge < 30) c = Scale(Color{0.35, 0.20, 0.10}, 0.7 + 0.4 * Fractal(x / 40.0, y / 4.0, 3, 4503));
       canvas.At(x, y) = c;
     }
+  ClipToPlayArea(canvas);
   for (const GunPiece& piece : kGunPieces) {
     const int left = piece.outlineX - piece.w / 2;
     const int top = piece.outlineY - piece.h / 2;
@@ -66,7 +67,7 @@ Picture PaintBaize() {
         if (inside > 0) canvas.Blend(left + x, top + y, Color{0.06, 0.14, 0.08}, 0.55 * Clamp01(inside / 2.0));
       }
   }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // A piece of steel or walnut: a rounded bar or a drum with a grain. Fitted
@@ -94,7 +95,7 @@ Room GunPuzzleRoom() {
   Room room;
   room.location = "mg_gun_puzzle";
   room.title = "PISTOL";
-  room.pictures.push_back({"IMAGE_MG_GUN_BAIZE", "baize.jpg", PaintBaize()});
+  AddBackground(room.pictures, "IMAGE_MG_GUN_BAIZE", "baize.jpg", PaintBaize());
   std::string pieces;
   std::string outlines;
   for (int i = 0; i < 9; ++i) {

@@ -23,10 +23,10 @@ int HollowX(int i) { return static_cast<int>(std::lround(512 + 200 * std::cos(-1
 int HollowY(int i) { return static_cast<int>(std::lround(320 + 200 * std::sin(-1.5707963 + i * 6.2831853 / kMedallions))); }
 int LedgeX(int slot) { return 152 + 120 * slot; }
 
-Picture PaintPanel() {
-  Canvas canvas(1024, 768);
+WidePicture PaintPanel() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 30.0, y / 30.0, 5, 4301);
       Color c = Scale(Color{0.55, 0.50, 0.42}, 0.7 + 0.4 * grain);
       const double d = std::hypot(x - 512.0, y - 320.0);
@@ -34,6 +34,7 @@ Picture PaintPanel() {
       if (y > kLedgeY - 56 && y < kLedgeY + 56) c = Scale(Color{0.40, 0.34, 0.27}, 0.75 + 0.3 * grain);
       canvas.At(x, y) = c;
     }
+  ClipToPlayArea(canvas);
   for (int i = 0; i < kMedallions; ++i) {
     canvas.FillDisc(HollowX(i) + 3, HollowY(i) + 4, kMedal / 2 + 4, Color{0.15, 0.12, 0.10}, 0.6);
     canvas.FillDisc(HollowX(i), HollowY(i), kMedal / 2 + 2, Color{0.30, 0.26, 0.21}, 1);
@@ -41,7 +42,7 @@ Picture PaintPanel() {
     const double w = GlyphTextWidth(number, 3);
     DrawGlyphText(canvas, number, HollowX(i) - w / 2, HollowY(i) - 10, 3, Color{0.22, 0.18, 0.15});
   }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 Picture PaintMedal(int i) {
@@ -84,7 +85,7 @@ Room MedallionRoom() {
   Room room;
   room.location = "mg_medallion";
   room.title = "MEDALS";
-  room.pictures.push_back({"IMAGE_MG_MEDALLION_PANEL", "panel.jpg", PaintPanel()});
+  AddBackground(room.pictures, "IMAGE_MG_MEDALLION_PANEL", "panel.jpg", PaintPanel());
   room.pictures.push_back({"IMAGE_MG_MEDALLION_GLOW", "glow.png", PaintGlow()});
   std::string places;
   std::string medallions;

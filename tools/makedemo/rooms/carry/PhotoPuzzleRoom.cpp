@@ -111,10 +111,10 @@ Picture PaintFrame(int i) {
 }
 
 // The writing table with the album open on it.
-Picture PaintTable() {
-  Canvas canvas(1024, 768);
+WidePicture PaintTable() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 90.0, y / 6.0, 4, 5131);
       Color c = Scale(Color{0.42, 0.25, 0.13}, 0.75 + 0.35 * grain);
       // The album's two pages and its spine.
@@ -124,7 +124,8 @@ Picture PaintTable() {
       }
       canvas.At(x, y) = c;
     }
-  return canvas.ToImage();
+  ClipToPlayArea(canvas);
+  return SplitWide(canvas);
 }
 
 }  // namespace
@@ -133,7 +134,7 @@ Room PhotoPuzzleRoom() {
   Room room;
   room.location = "mg_photo_puzzle";
   room.title = "PHOTOS";
-  room.pictures.push_back({"IMAGE_MG_PHOTO_TABLE", "table.jpg", PaintTable()});
+  AddBackground(room.pictures, "IMAGE_MG_PHOTO_TABLE", "table.jpg", PaintTable());
   std::string parts;
   for (int i = 0; i < kPhotos; ++i) {
     const int n = i + 1;

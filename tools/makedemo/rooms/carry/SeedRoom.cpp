@@ -47,15 +47,16 @@ void PaintSeedShape(Canvas& canvas, double cx, double cy, double radius, int i, 
     }
 }
 
-Picture PaintGardenBed() {
-  Canvas canvas(1024, 768);
+WidePicture PaintGardenBed() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 24.0, y / 24.0, 5, 4901);
       Color soil = Scale(Color{0.30, 0.20, 0.12}, 0.6 + 0.5 * grain);
       if (y > 540) soil = Scale(Color{0.62, 0.52, 0.36}, 0.8 + 0.2 * Fractal(x / 2.0, y / 2.0, 2, 4903));  // the cloth
       canvas.At(x, y) = soil;
     }
+  ClipToPlayArea(canvas);
   for (int i = 0; i < kSeeds; ++i) {
     canvas.FillDisc(SeedHoleX(i), SeedHoleY(i), kSeedSize / 2 + 4, Color{0.12, 0.08, 0.05}, 0.9);
     // The stake and the seed painted on its board.
@@ -63,7 +64,7 @@ Picture PaintGardenBed() {
     canvas.FillRect(SeedHoleX(i) + 26, SeedHoleY(i) - 76, 34, 26, Color{0.80, 0.70, 0.50}, 1);
     PaintSeedShape(canvas, SeedHoleX(i) + 43, SeedHoleY(i) - 63, 9, i, 4905 + i);
   }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 Picture PaintSeed(int i) {
@@ -79,7 +80,7 @@ Room SeedRoom() {
   Room room;
   room.location = "mg_seed";
   room.title = "SEEDS";
-  room.pictures.push_back({"IMAGE_MG_SEED_BED", "bed.jpg", PaintGardenBed()});
+  AddBackground(room.pictures, "IMAGE_MG_SEED_BED", "bed.jpg", PaintGardenBed());
   std::string takeables;
   std::string placed;
   for (int i = 0; i < kSeeds; ++i) {

@@ -36,10 +36,10 @@ const std::vector<std::pair<std::string, std::string>> kCreditLines = {
 constexpr int kLineHeight = 44;
 constexpr int kRollFrames = 150;  // 30 s at the default 0.2 s a frame
 
-Picture PaintNightSky() {
-  Canvas canvas(1024, 768);
+WidePicture PaintNightSky() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double t = y / 768.0;
       Color sky = Mix(Color{0.03, 0.04, 0.12}, Color{0.16, 0.12, 0.28}, t);
       sky = Mix(sky, Color{0.30, 0.22, 0.40}, 0.25 * Fractal(x / 160.0, y / 90.0, 3, 401) * t);
@@ -47,12 +47,13 @@ Picture PaintNightSky() {
       if (y > hill) sky = Mix(Color{0.02, 0.03, 0.05}, Color{0.06, 0.07, 0.10}, Fractal(x / 30.0, y / 30.0, 2, 403));
       canvas.At(x, y) = sky;
     }
+  ClipToPlayArea(canvas);
   Random random(0xC4ED175u);
   for (int i = 0; i < 140; ++i) {
     const double x = random.Range(0, 1024), y = random.Range(0, 600), r = random.Range(0.6, 1.8);
     canvas.FillDisc(x, y, r, Color{0.95, 0.93, 0.85}, random.Range(0.4, 0.9));
   }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // The lines on a roll that runs from just below the screen until the last
@@ -78,7 +79,7 @@ Room CreditsRoom() {
   Room room;
   room.location = "credits";
   room.title = "CREDITS";
-  room.pictures.push_back({"IMAGE_CREDITS_BACK", "night.jpg", PaintNightSky()});
+  AddBackground(room.pictures, "IMAGE_CREDITS_BACK", "night.jpg", PaintNightSky());
   for (const auto& [key, line] : kCreditLines)
     if (!key.empty()) room.texts.push_back({key, line});
   room.scene = RoomScene(room.location,

@@ -96,13 +96,12 @@ Picture PaintWaterDrop(int index, int width, int height) {
 
 namespace demo {
 
-Picture PaintEffectsRoom(int width, int height) {
-  Canvas canvas(width, height);
-  const double sx = width / 1024.0, sy = height / 768.0;
+WidePicture PaintEffectsRoom() {
+  Canvas canvas = WideCanvas();
   const double floorTop = 500;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const double px = x / sx, py = y / sy;
+  for (int y = 0; y < 768; ++y) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
+      const double px = x, py = y;
       const double light = 0.45 + 0.9 * std::exp(-std::hypot(px - 560, py - 200) / 420);
       const double grain = Fractal(px / 11, py / 11, 4, 211);
       Color c;
@@ -121,10 +120,11 @@ Picture PaintEffectsRoom(int width, int height) {
       canvas.At(x, y) = Scale(c, std::min(1.15, light));
     }
   }
+  ClipToPlayArea(canvas);
   // The crumbling wall: lighter bricks with a dark crack down the middle.
-  for (int y = static_cast<int>(180 * sy); y < static_cast<int>(480 * sy); ++y)
-    for (int x = static_cast<int>(110 * sx); x < static_cast<int>(310 * sx); ++x) {
-      const double px = x / sx, py = y / sy;
+  for (int y = 180; y < 480; ++y)
+    for (int x = 110; x < 310; ++x) {
+      const double px = x, py = y;
       const double row = std::floor(py / 30);
       const double bx = std::fmod(px + (static_cast<int>(row) % 2) * 25, 50);
       const double by = std::fmod(py, 30);
@@ -136,35 +136,35 @@ Picture PaintEffectsRoom(int width, int height) {
       canvas.At(x, y) = Mix(brick, Color{0.05, 0.04, 0.04}, crack);
     }
   // The hammer (scatter) and the rope (collapse) before the wall.
-  canvas.FillRect(120 * sx, 600 * sy, 70 * sx, 10 * sy, Color{0.45, 0.30, 0.16}, 1);
-  canvas.FillRect(180 * sx, 586 * sy, 26 * sx, 38 * sy, Color{0.42, 0.42, 0.46}, 1);
-  for (int i = 0; i < 9; ++i) canvas.FillDisc((300 + 3 * std::sin(i)) * sx, (480 + 16 * i) * sy, 6 * sx, Color{0.70, 0.58, 0.36}, 1);
+  canvas.FillRect(120, 600, 70, 10, Color{0.45, 0.30, 0.16}, 1);
+  canvas.FillRect(180, 586, 26, 38, Color{0.42, 0.42, 0.46}, 1);
+  for (int i = 0; i < 9; ++i) canvas.FillDisc(300 + 3 * std::sin(i), 480 + 16 * i, 6, Color{0.70, 0.58, 0.36}, 1);
   // The bench and its pillow.
-  canvas.FillRect(390 * sx, 500 * sy, 170 * sx, 24 * sy, Color{0.40, 0.26, 0.14}, 1);
-  canvas.FillRect(400 * sx, 524 * sy, 14 * sx, 50 * sy, Color{0.32, 0.20, 0.10}, 1);
-  canvas.FillRect(536 * sx, 524 * sy, 14 * sx, 50 * sy, Color{0.32, 0.20, 0.10}, 1);
-  for (int y = static_cast<int>(440 * sy); y < static_cast<int>(505 * sy); ++y)
-    for (int x = static_cast<int>(400 * sx); x < static_cast<int>(550 * sx); ++x) {
-      const double u = (x / sx - 475) / 72, v = (y / sy - 472) / 30;
+  canvas.FillRect(390, 500, 170, 24, Color{0.40, 0.26, 0.14}, 1);
+  canvas.FillRect(400, 524, 14, 50, Color{0.32, 0.20, 0.10}, 1);
+  canvas.FillRect(536, 524, 14, 50, Color{0.32, 0.20, 0.10}, 1);
+  for (int y = 440; y < 505; ++y)
+    for (int x = 400; x < 550; ++x) {
+      const double u = (x - 475) / 72.0, v = (y - 472) / 30.0;
       const double inside = Clamp01((1 - std::pow(std::fabs(u), 3) - v * v) * 8);
       canvas.Blend(x, y, Mix(Color{0.92, 0.88, 0.80}, Color{0.70, 0.62, 0.58}, Clamp01(v * 0.6 + 0.5)), inside);
     }
   // The dusty chest.
-  canvas.FillRect(610 * sx, 470 * sy, 150 * sx, 100 * sy, Color{0.40, 0.27, 0.15}, 1);
-  canvas.FillRect(606 * sx, 450 * sy, 158 * sx, 30 * sy, Color{0.46, 0.31, 0.18}, 1);
-  canvas.FillRect(676 * sx, 490 * sy, 18 * sx, 24 * sy, Color{0.75, 0.62, 0.30}, 1);
-  for (int y = static_cast<int>(445 * sy); y < static_cast<int>(575 * sy); ++y)
-    for (int x = static_cast<int>(600 * sx); x < static_cast<int>(770 * sx); ++x)
+  canvas.FillRect(610, 470, 150, 100, Color{0.40, 0.27, 0.15}, 1);
+  canvas.FillRect(606, 450, 158, 30, Color{0.46, 0.31, 0.18}, 1);
+  canvas.FillRect(676, 490, 18, 24, Color{0.75, 0.62, 0.30}, 1);
+  for (int y = 445; y < 575; ++y)
+    for (int x = 600; x < 770; ++x)
       canvas.Blend(x, y, Color{0.80, 0.78, 0.72}, 0.25 * Fractal(x / 6.0, y / 6.0, 3, 227));
   // The pond.
-  for (int y = static_cast<int>(590 * sy); y < static_cast<int>(700 * sy); ++y)
-    for (int x = static_cast<int>(760 * sx); x < static_cast<int>(1010 * sx); ++x) {
-      const double u = (x / sx - 885) / 120, v = (y / sy - 645) / 48;
+  for (int y = 590; y < 700; ++y)
+    for (int x = 760; x < 1010; ++x) {
+      const double u = (x - 885) / 120.0, v = (y - 645) / 48.0;
       const double inside = Clamp01((1 - u * u - v * v) * 10);
       const double ripple = 0.5 + 0.5 * std::sin(std::hypot(u * 120, v * 48) / 5);
       canvas.Blend(x, y, Mix(Color{0.10, 0.22, 0.32}, Color{0.30, 0.50, 0.62}, 0.3 * ripple + 0.3 * (1 - v)), inside);
     }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 }  // namespace demo

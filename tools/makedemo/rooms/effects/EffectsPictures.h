@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "render/image/files/ImageLib.h"
+#include "tools/makedemo/WidePicture.h"
 
 namespace demo {
 
@@ -24,6 +25,6 @@ Picture PaintWaterDrop(int index, int width, int height);
 // The effects room: a stone cellar with a cracked wall patch on the left, a
 // hammer and a rope before it, a pillow on a bench, a dusty chest and a pond;
 // the things are painted in, the scene lays clickable zones over them.
-Picture PaintEffectsRoom(int width, int height);
+WidePicture PaintEffectsRoom();
 
 }  // namespace demo

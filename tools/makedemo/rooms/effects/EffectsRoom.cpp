@@ -44,7 +44,7 @@ Room EffectsRoom() {
   Room room;
   room.location = "effects";
   room.title = "EFFECTS";
-  room.pictures.push_back({"IMAGE_MG_EFFECTS_ROOM", "cellar.jpg", PaintEffectsRoom(1024, 768)});
+  AddBackground(room.pictures, "IMAGE_MG_EFFECTS_ROOM", "cellar.jpg", PaintEffectsRoom());
   // Shards 2 and 4 are the particle presets' own, preloaded with them.
   for (int i : {1, 3, 5, 6, 7})
     room.pictures.push_back({"IMAGE_ATTACK_" + std::to_string(i), "attack_" + std::to_string(i) + ".png",

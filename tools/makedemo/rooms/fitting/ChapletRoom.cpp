@@ -43,10 +43,10 @@ void HomeAt(int n, int* x, int* y) {
   *y = i < 7 ? 470 : 650;
 }
 
-Picture PaintGarlandWall() {
-  Canvas canvas(1024, 768);
+WidePicture PaintGarlandWall() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 30.0, y / 30.0, 5, 631);
       Color c = Scale(Color{0.78, 0.74, 0.66}, 0.78 + 0.3 * grain);
       // The shelf along the lower part.
@@ -54,6 +54,7 @@ Picture PaintGarlandWall() {
       if (y > 720 && y < 736) c = Scale(Color{0.45, 0.30, 0.18}, 0.8 + 0.3 * Fractal(x / 4.0, y / 30.0, 3, 635));
       canvas.At(x, y) = c;
     }
+  ClipToPlayArea(canvas);
   // The garland: a twisted green cord along the sag and at every spot a
   // hook carrying small beads in its string's colours, top to bottom.
   for (int x = 40; x < 984; ++x) {
@@ -73,7 +74,7 @@ Picture PaintGarlandWall() {
       canvas.FillDisc(hx, hy - 10 + kMarkGap * k, 4.5, Scale(colour, 0.8), 1);
     }
   }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 Picture PaintBead(const Color& colour) {
@@ -105,7 +106,7 @@ Room ChapletRoom() {
   Room room;
   room.location = "mg_chaplet";
   room.title = "CHAPLET";
-  room.pictures.push_back({"IMAGE_MG_CHAPLET_WALL", "wall.jpg", PaintGarlandWall()});
+  AddBackground(room.pictures, "IMAGE_MG_CHAPLET_WALL", "wall.jpg", PaintGarlandWall());
   for (int c = 0; c < 7; ++c)
     room.pictures.push_back({Orvo::FormatString("IMAGE_MG_CHAPLET_BEAD%d", c), Orvo::FormatString("bead%d.png", c),
                              PaintBead(kBeadColors[c])});

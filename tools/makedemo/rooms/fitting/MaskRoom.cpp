@@ -227,14 +227,15 @@ Picture PaintRotate() {
   return canvas.ToImage();
 }
 
-Picture PaintTable() {
-  Canvas canvas(1024, 768);
+WidePicture PaintTable() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       Color c = Scale(Color{0.24, 0.20, 0.26}, 0.75 + 0.35 * Fractal(x / 70.0, y / 70.0, 5, 711));  // the wall
       if (y > 110 && y < 700 && x > 20) c = Scale(Color{0.44, 0.28, 0.15}, 0.7 + 0.4 * Fractal(x / 240.0, y / 6.0, 4, 713));
       canvas.At(x, y) = c;
     }
+  ClipToPlayArea(canvas);
   // The trays: dark recesses a little larger than the stencils.
   for (int i = 0; i < kStencils; ++i)
     canvas.FillRect(kTrayX[i] - kStencilW / 2 - 8, kTrayY[i] - kStencilH / 2 - 8, kStencilW + 16, kStencilH + 16,
@@ -244,7 +245,7 @@ Picture PaintTable() {
   canvas.FillRect(kJarX - 50, kJarY + 36, kJarStep * (kJars - 1) + 100, 14, Color{0.30, 0.18, 0.10}, 1);
   // The frame of the card on the wall.
   canvas.FillRect(125, 560, 180, 150, Color{0.92, 0.88, 0.80}, 1);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // The brush scratching over plaster, and a card laid down.
@@ -261,7 +262,7 @@ Room MaskRoom() {
   std::array<Picture, kStencils> overlays;
   for (int i = 0; i < kStencils; ++i) overlays[i] = PaintStencil(i, true);
   Picture reference = PaintReference(*body, overlays);
-  room.pictures.push_back({"IMAGE_MG_MASK_TABLE", "table.jpg", PaintTable()});
+  AddBackground(room.pictures, "IMAGE_MG_MASK_TABLE", "table.jpg", PaintTable());
   room.pictures.push_back({"IMAGE_MG_MASK_BODY", "body.png", std::move(body)});
   room.pictures.push_back({"IMAGE_MG_MASK_TEST", "test.png", std::move(reference)});
   for (int i = 0; i < kStencils; ++i) {

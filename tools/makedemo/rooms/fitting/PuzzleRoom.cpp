@@ -100,15 +100,16 @@ Picture PaintJigsawPiece(const Picture& harbour, const JigsawCut& cut) {
 }
 
 // The workbench: dark planks, the picture's frame with faint piece lines.
-Picture PaintWorkbench() {
-  Canvas canvas(1024, 768);
+WidePicture PaintWorkbench() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 140.0, y / 6.0, 5, 617);
       Color c = Scale(Color{0.40, 0.26, 0.15}, 0.65 + 0.45 * grain);
       if (y % 96 < 2) c = Scale(c, 0.5);
       canvas.At(x, y) = c;
     }
+  ClipToPlayArea(canvas);
   canvas.FillRect(kBoardX - 18, kBoardY - 18, kBoardW + 36, kBoardH + 36, Color{0.55, 0.40, 0.12}, 1);
   canvas.FillRect(kBoardX - 12, kBoardY - 12, kBoardW + 24, kBoardH + 24, Color{0.80, 0.62, 0.25}, 1);
   canvas.FillRect(kBoardX, kBoardY, kBoardW, kBoardH, Color{0.22, 0.20, 0.18}, 1);
@@ -121,7 +122,7 @@ Picture PaintWorkbench() {
   // The lock's brass plate.
   canvas.FillDisc(kLockX, kLockY, 64, Color{0.30, 0.22, 0.10}, 1);
   canvas.FillDisc(kLockX, kLockY, 58, Color{0.62, 0.48, 0.20}, 1);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 Picture PaintLock() {
@@ -160,7 +161,7 @@ Room PuzzleRoom() {
   room.title = "JIGSAW";
   const Picture harbour = PaintHarbour();
   const std::vector<JigsawCut> cuts = JigsawCuts();
-  room.pictures.push_back({"IMAGE_MG_PUZZLE_BENCH", "bench.jpg", PaintWorkbench()});
+  AddBackground(room.pictures, "IMAGE_MG_PUZZLE_BENCH", "bench.jpg", PaintWorkbench());
   room.pictures.push_back({"IMAGE_MG_PUZZLE_LOCK", "lock.png", PaintLock()});
   room.pictures.push_back({"IMAGE_MG_PUZZLE_GEAR", "gear.png", PaintGear()});
   for (size_t i = 0; i < cuts.size(); ++i)

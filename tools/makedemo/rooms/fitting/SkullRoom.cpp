@@ -109,16 +109,17 @@ Picture PaintSkullArrow(bool left, bool lit) {
   return canvas.ToImage();
 }
 
-Picture PaintSkullTable() {
-  Canvas canvas(1024, 768);
+WidePicture PaintSkullTable() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 60.0, y / 60.0, 5, 661);
       Color c = Scale(Color{0.20, 0.16, 0.22}, 0.7 + 0.4 * grain);  // the study's dark wall
       if (y > 560) c = Scale(Color{0.36, 0.22, 0.12}, 0.7 + 0.4 * Fractal(x / 200.0, y / 5.0, 4, 663));
       if (x > 600 && x < 990 && y > 120 && y < 660) c = Scale(Color{0.42, 0.10, 0.12}, 0.8 + 0.2 * Fractal(x / 9.0, y / 9.0, 3, 665));
       canvas.At(x, y) = c;
     }
+  ClipToPlayArea(canvas);
   // The stand under the skull and dim marks where the arrows light up.
   canvas.FillRect(kViewX - 70, kViewY + kViewH / 2 - 10, 140, 24, Color{0.30, 0.20, 0.10}, 1);
   const Color dim{0.45, 0.37, 0.22};
@@ -128,7 +129,7 @@ Picture PaintSkullTable() {
     canvas.FillTriangle(tip, kViewY, base, kViewY - 21, base, kViewY + 21, dim, 0.8);
     canvas.FillRect(std::min(base, base - side * 27.0) - (side < 0 ? 0 : 0), kViewY - 9, 27, 18, dim, 0.8);
   }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // A chip that breaks: a short crack and a hollow knock.
@@ -142,7 +143,7 @@ Room SkullRoom() {
   Room room;
   room.location = "mg_skull";
   room.title = "SKULL";
-  room.pictures.push_back({"IMAGE_MG_SKULL_TABLE", "table.jpg", PaintSkullTable()});
+  AddBackground(room.pictures, "IMAGE_MG_SKULL_TABLE", "table.jpg", PaintSkullTable());
   for (int v = 0; v < kSkullViews; ++v)
     room.pictures.push_back({Orvo::FormatString("IMAGE_MG_SKULL_VIEW%d", v), Orvo::FormatString("view%d.png", v), PaintSkullView(v)});
   for (int i = 0; i < kSkullPieces; ++i) {

@@ -12,10 +12,10 @@ namespace demo {
 
 namespace {
 
-Picture PaintDawn() {
-  Canvas canvas(1024, 768);
+WidePicture PaintDawn() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double t = y / 768.0;
       Color c = Mix(Color{0.30, 0.42, 0.70}, Color{0.98, 0.74, 0.52}, SmoothStep(0.1, 0.75, t));
       const double clouds = Fractal(x / 180.0, y / 60.0, 5, 301);
@@ -27,10 +27,11 @@ Picture PaintDawn() {
       canvas.At(x, y) = c;
     }
   }
+  ClipToPlayArea(canvas);
   // The cloud the figure stands on.
   for (int i = 0; i < 9; ++i)
     canvas.FillDisc(520 + (i - 4) * 34, 612 + std::abs(i - 4) * 3, 46 - std::abs(i - 4) * 4, Color{0.99, 0.95, 0.92}, 0.95);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // Robed, winged, arms out; the pivot is at the feet (bottom centre).
@@ -100,7 +101,7 @@ Room AngelRoom() {
   Room room;
   room.location = "mg_angel";
   room.title = "ANGEL";
-  room.pictures.push_back({"IMAGE_MG_ANGEL_DAWN", "dawn.jpg", PaintDawn()});
+  AddBackground(room.pictures, "IMAGE_MG_ANGEL_DAWN", "dawn.jpg", PaintDawn());
   room.pictures.push_back({"IMAGE_MG_ANGEL_BODY", "body.png", PaintFigure(180, 300)});
   room.pictures.push_back({"IMAGE_MG_ANGEL_CUP", "cup.png", PaintCup(56, 40)});
   room.pictures.push_back({"IMAGE_MG_ANGEL_BEAM", "beam.png", PaintBeam(230, 12)});

@@ -17,13 +17,15 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-Picture PaintWorkshop() {
-  Canvas canvas(1024, 768);
+WidePicture PaintWorkshop() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       // Planks of a wooden wall, a darker floor at the bottom.
       const double grain = Fractal(x / 240.0, y / 9.0, 4, 501);
-      const bool seam = (x % 128) < 3;
+      // The joint on the play area's left edge runs on into the strip;
+      // the one that would start at its right edge is left out.
+      const bool seam = x < kPlayWidth ? Wrap(x, 128) < 3 || x >= -5 && x < 0 : Wrap(x, 128) < 3 && x >= kPlayWidth + 3;
       Color c = Mix(Color{0.36, 0.24, 0.15}, Color{0.55, 0.38, 0.22}, grain);
       if (seam) c = Scale(c, 0.6);
       if (y > 640) c = Mix(Color{0.22, 0.16, 0.12}, Color{0.32, 0.24, 0.18}, Fractal(x / 60.0, y / 20.0, 3, 503));
@@ -32,12 +34,13 @@ Picture PaintWorkshop() {
       canvas.At(x, y) = Scale(c, light);
     }
   }
+  ClipToPlayArea(canvas);
   // The bracket the hand hangs from.
   canvas.FillRect(300, 90, 120, 22, Color{0.30, 0.30, 0.33}, 1);
   canvas.FillRect(352, 110, 16, 80, Color{0.35, 0.35, 0.38}, 1);
   // A shelf under the klaxon.
   canvas.FillRect(560, 560, 300, 18, Color{0.25, 0.17, 0.10}, 1);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // A gloved hand hanging down from its wrist (the pivot at the top centre).
@@ -119,7 +122,7 @@ Room KlaxonRoom() {
   Room room;
   room.location = "mg_klaxon";
   room.title = "KLAXON";
-  room.pictures.push_back({"IMAGE_MG_KLAXON_WALL", "wall.jpg", PaintWorkshop()});
+  AddBackground(room.pictures, "IMAGE_MG_KLAXON_WALL", "wall.jpg", PaintWorkshop());
   room.pictures.push_back({"IMAGE_MG_KLAXON_HAND", "hand.png", PaintHand(60, 100)});
   room.pictures.push_back({"IMAGE_MG_KLAXON_MAGNET", "magnet.png", PaintMagnet(90, 110)});
   room.pictures.push_back({"IMAGE_MG_KLAXON_HORN", "klaxon.png", PaintKlaxon(130, 220)});

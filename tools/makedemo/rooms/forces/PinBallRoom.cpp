@@ -62,11 +62,11 @@ bool Inside(const std::vector<Pt>& loop, double x, double y) {
   return in;
 }
 
-Picture PaintTable() {
-  Canvas canvas(1024, 768);
+WidePicture PaintTable() {
+  Canvas canvas = WideCanvas();
   const std::vector<Pt> outer = Mirrored(kOuter), inner = Mirrored(kInner);
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 300.0, y / 14.0, 4, 701);
       Color c = Mix(Color{0.30, 0.17, 0.08}, Color{0.48, 0.28, 0.13}, grain);
       if (Inside(outer, x, y)) c = Mix(Color{0.10, 0.22, 0.12}, Color{0.14, 0.28, 0.16}, Fractal(x / 40.0, y / 40.0, 3, 703));
@@ -74,6 +74,7 @@ Picture PaintTable() {
       canvas.At(x, y) = c;
     }
   }
+  ClipToPlayArea(canvas);
   // The brass rim of the outer wall and the felt's edge.
   for (size_t i = 0; i < outer.size(); ++i) {
     const Pt& a = outer[i];
@@ -90,7 +91,7 @@ Picture PaintTable() {
   canvas.FillDisc(kFinish.x + kCentreX, kFinish.y, 15, Color{0.02, 0.02, 0.02}, 1);
   canvas.FillDisc(kStart.x + kCentreX, kStart.y, 19, Color{0.60, 0.60, 0.62}, 1);
   canvas.FillDisc(kStart.x + kCentreX, kStart.y, 15, Color{0.02, 0.02, 0.02}, 1);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // A brass knight after its outline: a spear point to the right and two
@@ -195,7 +196,7 @@ Room PinBallRoom() {
   Room room;
   room.location = "mg_pinball";
   room.title = "PINBALL";
-  room.pictures.push_back({"IMAGE_MG_PINBALL_TABLE", "table.jpg", PaintTable()});
+  AddBackground(room.pictures, "IMAGE_MG_PINBALL_TABLE", "table.jpg", PaintTable());
   room.pictures.push_back({"IMAGE_MG_PINBALL_KNIGHT", "knight.png", PaintKnight(100)});
   room.pictures.push_back({"IMAGE_MG_PINBALL_BALL", "ball.png", PaintBall(36)});
   room.pictures.push_back({"IMAGE_MG_PINBALL_SHADOW", "shadow.png", PaintShadow(40)});

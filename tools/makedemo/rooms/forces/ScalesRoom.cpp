@@ -17,14 +17,15 @@ namespace {
 
 constexpr int kWeights[5] = {2, 3, 4, 5, 7};
 
-Picture PaintVault() {
-  Canvas canvas(1024, 768);
+WidePicture PaintVault() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       // Stone blocks in courses, lit from above.
       const int course = y / 48;
-      const int bx = (x + (course % 2) * 40) % 80;
-      const bool mortar = (y % 48) < 3 || bx < 3;
+      const int bx = static_cast<int>(Wrap(x + (course % 2) * 40, 80));
+      // Mortar on the play area's left edge runs as wide into the strip.
+      const bool mortar = (y % 48) < 3 || bx < 3 || (x < 0 && x >= -3 && (course % 2) == 0);
       const double stone = Fractal(x / 70.0, y / 70.0, 4, 601);
       Color c = Mix(Color{0.30, 0.28, 0.30}, Color{0.46, 0.42, 0.40}, stone);
       if (mortar) c = Color{0.20, 0.18, 0.18};
@@ -32,6 +33,7 @@ Picture PaintVault() {
       canvas.At(x, y) = Scale(c, light);
     }
   }
+  ClipToPlayArea(canvas);
   // The hook in the vault's ceiling.
   canvas.FillRect(500, 0, 24, 110, Color{0.25, 0.22, 0.20}, 1);
   canvas.FillDisc(512, 118, 12, Color{0.55, 0.45, 0.25}, 1);
@@ -39,7 +41,7 @@ Picture PaintVault() {
   canvas.FillRect(180, 690, 664, 20, Color{0.35, 0.22, 0.12}, 1);
   canvas.FillRect(200, 710, 16, 50, Color{0.28, 0.18, 0.10}, 1);
   canvas.FillRect(808, 710, 16, 50, Color{0.28, 0.18, 0.10}, 1);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 Picture PaintBeam(int width, int height) {
@@ -128,7 +130,7 @@ Room ScalesRoom() {
   Room room;
   room.location = "mg_scales";
   room.title = "SCALES";
-  room.pictures.push_back({"IMAGE_MG_SCALES_VAULT", "vault.jpg", PaintVault()});
+  AddBackground(room.pictures, "IMAGE_MG_SCALES_VAULT", "vault.jpg", PaintVault());
   room.pictures.push_back({"IMAGE_MG_SCALES_BEAM", "beam.png", PaintBeam(520, 24)});
   room.pictures.push_back({"IMAGE_MG_SCALES_ROPE", "rope.png", PaintRope(4, 260)});
   room.pictures.push_back({"IMAGE_MG_SCALES_LOCK", "lock.png", PaintLock(60, 56)});

@@ -16,10 +16,10 @@ namespace {
 
 constexpr int kFlowerSize = 120;
 
-Picture PaintGardenWall() {
-  Canvas canvas(1024, 768);
+WidePicture PaintGardenWall() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 6.0, y / 6.0, 4, 401);
       // Old stones with ivy creeping over them.
       const double row = std::floor(y / 56.0);
@@ -32,9 +32,10 @@ Picture PaintGardenWall() {
       canvas.At(x, y) = c;
     }
   }
+  ClipToPlayArea(canvas);
   // A dark bed of leaves behind the flowers.
   canvas.FillRect(182, 30, 660, 660, Color{0.08, 0.16, 0.07}, 0.55);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 Picture PaintBloom(int size, const Color& petals, double shade) {
@@ -78,7 +79,7 @@ Room FlowersRoom() {
   Room room;
   room.location = "mg_flowers";
   room.title = "FLOWERS";
-  room.pictures.push_back({"IMAGE_MG_FLOWERS_WALL", "wall.jpg", PaintGardenWall()});
+  AddBackground(room.pictures, "IMAGE_MG_FLOWERS_WALL", "wall.jpg", PaintGardenWall());
   for (const Kind& kind : kKinds) {
     const std::string name = kind.name;
     std::string id = "IMAGE_MG_FLOWERS_";

@@ -62,19 +62,23 @@ void DrawRune(Canvas& canvas, int rune, double cx, double cy, double half, doubl
     Stroke(canvas, cx + s[i] * half, cy + s[i + 1] * half, cx + s[i + 2] * half, cy + s[i + 3] * half, width, color);
 }
 
-Picture PaintGrove() {
-  Canvas canvas(1024, 768);
+WidePicture PaintGrove() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       // Dusk between dark trees, mist low down.
       const double leaves = Fractal(x / 90.0, y / 90.0, 5, 811);
       Color c = Mix(Color{0.10, 0.16, 0.22}, Color{0.22, 0.30, 0.34}, y / 768.0);
       c = Mix(c, Scale(Color{0.06, 0.12, 0.08}, 0.6 + 0.6 * leaves), SmoothStep(0.45, 0.6, leaves) * 0.8);
-      const double trunk = std::fmod(x + 37 * std::sin(y / 120.0), 230.0);
+      // A trunk every 230 columns; the one at the play area's left edge
+      // (where the plain remainder runs negative) stands on into the strip.
+      const double along = x + 37 * std::sin(y / 120.0);
+      const double trunk = along >= 0 ? std::fmod(along, 230.0) : (along > -40 ? 0 : Wrap(along, 230.0));
       if (trunk < 26) c = Scale(Color{0.12, 0.09, 0.07}, 0.7 + 0.4 * Fractal(x / 4.0, y / 30.0, 3, 813));
       canvas.At(x, y) = c;
     }
   }
+  ClipToPlayArea(canvas);
   // The altar: a slab of grey stone across the glade.
   for (int y = 180; y < 660; ++y) {
     for (int x = 150; x < 874; ++x) {
@@ -85,7 +89,7 @@ Picture PaintGrove() {
     }
   }
   canvas.FillRect(150, 466, 724, 6, Color{0.15, 0.15, 0.14}, 0.7);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 Picture PaintFlute() {
@@ -184,7 +188,7 @@ Room MusicRoom() {
   Room room;
   room.location = "mg_music";
   room.title = "MUSIC";
-  room.pictures.push_back({"IMAGE_MG_MUSIC_GROVE", "grove.jpg", PaintGrove()});
+  AddBackground(room.pictures, "IMAGE_MG_MUSIC_GROVE", "grove.jpg", PaintGrove());
   room.pictures.push_back({"IMAGE_MG_MUSIC_FLUTE", "flute.png", PaintFlute()});
   room.pictures.push_back({"IMAGE_MG_MUSIC_WAITING", "waiting.png", PaintWaiting()});
   room.pictures.push_back({"IMAGE_MG_MUSIC_GLOW", "glow.png", PaintGlow()});

@@ -19,10 +19,10 @@ constexpr int kFlaskHeight = 110;
 constexpr int kLidWidth = 104;
 constexpr int kLidHeight = 136;
 
-Picture PaintShelf() {
-  Canvas canvas(1024, 768);
+WidePicture PaintShelf() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 3.0, y / 40.0, 4, 611);
       Color c = Scale(Color{0.36, 0.22, 0.12}, 0.55 + 0.5 * grain);
       // Four boards, one under each row of flasks.
@@ -32,7 +32,8 @@ Picture PaintShelf() {
       canvas.At(x, y) = c;
     }
   }
-  return canvas.ToImage();
+  ClipToPlayArea(canvas);
+  return SplitWide(canvas);
 }
 
 Picture PaintFlask(const Color& liquid) {
@@ -75,7 +76,7 @@ Room PoisonsRoom() {
   Room room;
   room.location = "mg_poisons";
   room.title = "POISONS";
-  room.pictures.push_back({"IMAGE_MG_POISONS_SHELF", "shelf.jpg", PaintShelf()});
+  AddBackground(room.pictures, "IMAGE_MG_POISONS_SHELF", "shelf.jpg", PaintShelf());
   room.pictures.push_back({"IMAGE_MG_POISONS_LID", "lid.png", PaintLid()});
   for (int k = 0; k < 8; ++k) {
     room.pictures.push_back(

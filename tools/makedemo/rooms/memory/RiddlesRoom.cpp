@@ -104,10 +104,10 @@ void DrawShape(Canvas& canvas, int shape, bool filled, double cx, double cy, dou
   }
 }
 
-Picture PaintSchoolroom() {
-  Canvas canvas(1024, 768);
+WidePicture PaintSchoolroom() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 6.0, y / 6.0, 4, 901);
       Color c = Scale(Color{0.78, 0.70, 0.52}, 0.75 + 0.3 * grain);  // distemper
       if (y > 690) c = Scale(Color{0.40, 0.26, 0.14}, 0.7 + 0.4 * Fractal(x / 40.0, y / 5.0, 3, 903));
@@ -116,6 +116,7 @@ Picture PaintSchoolroom() {
       canvas.At(x, y) = c;
     }
   }
+  ClipToPlayArea(canvas);
   // The blackboard in its wooden frame.
   canvas.FillRect(kBoardX - 380, kBoardY - 150, 760, 300, Color{0.40, 0.26, 0.14}, 1);
   for (int y = kBoardY - 138; y < kBoardY + 138; ++y)
@@ -124,7 +125,7 @@ Picture PaintSchoolroom() {
   // Old chalk wiped into smears.
   for (int i = 0; i < 9; ++i)
     canvas.FillRect(kBoardX - 330 + 75 * i, kBoardY - 100 + 70 * (i % 3), 60, 10, Color{0.8, 0.85, 0.8}, 0.06);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 Picture PaintTile(int object) {
@@ -193,7 +194,7 @@ Room RiddlesRoom() {
   Room room;
   room.location = "mg_riddles";
   room.title = "RIDDLES";
-  room.pictures.push_back({"IMAGE_MG_RIDDLES_ROOM", "schoolroom.jpg", PaintSchoolroom()});
+  AddBackground(room.pictures, "IMAGE_MG_RIDDLES_ROOM", "schoolroom.jpg", PaintSchoolroom());
   room.pictures.push_back({"IMAGE_MG_RIDDLES_CHALK", "chalk.png", PaintChalk()});
   room.pictures.push_back({"IMAGE_MG_RIDDLES_TICK", "tick.png", PaintTick()});
   for (int i = 0; i < 16; ++i)

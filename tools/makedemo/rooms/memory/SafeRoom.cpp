@@ -100,17 +100,18 @@ Picture PaintPart(int character, int quarter) {
   return part.ToImage();
 }
 
-Picture PaintStudy() {
-  Canvas canvas(1024, 768);
+WidePicture PaintStudy() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       // Dark red wallpaper with a faint diamond pattern.
       const double grain = Fractal(x / 5.0, y / 5.0, 3, 951);
-      const double diamond = std::fabs(std::fmod(x + y, 60.0) - 30) + std::fabs(std::fmod(x - y + 1200, 60.0) - 30);
+      const double diamond = std::fabs(Wrap(x + y, 60.0) - 30) + std::fabs(std::fmod(x - y + 1200, 60.0) - 30);
       Color c = Scale(Color{0.36, 0.12, 0.12}, 0.8 + 0.25 * grain + (diamond < 8 ? 0.12 : 0));
       canvas.At(x, y) = c;
     }
   }
+  ClipToPlayArea(canvas);
   // The door: green steel with rivets and a bevelled edge.
   for (int y = 60; y < 720; ++y) {
     for (int x = 180; x < 844; ++x) {
@@ -137,7 +138,7 @@ Picture PaintStudy() {
   canvas.FillRect(886, 274, 94, 94, Color{0.08, 0.09, 0.10}, 1);
   DrawEmblem(canvas, kWinCharacter, 933, 321, 90);
   DrawGlyphText(canvas, "MINE", 933 - GlyphTextWidth("MINE", 3) / 2, 384, 3, Color{0.25, 0.2, 0.15});
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 Picture PaintKey(const std::string& label, int width, const Color& cap) {
@@ -180,7 +181,7 @@ Room SafeRoom() {
   Room room;
   room.location = "mg_safe";
   room.title = "SAFE";
-  room.pictures.push_back({"IMAGE_MG_SAFE_STUDY", "study.jpg", PaintStudy()});
+  AddBackground(room.pictures, "IMAGE_MG_SAFE_STUDY", "study.jpg", PaintStudy());
   for (const Part& part : kParts)
     room.pictures.push_back({std::string("IMAGE_MG_SAFE_") + part.id, std::string(part.id) + ".png", PaintPart(part.character, part.quarter)});
   for (int n = 0; n < 15; ++n)

@@ -23,10 +23,10 @@ constexpr int kLidHeight = 34;
 // once the lid is off.
 constexpr int kClosedLidHeight = 48;
 
-Picture PaintKitchen() {
-  Canvas canvas(1024, 768);
+WidePicture PaintKitchen() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 5.0, y / 5.0, 4, 701);
       Color c = Scale(Color{0.80, 0.72, 0.58}, 0.75 + 0.35 * grain);  // plaster
       for (int board : {352, 602}) {
@@ -36,7 +36,8 @@ Picture PaintKitchen() {
       canvas.At(x, y) = c;
     }
   }
-  return canvas.ToImage();
+  ClipToPlayArea(canvas);
+  return SplitWide(canvas);
 }
 
 Picture PaintPot() {
@@ -106,7 +107,7 @@ Room SpicesRoom() {
   Room room;
   room.location = "mg_spices";
   room.title = "SPICES";
-  room.pictures.push_back({"IMAGE_MG_SPICES_KITCHEN", "kitchen.jpg", PaintKitchen()});
+  AddBackground(room.pictures, "IMAGE_MG_SPICES_KITCHEN", "kitchen.jpg", PaintKitchen());
   room.pictures.push_back({"IMAGE_MG_SPICES_POT", "pot.png", PaintPot()});
   room.pictures.push_back({"IMAGE_MG_SPICES_LID", "lid.png", PaintLid(false)});
   room.pictures.push_back({"IMAGE_MG_SPICES_LID_OPEN", "lid_open.png", PaintLid(true)});

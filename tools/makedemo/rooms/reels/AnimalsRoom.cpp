@@ -24,13 +24,14 @@ constexpr int kTargetRows[4] = {2, 1, 2, 0};
 int ColumnX(int c) { return 272 + 160 * c; }
 int RowY(int r) { return 170 + 130 * r; }
 
-Picture PaintShelf() {
-  Canvas canvas(1024, 768);
+WidePicture PaintShelf() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 9.0, y / 240.0, 4, 301);
       canvas.At(x, y) = Scale(Color{0.62, 0.50, 0.36}, 0.75 + 0.35 * grain);
     }
+  ClipToPlayArea(canvas);
   // The three boards under the rows.
   for (int r = 0; r < 3; ++r) {
     const int y = RowY(r) + kAnimal / 2 + 2;
@@ -50,7 +51,7 @@ Picture PaintShelf() {
     for (int s = 0; s < 3; ++s)
       canvas.FillRect(ColumnX(c) - kStopGap + kStopGap * s - 2, kSliderY + 8, 4, 10, Color{0.25, 0.25, 0.28}, 1);
   }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 Picture PaintAnimal(int kind) {
@@ -111,7 +112,7 @@ Room AnimalsRoom() {
   Room room;
   room.location = "mg_animals";
   room.title = "ANIMALS";
-  room.pictures.push_back({"IMAGE_MG_ANIMALS_SHELF", "shelf.jpg", PaintShelf()});
+  AddBackground(room.pictures, "IMAGE_MG_ANIMALS_SHELF", "shelf.jpg", PaintShelf());
   for (int k = 0; k < 4; ++k)
     room.pictures.push_back({Orvo::FormatString("IMAGE_MG_ANIMALS_A%d", k + 1), Orvo::FormatString("animal%d.png", k + 1), PaintAnimal(k)});
   room.pictures.push_back({"IMAGE_MG_ANIMALS_KNOB", "knob.png", PaintKnob()});

@@ -32,9 +32,9 @@ constexpr int kLipBottom = kTopY - kPhoto / 2 + 8;
 int StripX(int c) { return 512 + (c - 3) * kStripGap; }
 
 Canvas LeatherBagCanvas() {
-  Canvas canvas(1024, 768);
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       // A wooden table under the bag.
       const double grain = Fractal(x / 300.0, y / 9.0, 4, 241);
       Color c = Scale(Color{0.42, 0.27, 0.15}, 0.7 + 0.5 * grain);
@@ -47,6 +47,7 @@ Canvas LeatherBagCanvas() {
       canvas.At(x, y) = c;
     }
   }
+  ClipToPlayArea(canvas);
   // Stitching around the pocket and a flap with a buckle at the top.
   for (int x = 110; x < 915; x += 14) {
     canvas.FillRect(x, 236, 8, 3, Color{0.86, 0.76, 0.52}, 0.9);
@@ -59,7 +60,7 @@ Canvas LeatherBagCanvas() {
 }
 
 // The bag's picture, and its lip: the same pixels over the pocket's top.
-Picture PaintLeatherBag() { return LeatherBagCanvas().ToImage(); }
+WidePicture PaintLeatherBag() { return SplitWide(LeatherBagCanvas()); }
 
 Picture PaintPocketLip() {
   const Canvas bag = LeatherBagCanvas();
@@ -157,7 +158,7 @@ Room BagRoom() {
   Room room;
   room.location = "mg_bag";
   room.title = "BAG";
-  room.pictures.push_back({"IMAGE_MG_BAG_LEATHER", "leather.jpg", PaintLeatherBag()});
+  AddBackground(room.pictures, "IMAGE_MG_BAG_LEATHER", "leather.jpg", PaintLeatherBag());
   room.pictures.push_back({"IMAGE_MG_BAG_POCKET", "pocket.jpg", PaintPocket(kPocketWidth, 300)});
   room.pictures.push_back({"IMAGE_MG_BAG_LIP", "lip.png", PaintPocketLip()});
   for (int k = 0; k < 7; ++k)

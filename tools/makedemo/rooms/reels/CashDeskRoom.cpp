@@ -23,18 +23,20 @@ int DrumX(int i) { return 512 - 150 + 60 * i; }
 int KeyX(int d) { return 512 - 184 + 80 * (d % 5); }
 int KeyY(int d) { return 430 + 84 * (d / 5); }
 
-Picture PaintShop() {
-  Canvas canvas(1024, 768);
+WidePicture PaintShop() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       // Green wallpaper with stripes above a dark wooden counter.
       const double grain = Fractal(x / 5.0, y / 5.0, 3, 261);
-      Color c = std::fmod(x, 48.0) < 24 ? Color{0.24, 0.36, 0.28} : Color{0.28, 0.40, 0.31};
+      // The stripe on the play area's left edge runs as wide into the strip.
+      Color c = Wrap(x, 48.0) < 24 || (x < 0 && x >= -24) ? Color{0.24, 0.36, 0.28} : Color{0.28, 0.40, 0.31};
       c = Scale(c, 0.85 + 0.25 * grain);
       if (y > 620) c = Scale(Color{0.34, 0.20, 0.10}, 0.7 + 0.5 * Fractal(x / 200.0, y / 8.0, 4, 263));
       canvas.At(x, y) = c;
     }
   }
+  ClipToPlayArea(canvas);
   // The register's brass body with its engraved frame.
   for (int y = 150; y < 640; ++y) {
     for (int x = 260; x < 764; ++x) {
@@ -53,7 +55,7 @@ Picture PaintShop() {
   DrawGlyphText(canvas, "SOAP", 820, 286, 2, Color{0.35, 0.35, 0.35});
   DrawGlyphText(canvas, "TOTAL", 820, 330, 3, Color{0.2, 0.2, 0.2});
   DrawGlyphText(canvas, "947261", 820, 370, 3.5, Color{0.6, 0.1, 0.1});
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // One drum face: the digit on ivory, shaded top and bottom like a cylinder.
@@ -97,7 +99,7 @@ Room CashDeskRoom() {
   Room room;
   room.location = "mg_cashdesk";
   room.title = "CASH";
-  room.pictures.push_back({"IMAGE_MG_CASHDESK_SHOP", "shop.jpg", PaintShop()});
+  AddBackground(room.pictures, "IMAGE_MG_CASHDESK_SHOP", "shop.jpg", PaintShop());
   room.pictures.push_back({"IMAGE_MG_CASHDESK_ROLL", "rolling.png", PaintRolling()});
   for (int d = 0; d < 10; ++d) {
     room.pictures.push_back({Orvo::FormatString("IMAGE_MG_CASHDESK_DIGIT%d", d), Orvo::FormatString("digit%d.png", d), PaintDigit(d)});

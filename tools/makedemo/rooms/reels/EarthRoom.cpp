@@ -21,16 +21,17 @@ constexpr int kHomes[5] = {850, 180, 940, 90, 760};
 
 int FinalX(int i) { return 512 - 2 * kSliceW + kSliceW * i; }
 
-Picture PaintMapRoom() {
-  Canvas canvas(1024, 768);
+WidePicture PaintMapRoom() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       // Old parchment walls with faded map lines.
       const double grain = Fractal(x / 50.0, y / 50.0, 5, 321);
       Color c = Scale(Color{0.80, 0.70, 0.50}, 0.75 + 0.35 * grain);
-      if (std::fmod(x + 0.5 * y, 64.0) < 1.2 || std::fmod(y, 64.0) < 1.2) c = Scale(c, 0.85);
+      if (Wrap(x + 0.5 * y, 64.0) < 1.2 || std::fmod(y, 64.0) < 1.2) c = Scale(c, 0.85);
       canvas.At(x, y) = c;
     }
+  ClipToPlayArea(canvas);
   // The rail under the slices, and the outline of the globe's place.
   canvas.FillRect(30, kRailY + kGlobe / 2 + 6, 964, 14, Color{0.62, 0.46, 0.18}, 1);
   canvas.FillRect(30, kRailY + kGlobe / 2 + 6, 964, 4, Color{0.92, 0.80, 0.45}, 0.8);
@@ -39,7 +40,7 @@ Picture PaintMapRoom() {
     canvas.FillDisc(512 + std::cos(t) * (kGlobe / 2 + 4), kRailY + std::sin(t) * (kGlobe / 2 + 4), 1.5,
                     Color{0.45, 0.35, 0.22}, 0.5);
   }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // Slice i of the globe: its column of the sphere, with ocean and painted
@@ -77,7 +78,7 @@ Room EarthRoom() {
   Room room;
   room.location = "mg_earth";
   room.title = "EARTH";
-  room.pictures.push_back({"IMAGE_MG_EARTH_ROOM", "maproom.jpg", PaintMapRoom()});
+  AddBackground(room.pictures, "IMAGE_MG_EARTH_ROOM", "maproom.jpg", PaintMapRoom());
   for (int i = 0; i < 5; ++i)
     room.pictures.push_back({Orvo::FormatString("IMAGE_MG_EARTH_PART%d", i + 1), Orvo::FormatString("part%d.png", i + 1), PaintSlice(i)});
   room.sounds.push_back({"LOC_27_PARTS", "parts", Whoosh(0.09, 0.6, 325)});

@@ -30,10 +30,10 @@ struct RollerSetup {
 };
 constexpr RollerSetup kRollers[] = {{4, 0}, {8, 1}, {2, 2}, {6, 0}};
 
-Picture PaintCabinet() {
-  Canvas canvas(1024, 768);
+WidePicture PaintCabinet() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 260.0, y / 7.0, 4, 281);
       Color c = Scale(Color{0.30, 0.17, 0.09}, 0.65 + 0.5 * grain);
       // The cabinet's recess behind the rollers.
@@ -41,10 +41,11 @@ Picture PaintCabinet() {
       canvas.At(x, y) = c;
     }
   }
+  ClipToPlayArea(canvas);
   // Brass axle running through the rollers.
   canvas.FillRect(200, kRollerY - 6, 624, 12, Color{0.72, 0.56, 0.24}, 1);
   canvas.FillRect(200, kRollerY - 6, 624, 3, Color{0.95, 0.85, 0.55}, 0.7);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // One roller's strip: nine cells, the arrow turned 45 degrees a frame so
@@ -91,7 +92,7 @@ Room RollersRoom() {
   Room room;
   room.location = "mg_rollers";
   room.title = "ROLLERS";
-  room.pictures.push_back({"IMAGE_MG_ROLLERS_CABINET", "cabinet.jpg", PaintCabinet()});
+  AddBackground(room.pictures, "IMAGE_MG_ROLLERS_CABINET", "cabinet.jpg", PaintCabinet());
   const Color woods[] = {{0.70, 0.42, 0.20}, {0.55, 0.30, 0.16}, {0.78, 0.55, 0.30}, {0.48, 0.26, 0.20}};
   for (int i = 0; i < 4; ++i) {
     RoomPicture strip{Orvo::FormatString("IMAGE_MG_ROLLERS_ROLLER%d", i + 1), Orvo::FormatString("roller%d.png", i + 1),

@@ -21,13 +21,14 @@ constexpr int kTileH = 64;
 constexpr int kPictureX = 312;  // left edge of the ten tiles, 5 x 2
 constexpr int kPictureY = 96;
 
-Picture PaintBoardRoom() {
-  Canvas canvas(1024, 768);
+WidePicture PaintBoardRoom() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grass = Fractal(x / 70.0, y / 70.0, 5, 1161);
       canvas.At(x, y) = Scale(Color{0.30, 0.48, 0.22}, 0.65 + 0.45 * grass);
     }
+  ClipToPlayArea(canvas);
   // The frame of the picture and the board with its cells.
   canvas.FillRect(kPictureX - 12, kPictureY - 12, 5 * kTileW + 24, 2 * kTileH + 24, Color{0.35, 0.22, 0.1}, 1);
   canvas.FillRect(kPictureX - 4, kPictureY - 4, 5 * kTileW + 8, 2 * kTileH + 8, Color{0.12, 0.1, 0.08}, 1);
@@ -40,7 +41,7 @@ Picture PaintBoardRoom() {
       canvas.FillRect(x, y, 90, 90, Scale(Color{0.78, 0.58, 0.34}, shade), 1);
       canvas.FillRect(x, y, 90, 4, Scale(Color{0.95, 0.78, 0.5}, shade), 0.6);
     }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // The whole orchard picture the tiles are cut from: sky, hills, a cherry
@@ -109,7 +110,7 @@ Room CherryMoveRoom() {
   Room room;
   room.location = "mg_cherry_move";
   room.title = "CHERRY";
-  room.pictures.push_back({"IMAGE_MG_CHERRY_BOARD", "board.jpg", PaintBoardRoom()});
+  AddBackground(room.pictures, "IMAGE_MG_CHERRY_BOARD", "board.jpg", PaintBoardRoom());
   room.pictures.push_back({"IMAGE_MG_CHERRY_PIECE", "cherry.png", PaintCherry()});
   room.pictures.push_back({"IMAGE_MG_CHERRY_LINK_ACROSS", "link_across.png", PaintLink(70, 24)});
   room.pictures.push_back({"IMAGE_MG_CHERRY_LINK_DOWN", "link_down.png", PaintLink(24, 70)});

@@ -17,20 +17,25 @@ namespace {
 constexpr int kStations[6][2] = {{170, 610}, {230, 210}, {512, 170}, {794, 210}, {780, 560}, {512, 420}};
 constexpr int kItem = 80;
 
-Picture PaintCourtyard() {
-  Canvas canvas(1024, 768);
+WidePicture PaintCourtyard() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       // Flagstones: a grid of slabs with darker joints and mottled stone.
       const double grain = Fractal(x / 40.0, y / 40.0, 4, 2401);
       Color c = Scale(Color{0.62, 0.58, 0.50}, 0.7 + 0.4 * grain);
-      const bool joint = std::fmod(x + (static_cast<int>(y / 64) % 2) * 32, 64.0) < 2 || std::fmod(y, 64.0) < 2;
+      // A joint on the play area's left edge runs as wide into the strip.
+      const double shift = (static_cast<int>(y / 64) % 2) * 32;
+      // The one that would start at its right edge is left out.
+      const bool joint = (Wrap(x + shift, 64.0) < 2 && (x < kPlayWidth || x >= kPlayWidth + 2)) || std::fmod(y, 64.0) < 2 ||
+                         (x < 0 && x >= -5 && Wrap(shift, 64.0) < 2);
       if (joint) c = Scale(c, 0.6);
       canvas.At(x, y) = c;
     }
-  // The high wall at the top and its shadow.
-  canvas.FillRect(0, 0, 1024, 90, Color{0.45, 0.33, 0.25}, 1);
-  canvas.FillRect(0, 90, 1024, 12, Color{0.2, 0.16, 0.12}, 0.5);
+  // The high wall at the top and its shadow, across the whole scene.
+  canvas.FillRect(canvas.Left(), 0, canvas.Width(), 90, Color{0.45, 0.33, 0.25}, 1);
+  canvas.FillRect(canvas.Left(), 90, canvas.Width(), 12, Color{0.2, 0.16, 0.12}, 0.5);
+  ClipToPlayArea(canvas);
   // Worn paths from every station to the well.
   for (int s = 0; s < 5; ++s)
     for (int k = 0; k <= 200; ++k) {
@@ -44,7 +49,7 @@ Picture PaintCourtyard() {
     canvas.FillDisc(s[0], s[1] + 20, 56, Color{0.35, 0.30, 0.24}, 0.55);
     canvas.FillDisc(s[0], s[1] + 20, 50, Color{0.70, 0.64, 0.52}, 0.8);
   }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // The figure: a little traveller in a green coat and a brown hat.
@@ -134,7 +139,7 @@ Room ManCollectRoom() {
   Room room;
   room.location = "mg_man_collect";
   room.title = "COLLECT";
-  room.pictures.push_back({"IMAGE_MG_MAN_COURTYARD", "courtyard.jpg", PaintCourtyard()});
+  AddBackground(room.pictures, "IMAGE_MG_MAN_COURTYARD", "courtyard.jpg", PaintCourtyard());
   room.pictures.push_back({"IMAGE_MG_MAN_FIGURE", "figure.png", PaintFigure()});
   room.pictures.push_back({"IMAGE_MG_MAN_KEY", "key.png", PaintKey()});
   room.pictures.push_back({"IMAGE_MG_MAN_LANTERN", "lantern.png", PaintLantern()});

@@ -26,16 +26,18 @@ constexpr int kHomeX[6] = {640, 170, 870, 400, 520, 290};
 int PlaceX(int k) { return 160 + 140 * k; }
 int ValveX(int v) { return 150 + 120 * v; }
 
-Picture PaintWall() {
-  Canvas canvas(1024, 768);
+WidePicture PaintWall() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       // Brick courses.
       const int row = y / 32;
-      const bool mortar = y % 32 < 3 || (x + (row % 2) * 40) % 80 < 3;
+      // Mortar on the play area's left edge runs as wide into the strip.
+      const bool mortar = y % 32 < 3 || Wrap(x + (row % 2) * 40, 80) < 3 || (x < 0 && x >= -3 && (row % 2) == 0);
       const double grain = Fractal(x / 25.0, y / 25.0, 3, 1501);
       canvas.At(x, y) = mortar ? Color{0.55, 0.52, 0.48} : Scale(Color{0.55, 0.28, 0.20}, 0.75 + 0.35 * grain);
     }
+  ClipToPlayArea(canvas);
   // The shelf, the fixed pipe stubs between the gaps, and the gaps' outlines.
   canvas.FillRect(80, kShelfY + 40, 880, 14, Color{0.35, 0.24, 0.14}, 1);
   for (int k = 0; k <= 6; ++k) {
@@ -52,7 +54,7 @@ Picture PaintWall() {
     DrawGlyphText(canvas, std::to_string(k + 1), PlaceX(k) - 7, kRunY - kPipeH / 2 - 26, 3, Color{0.95, 0.93, 0.85});
   // Risers from the valves up to the run.
   for (int v = 0; v < 7; ++v) canvas.FillRect(ValveX(v) - 6, kRunY + 18, 12, kValveY - kRunY - 18, Color{0.4, 0.42, 0.45}, 1);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // Piece `number`, the number of its gap painted on it.
@@ -124,7 +126,7 @@ Room TubesRoom() {
   Room room;
   room.location = "mg_tubes";
   room.title = "TUBES";
-  room.pictures.push_back({"IMAGE_MG_TUBES_WALL", "wall.jpg", PaintWall()});
+  AddBackground(room.pictures, "IMAGE_MG_TUBES_WALL", "wall.jpg", PaintWall());
   for (int k = 0; k < 6; ++k)
     room.pictures.push_back({Orvo::FormatString("IMAGE_MG_TUBES_PIPE%d", k + 1), Orvo::FormatString("pipe%d.png", k + 1),
                              PaintPipe(k + 1)});

@@ -25,13 +25,14 @@ const Color kRings[5] = {{0.85, 0.2, 0.2}, {0.2, 0.6, 0.9}, {0.95, 0.8, 0.2}, {0
 
 int X(int i) { return kLeft + kStep * i; }
 
-Picture PaintBoard() {
-  Canvas canvas(1024, 768);
+WidePicture PaintBoard() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 30.0, y / 120.0, 4, 6101);
       canvas.At(x, y) = Scale(Color{0.45, 0.32, 0.20}, 0.7 + 0.35 * grain);
     }
+  ClipToPlayArea(canvas);
   // The board, its bulbs unlit, and the sockets with their rings.
   canvas.FillRect(140, 150, 744, 470, Color{0.16, 0.17, 0.18}, 1);
   canvas.FillRect(148, 158, 728, 454, Color{0.24, 0.26, 0.27}, 1);
@@ -48,7 +49,7 @@ Picture PaintBoard() {
       canvas.FillDisc(x, y, 9, Color{0.12, 0.1, 0.08}, 1);
     }
   }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 Picture PaintGlow(int size, const Color& color) {
@@ -107,7 +108,7 @@ Room WiresRoom() {
   Room room;
   room.location = "mg_wires";
   room.title = "WIRES";
-  room.pictures.push_back({"IMAGE_MG_WIRES_BOARD", "board.jpg", PaintBoard()});
+  AddBackground(room.pictures, "IMAGE_MG_WIRES_BOARD", "board.jpg", PaintBoard());
   room.pictures.push_back({"IMAGE_MG_WIRES_SELECT", "select.png", PaintGlow(80, Color{1.0, 0.95, 0.6})});
   room.pictures.push_back({"IMAGE_MG_WIRES_LAMP", "lamp.png", PaintGlow(64, Color{1.0, 0.85, 0.3})});
   room.pictures.push_back({"IMAGE_MG_WIRES_SWITCH", "switch.png", PaintSwitch(), 1, 2});

@@ -15,10 +15,10 @@ namespace {
 
 constexpr int kS = kChainElementSize;
 
-Picture PaintShelfRoom() {
-  Canvas canvas(1024, 768);
+WidePicture PaintShelfRoom() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 40.0, y / 40.0, 4, 901);
       Color c = Scale(Color{0.30, 0.34, 0.40}, 0.75 + 0.35 * grain);  // dusk-blue wall
       const int board = kChainShelfY + kS / 2;
@@ -26,11 +26,12 @@ Picture PaintShelfRoom() {
       if (y >= board + 20 && y < board + 28) c = Scale(c, 0.55);
       canvas.At(x, y) = c;
     }
+  ClipToPlayArea(canvas);
   // Faint numbers under the places.
   for (int p = 0; p < kChainPlaces; ++p)
     DrawGlyphText(canvas, Orvo::FormatString("%d", p + 1), ChainPlaceX(p) - 6, kChainShelfY + kS / 2 + 5, 2,
                   Color{0.95, 0.85, 0.60});
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // Element k's silhouette on a transparent square.
@@ -178,7 +179,7 @@ std::string ChainElementImage(const std::string& prefix, int element) {
 std::string ChainPartImage(const std::string& prefix, const std::string& part) { return prefix + "_" + part; }
 
 void AddChainPictures(Room& room, const std::string& prefix) {
-  room.pictures.push_back({prefix + "_SHELF", "shelf.jpg", PaintShelfRoom()});
+  AddBackground(room.pictures, prefix + "_SHELF", "shelf.jpg", PaintShelfRoom());
   for (int k = 0; k < 8; ++k)
     room.pictures.push_back({ChainElementImage(prefix, k), Orvo::FormatString("element%d.png", k), PaintElement(k)});
   for (int k = 0; k < 4; ++k)

@@ -36,15 +36,16 @@ void ChalkLine(Canvas& canvas, double x0, double y0, double x1, double y1) {
     canvas.FillDisc(x0 + (x1 - x0) * t / length, y0 + (y1 - y0) * t / length, 2, Color{0.90, 0.90, 0.85}, 0.18);
 }
 
-Picture PaintBoard() {
-  Canvas canvas(1024, 768);
+WidePicture PaintBoard() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       Color c = Scale(Color{0.36, 0.25, 0.16}, 0.75 + 0.35 * Fractal(x / 3.0, y / 50.0, 3, 1401));  // table
       if (x > 80 && x < 560 && y > 160 && y < 640)
         c = Scale(Color{0.17, 0.20, 0.21}, 0.85 + 0.25 * Fractal(x / 30.0, y / 30.0, 4, 1403));  // slate
       canvas.At(x, y) = c;
     }
+  ClipToPlayArea(canvas);
   for (int k = 0; k < kPins; ++k) {
     const int a = kOrder[k];
     const int b = kOrder[(k + 1) % kPins];
@@ -55,7 +56,7 @@ Picture PaintBoard() {
     canvas.FillDisc(PinX(i), PinY(i), 8, Color{0.80, 0.62, 0.25}, 1);
     canvas.FillDisc(PinX(i) - 3, PinY(i) - 3, 3, Color{1, 0.95, 0.75}, 0.8);
   }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 Picture PaintBead() {
@@ -89,7 +90,7 @@ Room StringRoom() {
   Room room;
   room.location = "mg_string";
   room.title = "STRING";
-  room.pictures.push_back({"IMAGE_MG_STRING_BOARD", "board.jpg", PaintBoard()});
+  AddBackground(room.pictures, "IMAGE_MG_STRING_BOARD", "board.jpg", PaintBoard());
   room.pictures.push_back({"IMAGE_MG_STRING_BEAD", "bead.png", PaintBead()});
   room.pictures.push_back({"IMAGE_MG_STRING_PIECE", "string.png", PaintString()});
   room.sounds.push_back({"LOC_4_SNAP", "snap", Snap()});

@@ -32,10 +32,10 @@ int PathX(int j) { return 180 + 50 * j; }
 const Color kPuppetColors[7] = {{0.85, 0.25, 0.20}, {0.95, 0.60, 0.15}, {0.90, 0.85, 0.20}, {0.30, 0.70, 0.30},
                                 {0.25, 0.55, 0.85}, {0.45, 0.30, 0.75}, {0.85, 0.40, 0.70}};
 
-Picture PaintStage() {
-  Canvas canvas(1024, 768);
+WidePicture PaintStage() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       Color c = Scale(Color{0.20, 0.14, 0.12}, 0.8 + 0.3 * Fractal(x / 60.0, y / 60.0, 3, 1301));  // backdrop
       if (y > 470) c = Scale(Color{0.50, 0.34, 0.20}, 0.7 + 0.4 * Fractal(x / 4.0, y / 40.0, 3, 1303));  // boards
       const double fold = 0.75 + 0.25 * std::sin(x * 0.25);
@@ -43,9 +43,10 @@ Picture PaintStage() {
       if (y < 60) c = Scale(Color{0.60, 0.07, 0.09}, 0.8 + 0.2 * std::sin(x * 0.1));
       canvas.At(x, y) = c;
     }
+  ClipToPlayArea(canvas);
   // The path the show walks, dotted.
   for (int j = 0; j < 15; ++j) canvas.FillDisc(PathX(j), kPathY + 45, 3, Color{0.95, 0.85, 0.55}, 0.6);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // Up to seven buttons in two rows (three over four), each big enough to
@@ -113,7 +114,7 @@ Room TheatreRoom() {
   Room room;
   room.location = "mg_theatre";
   room.title = "THEATRE";
-  room.pictures.push_back({"IMAGE_MG_THEATRE_STAGE", "stage.jpg", PaintStage()});
+  AddBackground(room.pictures, "IMAGE_MG_THEATRE_STAGE", "stage.jpg", PaintStage());
   for (int i = 0; i < 7; ++i) {
     room.pictures.push_back({Orvo::FormatString("IMAGE_MG_THEATRE_PUPPET%d", i), Orvo::FormatString("puppet%d.png", i), PaintPuppet(i)});
     room.pictures.push_back({Orvo::FormatString("IMAGE_MG_THEATRE_POST%d", i), Orvo::FormatString("post%d.png", i), PaintPost(i)});

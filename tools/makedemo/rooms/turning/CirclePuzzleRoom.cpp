@@ -24,10 +24,10 @@ constexpr int kRingsY = 384;
 constexpr int kRingRadius[4] = {95, 150, 205, 260};
 constexpr int kToken = 44;
 
-Picture PaintTempleWall() {
-  Canvas canvas(1024, 768);
+WidePicture PaintTempleWall() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 7.0, y / 7.0, 4, 701);
       const double row = std::floor(y / 64.0);
       const double bx = std::fmod(x + (static_cast<int>(row) % 2) * 64 + 1000.0, 128), by = std::fmod(y, 64.0);
@@ -37,6 +37,7 @@ Picture PaintTempleWall() {
       canvas.At(x, y) = c;
     }
   }
+  ClipToPlayArea(canvas);
   // The mechanism's round bed, the grooves the rings run in, and a mark of
   // gold on the left where the stars belong.
   canvas.FillDisc(kRingsX + 6, kRingsY + 8, 300, Color{0.08, 0.06, 0.05}, 0.6);
@@ -52,7 +53,7 @@ Picture PaintTempleWall() {
   canvas.FillRect(150, 330, 10, 40, Color{0.15, 0.12, 0.10}, 1);
   canvas.FillDisc(155, 395, 26, Color{1.0, 0.80, 0.40}, 0.9);
   for (int i = 8; i >= 1; --i) canvas.FillDisc(155, 395, 26 + i * 9, Color{1.0, 0.85, 0.5}, 0.05);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // A carved token: a stone disc with a rune (a letter of our glyphs) or, for
@@ -183,7 +184,7 @@ Room CirclePuzzleRoom() {
   Room room;
   room.location = "mg_circle_puzzle";
   room.title = "RINGS";
-  room.pictures.push_back({"IMAGE_MG_RINGS_WALL", "wall.jpg", PaintTempleWall()});
+  AddBackground(room.pictures, "IMAGE_MG_RINGS_WALL", "wall.jpg", PaintTempleWall());
   for (int t = 0; t < 27; ++t)
     room.pictures.push_back({Orvo::FormatString("IMAGE_MG_RINGS_TOKEN%d", t), Orvo::FormatString("token%d.png", t), PaintToken(t)});
   room.pictures.push_back({"IMAGE_MG_RINGS_SUN", "sun.png", PaintSun(110)});

@@ -40,10 +40,10 @@ std::vector<std::pair<int, int>> HoopPlaces() {
   return places;
 }
 
-Picture PaintSlateTable() {
-  Canvas canvas(1024, 768);
+WidePicture PaintSlateTable() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 12.0, y / 4.0, 4, 801);
       Color c = Scale(Color{0.20, 0.22, 0.25}, 0.75 + 0.4 * grain);
       // The table's wooden frame.
@@ -52,6 +52,7 @@ Picture PaintSlateTable() {
       canvas.At(x, y) = c;
     }
   }
+  ClipToPlayArea(canvas);
   // The chalk line and its four marks, numbered.
   for (int x = 250; x <= 775; x += 6) canvas.FillRect(x, kHoopY[0] - 1, 4, 2, Color{0.9, 0.9, 0.85}, 0.6);
   const int marks[4] = {287, 437, 587, 737};
@@ -75,7 +76,7 @@ Picture PaintSlateTable() {
     canvas.FillRect(marks[m] - 12, kHoopY[0] + 31, 24, 31, Color{0.19, 0.21, 0.24}, 1);
     DrawGlyphText(canvas, std::to_string(m + 1), marks[m] - 7, kHoopY[0] + 36, 3, Color{0.95, 0.95, 0.9});
   }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // A token: ivory with a number for the four that matter, dark wood for the
@@ -138,7 +139,7 @@ Room CirclesRoom() {
   Room room;
   room.location = "mg_circles";
   room.title = "HOOPS";
-  room.pictures.push_back({"IMAGE_MG_HOOPS_TABLE", "table.jpg", PaintSlateTable()});
+  AddBackground(room.pictures, "IMAGE_MG_HOOPS_TABLE", "table.jpg", PaintSlateTable());
   room.pictures.push_back({"IMAGE_MG_HOOPS_TOKEN", "token.png", PaintHoopToken(0)});
   for (int n = 1; n <= 4; ++n)
     room.pictures.push_back({Orvo::FormatString("IMAGE_MG_HOOPS_TOKEN%d", n), Orvo::FormatString("token%d.png", n), PaintHoopToken(n)});

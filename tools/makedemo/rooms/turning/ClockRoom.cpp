@@ -49,10 +49,10 @@ void FillGear(Canvas& canvas, double cx, double cy, double radius, int teeth, do
   canvas.FillDisc(cx, cy, radius * 0.08, Color{0.2, 0.14, 0.06}, 1);
 }
 
-Picture PaintClockWall() {
-  Canvas canvas(1024, 768);
+WidePicture PaintClockWall() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       // Striped wallpaper, faded.
       const double stripe = 0.5 + 0.5 * std::cos(x / 1024.0 * 2 * kClockPi * 18);
       const double grain = Fractal(x / 9.0, y / 9.0, 4, 601);
@@ -60,6 +60,7 @@ Picture PaintClockWall() {
       canvas.At(x, y) = Scale(c, 0.75 + 0.35 * grain);
     }
   }
+  ClipToPlayArea(canvas);
   // The clock's wooden case, the brass bezel, the enamel face.
   canvas.FillDisc(kFaceX + 8, kFaceY + 12, kFaceRadius + 40, Color{0.05, 0.03, 0.02}, 0.5);
   canvas.FillDisc(kFaceX, kFaceY, kFaceRadius + 36, Color{0.30, 0.17, 0.08}, 1);
@@ -99,7 +100,7 @@ Picture PaintClockWall() {
     canvas.FillTriangle(kDialX[d], kDialY[d] - kDialRadius + 2, kDialX[d] - 10, kDialY[d] - kDialRadius - 14,
                         kDialX[d] + 10, kDialY[d] - kDialRadius - 14, Color{0.80, 0.10, 0.08}, 1);
   }
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // Blued steel with an arrow head, pointing up; a round boss at the pivot.
@@ -163,7 +164,7 @@ Room ClockRoom() {
   Room room;
   room.location = "mg_clock";
   room.title = "CLOCK";
-  room.pictures.push_back({"IMAGE_MG_CLOCK_FACE", "face.jpg", PaintClockWall()});
+  AddBackground(room.pictures, "IMAGE_MG_CLOCK_FACE", "face.jpg", PaintClockWall());
   room.pictures.push_back({"IMAGE_MG_CLOCK_HAND1", "hand1.png", PaintHand(true)});
   room.pictures.push_back({"IMAGE_MG_CLOCK_HAND", "hand.png", PaintHand(false)});
   room.pictures.push_back({"IMAGE_MG_CLOCK_GLOW", "glow.png", PaintHandGlow()});

@@ -25,10 +25,10 @@ constexpr int kCentreY = 384;
 // From the medallion's centre to each quarter's centre, across and down.
 constexpr int kSpread = 160;
 
-Picture PaintPanelledWall() {
-  Canvas canvas(1024, 768);
+WidePicture PaintPanelledWall() {
+  Canvas canvas = WideCanvas();
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) {
+    for (int x = canvas.Left(); x < canvas.Right(); ++x) {
       const double grain = Fractal(x / 5.0, y / 40.0, 4, 501);
       const double panelX = std::fmod(x + 1000.0, 256.0), panelY = std::fmod(y + 1000.0, 192.0);
       const double edge = std::min({panelX, 256 - panelX, panelY, 192 - panelY});
@@ -39,12 +39,13 @@ Picture PaintPanelledWall() {
       canvas.At(x, y) = Scale(c, light);
     }
   }
+  ClipToPlayArea(canvas);
   // The dark recess the medallion hangs in.
   const double recess = kOuter + (kSpread - kOuter / 2) * 1.42;
   canvas.FillDisc(kCentreX, kCentreY + 6, recess + 22, Color{0.06, 0.04, 0.03}, 0.6);
   canvas.FillDisc(kCentreX, kCentreY, recess + 14, Color{0.55, 0.42, 0.20}, 1);
   canvas.FillDisc(kCentreX, kCentreY, recess + 4, Color{0.10, 0.07, 0.05}, 1);
-  return canvas.ToImage();
+  return SplitWide(canvas);
 }
 
 // The whole medallion, 2 R square: a harbour at sunset, a lighthouse in the
@@ -194,7 +195,7 @@ Room PictureRoom() {
   room.location = "mg_picture";
   room.title = "PICTURE";
   const Canvas medallion = PaintMedallion();
-  room.pictures.push_back({"IMAGE_MG_PICTURE_WALL", "wall.jpg", PaintPanelledWall()});
+  AddBackground(room.pictures, "IMAGE_MG_PICTURE_WALL", "wall.jpg", PaintPanelledWall());
   room.pictures.push_back({"IMAGE_MG_PICTURE_MAIN", "main.png",
                            CutPiece(medallion, kOuter - kInner, kOuter - kInner, 2 * kInner, 2 * kInner, -1, kInner)});
   // Quarter k clockwise from the top left: its box's corner in the medallion.
