@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "app/AppBase.h"
 #include "core/util/CaseFolding.h"
@@ -178,15 +179,14 @@ bool ProfileStore::LoadBytes(const uint8_t* data, size_t size) {
   mCurrent = FindByName(ProfileNameText(mHeader.currentName));
   if (mCurrent == nullptr) mCurrent = mProfiles.back().get();
   // Written before such names were refused: both stay, and nothing deletes
-  // or moves their save while either is listed.
-  for (size_t i = 0; i < mProfiles.size(); ++i) {
-    for (size_t j = i + 1; j < mProfiles.size(); ++j) {
-      if (SameUnderCaseFolding(SaveFileName(mProfiles[i]->GetName()), SaveFileName(mProfiles[j]->GetName()))) {
-        LogFrontEndProblem("The players " + Utf16ToWtf8(mProfiles[i]->GetName()) + " and " +
-                           Utf16ToWtf8(mProfiles[j]->GetName()) +
-                           " have one saved game on a disk that ignores letter case");
-      }
-    }
+  // or moves their save while either is listed. A map, not every pair: a
+  // file may hold many players.
+  std::map<std::wstring, const PlayerProfile*> saves;
+  for (const auto& profile : mProfiles) {
+    const auto [first, added] = saves.emplace(FoldCase(Utf8ToWide(SaveFileName(profile->GetName()))), profile.get());
+    if (added) continue;
+    LogFrontEndProblem("The players " + Utf16ToWtf8(first->second->GetName()) + " and " +
+                       Utf16ToWtf8(profile->GetName()) + " have one saved game on a disk that ignores letter case");
   }
   return true;
 }
