@@ -264,8 +264,7 @@ bool ProfileStore::AddProfile(const std::u16string& name) {
   if (FindByName(stored) != nullptr) return false;
   if (const PlayerProfile* owner = TakenBy(stored)) {
     LogFrontEndProblem("A new player's name is refused: its saved game " + SaveFileName(stored) +
-                       " is the one of player " + Utf16ToWtf8(owner->GetName()) +
-                       " on a disk that ignores letter case");
+                       " would be the one of player " + Utf16ToWtf8(owner->GetName()));
     return false;
   }
   // The path comes from the progress file's own mapping of the name, the
