@@ -13,6 +13,10 @@ SILVA_PACKAGES=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth openbox libxtst-dev
   libgl1 libglx-mesa0 libgl1-mesa-dri
+  # Unicode's case folding data, made into core's table at build time.
+  unicode-data
+  # An exFAT disk, for the tests of player names on a disk that folds letter case.
+  exfatprogs exfat-fuse
 )
 
 silva_install_missing() {

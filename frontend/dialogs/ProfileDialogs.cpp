@@ -135,7 +135,9 @@ bool cDlgPlayer::Accept() {
     ShowMessage(kDialogEmptyName);
     return false;
   }
-  if (gProfileStore.FindByName(name) != nullptr) {
+  // Also a name whose saved game would be a listed player's file on a disk
+  // that ignores letter case ("robin" beside "Robin").
+  if (gProfileStore.TakenBy(name) != nullptr) {
     ShowMessage(kDialogDuplicateName);
     return false;
   }

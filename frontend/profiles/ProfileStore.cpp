@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "app/AppBase.h"
+#include "core/util/CaseFolding.h"
 #include "core/util/StringUtils.h"
 #include "core/util/UnicodeText.h"
 #include "frontend/app/FrontEndLog.h"
 #include "frontend/profiles/GameSettings.h"
 #include "frontend/text/PlainFile.h"
 #include "gameplay/progress/ProgressFile.h"
+#include "gameplay/progress/ProgressFileName.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileIdentity.h"
 #include "platform/files/KeepAside.h"
@@ -31,6 +34,14 @@ namespace {
 // Kind 12 hides the system cursor under the drawn one; 0 is the arrow.
 constexpr int32_t kCursorKindHidden = 12;
 constexpr int32_t kCursorKindArrow = 0;
+
+// The name of the player's saved game, as the game screen names it: it
+// reads the profile's name as UTF-8 that keeps a lone surrogate.
+std::string SaveFileName(const std::u16string& name) {
+  std::wstring wide;
+  if (!Wtf8ToWide(Utf16ToWtf8(name), &wide)) wide = Utf16ToWide(name);
+  return ProgressFileName(wide);
+}
 
 }  // namespace
 
@@ -167,6 +178,16 @@ bool ProfileStore::LoadBytes(const uint8_t* data, size_t size) {
   if (mProfiles.empty()) return false;
   mCurrent = FindByName(ProfileNameText(mHeader.currentName));
   if (mCurrent == nullptr) mCurrent = mProfiles.back().get();
+  // Written before such names were refused: both stay, and nothing deletes
+  // or moves their save while either is listed. A map, not every pair: a
+  // file may hold many players.
+  std::map<std::wstring, const PlayerProfile*> saves;
+  for (const auto& profile : mProfiles) {
+    const auto [first, added] = saves.emplace(FoldCase(Utf8ToWide(SaveFileName(profile->GetName()))), profile.get());
+    if (added) continue;
+    LogFrontEndProblem("The players " + Utf16ToWtf8(first->second->GetName()) + " and " +
+                       Utf16ToWtf8(profile->GetName()) + " have one saved game on a disk that ignores letter case");
+  }
   return true;
 }
 
@@ -221,22 +242,35 @@ PlayerProfile* ProfileStore::FindByName(const std::u16string& name) const {
   return nullptr;
 }
 
+const PlayerProfile* ProfileStore::TakenBy(const std::u16string& name) const {
+  const std::u16string stored = name.substr(0, kProfileNameMaxUnits);
+  if (const PlayerProfile* same = FindByName(stored)) return same;
+  // Where letter case is ignored (exFAT, FAT, NTFS, a case-folding folder)
+  // "robin" names the save of "Robin", and such disks may give each
+  // spelling an inode of its own: the names decide, not the disk.
+  const std::string file = SaveFileName(stored);
+  for (const auto& profile : mProfiles) {
+    if (SameUnderCaseFolding(SaveFileName(profile->GetName()), file)) return profile.get();
+  }
+  // Two names of one file that no folding explains: a hard link, a disk
+  // that folds by other rules.
+  const std::string progress = ProgressFilePath(Utf16ToWtf8(stored));
+  if (progress.empty() || platform::KindOfFile(progress) != platform::FileKind::kRegular) return nullptr;
+  return PlayerWhoseSaveIs(progress);
+}
+
 bool ProfileStore::AddProfile(const std::u16string& name) {
   const std::u16string stored = name.substr(0, kProfileNameMaxUnits);
   if (FindByName(stored) != nullptr) return false;
+  if (const PlayerProfile* owner = TakenBy(stored)) {
+    LogFrontEndProblem("A new player's name is refused: its saved game " + SaveFileName(stored) +
+                       " would be the one of player " + Utf16ToWtf8(owner->GetName()));
+    return false;
+  }
   // The path comes from the progress file's own mapping of the name, the
   // one the game screen saves under.
   const std::string progress = ProgressFilePath(Utf16ToWtf8(stored));
   const bool saveThere = !progress.empty() && platform::KindOfFile(progress) == platform::FileKind::kRegular;
-  // On a disk that ignores letter case "robin" names the file of "Robin":
-  // the name is taken, though the names differ.
-  if (saveThere) {
-    if (const PlayerProfile* owner = PlayerWhoseSaveIs(progress)) {
-      LogFrontEndProblem("A new player's name is refused: its saved game " + progress + " is the one of player " +
-                         Utf16ToWtf8(owner->GetName()) + " on this disk");
-      return false;
-    }
-  }
   auto profile = std::make_unique<PlayerProfile>();
   SetProfileName(profile->name, stored);
   gGameSettings.fullScreen = true;
@@ -253,7 +287,8 @@ bool ProfileStore::AddProfile(const std::u16string& name) {
 
   // A new player never inherits an earlier player's saved game. Only the
   // save of a player the player deleted goes; one whose player the store
-  // lost (a damaged players file) is kept aside.
+  // lost (a damaged players file) is kept aside. Neither is any listed
+  // player's: TakenBy refused those names above.
   if (saveThere) {
     if (mDeletedNames.count(stored) != 0) {
       if (std::remove(progress.c_str()) != 0) LogFrontEndProblem("The old saved game " + progress + " could not be deleted");

@@ -15,7 +15,11 @@
 //
 // A player's name reaches the file system only as the name of the player's
 // progress file, mapped by ProgressFileName: no name, however edited in the
-// file, can name a file outside the per-user folder.
+// file, can name a file outside the per-user folder. Two players whose
+// files' names differ only in letter case would share one file on a disk
+// that ignores case: a new name is refused then. A players file written
+// before that keeps both; neither's save is deleted or moved aside by the
+// store while the other is listed.
 
 #include <cstddef>
 #include <cstdint>
@@ -65,20 +69,25 @@ class ProfileStore {
 
   // The first profile whose name has exactly these code units, or null.
   PlayerProfile* FindByName(const std::u16string& name) const;
+  // The known player who has the name (cut to 19 units) already, or whose
+  // saved game it would share: the two save file names fold alike
+  // (Unicode's simple case folding, as disks that ignore letter case
+  // compare names), or the two are one file on disk. Null when it is free.
+  const PlayerProfile* TakenBy(const std::u16string& name) const;
   // Adds a player with the new player's settings (also put into
   // gGameSettings) and makes it current; the name is cut to 19 units.
-  // False when that name is taken, and also when the saved game under the
-  // name is a known player's file (two names of one file, on a disk that
-  // ignores letter case). A new player never inherits a saved game: one
-  // left under the name by a player deleted since Load is deleted, any
-  // other (a player the store lost) is kept aside as "<file>.earlier-<date>".
+  // False (logged) when TakenBy names a player. A new player never
+  // inherits a saved game: one left under the name by a player deleted
+  // since Load is deleted, any other (a player the store lost) is kept
+  // aside as "<file>.earlier-<date>"; neither is ever a listed player's.
   bool AddProfile(const std::u16string& name);
   // Makes that player current (nothing changes for an unknown name), then
   // applies it.
   void SelectProfile(const std::u16string& name);
   // Removes the player; its neighbour before it (after it, for the first)
   // becomes current, then it is applied. Nothing for an unknown name. The
-  // player's saved game stays until a new player takes the name.
+  // player's saved game stays until a new player takes the name, which
+  // never happens while a listed player's save shares it.
   void DeleteProfile(const std::u16string& name);
   // Pushes the current profile's settings into the application (volumes,
   // window mode, cursor) and gGameSettings; nothing without one.

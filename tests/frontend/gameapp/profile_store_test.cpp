@@ -329,7 +329,7 @@ TEST_F(ProfileStoreTest, NewPlayerGetsItsDefaultsAndAFullyClearedHeaderName) {
       << "the new record: full screen, cursor and tips on, 0.75, 1.0, 1.0, no progress, normal";
 }
 
-TEST_F(ProfileStoreTest, NamesAreCutTo19UnitsAndComparedExactly) {
+TEST_F(ProfileStoreTest, NamesAreCutTo19UnitsAndTakenWhenTheirSavesFoldAlike) {
   ASSERT_FALSE(gProfileStore.Load("profilex.dat"));
   const std::u16string longName = u"Abcdefghijklmnopqrstuvwxy";  // 25 characters
   ASSERT_TRUE(gProfileStore.AddProfile(longName));
@@ -338,9 +338,53 @@ TEST_F(ProfileStoreTest, NamesAreCutTo19UnitsAndComparedExactly) {
   EXPECT_FALSE(gProfileStore.AddProfile(longName.substr(0, 19)));
   EXPECT_EQ(gProfileStore.GetCount(), 1u);
   EXPECT_TRUE(gProfileStore.AddProfile(u"anna"));
-  EXPECT_TRUE(gProfileStore.AddProfile(u"Anna")) << "letter case makes another player";
-  EXPECT_EQ(gProfileStore.FindByName(u"Anna"), gProfileStore.GetProfile(2));
+  // On a disk that ignores letter case these would share anna's save.
+  for (const std::u16string name : {u"Anna", u"ANNA", u"aNNa", u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"}) {
+    EXPECT_FALSE(gProfileStore.AddProfile(name)) << Orvo::Utf16ToWtf8(name);
+    EXPECT_NE(gProfileStore.TakenBy(name), nullptr) << Orvo::Utf16ToWtf8(name);
+  }
+  EXPECT_EQ(gProfileStore.TakenBy(u"ANNA"), gProfileStore.GetProfile(1));
+  EXPECT_EQ(gProfileStore.GetCount(), 2u);
+  EXPECT_EQ(CurrentName(), u"anna");
+  // Saves of names of their own: the letters beyond ASCII are written as
+  // their codes ("%00C9lodie.dat", "%00E9lodie.dat"), which differ in more
+  // than letter case.
+  for (const std::u16string name : {u"anna ", u"\u00E9lodie", u"\u00C9lodie", u"\u0410\u043d\u043d\u0430",
+                                     u"\u0430\u043d\u043d\u0430", u"\u0130nci", u"\u0131nci", u"inci"}) {
+    EXPECT_EQ(gProfileStore.TakenBy(name), nullptr) << Orvo::Utf16ToWtf8(name);
+    EXPECT_TRUE(gProfileStore.AddProfile(name)) << Orvo::Utf16ToWtf8(name);
+  }
+  EXPECT_FALSE(gProfileStore.AddProfile(u"INCI")) << "inci's save";
+  // Finding a player stays exact.
+  EXPECT_EQ(gProfileStore.FindByName(u"anna"), gProfileStore.GetProfile(1));
   EXPECT_EQ(gProfileStore.FindByName(u"ANNA"), nullptr);
+}
+
+// A players file written before folded names were refused may hold two of
+// them. Both stay; their saves (one file on a disk that ignores letter
+// case, two here) are never deleted or moved aside while either is listed.
+TEST_F(ProfileStoreTest, TwoNamesOfOneSaveFromAnOlderFileLoseNothing) {
+  const fs::path upper = Orvo::ProgressFilePath(std::string("Robin"));
+  const fs::path lower = Orvo::ProgressFilePath(std::string("robin"));
+  const std::vector<uint8_t> older = ProfileFile(2, u"Robin", {{u"Robin", 1, 1, 1, 0.75f, 1.0f, 1.0f, 1}, {u"robin"}});
+  ASSERT_TRUE(LoadFile(older));
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Robin", u"robin"}));
+  EXPECT_EQ(gProfileStore.TakenBy(u"robin"), gProfileStore.GetProfile(1)) << "its own name first";
+  EXPECT_FALSE(gProfileStore.AddProfile(u"ROBIN"));
+  for (const std::u16string gone : {u"robin", u"Robin"}) {
+    SCOPED_TRACE(Orvo::Utf16ToWtf8(gone));
+    ASSERT_TRUE(LoadFile(older));
+    WriteText(upper, "Robin's game");
+    WriteText(lower, "robin's game");
+    gProfileStore.DeleteProfile(gone);
+    EXPECT_FALSE(gProfileStore.AddProfile(gone)) << "the other one's save";
+    EXPECT_EQ(Names().size(), 1u);
+    EXPECT_EQ(ReadString(upper), "Robin's game");
+    EXPECT_EQ(ReadString(lower), "robin's game");
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dataFolder)) files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"profilex.dat", "Robin.dat", "robin.dat"})) << "nothing kept aside";
+  }
 }
 
 TEST_F(ProfileStoreTest, DeletingChoosesTheNeighbourAsCurrent) {
@@ -517,36 +561,36 @@ TEST_F(ProfileStoreTest, ASaveWhosePlayerWasLostIsKeptAsideNotDeleted) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "Boris's game");
 }
 
-// On a disk that ignores letter case (vfat, exFAT) the save of a new player
-// "robin" is the file of "Robin"; a hard link makes the same two names of
-// one file on any disk. The name is then taken although the names differ:
-// nothing is added, and Robin's save neither moves nor goes, also when a
-// player "robin" was deleted since the start.
-TEST_F(ProfileStoreTest, ANameWhoseSaveIsAKnownPlayersFileIsTaken) {
-  for (const bool robinDeleted : {false, true}) {
-    SCOPED_TRACE(robinDeleted ? "a player robin deleted since the start" : "no player robin before");
+// Two names of one file that no folding of the names explains (a hard
+// link here; a disk that folds by other rules): the name of the second is
+// taken although the names differ. Nothing is added, and Robin's save
+// neither moves nor goes, also when a player of that name was deleted
+// since the start.
+TEST_F(ProfileStoreTest, ANameWhoseSaveIsAKnownPlayersFileOnDiskIsTaken) {
+  for (const bool rowanDeleted : {false, true}) {
+    SCOPED_TRACE(rowanDeleted ? "a player Rowan deleted since the start" : "no player Rowan before");
     gProfileStore = Orvo::ProfileStore();
     fs::remove_all(dataFolder);
     std::vector<RecordSpec> records = {{u"Robin", 1, 1, 1, 0.25f, 0.5f, 0.5f, 1}};
-    if (robinDeleted) records.push_back({u"robin"});
+    if (rowanDeleted) records.push_back({u"Rowan"});
     ASSERT_TRUE(LoadFile(ProfileFile(static_cast<int32_t>(records.size()), u"Robin", records)));
-    if (robinDeleted) gProfileStore.DeleteProfile(u"robin");
+    if (rowanDeleted) gProfileStore.DeleteProfile(u"Rowan");
     const fs::path save = Orvo::ProgressFilePath(std::string("Robin"));
-    const fs::path folded = Orvo::ProgressFilePath(std::string("robin"));
+    const fs::path other = Orvo::ProgressFilePath(std::string("Rowan"));
     WriteText(save, "Robin's game");
-    fs::create_hard_link(save, folded);
+    fs::create_hard_link(save, other);
     gGameSettings.musicVolume = 0.25f;
 
-    EXPECT_FALSE(gProfileStore.AddProfile(u"robin"));
+    EXPECT_FALSE(gProfileStore.AddProfile(u"Rowan"));
     EXPECT_EQ(Names(), std::vector<std::u16string>{u"Robin"});
     EXPECT_EQ(CurrentName(), u"Robin");
     EXPECT_EQ(Orvo::ProfileNameText(gProfileStore.GetHeader().currentName), u"Robin");
     EXPECT_FLOAT_EQ(gGameSettings.musicVolume, 0.25f) << "not the new player's settings";
     EXPECT_EQ(ReadString(save), "Robin's game");
-    EXPECT_TRUE(fs::exists(folded) && fs::equivalent(save, folded)) << "both names still the one file";
+    EXPECT_TRUE(fs::exists(other) && fs::equivalent(save, other)) << "both names still the one file";
     std::set<std::string> files;
     for (const auto& entry : fs::directory_iterator(dataFolder)) files.insert(entry.path().filename().string());
-    EXPECT_EQ(files, (std::set<std::string>{"profilex.dat", "Robin.dat", "robin.dat"})) << "nothing kept aside";
+    EXPECT_EQ(files, (std::set<std::string>{"profilex.dat", "Robin.dat", "Rowan.dat"})) << "nothing kept aside";
   }
 }
 

@@ -216,10 +216,8 @@ class MenusTest : public ::testing::Test {
   void SetUp() override {
     WriteMenuScene(true);
     previousAppData = GetAppDataFolder();
-    SetAppDataFolder((folder.Path() / "user").string() + "/");
     gGameSettings = GameSettings();
-    gProfileStore = ProfileStore();
-    gProfileStore.Load(ProfileStore::kFileName);
+    UseUserFolder(folder.Path() / "user");
     if (FindParticlePreset("menu_firefly") == nullptr) {
       ParticlePreset* preset = CreateParticlePreset("menu_firefly");
       preset->Init(nullptr, kParticleAttracted, 1.0f, 0.5f, FloatPoint{0.0f, 0.0f}, 1);
@@ -231,7 +229,14 @@ class MenusTest : public ::testing::Test {
     SetAppDataFolder(previousAppData);
   }
   void WriteMenuScene(bool withGreeting) { folder.Write("data/menu.xml", MenuSceneFile(withGreeting)); }
-  std::filesystem::path ProfileFile() const { return folder.Path() / "user" / ProfileStore::kFileName; }
+  // The per-user folder, and a fresh store of players opened on it.
+  void UseUserFolder(const std::filesystem::path& path) {
+    userFolder = path;
+    SetAppDataFolder(userFolder.string() + "/");
+    gProfileStore = ProfileStore();
+    gProfileStore.Load(ProfileStore::kFileName);
+  }
+  std::filesystem::path ProfileFile() const { return userFolder / ProfileStore::kFileName; }
   // The players in the store's order.
   static std::vector<std::u16string> Players() {
     std::vector<std::u16string> names;
@@ -244,6 +249,7 @@ class MenusTest : public ::testing::Test {
   SceneEngine engine{&images};
   TestDialogHost host;
   std::string previousAppData;
+  std::filesystem::path userFolder;
 };
 
 }  // namespace Orvo::menus_test

@@ -272,19 +272,21 @@ TEST_F(PlayerDialogsTest, ScriptedClicksAndKeys) {
   }
 }
 
-// On a disk that ignores letter case "robin" names the save of "Robin" (a
-// hard link, two names of one file, stands in for such a disk). OK on that
-// name gives the taken-name message, adds nobody, and Robin's game stays.
-TEST_F(PlayerDialogsTest, ANameWhoseSaveIsAKnownPlayersIsTaken) {
+// A name whose save is a known player's file gives the taken-name message,
+// though no folding of the names explains it (a hard link here; a disk
+// that folds by other rules): nobody is added, and Robin's game stays. A
+// name whose save's name folds like Robin's is refused the same way
+// (case_folding_disk_test.cpp, on a real exFAT disk).
+TEST_F(PlayerDialogsTest, ANameWhoseSaveIsAKnownPlayersFileIsTaken) {
   ASSERT_TRUE(gProfileStore.AddProfile(u"Robin"));
   gCurrentProfile->gameInProgress = 1;
   const std::filesystem::path save = ProgressFilePath(std::string("Robin"));
-  const std::filesystem::path folded = ProgressFilePath(std::string("robin"));
+  const std::filesystem::path other = ProgressFilePath(std::string("Rowan"));
   std::filesystem::create_directories(save.parent_path());
   std::ofstream(save, std::ios::binary) << "Robin's game";
-  std::filesystem::create_hard_link(save, folded);
-  Run({"robin",
-       "menu btnProfile\nwait\nclick button_new_player\nwait\ntype robin\nclick btnOk\nexpect open 102 118 120\n"
+  std::filesystem::create_hard_link(save, other);
+  Run({"Rowan",
+       "menu btnProfile\nwait\nclick button_new_player\nwait\ntype Rowan\nclick btnOk\nexpect open 102 118 120\n"
        "key 13\nwait\nexpect open 102 118\nexpect list Robin\nexpect selected Robin",
        {},
        {u"Robin"},
@@ -292,7 +294,7 @@ TEST_F(PlayerDialogsTest, ANameWhoseSaveIsAKnownPlayersIsTaken) {
        false});
   std::ifstream in(save, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "Robin's game");
-  EXPECT_TRUE(std::filesystem::exists(folded) && std::filesystem::equivalent(save, folded));
+  EXPECT_TRUE(std::filesystem::exists(other) && std::filesystem::equivalent(save, other));
   EXPECT_EQ(gCurrentProfile->gameInProgress, 1);
 }
 

@@ -1,0 +1,233 @@
+// The players on a real disk that ignores letter case (exFAT through
+// exfat-fuse, which gives each spelling of one file an inode of its own):
+// the player-name dialog and the store refuse a name whose save would be a
+// known player's file, and deleting such a name then adding it again keeps
+// the other player's save. Needs root and /dev/fuse; skipped, saying why,
+// without them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "core/util/UnicodeText.h"
+#include "frontend/dialogs/ProfileDialogs.h"
+#include "frontend/menu/MainMenu.h"
+#include "gameplay/inventory/InventoryCellList.h"
+#include "gameplay/progress/ProgressFile.h"
+#include "gameplay/tasks/TaskList.h"
+#include "scene/util/ByteBuffer.h"
+#include "sceneobjects/controls/SceneEdit.h"
+#include "sceneobjects/controls/SceneTextList.h"
+#include "tests/frontend/gameapp/ProfileBytes.h"
+#include "tests/frontend/menus/MenusTestSupport.h"
+#include "tests/platform/ExfatDisk.h"
+
+namespace Orvo::menus_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class CaseFoldingDiskTest : public MenusTest {
+ protected:
+  void SetUp() override {
+    MenusTest::SetUp();
+    if (!disk.Ready()) GTEST_SKIP() << "Could not run on a case-folding disk: " << disk.Why();
+    UseUserFolder(fs::path(disk.Folder()) / "user");
+    fs::create_directories(userFolder);
+  }
+  void TearDown() override {
+    // Nothing of the store may point into the disk once it is gone.
+    CloseAll();
+    MenusTest::TearDown();
+  }
+
+  cDialog* Top() { return dynamic_cast<cDialog*>(host.manager.mBaseModalWidget); }
+  void Type(const std::wstring& text) {
+    ASSERT_NE(Top(), nullptr);
+    for (wchar_t c : text) Top()->KeyChar(c);
+  }
+  void Click(const std::string& button) {
+    ASSERT_NE(Top(), nullptr);
+    Top()->OnButtonClick(button);
+  }
+  // A fade in or out.
+  void Wait(CMainMenu& menu) {
+    for (int i = 0; i < 31; ++i) {
+      menu.Update();
+      host.UpdateDialogs();
+    }
+  }
+  void Select(const std::wstring& name) {
+    auto* list = host.Open<cDlgProfile>(kDialogProfiles);
+    ASSERT_NE(list, nullptr);
+    list->mList->SelectByText(name);
+    ASSERT_EQ(list->mList->GetSelectedText(), name);
+    list->OnListSelect("text_list", name);
+  }
+  std::vector<int32_t> Open() const { return host.OpenIds(); }
+  // The dialogs go before the menu that owns them.
+  void CloseAll() {
+    for (int32_t id : host.OpenIds()) host.KillDialogById(id);
+    host.EndUpdate();
+  }
+  std::wstring ListLines() {
+    auto* list = host.Open<cDlgProfile>(kDialogProfiles);
+    std::wstring lines;
+    if (list != nullptr) {
+      for (const std::wstring& text : list->mList->mLines) lines += (lines.empty() ? L"" : L"|") + text;
+    }
+    return lines;
+  }
+  // The files in the per-user folder, as the disk spells them.
+  std::set<std::string> Files() const {
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(userFolder)) files.insert(entry.path().filename().string());
+    return files;
+  }
+  // What the game screen writes when a player leaves a game.
+  static ProgressRecord AGame(const std::string& location) {
+    ProgressRecord record;
+    record.locationName = location;
+    record.sceneName = location;
+    auto section = [](auto write) {
+      ByteBuffer out;
+      out.InitForWriting(0, true);
+      write(out);
+      return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetPosition());
+    };
+    // No object states; no number or text variables.
+    record.objectStates = section([](ByteBuffer& out) { out.WriteInt32(0); });
+    record.variables = section([](ByteBuffer& out) {
+      out.WriteInt32(0);
+      out.WriteInt32(0);
+    });
+    record.inventory = section([](ByteBuffer& out) { InventoryCellList().Save(out); });
+    record.tasks = section([](ByteBuffer& out) { TaskList().Save(out); });
+    return record;
+  }
+  static std::string SaveOf(const std::string& player) { return ProgressFilePath(player); }
+  // Asks the profile list for a new player of that name, then closes the
+  // message the name gets, if any; true when the name was refused as taken.
+  bool NewPlayerRefused(CMainMenu& menu, const std::wstring& name) {
+    Click("button_new_player");
+    Wait(menu);
+    Type(name);
+    Click("btnOk");
+    const bool refused = Open() == std::vector<int32_t>{kDialogPlayerName, kDialogProfiles, kDialogDuplicateName};
+    if (refused) {
+      Top()->KeyUp(13);
+      Wait(menu);
+      Top()->KeyUp(27);  // the name dialog, back to the list
+      Wait(menu);
+    }
+    return refused;
+  }
+
+  platform_test::ExfatDisk disk;
+};
+
+// Robin plays and quits; a new player "robin" is refused with the
+// taken-name message, and Robin's game stays where it was, whole.
+TEST_F(CaseFoldingDiskTest, ANameWhoseSaveIsAPlayersFileIsTaken) {
+  {
+    CMainMenu menu("menu", "Menu");
+    menu.Update();  // no player yet: the name dialog
+    ASSERT_EQ(Open(), std::vector<int32_t>{kDialogPlayerName});
+    Type(L"Robin");
+    Top()->KeyUp(13);
+    Wait(menu);
+    ASSERT_EQ(Players(), std::vector<std::u16string>{u"Robin"});
+    CloseAll();
+  }
+  // Robin plays: the game screen marks the game and saves it, then the
+  // player quits.
+  gCurrentProfile->gameInProgress = 1;
+  ASSERT_TRUE(WriteProgressFile(SaveOf("Robin"), AGame("garden")));
+  gProfileStore.SaveAndClear();
+  const std::string robinsGame = ReadAll(SaveOf("Robin"));
+  ASSERT_FALSE(robinsGame.empty());
+  ASSERT_TRUE(ReadAll(SaveOf("robin")) == robinsGame) << "the disk ignores letter case";
+
+  UseUserFolder(userFolder);  // the next start
+  ASSERT_NE(gCurrentProfile, nullptr);
+  {
+    CMainMenu menu("menu", "Menu");
+    menu.OnButtonClick("btnProfile");
+    Wait(menu);
+    EXPECT_TRUE(NewPlayerRefused(menu, L"robin"));
+    EXPECT_EQ(ListLines(), L"Robin");
+    CloseAll();
+  }
+  EXPECT_FALSE(gProfileStore.AddProfile(u"ROBIN"));
+  EXPECT_EQ(Players(), std::vector<std::u16string>{u"Robin"});
+  EXPECT_EQ(gCurrentProfile->gameInProgress, 1);
+  // Robin's PLAY resumes the game: the file is there, whole, under its name.
+  EXPECT_TRUE(ReadAll(SaveOf("Robin")) == robinsGame);
+  ProgressRecord loaded;
+  ASSERT_EQ(ReadProgressFile(SaveOf("Robin"), &loaded), ProgressLoadResult::kLoaded);
+  EXPECT_EQ(loaded.locationName, "garden");
+  EXPECT_EQ(Files(), (std::set<std::string>{"profilex.dat", "Robin.dat"})) << "nothing kept aside";
+}
+
+// Letters beyond ASCII are written into save names as their codes, so
+// "Élodie" and "élodie" have two files even here: both are players.
+TEST_F(CaseFoldingDiskTest, NamesWhoseSavesDifferBeyondLetterCaseAreTwoPlayers) {
+  ASSERT_TRUE(gProfileStore.AddProfile(u"\u00C9lodie"));
+  ASSERT_TRUE(WriteProgressFile(SaveOf("\xC3\x89lodie"), AGame("garden")));
+  const std::string hers = ReadAll(SaveOf("\xC3\x89lodie"));
+  EXPECT_TRUE(gProfileStore.AddProfile(u"\u00E9lodie"));
+  ASSERT_TRUE(WriteProgressFile(SaveOf("\xC3\xA9lodie"), AGame("tower")));
+  EXPECT_TRUE(ReadAll(SaveOf("\xC3\x89lodie")) == hers);
+  EXPECT_EQ(Files(), (std::set<std::string>{"%00C9lodie.dat", "%00E9lodie.dat"}));
+}
+
+// A players file written before such names were refused holds "Robin"
+// (with a game) and "robin", which share Robin's file here. Deleting either
+// in the list and adding it again is refused, and the save stays.
+TEST_F(CaseFoldingDiskTest, DeletingAndAddingAFoldedNameAgainKeepsTheSave) {
+  const std::vector<uint8_t> older = gameapp_test::ProfileFile(
+      2, u"Robin", {{u"Robin", 1, 1, 1, 0.75f, 1.0f, 1.0f, 1}, {u"robin"}});
+  for (const std::wstring gone : {L"robin", L"Robin"}) {
+    SCOPED_TRACE(WideToUtf8(gone));
+    std::ofstream(ProfileFile(), std::ios::binary).write(reinterpret_cast<const char*>(older.data()),
+                                                          static_cast<std::streamsize>(older.size()));
+    ASSERT_TRUE(WriteProgressFile(SaveOf("Robin"), AGame("garden")));
+    const std::string robinsGame = ReadAll(SaveOf("Robin"));
+    UseUserFolder(userFolder);
+    ASSERT_EQ(Players(), (std::vector<std::u16string>{u"Robin", u"robin"})) << "both stay listed";
+    {
+      CMainMenu menu("menu", "Menu");
+      menu.OnButtonClick("btnProfile");
+      Wait(menu);
+      Select(gone);
+      Click("button2");
+      Wait(menu);
+      Click("button5");
+      Wait(menu);
+      EXPECT_EQ(Players().size(), 1u);
+      EXPECT_TRUE(ReadAll(SaveOf("Robin")) == robinsGame) << "deleting a player deletes no file";
+      EXPECT_TRUE(NewPlayerRefused(menu, gone));
+      CloseAll();
+    }
+    EXPECT_FALSE(gProfileStore.AddProfile(WideToUtf16(gone)));
+    EXPECT_EQ(Players().size(), 1u);
+    EXPECT_TRUE(ReadAll(SaveOf("Robin")) == robinsGame);
+    ProgressRecord loaded;
+    EXPECT_EQ(ReadProgressFile(SaveOf(WideToUtf8(gone)), &loaded), ProgressLoadResult::kLoaded);
+    EXPECT_EQ(Files(), (std::set<std::string>{"profilex.dat", "Robin.dat"})) << "nothing kept aside";
+    fs::remove(SaveOf("Robin"));
+  }
+}
+
+}  // namespace
+}  // namespace Orvo::menus_test
