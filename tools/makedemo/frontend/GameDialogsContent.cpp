@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/makedemo/Canvas.h"
@@ -83,8 +84,8 @@ const DialogTables& Tables() {
                 {{"hall_title", "The Hall"},
                  {"hall_arrive", "Beyond the arch, a still hall."},
                  {"hall_gem", "The gem shines on its pedestal."}}}};
-    t.places = {{"intro_main", "map_glade", "The Glade of the Arch", 380, 450, true, "Glade"},
-                {"intro_hall", "map_hall", "The Silent Hall", 660, 330, false, "Hall"}};
+    t.places = {{"intro_main", "map_glade", "The Glade of the Arch", kMapGlade.x, kMapGlade.y, true, "Glade"},
+                {"intro_hall", "map_hall", "The Silent Hall", kMapHall.x, kMapHall.y, false, "Hall"}};
     story::StoryOptions options;
     options.paint = false;
     for (const story::StoryLocation& location : story::StoryLocations(options)) {
@@ -136,7 +137,11 @@ constexpr PlainPicture kMap{"IMAGE_MAP", "map.png", 800, 600};
 constexpr PlainPicture kZone{"IMAGE_MAP_ZONE", "map_zone.png", 130, 130};
 constexpr PlainPicture kPopup{"IMAGE_MAP_POPUP", "map_popup.png", 136, 136};
 constexpr PlainPicture kLock{"IMAGE_MAP_LOCK", "map_lock.png", 40, 44};
-constexpr PlainPicture kTask{"IMAGE_MAP_TASK", "map_task.png", 32, 32};
+// The task's star sits on the top right of the place's round view, as big
+// as the view, so the player's figure in the middle never hides it.
+constexpr PlainPicture kTask{"IMAGE_MAP_TASK", "map_task.png", 110, 110};
+constexpr double kStarRadius = 16;
+constexpr double kStarOffset = 30;
 constexpr PlainPicture kPlayer{"IMAGE_MAP_PLAYER", "map_player.png", 30, 42};
 constexpr PlainPicture kPausePanel{"IMAGE_PAUSE_PANEL", "pause_panel.png", 420, 360};
 constexpr PlainPicture kPlainPictures[] = {kBook, kDust, kPen, kMap, kZone, kPopup, kLock, kTask, kPlayer, kPausePanel};
@@ -215,8 +220,16 @@ std::string BookRoot() {
          Button("btnClose", ButtonOf("IMAGE_BTN_CLOSE"), 820, 160) + "</childs></object>\n";
 }
 
-// The player's figure moves to the place of the current location; off the
-// map it stands outside the screen (the gallery and its rooms have no place).
+// The gallery and its rooms ("mg_hub", "mg_angel", ...) lie behind the
+// hall's door: the map finds a location's place by the place's name
+// occurring in the location's, so a record of their common prefix, whose
+// zone stands on the hall's, puts the player's figure on the hall there.
+// It draws nothing and is never selected: its zone has no area, and its
+// lock (present, so none is cloned) stays shown, as no location is called
+// by the bare prefix.
+constexpr const char* kGalleryPrefix = "mg_";
+
+// The player's figure moves to the place of the current location.
 std::string MapRoot() {
   std::string places;
   int index = 0;
@@ -234,6 +247,11 @@ std::string MapRoot() {
   }
   std::string popups;
   for (int i = 0; i < index; ++i) popups += Sprite("logo" + std::to_string(i), kPopup, 0, 0);
+  const std::string gallery = std::to_string(index++);
+  const std::string prefix = kGalleryPrefix;
+  places += Open("", "location" + gallery, " _sLocationName=\"" + prefix + "\" _sFullname=\"\"") + "</object>\n" +
+            Open("", "zone" + gallery) + Still(kMapHall.x, kMapHall.y, 0, 0) + "</object>\n" +
+            Open("", prefix + "_lock") + "</object>\n" + Open("", prefix + "_haveTasksIndicator") + "</object>\n";
   return Open("", "map", " _bShow=\"0\"") + "<childs>\n" + Sprite("mapBack", kMap, 512, 384) +
          Open("", "locations", " _iNLocations=\"" + std::to_string(index) + "\"") + "<childs>\n" + places +
          "</childs></object>\n" + Sprite("lock", kLock, 0, 0) + Sprite("haveTasksIndicator", kTask, 0, 0) + popups +
@@ -243,7 +261,8 @@ std::string MapRoot() {
          Open("text", "locFullname", " font=\"FONT_BALOON\" text=\"\" text_align=\"0\"") + Still(0, 0, 320, 30) +
          "</object>\n" +
          Button("changeLocBtn", ButtonOf("IMAGE_BTN_TRAVEL"), 0, 0) +
-         Button("btnCloseMap", ButtonOf("IMAGE_BTN_CLOSE"), 840, 120) + "</childs></object>\n";
+         Button("btnCloseMap", ButtonOf("IMAGE_BTN_CLOSE"), kMapCloseButton.x, kMapCloseButton.y) +
+         "</childs></object>\n";
 }
 
 // Parchment: a warm fill with fibres of noise.
@@ -299,11 +318,30 @@ Picture PaintMap(int w, int h) {
       canvas.At(x, y) = c;
     }
   }
-  // The path from the glade to the hall.
-  for (int i = 0; i <= 60; ++i) {
-    const double t = i / 60.0;
-    const double x = 380 - 112 + (660 - 380) * t, y = 450 - 84 + (330 - 450) * t + 30 * std::sin(t * 3.14159);
-    canvas.FillDisc(x, y, 2.2, Color{0.45, 0.30, 0.15}, 0.8);
+  // The paths between places that lead into each other, dotted and gently
+  // bent; the places' pictures cover their ends.
+  const auto spot = [w, h](const std::string& name) {
+    for (const MapPlace& place : Tables().places)
+      if (place.name == name) return MapSpot{place.x - (512 - w / 2), place.y - (384 - h / 2)};
+    return MapSpot{0, 0};
+  };
+  const char* const ways[][2] = {{"intro_main", "intro_hall"},
+                                 {"intro_main", "story_garden"},
+                                 {"story_garden", "story_library"},
+                                 {"story_library", "story_workshop"},
+                                 {"story_workshop", "story_gate"}};
+  for (const auto& way : ways) {
+    const MapSpot from = spot(way[0]), to = spot(way[1]);
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    if (length < 1) continue;
+    const int dots = static_cast<int>(length / 9);
+    for (int i = 0; i <= dots; ++i) {
+      const double t = static_cast<double>(i) / dots;
+      const double bend = 18 * std::sin(t * 3.14159);
+      const double x = from.x + dx * t - dy / length * bend, y = from.y + dy * t + dx / length * bend;
+      canvas.FillDisc(x, y, 2.2, Color{0.45, 0.30, 0.15}, 0.8);
+    }
   }
   return canvas.ToImage();
 }
@@ -365,14 +403,20 @@ Picture PaintLock(int w, int h) {
 Picture PaintTaskMark(int size) {
   Canvas canvas(size, size);
   canvas.ClearTransparent();
-  const double c = size / 2.0;
-  for (int i = 0; i < 5; ++i) {
-    const double a = i * 2 * 3.14159265 / 5 - 3.14159265 / 2;
-    const double b = a + 3.14159265 / 5;
-    canvas.FillTriangle(c, c, c + c * std::cos(a), c + c * std::sin(a), c + c * 0.4 * std::cos(b),
-                        c + c * 0.4 * std::sin(b), Color{1.0, 0.82, 0.25}, 1);
-    canvas.FillTriangle(c, c, c + c * std::cos(a), c + c * std::sin(a), c + c * 0.4 * std::cos(a - 3.14159265 / 5),
-                        c + c * 0.4 * std::sin(a - 3.14159265 / 5), Color{1.0, 0.82, 0.25}, 1);
+  const double cx = size / 2.0 + kStarOffset, cy = size / 2.0 - kStarOffset;
+  // A dark star a little bigger under the gold one, so it reads on the
+  // view's green and grey alike.
+  for (const auto& [r, color] :
+       {std::pair{kStarRadius + 2, Color{0.30, 0.20, 0.10}}, std::pair{kStarRadius, Color{1.0, 0.82, 0.25}}}) {
+    for (int i = 0; i < 5; ++i) {
+      const double a = i * 2 * 3.14159265 / 5 - 3.14159265 / 2;
+      const double b = a + 3.14159265 / 5;
+      canvas.FillTriangle(cx, cy, cx + r * std::cos(a), cy + r * std::sin(a), cx + r * 0.4 * std::cos(b),
+                          cy + r * 0.4 * std::sin(b), color, 1);
+      canvas.FillTriangle(cx, cy, cx + r * std::cos(a), cy + r * std::sin(a),
+                          cx + r * 0.4 * std::cos(a - 3.14159265 / 5), cy + r * 0.4 * std::sin(a - 3.14159265 / 5),
+                          color, 1);
+    }
   }
   return canvas.ToImage();
 }
