@@ -465,5 +465,43 @@ TEST_F(MapOnScreen, TheFigureStandsWhereThePlayerIsOrCameFromAndTheStarWhereTheT
   }
 }
 
+// The journal says what is new: opened by its NEW! button, each line
+// written since it was last read carries a red "NEW" tag in the margin for
+// a while; opened again, the lines read as before, without tags.
+int32_t RedTagPixels(const ImageLib::Image& shot) {
+  int32_t red = 0;
+  for (int y = 0; y < shot.GetHeight(); ++y) {
+    for (int x = 0; x < shot.GetWidth(); ++x) {
+      const uint32_t p = shot.GetBits()[static_cast<size_t>(y) * static_cast<size_t>(shot.GetWidth()) + x];
+      const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
+                b = static_cast<int>(p & 0xFF);
+      if (r > 140 && r > g + 80 && r > b + 80) ++red;
+    }
+  }
+  return red;
+}
+
+TEST_F(MapOnScreen, TheJournalTagsTheLinesWrittenSinceItWasLastRead) {
+  std::vector<int32_t> red;
+  const auto look = [&](GameApp& app) {
+    Shooter shooter(app, mFrames);
+    const std::unique_ptr<ImageLib::Image> shot = shooter.Shot();
+    std::error_code notKept;
+    fs::copy_file(shooter.Last(), mKept / ("journal_" + std::to_string(red.size()) + ".png"),
+                  fs::copy_options::overwrite_existing, notKept);
+    red.push_back(shot != nullptr ? RedTagPixels(*shot) : -1);
+  };
+  const auto open = [](GameApp&) { gGame->OnButtonClick("btnBookNewPage"); };
+  const auto shut = [](GameApp&) { GetDialogHost()->KillDialogById(kDialogBook); };
+  // The hall's first entry wrote its page's first lines.
+  const playthrough::GameReplayOutcome outcome =
+      Play({{300, open}, {400, look}, {1600, look}, {1610, shut}, {1620, open}, {1720, look}, {1730, shut}});
+  ASSERT_TRUE(outcome.started);
+  ASSERT_EQ(red.size(), 3u);
+  EXPECT_GT(red[0], 200) << "no NEW tag by the new lines";
+  EXPECT_EQ(red[1], 0) << "the tags stay";
+  EXPECT_EQ(red[2], 0) << "lines read before are tagged again";
+}
+
 }  // namespace map_on_screen_test
 }  // namespace Orvo

@@ -133,6 +133,7 @@ struct PlainPicture {
 constexpr PlainPicture kBook{"IMAGE_BOOK", "book.png", 760, 520};
 constexpr PlainPicture kDust{"IMAGE_BOOK_DUST", "book_dust.png", 330, 440};
 constexpr PlainPicture kPen{"IMAGE_BOOK_PEN", "pen.png", 40, 110};
+constexpr PlainPicture kNewTag{"IMAGE_BOOK_NEW", "book_new.png", 40, 18};
 constexpr PlainPicture kMap{"IMAGE_MAP", "map.png", 800, 600};
 constexpr PlainPicture kZone{"IMAGE_MAP_ZONE", "map_zone.png", 130, 130};
 constexpr PlainPicture kPopup{"IMAGE_MAP_POPUP", "map_popup.png", 136, 136};
@@ -144,7 +145,7 @@ constexpr double kStarRadius = 16;
 constexpr double kStarOffset = 30;
 constexpr PlainPicture kPlayer{"IMAGE_MAP_PLAYER", "map_player.png", 30, 42};
 constexpr PlainPicture kPausePanel{"IMAGE_PAUSE_PANEL", "pause_panel.png", 420, 360};
-constexpr PlainPicture kPlainPictures[] = {kBook, kDust, kPen, kMap, kZone, kPopup, kLock, kTask, kPlayer, kPausePanel};
+constexpr PlainPicture kPlainPictures[] = {kBook, kDust, kPen, kNewTag, kMap, kZone, kPopup, kLock, kTask, kPlayer, kPausePanel};
 
 std::string Sprite(const std::string& id, const PlainPicture& picture, int x, int y, const std::string& extra = "") {
   return Open("sprite", id, " texture=\"" + std::string(picture.image) + "\"" + extra) +
@@ -176,18 +177,37 @@ const ButtonPicture& ButtonOf(const char* image) {
   return kButtons[0];
 }
 
-// A phase of a page: its line of text, written in (faded and slid in) by an
-// animation of two keys the first time the journal shows it.
+// A phase of a page: its line of text, written in (faded and slid in) the
+// first time the journal shows it. What is new says so: a red "NEW" tag in
+// the margin beside the line, which fades a while after it was written; shown
+// again later, the line comes at its animation's end, without the tag. The
+// line's colour is white: the journal's font gives the ink.
+constexpr int kTagFades = 50;  // frames of 0.2 s: the tag stays 10 s
 std::string Phase(const JournalPhase& phase, int x, int y, bool title) {
+  const std::string quad = Quad(300, 30);
   char keys[400];
   std::snprintf(keys, sizeof keys,
-                "<animation id=\"write\"><key frame=\"0\" position=\"%d;%d\" quad=\"%s\" color=\"70;45;20;0\"/>"
-                "<key frame=\"8\" position=\"%d;%d\" quad=\"%s\" color=\"70;45;20;255\"/></animation>",
-                x - 20, y, Quad(300, 30).c_str(), x, y, Quad(300, 30).c_str());
+                "<animation id=\"write\"><key frame=\"0\" position=\"%d;%d\" quad=\"%s\" color=\"255;255;255;0\"/>"
+                "<key frame=\"8\" position=\"%d;%d\" quad=\"%s\" color=\"255;255;255;255\"/></animation>",
+                x - 20, y, quad.c_str(), x, y, quad.c_str());
+  // The tag stands left of the line's box, level with its first row, and
+  // stays put while the line slides in. (A
+  // colour's alpha of 0 reads as opaque: the tag fades to 1 and hides.)
+  const int tagX = -150 - kNewTag.w / 2 - 4, tagY = -4;
+  const std::string tagQuad = Quad(kNewTag.w, kNewTag.h);
+  char tagKeys[700];
+  std::snprintf(tagKeys, sizeof tagKeys,
+                "<animation id=\"fade\"><key frame=\"0\" position=\"%d;%d\" quad=\"%s\" color=\"255;255;255;255\"/>"
+                "<key frame=\"8\" position=\"%d;%d\" quad=\"%s\" color=\"255;255;255;255\"/>"
+                "<key frame=\"%d\" position=\"%d;%d\" quad=\"%s\" color=\"255;255;255;255\"/>"
+                "<key frame=\"%d\" position=\"%d;%d\" quad=\"%s\" color=\"255;255;255;1\" visible=\"0\"/></animation>",
+                tagX + 20, tagY, tagQuad.c_str(), tagX, tagY, tagQuad.c_str(), kTagFades, tagX, tagY, tagQuad.c_str(),
+                kTagFades + 10, tagX, tagY, tagQuad.c_str());
   return Open("text", phase.id,
               std::string(" font=\"FONT_JOURNAL\" text=\"") + "J_" + phase.id + "\" text_align=\"" +
                   (title ? "0" : "-1") + "\" _bShow=\"0\"") +
-         keys + "</object>\n";
+         keys + "<childs>" + Open("sprite", phase.id + "_new", " texture=\"" + std::string(kNewTag.image) + "\"") +
+         tagKeys + "</object></childs></object>\n";
 }
 
 std::string PauseMenuRoot() {
@@ -198,6 +218,8 @@ std::string PauseMenuRoot() {
          Button("btnExit", ButtonOf("IMAGE_BTN_SAVE_EXIT"), 512, 460) + "</childs></object>\n";
 }
 
+// The lines' boxes on the left page, with room in the margin for the tag.
+constexpr int kPhaseX = 352;
 std::string BookRoot() {
   std::string story;
   for (const JournalPageContent& page : Tables().pages) {
@@ -205,7 +227,7 @@ std::string BookRoot() {
     int y = 210;
     for (const JournalPhase& phase : page.phases) {
       const bool title = &phase == &page.phases[0];
-      phases += Phase(phase, 330, y, title);
+      phases += Phase(phase, kPhaseX, y, title);
       y += title ? 60 : (page.phases.size() > 3 ? 70 : 80);
     }
     story += Open("", page.page, " _bShow=\"0\"") + "<childs>\n" + phases + "</childs></object>\n";
@@ -391,6 +413,18 @@ Picture PaintPlace(const std::string& label, bool glade) {
   return canvas.ToImage();
 }
 
+// The journal's "NEW" tag: cream letters on red.
+Picture PaintNewTag(int w, int h) {
+  Canvas canvas(w, h);
+  canvas.ClearTransparent();
+  canvas.FillRect(0, 0, w, h, Color{0.95, 0.85, 0.65}, 1);
+  canvas.FillRect(1, 1, w - 2, h - 2, Color{0.72, 0.12, 0.08}, 1);
+  const int scale = 2;
+  const int textWidth = LetteringWidth("NEW", scale) - scale;
+  PaintLetteringOn(canvas, "NEW", (w - textWidth) / 2, (h - 7 * scale) / 2, scale, Color{0.99, 0.94, 0.80});
+  return canvas.ToImage();
+}
+
 Picture PaintLock(int w, int h) {
   Canvas canvas(w, h);
   canvas.ClearTransparent();
@@ -435,6 +469,7 @@ Picture PaintPlain(const PlainPicture& picture) {
   if (file == kBook.file) return PaintBook(picture.w, picture.h);
   if (file == kDust.file) return PaintDust(picture.w, picture.h);
   if (file == kPen.file) return PaintPen(picture.w, picture.h);
+  if (file == kNewTag.file) return PaintNewTag(picture.w, picture.h);
   if (file == kMap.file) return PaintMap(picture.w, picture.h);
   if (file == kZone.file) return PaintRing(picture.w, Color{1.0, 0.92, 0.6}, 5, 0.55);
   if (file == kPopup.file) return PaintRing(picture.w, Color{1.0, 0.8, 0.3}, 8, 0.9);
