@@ -38,7 +38,9 @@ cMaskInterface::cMaskInterface(PlayModeHost* game, int32_t modeIndex, std::strin
       continue;
     }
     slot.sprite->SetBaseColor(RgbaColor(255, 255, 255, 255));
-    slot.sprite->SetVisible(true);
+    // A slot shows only an object's icon: its placeholder picture would
+    // stand alone in the panel, over the row's middle.
+    slot.sprite->SetVisible(false);
   }
 }
 
@@ -107,10 +109,9 @@ void cMaskInterface::Activate(const std::string& param1, const std::string& para
   mTotal = 0;
   mFound = 0;
   mRecords.clear();
-  for (int32_t i = 0; i < mSlotCount; ++i) {
-    mSlots[i].object = nullptr;
-    ShowObject(mSlots[i].sprite, false);
-  }
+  for (int32_t i = 0; i < mSlotCount; ++i) mSlots[i].object = nullptr;
+  // Slots past this row's count, kept by an earlier wider row, show nothing either.
+  for (Slot& slot : mSlots) ShowObject(slot.sprite, false);
   std::vector<SceneObject*> candidates = CollectCandidates(mGame->GetLocationRoot(), mPhase, false);
   mTotal = static_cast<int32_t>(candidates.size());
   const bool chosenBefore = ReadModeVariable(SpyInitedVariable(mGame->GetLocationName(), mPhase)) != 0;

@@ -84,10 +84,10 @@ void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>&
 }
 
 TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
-  // The journal's font, the locations' living things, the cut-scenes' bar,
-  // the two cursors beside the regular one and a picture for each of the
-  // map's six places among them.
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 75);
+  // The journal's font and its NEW tag, the locations' living things, the
+  // cut-scenes' bar, the two cursors beside the regular one and a picture
+  // for each of the map's six places among them.
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 76);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 7);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 3);
   LoadAllGroups();
@@ -329,9 +329,15 @@ TEST_F(DemoContentTest, InterfaceHoldsTheGameScreensDialogs) {
     EXPECT_FALSE(dialog->mBaseTransform.mVisible) << root;
     for (const char* control : controls) EXPECT_NE(dialog->FindObject(control), nullptr) << root << " " << control;
   }
-  // Every location the map shows, in index order (the opening is not one).
+  // Every location the map shows, in index order (the opening is not one),
+  // then the gallery's record, which draws nothing and stands on the hall.
   const char* mapped[] = {"intro_main", "intro_hall", "story_garden", "story_library", "story_workshop", "story_gate"};
-  EXPECT_EQ(GetProperty(*interface.FindObject("locations"), "_iNLocations"), std::to_string(std::size(mapped)));
+  EXPECT_EQ(GetProperty(*interface.FindObject("locations"), "_iNLocations"), std::to_string(std::size(mapped) + 1));
+  const std::string gallery = std::to_string(std::size(mapped));
+  ASSERT_NE(interface.FindObject("location" + gallery), nullptr);
+  EXPECT_EQ(GetProperty(*interface.FindObject("location" + gallery), "_sLocationName"), "mg_");
+  EXPECT_EQ(interface.FindObject("pict" + gallery), nullptr);
+  EXPECT_EQ(interface.FindObject("logo" + gallery), nullptr);
   for (size_t i = 0; i < std::size(mapped); ++i) {
     SCOPED_TRACE(mapped[i]);
     const std::string n = std::to_string(i);

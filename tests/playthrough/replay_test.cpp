@@ -168,7 +168,7 @@ void ProgressEndsAtTheCreditsWithTheStoryDone() {
   for (const char* id : {"game", "intro", "intro_find", "intro_take_gem", "intro_pedestal", "story", "story_to_garden",
                          "story_garden_pairs", "story_garden_masks", "story_library_quills", "story_library_pairs",
                          "story_workshop_parts", "story_workshop_key", "story_workshop_chest", "story_hub",
-                         "story_through_gate"}) {
+                         "story_to_gate", "story_through_gate"}) {
     ASSERT_NE(tasks.GetTask(id), nullptr) << id;
     EXPECT_EQ(tasks.GetTask(id)->state, Task::kComplete) << id;
   }

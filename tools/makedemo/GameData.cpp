@@ -148,8 +148,8 @@ std::string TaskListText(const std::string& storyTasks) {
    <childs>
   <task id="intro" location_name="" task_name="T_INTRO" help_name="" wait_task="" type="sequence">
     <childs>
-      <task id="intro_find" location_name="intro_main" task_name="T_INTRO_FIND" help_name="H_INTRO_FIND" wait_task="" type="sequence"/>
-      <task id="intro_take_gem" location_name="" task_name="T_INTRO_GEM" help_name="H_INTRO_GEM" wait_task="" type="sequence"/>
+      <task id="intro_find" location_name="intro_main" task_name="T_INTRO_FIND" help_name="H_INTRO_FIND" wait_task="" type="sequence" location_links="intro_main"/>
+      <task id="intro_take_gem" location_name="" task_name="T_INTRO_GEM" help_name="H_INTRO_GEM" wait_task="" type="sequence" location_links="intro_main"/>
       <task id="intro_pedestal" location_name="" task_name="T_INTRO_PEDESTAL" help_name="H_INTRO_PEDESTAL" wait_task="" type="sequence" location_links="intro_hall"/>
     </childs>
   </task>
@@ -361,6 +361,11 @@ std::string IntroHallSceneText() {
          // the gem set on the pedestal is shown again from its variable.
          story::CheckVar("gem_was_placed", "intro_gem_placed", "~", 1,
                          story::SetVisible("show_gem_again", "gem_placed", true)) + R"(</childs>
+    </object>
+    <object type="on_finish_message" id="on_end_told" _sDlgPref="MSG_INTRO_END">
+     <childs>)" +
+         // Once the end's message is read, the next task: back to the glade.
+         Monolog("tell_to_garden", "T_STORY_TO_GARDEN") + R"(</childs>
     </object>
    </childs>
   </object>

@@ -91,6 +91,31 @@ TEST_F(MaskModeTest, FiveSlotsShowTheOrderAndRefillAsObjectsAreFound) {
   EXPECT_EQ(Shown(), std::vector<std::string>(5, "-"));
 }
 
+// The panel shows the icons of the row's objects and nothing else: no
+// picture in a slot past the row, none in a slot whose object was found.
+TEST_F(MaskModeTest, OnlyTheRowsObjectsShowInTheSlots) {
+  const auto shownSprites = [&]() {
+    std::vector<int32_t> shown;
+    for (int32_t i = 0; i < cMaskInterface::kMaxSlots; ++i) {
+      if (mask->mSlots[i].sprite != nullptr && mask->mSlots[i].sprite->IsEffectivelyVisible()) shown.push_back(i);
+    }
+    return shown;
+  };
+  mask->Activate("", "", "", "m");
+  EXPECT_EQ(shownSprites(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+  const std::vector<std::string> order = Order();
+  for (const std::string& id : {order[0], order[1], order[2], order[3], order[4]}) Find(id);
+  EXPECT_EQ(shownSprites(), (std::vector<int32_t>{0, 1, 2}));
+  for (const std::string& id : {order[5], order[6], order[7]}) Find(id);
+  EXPECT_TRUE(shownSprites().empty());
+  // A narrower row after a wider one leaves no icon behind either.
+  mask->Deactivate();
+  host.LoadLocation("modes_mask");
+  mask->Activate("", "7", "", "m");
+  mask->Activate("", "3", "", "m");
+  EXPECT_EQ(shownSprites(), (std::vector<int32_t>{0, 1, 2}));
+}
+
 TEST_F(MaskModeTest, TheOrderStaysForTheLocationAndFoundObjectsStayFound) {
   mask->Activate("", "3", "", "m");
   const std::vector<std::string> order = Order();

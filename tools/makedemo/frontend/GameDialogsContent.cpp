@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/makedemo/Canvas.h"
@@ -83,8 +84,8 @@ const DialogTables& Tables() {
                 {{"hall_title", "The Hall"},
                  {"hall_arrive", "Beyond the arch, a still hall."},
                  {"hall_gem", "The gem shines on its pedestal."}}}};
-    t.places = {{"intro_main", "map_glade", "The Glade of the Arch", 380, 450, true, "Glade"},
-                {"intro_hall", "map_hall", "The Silent Hall", 660, 330, false, "Hall"}};
+    t.places = {{"intro_main", "map_glade", "The Glade of the Arch", kMapGlade.x, kMapGlade.y, true, "Glade"},
+                {"intro_hall", "map_hall", "The Silent Hall", kMapHall.x, kMapHall.y, false, "Hall"}};
     story::StoryOptions options;
     options.paint = false;
     for (const story::StoryLocation& location : story::StoryLocations(options)) {
@@ -132,14 +133,19 @@ struct PlainPicture {
 constexpr PlainPicture kBook{"IMAGE_BOOK", "book.png", 760, 520};
 constexpr PlainPicture kDust{"IMAGE_BOOK_DUST", "book_dust.png", 330, 440};
 constexpr PlainPicture kPen{"IMAGE_BOOK_PEN", "pen.png", 40, 110};
+constexpr PlainPicture kNewTag{"IMAGE_BOOK_NEW", "book_new.png", 40, 18};
 constexpr PlainPicture kMap{"IMAGE_MAP", "map.png", 800, 600};
 constexpr PlainPicture kZone{"IMAGE_MAP_ZONE", "map_zone.png", 130, 130};
 constexpr PlainPicture kPopup{"IMAGE_MAP_POPUP", "map_popup.png", 136, 136};
 constexpr PlainPicture kLock{"IMAGE_MAP_LOCK", "map_lock.png", 40, 44};
-constexpr PlainPicture kTask{"IMAGE_MAP_TASK", "map_task.png", 32, 32};
+// The task's star sits on the top right of the place's round view, as big
+// as the view, so the player's figure in the middle never hides it.
+constexpr PlainPicture kTask{"IMAGE_MAP_TASK", "map_task.png", 110, 110};
+constexpr double kStarRadius = 16;
+constexpr double kStarOffset = 30;
 constexpr PlainPicture kPlayer{"IMAGE_MAP_PLAYER", "map_player.png", 30, 42};
 constexpr PlainPicture kPausePanel{"IMAGE_PAUSE_PANEL", "pause_panel.png", 420, 360};
-constexpr PlainPicture kPlainPictures[] = {kBook, kDust, kPen, kMap, kZone, kPopup, kLock, kTask, kPlayer, kPausePanel};
+constexpr PlainPicture kPlainPictures[] = {kBook, kDust, kPen, kNewTag, kMap, kZone, kPopup, kLock, kTask, kPlayer, kPausePanel};
 
 std::string Sprite(const std::string& id, const PlainPicture& picture, int x, int y, const std::string& extra = "") {
   return Open("sprite", id, " texture=\"" + std::string(picture.image) + "\"" + extra) +
@@ -171,18 +177,37 @@ const ButtonPicture& ButtonOf(const char* image) {
   return kButtons[0];
 }
 
-// A phase of a page: its line of text, written in (faded and slid in) by an
-// animation of two keys the first time the journal shows it.
+// A phase of a page: its line of text, written in (faded and slid in) the
+// first time the journal shows it. What is new says so: a red "NEW" tag in
+// the margin beside the line, which fades a while after it was written; shown
+// again later, the line comes at its animation's end, without the tag. The
+// line's colour is white: the journal's font gives the ink.
+constexpr int kTagFades = 50;  // frames of 0.2 s: the tag stays 10 s
 std::string Phase(const JournalPhase& phase, int x, int y, bool title) {
+  const std::string quad = Quad(300, 30);
   char keys[400];
   std::snprintf(keys, sizeof keys,
-                "<animation id=\"write\"><key frame=\"0\" position=\"%d;%d\" quad=\"%s\" color=\"70;45;20;0\"/>"
-                "<key frame=\"8\" position=\"%d;%d\" quad=\"%s\" color=\"70;45;20;255\"/></animation>",
-                x - 20, y, Quad(300, 30).c_str(), x, y, Quad(300, 30).c_str());
+                "<animation id=\"write\"><key frame=\"0\" position=\"%d;%d\" quad=\"%s\" color=\"255;255;255;0\"/>"
+                "<key frame=\"8\" position=\"%d;%d\" quad=\"%s\" color=\"255;255;255;255\"/></animation>",
+                x - 20, y, quad.c_str(), x, y, quad.c_str());
+  // The tag stands left of the line's box, level with its first row, and
+  // stays put while the line slides in. (A
+  // colour's alpha of 0 reads as opaque: the tag fades to 1 and hides.)
+  const int tagX = -150 - kNewTag.w / 2 - 4, tagY = -4;
+  const std::string tagQuad = Quad(kNewTag.w, kNewTag.h);
+  char tagKeys[700];
+  std::snprintf(tagKeys, sizeof tagKeys,
+                "<animation id=\"fade\"><key frame=\"0\" position=\"%d;%d\" quad=\"%s\" color=\"255;255;255;255\"/>"
+                "<key frame=\"8\" position=\"%d;%d\" quad=\"%s\" color=\"255;255;255;255\"/>"
+                "<key frame=\"%d\" position=\"%d;%d\" quad=\"%s\" color=\"255;255;255;255\"/>"
+                "<key frame=\"%d\" position=\"%d;%d\" quad=\"%s\" color=\"255;255;255;1\" visible=\"0\"/></animation>",
+                tagX + 20, tagY, tagQuad.c_str(), tagX, tagY, tagQuad.c_str(), kTagFades, tagX, tagY, tagQuad.c_str(),
+                kTagFades + 10, tagX, tagY, tagQuad.c_str());
   return Open("text", phase.id,
               std::string(" font=\"FONT_JOURNAL\" text=\"") + "J_" + phase.id + "\" text_align=\"" +
                   (title ? "0" : "-1") + "\" _bShow=\"0\"") +
-         keys + "</object>\n";
+         keys + "<childs>" + Open("sprite", phase.id + "_new", " texture=\"" + std::string(kNewTag.image) + "\"") +
+         tagKeys + "</object></childs></object>\n";
 }
 
 std::string PauseMenuRoot() {
@@ -193,6 +218,8 @@ std::string PauseMenuRoot() {
          Button("btnExit", ButtonOf("IMAGE_BTN_SAVE_EXIT"), 512, 460) + "</childs></object>\n";
 }
 
+// The lines' boxes on the left page, with room in the margin for the tag.
+constexpr int kPhaseX = 352;
 std::string BookRoot() {
   std::string story;
   for (const JournalPageContent& page : Tables().pages) {
@@ -200,7 +227,7 @@ std::string BookRoot() {
     int y = 210;
     for (const JournalPhase& phase : page.phases) {
       const bool title = &phase == &page.phases[0];
-      phases += Phase(phase, 330, y, title);
+      phases += Phase(phase, kPhaseX, y, title);
       y += title ? 60 : (page.phases.size() > 3 ? 70 : 80);
     }
     story += Open("", page.page, " _bShow=\"0\"") + "<childs>\n" + phases + "</childs></object>\n";
@@ -215,8 +242,16 @@ std::string BookRoot() {
          Button("btnClose", ButtonOf("IMAGE_BTN_CLOSE"), 820, 160) + "</childs></object>\n";
 }
 
-// The player's figure moves to the place of the current location; off the
-// map it stands outside the screen (the gallery and its rooms have no place).
+// The gallery and its rooms ("mg_hub", "mg_angel", ...) lie behind the
+// hall's door: the map finds a location's place by the place's name
+// occurring in the location's, so a record of their common prefix, whose
+// zone stands on the hall's, puts the player's figure on the hall there.
+// It draws nothing and is never selected: its zone has no area, and its
+// lock (present, so none is cloned) stays shown, as no location is called
+// by the bare prefix.
+constexpr const char* kGalleryPrefix = "mg_";
+
+// The player's figure moves to the place of the current location.
 std::string MapRoot() {
   std::string places;
   int index = 0;
@@ -234,6 +269,11 @@ std::string MapRoot() {
   }
   std::string popups;
   for (int i = 0; i < index; ++i) popups += Sprite("logo" + std::to_string(i), kPopup, 0, 0);
+  const std::string gallery = std::to_string(index++);
+  const std::string prefix = kGalleryPrefix;
+  places += Open("", "location" + gallery, " _sLocationName=\"" + prefix + "\" _sFullname=\"\"") + "</object>\n" +
+            Open("", "zone" + gallery) + Still(kMapHall.x, kMapHall.y, 0, 0) + "</object>\n" +
+            Open("", prefix + "_lock") + "</object>\n" + Open("", prefix + "_haveTasksIndicator") + "</object>\n";
   return Open("", "map", " _bShow=\"0\"") + "<childs>\n" + Sprite("mapBack", kMap, 512, 384) +
          Open("", "locations", " _iNLocations=\"" + std::to_string(index) + "\"") + "<childs>\n" + places +
          "</childs></object>\n" + Sprite("lock", kLock, 0, 0) + Sprite("haveTasksIndicator", kTask, 0, 0) + popups +
@@ -243,7 +283,8 @@ std::string MapRoot() {
          Open("text", "locFullname", " font=\"FONT_BALOON\" text=\"\" text_align=\"0\"") + Still(0, 0, 320, 30) +
          "</object>\n" +
          Button("changeLocBtn", ButtonOf("IMAGE_BTN_TRAVEL"), 0, 0) +
-         Button("btnCloseMap", ButtonOf("IMAGE_BTN_CLOSE"), 840, 120) + "</childs></object>\n";
+         Button("btnCloseMap", ButtonOf("IMAGE_BTN_CLOSE"), kMapCloseButton.x, kMapCloseButton.y) +
+         "</childs></object>\n";
 }
 
 // Parchment: a warm fill with fibres of noise.
@@ -299,11 +340,30 @@ Picture PaintMap(int w, int h) {
       canvas.At(x, y) = c;
     }
   }
-  // The path from the glade to the hall.
-  for (int i = 0; i <= 60; ++i) {
-    const double t = i / 60.0;
-    const double x = 380 - 112 + (660 - 380) * t, y = 450 - 84 + (330 - 450) * t + 30 * std::sin(t * 3.14159);
-    canvas.FillDisc(x, y, 2.2, Color{0.45, 0.30, 0.15}, 0.8);
+  // The paths between places that lead into each other, dotted and gently
+  // bent; the places' pictures cover their ends.
+  const auto spot = [w, h](const std::string& name) {
+    for (const MapPlace& place : Tables().places)
+      if (place.name == name) return MapSpot{place.x - (512 - w / 2), place.y - (384 - h / 2)};
+    return MapSpot{0, 0};
+  };
+  const char* const ways[][2] = {{"intro_main", "intro_hall"},
+                                 {"intro_main", "story_garden"},
+                                 {"story_garden", "story_library"},
+                                 {"story_library", "story_workshop"},
+                                 {"story_workshop", "story_gate"}};
+  for (const auto& way : ways) {
+    const MapSpot from = spot(way[0]), to = spot(way[1]);
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    if (length < 1) continue;
+    const int dots = static_cast<int>(length / 9);
+    for (int i = 0; i <= dots; ++i) {
+      const double t = static_cast<double>(i) / dots;
+      const double bend = 18 * std::sin(t * 3.14159);
+      const double x = from.x + dx * t - dy / length * bend, y = from.y + dy * t + dx / length * bend;
+      canvas.FillDisc(x, y, 2.2, Color{0.45, 0.30, 0.15}, 0.8);
+    }
   }
   return canvas.ToImage();
 }
@@ -353,6 +413,18 @@ Picture PaintPlace(const std::string& label, bool glade) {
   return canvas.ToImage();
 }
 
+// The journal's "NEW" tag: cream letters on red.
+Picture PaintNewTag(int w, int h) {
+  Canvas canvas(w, h);
+  canvas.ClearTransparent();
+  canvas.FillRect(0, 0, w, h, Color{0.95, 0.85, 0.65}, 1);
+  canvas.FillRect(1, 1, w - 2, h - 2, Color{0.72, 0.12, 0.08}, 1);
+  const int scale = 2;
+  const int textWidth = LetteringWidth("NEW", scale) - scale;
+  PaintLetteringOn(canvas, "NEW", (w - textWidth) / 2, (h - 7 * scale) / 2, scale, Color{0.99, 0.94, 0.80});
+  return canvas.ToImage();
+}
+
 Picture PaintLock(int w, int h) {
   Canvas canvas(w, h);
   canvas.ClearTransparent();
@@ -365,14 +437,20 @@ Picture PaintLock(int w, int h) {
 Picture PaintTaskMark(int size) {
   Canvas canvas(size, size);
   canvas.ClearTransparent();
-  const double c = size / 2.0;
-  for (int i = 0; i < 5; ++i) {
-    const double a = i * 2 * 3.14159265 / 5 - 3.14159265 / 2;
-    const double b = a + 3.14159265 / 5;
-    canvas.FillTriangle(c, c, c + c * std::cos(a), c + c * std::sin(a), c + c * 0.4 * std::cos(b),
-                        c + c * 0.4 * std::sin(b), Color{1.0, 0.82, 0.25}, 1);
-    canvas.FillTriangle(c, c, c + c * std::cos(a), c + c * std::sin(a), c + c * 0.4 * std::cos(a - 3.14159265 / 5),
-                        c + c * 0.4 * std::sin(a - 3.14159265 / 5), Color{1.0, 0.82, 0.25}, 1);
+  const double cx = size / 2.0 + kStarOffset, cy = size / 2.0 - kStarOffset;
+  // A dark star a little bigger under the gold one, so it reads on the
+  // view's green and grey alike.
+  for (const auto& [r, color] :
+       {std::pair{kStarRadius + 2, Color{0.30, 0.20, 0.10}}, std::pair{kStarRadius, Color{1.0, 0.82, 0.25}}}) {
+    for (int i = 0; i < 5; ++i) {
+      const double a = i * 2 * 3.14159265 / 5 - 3.14159265 / 2;
+      const double b = a + 3.14159265 / 5;
+      canvas.FillTriangle(cx, cy, cx + r * std::cos(a), cy + r * std::sin(a), cx + r * 0.4 * std::cos(b),
+                          cy + r * 0.4 * std::sin(b), color, 1);
+      canvas.FillTriangle(cx, cy, cx + r * std::cos(a), cy + r * std::sin(a),
+                          cx + r * 0.4 * std::cos(a - 3.14159265 / 5), cy + r * 0.4 * std::sin(a - 3.14159265 / 5),
+                          color, 1);
+    }
   }
   return canvas.ToImage();
 }
@@ -391,6 +469,7 @@ Picture PaintPlain(const PlainPicture& picture) {
   if (file == kBook.file) return PaintBook(picture.w, picture.h);
   if (file == kDust.file) return PaintDust(picture.w, picture.h);
   if (file == kPen.file) return PaintPen(picture.w, picture.h);
+  if (file == kNewTag.file) return PaintNewTag(picture.w, picture.h);
   if (file == kMap.file) return PaintMap(picture.w, picture.h);
   if (file == kZone.file) return PaintRing(picture.w, Color{1.0, 0.92, 0.6}, 5, 0.55);
   if (file == kPopup.file) return PaintRing(picture.w, Color{1.0, 0.8, 0.3}, 8, 0.9);

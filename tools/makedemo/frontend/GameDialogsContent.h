@@ -19,6 +19,20 @@ constexpr int kMapFrame = 10;
 constexpr int kPlaceRibbonTop = 124;
 constexpr int kPlaceRibbonHeight = 26;
 
+// Where the map shows the first two locations' zones (screen coordinates;
+// the story's places are in their own tables). The places stand in two
+// rows far enough apart that a selected place's full name above it and its
+// TRAVEL button below fall on no other place.
+struct MapSpot {
+  int x;
+  int y;
+};
+constexpr MapSpot kMapGlade{512, 512};
+constexpr MapSpot kMapHall{252, 512};
+// The map's CLOSE button, on the frame's top right corner, above the full
+// names of the upper row's places.
+constexpr MapSpot kMapCloseButton{862, 86};
+
 // Objects on "Root": the buttons that open the map, the journal and the
 // pause menu.
 std::string GameScreenButtons();

@@ -154,7 +154,7 @@ StoryLocation GardenLocation(const StoryOptions& options) {
   l.scene = LocationScene(kName, "IMAGE_GARDEN",
                           scripts + things + Covers() + Exit("intro_main", place::kGardenToGlade) +
                               Exit("story_library", place::kGardenToLibrary, "IMAGE_GARDEN_ARBOUR", false));
-  l.texts = {{"T_STORY_TO_GARDEN", "Follow the path through the hedge"},
+  l.texts = {{"T_STORY_TO_GARDEN", "Back to the glade, through the gap in its hedge"},
              {"H_STORY_TO_GARDEN", "Since the gem shines in the hall, a gap has opened in the glade's hedge."},
              {"T_STORY_GARDEN_PAIRS", "Match the garden's four keepsakes"},
              {"H_STORY_GARDEN_PAIRS", "Take an icon from the panel and use it on its thing in the garden."},
@@ -171,7 +171,7 @@ StoryLocation GardenLocation(const StoryOptions& options) {
                {"garden_arrive", "Behind the hedge, a wild garden."},
                {"garden_pairs", "Acorn, snail, feather, ring: matched."},
                {"garden_masks", "Five more shapes from under the leaves."}};
-  l.map = {500, 520, "map_garden", "The Overgrown Garden", true, "Garden"};
+  l.map = {772, 512, "map_garden", "The Overgrown Garden", true, "Garden"};
   return l;
 }
 

@@ -96,7 +96,10 @@ StoryLocation GateLocation(const StoryOptions& options) {
       "   <object type=\"on_init\" id=\"on_first_enter\" _iEnterCount=\"1\"><childs>" +
       Page(kName, "gate_title", 6, 512, 300) + Page(kName, "gate_arrive", 6, 512, 300) +
       "</childs></object>\n"
-      "   <object type=\"on_init\" id=\"on_enter\"><childs>" + SetVar("no_press_yet", skipVar, 0) +
+      // Coming here is the task of the way to the gate (reported again at
+      // every entry, which changes nothing once it is done).
+      "   <object type=\"on_init\" id=\"on_enter\" _sTask=\"story_to_gate\"><childs>" +
+      SetVar("no_press_yet", skipVar, 0) +
       SetMode("to_empty", "INT_EMPTY", "") +
       CheckVar("gallery_done", kHubWonVar, "~", options.puzzleRooms,
                SetVisible("hide_shut_door", "gate_door", false, "destroy_door", "gate_fx") +
@@ -111,19 +114,24 @@ StoryLocation GateLocation(const StoryOptions& options) {
                               Sprite("gate_door", "IMAGE_GATE_SHUT", place::kGateDoor));
   l.texts = {{"T_STORY_HUB", "Win or skip every puzzle of the gallery"},
              {"H_STORY_HUB", "The gallery's door is in the hall, on the right."},
+             {"T_STORY_TO_GATE", "Go to the great gate behind the workshop"},
+             {"H_STORY_TO_GATE", "Every puzzle is solved: the gate behind the workshop stands open now."},
              {"T_STORY_THROUGH_GATE", "Go through the great gate"},
-             {"H_STORY_THROUGH_GATE", "The gate behind the workshop stands open now."},
+             {"H_STORY_THROUGH_GATE", "The gate stands open: click to step through."},
              // The notice beside the door tells what opens it: the hero
              // does not say it again.
              {"M_GATE_SHUT", "Shut fast, as the notice says. Click to go back."},
              {"M_GATE_OPEN", "The gate stands open. Click to step through."}};
   l.tasks =
       "      <task id=\"story_hub\" location_name=\"\" task_name=\"T_STORY_HUB\" help_name=\"H_STORY_HUB\" wait_task=\"\" type=\"sequence\" location_links=\"intro_hall\"/>\n"
+      // The gate is reached through the workshop: until the player stands
+      // there, the map's star shows the workshop.
+      "      <task id=\"story_to_gate\" location_name=\"\" task_name=\"T_STORY_TO_GATE\" help_name=\"H_STORY_TO_GATE\" wait_task=\"\" type=\"sequence\" location_links=\"story_workshop\"/>\n"
       "      <task id=\"story_through_gate\" location_name=\"\" task_name=\"T_STORY_THROUGH_GATE\" help_name=\"H_STORY_THROUGH_GATE\" wait_task=\"\" type=\"sequence\" location_links=\"story_gate\"/>\n";
   l.journal = {{"gate_title", "The Gate"},
                {"gate_arrive", "A great door, locked by puzzles."},
                {"gate_open", "Every puzzle solved: the gate is open."}};
-  l.map = {232, 300, "map_gate", "The Great Gate", true, "Gate"};
+  l.map = {252, 262, "map_gate", "The Great Gate", true, "Gate"};
   return l;
 }
 

@@ -158,7 +158,7 @@ StoryLocation LibraryLocation(const StoryOptions& options) {
                {"library_arrive", "Shelves to the ceiling, and dust."},
                {"library_quills", "Four quills back in their pot."},
                {"library_pairs", "Candles, dice and gloves: paired."}};
-  l.map = {800, 300, "map_library", "The Dusty Library", false, "Library"};
+  l.map = {772, 262, "map_library", "The Dusty Library", false, "Library"};
   return l;
 }
 

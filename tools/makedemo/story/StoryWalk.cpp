@@ -2,6 +2,7 @@
 
 #include "tools/makedemo/story/StoryWalk.h"
 
+#include "tools/makedemo/frontend/GameDialogsContent.h"
 #include "tools/makedemo/story/Story.h"
 #include "tools/makedemo/story/StoryPlaces.h"
 
@@ -23,8 +24,8 @@ WalkStep Travel(const std::string& location) {
 }  // namespace
 
 Placement MapZone(const std::string& location) {
-  if (location == "intro_main") return {380, 450, 130, 130};
-  if (location == "intro_hall") return {660, 330, 130, 130};
+  if (location == "intro_main") return {kMapGlade.x, kMapGlade.y, 130, 130};
+  if (location == "intro_hall") return {kMapHall.x, kMapHall.y, 130, 130};
   StoryOptions options;
   options.paint = false;
   for (const StoryLocation& l : StoryLocations(options))

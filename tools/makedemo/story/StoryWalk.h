@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/makedemo/GameData.h"
+#include "tools/makedemo/frontend/GameDialogsContent.h"
 
 namespace demo::story {
 
@@ -34,7 +35,7 @@ inline constexpr int kWaitChestMap = kChestMapDelay * 10 + kWaitDialog;       //
 inline constexpr Placement kMapButton{660, 26, 136, 40};
 inline constexpr Placement kJournalButton{806, 26, 136, 40};
 inline constexpr Placement kJournalClose{820, 160, 120, 40};
-inline constexpr Placement kMapClose{840, 120, 120, 40};
+inline constexpr Placement kMapClose{kMapCloseButton.x, kMapCloseButton.y, 120, 40};
 
 enum class StepKind {
   kClick,             // click target, then wait

@@ -188,7 +188,7 @@ StoryLocation WorkshopLocation(const StoryOptions& options) {
                {"workshop_arrive", "Gears and nails, and half a key."},
                {"workshop_parts", "Bow and bit: an old key, in two."},
                {"workshop_chest", "The chest hid a way to the gate."}};
-  l.map = {560, 250, "map_workshop", "The Tinker's Workshop", false, "Workshop"};
+  l.map = {512, 262, "map_workshop", "The Tinker's Workshop", false, "Workshop"};
   return l;
 }
 
