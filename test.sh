@@ -73,6 +73,24 @@ run_tests() {
 elapsed() { echo "== $1 took $(( SECONDS - $2 )) s"; }
 
 start=$SECONDS
+# The sanitizer build runs beside the Release build and its tests at idle
+# priority: it gets only the processor time they leave unused (a link or a
+# last long compile holding one core, a test waiting for its child or its
+# window), and the cores to itself once they are done. Its output goes to a
+# log that is shown when the Release tests are over.
+asan_log="$PWD/build/asan-build.log"
+echo "== Sanitizer build (address, undefined) starts at idle priority, output in $asan_log"
+set -m
+(
+  chrt --idle -p 0 "$BASHPID" >/dev/null 2>&1 || renice -n 19 -p "$BASHPID" >/dev/null 2>&1 || true
+  silva_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSILVA_SANITIZE=ON -DSILVA_BUILD_TESTS=ON -DSILVA_BUILD_BENCH=OFF
+  echo "== Sanitizer build ended $(( SECONDS - start )) s after the start"
+) < /dev/null > "$asan_log" 2>&1 &
+asan_build=$!
+set +m
+# Its own process group: a failed Release build or an interrupt ends it too.
+trap 'kill -- "-$asan_build" 2>/dev/null || true' EXIT
+
 echo "== Release build"
 # run.sh configures the same Release folder without tests or benchmarks:
 # switch them on.
@@ -84,9 +102,20 @@ run_tests build/release "$@" || status=$?
 elapsed "Release tests" $step
 
 step=$SECONDS
-echo "== Sanitizer build (address, undefined)"
-silva_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSILVA_SANITIZE=ON -DSILVA_BUILD_TESTS=ON -DSILVA_BUILD_BENCH=OFF
-elapsed "Sanitizer build" $step
+echo "== Sanitizer build (address, undefined): waiting for it"
+# Back to normal priority: on a machine that others share, an idle build would
+# wait behind all their work.
+for pid in $(pgrep -g "$asan_build" || true); do
+  chrt --other -p 0 "$pid" >/dev/null 2>&1 || renice -n 0 -p "$pid" >/dev/null 2>&1 || true
+done
+build_status=0
+wait "$asan_build" || build_status=$?
+cat "$asan_log"
+elapsed "Waiting for the sanitizer build" $step
+if [ $build_status -ne 0 ]; then
+  echo "== Sanitizer build failed ($build_status)"
+  exit $build_status
+fi
 step=$SECONDS
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/asan "$@" || status=$?
 elapsed "Sanitizer tests" $step

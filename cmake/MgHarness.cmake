@@ -9,6 +9,9 @@ file(GLOB_RECURSE mg_harness_sources CONFIGURE_DEPENDS ${mg_harness_dir}/*.cpp)
 add_library(silva_mg_harness STATIC ${mg_harness_sources})
 target_link_libraries(silva_mg_harness PUBLIC silva_minigames)
 silva_unity(silva_mg_harness)
+# Fixtures and solvers are test code: at -O1 they build in about 30% less time
+# than at the Release build's -O3, and the solvers' searches stay quick.
+target_compile_options(silva_mg_harness PRIVATE $<$<CONFIG:Release>:-O1>)
 if(NOT SILVA_BUILD_TESTS)
   set_target_properties(silva_mg_harness PROPERTIES EXCLUDE_FROM_ALL TRUE)
 endif()

@@ -79,11 +79,10 @@ foreach(dir IN LISTS test_dirs)
   silva_unity(${exe})
   target_compile_options(${exe} PRIVATE ${test_code_opt})
   target_link_libraries(${exe} PRIVATE ${lib} ${extra} GTest::gtest GTest::gmock GTest::gtest_main)
-  # A program that links no library lacks the platform's flags: it builds its own.
+  # A program that links no library lacks the platform's flags and so cannot
+  # share the header; it is too small to be worth one of its own.
   if(lib)
     target_precompile_headers(${exe} REUSE_FROM silva_test_pch)
-  else()
-    target_precompile_headers(${exe} PRIVATE ${test_pch_headers})
   endif()
   # Compiled together, the tests' string and vector building inlines deeper and
   # GCC 12 reports false overflows and overreads inside libstdc++ (fixed in
