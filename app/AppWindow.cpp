@@ -48,6 +48,18 @@ void OrvoAppBase::UpdateDesktopSize() {
   }
 }
 
+void OrvoAppBase::GetDrawShape(int32_t* width, int32_t* height) const {
+  // A replay draws at the recording's size, where its pointer positions lie.
+  if (mPlayingDemo) {
+    *width = mDemoDrawWidth;
+    *height = mDemoDrawHeight;
+    return;
+  }
+  if (mDesktopWidth <= 0 || mDesktopHeight <= 0) const_cast<OrvoAppBase*>(this)->UpdateDesktopSize();
+  *width = mDesktopWidth;
+  *height = mDesktopHeight;
+}
+
 void OrvoAppBase::CreateMainWindow() {
   platform::Window* window = EnsureMainWindow();
   AppWindowParts& parts = GetWindowParts();
@@ -225,8 +237,10 @@ void OrvoAppBase::Set3DAcceleration(bool on, bool restart) {
 
 void OrvoAppBase::SwitchScreenMode(bool windowed, bool use3D, bool force) {
   UpdateDesktopSize();
+  int32_t shapeWidth = 0, shapeHeight = 0;
+  GetDrawShape(&shapeWidth, &shapeHeight);
   const ScreenModeChoice choice = ChooseScreenMode(windowed, ScreenModeRefusals{mWindowedRefused, mFullScreenRefused},
-                                                   mDesktopWidth, mDesktopHeight);
+                                                   shapeWidth, shapeHeight);
   mWidth = choice.mWidth;
   mHeight = choice.mHeight;
   if (choice.mWindowed == mWindowed && !force) {
@@ -278,8 +292,9 @@ bool OrvoAppBase::GetFullScreenSize(int32_t* width, int32_t* height) const {
 }
 
 bool OrvoAppBase::IsDesktopWiderThan4By3() const {
-  if (mDesktopWidth <= 0 || mDesktopHeight <= 0) const_cast<OrvoAppBase*>(this)->UpdateDesktopSize();
-  return Orvo::IsDesktopWiderThan4By3(mDesktopWidth, mDesktopHeight);
+  int32_t width = 0, height = 0;
+  GetDrawShape(&width, &height);
+  return Orvo::IsDesktopWiderThan4By3(width, height);
 }
 
 bool OrvoAppBase::Is3DSupported() const {
