@@ -72,11 +72,16 @@ void OrvoAppBase::CreateMainWindow() {
 
   platform::WindowStyle style;
   style.mTitle = WideToUtf8(mWindowTitle);
-  if (mPlayingDemo || (mWindowed && !mDesktopModeChange)) {
-    const platform::FrameExtents frame = window->GetFrameExtents();
-    const int32_t outerWidth = mWidth + frame.mLeft + frame.mRight;
-    const int32_t outerHeight = mHeight + frame.mTop + frame.mBottom;
-    const platform::ScreenRect work = window->GetWorkArea();
+  const platform::FrameExtents frame = window->GetFrameExtents();
+  const int32_t outerWidth = mWidth + frame.mLeft + frame.mRight;
+  const int32_t outerHeight = mHeight + frame.mTop + frame.mBottom;
+  const platform::ScreenRect work = window->GetWorkArea();
+  // A replay shows the recording's picture in a window of its size; where
+  // the desktop is too small for that window, full screen scales and centres
+  // the picture instead (a desktop of unknown size keeps the window).
+  const bool replayWindowFits =
+      work.mWidth <= 0 || work.mHeight <= 0 || (outerWidth <= work.mWidth && outerHeight <= work.mHeight);
+  if (mPlayingDemo ? replayWindowFits : mWindowed && !mDesktopModeChange) {
     const IntPoint outer = PlaceMainWindow(
         outerWidth, outerHeight, IntRect(work.mX, work.mY, work.mWidth, work.mHeight), mPreferredX, mPreferredY);
     style.mFullScreen = false;
