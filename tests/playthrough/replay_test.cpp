@@ -45,10 +45,10 @@ namespace fs = std::filesystem;
 using namespace whole_game;
 
 constexpr const char* kCompletedHomeVariable = "SILVA_COMPLETED_HOME";
-// Real time the child may take in all: its waits, a minute at least each
-// (in a sanitized build the loading alone takes most of one), add up to far
-// less.
-constexpr int kCompletedRunSeconds = 200;
+// Real time the child may take in all, inside the test's own timeout with
+// the replays around it. It takes well under a minute, even sanitized; a
+// wait of its own that never ends gives up after one to two minutes.
+constexpr int kCompletedRunSeconds = 150;
 constexpr const char* kCompletedEnteredVariable = "SILVA_COMPLETED_ENTERED";
 
 // Not a test of its own: the body of the process that plays on the player
