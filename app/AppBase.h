@@ -39,6 +39,7 @@
 #include "app/AppCursors.h"
 #include "app/AppImageRegistry.h"
 #include "app/crash/CrashServices.h"
+#include "app/demo/DemoCodes.h"
 #include "app/demo/DemoDialogSlot.h"
 #include "app/demo/DemoTransferLink.h"
 #include "app/devaids/TweakClickSound.h"
@@ -362,6 +363,9 @@ class OrvoAppBase : public ButtonListener,
   class AppWindowParts& GetWindowParts();
   // The desktop size, asked of the window system when none is known.
   void UpdateDesktopSize();
+  // The size whose shape chooses the draw size: the desktop's, or in a
+  // replay the size the recording was drawn at.
+  void GetDrawShape(int32_t* width, int32_t* height) const;
   void HandleDeferredMessage(const platform::Message& message);
   void HandleTimerMessage();
   void UpdateMouseInWindow(bool inside);
@@ -623,6 +627,10 @@ class OrvoAppBase : public ButtonListener,
   std::atomic<int32_t> mDemoMouseY{0};
   int32_t mDemoJumpTarget = 0;
   int32_t mDemoLength = 0;
+  // Played back: the size the recording was drawn at, which the replay
+  // draws at whatever the desktop.
+  int32_t mDemoDrawWidth = kDemoDefaultDrawWidth;
+  int32_t mDemoDrawHeight = kDemoDefaultDrawHeight;
   int32_t mExitCode = 0;
   bool mDemoFastForward = false;
   bool mDemoStepDraw = false;

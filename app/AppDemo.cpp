@@ -7,6 +7,7 @@
 
 #include "app/AppBase.h"
 #include "app/demo/DemoDialog.h"
+#include "app/demo/DemoDrawSize.h"
 #include "app/demo/DemoEvents.h"
 #include "app/demo/DemoFile.h"
 #include "app/demo/DemoMessageEvents.h"
@@ -271,12 +272,19 @@ bool OrvoAppBase::ReadDemoHeader(std::string* errorText) {
     error = kInvalidDemoFile;
   } else {
     DemoFileHeader header;
-    if (ParseDemoFile(bytes.data(), bytes.size(), mProductVersion, header, mDemoBuffer, error)) {
+    if (ParseDemoFile(bytes.data(), bytes.size(), mProductVersion, header, mDemoBuffer, error) &&
+        !IsReplayableDrawSize(header.mDrawWidth, header.mDrawHeight)) {
+      // The screens are laid out for the sizes the screen modes choose only.
+      error = kInvalidDemoFile;
+    }
+    if (error.empty()) {
       mRandomSeed = header.mRandomSeed;
       SeedRandom(mRandomSeed);
       mDemoGameSeed = header.mGameSeed;
       mDemoMarkers = std::move(header.mMarkers);
       mDemoLength = header.mDemoLength;
+      mDemoDrawWidth = header.mDrawWidth;
+      mDemoDrawHeight = header.mDrawHeight;
       mLastDemoEventUpdate = 0;
       mDemoEventCount = 0;
       mDemoNeedHeader = true;
@@ -293,6 +301,8 @@ void OrvoAppBase::WriteDemoFile() {
   header.mGameSeed = mDemoGameSeed;
   header.mVersionText = mProductVersion;
   header.mMarkers = mDemoMarkers;
+  header.mDrawWidth = mWidth;
+  header.mDrawHeight = mHeight;
   header.mDemoLength = mUpdateCount;
   const std::vector<uint8_t> file = BuildDemoFile(header, mDemoBuffer);
   // A file that cannot be written is left alone; nothing is reported.
@@ -331,8 +341,8 @@ bool OrvoAppBase::EndDemoAtCrash(CrashText& demoPath) {
   tail.Write(0, 1);
   tail.Write(static_cast<uint32_t>(DemoCommand::Filler), kDemoCommandBits);
 
-  const size_t headerSize = ComposeDemoFileHeader(mRandomSeed, mDemoGameSeed, mProductVersion, mDemoMarkers,
-                                                  mUpdateCount, gCrashHeader, sizeof gCrashHeader);
+  const size_t headerSize = ComposeDemoFileHeader(mRandomSeed, mDemoGameSeed, mProductVersion, mDemoMarkers, mWidth,
+                                                  mHeight, mUpdateCount, gCrashHeader, sizeof gCrashHeader);
   // No path yet means nothing was recorded before the crash.
   if (headerSize == 0 || mDemoCrashPath[0] == '\0') return false;
   const platform::FilePiece pieces[] = {

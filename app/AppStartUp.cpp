@@ -72,6 +72,8 @@ void OrvoAppBase::StartUp(bool /*fullScreen*/) {
       ExitApplication(kFatalExitCode);
       return;
     }
+    mWidth = mDemoDrawWidth;
+    mHeight = mDemoDrawHeight;
   }
   // The C library's generator is not seeded: nothing draws from it. The
   // games that shuffle use a generator of their own, seeded from

@@ -48,6 +48,18 @@ void OrvoAppBase::UpdateDesktopSize() {
   }
 }
 
+void OrvoAppBase::GetDrawShape(int32_t* width, int32_t* height) const {
+  // A replay draws at the recording's size, where its pointer positions lie.
+  if (mPlayingDemo) {
+    *width = mDemoDrawWidth;
+    *height = mDemoDrawHeight;
+    return;
+  }
+  if (mDesktopWidth <= 0 || mDesktopHeight <= 0) const_cast<OrvoAppBase*>(this)->UpdateDesktopSize();
+  *width = mDesktopWidth;
+  *height = mDesktopHeight;
+}
+
 void OrvoAppBase::CreateMainWindow() {
   platform::Window* window = EnsureMainWindow();
   AppWindowParts& parts = GetWindowParts();
@@ -60,11 +72,16 @@ void OrvoAppBase::CreateMainWindow() {
 
   platform::WindowStyle style;
   style.mTitle = WideToUtf8(mWindowTitle);
-  if (mPlayingDemo || (mWindowed && !mDesktopModeChange)) {
-    const platform::FrameExtents frame = window->GetFrameExtents();
-    const int32_t outerWidth = mWidth + frame.mLeft + frame.mRight;
-    const int32_t outerHeight = mHeight + frame.mTop + frame.mBottom;
-    const platform::ScreenRect work = window->GetWorkArea();
+  const platform::FrameExtents frame = window->GetFrameExtents();
+  const int32_t outerWidth = mWidth + frame.mLeft + frame.mRight;
+  const int32_t outerHeight = mHeight + frame.mTop + frame.mBottom;
+  const platform::ScreenRect work = window->GetWorkArea();
+  // A replay shows the recording's picture in a window of its size; where
+  // the desktop is too small for that window, full screen scales and centres
+  // the picture instead (a desktop of unknown size keeps the window).
+  const bool replayWindowFits =
+      work.mWidth <= 0 || work.mHeight <= 0 || (outerWidth <= work.mWidth && outerHeight <= work.mHeight);
+  if (mPlayingDemo ? replayWindowFits : mWindowed && !mDesktopModeChange) {
     const IntPoint outer = PlaceMainWindow(
         outerWidth, outerHeight, IntRect(work.mX, work.mY, work.mWidth, work.mHeight), mPreferredX, mPreferredY);
     style.mFullScreen = false;
@@ -225,8 +242,10 @@ void OrvoAppBase::Set3DAcceleration(bool on, bool restart) {
 
 void OrvoAppBase::SwitchScreenMode(bool windowed, bool use3D, bool force) {
   UpdateDesktopSize();
+  int32_t shapeWidth = 0, shapeHeight = 0;
+  GetDrawShape(&shapeWidth, &shapeHeight);
   const ScreenModeChoice choice = ChooseScreenMode(windowed, ScreenModeRefusals{mWindowedRefused, mFullScreenRefused},
-                                                   mDesktopWidth, mDesktopHeight);
+                                                   shapeWidth, shapeHeight);
   mWidth = choice.mWidth;
   mHeight = choice.mHeight;
   if (choice.mWindowed == mWindowed && !force) {
@@ -278,8 +297,9 @@ bool OrvoAppBase::GetFullScreenSize(int32_t* width, int32_t* height) const {
 }
 
 bool OrvoAppBase::IsDesktopWiderThan4By3() const {
-  if (mDesktopWidth <= 0 || mDesktopHeight <= 0) const_cast<OrvoAppBase*>(this)->UpdateDesktopSize();
-  return Orvo::IsDesktopWiderThan4By3(mDesktopWidth, mDesktopHeight);
+  int32_t width = 0, height = 0;
+  GetDrawShape(&width, &height);
+  return Orvo::IsDesktopWiderThan4By3(width, height);
 }
 
 bool OrvoAppBase::Is3DSupported() const {

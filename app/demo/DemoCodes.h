@@ -35,6 +35,12 @@ enum class DemoCommand : int32_t {
 
 inline constexpr uint32_t kDemoMagic = 0x42BEEF78u;
 inline constexpr uint32_t kDemoFileVersion = 2;
+// Version 3 adds the size the recording was drawn at; it is written only for
+// a size other than 1024 x 768, which every file without one was made at, so
+// those files stay as they were.
+inline constexpr uint32_t kDemoFileVersionDrawSize = 3;
+inline constexpr int32_t kDemoDefaultDrawWidth = 1024;
+inline constexpr int32_t kDemoDefaultDrawHeight = 768;
 // The time field holds 0 to 15 updates since the previous event.
 inline constexpr int32_t kDemoTimeBits = 4;
 inline constexpr int32_t kDemoMaxTimeStep = 15;

@@ -87,11 +87,21 @@ size_t MarkerBlockSize(const std::vector<DemoMarker>& markers) {
   return size;
 }
 
+// Positions in the stream are 12-bit numbers: a larger picture could not be
+// pointed at.
+constexpr int32_t kMaxDrawSize = 1 << 12;
+
+bool HasDefaultDrawSize(int32_t drawWidth, int32_t drawHeight) {
+  return drawWidth == kDemoDefaultDrawWidth && drawHeight == kDemoDefaultDrawHeight;
+}
+
 // Writes the whole header through w (which may only count).
 void WriteHeader(uint32_t randomSeed, uint32_t gameSeed, const std::string& versionText,
-                 const std::vector<DemoMarker>& markers, int32_t demoLength, ByteWriter& w) {
+                 const std::vector<DemoMarker>& markers, int32_t drawWidth, int32_t drawHeight, int32_t demoLength,
+                 ByteWriter& w) {
+  const bool drawSize = !HasDefaultDrawSize(drawWidth, drawHeight);
   w.U32(kDemoMagic);
-  w.U32(kDemoFileVersion);
+  w.U32(drawSize ? kDemoFileVersionDrawSize : kDemoFileVersion);
   w.U32(randomSeed);
   w.U32(gameSeed);
   const size_t textLength = VersionTextLength(versionText);
@@ -105,11 +115,16 @@ void WriteHeader(uint32_t randomSeed, uint32_t gameSeed, const std::string& vers
     w.Bytes(marker.first.data(), nameLength);
     w.U32(static_cast<uint32_t>(marker.second));
   }
+  if (drawSize) {
+    w.U16(static_cast<uint16_t>(drawWidth));
+    w.U16(static_cast<uint16_t>(drawHeight));
+  }
   w.U32(static_cast<uint32_t>(demoLength));
 }
 
 void WriteHeader(const DemoFileHeader& h, ByteWriter& w) {
-  WriteHeader(h.mRandomSeed, h.mGameSeed, h.mVersionText, h.mMarkers, h.mDemoLength, w);
+  WriteHeader(h.mRandomSeed, h.mGameSeed, h.mVersionText, h.mMarkers, h.mDrawWidth, h.mDrawHeight, h.mDemoLength,
+              w);
 }
 
 bool ReadMarkers(const uint8_t* block, size_t size, std::vector<DemoMarker>& markers) {
@@ -172,6 +187,17 @@ bool ParseDemoFile(const uint8_t* data, size_t size, const std::string& productV
       return false;
     }
   }
+  if (header.mVersion >= static_cast<int32_t>(kDemoFileVersionDrawSize)) {
+    uint16_t width = 0, height = 0;
+    if (!r.U16(width) || !r.U16(height) || width == 0 || height == 0 || width > kMaxDrawSize ||
+        height > kMaxDrawSize) {
+      header.mMarkers.clear();
+      error = kInvalidDemoFile;
+      return false;
+    }
+    header.mDrawWidth = width;
+    header.mDrawHeight = height;
+  }
   uint32_t demoLength = 0;
   if (!r.U32(demoLength) || r.Left() < 1) {
     header.mMarkers.clear();
@@ -193,17 +219,17 @@ size_t DemoFileHeaderSize(const DemoFileHeader& header) {
 }
 
 size_t ComposeDemoFileHeader(uint32_t randomSeed, uint32_t gameSeed, const std::string& versionText,
-                             const std::vector<DemoMarker>& markers, int32_t demoLength, uint8_t* out,
-                             size_t capacity) {
+                             const std::vector<DemoMarker>& markers, int32_t drawWidth, int32_t drawHeight,
+                             int32_t demoLength, uint8_t* out, size_t capacity) {
   if (out == nullptr) return 0;
   ByteWriter w(out, capacity);
-  WriteHeader(randomSeed, gameSeed, versionText, markers, demoLength, w);
+  WriteHeader(randomSeed, gameSeed, versionText, markers, drawWidth, drawHeight, demoLength, w);
   return w.Size();
 }
 
 size_t ComposeDemoFileHeader(const DemoFileHeader& header, uint8_t* out, size_t capacity) {
   return ComposeDemoFileHeader(header.mRandomSeed, header.mGameSeed, header.mVersionText, header.mMarkers,
-                               header.mDemoLength, out, capacity);
+                               header.mDrawWidth, header.mDrawHeight, header.mDemoLength, out, capacity);
 }
 
 std::vector<uint8_t> BuildDemoFile(const DemoFileHeader& header, const Buffer& stream) {

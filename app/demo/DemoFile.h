@@ -6,6 +6,7 @@
 //   version text: length (2) and bytes,
 //   marker block (version 2 and later): byte length (4), then a count (4)
 //     and per marker a name (2-byte length and bytes) and an update (4),
+//   draw size (version 3 and later): width (2), height (2),
 //   demo length in updates (4), event stream to the end of the file.
 //
 // Reading checks every length and count against the bytes that remain, so a
@@ -30,6 +31,10 @@ struct DemoFileHeader {
   uint32_t mGameSeed = 0;
   std::string mVersionText;
   std::vector<DemoMarker> mMarkers;
+  // The size the program drew at: the pointer's positions in the stream are
+  // pixels of that picture.
+  int32_t mDrawWidth = kDemoDefaultDrawWidth;
+  int32_t mDrawHeight = kDemoDefaultDrawHeight;
   int32_t mDemoLength = 0;
 };
 
@@ -40,7 +45,9 @@ inline constexpr size_t kMaxDemoFileSize = 64u << 20;
 
 // Parses a whole file. On success the header is filled and the stream holds
 // the event bytes with its read position at the start. On failure error is
-// "Invalid demo file." or "This demo file appears to be for '<text>'".
+// "Invalid demo file." or "This demo file appears to be for '<text>'". A
+// draw size of 0 or beyond what a position in the stream can reach is
+// invalid.
 bool ParseDemoFile(const uint8_t* data, size_t size, const std::string& productVersion, DemoFileHeader& header,
                    Buffer& stream, std::string& error);
 
@@ -50,8 +57,8 @@ size_t DemoFileHeaderSize(const DemoFileHeader& header);
 // Writes the header into out without allocating (the crash reporter composes
 // the file this way); 0 when it does not fit into capacity.
 size_t ComposeDemoFileHeader(uint32_t randomSeed, uint32_t gameSeed, const std::string& versionText,
-                             const std::vector<DemoMarker>& markers, int32_t demoLength, uint8_t* out,
-                             size_t capacity);
+                             const std::vector<DemoMarker>& markers, int32_t drawWidth, int32_t drawHeight,
+                             int32_t demoLength, uint8_t* out, size_t capacity);
 size_t ComposeDemoFileHeader(const DemoFileHeader& header, uint8_t* out, size_t capacity);
 // Header and stream, as written to disk.
 std::vector<uint8_t> BuildDemoFile(const DemoFileHeader& header, const Buffer& stream);

@@ -47,6 +47,8 @@ bool WriteDemoVariant(const std::filesystem::path& from, const std::filesystem::
     WriteDemoTimeField(out, readAt, writtenAt, events);
     WriteDemoEventBody(out, event);
   }
+  // The replay draws at the size the file names: the wider window's.
+  header.mDrawWidth = static_cast<int32_t>(std::lround(header.mDrawWidth * xScale));
   const std::vector<uint8_t> file = BuildDemoFile(header, out);
   std::ofstream(to, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
                                             static_cast<std::streamsize>(file.size()));

@@ -128,10 +128,14 @@ void cGame::MouseWheel(int32_t delta) {
 void cGame::PressInSlideMode(int32_t x, int32_t y) {
   SceneObject* location = GetLocationRoot();
   if (location == nullptr) return;
-  // These modes have no hint and lower the hint button; a press where it
-  // stood was meant for it, not for the scene, which would take it as a
-  // skip (the shut gate sends the player back).
-  if (mHintButtonShown && IsOnHintButtonPlace(mPointerX, mPointerY)) return;
+  // These modes have no hint and lower the hint button; a press on it while
+  // it still shows, sinking as the mode came in, was meant for it, not for
+  // the scene, which would take it as a skip (the shut gate sends the player
+  // back). Once it is gone its place is scene like any other: a cut scene's
+  // click to skip works there too.
+  if (mHintButtonShown && mHintButton != nullptr && mHintButton->IsEffectivelyVisible() &&
+      IsOnHintButtonPlace(mPointerX, mPointerY))
+    return;
   OfferPressToDialogBalloons(location, x, y);
   // The balloons' scripts may have changed the location.
   location = GetLocationRoot();

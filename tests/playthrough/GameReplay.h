@@ -60,6 +60,8 @@ struct GameReplayOutcome {
   int32_t updates = 0;        // updates the replay ran
   double cpuSeconds = 0;      // process CPU time of the main loop (all threads)
   std::vector<double> updateCpu;  // per update, when timed
+  int32_t desktopWidth = 0;   // the desktop the program found
+  int32_t desktopHeight = 0;
   std::string dataFolder;     // the per-user data folder (ends with a separator)
   uint32_t frameworkSeed = 0;  // the seed the framework took, from the demo file
 };
@@ -67,13 +69,14 @@ struct GameReplayOutcome {
 // Plays the demo file on the content folder (the working folder while it
 // runs); home receives the per-user folders, emptied first and kept after,
 // so the caller reads the profiles, the progress file and the screenshots.
-// afterUpdate, when given, sees the program after every update.
+// afterUpdate, when given, sees the program after every update. Without
+// dummyVideo the program opens its window on the display the process has.
 inline GameReplayOutcome ReplayGame(const std::filesystem::path& contentFolder, const std::filesystem::path& home,
                                     const std::filesystem::path& demoFile, bool timeUpdates = false,
-                                    AfterUpdate afterUpdate = {}) {
+                                    AfterUpdate afterUpdate = {}, bool dummyVideo = true) {
   const std::filesystem::path content = std::filesystem::absolute(contentFolder);
   const std::filesystem::path demo = std::filesystem::absolute(demoFile);
-  ScopedReplayFolders folders(content, home, /*keepHome=*/false);
+  ScopedReplayFolders folders(content, home, /*keepHome=*/false, dummyVideo);
 
   GameReplayOutcome outcome;
   gReplayExitCode = -1;
@@ -88,6 +91,8 @@ inline GameReplayOutcome ReplayGame(const std::filesystem::path& contentFolder, 
   outcome.started = !app->mShutdown.load() && gReplayExitCode < 0;
   outcome.width = app->mWidth;
   outcome.height = app->mHeight;
+  outcome.desktopWidth = app->mDesktopWidth;
+  outcome.desktopHeight = app->mDesktopHeight;
   outcome.demoLength = app->mDemoLength;
   outcome.frameworkSeed = app->mRandomSeed;
   outcome.dataFolder = GetAppDataFolder();

@@ -9,6 +9,8 @@
 // game's random sources in a trace, so a live run and its replay can be
 // compared draw for draw.
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -70,21 +72,47 @@ class LiveRunApp : public Base {
   }
 
   // ---- Time, as the main loop paces it ----
-  void StepOne() {
+  // Waits count updates, not passes of the loop: a quiet screen lets the
+  // loop rest up to a second and then run the updates it owes in one pass.
+  // Every wait is bounded in real time as well: a program that stops
+  // updating fails the wait, naming what it waited for, instead of keeping
+  // the test until it is killed. Updates follow the clock (10 ms each), so
+  // a limit of n updates allows n x 10 ms three times over, never less than
+  // a minute (a sanitized build on a busy machine is slow) and never more
+  // than two, well inside the test's own timeout.
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point DeadlineFor(int32_t updates) {
+    using std::chrono::milliseconds;
+    return Clock::now() + std::clamp(milliseconds(30) * updates, milliseconds(60000), milliseconds(120000));
+  }
+  // One or more updates (a pass may catch up several).
+  void StepOne(Clock::time_point deadline, const std::string& what) {
     const int32_t before = this->mUpdateCount;
     while (this->mUpdateCount == before) {
-      if (this->mShutdown.load()) throw LiveRunError("the program ended at update " + std::to_string(before));
-      if (!Base::StepUntilUpdated()) {
-        if (this->mShutdown.load()) throw LiveRunError("the program ended at update " + std::to_string(before));
+      if (this->mShutdown.load())
+        throw LiveRunError("the program ended at update " + std::to_string(before) + " while waiting for " + what);
+      if (Clock::now() > deadline)
+        throw LiveRunError("no update after update " + std::to_string(before) + " in time while waiting for " +
+                           what);
+      // One pass of the loop, which never waits longer than a rest.
+      bool updated = false;
+      if (!Base::PumpAndStep(&updated)) {
+        if (this->mShutdown.load())
+          throw LiveRunError("the program ended at update " + std::to_string(before) + " while waiting for " + what);
         this->mLeaveStepLoop = false;
       }
     }
   }
   void Wait(int32_t updates) {
-    for (int32_t i = 0; i < updates; ++i) StepOne();
+    const Clock::time_point deadline = DeadlineFor(updates);
+    const int32_t start = this->mUpdateCount;
+    const std::string what = std::to_string(updates) + " updates from update " + std::to_string(start);
+    while (this->mUpdateCount - start < updates) StepOne(deadline, what);
   }
   void WaitUntil(const std::function<bool()>& done, int32_t limit, const std::string& what) {
-    for (int32_t i = 0; i < limit && !done(); ++i) StepOne();
+    const Clock::time_point deadline = DeadlineFor(limit);
+    const int32_t start = this->mUpdateCount;
+    while (!done() && this->mUpdateCount - start < limit) StepOne(deadline, what);
     if (!done()) throw LiveRunError("waited " + std::to_string(limit) + " updates for " + what);
   }
 
@@ -113,8 +141,11 @@ class LiveRunApp : public Base {
   // The window closes; the program shuts down.
   void Close() {
     Post(platform::WM_CLOSE, 0, 0);
+    const Clock::time_point deadline = DeadlineFor(0);
     while (!this->mShutdown.load()) {
-      if (!Base::StepUntilUpdated() && !this->mShutdown.load()) this->mLeaveStepLoop = false;
+      if (Clock::now() > deadline) throw LiveRunError("the program did not shut down in time after its window closed");
+      bool updated = false;
+      if (!Base::PumpAndStep(&updated) && !this->mShutdown.load()) this->mLeaveStepLoop = false;
     }
   }
 

@@ -113,6 +113,39 @@ void PlayTheGame(GameRun& app) {
   app.Close();
 }
 
+// A short start on a wide desktop, where the game draws 1280 x 768 and the
+// play area stands 128 pixels in from the left: a new player, the opening
+// skipped with a click, two things found in the glade.
+void PlayAWideStart(GameRun& app) {
+  using namespace demo::place;
+  const int32_t left = (app.mWidth - 1024) / 2;
+  app.WaitUntil([&] { return app.mLoadingCompleted.load(); }, 60000, "the loading to complete");
+  app.Wait(100);
+  app.Click(left + 512, 384);
+  app.WaitUntil([&] { return gCurrentScreenIndex == kScreenMainMenu; }, 30000, "the main menu");
+  app.WaitUntil([&] { return app.FindOnScreen("name_edit") != nullptr; }, 6000, "the new player's name");
+  app.Wait(40);
+  app.Type(u"Robin");
+  app.ClickOnScreen("btnOk");
+  app.WaitUntil([&] { return app.FindOnScreen("name_edit") == nullptr; }, 600, "the name dialog to go");
+  app.Wait(100);
+  app.ClickOnScreen("play");
+  app.WaitUntil([&] { return app.FindOnScreen("btnNormal") != nullptr; }, 6000, "the difficulty");
+  app.Wait(40);
+  app.ClickOnScreen("btnNormal");
+  app.WaitForLocation("story_opening");
+  app.Wait(150);
+  app.Click(left + 512, 384);
+  app.WaitForLocation("intro_main");
+  app.Wait(50);
+  for (const demo::Placement& thing : {kShell, kFlower}) {
+    app.Click(left + thing.x, thing.y);
+    app.Wait(demo::story::kWaitFlight);
+  }
+  app.Note("drawn at " + std::to_string(app.mWidth) + " x " + std::to_string(app.mHeight));
+  app.Close();
+}
+
 // The developers' start into the animals' room deals it; a click or two.
 void PlayTheRoom(RoomRun& app) {
   app.WaitForLocation(kRoom);
@@ -152,10 +185,16 @@ TEST(LiveRunChild, Runs) {
   ScopedReplayFolders folders(fs::path(SILVA_SOURCE_DIR) / "demo", folder / "home", false);
   const ExitHook previousHook = SetExitHook(&RememberReplayExit);
   std::string trace;
-  if (kind == "record-game" || kind == "replay-game") {
-    const bool live = kind == "record-game";
+  if (kind == "record-game" || kind == "record-wide-game" || kind == "replay-game") {
+    const bool live = kind != "replay-game";
+    const bool wide = kind == "record-wide-game";
     auto app = std::make_unique<GameRun>(live ? "-record -demofile=live.dmo" : "-play=\"" + demo + "\"",
-                                         live ? GameRun::Script(PlayTheGame) : nullptr);
+                                         live ? GameRun::Script(wide ? PlayAWideStart : PlayTheGame) : nullptr);
+    // The dummy display is 1024 x 768; the game takes the desktop to be 16:9.
+    if (wide) {
+      app->mDesktopWidth = 1920;
+      app->mDesktopHeight = 1080;
+    }
     app->mDemoFastForward = !live;
     app->InitGame();
     RegisterMiniGames();
@@ -247,6 +286,20 @@ TEST(LiveReplay, AGamePlayedLiveReplaysDrawForDrawAndSavesTheSameBytes) {
   ASSERT_EQ(live.notes.size(), 3u);
   EXPECT_TRUE(DrewDuring(live.notes[0])) << live.notes[0];
   EXPECT_TRUE(DrewDuring(live.notes[2])) << live.notes[2];
+  const RunResult replay = RunChild("replay-game", folder / "replay", live.demo);
+  ExpectFaithfulReplay(live, replay);
+  // Kept for a look when it failed.
+  if (!::testing::Test::HasFailure()) fs::remove_all(folder);
+}
+
+// Recorded on a wide desktop at 1280 x 768, replayed headless, where the
+// game would draw 1024 x 768: the replay draws at the recording's size and
+// leaves the same files.
+TEST(LiveReplay, ARunRecordedWideReplaysHeadlessToTheSameFiles) {
+  const fs::path folder = ScratchFolder("wide");
+  const RunResult live = RunChild("record-wide-game", folder / "live");
+  ASSERT_FALSE(live.demo.empty()) << "the live run left no recording";
+  ASSERT_EQ(live.notes, std::vector<std::string>{"drawn at 1280 x 768"});
   const RunResult replay = RunChild("replay-game", folder / "replay", live.demo);
   ExpectFaithfulReplay(live, replay);
   // Kept for a look when it failed.

@@ -40,6 +40,12 @@ using demo_test::Pointer;
 // An application whose shut-down writes one setting, as the real one does.
 class ScriptApp : public OrvoAppBase {
  public:
+  // Drawn at the size start-up chooses on a 4:3 desktop, which a recording
+  // keeps and its replay takes.
+  ScriptApp() {
+    mWidth = 1024;
+    mHeight = 768;
+  }
   void Shutdown() override {
     if (mShutdown) return;
     OrvoAppBase::Shutdown();
@@ -485,7 +491,12 @@ TEST(AppDemo, ReadDemoHeaderReportsEachRefusal) {
   std::vector<uint8_t> noStream(good.begin(), good.end() - 1);
   std::vector<uint8_t> tooManyMarkers = good;
   tooManyMarkers[4 * 4 + 2 + 3 + 4] = 2;  // the marker count
+  // A size no screen mode draws at: the screens were never laid out for it.
+  DemoFileHeader odd = header;
+  odd.mDrawWidth = 1100;
+  odd.mDrawHeight = 700;
   const std::vector<Case> cases = {
+      {"size no screen mode draws at", BuildDemoFile(odd, stream), true, "Invalid demo file."},
       {"missing", {}, false, "Demo file not found: " + path},
       {"bad magic", badMagic, true, "Invalid demo file."},
       {"empty stream", noStream, true, "Invalid demo file."},
@@ -516,6 +527,8 @@ TEST(AppDemo, ReadDemoHeaderReportsEachRefusal) {
   ASSERT_TRUE(app.ReadDemoHeader(&error)) << error;
   EXPECT_EQ(app.mRandomSeed, 31337u);
   EXPECT_EQ(app.mDemoLength, 900);
+  EXPECT_EQ(app.mDemoDrawWidth, 1024);
+  EXPECT_EQ(app.mDemoDrawHeight, 768);
   EXPECT_EQ(app.mDemoMarkers, header.mMarkers);
   EXPECT_EQ(app.mDemoBuffer.GetDataLength(), 1u);
 

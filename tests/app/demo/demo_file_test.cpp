@@ -1,7 +1,9 @@
 // The demo file: what is written, and how damaged or foreign files are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/demo/DemoFile.h"
@@ -25,6 +27,7 @@ struct FileBuilder {
   std::string versionText = "1.0.3";
   std::vector<uint8_t> markerBlock;  // used for version 2
   bool hasMarkerBlock = true;
+  std::vector<uint8_t> drawSize;  // version 3: width and height, 2 bytes each
   std::vector<uint8_t> stream = {0xAB};
 
   std::vector<uint8_t> Bytes() const {
@@ -39,6 +42,7 @@ struct FileBuilder {
       Put32(f, static_cast<uint32_t>(markerBlock.size()));
       f.insert(f.end(), markerBlock.begin(), markerBlock.end());
     }
+    f.insert(f.end(), drawSize.begin(), drawSize.end());
     Put32(f, 4321);
     f.insert(f.end(), stream.begin(), stream.end());
     return f;
@@ -99,6 +103,66 @@ TEST(DemoFile, WrittenLayoutIsExactAndReadsBack) {
   EXPECT_EQ(readStream.GetDataLength(), 1u);
   EXPECT_EQ(readStream.mReadBitPos, 0);
   EXPECT_EQ(readStream.ReadBits(3, false), 5);
+}
+
+// A recording keeps the size it was drawn at, so a replay points at the same
+// pixels. 1024 x 768, the size of every file made before the size was kept,
+// is written as those files were: version 2 without it.
+TEST(DemoFile, DrawSizeIsKeptWhereItIsNotTheOldOne) {
+  struct Case {
+    int32_t width, height;
+    uint32_t version;
+  };
+  for (const Case c : {Case{1024, 768, 2}, Case{1280, 768, 3}, Case{4096, 1, 3}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    DemoFileHeader header;
+    header.mVersionText = "1.0.3";
+    header.mMarkers = {{"m", 5}};
+    header.mDrawWidth = c.width;
+    header.mDrawHeight = c.height;
+    header.mDemoLength = 4321;
+    Buffer stream;
+    stream.WriteByte(0xAB);
+    const std::vector<uint8_t> file = BuildDemoFile(header, stream);
+
+    FileBuilder b;
+    b.version = c.version;
+    b.markerBlock = Markers(1, {{"m", 5}});
+    if (c.version == 3) {
+      Put16(b.drawSize, static_cast<uint16_t>(c.width));
+      Put16(b.drawSize, static_cast<uint16_t>(c.height));
+    }
+    std::vector<uint8_t> expected = b.Bytes();
+    // The builder's seeds.
+    std::fill(expected.begin() + 8, expected.begin() + 16, 0);
+    EXPECT_EQ(file, expected);
+    uint8_t composed[256];
+    EXPECT_EQ(ComposeDemoFileHeader(header, composed, sizeof composed), file.size() - 1);
+
+    DemoFileHeader read;
+    Buffer readStream;
+    std::string error;
+    ASSERT_TRUE(Parse(file, read, readStream, error)) << error;
+    EXPECT_EQ(read.mVersion, static_cast<int32_t>(c.version));
+    EXPECT_EQ(read.mDrawWidth, c.width);
+    EXPECT_EQ(read.mDrawHeight, c.height);
+    EXPECT_EQ(read.mMarkers, header.mMarkers);
+    EXPECT_EQ(read.mDemoLength, 4321);
+    EXPECT_EQ(readStream.GetDataLength(), 1u);
+  }
+  // Files without the size were drawn at 1024 x 768.
+  for (uint32_t version : {1u, 2u}) {
+    FileBuilder b;
+    b.version = version;
+    b.hasMarkerBlock = version > 1;
+    b.markerBlock = Markers(0, {});
+    DemoFileHeader read;
+    Buffer stream;
+    std::string error;
+    ASSERT_TRUE(Parse(b.Bytes(), read, stream, error)) << error;
+    EXPECT_EQ(read.mDrawWidth, 1024);
+    EXPECT_EQ(read.mDrawHeight, 768);
+  }
 }
 
 TEST(DemoFile, HeaderComposedInAFixedBlockFitsOrFails) {
@@ -179,6 +243,16 @@ TEST(DemoFile, DamagedOrForeignFilesAreRefused) {
        }),
        invalid},
   };
+  // A draw size no stream position could point into.
+  for (const auto& [width, height] : std::vector<std::pair<uint16_t, uint16_t>>{
+           {0, 768}, {1280, 0}, {4097, 768}, {1280, 0xFFFF}}) {
+    cases.push_back({"draw size", with([&](FileBuilder& b) {
+                       b.version = 3;
+                       Put16(b.drawSize, width);
+                       Put16(b.drawSize, height);
+                     }),
+                     invalid});
+  }
   // A marker block length that swallows the rest of the file, and one far beyond it.
   {
     std::vector<uint8_t> f = with([](FileBuilder&) {});
@@ -202,7 +276,10 @@ TEST(DemoFile, DamagedOrForeignFilesAreRefused) {
 
 TEST(DemoFile, EveryCutOfAGoodFileIsRefusedWithoutReadingPastIt) {
   FileBuilder b;
+  b.version = 3;
   b.markerBlock = Markers(2, {{"one", 10}, {"two", 20}});
+  Put16(b.drawSize, 1280);
+  Put16(b.drawSize, 768);
   b.stream = {9};
   const std::vector<uint8_t> file = b.Bytes();
   for (size_t n = 0; n < file.size(); ++n) {

@@ -32,6 +32,12 @@ using demo_test::Pointer;
 // window side handles a queued message while recording.
 class ScriptedLoopApp : public LoopApp {
  public:
+  // Drawn at the size start-up chooses on a 4:3 desktop, which a recording
+  // keeps and its replay takes.
+  ScriptedLoopApp() {
+    mWidth = 1024;
+    mHeight = 768;
+  }
   void UpdateFrames() override {
     LoopApp::UpdateFrames();
     if (mTree) mTree->push_back("update " + std::to_string(mUpdateCount));

@@ -169,11 +169,11 @@ TEST_F(ClickTest, SlideModeCountsEveryPressAndTheSkipAllButton) {
   EXPECT_EQ(Var("loc_a_skip_var"), 3);
 }
 
-// The modes without a hint lower the hint button; a press where it stood
-// was meant for it and is no skip (the shut gate would send the player
-// back). Where the game never offered the button, its place is scene like
-// any other.
-TEST_F(ClickTest, APressWhereTheLoweredHintButtonStoodIsNoSkip) {
+// The modes without a hint lower the hint button; a press on it while it
+// still shows was meant for it and is no skip (the shut gate would send the
+// player back). Once it has gone, and where the game never offered it, its
+// place is scene like any other: a press there skips as one beside it does.
+TEST_F(ClickTest, APressOnTheSinkingHintButtonIsNoSkipButWhereItStoodIs) {
   Enter("loc_a");
   SceneObject* block = InterfaceObject("hint");
   SceneObject* orb = InterfaceObject("btnHint");
@@ -189,13 +189,15 @@ TEST_F(ClickTest, APressWhereTheLoweredHintButtonStoodIsNoSkip) {
     for (int i = 0; i < 60; ++i) game->Update();
     game->ChangeInterface(mode, "", "", "", "", false);
     const int32_t before = Var("loc_a_skip_var");
+    ASSERT_TRUE(block->IsEffectivelyVisible());
     game->MouseDown(x, y, 1);  // still sinking
+    EXPECT_EQ(Var("loc_a_skip_var"), before);
     for (int i = 0; i < 60; ++i) game->Update();
     EXPECT_FALSE(block->IsEffectivelyVisible());
     game->MouseDown(x, y, 1);  // gone
-    EXPECT_EQ(Var("loc_a_skip_var"), before);
-    game->MouseDown(x - 40, y, 1);  // beside it
     EXPECT_EQ(Var("loc_a_skip_var"), before + 1);
+    game->MouseDown(x - 40, y, 1);  // beside it
+    EXPECT_EQ(Var("loc_a_skip_var"), before + 2);
   }
   game->SetHintButtonShown(false);
   const int32_t before = Var("loc_a_skip_var");
