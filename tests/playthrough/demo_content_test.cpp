@@ -85,11 +85,12 @@ void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>&
 
 TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
   // The journal's font and its NEW tag, the locations' living things, the
-  // cut-scenes' bar, the two cursors beside the regular one and a picture
-  // for each of the map's six places among them.
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 76);
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 7);
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 3);
+  // cut-scenes' bar, the two cursors beside the regular one, a picture for
+  // each of the map's six places and the side strips of the interface's
+  // panel and of each location among them.
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 77);
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 8);
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 4);
   LoadAllGroups();
   EXPECT_TRUE(host.failed.empty()) << host.failed.front();
   for (const char* id : {"IMAGE_PANEL", "IMAGE_PANEL_HIT", "IMAGE_ARROW_LEFT", "IMAGE_ARROW_RIGHT", "IMAGE_HINT", "IMAGE_ROCKET_SPARK",
