@@ -56,8 +56,9 @@ struct WindowStyle {
   bool mVisible = false;
 };
 
-// The frame the window manager draws around the client area; zero where the
-// platform does not tell (or no window was shown yet).
+// The frame the window manager draws around the client area; before a window
+// was framed, the frame the manager says a new window gets. Zero where no
+// manager draws one or the platform does not tell.
 struct FrameExtents {
   int32_t mLeft = 0;
   int32_t mTop = 0;
@@ -117,6 +118,10 @@ class Window {
   virtual std::string GetClipboardText() const = 0;
   // Where frames for this window go; null without a screen.
   virtual Presenter* GetPresenter() = 0;
+  // True while the window is on its way to a new size on screen: frames
+  // wait (whoever shows them checks), and a WM_PAINT asks for the frame
+  // once the window has its size.
+  virtual bool FramesHeld() const { return false; }
   // Whether the desktop's screen saver and power saving may start while the
   // program runs.
   virtual void SetScreenSaverAllowed(bool allowed) = 0;

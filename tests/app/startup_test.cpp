@@ -204,16 +204,12 @@ platform::Window* MakeWideDesktopWindow() {
   return window;
 }
 
-TEST(AppConstruction, DesktopBeyond2048RefusesFullScreenFromTheStart) {
-  {
-    ScopedMainWindowFactory factory(&MakeWideDesktopWindow);
-    OrvoAppBase app;
-    EXPECT_EQ(app.mDesktopWidth, 2560);
-    EXPECT_TRUE(app.mFullScreenRefused);
-  }
-  ScopedMainWindowFactory factory(&MakeHeadlessWindow);
+// Full screen scales the window's picture to the desktop and never changes
+// the display's mode: a desktop of any size has it.
+TEST(AppConstruction, LargeDesktopKeepsFullScreen) {
+  ScopedMainWindowFactory factory(&MakeWideDesktopWindow);
   OrvoAppBase app;
-  EXPECT_EQ(app.mDesktopWidth, 1920);
+  EXPECT_EQ(app.mDesktopWidth, 2560);
   EXPECT_FALSE(app.mFullScreenRefused);
 }
 
