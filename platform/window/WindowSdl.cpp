@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/system/Clock.h"
@@ -74,7 +75,18 @@ bool WindowSdl::Open(const WindowStyle& style) {
     const bool resizes = previous.mFullScreen != style.mFullScreen ||
                          (!style.mFullScreen && (previous.mClientWidth != style.mClientWidth ||
                                                  previous.mClientHeight != style.mClientHeight));
-    if (resizes && !mHidden) HoldFramesUntilSettled();
+    if (resizes && !mHidden) {
+      HoldFramesUntilSettled();
+      // To a window: the pointer goes first to where its picture pixel will
+      // be. Left where it was over the desktop-covering window, it would be
+      // outside the smaller one, the system's arrow showing, until the
+      // window manager has placed it. (Full screen covers it anyway.)
+      if (!style.mFullScreen && mTranslator.IsPointerInside()) {
+        const int32_t x = std::clamp(mTranslator.GetPointerX(), 0, style.mClientWidth - 1);
+        const int32_t y = std::clamp(mTranslator.GetPointerY(), 0, style.mClientHeight - 1);
+        SDL_WarpMouseGlobal(style.mClientX + x, style.mClientY + y);
+      }
+    }
     SDL_SetWindowTitle(mWindow, style.mTitle.c_str());
     SDL_SetWindowFullscreen(mWindow, style.mFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!style.mFullScreen) {
@@ -302,14 +314,11 @@ void WindowSdl::SetPointer(int32_t x, int32_t y) {
   mPointerTargetX = x;
   mPointerTargetY = y;
   mPointerTargetUntil = TickMs() + kPointerSettleMs;
+  // On the way to a new size the pointer follows once the window has it.
   if (!mPresenter.IsHeld()) {
     WarpToPointerTarget();
     return;
   }
-  // On the way to a window the pointer goes at once to where the pixel will
-  // be on the screen: left where it was over the desktop-covering window, it
-  // would be outside the smaller window, the system's arrow showing, until
-  // the window manager has placed it. (Full screen covers it wherever it is.)
   if (!mStyle.mFullScreen) SDL_WarpMouseGlobal(mStyle.mClientX + x, mStyle.mClientY + y);
 }
 

@@ -418,9 +418,9 @@ class GameOnDesktop : public ::testing::Test {
 
   // Watches the screen while `act` switches, every few milliseconds, until
   // `settled` holds and the picture has stayed for a moment. Every frame on
-  // the way must be, pixel for pixel, the old picture, black or the new
-  // picture (a few pixels may be neither: the drawn cursor, an animation);
-  // the arrow must not show in any.
+  // the way must be the old picture, or black and the new picture (a few
+  // pixels may be neither: the drawn cursor, an animation, the frame's
+  // colours as the focus moves); the arrow must not show in any.
   SwitchFaults WatchSwitch(const std::function<void()>& act, const std::function<bool()>& settled) {
     constexpr int kStep = 4;
     const std::vector<uint32_t> before = mReader->Read(kStep);
@@ -444,11 +444,15 @@ class GameOnDesktop : public ::testing::Test {
     EXPECT_TRUE(isSettled) << "the switch never ended";
     if (frames.empty() || before.empty()) return faults;
     const std::vector<uint32_t>& after = frames.back();
+    // A frame is the old picture whole, or else black wherever it is not
+    // the new picture: a part of the old one (cut off) counts as wrong.
     for (const std::vector<uint32_t>& frame : frames) {
-      size_t wrong = 0;
-      for (size_t i = 0; i < frame.size(); ++i)
-        if (frame[i] != 0 && frame[i] != before[i] && frame[i] != after[i]) ++wrong;
-      const double share = static_cast<double>(wrong) / static_cast<double>(frame.size());
+      size_t notOld = 0, notNew = 0;
+      for (size_t i = 0; i < frame.size(); ++i) {
+        notOld += frame[i] != before[i];
+        notNew += frame[i] != 0 && frame[i] != after[i];
+      }
+      const double share = static_cast<double>(std::min(notOld, notNew)) / static_cast<double>(frame.size());
       faults.worstShare = std::max(faults.worstShare, share);
       if (share > 0.03) ++faults.wrongFrames;
     }
