@@ -44,10 +44,14 @@ struct ScreenRect {
 // of the given size with its top-left corner at the given screen point.
 // Full screen: covers the whole desktop and shows the picture of the client
 // size scaled into it with bars, the pointer mapped to match; the position
-// is ignored.
+// is ignored. A window the window manager gives another size (its own full
+// screen, a tiling manager) shows the picture the same way.
 struct WindowStyle {
   std::string mTitle;  // UTF-8
   bool mFullScreen = false;
+  // The SDL window can always be given another size by the window manager
+  // (its full screen, tiling); this asks only for the maximise box where a
+  // platform tells the two apart.
   bool mMaximizeBox = false;
   int32_t mClientX = 0;
   int32_t mClientY = 0;

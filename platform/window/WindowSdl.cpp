@@ -124,7 +124,8 @@ constexpr uint32_t kSettleMs = 1000;
 }  // namespace
 
 void WindowSdl::HoldFramesUntilSettled() {
-  ClearX11Window(mWindow);
+  // Elsewhere the window has its size as soon as it is asked for.
+  if (!ClearX11Window(mWindow)) return;
   mPresenter.SetHeld(true);
   mSettleUntil = TickMs() + kSettleMs;
 }

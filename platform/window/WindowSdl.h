@@ -4,6 +4,10 @@
 // gives the open window its new style (full-screen desktop or a window of
 // the client size) instead of making another, and the presenter keeps
 // drawing into it. Works with any video driver, the dummy one included.
+// On an X server the window is black wherever nothing is drawn; a change
+// of style on screen turns it black at once and holds the frames back until
+// the window has its new size, so nothing shows a picture laid out for a
+// size the window has only on the way.
 
 #include <atomic>
 #include <cstdint>

@@ -476,8 +476,22 @@ class GameOnDesktop : public ::testing::Test {
   // The whole check on one desktop: full screen at the first start, a
   // window, full screen again, then the menu clicked through to the end.
   void Check(const Box& fullScreen, int pictureWidth, int pictureHeight, const Rounds& rounds) {
-    Box seen;
-    ASSERT_TRUE(WaitForDrawn(fullScreen, &seen)) << "the first start shows the picture at " << seen;
+    // At the start the screen shows black or the picture, never the window
+    // framed at its own size on its way to full screen.
+    Box seen, stray;
+    const bool first = WaitUntil(
+        [&] {
+          seen = Drawn();
+          const bool inside = seen.x >= fullScreen.x && seen.y >= fullScreen.y &&
+                              seen.x + seen.width <= fullScreen.x + fullScreen.width &&
+                              seen.y + seen.height <= fullScreen.y + fullScreen.height;
+          if (seen.width > 0 && !inside && stray.width == 0) stray = seen;
+          return seen == fullScreen;
+        },
+        120s);
+    ASSERT_TRUE(first) << "the first start shows the picture at " << seen;
+    EXPECT_EQ(stray.width, 0) << "at the start the screen showed something at " << stray
+                              << " before the full-screen picture";
     // Picture pixels and the screen's, through the full screen's scale.
     const auto toScreen = [&](int px, int py, int* sx, int* sy) {
       *sx = fullScreen.x + (2 * px + 1) * fullScreen.width / (2 * pictureWidth);
