@@ -75,24 +75,25 @@ bool WindowSdl::Open(const WindowStyle& style) {
     const bool resizes = previous.mFullScreen != style.mFullScreen ||
                          (!style.mFullScreen && (previous.mClientWidth != style.mClientWidth ||
                                                  previous.mClientHeight != style.mClientHeight));
-    if (resizes && !mHidden) {
-      HoldFramesUntilSettled();
-      // To a window: the pointer goes first to where its picture pixel will
-      // be. Left where it was over the desktop-covering window, it would be
-      // outside the smaller one, the system's arrow showing, until the
-      // window manager has placed it. (Full screen covers it anyway.)
-      if (!style.mFullScreen && mTranslator.IsPointerInside()) {
-        const int32_t x = std::clamp(mTranslator.GetPointerX(), 0, style.mClientWidth - 1);
-        const int32_t y = std::clamp(mTranslator.GetPointerY(), 0, style.mClientHeight - 1);
-        SDL_WarpMouseGlobal(style.mClientX + x, style.mClientY + y);
-      }
-    }
+    // To a window: the pointer goes to where its picture pixel will be, as
+    // the window is asked to shrink. Left where it was over the
+    // desktop-covering window, it would be outside the smaller one, the
+    // system's arrow showing, until the window manager has placed it. (Full
+    // screen covers it anyway.)
+    const bool movePointer = resizes && !mHidden && !style.mFullScreen && mTranslator.IsPointerInside();
+    const int32_t pointerX = std::clamp(mTranslator.GetPointerX(), 0, std::max(style.mClientWidth - 1, 0));
+    const int32_t pointerY = std::clamp(mTranslator.GetPointerY(), 0, std::max(style.mClientHeight - 1, 0));
+    if (resizes && !mHidden) HoldFramesUntilSettled();
+    if (movePointer) SDL_WarpMouseGlobal(style.mClientX + pointerX, style.mClientY + pointerY);
     SDL_SetWindowTitle(mWindow, style.mTitle.c_str());
     SDL_SetWindowFullscreen(mWindow, style.mFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!style.mFullScreen) {
       SDL_SetWindowSize(mWindow, style.mClientWidth, style.mClientHeight);
       SDL_SetWindowPosition(mWindow, style.mClientX, style.mClientY);
     }
+    // Leaving full screen, SDL puts the pointer back where it was relative to
+    // the window: the place is taken again.
+    if (movePointer) SDL_WarpMouseGlobal(style.mClientX + pointerX, style.mClientY + pointerY);
   }
   // Not shown yet, SDL asks for full screen only once the window is on the
   // screen, where the manager first shows it framed at its own size.
