@@ -468,13 +468,14 @@ class GameOnDesktop : public ::testing::Test {
   }
 
   struct Rounds {
-    bool watchFrames = false;    // sample the screen during each switch
+    bool watchFrames = false;        // sample the screen during each switch
     bool managerFullScreen = false;  // end in the manager's own full screen
-    bool clickToTheEnd = true;   // click through the menu until the game ends
+    bool clickToTheEnd = true;       // click through the menu until the game ends
   };
 
   // The whole check on one desktop: full screen at the first start, a
-  // window, full screen again, then the menu clicked through to the end.
+  // window, full screen again, the manager's own full screen if asked, then
+  // the menu clicked through to the end.
   void Check(const Box& fullScreen, int pictureWidth, int pictureHeight, const Rounds& rounds) {
     // At the start the screen shows black or the picture, never the window
     // framed at its own size on its way to full screen.
