@@ -149,7 +149,6 @@ void WindowSdl::ReleaseFramesWhenSettled(std::vector<Message>* out) {
   // The program shows its frame again at once, laid out for the new size.
   out->push_back(MakeMessage(WM_PAINT, 0, 0));
   if (mPointerTargetSet) WarpToPointerTarget();
-  FollowStillPointer(out);
 }
 
 void WindowSdl::TakeTheRealSize() {

@@ -512,12 +512,13 @@ class GameOnDesktop : public ::testing::Test {
     fromScreen(cornerX, cornerY, &pixelX, &pixelY);
     ASSERT_TRUE(WaitUntil([&] { return !ArrowShows(); }, 120s)) << "the game never hid the system's arrow";
     std::vector<uint32_t> loadingScreen;
+    int stillReads = 0;
     ASSERT_TRUE(WaitUntil(
         [&] {
           std::vector<uint32_t> now = mReader->Read(4);
-          const bool still = now == loadingScreen;
+          stillReads = now == loadingScreen ? stillReads + 1 : 0;
           loadingScreen = std::move(now);
-          return still;
+          return stillReads >= 10;
         },
         60s))
         << "the picture never stood still";
@@ -577,7 +578,9 @@ class GameOnDesktop : public ::testing::Test {
       now = mReader->Read(4);
       size_t differ = 0;
       for (size_t i = 0; i < now.size() && i < loadingScreen.size(); ++i) differ += now[i] != loadingScreen[i];
-      return now.size() == loadingScreen.size() && differ * 100 < now.size();
+      // The menu the screen would move on to differs almost everywhere; the
+      // loading's last steps (the bar full, its button) in a few per cent.
+      return now.size() == loadingScreen.size() && differ * 20 < now.size();
     };
     EXPECT_TRUE(WaitUntil(sameAsBefore, 10s)) << "Alt+Enter moved the finished loading screen on";
 
