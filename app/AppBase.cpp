@@ -35,9 +35,6 @@ platform::Window* MakeSdlWindow() { return new platform::WindowSdl(); }
 
 MainWindowFactory gMainWindowFactory = &MakeSdlWindow;
 
-// Beyond this the display cannot go full screen.
-constexpr int32_t kMaxFullScreenSize = 2048;
-
 }  // namespace
 
 MainWindowFactory SetMainWindowFactory(MainWindowFactory factory) {
@@ -97,8 +94,9 @@ OrvoAppBase::OrvoAppBase() {
   // The window object exists from here on (not yet shown); it knows the
   // desktop.
   mMainWindow = MakeMainWindowObject();
+  // Full screen never changes the display's mode (it scales the window's
+  // picture to the desktop), so a desktop of any size may have it.
   if (mMainWindow != nullptr) mMainWindow->GetDesktopSize(&mDesktopWidth, &mDesktopHeight);
-  if (mDesktopWidth > kMaxFullScreenSize || mDesktopHeight > kMaxFullScreenSize) mFullScreenRefused = true;
 
   mIsWindows8OrLater = IsWindows8OrLater();
 }

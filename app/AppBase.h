@@ -49,6 +49,7 @@
 #include "app/widgets/ButtonListener.h"
 #include "app/widgets/DialogListener.h"
 #include "app/widgets/WidgetHost.h"
+#include "app/window/HeldBackKeys.h"
 #include "app/window/MessageQueue.h"
 #include "core/math/Ratio.h"
 #include "core/util/BitBuffer.h"
@@ -290,8 +291,12 @@ class OrvoAppBase : public ButtonListener,
   void CompleteLoading();
   // "%4d%02d%02d%02d%02d%02d.dmo" of the current UTC time.
   static std::string UtcDemoFileName();
-  // The desktop without panels; the desktop itself before a window exists.
+  // The client area of a window that fills the desktop without its panels:
+  // the work area less the window manager's frame; the desktop itself before
+  // a window object exists.
   void GetWorkAreaSize(int32_t* width, int32_t* height) const;
+  // The window, with its frame, would not fit in the work area.
+  bool WorkAreaRefusesWindow() const;
   // The destructor's questions after the 3D setting changed.
   void AskAboutAcceleration();
   // The message number a second start of the program notifies us with.
@@ -531,8 +536,8 @@ class OrvoAppBase : public ButtonListener,
   bool mUnicodeWindows = true;
   bool mCtrlDown = false;
   bool mAltDown = false;
-  // The Return of an Alt+Enter is down: its release is kept from the widgets.
-  bool mReturnHeldBack = false;
+  // The keys of an Alt+Enter are down: their releases are kept from the widgets.
+  HeldBackKeys mKeysHeldBack;
   bool mMouseInWindow = false;
   bool mScreenSaverMode = false;
   bool mAllowMonitorPowerOff = true;

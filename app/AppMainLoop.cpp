@@ -587,10 +587,7 @@ void OrvoAppBase::PresentScreen(const IntRect* rect) {
   mLostRetryTick = now;
   if (mWidgetManager) mWidgetManager->mImage = nullptr;
 
-  int32_t workWidth = 0;
-  int32_t workHeight = 0;
-  GetWorkAreaSize(&workWidth, &workHeight);
-  if ((workWidth <= 1024 || workHeight <= 768) && mWindowed) {
+  if (mWindowed && WorkAreaRefusesWindow()) {
     if (mFullScreenRefused) {
       ShowErrorWide(GetUiString("PLEASE_SET_COLOR_DEPTH", L"Please set your desktop color depth to 16 bit."));
       Shutdown();

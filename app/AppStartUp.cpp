@@ -9,6 +9,7 @@
 #include "app/settings/CommandLine.h"
 #include "app/settings/Registry.h"
 #include "app/widgets/WidgetManager.h"
+#include "app/window/MainWindowLogic.h"
 #include "core/util/StringUtils.h"
 #include "core/math/MersenneTwister.h"
 #include "platform/system/Clock.h"
@@ -91,10 +92,7 @@ void OrvoAppBase::StartUp(bool /*fullScreen*/) {
     mWidgetManager->Resize(screen, screen);
   }
 
-  int32_t workWidth = 0;
-  int32_t workHeight = 0;
-  GetWorkAreaSize(&workWidth, &workHeight);
-  if (mWindowed && !mDesktopModeChange && (workWidth <= 1024 || workHeight <= 768)) {
+  if (mWindowed && !mDesktopModeChange && WorkAreaRefusesWindow()) {
     mWindowed = false;
     mWindowedRefused = true;
   }
@@ -199,12 +197,23 @@ void OrvoAppBase::ExitApplication(int32_t exitCode) {
 void OrvoAppBase::GetWorkAreaSize(int32_t* width, int32_t* height) const {
   if (mMainWindow != nullptr) {
     const platform::ScreenRect area = mMainWindow->GetWorkArea();
-    *width = area.mWidth;
-    *height = area.mHeight;
+    const platform::FrameExtents frame = mMainWindow->GetFrameExtents();
+    *width = area.mWidth - frame.mLeft - frame.mRight;
+    *height = area.mHeight - frame.mTop - frame.mBottom;
     return;
   }
   *width = mDesktopWidth;
   *height = mDesktopHeight;
+}
+
+bool OrvoAppBase::WorkAreaRefusesWindow() const {
+  int32_t workWidth = 0, workHeight = 0;
+  GetWorkAreaSize(&workWidth, &workHeight);
+  // The window's size follows the draw shape: a replay's is its recording's.
+  int32_t shapeWidth = 0, shapeHeight = 0;
+  GetDrawShape(&shapeWidth, &shapeHeight);
+  const ScreenModeChoice window = ChooseScreenMode(true, {}, shapeWidth, shapeHeight);
+  return Orvo::WorkAreaRefusesWindow(workWidth, workHeight, window.mWidth, window.mHeight);
 }
 
 }  // namespace Orvo

@@ -242,6 +242,10 @@ void OrvoAppBase::Set3DAcceleration(bool on, bool restart) {
 
 void OrvoAppBase::SwitchScreenMode(bool windowed, bool use3D, bool force) {
   UpdateDesktopSize();
+  // A window that the work area cannot hold with its frame is refused here
+  // as at the start: its edge would lie under a panel or off the screen.
+  if (windowed && !mWindowed && !mWindowedRefused && !mPlayingDemo && !mDesktopModeChange && WorkAreaRefusesWindow())
+    mWindowedRefused = true;
   int32_t shapeWidth = 0, shapeHeight = 0;
   GetDrawShape(&shapeWidth, &shapeHeight);
   const ScreenModeChoice choice = ChooseScreenMode(windowed, ScreenModeRefusals{mWindowedRefused, mFullScreenRefused},

@@ -211,7 +211,7 @@ void OrvoAppBase::HandleDeferredMessage(const Message& message) {
   if (IsPointerMessage(message.mMessage) && mCrashed) return;
   const InputDispatch dispatch = DispatchInputMessage(
       mWidgetManager.get(), message, mMouseInWindow, ScreenModeRefusals{mWindowedRefused, mFullScreenRefused},
-      &mReturnHeldBack, [this] {
+      &mKeysHeldBack, [this] {
         if (mRecordingDemo) RecordMouseEnteredOrLeft(true);
         mMouseInWindow = true;
         SetMouseInWindow(true);

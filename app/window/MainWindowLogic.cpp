@@ -53,6 +53,11 @@ ScreenModeChoice ChooseScreenMode(bool windowed, const ScreenModeRefusals& refus
   return choice;
 }
 
+bool WorkAreaRefusesWindow(int32_t workClientWidth, int32_t workClientHeight, int32_t windowWidth,
+                           int32_t windowHeight) {
+  return workClientWidth <= windowWidth || workClientHeight <= windowHeight;
+}
+
 DisplayReaction ReactToDisplayResult(int32_t result, bool windowed, bool accelerated3D, ScreenModeRefusals* refusals) {
   if (windowed && result == RESULT_INVALID_COLORDEPTH) {
     if (refusals->mFullScreenRefused) return DisplayReaction::ExitColorDepth;
@@ -91,7 +96,7 @@ bool DefaultHandlingCloses(const Message& message) {
 }
 
 InputDispatch DispatchInputMessage(WidgetManager* manager, const Message& message, bool mouseInWindow,
-                                   const ScreenModeRefusals& refusals, bool* returnHeldBack,
+                                   const ScreenModeRefusals& refusals, HeldBackKeys* heldBack,
                                    const std::function<void()>& onMouseEntered) {
   InputDispatch out;
   const int32_t key = static_cast<int32_t>(message.mWParam & 0xFFFFu);
@@ -101,19 +106,26 @@ InputDispatch DispatchInputMessage(WidgetManager* manager, const Message& messag
       out.mHandled = true;
       if (message.mMessage == WM_SYSKEYDOWN && key == VK_RETURN) {
         out.mToggleScreenMode = !refusals.mWindowedRefused && !refusals.mFullScreenRefused;
-        *returnHeldBack = true;
+        heldBack->mReturn = true;
+        heldBack->mAlt = true;
       } else {
-        if (key == VK_RETURN) *returnHeldBack = false;
+        const bool repeat = (message.mLParam & (int64_t{1} << 30)) != 0;
+        if (key == VK_RETURN) heldBack->mReturn = false;
+        if (key == VK_MENU && !repeat) heldBack->mAlt = false;
         manager->KeyDown(key);
       }
       return out;
     case WM_KEYUP:
     case WM_SYSKEYUP:
       out.mHandled = true;
-      // The release of Alt+Enter's Return, whether Alt is still held (a system
-      // key) or was let go first: the dialogs act on Enter when it is released.
-      if (key == VK_RETURN && *returnHeldBack) {
-        *returnHeldBack = false;
+      // The releases of Alt+Enter's keys, in either order: the dialogs act on
+      // Enter when it is released, the loading screen on any key's release.
+      if (key == VK_RETURN && heldBack->mReturn) {
+        heldBack->mReturn = false;
+        return out;
+      }
+      if (key == VK_MENU && heldBack->mAlt) {
+        heldBack->mAlt = false;
         return out;
       }
       manager->KeyUp(key);

@@ -5,6 +5,7 @@
 // The application object calls these and carries out what they decide.
 #include <cstdint>
 #include <functional>
+#include "app/window/HeldBackKeys.h"
 #include "platform/window/Messages.h"
 #include "render/display/DDInterface.h"
 #include "render/image/Rect.h"
@@ -40,6 +41,13 @@ struct ScreenModeChoice {
 // or 1280 x 768 on a desktop wider than 4:3, in either mode.
 ScreenModeChoice ChooseScreenMode(bool windowed, const ScreenModeRefusals& refusals, int32_t desktopWidth,
                                   int32_t desktopHeight);
+
+// The work area's client size (less the window manager's frame) takes no
+// window of that client size: one at most as large is too small for the
+// window with its frame. For a 1024 x 768 window: a work area at most 1024
+// wide or 768 high.
+bool WorkAreaRefusesWindow(int32_t workClientWidth, int32_t workClientHeight, int32_t windowWidth,
+                           int32_t windowHeight);
 
 enum class DisplayReaction {
   Success,
@@ -101,15 +109,16 @@ struct InputDispatch {
   bool mReleaseCapture = false;
 };
 
-// Hands one queued input message to the widget manager. Alt+Enter asks for a
-// mode toggle instead unless either mode was refused; the widgets get neither
-// its Return's press nor its release: *returnHeldBack, kept by the caller from
-// one message to the next, is set at that press and keeps the next release of
-// Return from them (a plain press of Return clears it). The first pointer
-// message after the pointer left calls onMouseEntered once the position is
-// given and before any button.
+// Hands one queued input message to the widget manager; *heldBack is kept by
+// the caller from one message to the next. Alt+Enter asks for a
+// mode toggle instead unless either mode was refused. It is a switch, not a
+// key for the screens: they get neither its Return's press nor its release,
+// nor the release of the Alt held for it (a screen that moves on at any key's
+// release would take it). A fresh press of either key reaches them again.
+// The first pointer message after the pointer left calls onMouseEntered once
+// the position is given and before any button.
 InputDispatch DispatchInputMessage(WidgetManager* manager, const platform::Message& message, bool mouseInWindow,
-                                   const ScreenModeRefusals& refusals, bool* returnHeldBack,
+                                   const ScreenModeRefusals& refusals, HeldBackKeys* heldBack,
                                    const std::function<void()>& onMouseEntered = {});
 
 // Clears the manager's key table and the modifier state.

@@ -170,6 +170,9 @@ int32_t GlSystem::CreateDevice(const SurfacePtr& target, std::unique_ptr<Device3
 
 int32_t GlSystem::Present(const SurfacePtr& frame, const SurfaceRect& source, bool vsync) {
   if (IsLost() || !Use()) return kDisplaySurfaceLost;
+  // The window is on its way to another size: a frame now would be laid out
+  // for a size it has only in passing.
+  if (mOwner != nullptr && mOwner->FramesHeld()) return kDisplayOk;
   const int32_t interval = vsync ? 1 : 0;
   if (interval != mSwapInterval) {
     SDL_GL_SetSwapInterval(interval);

@@ -132,8 +132,13 @@ void PresenterSdl::Close() {
   mOwnsVideo = false;
 }
 
+void PresenterSdl::SetHeld(bool held) {
+  mHeld = held;
+  mShown = false;
+}
+
 void PresenterSdl::Present(const DisplaySurface& frame) {
-  if (mRenderer == nullptr || frame.GetWidth() <= 0 || frame.GetHeight() <= 0) return;
+  if (mRenderer == nullptr || mHeld || frame.GetWidth() <= 0 || frame.GetHeight() <= 0) return;
   int windowWidth = 0, windowHeight = 0;
   SDL_GetRendererOutputSize(mRenderer, &windowWidth, &windowHeight);
   // Nothing drawn since the last present, into a window of the same size:

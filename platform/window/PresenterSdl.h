@@ -48,6 +48,12 @@ class PresenterSdl : public Presenter {
   // How many times a picture went to the window: a frame whose pixels are
   // the ones shown already sends nothing.
   uint64_t GetWindowUpdates() const { return mWindowUpdates; }
+  // Held, frames go nowhere: the window is on its way to another size, and
+  // a frame laid out for the size it has meanwhile would show the picture
+  // unscaled in a corner or zoomed and cut off. The window shows black
+  // instead; the first frame after the hold is sent whole.
+  void SetHeld(bool held);
+  bool IsHeld() const { return mHeld; }
 
  private:
   SDL_Window* mWindow = nullptr;
@@ -68,6 +74,7 @@ class PresenterSdl : public Presenter {
   int32_t mShownFrameHeight = 0;
   uint64_t mWindowUpdates = 0;
   bool mOwnsWindow = false;
+  bool mHeld = false;
   bool mOwnsVideo = false;
   std::string mError;
 

@@ -44,10 +44,14 @@ struct ScreenRect {
 // of the given size with its top-left corner at the given screen point.
 // Full screen: covers the whole desktop and shows the picture of the client
 // size scaled into it with bars, the pointer mapped to match; the position
-// is ignored.
+// is ignored. A window the window manager gives another size (its own full
+// screen, a tiling manager) shows the picture the same way.
 struct WindowStyle {
   std::string mTitle;  // UTF-8
   bool mFullScreen = false;
+  // The SDL window can always be given another size by the window manager
+  // (its full screen, tiling); this asks only for the maximise box where a
+  // platform tells the two apart.
   bool mMaximizeBox = false;
   int32_t mClientX = 0;
   int32_t mClientY = 0;
@@ -56,8 +60,9 @@ struct WindowStyle {
   bool mVisible = false;
 };
 
-// The frame the window manager draws around the client area; zero where the
-// platform does not tell (or no window was shown yet).
+// The frame the window manager draws around the client area; before a window
+// was framed, the frame the manager says a new window gets. Zero where no
+// manager draws one or the platform does not tell.
 struct FrameExtents {
   int32_t mLeft = 0;
   int32_t mTop = 0;
@@ -117,6 +122,10 @@ class Window {
   virtual std::string GetClipboardText() const = 0;
   // Where frames for this window go; null without a screen.
   virtual Presenter* GetPresenter() = 0;
+  // True while the window is on its way to a new size on screen: frames
+  // wait (whoever shows them checks), and a WM_PAINT asks for the frame
+  // once the window has its size.
+  virtual bool FramesHeld() const { return false; }
   // Whether the desktop's screen saver and power saving may start while the
   // program runs.
   virtual void SetScreenSaverAllowed(bool allowed) = 0;

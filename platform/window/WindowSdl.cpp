@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/system/Clock.h"
+#include "platform/window/X11Desktop.h"
 #include "platform/window/X11WindowSize.h"
 
 namespace platform {
@@ -35,11 +37,15 @@ bool WindowSdl::Open(const WindowStyle& style) {
     const uint32_t type = SDL_RegisterEvents(1);
     if (type != static_cast<uint32_t>(-1)) mWakeEventType = type;
   }
+  const WindowStyle previous = mStyle;
   mStyle = style;
   if (mWindow == nullptr) {
-    Uint32 flags = SDL_WINDOW_HIDDEN;
+    // Resizable whatever the style: a window manager's own full screen or a
+    // tiling manager may then give the window any size, and the picture is
+    // laid out for it as in full screen. A window of fixed size is kept at
+    // that size by the manager, its picture in a corner of the screen.
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     if (style.mFullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (style.mMaximizeBox) flags |= SDL_WINDOW_RESIZABLE;
     // With an OpenGL surface where the video driver has one, so the 3D path
     // can draw on the graphics card (platform/gl/GlSystem.h).
     mWindow = SDL_CreateWindow(style.mTitle.c_str(), style.mClientX, style.mClientY, style.mClientWidth,
@@ -60,15 +66,38 @@ bool WindowSdl::Open(const WindowStyle& style) {
     mTranslator = EventTranslator();
     mTranslator.SetSdlWindowId(SDL_GetWindowID(mWindow));
     mHidden = true;
+    // Black until the first frame.
+    MakeX11WindowBlackUntilDrawn(mWindow);
   } else {
+    // On screen, the change passes through sizes and places the window
+    // manager chooses on its way: the window turns black at once and shows
+    // no frame until it has the new size.
+    const bool resizes = previous.mFullScreen != style.mFullScreen ||
+                         (!style.mFullScreen && (previous.mClientWidth != style.mClientWidth ||
+                                                 previous.mClientHeight != style.mClientHeight));
+    // To a window: the pointer goes to where its picture pixel will be, as
+    // the window is asked to shrink. Left where it was over the
+    // desktop-covering window, it would be outside the smaller one, the
+    // system's arrow showing, until the window manager has placed it. (Full
+    // screen covers it anyway.)
+    const bool movePointer = resizes && !mHidden && !style.mFullScreen && mTranslator.IsPointerInside();
+    const int32_t pointerX = std::clamp(mTranslator.GetPointerX(), 0, std::max(style.mClientWidth - 1, 0));
+    const int32_t pointerY = std::clamp(mTranslator.GetPointerY(), 0, std::max(style.mClientHeight - 1, 0));
+    if (resizes && !mHidden) HoldFramesUntilSettled();
+    if (movePointer) SDL_WarpMouseGlobal(style.mClientX + pointerX, style.mClientY + pointerY);
     SDL_SetWindowTitle(mWindow, style.mTitle.c_str());
     SDL_SetWindowFullscreen(mWindow, style.mFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!style.mFullScreen) {
-      SDL_SetWindowResizable(mWindow, style.mMaximizeBox ? SDL_TRUE : SDL_FALSE);
       SDL_SetWindowSize(mWindow, style.mClientWidth, style.mClientHeight);
       SDL_SetWindowPosition(mWindow, style.mClientX, style.mClientY);
     }
+    // Leaving full screen, SDL puts the pointer back where it was relative to
+    // the window: the place is taken again.
+    if (movePointer) SDL_WarpMouseGlobal(style.mClientX + pointerX, style.mClientY + pointerY);
   }
+  // Not shown yet, SDL asks for full screen only once the window is on the
+  // screen, where the manager first shows it framed at its own size.
+  if (style.mFullScreen && mHidden) AskX11FullScreenAtFirstShow(mWindow);
   if (!style.mFullScreen) {
     mNormalX = style.mClientX - mExtents.mLeft;
     mNormalY = style.mClientY - mExtents.mTop;
@@ -85,6 +114,41 @@ bool WindowSdl::Open(const WindowStyle& style) {
   TakeTheRealSize();
   UpdateMapping();
   return true;
+}
+
+namespace {
+
+// How long frames wait for a window manager to give the window its new
+// size; one that never does gets the frames for the size it gave.
+constexpr uint32_t kSettleMs = 1000;
+
+}  // namespace
+
+void WindowSdl::HoldFramesUntilSettled() {
+  // Elsewhere the window has its size as soon as it is asked for.
+  if (!ClearX11Window(mWindow)) return;
+  mPresenter.SetHeld(true);
+  mSettleUntil = TickMs() + kSettleMs;
+}
+
+bool WindowSdl::HasTargetSize() const {
+  int32_t width = 0, height = 0;
+  if (!QueryX11WindowSize(mWindow, &width, &height)) return true;
+  if (!mStyle.mFullScreen) return width == mStyle.mClientWidth && height == mStyle.mClientHeight;
+  int32_t desktopWidth = 0, desktopHeight = 0;
+  GetDesktopSize(&desktopWidth, &desktopHeight);
+  return width == desktopWidth && height == desktopHeight;
+}
+
+void WindowSdl::ReleaseFramesWhenSettled(std::vector<Message>* out) {
+  if (!mPresenter.IsHeld()) return;
+  if (!HasTargetSize() && static_cast<int32_t>(mSettleUntil - TickMs()) > 0) return;
+  mPresenter.SetHeld(false);
+  TakeTheRealSize();
+  UpdateMapping();
+  // The program shows its frame again at once, laid out for the new size.
+  out->push_back(MakeMessage(WM_PAINT, 0, 0));
+  if (mPointerTargetSet) WarpToPointerTarget();
 }
 
 void WindowSdl::TakeTheRealSize() {
@@ -196,6 +260,17 @@ FrameExtents WindowSdl::GetFrameExtents() const {
     // frame stands in before that.
     if (SDL_GetWindowBordersSize(mWindow, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0) {
       mExtents = FrameExtents{left, top, right, bottom};
+      mExtentsKnown = true;
+    }
+  }
+  // Before any window was framed (none yet, or full screen from the start)
+  // the manager tells the frame a new window would get, once.
+  if (!mExtentsKnown && !mExtentsAsked && EnsureVideo()) {
+    mExtentsAsked = true;
+    X11FrameSize frame;
+    if (QueryX11NewWindowFrame(&frame)) {
+      mExtents = FrameExtents{frame.mLeft, frame.mTop, frame.mRight, frame.mBottom};
+      mExtentsKnown = true;
     }
   }
   return mExtents;
@@ -240,7 +315,12 @@ void WindowSdl::SetPointer(int32_t x, int32_t y) {
   mPointerTargetX = x;
   mPointerTargetY = y;
   mPointerTargetUntil = TickMs() + kPointerSettleMs;
-  WarpToPointerTarget();
+  // On the way to a new size the pointer follows once the window has it.
+  if (!mPresenter.IsHeld()) {
+    WarpToPointerTarget();
+    return;
+  }
+  if (!mStyle.mFullScreen) SDL_WarpMouseGlobal(mStyle.mClientX + x, mStyle.mClientY + y);
 }
 
 void WindowSdl::WarpToPointerTarget() {
@@ -351,13 +431,16 @@ void WindowSdl::CollectEvents(std::vector<Message>* out) {
       if (what == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateMapping();
       if (what == SDL_WINDOWEVENT_SHOWN) mHidden = false;
       if (what == SDL_WINDOWEVENT_HIDDEN) mHidden = true;
-      if (what == SDL_WINDOWEVENT_MOVED || what == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      // Places on the way to the new size are not the window's: the pointer
+      // follows once it has it.
+      if ((what == SDL_WINDOWEVENT_MOVED || what == SDL_WINDOWEVENT_SIZE_CHANGED) && !mPresenter.IsHeld()) {
         if (mPointerTargetSet && static_cast<int32_t>(mPointerTargetUntil - TickMs()) > 0) WarpToPointerTarget();
         else mPointerTargetSet = false;
         FollowStillPointer(out);
       }
     }
   }
+  if (mWindow != nullptr) ReleaseFramesWhenSettled(out);
 }
 
 bool WindowSdl::WaitForEvents(uint32_t timeoutMs) {

@@ -4,6 +4,10 @@
 // gives the open window its new style (full-screen desktop or a window of
 // the client size) instead of making another, and the presenter keeps
 // drawing into it. Works with any video driver, the dummy one included.
+// On an X server the window is black wherever nothing is drawn; a change
+// of style on screen turns it black at once and holds the frames back until
+// the window has its new size, so nothing shows a picture laid out for a
+// size the window has only on the way.
 
 #include <atomic>
 #include <cstdint>
@@ -44,6 +48,7 @@ class WindowSdl : public Window {
   PresenterSdl* GetPresenter() override { return mWindow != nullptr ? &mPresenter : nullptr; }
   void SetScreenSaverAllowed(bool allowed) override;
   bool IsQuitPending() override;
+  bool FramesHeld() const override { return mPresenter.IsHeld(); }
 
   SDL_Window* GetSdlWindow() const { return mWindow; }
   uint32_t GetSdlWindowId() const;
@@ -66,6 +71,12 @@ class WindowSdl : public Window {
   // window. The server's position goes to the program as a move.
   void FollowStillPointer(std::vector<Message>* out);
   void WarpToPointerTarget();
+  // Frames wait while the window changes its size on screen
+  // (PresenterSdl::SetHeld), until it has the size of its style or the
+  // window manager took too long.
+  void HoldFramesUntilSettled();
+  bool HasTargetSize() const;
+  void ReleaseFramesWhenSettled(std::vector<Message>* out);
 
   SDL_Window* mWindow = nullptr;
   PresenterSdl mPresenter;
@@ -75,6 +86,8 @@ class WindowSdl : public Window {
   bool mHidden = true;
   mutable bool mOwnsVideo = false;
   mutable FrameExtents mExtents;
+  mutable bool mExtentsKnown = false;
+  mutable bool mExtentsAsked = false;
   int32_t mNormalX = 0;
   int32_t mNormalY = 0;
   // SDL's pointer position is stale (FollowStillPointer) until its next
@@ -86,6 +99,7 @@ class WindowSdl : public Window {
   int32_t mPointerTargetX = 0;
   int32_t mPointerTargetY = 0;
   uint32_t mPointerTargetUntil = 0;
+  uint32_t mSettleUntil = 0;
   // The event that ends a wait for SDL's events; one at a time in the queue.
   std::atomic<uint32_t> mWakeEventType{0};
   std::atomic<bool> mWakeEventQueued{false};

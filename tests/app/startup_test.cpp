@@ -120,18 +120,40 @@ TEST_F(StartUpTest, FullScreenDrawsTheWindowsPicture) {
   EXPECT_EQ(app.mHeight, 768);
 }
 
+// The window must fit in the work area with the frame the window manager
+// puts around it: 1024 x 768 on a 4:3 desktop, 1280 x 768 on a wider one.
+// A work area (less the frame) at most that large takes full screen.
 TEST_F(StartUpTest, SmallWorkAreaRefusesTheWindow) {
   const struct {
-    int32_t width;
-    int32_t height;
+    int32_t desktopWidth, desktopHeight;
+    int32_t workWidth, workHeight;
+    platform::FrameExtents frame;
     bool windowed;
-  } cases[] = {{1024, 1000, false}, {1280, 768, false}, {1025, 769, true}, {1920, 1040, true}};
+  } cases[] = {
+      {1280, 1024, 1024, 1000, {}, false},
+      {1280, 1024, 1280, 768, {}, false},
+      {1280, 1024, 1025, 769, {}, true},
+      {1280, 1024, 1280, 800, {1, 21, 1, 5}, true},
+      {1280, 1024, 1280, 790, {1, 21, 1, 5}, false},
+      {1920, 1080, 1920, 1040, {}, true},
+      {1920, 1080, 1920, 1040, {1, 21, 1, 5}, true},
+      // 16:10 with a panel of 24: the 1280 x 768 window and its frame need
+      // more than 1280 x 776.
+      {1280, 800, 1280, 776, {1, 21, 1, 5}, false},
+      {1280, 800, 1280, 800, {}, false},
+      {1920, 1080, 1281, 769, {}, true},
+      {1920, 1080, 1282, 794, {1, 21, 1, 5}, false},
+  };
   for (const auto& c : cases) {
     StartUpApp app;
-    app.Window().mWorkArea = platform::ScreenRect{0, 0, c.width, c.height};
+    app.mDesktopWidth = c.desktopWidth;
+    app.mDesktopHeight = c.desktopHeight;
+    app.Window().mWorkArea = platform::ScreenRect{0, 0, c.workWidth, c.workHeight};
+    app.Window().mExtents = c.frame;
     app.StartUp(false);
-    EXPECT_EQ(app.mWindowedAtCreate, c.windowed) << c.width << " x " << c.height;
-    EXPECT_EQ(app.mWindowedRefused, !c.windowed) << c.width << " x " << c.height;
+    EXPECT_EQ(app.mWindowedAtCreate, c.windowed) << c.workWidth << " x " << c.workHeight << " of " << c.desktopWidth
+                                                 << " x " << c.desktopHeight << ", frame top " << c.frame.mTop;
+    EXPECT_EQ(app.mWindowedRefused, !c.windowed) << c.workWidth << " x " << c.workHeight;
   }
 }
 
@@ -204,16 +226,12 @@ platform::Window* MakeWideDesktopWindow() {
   return window;
 }
 
-TEST(AppConstruction, DesktopBeyond2048RefusesFullScreenFromTheStart) {
-  {
-    ScopedMainWindowFactory factory(&MakeWideDesktopWindow);
-    OrvoAppBase app;
-    EXPECT_EQ(app.mDesktopWidth, 2560);
-    EXPECT_TRUE(app.mFullScreenRefused);
-  }
-  ScopedMainWindowFactory factory(&MakeHeadlessWindow);
+// Full screen scales the window's picture to the desktop and never changes
+// the display's mode: a desktop of any size has it.
+TEST(AppConstruction, LargeDesktopKeepsFullScreen) {
+  ScopedMainWindowFactory factory(&MakeWideDesktopWindow);
   OrvoAppBase app;
-  EXPECT_EQ(app.mDesktopWidth, 1920);
+  EXPECT_EQ(app.mDesktopWidth, 2560);
   EXPECT_FALSE(app.mFullScreenRefused);
 }
 

@@ -169,7 +169,7 @@ RunResult RecordScript(const std::string& path) {
         continue;
       }
       const InputDispatch d = DispatchInputMessage(app.mWidgetManager.get(), m, app.mMouseInWindow, refusals,
-                                                   &app.mReturnHeldBack);
+                                                   &app.mKeysHeldBack);
       if (d.mMouseEntered) {
         app.RecordMouseEnteredOrLeft(true);
         app.mMouseInWindow = true;

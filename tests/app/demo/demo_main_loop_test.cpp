@@ -50,7 +50,7 @@ class ScriptedLoopApp : public LoopApp {
         continue;
       }
       const InputDispatch d = DispatchInputMessage(mWidgetManager.get(), it->second, mMouseInWindow, {},
-                                                   &mReturnHeldBack);
+                                                   &mKeysHeldBack);
       if (d.mMouseEntered) {
         RecordMouseEnteredOrLeft(true);
         mMouseInWindow = true;

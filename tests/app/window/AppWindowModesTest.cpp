@@ -140,6 +140,29 @@ TEST_F(AppWindowFixture, DisplayStartGivesTheWidgetsTheScreen) {
   EXPECT_EQ(app.mWidgetManager->mImage, static_cast<MemoryImage*>(app.mDisplay->GetScreenImage()));
 }
 
+// Leaving full screen for a window the work area cannot hold with its frame
+// (1280 x 800 with a panel of 24: 1280 x 776 less the frame) is refused as at
+// the start: full screen stays, and so does the refusal.
+TEST_F(AppWindowFixture, AWindowTheWorkAreaCannotHoldIsRefused) {
+  app.mDesktopWidth = 1280;
+  app.mDesktopHeight = 800;
+  app.SwitchScreenMode(false, false, true);
+  ASSERT_FALSE(app.mWindowed);
+  window.mWorkArea = ScreenRect{0, 0, 1280, 776};
+  app.SwitchScreenModeTo(true);
+  EXPECT_FALSE(app.mWindowed);
+  EXPECT_TRUE(window.GetStyle().mFullScreen);
+  EXPECT_TRUE(app.mWindowedRefused);
+  // A work area that holds it takes the window.
+  app.mWindowedRefused = false;
+  window.mWorkArea = ScreenRect{0, 0, 1920, 1040};
+  app.mDesktopWidth = 1920;
+  app.mDesktopHeight = 1080;
+  app.SwitchScreenModeTo(true);
+  EXPECT_TRUE(app.mWindowed);
+  EXPECT_FALSE(window.GetStyle().mFullScreen);
+}
+
 TEST_F(AppWindowFixture, FailedFullScreenFallsBackToAWindowForGood) {
   app.SwitchScreenMode(true, false, true);
   // Releasing the old surfaces gives up the cooperative level first.

@@ -61,7 +61,8 @@ TEST_F(AppWindowFixture, AltEnterTogglesTheModeAndForgetsTheKeys) {
   EXPECT_EQ(window.GetStyle().mClientHeight, 768);
   EXPECT_FALSE(app.mAltDown);
   EXPECT_FALSE(app.mWidgetManager->IsKeyDown(VK_MENU));
-  // The Enter never reached the widgets; the Alt did.
+  // The Enter never reached the widgets; the Alt's press did (nothing told it
+  // from a plain Alt yet).
   EXPECT_EQ(log, (std::vector<std::string>{"screen:keydown 18"}));
   Send(Msg(WM_SYSKEYDOWN, VK_RETURN));
   Drain();
@@ -69,8 +70,9 @@ TEST_F(AppWindowFixture, AltEnterTogglesTheModeAndForgetsTheKeys) {
   EXPECT_FALSE(window.GetStyle().mFullScreen);
 }
 
-// The dialogs act on Enter when it is released: the release of Alt+Enter's
-// Return must not reach them, whether Alt or Return is let go first.
+// The dialogs act on Enter when it is released, the loading screen on any
+// key's release: the releases of Alt+Enter's keys must not reach them,
+// whether Alt or Return is let go first.
 TEST_F(AppWindowFixture, AltEnterReleaseNeverReachesTheWidgets) {
   OpenWindowed();
   Send(Msg(WM_SYSKEYDOWN, VK_MENU));
@@ -85,8 +87,7 @@ TEST_F(AppWindowFixture, AltEnterReleaseNeverReachesTheWidgets) {
   Send(Msg(WM_SYSKEYUP, VK_MENU));
   Drain();
   EXPECT_TRUE(app.mWindowed);
-  EXPECT_EQ(log, (std::vector<std::string>{"screen:keydown 18", "screen:keyup 18", "screen:keydown 18",
-                                           "screen:keyup 18"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"screen:keydown 18", "screen:keydown 18"}));
   log.clear();
   Send(Msg(WM_KEYDOWN, VK_RETURN));
   Send(Msg(WM_KEYUP, VK_RETURN));

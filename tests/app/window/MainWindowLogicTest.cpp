@@ -182,7 +182,7 @@ class KeyWidget : public Widget {
 };
 
 TEST(MainWindowLogic, AltEnterTogglesUnlessRefused) {
-  bool held = false;
+  HeldBackKeys held;
   WidgetManager manager(nullptr);
   KeyWidget w;
   manager.AddChild(&w);
@@ -206,13 +206,16 @@ TEST(MainWindowLogic, AltEnterTogglesUnlessRefused) {
   manager.RemoveChild(&w);
 }
 
-// Alt+Enter's Return reaches the widgets neither pressed nor released (the
-// dialogs act on Enter at its release), in whichever order Alt and Return are
-// let go and whether or not the toggle was refused; the next plain Return is
-// the widgets' again.
-TEST(MainWindowLogic, AltEnterKeepsItsReturnFromTheWidgetsUntilReleased) {
+// Alt+Enter's keys reach the widgets as a switch, not as keys: its Return
+// neither pressed nor released (the dialogs act on Enter at its release),
+// the Alt held for it not released (the loading screen moves on at any
+// key's release), in whichever order they are let go and whether or not the
+// toggle was refused; the next plain press of either is the widgets' again.
+TEST(MainWindowLogic, AltEnterKeepsItsKeysFromTheWidgetsUntilReleased) {
   const Message altDown = Msg(WM_SYSKEYDOWN, VK_MENU);
+  const Message altRepeat = Msg(WM_SYSKEYDOWN, VK_MENU, int64_t{1} << 30);
   const Message altUp = Msg(WM_SYSKEYUP, VK_MENU);
+  const Message altUpPlain = Msg(WM_KEYUP, VK_MENU);
   const Message altEnter = Msg(WM_SYSKEYDOWN, VK_RETURN);
   const Message returnDown = Msg(WM_KEYDOWN, VK_RETURN);
   const Message returnUp = Msg(WM_KEYUP, VK_RETURN);
@@ -225,19 +228,24 @@ TEST(MainWindowLogic, AltEnterKeepsItsReturnFromTheWidgetsUntilReleased) {
     std::vector<std::string> log;
   };
   const Case cases[] = {
-      {"Return let go before Alt", {altDown, altEnter, returnUpWithAlt, altUp}, {}, 1, {"down 18", "up 18"}},
-      {"Alt let go before Return", {altDown, altEnter, altUp, returnUp}, {}, 1, {"down 18", "up 18"}},
+      {"Return let go before Alt", {altDown, altEnter, returnUpWithAlt, altUp}, {}, 1, {"down 18"}},
+      {"Alt let go before Return", {altDown, altEnter, altUpPlain, returnUp}, {}, 1, {"down 18"}},
       {"a held Return repeating", {altDown, altEnter, altEnter, returnUpWithAlt}, {}, 2, {"down 18"}},
-      {"a refused toggle", {altEnter, returnUpWithAlt}, ScreenModeRefusals{true, false}, 0, {}},
+      {"a held Alt repeating", {altDown, altEnter, altRepeat, returnUpWithAlt, altUp}, {}, 1,
+       {"down 18", "down 18"}},
+      {"a refused toggle", {altDown, altEnter, returnUpWithAlt, altUp}, ScreenModeRefusals{true, false}, 0,
+       {"down 18"}},
       {"a plain Return after it", {altEnter, returnUp, returnDown, returnUp}, {}, 1, {"down 13", "up 13"}},
+      {"Alt alone after it", {altDown, altEnter, returnUpWithAlt, altUp, altDown, altUp}, {}, 1,
+       {"down 18", "down 18", "up 18"}},
       {"other keys meanwhile", {altEnter, Msg(WM_KEYDOWN, 'A'), Msg(WM_KEYUP, 'A'), returnUp}, {}, 1,
        {"down 65", "up 65"}},
       // Its release went to another window: the next plain press starts afresh.
       {"a plain press before the release", {altEnter, returnDown, returnUp}, {}, 1, {"down 13", "up 13"}},
-      {"only one release is held back", {altEnter, returnUp, returnUp}, {}, 1, {"up 13"}},
+      {"only one release is held back", {altEnter, returnUp, returnUp, altUp, altUp}, {}, 1, {"up 13", "up 18"}},
   };
   for (const Case& c : cases) {
-    bool held = false;
+    HeldBackKeys held;
     WidgetManager manager(nullptr);
     KeyWidget w;
     manager.AddChild(&w);
@@ -263,7 +271,7 @@ TEST(MainWindowLogic, AltF4AloneReachesDefaultHandling) {
 }
 
 TEST(MainWindowLogic, PointerMessagesReachTheWidgets) {
-  bool held = false;
+  HeldBackKeys held;
   WidgetManager manager(nullptr);
   KeyWidget w;
   w.Resize(0, 0, 800, 600);

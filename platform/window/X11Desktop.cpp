@@ -1,0 +1,174 @@
+#include "platform/window/X11Desktop.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <poll.h>
+
+#include <chrono>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+bool OnX11() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
+// One CARDINAL or WINDOW property of the root window, or the first `count`
+// of an array; false when it is not set.
+bool ReadLongs(Display* display, ::Window window, const char* name, Atom type, long* out, unsigned long count) {
+  const Atom atom = XInternAtom(display, name, True);
+  if (atom == 0) return false;
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int got = XGetWindowProperty(display, window, atom, 0, static_cast<long>(count), False, type, &actualType,
+                                     &format, &items, &after, &data);
+  const bool ok = got == 0 && data != nullptr && format == 32 && items >= count;
+  if (ok) std::memcpy(out, data, sizeof(long) * count);
+  if (data != nullptr) XFree(data);
+  return ok;
+}
+
+bool ManagerSupports(Display* display, ::Window root, const char* what) {
+  const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
+  const Atom wanted = XInternAtom(display, what, True);
+  if (supported == 0 || wanted == 0) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(display, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &items, &after, &data) ==
+          0 &&
+      data != nullptr && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < items && !found; ++i) found = atoms[i] == wanted;
+  }
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
+bool WaitForPropertyChange(Display* display, ::Window window, Atom atom, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    XEvent event;
+    while (XCheckTypedWindowEvent(display, window, PropertyNotify, &event) != 0)
+      if (event.xproperty.atom == atom) return true;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    poll(&fd, 1, static_cast<int>(left));
+  }
+}
+
+bool AskFrame(Display* display, X11FrameSize* frame) {
+  const ::Window root = DefaultRootWindow(display);
+  long check = 0;
+  if (!ReadLongs(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) || check == 0) {
+    *frame = X11FrameSize{};
+    return true;
+  }
+  if (!ManagerSupports(display, root, "_NET_REQUEST_FRAME_EXTENTS")) return false;
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = PropertyChangeMask;
+  const ::Window probe = XCreateWindow(display, root, 0, 0, 64, 64, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                       CWEventMask, &attributes);
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = probe;
+  request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  request.xclient.format = 32;
+  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(display);
+  // A manager answers at once; one that is busy gets a moment.
+  constexpr int kAnswerMs = 500;
+  long values[4] = {0, 0, 0, 0};
+  const bool told = WaitForPropertyChange(display, probe, extents, kAnswerMs) &&
+                    ReadLongs(display, probe, "_NET_FRAME_EXTENTS", XA_CARDINAL, values, 4);
+  XDestroyWindow(display, probe);
+  XSync(display, False);
+  if (!told) return false;
+  for (const long v : values)
+    if (v < 0 || v > 4096) return false;
+  *frame = X11FrameSize{static_cast<int32_t>(values[0]), static_cast<int32_t>(values[2]),
+                        static_cast<int32_t>(values[1]), static_cast<int32_t>(values[3])};
+  return true;
+}
+
+}  // namespace
+
+bool QueryX11NewWindowFrame(X11FrameSize* frame) {
+  if (!OnX11()) return false;
+  // A connection of its own: no window of SDL's need exist yet, and SDL's
+  // queue never sees the probe's events.
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  const bool ok = AskFrame(display, frame);
+  XCloseDisplay(display);
+  return ok;
+}
+
+namespace {
+
+struct SdlX11Window {
+  Display* mDisplay = nullptr;
+  ::Window mWindow = 0;
+};
+
+bool GetSdlX11Window(SDL_Window* window, SdlX11Window* out) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (window == nullptr) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  out->mDisplay = info.info.x11.display;
+  out->mWindow = info.info.x11.window;
+  return out->mDisplay != nullptr && out->mWindow != 0;
+#else
+  (void)window;
+  (void)out;
+  return false;
+#endif
+}
+
+}  // namespace
+
+bool MakeX11WindowBlackUntilDrawn(SDL_Window* window) {
+  SdlX11Window x;
+  XWindowAttributes current{};
+  if (!GetSdlX11Window(window, &x) || XGetWindowAttributes(x.mDisplay, x.mWindow, &current) == 0) return false;
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = BlackPixelOfScreen(current.screen);
+  attributes.bit_gravity = ForgetGravity;
+  XChangeWindowAttributes(x.mDisplay, x.mWindow, CWBackPixel | CWBitGravity, &attributes);
+  XFlush(x.mDisplay);
+  return true;
+}
+
+bool ClearX11Window(SDL_Window* window) {
+  SdlX11Window x;
+  if (!GetSdlX11Window(window, &x)) return false;
+  XClearWindow(x.mDisplay, x.mWindow);
+  XSync(x.mDisplay, False);
+  return true;
+}
+
+bool AskX11FullScreenAtFirstShow(SDL_Window* window) {
+  SdlX11Window x;
+  if (!GetSdlX11Window(window, &x)) return false;
+  const Atom state = XInternAtom(x.mDisplay, "_NET_WM_STATE", False);
+  const Atom fullScreen = XInternAtom(x.mDisplay, "_NET_WM_STATE_FULLSCREEN", False);
+  XChangeProperty(x.mDisplay, x.mWindow, state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+  XFlush(x.mDisplay);
+  return true;
+}
+
+}  // namespace platform

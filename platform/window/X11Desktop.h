@@ -1,0 +1,43 @@
+#pragma once
+
+// What the window manager says about the desktop and our window's looks on
+// an X server, asked through the manager's own properties. Kept apart
+// because the X headers define names (None, Success, Window) that other
+// sources must not see.
+
+#include <cstdint>
+
+struct SDL_Window;
+
+namespace platform {
+
+struct X11FrameSize {
+  int32_t mLeft = 0;
+  int32_t mTop = 0;
+  int32_t mRight = 0;
+  int32_t mBottom = 0;
+};
+
+// The frame the running window manager puts around a new ordinary window,
+// asked before any window is shown (a request for the frame's extents on a
+// window that is never mapped). Zero where no manager runs. False where
+// SDL's video is not on X, the server does not answer, or the manager does
+// not tell within a short wait.
+bool QueryX11NewWindowFrame(X11FrameSize* frame);
+
+// The window shows black wherever it has nothing drawn, and a change of its
+// size throws its old content away instead of keeping it in a corner: what
+// the server shows before the program's first picture at a new size is
+// black. False where the window is not on X.
+bool MakeX11WindowBlackUntilDrawn(SDL_Window* window);
+
+// Paints the whole window black at once, on the server: what it showed is
+// gone before the window manager moves or sizes it.
+bool ClearX11Window(SDL_Window* window);
+
+// A window not shown yet asks to be shown full screen from its first
+// appearance: the window manager then never shows it framed at its own
+// size first. False where the window is not on X.
+bool AskX11FullScreenAtFirstShow(SDL_Window* window);
+
+}  // namespace platform
