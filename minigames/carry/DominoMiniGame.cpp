@@ -161,13 +161,26 @@ void DominoMiniGame::WriteSave() {
   mSaveObject->SetProperty("save", text);
 }
 
+// A bone in the hand when the state is stored (the player leaves with it)
+// goes back where it was taken, not to the place nearest the pointer on its
+// way to the door.
 void DominoMiniGame::SaveState() {
   if (!mReady) return;
-  if (mCarry.IsCarrying()) {
-    MouseUp(static_cast<int32_t>(mParking[0].mX), static_cast<int32_t>(mParking[0].mY), 1);
-    mCarry.Drop();
-  }
+  if (mCarry.IsCarrying()) PutBack();
   WriteSave();
+}
+
+void DominoMiniGame::PutBack() {
+  mBones[mCarry.Index()]->PlaceAt(mTakenFrom);
+  SetPlacesTaken(mTakenFrom, true);
+  mCarry.Drop();
+}
+
+void DominoMiniGame::SetPlacesTaken(const ScenePoint& at, bool taken) {
+  for (int32_t k = 0; k < kDominoCells; ++k)
+    if (WithinBox(at, mCells[k], kOnPlace)) mCellTaken[k] = taken;
+  for (int32_t k = 0; k < kDominoParkings; ++k)
+    if (WithinBox(at, mParking[k], kOnPlace)) mParkingTaken[k] = taken;
 }
 
 int32_t DominoMiniGame::TopBoneAt(int32_t x, int32_t y) const {
@@ -199,11 +212,8 @@ void DominoMiniGame::PickUp(int32_t x, int32_t y) {
   if (i >= 0) {
     SceneObject& bone = *mBones[i];
     mCarry.Take(i, bone, PointInGame(*this, x, y), false);
-    const ScenePoint at = PiecePosition(bone);
-    for (int32_t k = 0; k < kDominoCells; ++k)
-      if (WithinBox(at, mCells[k], kOnPlace)) mCellTaken[k] = false;
-    for (int32_t k = 0; k < kDominoParkings; ++k)
-      if (WithinBox(at, mParking[k], kOnPlace)) mParkingTaken[k] = false;
+    mTakenFrom = PiecePosition(bone);
+    SetPlacesTaken(mTakenFrom, false);
     mLayers.Raise(bone, nullptr);
     SetHighlight(&bone, false);
   }

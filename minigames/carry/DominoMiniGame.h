@@ -58,6 +58,10 @@ class DominoMiniGame : public SceneBaseGame {
   bool SidesMatch(int32_t row, int32_t column, const SceneObject& bone) const;
   void Drop();
   void PickUp(int32_t x, int32_t y);
+  // The carried bone back on the place it was taken from, taken again.
+  void PutBack();
+  // Flags the cell and parking place the point lies on (within kOnPlace).
+  void SetPlacesTaken(const ScenePoint& at, bool taken);
   int32_t TopBoneAt(int32_t x, int32_t y) const;
   void ParkAsNewGame();
   DominoLayout CurrentLayout() const;
@@ -72,6 +76,7 @@ class DominoMiniGame : public SceneBaseGame {
   std::array<bool, kDominoCells> mCellTaken{};
   std::array<bool, kDominoParkings> mParkingTaken{};
   CarriedPiece mCarry;
+  ScenePoint mTakenFrom;  // where the carried bone lay
   LayerCounter mLayers;
   bool mSkipped = false;
   bool mReady = false;  // every bone and place was found

@@ -51,6 +51,7 @@ void TubesMiniGame::InitGame() {
   for (int32_t v = 0; v < kValves; ++v) {
     mValveObjects[v] = FindObject(FormatString("valve%i", v + 1));
     mShadows[v] = FindObject(FormatString("shadow%i", v + 1));
+    mFlows[v] = FindObject(FormatString("flow%i", v + 1));
     mPlayable = mPlayable && mValveObjects[v] != nullptr && mShadows[v] != nullptr;
   }
   for (int32_t k = 0; k < kTubes; ++k) {
@@ -70,6 +71,7 @@ ScenePoint TubesMiniGame::PlaceOf(int32_t k) const { return mPlaces[k]->mCombine
 void TubesMiniGame::RestoreGame() {
   mValveTicks.fill(kRestTicks);
   mOpen.fill(false);
+  for (int32_t v = 0; v < kValves; ++v) ShowFlow(v, false, false);
   mPlaced.fill(false);
   mPlacedCount = 0;
   mHeld = -1;
@@ -120,6 +122,7 @@ void TubesMiniGame::LoadState() {
     mOpen[v] = true;
     mValveTicks[v] = kRestTicks;
   }
+  for (int32_t v = 0; v < kValves; ++v) ShowFlow(v, mOpen[v], false);
   mPlacedCount = 0;
   for (int32_t k = 0; k < kTubes; ++k) {
     SceneObject& tube = *mTubeObjects[k];
@@ -257,6 +260,22 @@ void TubesMiniGame::TurnAllBack() {
     if (!mOpen[v]) continue;
     mValveTicks[v] = 0;
     mOpen[v] = false;
+    ShowFlow(v, false, true);
+  }
+}
+
+// Without its own look an open valve differs from a shut one only by the
+// hair the turn falls short of a whole one.
+void TubesMiniGame::ShowFlow(int32_t v, bool open, bool fade) {
+  SceneObject* flow = mFlows[v];
+  if (flow == nullptr) return;
+  if (!fade) {
+    flow->SetVisible(open);
+  } else if (open) {
+    flow->SetVisible(true);
+    FadeInPiece(flow);
+  } else if (flow->mBaseTransform.mVisible) {
+    FadeOutPiece(flow);
   }
 }
 
@@ -297,6 +316,7 @@ void TubesMiniGame::StepValves() {
     if (t != kRestTicks || mDirection != 1) continue;
     if (mCurrentTurn < kValves && v == kOrder[mCurrentTurn]) {
       ++mCurrentTurn;
+      ShowFlow(v, true, true);
       for (int32_t k = 0; k < kTubes; ++k) {
         const auto& pair = kWaterPairs[k];
         if ((pair[0] != v && pair[1] != v) || !mOpen[pair[0]] || !mOpen[pair[1]]) continue;

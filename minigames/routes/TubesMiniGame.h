@@ -11,6 +11,9 @@
 // open. A valve out of order, or an open one clicked again, turns every
 // open valve back and the order starts again. Seven open valves win; after
 // a skip the tubes are laid and the valves open by themselves in order.
+// An open valve shows its water: the optional "flow1".."flow7" fade in when
+// the valve's opening turn ends in order and fade out when it turns back
+// (they keep to "_bSpined" when the game comes back).
 //
 // Saved: "_iCurrentTurn" and "_iNTubesInPlaces" on the game, "_bSpined" on
 // each valve, "_bIsInPlace" and "_fAngle" on each tube, written whenever they
@@ -64,6 +67,8 @@ class TubesMiniGame : public SceneBaseGame {
 
  private:
   void StartValve(int32_t v);
+  // The valve's water shown or gone, faded or at once.
+  void ShowFlow(int32_t v, bool open, bool fade);
   void TurnAllBack();
   void FadeAllPlaces();
   void StartTravel(int32_t k, const ScenePoint& to);
@@ -75,6 +80,7 @@ class TubesMiniGame : public SceneBaseGame {
 
   std::array<SceneObject*, kValves> mValveObjects{};
   std::array<SceneObject*, kValves> mShadows{};
+  std::array<SceneObject*, kValves> mFlows{};  // optional, "flow1".."flow7"
   std::array<int32_t, kValves> mValveTicks{};
   std::array<bool, kValves> mOpen{};
   int32_t mDirection = 1;

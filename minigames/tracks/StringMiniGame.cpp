@@ -72,8 +72,12 @@ void StringMiniGame::PlaceNode(int32_t i, const ScenePoint& p) {
   SetCombinedPosition(*mSegments[i], p);
 }
 
+// Hidden only until the game starts: a won or finished board shows its
+// string and beads (laid on the solution by a skip) when it comes back.
+bool StringMiniGame::StringShown() const { return GetStatus() != kMiniGameIdle; }
+
 void StringMiniGame::Build() {
-  const bool active = GetStatus() == kMiniGameActive;
+  const bool shown = StringShown();
   for (int32_t n = 0; n < kNodes; ++n) {
     ScenePoint p = DrawScatterPoint();
     int32_t draws = 1;
@@ -93,14 +97,14 @@ void StringMiniGame::Build() {
     mNodeObjects[n] = mStrings->FindChild(nodeId);
     if (mNodeObjects[n] == nullptr) mNodeObjects[n] = mNodeTemplate->Clone(nodeId, mStrings);
     PlaceNode(n, p);
-    mSegments[n]->SetVisible(active);
-    mNodeObjects[n]->SetVisible(active);
+    mSegments[n]->SetVisible(shown);
+    mNodeObjects[n]->SetVisible(shown);
   }
   mBuilt = true;
 }
 
 void StringMiniGame::RestoreGame() {
-  mStarted = GetStatus() == kMiniGameActive;
+  mStarted = StringShown();
   if (!mReady) return;
   Build();
   for (int32_t i = 0; i < kNodes; ++i) {

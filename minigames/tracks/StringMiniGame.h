@@ -55,6 +55,8 @@ class StringMiniGame : public SceneBaseGame {
 
  private:
   void Build();
+  // The string and its beads are shown (from the game's start on).
+  bool StringShown() const;
   ScenePoint DrawScatterPoint();
   bool ClearOfEarlier(int32_t n, const ScenePoint& p) const;
   void PlaceNode(int32_t i, const ScenePoint& p);

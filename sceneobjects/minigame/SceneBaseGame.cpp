@@ -117,7 +117,7 @@ void SceneBaseGame::UpdateBase() {
       } else {
         mWinTimer += 10;
         if (mWinTimer > mWinTime) {
-          DispatchEvent(SceneEvent(EVENT_WIN, std::string()), false);
+          if (!mWinTold) DispatchEvent(SceneEvent(EVENT_WIN, std::string()), false);
           Finish();
         }
       }
@@ -170,6 +170,8 @@ void SceneBaseGame::Activate(bool immediate) {
 void SceneBaseGame::Win() {
   mStatus = kMiniGameWon;
   SetProperty("GameStatus", "win");
+  mWinTold = false;
+  RemoveProperty(*this, "_bWinTold");
   if (mWinEffectDelay == 0) StartWinEffect();
   mWinTimer = 0;
   OnWin();
@@ -221,6 +223,21 @@ void SceneBaseGame::Finish() {
   if (mCloseOnWin) SendClose();
 }
 
+// Every store of the location is a way out of it (a leave, the menu, a quit,
+// the save after entering a location). A game left during its closing
+// animation plays it again at the next visit, and only then would its win
+// be told: a room left at once after its win or skip would not count until
+// it was entered again and waited for. So the win is told now, once; the
+// visit after still shows the closing animation and finishes.
+void SceneBaseGame::OnGameSaving() {
+  if (mStatus == kMiniGameWon && !mWinTold) {
+    mWinTold = true;
+    SetProperty("_bWinTold", "1");
+    DispatchEvent(SceneEvent(EVENT_WIN, std::string()), false);
+  }
+  SceneSprite::OnGameSaving();
+}
+
 void SceneBaseGame::OnLoaded() {
   SceneSprite::OnLoaded();
   if (!mKeepStatusOnLoad) RestoreBase();
@@ -234,6 +251,7 @@ void SceneBaseGame::RestoreBase() {
             : saved == "finish" ? kMiniGameFinished
                                 : kMiniGameIdle;
   mSkipTime = GetIntProperty("_iSkipTime");
+  mWinTold = mStatus == kMiniGameWon && GetProperty(*this, "_bWinTold") == "1";
   MiniGameServices* game = GetMiniGameServices();
   if (game != nullptr && game->GetMiniGameStatus() != kMiniGameActive) {
     if (mStatus == kMiniGameActive) {

@@ -12,7 +12,9 @@
 //   win       particles and the sound "WINMINIGAME", then the win event
 //             (type 2, empty name) and, with "_bWinClose", the close event
 //             (type 4, the game's id) and a fade-out; both events go only into
-//             the game's own subtree;
+//             the game's own subtree; a won game whose location is stored
+//             (left, saved) tells its win then, once ("_bWinTold"), and
+//             plays the rest of its sequence at the next visit;
 //   modal     ("_bModal") its own input layer, a dimmed screen behind it and
 //             closing on a click outside its area (unless "_bManualClose");
 //   area      the node flagged "_VklBack" "1" gives the playing field, an
@@ -143,6 +145,11 @@ class SceneBaseGame : public SceneSprite {
   void SetVisible(bool visible) override;
   // "btn_skip" and the question button, while active.
   void OnButtonClicked(const std::string& name) override;
+  // The location's state is stored (the player leaves, or the progress
+  // file is written): a won game still in its closing animation tells its
+  // win now ("_bWinTold"), not at the end of the animation it plays again
+  // at the next visit.
+  void OnGameSaving() override;
 
   // Idle or won -> active: the skip controls and the question panel shown
   // (faded in unless immediate).
@@ -222,6 +229,9 @@ class SceneBaseGame : public SceneSprite {
   bool mHideInventory = true;
   int32_t mWinEffectTimer = 0;
   bool mWinEffectDone = false;
+  // The win event of this win went out already (at a store during the
+  // closing animation); saved as "_bWinTold".
+  bool mWinTold = false;
   bool mClipChildren = false;
   bool mDimBackground = true;
   bool mBorderOnTop = true;

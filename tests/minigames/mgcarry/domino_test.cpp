@@ -1,6 +1,7 @@
 // The domino: a new game parks the bones in order; a drop goes to the
 // nearest free cell unless a parking place is as near; a pick frees the
-// place and takes the bone drawn on top; a save drops a held bone first and
+// place and takes the bone drawn on top; a save puts a held bone back where
+// it was taken and
 // stray bones still get a place; a skip wins at once, a bone in the hand
 // included, and survives leaving; the win test compares every touching side,
 // the centre bone's too; the saved string round trips, and every malformed
@@ -130,15 +131,41 @@ TEST_F(DominoTest, OverlappingBonesGiveTheOnePickedLastAndTheEarlierOnATie) {
   EXPECT_EQ(lastLayered, Bone(5));
 }
 
-TEST_F(DominoTest, SaveWhileHoldingDropsFirst) {
-  ClickAt(At(1));
-  host.MouseMove(Cell(0).mX, Cell(0).mY);
-  ASSERT_EQ(game->GetHeld(), 0);
-  host.SaveGame();
-  EXPECT_EQ(game->GetHeld(), -1);
-  EXPECT_EQ(Saved(), "c0e3e0e4e5e6e7e1");
-  ExpectAt(At(1), Cell(0), "b1");
-  EXPECT_EQ(host.CountSound("once LOC_4_BONE_AND_METALL"), 1);
+// Left with a bone in the hand (the pointer on its way to the door, or over
+// another place), the bone goes back where it was taken, whatever lies
+// nearer the pointer; the saved string never names a held bone.
+TEST_F(DominoTest, SaveWhileHoldingPutsTheBoneBackWhereItWasTaken) {
+  const struct {
+    const char* name;
+    ScenePoint pointer;
+    bool fromCell;
+  } cases[] = {
+      {"from the rack, left by the way back beside a free rack place", ScenePoint(60, 610), false},
+      {"from the rack, left over a free cell", ScenePoint(400, 200), false},
+      {"from a cell, left over another free cell", ScenePoint(600, 400), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lay(kNewGame);
+    host.Tick();
+    // Bone 3 from "pp1" onto cell 0: "pp1" is free, nearer the door than
+    // bone 1's own "pp3".
+    ClickAt(At(3));
+    ClickAt(Cell(0));
+    ASSERT_EQ(Saved(), "e2e3c0e4e5e6e7e1");
+    const int bone = c.fromCell ? 3 : 1;
+    const ScenePoint home = At(bone);
+    ClickAt(home);
+    ASSERT_EQ(game->GetHeld(), bone - 1);
+    host.MouseMove(c.pointer.mX, c.pointer.mY);
+    ASSERT_TRUE(host.ReEnter());
+    Bind();
+    EXPECT_EQ(game->GetHeld(), -1);
+    EXPECT_EQ(Saved(), "e2e3c0e4e5e6e7e1");
+    ExpectAt(At(bone), home, FormatString("b%d", bone));
+    // Its place is taken again: the next bone dropped there goes elsewhere.
+    EXPECT_TRUE(c.fromCell ? game->IsCellOccupied(0) : game->IsParkingOccupied(2));
+  }
 }
 
 TEST_F(DominoTest, WinNeedsEveryOuterCellFullAndEveryTouchingSideEqual) {

@@ -2,7 +2,9 @@
 // each door of the hub lies a location with a game, its pictures found, and
 // the game's solver wins it through the mouse (the effect scenes and the
 // credits, never won, are only entered). Every room has a way back, and the
-// hall a door to the hub.
+// hall a door to the hub. A room skipped and left at once by its way back,
+// through the game screen, counts in the gallery straight away: its door
+// shows the seal and the gate's count grows.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "scene/model/SceneObject.h"
+#include "scene/state/SceneStateManager.h"
 #include "sceneobjects/drawables/SceneSprite.h"
 #include "tests/minigames/harness/MiniGameHost.h"
 #include "tests/minigames/harness/Solvers.h"
@@ -59,6 +62,40 @@ TEST(DemoRooms, EveryRoomIsWonByItsSolver) {
     EXPECT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 2000)) << room;
     EXPECT_EQ(host.CountSound("once WINMINIGAME"), 1) << room;
   }
+}
+
+int32_t IntVar(mgtest::MiniGameHost& host, const std::string& name) {
+  int32_t value = 0;
+  host.State().GetIntVar(name, &value);
+  return value;
+}
+
+TEST(DemoRooms, EveryRoomSkippedAndLeftAtOnceShowsItsSealInTheGallery) {
+  const std::vector<std::string> rooms = RoomLocations();
+  ASSERT_GE(rooms.size(), 2u);
+  int32_t counted = 0;
+  for (const std::string& room : rooms) {
+    SCOPED_TRACE(room);
+    mgtest::MiniGameHost host(kDemo);
+    host.UseGameScreen();
+    ASSERT_TRUE(host.Enter(room));
+    SceneBaseGame* game = host.Game();
+    ASSERT_NE(game, nullptr);
+    if (IsNeverWon(game->mTypeId)) continue;
+    ASSERT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameActive; }, 100));
+    host.PressButton("btn_skip");
+    ASSERT_EQ(host.Status(), kMiniGameWon);
+    // At once the way back's location change through the game screen: the
+    // fade, the room stored at its dark point, the gallery loaded.
+    ASSERT_TRUE(host.Enter("mg_hub"));
+    EXPECT_EQ(IntVar(host, "story_won_" + room), 1);
+    EXPECT_EQ(IntVar(host, "story_hub_won"), 1) << "the gate's count";
+    const SceneObject* seal = host.Find("solved_" + room);
+    ASSERT_NE(seal, nullptr);
+    EXPECT_TRUE(seal->IsEffectivelyVisible()) << "no seal on the room's door";
+    ++counted;
+  }
+  EXPECT_GE(counted, 30);
 }
 
 TEST(DemoRooms, HubHasADoorToEveryRoomAndTheHallOneToTheHub) {

@@ -4,11 +4,13 @@
 // (also from exactly 5 px out); the beam turns under the torque, gathers
 // velocity against a limit, and the game is won only with all five hung
 // and balanced, after which the beam levels and stops. Played to a win,
-// skipped, and re-entered.
+// skipped, and re-entered. In the demo's room, gourds hung on neighbouring
+// steps hide nothing of each other, whichever way the beam tips.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +18,8 @@
 #include "core/util/Format.h"
 #include "minigames/common/Placement.h"
 #include "minigames/forces/ScalesMiniGame.h"
+#include "render/graphics/Graphics.h"
+#include "render/image/memory/MemoryImage.h"
 #include "scene/model/SceneObject.h"
 #include "tests/minigames/harness/Fixtures.h"
 #include "tests/minigames/harness/Solvers.h"
@@ -365,6 +369,70 @@ TEST_F(ScalesTest, ReEnterKeepsTheStatusAndHangsWhatLiesOnTheBeam) {
   ASSERT_TRUE(host->SaveAndReload());
   host->Tick();
   EXPECT_EQ(host->Status(), kMiniGameFinished);
+}
+
+// The demo's room drawn whole, as the screen shows it.
+std::unique_ptr<MemoryImage> DrawScales(mgtest::MiniGameHost& host) {
+  std::unique_ptr<MemoryImage> frame = mgtest::MiniGameHost::SquareImage(1024, 768, 0xFF000000u);
+  Graphics g(frame.get());
+  host.Root()->DrawTree(g);
+  return frame;
+}
+
+// Carries the calabash onto the beam's step (20 px each, negative on the
+// left) as the beam stands, as a player clicks it.
+void HangOnStep(mgtest::MiniGameHost& host, int calabash, int step) {
+  const ScenePoint grip = mgtest::MiniGameHost::CentreOf(*host.Find(FormatString("Calabash%d", calabash)));
+  host.MouseDown(grip.mX, grip.mY);
+  host.MouseUp(grip.mX, grip.mY);
+  host.Tick();
+  const SceneObject& game = *host.Game();
+  const ScenePoint p0 = game.WorldToLocal(host.Find("Laver")->GetWorldOrigin());
+  const ScenePoint r = game.WorldToLocal(host.Find("BindRopeRightBone")->GetWorldOrigin());
+  const float along = 20.0f * static_cast<float>(step) / std::hypot(r.mX - p0.mX, r.mY - p0.mY);
+  const ScenePoint target = game.mWorldMatrix.TransformPoint(
+      FloatPoint{p0.mX + (r.mX - p0.mX) * along, p0.mY + (r.mY - p0.mY) * along});
+  host.MouseMove(std::round(target.mX), std::round(target.mY));
+  host.MouseDown(std::round(target.mX), std::round(target.mY));
+  host.MouseUp(std::round(target.mX), std::round(target.mY));
+  host.Tick(200);  // the beam swings to where it rests
+}
+
+TEST(ScalesRoom, GourdsOnNeighbouringStepsHideNothingOfEachOther) {
+  const struct {
+    int a, b;        // calabashes 1..5 (weights 2, 3, 4, 5, 7)
+    int stepA, stepB;
+  } cases[] = {
+      {5, 4, -4, -3},  // the two biggest, left of the pivot: the beam tips up
+      {4, 5, 3, 4},    // right of it: the beam leans down
+      {1, 5, 1, 2},    // next to the pivot
+      {2, 3, -8, -7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(FormatString("calabashes %d and %d on steps %d and %d", c.a, c.b, c.stepA, c.stepB));
+    mgtest::MiniGameHost host(std::filesystem::path(SILVA_SOURCE_DIR) / "demo");
+    ASSERT_TRUE(host.Enter("mg_scales"));
+    host.Tick();
+    HangOnStep(host, c.a, c.stepA);
+    HangOnStep(host, c.b, c.stepB);
+    auto* game = dynamic_cast<ScalesMiniGame*>(host.Game());
+    ASSERT_NE(game, nullptr);
+    SceneObject* a = host.Find(FormatString("Calabash%d", c.a));
+    SceneObject* b = host.Find(FormatString("Calabash%d", c.b));
+    ASSERT_TRUE(game->IsHung(c.a - 1));
+    ASSERT_TRUE(game->IsHung(c.b - 1));
+    // Each alone, and neither: a pixel both change is one where they meet.
+    b->SetVisible(false);
+    const std::unique_ptr<MemoryImage> onlyA = DrawScales(host);
+    a->SetVisible(false);
+    const std::unique_ptr<MemoryImage> neither = DrawScales(host);
+    b->SetVisible(true);
+    const std::unique_ptr<MemoryImage> onlyB = DrawScales(host);
+    int shared = 0;
+    for (int32_t k = 0; k < 1024 * 768; ++k)
+      shared += onlyA->GetBits()[k] != neither->GetBits()[k] && onlyB->GetBits()[k] != neither->GetBits()[k];
+    EXPECT_EQ(shared, 0) << "pixels where the two gourds cover each other";
+  }
 }
 
 }  // namespace

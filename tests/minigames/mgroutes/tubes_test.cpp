@@ -4,12 +4,17 @@
 // 5 with their glows, a valve out of order or an open one clicked again
 // turns every open valve back; a skip lays the tubes and opens the valves
 // by itself. Restores keep laid tubes, open valves and the hidden buttons,
-// and counts out of range restore a fresh game.
+// and counts out of range restore a fresh game. In the demo's room an open
+// valve is plain to see, and so is every valve shutting after a wrong one.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -17,6 +22,8 @@
 #include "app/AppBase.h"
 #include "core/util/Format.h"
 #include "minigames/routes/TubesMiniGame.h"
+#include "render/graphics/Graphics.h"
+#include "render/image/memory/MemoryImage.h"
 #include "scene/model/SceneObject.h"
 #include "scene/state/SceneStateManager.h"
 #include "tests/minigames/harness/ActiveGameTest.h"
@@ -245,6 +252,84 @@ TEST_F(TubesTest, SkipLaysTheTubesAndOpensTheValvesInOrder) {
   }
   EXPECT_EQ(opened, std::vector<int>(TubesMiniGame::kOrder.begin(), TubesMiniGame::kOrder.end()));
   EXPECT_EQ(GlowsShown(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+// How much water blue the box shows: the sum of blue over red (screen
+// pixels), the demo's room drawn whole as the screen shows it.
+int64_t WaterIn(mgtest::MiniGameHost& host, int left, int top, int right, int bottom) {
+  std::unique_ptr<MemoryImage> frame = mgtest::MiniGameHost::SquareImage(1024, 768, 0xFF000000u);
+  Graphics g(frame.get());
+  host.Root()->DrawTree(g);
+  int64_t water = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const uint32_t c = frame->GetBits()[y * 1024 + x];
+      water += std::max(0, static_cast<int>(c & 0xFF) - static_cast<int>((c >> 16) & 0xFF));
+    }
+  return water;
+}
+
+// Between a valve and the run of pipes above it: an open valve shows a
+// column of water there, a shut one none, and a wrong valve is seen taking
+// the water away from every open one while they turn back.
+TEST(TubesRoom, AnOpenValveAndItsShuttingArePlainToSee) {
+  mgtest::MiniGameHost host(std::filesystem::path(SILVA_SOURCE_DIR) / "demo");
+  // Screen points are the scene's own (the host made the application).
+  gApp->mWidth = 1024;
+  gApp->mHeight = 768;
+  ASSERT_TRUE(host.Enter("mg_tubes"));
+  host.Tick();
+  // Every tube laid, no valve open: the valve phase, as a visit finds it.
+  SceneBaseGame* game = host.Game();
+  game->SetProperty("_iCurrentTurn", "0");
+  game->SetProperty("_iNTubesInPlaces", "6");
+  for (int k = 1; k <= 6; ++k) {
+    host.Find(FormatString("tube%d", k))->SetProperty("_bIsInPlace", "1");
+    host.Find(FormatString("tube%d", k))->SetProperty("_fAngle", "0");
+  }
+  ASSERT_TRUE(host.ReEnterWithValuesAsSet());
+  host.Tick();
+  auto* tubes = dynamic_cast<TubesMiniGame*>(host.Game());
+  ASSERT_NE(tubes, nullptr);
+  ASSERT_EQ(tubes->GetPlacedCount(), 6);
+  // Above the valve's wheel, below the run of pipes, as wide as half the
+  // wheel: measured on the screen (where the room may be drawn scaled)
+  // before any wheel turns.
+  const int runBottom = static_cast<int>(host.Find("glow1")->GetWorldQuad().mCorners[3].mY) + 2;
+  std::map<int, std::array<int, 4>> boxes;
+  for (const int valve : {3, 5}) {
+    const SceneQuad wheel = host.Find(FormatString("valve%d", valve))->GetWorldQuad();
+    const int x = static_cast<int>((wheel.mCorners[0].mX + wheel.mCorners[2].mX) / 2);
+    const int half = static_cast<int>((wheel.mCorners[2].mX - wheel.mCorners[0].mX) / 4);
+    boxes[valve] = {x - half, runBottom, x + half, static_cast<int>(wheel.mCorners[0].mY) - 2};
+  }
+  const auto riser = [&](int valve) {
+    const std::array<int, 4>& b = boxes[valve];
+    return WaterIn(host, b[0], b[1], b[2], b[3]);
+  };
+  const int64_t shut = riser(5);
+  const int64_t otherShut = riser(3);
+  // Valve 5 is the first of the order.
+  host.ClickObject("valve5");
+  host.Tick(kWait + 40);
+  ASSERT_TRUE(tubes->IsValveOpen(4));
+  const int64_t open = riser(5);
+  // Plain: a clear blue column of more than a thousand pixels' worth.
+  EXPECT_GT(open - shut, 100 * 1000) << "open looks like shut";
+  EXPECT_EQ(riser(3), otherShut);
+  // Valve 3 out of order: when its turn ends, every open valve turns back
+  // and its water drains away as it turns.
+  host.ClickObject("valve3");
+  host.Tick(TubesMiniGame::kRestTicks);
+  ASSERT_EQ(tubes->GetTurnDirection(), -1);
+  host.Tick(12);
+  const int64_t draining = riser(5);
+  EXPECT_GT(draining, shut + (open - shut) / 10) << "the water went at once";
+  EXPECT_LT(draining, open - (open - shut) / 10) << "the water stands while the valve shuts";
+  host.Tick(120);
+  EXPECT_FALSE(tubes->IsValveOpen(4));
+  EXPECT_EQ(riser(5), shut) << "shut again, but it does not look shut";
+  EXPECT_EQ(riser(3), otherShut);
 }
 
 }  // namespace

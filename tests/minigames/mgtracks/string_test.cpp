@@ -4,7 +4,8 @@
 // the node drawn on top; the scatter keeps nodes apart and ends even in a
 // tiny area; saved positions restore up to the first missing or unreadable
 // one; dropped nodes stay after leaving the room as after a quit and
-// continue; a skip eases the unsolved nodes onto the solution one by one.
+// continue; a skip eases the unsolved nodes onto the solution one by one,
+// and a skipped board comes back with its string and beads on the solution.
 
 #include <gtest/gtest.h>
 
@@ -311,6 +312,36 @@ TEST_F(StringTest, SkipEasesTheUnsolvedNodesOntoTheSolutionOneByOne) {
   for (int k = 0; k < kNodes; ++k) {
     EXPECT_NEAR(NodeAt(k).mX, Snap(StringMiniGame::kCycle[k]).mX, 0.01) << k;
     EXPECT_NEAR(NodeAt(k).mY, Snap(StringMiniGame::kCycle[k]).mY, 0.01) << k;
+  }
+}
+
+// Left at once after the skip, or once it finished: the next visit shows
+// the beads and the string laid on the solution, not the bare board.
+TEST_F(StringTest, ASkippedBoardComesBackWithItsStringAndBeads) {
+  for (const bool waited : {false, true}) {
+    SCOPED_TRACE(waited ? "left once finished" : "left at once");
+    mgtest::MiniGameHost fresh;
+    fresh.Install(mgtest::StringFixture());
+    ASSERT_TRUE(fresh.Enter("mg_string_fixture"));
+    fresh.Tick();
+    fresh.PressButton("btn_skip");
+    ASSERT_EQ(fresh.Status(), kMiniGameWon);
+    if (waited) {
+      ASSERT_TRUE(fresh.RunUntil([&] { return fresh.Status() == kMiniGameFinished; }, 3000));
+    }
+    ASSERT_TRUE(fresh.ReEnter());
+    fresh.Tick();
+    for (int k = 0; k < kNodes; ++k) {
+      const SceneObject* node = fresh.Find(FormatString("node%d", k));
+      const SceneObject* piece = fresh.Find(FormatString("stringAngle%d", k));
+      ASSERT_NE(node, nullptr);
+      ASSERT_NE(piece, nullptr);
+      EXPECT_TRUE(node->IsEffectivelyVisible()) << "bead " << k;
+      EXPECT_TRUE(piece->IsEffectivelyVisible()) << "string piece " << k;
+      const ScenePoint snap = fresh.Find(FormatString("snap%d", StringMiniGame::kCycle[k]))->GetWorldOrigin();
+      EXPECT_NEAR(node->GetWorldOrigin().mX, snap.mX, 0.01) << k;
+      EXPECT_NEAR(node->GetWorldOrigin().mY, snap.mY, 0.01) << k;
+    }
   }
 }
 

@@ -5,16 +5,21 @@
 // onto the same posts, a right one won once the cover is back, two right
 // shows of two games in one run both won by play, the parade after a skip
 // and a visit after it that finds the parade ended, and the restore of
-// saved positions, written at every put-down.
+// saved positions, written at every put-down. In the demo's room, once the
+// show is over every puppet has gone through the door: none is seen.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/AppBase.h"
 #include "core/util/Format.h"
 #include "minigames/common/RunWideValues.h"
 #include "minigames/tracks/TheatreMiniGame.h"
+#include "render/graphics/Graphics.h"
+#include "render/image/memory/MemoryImage.h"
 #include "scene/model/SceneObject.h"
 #include "tests/minigames/harness/ActiveGameTest.h"
 #include "tests/minigames/harness/Fixtures.h"
@@ -301,6 +306,46 @@ TEST_F(TheatreTest, SavedPositionThatIsNoFiniteNumberLeavesTheCharacterWhereTheS
     EXPECT_EQ(g->GetMaxLayer(), 1) << c.name;
     std::string why;
     EXPECT_TRUE(mgtest::SolveTheatre(fresh, &why)) << c.name << ": " << why;
+  }
+}
+
+// The demo's room drawn whole, as the screen shows it.
+std::unique_ptr<MemoryImage> DrawRoom(mgtest::MiniGameHost& host) {
+  std::unique_ptr<MemoryImage> frame = mgtest::MiniGameHost::SquareImage(1024, 768, 0xFF000000u);
+  Graphics g(frame.get());
+  host.Root()->DrawTree(g);
+  return frame;
+}
+
+// After the right show (played or skipped) the puppets stand at the path's
+// end behind the door's cover: the room looks the same without them.
+TEST(TheatreRoom, AfterTheShowNoPuppetIsSeen) {
+  for (const bool skipped : {false, true}) {
+    SCOPED_TRACE(skipped ? "skipped" : "played");
+    ResetMiniGameRunValues();
+    mgtest::MiniGameHost host(std::filesystem::path(SILVA_SOURCE_DIR) / "demo");
+    // Screen points are the scene's own (the host made the application).
+    gApp->mWidth = 1024;
+    gApp->mHeight = 768;
+    ASSERT_TRUE(host.Enter("mg_theatre"));
+    host.Tick();
+    if (skipped) {
+      host.PressButton("btn_skip");
+    } else {
+      std::string why;
+      ASSERT_TRUE(mgtest::SolveTheatre(host, &why)) << why;
+    }
+    ASSERT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameFinished; }, 3000));
+    host.Tick(100);  // the cover's fade has ended
+    const std::unique_ptr<MemoryImage> shown = DrawRoom(host);
+    for (int i = 0; i < kCount; ++i) {
+      host.Find(FormatString("character%d", i))->SetVisible(false);
+      host.Find(FormatString("post%d", i))->SetVisible(false);
+    }
+    const std::unique_ptr<MemoryImage> without = DrawRoom(host);
+    int seen = 0;
+    for (int32_t k = 0; k < 1024 * 768; ++k) seen += shown->GetBits()[k] != without->GetBits()[k];
+    EXPECT_EQ(seen, 0) << "pixels of puppets or posts still in sight";
   }
 }
 

@@ -327,6 +327,45 @@ TEST(MiniGameSaved, AWonGameRunsItsWinSequenceAgain) {
   EXPECT_EQ(scene.game->GetStatus(), kMiniGameFinished);
 }
 
+// Left (or saved) during its closing animation, a game tells its win at
+// once; come back, it plays the rest of the sequence and finishes without
+// telling it again. An active or finished game tells nothing at a store.
+TEST(MiniGameSaved, AGameStoredDuringItsWinSequenceTellsItsWinThenOnce) {
+  FakeGameScreen screen;
+  for (const std::string status : {"active", "win", "finish"}) {
+    SCOPED_TRACE(status);
+    GameScene scene;
+    scene.game->SetAttribute("_bWinClose", "0");
+    scene.Init();
+    scene.Update(&screen);
+    if (status != "active") scene.game->Win();
+    if (status == "finish") scene.Update(&screen, 301);
+    scene.Update(&screen, 10);
+    const int before = scene.Count("2 ");
+    scene.root.GameSavingTree();
+    EXPECT_EQ(GetProperty(*scene.game, "GameStatus"), status);
+    EXPECT_EQ(scene.Count("2 ") - before, status == "win" ? 1 : 0);
+    scene.root.GameSavingTree();
+    EXPECT_EQ(scene.Count("2 ") - before, status == "win" ? 1 : 0) << "told twice";
+    // The next visit reads the stored status back and runs on.
+    scene.game->OnLoaded();
+    scene.Update(&screen, 400);
+    EXPECT_EQ(scene.game->GetStatus(), status == "active" ? kMiniGameActive : kMiniGameFinished);
+    EXPECT_EQ(scene.Count("2 "), status == "active" ? 0 : 1) << "the win is told once";
+  }
+  // A later win of the same game is told again.
+  GameScene scene;
+  scene.game->SetAttribute("_bWinClose", "0");
+  scene.Init();
+  scene.Update(&screen);
+  scene.game->Win();
+  scene.root.GameSavingTree();
+  scene.game->Activate(true);
+  scene.game->Win();
+  scene.Update(&screen, 301);
+  EXPECT_EQ(scene.Count("2 "), 2);
+}
+
 TEST(MiniGameQuestion, PanelFollowsTheGameAndItsButtonsWork) {
   FakeGameScreen screen;
   GameScene scene;

@@ -1,9 +1,10 @@
 // The scales' room ("game_scales"): a brass balance beam hung by four ropes
 // from a hook in an alchemist's vault, a lock over its pivot, and five
-// gourds of different weights (2, 3, 4, 5 and 7, painted on them) on a
-// shelf below. Hung on the beam's notches, 20 px apart, so that their
+// slim gourds of different weights (2, 3, 4, 5 and 7, painted on them) on
+// a shelf below. Hung on the beam's notches, 20 px apart, so that their
 // weights balance, they win; the valve hisses while the beam swings.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -78,24 +79,36 @@ Picture PaintLock(int width, int height) {
   return canvas.ToImage();
 }
 
-// A gourd hanging from a knot of string; bigger is heavier, and its weight
-// is painted on its belly, so that the balance can be worked out. The
-// picture is twice the gourd's height with the knot at its centre (the
+// A slim bottle gourd hanging from a knot of string; longer is heavier, and
+// its weight is painted on its belly, so that the balance can be worked out.
+// Narrower than a step of the beam (20 px, less along a tipped beam), so
+// gourds on neighbouring steps hang side by side and every number shows.
+// The picture is twice the gourd's height with the knot at its centre (the
 // gourd's position, which lies on the beam when it hangs) and the top half
 // empty.
-Picture PaintGourd(int width, int height, const Color& skin, int weight) {
+constexpr int kGourdW = 16;
+
+Picture PaintGourd(int height, const Color& skin, int weight) {
+  const int width = kGourdW;
   Canvas canvas(width, 2 * height);
   canvas.ClearTransparent();
   const double cx = width / 2.0, top = height;
-  canvas.FillRect(cx - 1.5, top, 3, height * 0.22, Color{0.85, 0.80, 0.65}, 1);
-  canvas.FillDisc(cx, top, 6, Color{0.85, 0.80, 0.65}, 1);
-  canvas.FillDisc(cx, top + height * 0.34, width * 0.22, skin, 1);
-  canvas.FillDisc(cx, top + height * 0.64, width * 0.44, skin, 1);
-  canvas.FillDisc(cx - width * 0.14, top + height * 0.58, width * 0.12, Scale(skin, 1.3), 0.5);
-  canvas.FillRect(cx - 3, top + height * 0.14, 6, height * 0.1, Color{0.35, 0.25, 0.10}, 1);
+  canvas.FillRect(cx - 1, top, 2, height * 0.2, Color{0.85, 0.80, 0.65}, 1);
+  canvas.FillDisc(cx, top, 4, Color{0.85, 0.80, 0.65}, 1);
+  // Neck, then a long belly rounded at the bottom.
+  const double start = top + height * 0.16, end = top + height - 1;
+  for (double y = start; y < end; y += 1) {
+    const double t = (y - start) / (end - start);
+    const double neck = width * 0.26, belly = width * 0.49;
+    double r = t < 0.25 ? neck : t < 0.45 ? neck + (belly - neck) * (t - 0.25) / 0.2 : belly;
+    if (t > 0.85) r *= std::sqrt(std::max(0.0, 1 - ((t - 0.85) / 0.15) * ((t - 0.85) / 0.15)));
+    canvas.FillRect(cx - r, y, 2 * r, 1, skin, 1);
+    canvas.FillRect(cx - r + 1, y, std::max(0.0, r * 0.5), 1, Scale(skin, 1.25), 0.5);
+  }
+  canvas.FillRect(cx - 2, start - 3, 4, 4, Color{0.35, 0.25, 0.10}, 1);
   const std::string label = std::to_string(weight);
-  const double pixel = 3;
-  const double lx = std::floor(cx - GlyphTextWidth(label, pixel) / 2), ly = std::floor(top + height * 0.64 - 3.5 * pixel);
+  const double pixel = 2;
+  const double lx = std::floor(cx - GlyphTextWidth(label, pixel) / 2), ly = std::floor(top + height * 0.68 - 3.5 * pixel);
   DrawGlyphText(canvas, label, lx + 1, ly + 1, pixel, Color{0.10, 0.06, 0.02});
   DrawGlyphText(canvas, label, lx, ly, pixel, Color{1.0, 0.95, 0.80});
   return canvas.ToImage();
@@ -137,9 +150,9 @@ Room ScalesRoom() {
   const Color skins[5] = {{0.85, 0.70, 0.30}, {0.70, 0.62, 0.25}, {0.80, 0.50, 0.20}, {0.55, 0.60, 0.25}, {0.60, 0.40, 0.18}};
   std::string gourds;
   for (int k = 0; k < 5; ++k) {
-    const int w = 36 + 4 * kWeights[k], h = 56 + 5 * kWeights[k];
+    const int w = kGourdW, h = 50 + 7 * kWeights[k];
     const std::string id = Orvo::FormatString("IMAGE_MG_SCALES_GOURD%i", k + 1);
-    room.pictures.push_back({id, Orvo::FormatString("gourd%i.png", k + 1), PaintGourd(w, h, skins[k], kWeights[k])});
+    room.pictures.push_back({id, Orvo::FormatString("gourd%i.png", k + 1), PaintGourd(h, skins[k], kWeights[k])});
     // Its position is the knot: on the shelf the gourd stands on 690.
     gourds += Orvo::FormatString(R"(      <object type="sprite" id="Calabash%i" texture="%s" _fWeight="%i">)", k + 1, id,
                                  kWeights[k]) +

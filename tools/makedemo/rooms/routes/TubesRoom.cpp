@@ -2,8 +2,10 @@
 // gaps, the six missing pieces lying on a shelf above (each with an arrow
 // that points right when the piece is upright, and a turn button below it),
 // and seven valve wheels along the bottom that let the water through; the
-// laid pipes glow blue where water runs. Each piece fits one gap only, so
-// piece and gap carry the same number.
+// laid pipes glow blue where water runs. An open valve fills its riser with
+// bright water up to the run, a shut one leaves it a dry grey pipe, so open
+// and shut tell apart at a glance, and a wrong valve is seen draining them
+// all. Each piece fits one gap only, so piece and gap carry the same number.
 
 #include <cmath>
 
@@ -21,6 +23,10 @@ constexpr int kShelfY = 170;
 constexpr int kRunY = 420;
 constexpr int kValveY = 620;
 constexpr int kValve = 70;
+// The riser from a valve up to the run: grey when dry, water when open.
+constexpr int kRiserW = 22;
+constexpr int kRiserTop = kRunY + 18;
+constexpr int kRiserBottom = kValveY - 30;
 // Homes on the shelf, and places along the run (in tube order).
 constexpr int kHomeX[6] = {640, 170, 870, 400, 520, 290};
 int PlaceX(int k) { return 160 + 140 * k; }
@@ -52,8 +58,11 @@ WidePicture PaintWall() {
   // The number of the piece each gap takes, chalked above it.
   for (int k = 0; k < 6; ++k)
     DrawGlyphText(canvas, std::to_string(k + 1), PlaceX(k) - 7, kRunY - kPipeH / 2 - 26, 3, Color{0.95, 0.93, 0.85});
-  // Risers from the valves up to the run.
-  for (int v = 0; v < 7; ++v) canvas.FillRect(ValveX(v) - 6, kRunY + 18, 12, kValveY - kRunY - 18, Color{0.4, 0.42, 0.45}, 1);
+  // Risers from the valves up to the run, dry and dark inside.
+  for (int v = 0; v < 7; ++v) {
+    canvas.FillRect(ValveX(v) - kRiserW / 2.0, kRiserTop, kRiserW, kValveY - kRiserTop, Color{0.4, 0.42, 0.45}, 1);
+    canvas.FillRect(ValveX(v) - kRiserW / 2.0 + 4, kRiserTop + 4, kRiserW - 8, kRiserBottom - kRiserTop - 4, Color{0.18, 0.18, 0.2}, 1);
+  }
   return SplitWide(canvas);
 }
 
@@ -79,6 +88,19 @@ Picture PaintWater() {
     for (int x = 0; x < kPipeW; ++x) {
       const double d = std::fabs(y + 0.5 - kPipeH / 2.0) / (kPipeH / 2.0);
       canvas.Blend(x, y, Color{0.3, 0.65, 1.0}, (1 - d) * 0.65);
+    }
+  return canvas.ToImage();
+}
+
+// The water standing in an open valve's riser: bright, with ripples.
+Picture PaintFlow() {
+  const int h = kRiserBottom - kRiserTop;
+  Canvas canvas(kRiserW, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < kRiserW; ++x) {
+      const double across = std::fabs(x + 0.5 - kRiserW / 2.0) / (kRiserW / 2.0);
+      const double ripple = 0.5 + 0.5 * std::sin(y * 0.45 + across * 2);
+      canvas.At(x, y) = Mix(Color{0.15, 0.55, 1.0}, Color{0.75, 0.92, 1.0}, ripple * (1 - across) * 0.8);
     }
   return canvas.ToImage();
 }
@@ -131,6 +153,7 @@ Room TubesRoom() {
     room.pictures.push_back({Orvo::FormatString("IMAGE_MG_TUBES_PIPE%d", k + 1), Orvo::FormatString("pipe%d.png", k + 1),
                              PaintPipe(k + 1)});
   room.pictures.push_back({"IMAGE_MG_TUBES_WATER", "water.png", PaintWater()});
+  room.pictures.push_back({"IMAGE_MG_TUBES_FLOW", "flow.png", PaintFlow()});
   room.pictures.push_back({"IMAGE_MG_TUBES_TURN", "turn.png", PaintTurnButton()});
   room.pictures.push_back({"IMAGE_MG_TUBES_WHEEL", "wheel.png", PaintWheel(false)});
   room.pictures.push_back({"IMAGE_MG_TUBES_SHADOW", "shadow.png", PaintWheel(true)});
@@ -150,6 +173,8 @@ Room TubesRoom() {
              RoomStill(kHomeX[k], kShelfY, kPipeW, kPipeH) + "</object>\n";
   }
   for (int v = 0; v < 7; ++v) {
+    pieces += Orvo::FormatString("    <object type=\"sprite\" id=\"flow%d\" texture=\"IMAGE_MG_TUBES_FLOW\" _bShow=\"0\">", v + 1) +
+              RoomStill(ValveX(v), (kRiserTop + kRiserBottom) / 2, kRiserW, kRiserBottom - kRiserTop) + "</object>\n";
     pieces += Orvo::FormatString("    <object type=\"sprite\" id=\"shadow%d\" texture=\"IMAGE_MG_TUBES_SHADOW\">", v + 1) +
               RoomStill(ValveX(v) + 5, kValveY + 6, kValve, kValve) + "</object>\n";
     pieces += Orvo::FormatString("    <object type=\"gameObject\" id=\"valve%d\" texture=\"IMAGE_MG_TUBES_WHEEL\">", v + 1) +

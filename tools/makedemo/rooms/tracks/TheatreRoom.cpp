@@ -3,7 +3,9 @@
 // and post with the same number of buttons belong together. Pulling the
 // cord on the right with every post taken starts the show: the puppets walk
 // with their posts along the path to the door on the right, where the
-// cover lifts for the right line-up, and come back for a wrong one.
+// cover lifts for the right line-up, and come back for a wrong one. The
+// cover hangs in front of the puppets: when it falls again after the right
+// show, they have gone through the door.
 
 #include <cmath>
 
@@ -21,6 +23,11 @@ constexpr int kPuppetW = 50;
 constexpr int kPuppetH = 80;
 constexpr int kPostW = 40;
 constexpr int kPostH = 90;
+// The door reaches down to the boards, tall enough to hide a puppet and its
+// post standing at the path's end (kPathY) behind its cover.
+constexpr int kDoorW = 100;
+constexpr int kDoorH = 170;
+constexpr int kDoorY = 405;
 
 // 125 px apart: a put-down takes the first free post whose quad widened by
 // 50 px holds the puppet, so a drop on a post's middle never lands on its
@@ -90,13 +97,14 @@ Picture PaintCord() {
 }
 
 Picture PaintDoor(bool cover) {
-  Canvas c(100, 150);
+  Canvas c(kDoorW, kDoorH);
   c.ClearTransparent();
   if (cover) {
-    for (int x = 0; x < 100; ++x) c.FillRect(x, 0, 1, 150, Scale(Color{0.55, 0.06, 0.08}, 0.75 + 0.25 * std::sin(x * 0.4)), 1);
+    for (int x = 0; x < kDoorW; ++x)
+      c.FillRect(x, 0, 1, kDoorH, Scale(Color{0.55, 0.06, 0.08}, 0.75 + 0.25 * std::sin(x * 0.4)), 1);
   } else {
-    c.FillRect(5, 5, 90, 145, Color{0.10, 0.07, 0.05}, 1);
-    c.FillRect(15, 15, 70, 135, Color{0.95, 0.85, 0.55}, 0.35);  // light beyond
+    c.FillRect(5, 5, kDoorW - 10, kDoorH - 5, Color{0.10, 0.07, 0.05}, 1);
+    c.FillRect(15, 15, kDoorW - 30, kDoorH - 15, Color{0.95, 0.85, 0.55}, 0.35);  // light beyond
   }
   return c.ToImage();
 }
@@ -146,12 +154,12 @@ Room TheatreRoom() {
   <object type="minigame" id="theatre" game_type="game_theatre" _bAutoBorder="0" _iWinTime="5500">)" + RoomStill(0, 0, 0, 0) + R"(
    <childs>
     <object type="sprite" id="theatre_area" _VklBack="1">)" + RoomStill(512, 400, 940, 640) + R"(</object>
-    <object type="sprite" id="door" texture="IMAGE_MG_THEATRE_DOOR">)" + RoomStill(880, 400, 100, 150) + R"(</object>
-    <object type="sprite" id="cover_door" texture="IMAGE_MG_THEATRE_COVER">)" + RoomStill(880, 400, 100, 150) + R"(</object>
+    <object type="sprite" id="door" texture="IMAGE_MG_THEATRE_DOOR">)" + RoomStill(880, kDoorY, kDoorW, kDoorH) + R"(</object>
 )" + path + R"(    <object id="posts_and_characters">)" + RoomStill(0, 0, 0, 0) + R"(
      <childs>
 )" + pieces + R"(     </childs>
     </object>
+    <object type="sprite" id="cover_door" texture="IMAGE_MG_THEATRE_COVER">)" + RoomStill(880, kDoorY, kDoorW, kDoorH) + R"(</object>
     <object type="gameObject" id="shnur_klick" texture="IMAGE_MG_THEATRE_CORD"><animation id="pull" ftl="0.05"><key frame="0" position="950;455" quad="-12;-80;12;-80;12;80;-12;80"/><key frame="2" position="950;475" quad="-12;-80;12;-80;12;80;-12;80"/><key frame="4" position="950;455" quad="-12;-80;12;-80;12;80;-12;80"/></animation></object>
     <object id="theatre_btnQuestion"/>
    </childs>
