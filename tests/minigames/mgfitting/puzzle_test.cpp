@@ -3,8 +3,8 @@
 // after snapping; the piece picked up last is taken where two overlap; the
 // gears come one by one and the lock turns half a turn after the last,
 // with input ignored meanwhile; saved places restore up to the first
-// missing or unreadable one; a skipped jigsaw left without a save comes back
-// as its sequence ends; a scene short of a piece is inert but skips.
+// missing or unreadable one; a skipped jigsaw left at once comes back as
+// its sequence ends; a scene short of a piece is inert but skips.
 
 #include <gtest/gtest.h>
 
@@ -221,11 +221,11 @@ TEST_F(PuzzleTest, PlacesSurviveLeavingAndSavingAndAHeldPieceIsLetGo) {
   EXPECT_EQ(host.Status(), kMiniGameActive);
 }
 
-// The closing sequence is not stored, and leaving writes no places: a skip
-// with a piece dropped off its outline, left in the middle of the gears or
+// The closing sequence is not stored, and the places a leave writes are not
+// read back for a won game: a skip with a piece dropped off its outline, left in the middle of the gears or
 // once finished, comes back as the sequence ends: every piece in its
 // outline, every gear shown, the lock turned its half turn.
-TEST_F(PuzzleTest, SkippedAndLeftWithoutASaveComesBackAsTheSequenceEnds) {
+TEST_F(PuzzleTest, SkippedAndLeftComesBackAsTheSequenceEnds) {
   EnterActive(mgtest::PuzzleFixture());
   DragTo(7, ScenePoint(450, 650));
   const float startAngle = host.Find("lock")->mCombinedTransform.mAngle;
