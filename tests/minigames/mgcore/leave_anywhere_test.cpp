@@ -34,7 +34,6 @@
 #include "app/AppBase.h"
 #include "minigames/common/RunWideValues.h"
 #include "render/graphics/Graphics.h"
-#include <fstream>  // DEBUG-REMOVE
 #include "render/image/memory/MemoryImage.h"
 #include "scene/factory/SceneTypeIds.h"
 #include "scene/model/SceneObject.h"
@@ -322,12 +321,6 @@ Picture DrawnPicture(mgtest::MiniGameHost& host) {
     root->DrawTree(g);
   }
   const uint32_t* bits = frame->GetBits();
-  if (const char* dir = std::getenv("LEAVE_PNG_DIR")) {  // DEBUG-REMOVE
-    static int n = 0;  // DEBUG-REMOVE
-    std::ofstream f(std::string(dir) + "/" + std::to_string(n++) + "_" + host.Root()->mId + ".ppm", std::ios::binary);  // DEBUG-REMOVE
-    f << "P6 " << screenWidth << " " << screenHeight << " 255\n";  // DEBUG-REMOVE
-    for (size_t i = 0; i < frame->GetPixelCount(); ++i) { const uint32_t c = frame->GetBits()[i]; f.put(char(c >> 16)); f.put(char(c >> 8)); f.put(char(c)); }  // DEBUG-REMOVE
-  }  // DEBUG-REMOVE
   picture.width = screenWidth / 2;
   picture.height = screenHeight / 2;
   picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
@@ -350,9 +343,10 @@ Picture DrawnPicture(mgtest::MiniGameHost& host) {
 // Colours this close are alike (filtering of a piece a fraction of a pixel
 // off, rounding of a fade's last step).
 constexpr int32_t kColourSlack = 40;
-// Pixels of the halved picture that may differ: the rim of a piece a pixel
-// off at most, never a piece shown or hidden.
-constexpr int32_t kPixelSlack = 24;
+// Pixels of the halved picture that may differ: a few of a rim a fraction
+// of a pixel off (8 at most met), never a piece shown or hidden (a chalk
+// mark is some 30).
+constexpr int32_t kPixelSlack = 12;
 
 bool AlikeColour(uint32_t a, uint32_t b) {
   for (int shift = 0; shift < 24; shift += 8)
@@ -366,6 +360,7 @@ bool AlikeColour(uint32_t a, uint32_t b) {
 // beside it.
 bool HasItsLike(const Picture& in, const Picture& other, int32_t x, int32_t y) {
   const uint32_t c = in.pixels[static_cast<size_t>(y) * in.width + x];
+  if (AlikeColour(c, other.pixels[static_cast<size_t>(y) * other.width + x])) return true;
   for (int32_t dy = -1; dy <= 1; ++dy) {
     for (int32_t dx = -1; dx <= 1; ++dx) {
       const int32_t ox = x + dx;
@@ -570,7 +565,6 @@ TEST_P(RoomComesBack, AsItWasLeftEveryWayAndIsWonByPlay) {
   ASSERT_FALSE(WinnableRooms().empty());
   const mgtest::StopPoint& stop = kStops[GetParam()];
   for (const Room& room : WinnableRooms()) {
-    if (std::getenv("LEAVE_ROOM") && room.location != std::getenv("LEAVE_ROOM")) continue;  // DEBUG-REMOVE
     RoomLook left;
     bool underWay = false;
     if (!StayedLook(room, stop, &left, &underWay)) continue;
@@ -745,26 +739,3 @@ INSTANTIATE_TEST_SUITE_P(Moments, RoomComesBack, ::testing::Range<size_t>(0, kSt
 
 }  // namespace
 }  // namespace Orvo
-namespace Orvo { namespace {  // DEBUG-REMOVE
-TEST(DebugScratch, Deep) {  // DEBUG-REMOVE
-  const char* env = std::getenv("LEAVE_ROOM");  // DEBUG-REMOVE
-  if (!env) return;  // DEBUG-REMOVE
-  for (const Room& room : WinnableRooms()) {  // DEBUG-REMOVE
-    if (room.location != env) continue;  // DEBUG-REMOVE
-    for (int inputs : {6, 200}) {  // DEBUG-REMOVE
-      for (const Away away : kEveryWayAway) {  // DEBUG-REMOVE
-        mgtest::StopPoint stop{"deep", inputs, 0, false};  // DEBUG-REMOVE
-        RoomLook left; bool uw = false;  // DEBUG-REMOVE
-        auto host = std::make_unique<mgtest::MiniGameHost>(kDemo);  // DEBUG-REMOVE
-        if (away == Away::kGameScreenLeave) host->UseGameScreen();  // DEBUG-REMOVE
-        PlayUntilStop(*host, room, stop);  // DEBUG-REMOVE
-        host->Tick(400);  // DEBUG-REMOVE
-        RoomLook l1 = RestedLook(*host);  // DEBUG-REMOVE
-        GoAwayAndBack(&host, room, away);  // DEBUG-REMOVE
-        RoomLook l2 = RestedLook(*host);  // DEBUG-REMOVE
-        EXPECT_EQ(FirstDifference(l1, l2), "") << inputs << " " << NameOf(away) << " status " << l1.status;  // DEBUG-REMOVE
-      }  // DEBUG-REMOVE
-    }  // DEBUG-REMOVE
-  }  // DEBUG-REMOVE
-}  // DEBUG-REMOVE
-} }  // DEBUG-REMOVE
