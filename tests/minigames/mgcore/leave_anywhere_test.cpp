@@ -308,7 +308,8 @@ void DescribeRules(const SceneObject& object, RoomLook* look) {
 
 // Drawn at the screen's size (the scene fitted to it), then halved: small
 // enough to keep a moment's frames cheap, large enough to show a chalk mark
-// or a lid.
+// or a lid. The rooms' clock is their updates: both sides are drawn after
+// the same rest, and drawing reads no other time.
 Picture DrawnPicture(mgtest::MiniGameHost& host) {
   Picture picture;
   SceneObject* root = host.Root();
