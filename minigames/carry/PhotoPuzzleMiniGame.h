@@ -48,6 +48,8 @@ class PhotoPuzzleMiniGame : public SceneBaseGame {
   void DrawTree(Graphics& g) override;
   void MouseMove(int32_t x, int32_t y) override;
   bool IsWon() override;
+  // A photo in the hand.
+  bool IsMoveUnderWay() const override { return mHeld >= 0; }
 
   int32_t GetCount() const { return static_cast<int32_t>(mPhotos.size()); }
   int32_t GetHeld() const { return mHeld; }

@@ -40,8 +40,9 @@ void SeedMiniGame::RestoreGame() {
   for (int32_t i = 0; i < kCount; ++i) {
     mTargets[i] = PiecePosition(*mPlaced[i]);
     mPlaced[i]->SetIntProperty("_iLayer", 0);
-    // Stored while in the hand (leaving stores without a save): the shown
-    // placed copy was the carried seed, which lies at its start again.
+    // Stored while in the hand without the game's save (a game hidden
+    // before its location was stored, an older file): the shown placed copy
+    // was the carried seed, which lies at its start again.
     if (GetProperty(*mPlaced[i], kCarriedProperty) == "1") PutBack(i);
   }
   if (mLayered != nullptr) mLayered->SortChildrenByLayer();

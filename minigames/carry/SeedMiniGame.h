@@ -14,9 +14,11 @@
 // copy, written as the game goes: "1" from the click that takes the seed
 // until it is planted or lies at its start again. A placed copy is only
 // ever shown on its target, which is where the scene file puts it, or in
-// the hand; leaving the location stores the visibility without a save, so
-// a restore that finds "carried" "1" lays that seed at its start. A won or
-// finished game comes back with every seed planted.
+// the hand. A save, which also runs when the player leaves, lays a seed in
+// the hand at its start; a restore that still finds "carried" "1" (stored
+// without the game's save: a game hidden before its location is stored,
+// or an older file) does the same. A won or finished game comes back with
+// every seed planted.
 
 #include <array>
 #include <cstdint>
@@ -44,6 +46,8 @@ class SeedMiniGame : public SceneBaseGame {
   void MouseMove(int32_t x, int32_t y) override;
   bool MouseUp(int32_t x, int32_t y, int32_t clickCount) override;
   bool IsWon() override;
+  // A seed in the hand.
+  bool IsMoveUnderWay() const override { return mCarry.IsCarrying(); }
 
   // The seed following the pointer (0..9), -1 for none.
   int32_t GetCarried() const { return mCarry.Index(); }

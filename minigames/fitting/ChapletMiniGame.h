@@ -45,6 +45,8 @@ class ChapletMiniGame : public SceneBaseGame {
   void MouseMove(int32_t x, int32_t y) override;
   bool MouseUp(int32_t x, int32_t y, int32_t clickCount) override;
   bool IsWon() override;
+  // A detail in the hand.
+  bool IsMoveUnderWay() const override { return mAnyHeld; }
 
   // Detail index 0..13 (detail number - 1).
   bool IsPlaced(int32_t i) const { return mDetails[i].placed; }

@@ -4,6 +4,7 @@
 
 #include "minigames/fitting/PuzzleMiniGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "minigames/common/Placement.h"
 #include "scene/model/SceneObject.h"
 #include "scene/util/DebugConsole.h"
+#include "sceneobjects/minigame/GameSavedValues.h"
 #include "sceneobjects/minigame/GameSavedValues.h"
 
 namespace Orvo {
@@ -59,7 +61,14 @@ void PuzzleMiniGame::RestoreGame() {
   mLockStep = 0.0f;
   mNextGear = 0;
   if (!mReady) return;
-  for (SceneObject* piece : mPieces) piece->SetProperty("_iLayer", "0");
+  // The pieces stack as the player left them: one dropped over another
+  // stays on top. A layer missing or out of range counts as the bottom.
+  for (SceneObject* piece : mPieces) {
+    int32_t layer = 0;
+    if (!ReadSavedInt(*piece, "_iLayer", 0, kMaxPieceLayer, &layer)) layer = 0;
+    piece->SetIntProperty("_iLayer", layer);
+    mLayerCounter = std::max(mLayerCounter, layer);
+  }
   for (SceneObject* gear : mGears) gear->SetVisible(false);
   mPieceContainer->SortChildrenByLayer();
   if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) ShowSolved();

@@ -19,6 +19,9 @@
 // is stored is not asked for its state).
 // The restore goes piece by piece and stops at the first whose saved x or
 // y is missing or no finite number; later pieces keep their scene places.
+// Each piece's "_iLayer" (kept with the scene's properties) comes back
+// too, so pieces lying over each other stack as they were left; a layer
+// missing or outside 0..kMaxPieceLayer puts the piece at the bottom.
 //
 // Distances are exact Euclidean lengths, compared with "no more than 20":
 // a piece 20 px away snaps and one 21 px away does not (the engine's fast
@@ -43,6 +46,9 @@ class PuzzleMiniGame : public SceneBaseGame {
   static constexpr float kLockTurnPerTick = 0.044879895f;
   static constexpr int32_t kShortWait = 7;
   static constexpr int32_t kLongWait = 70;
+  // The highest saved "_iLayer" a piece takes back: far more pick-ups than
+  // a game sees, and below the lock's.
+  static constexpr int32_t kMaxPieceLayer = 100000000;
 
   PuzzleMiniGame(AnimationCore* owner, bool init);
 

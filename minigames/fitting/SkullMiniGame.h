@@ -51,6 +51,8 @@ class SkullMiniGame : public SceneBaseGame {
   void MouseMove(int32_t x, int32_t y) override;
   bool MouseUp(int32_t x, int32_t y, int32_t clickCount) override;
   bool IsWon() override;
+  // A piece in the hand or sliding back to where it lay.
+  bool IsMoveUnderWay() const override { return mHeld >= 0 || mReturning; }
 
   int32_t GetCurrentView() const { return mCurrentView; }
   int32_t GetHeld() const { return mHeld; }

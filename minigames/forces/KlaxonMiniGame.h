@@ -39,6 +39,8 @@ class KlaxonMiniGame : public SceneBaseGame {
 
   void MouseMove(int32_t x, int32_t y) override;
   bool MouseUp(int32_t x, int32_t y, int32_t clickCount) override;
+  // A winning click made, taken by the next update.
+  bool IsMoveUnderWay() const override { return mWon && GetStatus() == kMiniGameActive; }
   bool IsWon() override { return mWon; }
 
   float GetBorderAngle() const { return mBorderAngle; }

@@ -32,6 +32,8 @@ class PoisonsMiniGame : public SceneBaseGame {
   void MouseMove(int32_t x, int32_t y) override;
   bool MouseUp(int32_t x, int32_t y, int32_t clickCount) override;
   bool IsWon() override;
+  // A flask open and waiting for its partner, or one opened and not judged.
+  bool IsMoveUnderWay() const override { return mFirst >= 0 || mClicked >= 0; }
 
   // The cover opened first in the present try, -1 when none.
   int32_t GetFirstOpen() const { return mFirst; }

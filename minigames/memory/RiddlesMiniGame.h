@@ -37,6 +37,8 @@ class RiddlesMiniGame : public SceneBaseGame {
   void MouseMove(int32_t x, int32_t y) override;
   bool MouseUp(int32_t x, int32_t y, int32_t clickCount) override;
   bool IsWon() override;
+  // An object picked and waiting for the second of its pair.
+  bool IsMoveUnderWay() const override { return mSelected >= 0; }
 
   int32_t GetCurrentRiddle() const { return mCurrent; }
   bool IsRiddleShown() const { return mShown; }

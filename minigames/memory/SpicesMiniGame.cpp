@@ -45,7 +45,9 @@ void SpicesMiniGame::RestoreGame() {
   const bool won = GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished;
   for (Pot& pot : mPots) {
     if (won) pot.pot->SetVisible(false);
-    if (!won && pot.pot->GetVisibility()) {
+    // The pot's shown flag as the scene's state brought it back: a pair
+    // taken away leaves neither its lids nor its spice.
+    if (!won && pot.pot->mBaseTransform.mVisible) {
       pot.closed->SetVisible(true);
       pot.opened->SetVisible(false);
     } else {

@@ -35,6 +35,8 @@ class SpicesMiniGame : public SceneBaseGame {
   void MouseMove(int32_t x, int32_t y) override;
   bool MouseUp(int32_t x, int32_t y, int32_t clickCount) override;
   bool IsWon() override;
+  // A pot open and waiting for its partner.
+  bool IsMoveUnderWay() const override { return mOpenPot >= 0; }
 
   // The pot open and waiting for its partner, -1 when none.
   int32_t GetOpenPot() const { return mOpenPot; }

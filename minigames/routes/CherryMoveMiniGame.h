@@ -12,8 +12,8 @@
 // (5, 2) and gives the cell size.
 //
 // Saved: "_iCurrentRow" and "_iCurrentColumn" on the game, written when the
-// piece comes to rest or sets off home (leaving stores them without
-// SaveState). A restore counts the parts shown from part 0 on (a part
+// piece comes to rest or sets off home and by SaveState (which also runs
+// when the player leaves). A restore counts the parts shown from part 0 on (a part
 // fading out is not) and puts the piece on the path's cell for that many
 // steps; a cell outside the grid or off the path restores the piece on the
 // start cell with no parts shown. Without the piece or the corner guide the game
@@ -43,6 +43,8 @@ class CherryMoveMiniGame : public SceneBaseGame {
   void MouseMove(int32_t x, int32_t y) override;
   bool MouseUp(int32_t x, int32_t y, int32_t clickCount) override;
   bool IsWon() override;
+  // The piece stepping (its part shown once it lands) or walking home.
+  bool IsMoveUnderWay() const override { return mStepping || mRevealPending || mWalkingBack; }
 
   int32_t GetRow() const { return mRow; }
   int32_t GetColumn() const { return mColumn; }

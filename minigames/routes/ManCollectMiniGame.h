@@ -46,6 +46,8 @@ class ManCollectMiniGame : public SceneBaseGame {
 
   void MouseMove(int32_t x, int32_t y) override;
   void Skip() override;
+  // The figure on its way between stations.
+  bool IsMoveUnderWay() const override { return mTravelling; }
   bool IsWon() override { return mWon; }
 
   int32_t GetStep() const { return mStep; }

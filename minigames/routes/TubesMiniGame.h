@@ -46,6 +46,8 @@ class TubesMiniGame : public SceneBaseGame {
   void LoadState() override;
   void MouseMove(int32_t x, int32_t y) override;
   bool MouseUp(int32_t x, int32_t y, int32_t clickCount) override;
+  // A pipe in the hand or travelling.
+  bool IsMoveUnderWay() const override { return mHeld >= 0 || mTravelling; }
   bool IsWon() override { return mCurrentTurn == kValves; }
 
   int32_t GetCurrentTurn() const { return mCurrentTurn; }

@@ -48,6 +48,8 @@ class WiresMiniGame : public SceneBaseGame {
   void LoadState() override;
   bool MouseUp(int32_t x, int32_t y, int32_t clickCount) override;
   bool IsWon() override;
+  // A terminal picked and waiting for the other end of its wire.
+  bool IsMoveUnderWay() const override { return mSelectedStart >= 0 || mSelectedEnd >= 0; }
 
   // "wire" and the two digits.
   static std::string WireId(int32_t start, int32_t end);

@@ -80,6 +80,8 @@ class Sequence2MiniGame : public SceneBaseGame {
   void LoadState() override;
   void MouseMove(int32_t x, int32_t y) override;
   bool IsWon() override;
+  // An item in the hand.
+  bool IsMoveUnderWay() const override { return mDragging; }
 
   // For tests and the solver.
   RunState GetRunState() const { return mRunState; }

@@ -46,6 +46,8 @@ class SequenceMiniGame : public SceneBaseGame {
   void SaveState() override;
   void MouseMove(int32_t x, int32_t y) override;
   bool IsWon() override;
+  // A stage in the hand.
+  bool IsMoveUnderWay() const override { return mCarried >= 0; }
 
   // For tests and the solver: the run and the carried stage (0 couple, 1
   // birds, 2 statue; -1 none), the place an element stands on (-1 while

@@ -46,6 +46,8 @@ class TheatreMiniGame : public SceneBaseGame {
   void MouseMove(int32_t x, int32_t y) override;
   bool MouseUp(int32_t x, int32_t y, int32_t clickCount) override;
   bool IsWon() override;
+  // A character in the hand, or the show running.
+  bool IsMoveUnderWay() const override { return mHeld >= 0 || mShowRunning; }
 
   int32_t PickCharacter(const ScenePoint& point);
   bool IsNearPost(int32_t post, const ScenePoint& point) const;

@@ -48,6 +48,8 @@ class CirclesMiniGame : public SceneBaseGame {
 
   void OnButtonClicked(const std::string& name) override;
   bool IsWon() override;
+  // A circle still turning: its objects count once it stops.
+  bool IsMoveUnderWay() const override { return mTurningCircle >= 0; }
 
   bool IsTurning() const { return mTurningCircle >= 0; }
   // The point of the circle's ellipse at the angle.

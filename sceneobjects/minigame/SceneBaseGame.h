@@ -176,6 +176,11 @@ class SceneBaseGame : public SceneSprite {
   bool IsManualClose() const { return mManualClose; }
   // The win effect has started (or was skipped with "_bWinEffect" off).
   bool IsWinEffectDone() const { return mWinEffectDone; }
+  // A move the player began that the game has not taken in yet: a piece in
+  // the hand or still flying to where it counts, the first pick of a pair
+  // waiting for the second. A leave now lets it go (SaveState), so the room
+  // comes back as it stood before the move. A game with such moves says so.
+  virtual bool IsMoveUnderWay() const { return false; }
 
  protected:
   // ---- The hooks a game fills (see the recipe above) ----

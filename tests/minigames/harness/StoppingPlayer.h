@@ -22,6 +22,9 @@ struct StopPoint {
   int32_t ticksAfter = 0;
   // Stop inside the next press instead, at its second pointer move.
   bool midPress = false;
+  // Ticks the caller runs once the solver stopped, before it leaves: the
+  // moves made have settled (the player not letting go is not waiting).
+  int32_t settleTicks = 0;
 };
 
 // Thrown out of the solver at the stop.

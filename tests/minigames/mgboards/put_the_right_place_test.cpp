@@ -3,8 +3,8 @@
 // the movers drawn on top, a second click on the selected object clearing it
 // with the sound, the save of a running exchange, saved places restored
 // only as a whole arrangement, and the solver, a skip with its closing
-// exchanges and a reload, and a skipped board left without a save that
-// comes back solved.
+// exchanges and a reload, and a skipped board left at once that comes back
+// solved.
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // and the next click exchanges nothing; saved positions restored, a saved
 // set outside 0..15 or with two tiles on one position putting every tile
 // on the scene's start, a true position outside 0..15 leaving only a skip;
-// the solver, a skip and a reload, and a skipped board left without a
-// save that comes back solved.
+// the solver, a skip and a reload, and a skipped board left at once that
+// comes back solved.
 
 #include <gtest/gtest.h>
 

@@ -175,8 +175,8 @@ TEST_F(SeedTest, ASaveWhileCarryingLaysTheSeedAtItsStart) {
   EXPECT_FALSE(game->IsWon());
 }
 
-// Leaving stores the copies' visibility without a save, so what is stored
-// while a seed is in the hand must still bring it back lying at its start:
+// Leaving runs the game's save, which lays a seed in the hand at its start:
+// what is stored while a seed is in the hand brings it back lying there,
 // never planted, and never the seed that wins the game on entry.
 TEST_F(SeedTest, LeavingWhileCarryingBringsTheSeedBackAtItsStart) {
   const struct {

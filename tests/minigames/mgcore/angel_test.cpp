@@ -182,7 +182,7 @@ TEST_F(AngelTest, SavingPutsTheFigureBackToItsRestPose) {
   // A new object from the scene file: the body at its rest angle, the lean
   // forgotten; the progress file kept the status.
   EXPECT_NEAR(BodyLean(), 0.0f, 1e-6f);
-  // Leaving without a save forgets the lean the same way.
+  // Leaving runs the same save: the lean is forgotten the same way.
   ClickZone(1);
   host.Tick(20);
   ASSERT_TRUE(host.ReEnter());

@@ -1,10 +1,10 @@
 // The jigsaw: a drop within 20 px of the outline snaps and 21 px does not;
 // a piece sticking out of the area goes back to its pick-up point even
-// after snapping; the piece picked up last is taken where two overlap; the
-// gears come one by one and the lock turns half a turn after the last,
+// after snapping; the piece picked up last is taken where two overlap and
+// stays on top after a visit; the gears come one by one and the lock turns half a turn after the last,
 // with input ignored meanwhile; saved places restore up to the first
-// missing or unreadable one; a skipped jigsaw left without a save comes back
-// as its sequence ends; a scene short of a piece is inert but skips.
+// missing or unreadable one; a skipped jigsaw left at once comes back as
+// its sequence ends; a scene short of a piece is inert but skips.
 
 #include <gtest/gtest.h>
 
@@ -80,6 +80,28 @@ TEST_F(PuzzleTest, CornerOutsideTheAreaReturnsToThePickUpPointEvenAfterSnapping)
   Outline(2)->PlaceAt(ScenePoint(40, 300));
   DragTo(2, ScenePoint(50, 300));
   EXPECT_FLOAT_EQ(At(2).mX, 40);
+}
+
+// A visit keeps the stacking: the piece dropped last over another is still
+// drawn over it and taken where they overlap, also when a leave has
+// numbered nothing anew (a second visit).
+TEST_F(PuzzleTest, PiecesLyingOverEachOtherStackAsLeftAfterAVisit) {
+  EnterActive(mgtest::PuzzleFixture());
+  DragTo(2, ScenePoint(At(1).mX + 20, At(1).mY));
+  const ScenePoint overlap(At(1).mX + 10, At(1).mY);
+  const auto drawnLater = [&](SceneObject* upper, SceneObject* lower) {
+    for (SceneObject* c = lower->NextSibling(); c != nullptr; c = c->NextSibling())
+      if (c == upper) return true;
+    return false;
+  };
+  for (const char* visit : {"left", "left again", "saved and reloaded"}) {
+    ASSERT_TRUE(std::string(visit) == "saved and reloaded" ? host.SaveAndReload() : host.ReEnter()) << visit;
+    Bind();
+    EXPECT_TRUE(drawnLater(Piece(2), Piece(1))) << visit;
+    host.MouseDown(overlap.mX, overlap.mY);
+    EXPECT_EQ(game->GetHeld(), 1) << visit;
+    host.MouseUp(overlap.mX, overlap.mY);
+  }
 }
 
 TEST_F(PuzzleTest, DragStopsAtTheAreaEdge) {
@@ -221,11 +243,11 @@ TEST_F(PuzzleTest, PlacesSurviveLeavingAndSavingAndAHeldPieceIsLetGo) {
   EXPECT_EQ(host.Status(), kMiniGameActive);
 }
 
-// The closing sequence is not stored, and leaving writes no places: a skip
-// with a piece dropped off its outline, left in the middle of the gears or
+// The closing sequence is not stored, and the places a leave writes are not
+// read back for a won game: a skip with a piece dropped off its outline, left in the middle of the gears or
 // once finished, comes back as the sequence ends: every piece in its
 // outline, every gear shown, the lock turned its half turn.
-TEST_F(PuzzleTest, SkippedAndLeftWithoutASaveComesBackAsTheSequenceEnds) {
+TEST_F(PuzzleTest, SkippedAndLeftComesBackAsTheSequenceEnds) {
   EnterActive(mgtest::PuzzleFixture());
   DragTo(7, ScenePoint(450, 650));
   const float startAngle = host.Find("lock")->mCombinedTransform.mAngle;
