@@ -8,6 +8,15 @@
 
 # silva_discover_tests(<program>): after each build of the program, lists its
 # tests into a CTest script (cmake/DiscoverTests.cmake) that ctest reads.
+# A test that runs past its limit fails as hung. The sanitized build runs the
+# long room and replay tests three times slower, and a CI machine may be
+# slower still: its limit is wider, so only a real hang fails there.
+if(SILVA_SANITIZE)
+  set(silva_test_timeout 900)
+else()
+  set(silva_test_timeout 300)
+endif()
+
 function(silva_discover_tests target)
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
@@ -17,7 +26,7 @@ function(silva_discover_tests target)
             -D TEST_WORKING_DIR=${PROJECT_BINARY_DIR}
             -D CTEST_FILE=${tests_file}
             -D TIMEOUT=60
-            -D TEST_TIMEOUT=300
+            -D TEST_TIMEOUT=${silva_test_timeout}
             -P ${PROJECT_SOURCE_DIR}/cmake/DiscoverTests.cmake
     VERBATIM)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)

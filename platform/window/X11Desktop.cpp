@@ -1,7 +1,6 @@
 #include "platform/window/X11Desktop.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include "platform/window/X11Handles.h"
 #include <X11/Xatom.h>
 #include <poll.h>
 
@@ -115,35 +114,10 @@ bool QueryX11NewWindowFrame(X11FrameSize* frame) {
   return ok;
 }
 
-namespace {
-
-struct SdlX11Window {
-  Display* mDisplay = nullptr;
-  ::Window mWindow = 0;
-};
-
-bool GetSdlX11Window(SDL_Window* window, SdlX11Window* out) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-  if (window == nullptr) return false;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
-  out->mDisplay = info.info.x11.display;
-  out->mWindow = info.info.x11.window;
-  return out->mDisplay != nullptr && out->mWindow != 0;
-#else
-  (void)window;
-  (void)out;
-  return false;
-#endif
-}
-
-}  // namespace
-
 bool MakeX11WindowBlackUntilDrawn(SDL_Window* window) {
-  SdlX11Window x;
+  X11Handles x;
   XWindowAttributes current{};
-  if (!GetSdlX11Window(window, &x) || XGetWindowAttributes(x.mDisplay, x.mWindow, &current) == 0) return false;
+  if (!GetX11Handles(window, &x) || XGetWindowAttributes(x.mDisplay, x.mWindow, &current) == 0) return false;
   XSetWindowAttributes attributes{};
   attributes.background_pixel = BlackPixelOfScreen(current.screen);
   attributes.bit_gravity = ForgetGravity;
@@ -153,16 +127,16 @@ bool MakeX11WindowBlackUntilDrawn(SDL_Window* window) {
 }
 
 bool ClearX11Window(SDL_Window* window) {
-  SdlX11Window x;
-  if (!GetSdlX11Window(window, &x)) return false;
+  X11Handles x;
+  if (!GetX11Handles(window, &x)) return false;
   XClearWindow(x.mDisplay, x.mWindow);
   XSync(x.mDisplay, False);
   return true;
 }
 
 bool AskX11FullScreenAtFirstShow(SDL_Window* window) {
-  SdlX11Window x;
-  if (!GetSdlX11Window(window, &x)) return false;
+  X11Handles x;
+  if (!GetX11Handles(window, &x)) return false;
   const Atom state = XInternAtom(x.mDisplay, "_NET_WM_STATE", False);
   const Atom fullScreen = XInternAtom(x.mDisplay, "_NET_WM_STATE_FULLSCREEN", False);
   XChangeProperty(x.mDisplay, x.mWindow, state, XA_ATOM, 32, PropModeReplace,

@@ -1,36 +1,10 @@
 #include "platform/window/X11WindowSize.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include "platform/window/X11Handles.h"
 
 #include <initializer_list>
 
 namespace platform {
-
-namespace {
-
-struct X11Handles {
-  Display* mDisplay = nullptr;
-  ::Window mWindow = 0;
-};
-
-bool GetX11Handles(SDL_Window* window, X11Handles* out) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-  if (window == nullptr) return false;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
-  out->mDisplay = info.info.x11.display;
-  out->mWindow = info.info.x11.window;
-  return out->mDisplay != nullptr && out->mWindow != 0;
-#else
-  (void)window;
-  (void)out;
-  return false;
-#endif
-}
-
-}  // namespace
 
 bool QueryX11WindowSize(SDL_Window* window, int32_t* width, int32_t* height) {
   X11Handles x;

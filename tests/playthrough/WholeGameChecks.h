@@ -240,4 +240,29 @@ inline void MilestoneScreenshotsMatchTheirGoldens(const std::string& scratchName
   }
 }
 
+// Everything a replay of the shipped play-through leaves, each check traced
+// by its name: the run, the player, the story, the rooms and the pictures.
+inline void TheWholeGameWasPlayed(const std::string& scratchName = "playthrough") {
+  {
+    SCOPED_TRACE("EveryUpdateRunsAndTheDemoEndsTheProgram");
+    EveryUpdateRunsAndTheDemoEndsTheProgram();
+  }
+  {
+    SCOPED_TRACE("TheNewPlayerIsCurrentWithTheGameCompleted");
+    TheNewPlayerIsCurrentWithTheGameCompleted();
+  }
+  {
+    SCOPED_TRACE("ProgressEndsAtTheCreditsWithTheStoryDone");
+    ProgressEndsAtTheCreditsWithTheStoryDone();
+  }
+  {
+    SCOPED_TRACE("EveryHubPuzzleIsFinished");
+    EveryHubPuzzleIsFinished();
+  }
+  {
+    SCOPED_TRACE("MilestoneScreenshotsMatchTheirGoldens");
+    MilestoneScreenshotsMatchTheirGoldens(scratchName);
+  }
+}
+
 }  // namespace Orvo::whole_game

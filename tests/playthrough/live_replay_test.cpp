@@ -48,17 +48,14 @@ void Hint(App& app, const std::string& where) {
   app.Note("hint in " + where + " " + std::to_string(before) + " " + std::to_string(gGameRandomSeed));
 }
 
-// From the splash to the garden's masks, with a hint in the glade and one
-// among the masks; the opening is skipped with a click.
-void PlayTheGame(GameRun& app) {
-  using namespace demo::place;
-  using namespace demo::story;
-  using namespace demo::story::place;
+// From the loading screen to the glade: a new player "Robin", the opening
+// skipped with a click. `left` is where the play area starts in the window.
+void StartANewGameToTheGlade(GameRun& app, int32_t left) {
   // Updates follow the clock: a slow (sanitized, busy) machine loads for
   // many of them, so the limits are far beyond any need.
   app.WaitUntil([&] { return app.mLoadingCompleted.load(); }, 60000, "the loading to complete");
   app.Wait(100);
-  app.Click(512, 384);
+  app.Click(left + 512, 384);
   app.WaitUntil([&] { return gCurrentScreenIndex == kScreenMainMenu; }, 30000, "the main menu");
   app.WaitUntil([&] { return app.FindOnScreen("name_edit") != nullptr; }, 6000, "the new player's name");
   app.Wait(40);
@@ -70,11 +67,19 @@ void PlayTheGame(GameRun& app) {
   app.WaitUntil([&] { return app.FindOnScreen("btnNormal") != nullptr; }, 6000, "the difficulty");
   app.Wait(40);
   app.ClickOnScreen("btnNormal");
-
   app.WaitForLocation("story_opening");
   app.Wait(150);
-  app.Click(512, 384);
+  app.Click(left + 512, 384);
   app.WaitForLocation("intro_main");
+}
+
+// From the splash to the garden's masks, with a hint in the glade and one
+// among the masks; the opening is skipped with a click.
+void PlayTheGame(GameRun& app) {
+  using namespace demo::place;
+  using namespace demo::story;
+  using namespace demo::story::place;
+  StartANewGameToTheGlade(app, 0);
   app.Wait(50);
   Hint(app, "the glade");
   for (const demo::Placement& thing : {kShell, kFlower, kMushroom}) {
@@ -119,24 +124,7 @@ void PlayTheGame(GameRun& app) {
 void PlayAWideStart(GameRun& app) {
   using namespace demo::place;
   const int32_t left = (app.mWidth - 1024) / 2;
-  app.WaitUntil([&] { return app.mLoadingCompleted.load(); }, 60000, "the loading to complete");
-  app.Wait(100);
-  app.Click(left + 512, 384);
-  app.WaitUntil([&] { return gCurrentScreenIndex == kScreenMainMenu; }, 30000, "the main menu");
-  app.WaitUntil([&] { return app.FindOnScreen("name_edit") != nullptr; }, 6000, "the new player's name");
-  app.Wait(40);
-  app.Type(u"Robin");
-  app.ClickOnScreen("btnOk");
-  app.WaitUntil([&] { return app.FindOnScreen("name_edit") == nullptr; }, 600, "the name dialog to go");
-  app.Wait(100);
-  app.ClickOnScreen("play");
-  app.WaitUntil([&] { return app.FindOnScreen("btnNormal") != nullptr; }, 6000, "the difficulty");
-  app.Wait(40);
-  app.ClickOnScreen("btnNormal");
-  app.WaitForLocation("story_opening");
-  app.Wait(150);
-  app.Click(left + 512, 384);
-  app.WaitForLocation("intro_main");
+  StartANewGameToTheGlade(app, left);
   app.Wait(50);
   for (const demo::Placement& thing : {kShell, kFlower}) {
     app.Click(left + thing.x, thing.y);

@@ -159,26 +159,7 @@ TEST(WholeGameReplay, PlaysFromANewPlayerToTheCredits) {
   sOutcome = playthrough::ReplayGame(Content(), home, Content() / "playthrough.dmo");
   sProgressPath = ProgressFilePath(kPlayerNarrow);
   sLoad = ReadProgressFile(sProgressPath, &sProgress);
-  {
-    SCOPED_TRACE("EveryUpdateRunsAndTheDemoEndsTheProgram");
-    EveryUpdateRunsAndTheDemoEndsTheProgram();
-  }
-  {
-    SCOPED_TRACE("TheNewPlayerIsCurrentWithTheGameCompleted");
-    TheNewPlayerIsCurrentWithTheGameCompleted();
-  }
-  {
-    SCOPED_TRACE("ProgressEndsAtTheCreditsWithTheStoryDone");
-    ProgressEndsAtTheCreditsWithTheStoryDone();
-  }
-  {
-    SCOPED_TRACE("EveryHubPuzzleIsFinished");
-    EveryHubPuzzleIsFinished();
-  }
-  {
-    SCOPED_TRACE("MilestoneScreenshotsMatchTheirGoldens");
-    MilestoneScreenshotsMatchTheirGoldens();
-  }
+  TheWholeGameWasPlayed();
   const std::vector<uint8_t> firstBytes = ReadBytes(sProgressPath);
   {
     SCOPED_TRACE("PlayOnTheCompletedPlayerShowsTheCreditsUntilAClick");

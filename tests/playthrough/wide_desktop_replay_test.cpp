@@ -68,26 +68,7 @@ TEST(WholeGameReplayOnAWideDesktop, DrawsAtTheRecordingsSizeAndReachesTheCredits
   // The window really was on the wide desktop.
   EXPECT_EQ(sOutcome.desktopWidth, 1920);
   EXPECT_EQ(sOutcome.desktopHeight, 1080);
-  {
-    SCOPED_TRACE("EveryUpdateRunsAndTheDemoEndsTheProgram");
-    EveryUpdateRunsAndTheDemoEndsTheProgram();
-  }
-  {
-    SCOPED_TRACE("TheNewPlayerIsCurrentWithTheGameCompleted");
-    TheNewPlayerIsCurrentWithTheGameCompleted();
-  }
-  {
-    SCOPED_TRACE("ProgressEndsAtTheCreditsWithTheStoryDone");
-    ProgressEndsAtTheCreditsWithTheStoryDone();
-  }
-  {
-    SCOPED_TRACE("EveryHubPuzzleIsFinished");
-    EveryHubPuzzleIsFinished();
-  }
-  {
-    SCOPED_TRACE("MilestoneScreenshotsMatchTheirGoldens");
-    MilestoneScreenshotsMatchTheirGoldens("playthrough_wide_desktop");
-  }
+  TheWholeGameWasPlayed("playthrough_wide_desktop");
   std::error_code ignored;
   if (!::testing::Test::HasFailure()) fs::remove_all(home, ignored);
 }
