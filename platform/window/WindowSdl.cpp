@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "platform/system/Clock.h"
-#include "platform/window/X11Desktop.h"
-#include "platform/window/X11WindowSize.h"
+#include "platform/window/x11/X11Desktop.h"
+#include "platform/window/x11/X11WindowSize.h"
 
 namespace platform {
 

@@ -24,7 +24,7 @@
 #include "platform/window/DisplaySurface.h"
 #include "platform/window/Presenter.h"
 #include "platform/window/WindowSdl.h"
-#include "platform/window/X11WindowSize.h"
+#include "platform/window/x11/X11WindowSize.h"
 #include "tests/platform/window/VirtualXServer.h"
 
 extern char** environ;

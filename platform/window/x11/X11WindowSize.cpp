@@ -1,6 +1,6 @@
-#include "platform/window/X11WindowSize.h"
+#include "platform/window/x11/X11WindowSize.h"
 
-#include "platform/window/X11Handles.h"
+#include "platform/window/x11/X11Handles.h"
 
 #include <initializer_list>
 

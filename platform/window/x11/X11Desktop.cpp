@@ -1,6 +1,6 @@
-#include "platform/window/X11Desktop.h"
+#include "platform/window/x11/X11Desktop.h"
 
-#include "platform/window/X11Handles.h"
+#include "platform/window/x11/X11Handles.h"
 #include <X11/Xatom.h>
 #include <poll.h>
 
