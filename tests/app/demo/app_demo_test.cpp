@@ -491,6 +491,8 @@ TEST(AppDemo, ReadDemoHeaderReportsEachRefusal) {
   std::vector<uint8_t> noStream(good.begin(), good.end() - 1);
   std::vector<uint8_t> tooManyMarkers = good;
   tooManyMarkers[4 * 4 + 2 + 3 + 4] = 2;  // the marker count
+  std::vector<uint8_t> unknownVersion = good;
+  unknownVersion[4] = 99;
   // A size no screen mode draws at: the screens were never laid out for it.
   DemoFileHeader odd = header;
   odd.mDrawWidth = 1100;
@@ -501,6 +503,7 @@ TEST(AppDemo, ReadDemoHeaderReportsEachRefusal) {
       {"bad magic", badMagic, true, "Invalid demo file."},
       {"empty stream", noStream, true, "Invalid demo file."},
       {"too many markers", tooManyMarkers, true, "Invalid demo file."},
+      {"version 99", unknownVersion, true, "Invalid demo file."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
