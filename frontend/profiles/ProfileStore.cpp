@@ -274,8 +274,8 @@ bool ProfileStore::AddProfile(const std::u16string& name) {
   const std::u16string stored = name.substr(0, kProfileNameMaxUnits);
   if (FindByName(stored) != nullptr) return false;
   if (const PlayerProfile* owner = TakenBy(stored)) {
-    LogFrontEndProblem("A new player's name is refused: its saved game " + SaveFileName(stored) +
-                       " would be the one of player " + Utf16ToWtf8(owner->GetName()));
+    LogFrontEndProblem("A new player's name is refused: it is player " + Utf16ToWtf8(owner->GetName()) +
+                       "'s in another letter case, or its saved game " + SaveFileName(stored) + " would be theirs");
     return false;
   }
   // The path comes from the progress file's own mapping of the name, the
