@@ -39,6 +39,11 @@ inline constexpr uint32_t kDemoFileVersion = 2;
 // a size other than 1024 x 768, which every file without one was made at, so
 // those files stay as they were.
 inline constexpr uint32_t kDemoFileVersionDrawSize = 3;
+// Version 1 has no marker block. Files of any other version are refused.
+inline constexpr uint32_t kDemoFileVersionNoMarkers = 1;
+constexpr bool IsKnownDemoFileVersion(uint32_t version) {
+  return version >= kDemoFileVersionNoMarkers && version <= kDemoFileVersionDrawSize;
+}
 inline constexpr int32_t kDemoDefaultDrawWidth = 1024;
 inline constexpr int32_t kDemoDefaultDrawHeight = 768;
 // The time field holds 0 to 15 updates since the previous event.

@@ -161,6 +161,12 @@ bool ParseDemoFile(const uint8_t* data, size_t size, const std::string& productV
     error = kInvalidDemoFile;
     return false;
   }
+  // Another version's fields lie elsewhere: read as one of ours they would
+  // give a misaligned stream that plays on as something else.
+  if (!IsKnownDemoFileVersion(version)) {
+    error = kInvalidDemoFile;
+    return false;
+  }
   header.mVersion = static_cast<int32_t>(version);
   // Only 255 bytes of the text are taken back, however long it claims to be.
   const size_t takeText = std::min<size_t>(textLength, kDemoMaxVersionText);
@@ -174,7 +180,7 @@ bool ParseDemoFile(const uint8_t* data, size_t size, const std::string& productV
     error = "This demo file appears to be for '" + header.mVersionText + "'";
     return false;
   }
-  if (header.mVersion > 1) {
+  if (header.mVersion > static_cast<int32_t>(kDemoFileVersionNoMarkers)) {
     uint32_t markerBytes = 0;
     if (!r.U32(markerBytes) || markerBytes >= r.Left()) {
       error = kInvalidDemoFile;

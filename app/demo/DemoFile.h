@@ -6,11 +6,12 @@
 //   version text: length (2) and bytes,
 //   marker block (version 2 and later): byte length (4), then a count (4)
 //     and per marker a name (2-byte length and bytes) and an update (4),
-//   draw size (version 3 and later): width (2), height (2),
+//   draw size (version 3): width (2), height (2),
 //   demo length in updates (4), event stream to the end of the file.
 //
 // Reading checks every length and count against the bytes that remain, so a
-// damaged file is refused rather than read past its end.
+// damaged file is refused rather than read past its end. Only versions 1 to 3
+// are known: a file of any other is refused, not read as the nearest one.
 #include <cstddef>
 #include <cstdint>
 #include <string>

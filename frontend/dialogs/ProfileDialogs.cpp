@@ -135,8 +135,9 @@ bool cDlgPlayer::Accept() {
     ShowMessage(kDialogEmptyName);
     return false;
   }
-  // Also a name whose saved game would be a listed player's file on a disk
-  // that ignores letter case ("robin" beside "Robin").
+  // Also a listed name in another letter case, in any alphabet ("анна"
+  // beside "Анна"), and a name whose saved game would be a listed player's
+  // file.
   if (gProfileStore.TakenBy(name) != nullptr) {
     ShowMessage(kDialogDuplicateName);
     return false;

@@ -35,13 +35,17 @@ namespace {
 constexpr int32_t kCursorKindHidden = 12;
 constexpr int32_t kCursorKindArrow = 0;
 
-// The name of the player's saved game, as the game screen names it: it
-// reads the profile's name as UTF-8 that keeps a lone surrogate.
-std::string SaveFileName(const std::u16string& name) {
+// The name's characters, a surrogate without its partner kept as it is:
+// names that differ only in one are players of their own.
+std::wstring NameCharacters(const std::u16string& name) {
   std::wstring wide;
   if (!Wtf8ToWide(Utf16ToWtf8(name), &wide)) wide = Utf16ToWide(name);
-  return ProgressFileName(wide);
+  return wide;
 }
+
+// The name of the player's saved game, as the game screen names it: it
+// reads the profile's name as UTF-8 that keeps a lone surrogate.
+std::string SaveFileName(const std::u16string& name) { return ProgressFileName(NameCharacters(name)); }
 
 }  // namespace
 
@@ -245,6 +249,13 @@ PlayerProfile* ProfileStore::FindByName(const std::u16string& name) const {
 const PlayerProfile* ProfileStore::TakenBy(const std::u16string& name) const {
   const std::u16string stored = name.substr(0, kProfileNameMaxUnits);
   if (const PlayerProfile* same = FindByName(stored)) return same;
+  // The names as typed, so that "анна" beside "Анна" meets the rule of
+  // "anna" beside "Anna": their save names hold the letters as codes,
+  // which no folding of the file names can see.
+  const std::wstring folded = FoldCase(NameCharacters(stored));
+  for (const auto& profile : mProfiles) {
+    if (FoldCase(NameCharacters(profile->GetName())) == folded) return profile.get();
+  }
   // Where letter case is ignored (exFAT, FAT, NTFS, a case-folding folder)
   // "robin" names the save of "Robin", and such disks may give each
   // spelling an inode of its own: the names decide, not the disk.
@@ -263,8 +274,8 @@ bool ProfileStore::AddProfile(const std::u16string& name) {
   const std::u16string stored = name.substr(0, kProfileNameMaxUnits);
   if (FindByName(stored) != nullptr) return false;
   if (const PlayerProfile* owner = TakenBy(stored)) {
-    LogFrontEndProblem("A new player's name is refused: its saved game " + SaveFileName(stored) +
-                       " would be the one of player " + Utf16ToWtf8(owner->GetName()));
+    LogFrontEndProblem("A new player's name is refused: it is player " + Utf16ToWtf8(owner->GetName()) +
+                       "'s in another letter case, or its saved game " + SaveFileName(stored) + " would be theirs");
     return false;
   }
   // The path comes from the progress file's own mapping of the name, the

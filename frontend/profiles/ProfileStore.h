@@ -15,11 +15,11 @@
 //
 // A player's name reaches the file system only as the name of the player's
 // progress file, mapped by ProgressFileName: no name, however edited in the
-// file, can name a file outside the per-user folder. Two players whose
-// files' names differ only in letter case would share one file on a disk
-// that ignores case: a new name is refused then. A players file written
-// before that keeps both; neither's save is deleted or moved aside by the
-// store while the other is listed.
+// file, can name a file outside the per-user folder. A new name that
+// differs from a player's only in letter case, in whatever alphabet, is
+// taken; so is one whose file would be a player's on a disk that ignores
+// case. A players file written before that keeps both; neither's save is
+// deleted or moved aside by the store while the other is listed.
 
 #include <cstddef>
 #include <cstdint>
@@ -69,10 +69,11 @@ class ProfileStore {
 
   // The first profile whose name has exactly these code units, or null.
   PlayerProfile* FindByName(const std::u16string& name) const;
-  // The known player who has the name (cut to 19 units) already, or whose
-  // saved game it would share: the two save file names fold alike
-  // (Unicode's simple case folding, as disks that ignore letter case
-  // compare names), or the two are one file on disk. Null when it is free.
+  // The known player who has the name (cut to 19 units) already, in any
+  // letter case of any alphabet (the two names fold alike under Unicode's
+  // simple case folding), or whose saved game it would share: the two save
+  // file names fold alike (as disks that ignore letter case compare
+  // names), or the two are one file on disk. Null when it is free.
   const PlayerProfile* TakenBy(const std::u16string& name) const;
   // Adds a player with the new player's settings (also put into
   // gGameSettings) and makes it current; the name is cut to 19 units.

@@ -491,6 +491,12 @@ TEST(AppDemo, ReadDemoHeaderReportsEachRefusal) {
   std::vector<uint8_t> noStream(good.begin(), good.end() - 1);
   std::vector<uint8_t> tooManyMarkers = good;
   tooManyMarkers[4 * 4 + 2 + 3 + 4] = 2;  // the marker count
+  // Laid out as version 3, with a size a screen mode draws at.
+  DemoFileHeader wide = header;
+  wide.mDrawWidth = 1280;
+  std::vector<uint8_t> unknownVersion = BuildDemoFile(wide, stream);
+  ASSERT_EQ(unknownVersion[4], 3);
+  unknownVersion[4] = 99;
   // A size no screen mode draws at: the screens were never laid out for it.
   DemoFileHeader odd = header;
   odd.mDrawWidth = 1100;
@@ -501,6 +507,7 @@ TEST(AppDemo, ReadDemoHeaderReportsEachRefusal) {
       {"bad magic", badMagic, true, "Invalid demo file."},
       {"empty stream", noStream, true, "Invalid demo file."},
       {"too many markers", tooManyMarkers, true, "Invalid demo file."},
+      {"version 99", unknownVersion, true, "Invalid demo file."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

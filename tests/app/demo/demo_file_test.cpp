@@ -197,6 +197,51 @@ TEST(DemoFile, FileOfVersionOneHasNoMarkerBlock) {
   EXPECT_EQ(stream.GetDataLength(), 3u);
 }
 
+// Versions 1 to 3 are the layouts the program writes or once wrote. Any
+// other is refused whatever follows it: read as the nearest known layout
+// (0 and the negative ones as 1, 4 and up as 3) its stream would be
+// misaligned and played as some other run.
+TEST(DemoFile, OnlyTheKnownVersionsAreRead) {
+  // A whole file in each known layout; the third carries 1024 x 768.
+  auto inLayout = [](uint32_t layout, uint32_t version) {
+    FileBuilder b;
+    b.version = version;
+    b.hasMarkerBlock = layout > 1;
+    b.markerBlock = Markers(1, {{"m", 5}});
+    if (layout == 3) {
+      Put16(b.drawSize, 1024);
+      Put16(b.drawSize, 768);
+    }
+    b.stream = {0x12, 0x34};
+    return b.Bytes();
+  };
+  const struct {
+    uint32_t version;
+    bool known;
+  } cases[] = {
+      {0, false},          {1, true},           {2, true},           {3, true},          {4, false},
+      {99, false},         {0x7FFFFFFF, false}, {0x80000000, false}, {0xFFFFFFFE, false}, {0xFFFFFFFF, false},
+  };
+  for (const auto& c : cases) {
+    for (uint32_t layout : {1u, 2u, 3u}) {
+      SCOPED_TRACE("version " + std::to_string(c.version) + " in the layout of " + std::to_string(layout));
+      if (c.known && layout != c.version) continue;  // no field tells a known version's layout from another's
+      DemoFileHeader header;
+      Buffer stream;
+      std::string error;
+      const bool read = Parse(inLayout(layout, c.version), header, stream, error);
+      EXPECT_EQ(read, c.known) << error;
+      if (c.known) {
+        EXPECT_EQ(header.mVersion, static_cast<int32_t>(c.version));
+        EXPECT_EQ(header.mDemoLength, 4321);
+        EXPECT_EQ(stream.GetDataLength(), 2u);
+      } else {
+        EXPECT_EQ(error, "Invalid demo file.");
+      }
+    }
+  }
+}
+
 TEST(DemoFile, DamagedOrForeignFilesAreRefused) {
   struct Case {
     const char* name;

@@ -346,11 +346,9 @@ TEST_F(ProfileStoreTest, NamesAreCutTo19UnitsAndTakenWhenTheirSavesFoldAlike) {
   EXPECT_EQ(gProfileStore.TakenBy(u"ANNA"), gProfileStore.GetProfile(1));
   EXPECT_EQ(gProfileStore.GetCount(), 2u);
   EXPECT_EQ(CurrentName(), u"anna");
-  // Saves of names of their own: the letters beyond ASCII are written as
-  // their codes ("%00C9lodie.dat", "%00E9lodie.dat"), which differ in more
-  // than letter case.
-  for (const std::u16string name : {u"anna ", u"\u00E9lodie", u"\u00C9lodie", u"\u0410\u043d\u043d\u0430",
-                                     u"\u0430\u043d\u043d\u0430", u"\u0130nci", u"\u0131nci", u"inci"}) {
+  // Names of their own: a blank more, and the Turkic i's, which simple
+  // folding keeps apart from i.
+  for (const std::u16string name : {u"anna ", u"\u0130nci", u"\u0131nci", u"inci"}) {
     EXPECT_EQ(gProfileStore.TakenBy(name), nullptr) << Orvo::Utf16ToWtf8(name);
     EXPECT_TRUE(gProfileStore.AddProfile(name)) << Orvo::Utf16ToWtf8(name);
   }
@@ -358,6 +356,47 @@ TEST_F(ProfileStoreTest, NamesAreCutTo19UnitsAndTakenWhenTheirSavesFoldAlike) {
   // Finding a player stays exact.
   EXPECT_EQ(gProfileStore.FindByName(u"anna"), gProfileStore.GetProfile(1));
   EXPECT_EQ(gProfileStore.FindByName(u"ANNA"), nullptr);
+}
+
+// Letter case is one rule in every alphabet: the names as typed fold alike
+// (Unicode's simple case folding), though their saves' names hold the
+// letters beyond ASCII as codes that differ ("%0410..." and "%0430...").
+// Names that differ beyond letter case stay two players.
+TEST_F(ProfileStoreTest, NamesThatFoldAlikeInAnyAlphabetAreOnePlayer) {
+  const struct {
+    const char16_t* listed;
+    std::vector<std::u16string> taken;
+    std::vector<std::u16string> free;
+  } cases[] = {
+      {u"\u0410\u043d\u043d\u0430",  // Анна
+       {u"\u0430\u043d\u043d\u0430", u"\u0410\u041d\u041d\u0410", u"\u0430\u041d\u043d\u0410"},
+       {u"\u0410\u043d\u044f", u"Anna", u"\u0410\u043d\u043d\u0430 ", u"\u0410\u043d\u043d"}},
+      {u"\u00C9lodie", {u"\u00E9lodie", u"\u00C9LODIE"}, {u"Elodie", u"\u00C8lodie"}},
+      // Final sigma folds to sigma, though lowercase keeps it: ΟΔΥΣΣΕΎΣ.
+      {u"\u039f\u03b4\u03c5\u03c3\u03c3\u03b5\u03cd\u03c2",  // Οδυσσεύς
+       {u"\u039f\u0394\u03a5\u03a3\u03a3\u0395\u038e\u03a3", u"\u03bf\u03b4\u03c5\u03c3\u03c3\u03b5\u03cd\u03c3"},
+       {u"\u039f\u03b4\u03c5\u03c3\u03c3\u03b5\u03c5\u03c2", u"Odysseus"}},
+      // Capital sharp s folds to sharp s; only a full folding makes "ss".
+      {u"Gro\u00df", {u"GRO\u1E9E", u"gro\u00df"}, {u"GROSS", u"Gro\u00dfe"}},
+      // The Kelvin sign is a K.
+      {u"Kira", {u"\u212Aira", u"kIRA"}, {u"Kyra"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Orvo::Utf16ToWtf8(c.listed));
+    ASSERT_FALSE(gProfileStore.Load("profilex.dat"));
+    ASSERT_TRUE(gProfileStore.AddProfile(c.listed));
+    for (const std::u16string& name : c.taken) {
+      EXPECT_EQ(gProfileStore.TakenBy(name), gProfileStore.GetProfile(0)) << Orvo::Utf16ToWtf8(name);
+      EXPECT_FALSE(gProfileStore.AddProfile(name)) << Orvo::Utf16ToWtf8(name);
+    }
+    EXPECT_EQ(Names(), std::vector<std::u16string>{c.listed});
+    for (const std::u16string& name : c.free) {
+      EXPECT_EQ(gProfileStore.TakenBy(name), nullptr) << Orvo::Utf16ToWtf8(name);
+      EXPECT_TRUE(gProfileStore.AddProfile(name)) << Orvo::Utf16ToWtf8(name);
+    }
+    EXPECT_EQ(gProfileStore.GetCount(), 1 + c.free.size());
+    EXPECT_EQ(gProfileStore.FindByName(c.taken.front()), nullptr) << "finding a player stays exact";
+  }
 }
 
 // A players file written before folded names were refused may hold two of

@@ -180,15 +180,31 @@ TEST_F(CaseFoldingDiskTest, ANameWhoseSaveIsAPlayersFileIsTaken) {
 }
 
 // Letters beyond ASCII are written into save names as their codes, so
-// "Élodie" and "élodie" have two files even here: both are players.
-TEST_F(CaseFoldingDiskTest, NamesWhoseSavesDifferBeyondLetterCaseAreTwoPlayers) {
+// "Élodie" and "élodie" would have two files even here; as names they
+// differ in letter case only, as "robin" and "Robin" do: the second is
+// refused, in the store and in the player-name dialog, and the first one's
+// save stays as it was. "Elodie" is another player, with a file of her own.
+TEST_F(CaseFoldingDiskTest, NamesInAnyLetterCaseOfAnyAlphabetAreOnePlayer) {
   ASSERT_TRUE(gProfileStore.AddProfile(u"\u00C9lodie"));
   ASSERT_TRUE(WriteProgressFile(SaveOf("\xC3\x89lodie"), AGame("garden")));
   const std::string hers = ReadAll(SaveOf("\xC3\x89lodie"));
-  EXPECT_TRUE(gProfileStore.AddProfile(u"\u00E9lodie"));
-  ASSERT_TRUE(WriteProgressFile(SaveOf("\xC3\xA9lodie"), AGame("tower")));
+  EXPECT_FALSE(gProfileStore.AddProfile(u"\u00E9lodie"));
+  ASSERT_TRUE(gProfileStore.AddProfile(u"\u0410\u043d\u043d\u0430"));  // Анна
+  {
+    CMainMenu menu("menu", "Menu");
+    menu.OnButtonClick("btnProfile");
+    Wait(menu);
+    EXPECT_TRUE(NewPlayerRefused(menu, L"\u0430\u043d\u043d\u0430"));
+    EXPECT_TRUE(NewPlayerRefused(menu, L"\u0410\u041d\u041d\u0410"));
+    CloseAll();
+  }
+  EXPECT_TRUE(gProfileStore.AddProfile(u"Elodie"));
+  ASSERT_TRUE(WriteProgressFile(SaveOf("Elodie"), AGame("tower")));
   EXPECT_TRUE(ReadAll(SaveOf("\xC3\x89lodie")) == hers);
-  EXPECT_EQ(Files(), (std::set<std::string>{"%00C9lodie.dat", "%00E9lodie.dat"}));
+  EXPECT_EQ(Players(), (std::vector<std::u16string>{u"\u00C9lodie", u"\u0410\u043d\u043d\u0430", u"Elodie"}));
+  std::set<std::string> saves = Files();
+  saves.erase("profilex.dat");
+  EXPECT_EQ(saves, (std::set<std::string>{"%00C9lodie.dat", "Elodie.dat"}));
 }
 
 // A players file written before such names were refused holds "Robin"

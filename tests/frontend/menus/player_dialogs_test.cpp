@@ -1,8 +1,9 @@
 // The players' dialogs, played as scripts of clicks and keys on the main
 // menu and the dialog on top: the first player named in the dialog the menu
-// opens, blank and taken names, players added and deleted through the list
-// (whose selection follows the player the menu greets), the 12-player limit,
-// and the double clicks and second Enters that must act once.
+// opens, blank and taken names (in any letter case of any alphabet),
+// players added and deleted through the list (whose selection follows the
+// player the menu greets), the 12-player limit, and the double clicks and
+// second Enters that must act once.
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,21 @@ TEST_F(PlayerDialogsTest, ScriptedClicksAndKeys) {
        {u"Anna", u"Bob"},
        {u"Anna", u"Bob"},
        u"Bob",
+       false},
+      {"a taken name in another letter case is taken in Cyrillic as in Latin; another name is not",
+       "menu btnProfile\nwait\nclick button_new_player\nwait\ntype анна\nkey 13\nexpect open 102 118 120\n"
+       "key 13\nwait\nset АННА\nclick btnOk\nexpect open 102 118 120\nkey 13\nwait\nset ANNA\nkey 13\n"
+       "expect open 102 118 120\nkey 13\nwait\nset Аня\nkey 13\nwait\nexpect list Анна|Anna|Аня",
+       {u"Анна", u"Anna"},
+       {u"Анна", u"Anna", u"Аня"},
+       u"Аня",
+       true},
+      {"the fold is simple case folding, not lowercase: a final sigma is a sigma",
+       "menu btnProfile\nwait\nclick button_new_player\nwait\nset ΟΔΥΣΣΕΎΣ\nkey 13\nexpect open 102 118 120\n"
+       "expect list Οδυσσεύς",
+       {u"Οδυσσεύς"},
+       {u"Οδυσσεύς"},
+       u"Οδυσσεύς",
        false},
       {"a long name is judged by the 19 units that would be stored",
        "menu btnProfile\nwait\nclick button_new_player\nwait\nset Abcdefghijklmnopqrst\nkey 13\n"
