@@ -210,8 +210,10 @@ void StringMiniGame::SaveState() {
 void StringMiniGame::WriteNodePositions() {
   if (!mBuilt) return;
   // Won by a skip, the nodes still gliding onto their snaps are written
-  // there: the board comes back solved.
-  const bool skipped = (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) && !mSolvedByPlay;
+  // there: the board comes back solved. A won board that already stands
+  // solved (laid by the player, perhaps turned, or by a finished skip)
+  // keeps its own order, on every visit.
+  const bool skipped = (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) && !StandsSolved();
   for (int32_t i = 0; i < kNodes; ++i) {
     const ScenePoint p = skipped ? PositionOf(*mSnaps[kCycle[i]]) : PositionOf(*mNodeObjects[i]);
     SetFloatProperty(XProperty(i), p.mX);
@@ -231,13 +233,17 @@ bool StringMiniGame::LoopFrom(int32_t start, int32_t direction) const {
   return true;
 }
 
-bool StringMiniGame::IsWon() {
-  if (!mBuilt || mDragged >= 0) return false;
+bool StringMiniGame::StandsSolved() const {
+  if (!mBuilt) return false;
   int32_t start = -1;
   for (int32_t i = 0; i < kNodes && start < 0; ++i)
     if (OnSnap(0, kCycle[i])) start = i;
   if (start < 0) return false;
-  if (!LoopFrom(start, -1) && !LoopFrom(start, 1)) return false;
+  return LoopFrom(start, -1) || LoopFrom(start, 1);
+}
+
+bool StringMiniGame::IsWon() {
+  if (mDragged >= 0 || !StandsSolved()) return false;
   mSolvedByPlay = true;
   return true;
 }

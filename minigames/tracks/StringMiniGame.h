@@ -66,6 +66,8 @@ class StringMiniGame : public SceneBaseGame {
   int32_t NodeAt(int32_t x, int32_t y) const;
   bool OnSnap(int32_t node, int32_t snap) const;
   bool LoopFrom(int32_t start, int32_t direction) const;
+  // The nodes meet the snap points in the cycle's order, either way.
+  bool StandsSolved() const;
 
   SceneObject* mTemplate = nullptr;      // "angle"
   SceneObject* mNodeTemplate = nullptr;  // "node"

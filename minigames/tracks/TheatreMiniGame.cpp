@@ -22,6 +22,9 @@ namespace {
 
 constexpr int32_t kMaxSavedLayer = 1000000;
 
+constexpr const char* kShowProperties[] = {"_bShowRunning", "_bCorrect", "_bCoverBack"};
+constexpr const char* kWalkProperties[] = {"_iPost", "_iWaypoint", "_bWalkingBack"};
+
 float Distance(const ScenePoint& a, const ScenePoint& b) { return a.Distance(b); }
 
 }  // namespace
@@ -117,6 +120,7 @@ void TheatreMiniGame::RestoreGame() {
     c.waypoint = 1;
     c.stepReady = false;
     c.walkingBack = false;
+    c.post = -1;
     c.waypoints.clear();
     c.waypoints.push_back(PostPosition(i));
     for (const ScenePoint& p : mPath) c.waypoints.push_back(p);
@@ -147,8 +151,83 @@ void TheatreMiniGame::RestoreGame() {
     }
   }
   mCorrect = false;
-  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) ShowParadeEnded();
+  mCoverReshowPending = false;
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) {
+    ShowParadeEnded();
+  } else if (GetStatus() == kMiniGameActive) {
+    RestoreShow();
+  }
   SortLayers();
+}
+
+bool TheatreMiniGame::RestoreShow() {
+  bool running = false;
+  if (!ReadSavedFlag(*this, "_bShowRunning", &running)) return false;
+  bool correct = false;
+  bool coverBack = false;
+  bool whole = ReadSavedFlag(*this, "_bCorrect", &correct) && ReadSavedFlag(*this, "_bCoverBack", &coverBack);
+  for (int32_t i = 0; i < kCharacters && whole; ++i) {
+    Character& c = mCharacters[i];
+    c.lastIndex = static_cast<int32_t>(c.waypoints.size()) - (correct ? 0 : 1);
+    whole = ReadSavedInt(*c.object, "_iPost", -1, kCharacters - 1, &c.post) &&
+            ReadSavedIndex(*c.object, "_iWaypoint", static_cast<size_t>(c.lastIndex), &c.waypoint) &&
+            ReadSavedFlag(*c.object, "_bWalkingBack", &c.walkingBack);
+  }
+  if (!whole) {
+    DebugLog("TheatreMiniGame %s: the saved show is damaged; the characters stand where they were saved", mId);
+    for (Character& c : mCharacters) {
+      c.lastIndex = static_cast<int32_t>(c.waypoints.size()) - 1;
+      c.waypoint = 1;
+      c.walkingBack = false;
+      c.post = -1;
+    }
+    return false;
+  }
+  for (int32_t k = 0; k < kCharacters; ++k) {
+    float x = 0.0f;
+    float y = 0.0f;
+    if (ReadSavedFloat(*mPosts[k], "_fPosX", &x) && ReadSavedFloat(*mPosts[k], "_fPosY", &y))
+      Place(mPosts[k], ScenePoint(x, y));
+    mOccupants[k] = 0;
+  }
+  // The posts are taken by the characters that set out from them.
+  for (int32_t i = kCharacters - 1; i >= 0; --i) {
+    Character& c = mCharacters[i];
+    c.stepReady = false;
+    if (c.post < 0) continue;
+    ReplaceFirstWaypoint(c, mPostOrigins[c.post]);
+    mOccupants[c.post] = i + 1;
+  }
+  mShowRunning = running;
+  mCorrect = correct;
+  mCoverReshowPending = coverBack;
+  // The room does not keep the cover: a right show has it away until the
+  // show has ended and it faded in again.
+  if (SceneObject* cover = FindObject("cover_door")) cover->SetVisible(!(correct && coverBack));
+  return true;
+}
+
+void TheatreMiniGame::WriteShow() {
+  // A won game comes back as its parade ends, whatever was under way.
+  const bool kept = GetStatus() == kMiniGameActive && (mShowRunning || mCorrect);
+  for (const char* name : kShowProperties) RemoveProperty(*this, name);
+  for (int32_t i = 0; i < kCharacters; ++i) {
+    for (const char* name : kWalkProperties) RemoveProperty(*mCharacters[i].object, name);
+    for (const char* name : {"_fPosX", "_fPosY"}) RemoveProperty(*mPosts[i], name);
+  }
+  if (!kept) return;
+  SetIntProperty("_bShowRunning", mShowRunning ? 1 : 0);
+  SetIntProperty("_bCorrect", mCorrect ? 1 : 0);
+  SetIntProperty("_bCoverBack", mCoverReshowPending ? 1 : 0);
+  for (int32_t i = 0; i < kCharacters; ++i) {
+    Character& c = mCharacters[i];
+    c.object->SetIntProperty("_iPost", c.post);
+    c.object->SetIntProperty("_iWaypoint", c.waypoint);
+    c.object->SetIntProperty("_bWalkingBack", c.walkingBack ? 1 : 0);
+    const ScenePoint p = PostPosition(i);
+    mPosts[i]->SetFloatProperty("_fPosX", p.mX);
+    mPosts[i]->SetFloatProperty("_fPosY", p.mY);
+  }
 }
 
 void TheatreMiniGame::ShowParadeEnded() {
@@ -171,20 +250,10 @@ void TheatreMiniGame::SaveState() {
   if (!mReady) return;
   if (mHeld >= 0) Place(mCharacters[mHeld].object, mCharacters[mHeld].home);
   mHeld = -1;
-  if (mShowRunning) {
-    mShowRunning = false;
-    for (int32_t k = 0; k < kCharacters; ++k) Place(mPosts[k], mPostOrigins[k]);
-    for (int32_t k = 0; k < kCharacters; ++k) {
-      if (mOccupants[k] <= 0) continue;
-      Character& c = mCharacters[mOccupants[k] - 1];
-      Place(c.object, mPostOrigins[k]);
-      c.waypoint = 1;
-      c.stepReady = false;
-    }
-  }
+  // The show goes on where it stands, and the cover stays as it is: taken
+  // away by a right show, it comes back only when that show has ended.
   for (Character& c : mCharacters) WritePosition(c);
-  mCorrect = false;
-  if (SceneObject* cover = FindObject("cover_door")) cover->SetVisible(true);
+  WriteShow();
 }
 
 // ---- Input --------------------------------------------------------------------------------
@@ -264,6 +333,7 @@ void TheatreMiniGame::StartShow() {
     Character& c = mCharacters[i];
     const int32_t post = PostWithin(PositionOf(i), 5.0f);
     if (post >= 0) ReplaceFirstWaypoint(c, PostPosition(post));
+    c.post = post;
     if (post != i) mCorrect = false;
   }
   for (Character& c : mCharacters) {
@@ -371,6 +441,7 @@ void TheatreMiniGame::OnWin() {
     c.stepReady = false;
     c.lastIndex = static_cast<int32_t>(c.waypoints.size());
     ReplaceFirstWaypoint(c, PostPosition(i));
+    c.post = i;
     SetLayer(mPosts[i], 0);
     SetLayer(c.object, kCharacters - i);
   }

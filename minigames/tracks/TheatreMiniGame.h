@@ -17,12 +17,21 @@
 //
 // Saved: "_fPosX", "_fPosY" and "_iLayer" on each character, "_iLayer" on
 // each post, "_iMaxLayer" on the game; a position that is missing or no
-// finite number leaves the character where the scene puts it. A save during
-// a show puts everything back on the posts. Positions are written at every
-// put-down as well as by a save: a game hidden before its location is
-// stored is not asked for its state, and keeps its arrangement this way. The cover's showing again is
-// armed by each right show of this game object, so every game of this kind
-// in a run can be won by play.
+// finite number leaves the character where the scene puts it. Positions
+// are written at every put-down as well as by a save: a game hidden before
+// its location is stored is not asked for its state, and keeps its
+// arrangement this way. The cover's showing again is armed by each right
+// show of this game object, so every game of this kind in a run can be won
+// by play.
+//
+// A show under way, or a right one waiting for the cover, is saved as it
+// stands and goes on when the room comes back: "_bShowRunning",
+// "_bCorrect" and "_bCoverBack" on the game, "_iPost" (the post it set out
+// from), "_iWaypoint" and "_bWalkingBack" on each character, "_fPosX" and
+// "_fPosY" on each post; the cover, which the room does not keep, is put
+// away again while a right show waits for it. A save without them (none was under
+// way, or an older one, which put the show back before saving) loads the
+// arrangement as before.
 
 #include <array>
 #include <cstdint>
@@ -76,6 +85,8 @@ class TheatreMiniGame : public SceneBaseGame {
     bool stepReady = false;
     bool walkingBack = false;
     int32_t lastIndex = 0;
+    // The post it set out from in the show, -1 outside one.
+    int32_t post = -1;
   };
 
   ScenePoint PositionOf(int32_t character) const;
@@ -87,6 +98,11 @@ class TheatreMiniGame : public SceneBaseGame {
   void SortLayers();
   int32_t PostWithin(const ScenePoint& point, float distance) const;
   void ReplaceFirstWaypoint(Character& c, const ScenePoint& point);
+  // The show under way (or the right one waiting for the cover) into the
+  // saved properties, or those taken away when there is none.
+  void WriteShow();
+  // Goes on with a saved show; false when there is none or it is damaged.
+  bool RestoreShow();
   void StartShow();
   void Walk();
   bool ShowEnded() const;

@@ -223,10 +223,6 @@ const std::vector<MoveUnderWayLost> kMoveUnderWayLost = {
      "a pair is found only once its covers' fades end: it comes back covered"},
     {"mg_sequence2", "5 ticks after the first input", "the run under way is not kept: the items stand arranged"},
     {"mg_sequence2", "15 ticks after the second input", "the run under way is not kept: the items stand arranged"},
-    {"mg_theatre", "5 ticks after the first input",
-     "a character in the hand: the save shows the cover again, which the room had away after its opening show"},
-    {"mg_theatre", "15 ticks after the second input",
-     "a character in the hand: the save shows the cover again, which the room had away after its opening show"},
 };
 
 // Moves whose outcome a room's own rules do not keep: at these moments the

@@ -5,7 +5,8 @@
 // tiny area; saved positions restore up to the first missing or unreadable
 // one; dropped nodes stay after leaving the room as after a quit and
 // continue; a skip eases the unsolved nodes onto the solution one by one,
-// and a skipped board comes back with its string and beads on the solution.
+// a skipped board comes back with its string and beads on the solution,
+// and one won by play comes back as the player laid it.
 
 #include <gtest/gtest.h>
 
@@ -341,6 +342,60 @@ TEST_F(StringTest, ASkippedBoardComesBackWithItsStringAndBeads) {
       const ScenePoint snap = fresh.Find(FormatString("snap%d", StringMiniGame::kCycle[k]))->GetWorldOrigin();
       EXPECT_NEAR(node->GetWorldOrigin().mX, snap.mX, 0.01) << k;
       EXPECT_NEAR(node->GetWorldOrigin().mY, snap.mY, 0.01) << k;
+    }
+  }
+}
+
+// A board won by play, in an order other than the skip's (turned, or
+// started elsewhere), is left, visited again and saved, then read back
+// twice: the beads stand where the player left them.
+TEST_F(StringTest, ABoardWonByPlayComesBackAsThePlayerLaidIt) {
+  const struct {
+    const char* name;
+    int start;
+    int direction;
+  } cases[] = {{"turned, from 3", 3, -1}, {"forward, from 6", 6, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mgtest::MiniGameHost fresh;
+    SetUp();
+    fresh.Install(mgtest::StringFixture());
+    ASSERT_TRUE(fresh.Enter("mg_string_fixture"));
+    fresh.Tick();
+    auto* g = dynamic_cast<StringMiniGame*>(fresh.Game());
+    ASSERT_NE(g, nullptr);
+    const auto at = [&](int k) { return fresh.Find(FormatString("node%d", k))->GetWorldOrigin(); };
+    std::vector<ScenePoint> laid;
+    for (int k = 0; k < kNodes; ++k)
+      laid.push_back(fresh.Find(FormatString("snap%d", StringMiniGame::kCycle[((c.start + c.direction * k) % kNodes +
+                                                                                 kNodes) % kNodes]))
+                         ->GetWorldOrigin());
+    // Nine beads laid, the last one off the board's circle: the player
+    // carries it home and so wins.
+    for (int k = 0; k < kNodes; ++k) {
+      const ScenePoint p = k == kNodes - 1 ? ScenePoint(800, 650) : laid[k];
+      g->SetProperty(FormatString("_fPosX%d", k), FormatString("%f", p.mX));
+      g->SetProperty(FormatString("_fPosY%d", k), FormatString("%f", p.mY));
+    }
+    ASSERT_TRUE(fresh.ReEnterWithValuesAsSet());
+    fresh.Tick();
+    ASSERT_EQ(fresh.Status(), kMiniGameActive);
+    const ScenePoint last = at(kNodes - 1);
+    fresh.MouseDown(last.mX, last.mY);
+    fresh.MouseMove(laid[kNodes - 1].mX, laid[kNodes - 1].mY);
+    fresh.MouseUp(laid[kNodes - 1].mX, laid[kNodes - 1].mY);
+    fresh.Tick();
+    ASSERT_EQ(fresh.Status(), kMiniGameWon);
+    ASSERT_TRUE(fresh.ReEnter());
+    fresh.Tick();
+    for (const char* visit : {"saved and read back", "saved and read back again"}) {
+      ASSERT_TRUE(fresh.SaveAndReload()) << visit;
+      fresh.Tick();
+      EXPECT_NE(fresh.Status(), kMiniGameActive) << visit;
+      for (int k = 0; k < kNodes; ++k) {
+        EXPECT_NEAR(at(k).mX, laid[k].mX, 0.01) << visit << ", bead " << k;
+        EXPECT_NEAR(at(k).mY, laid[k].mY, 0.01) << visit << ", bead " << k;
+      }
     }
   }
 }

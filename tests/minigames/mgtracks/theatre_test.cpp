@@ -4,8 +4,9 @@
 // that only plays with a free post, a wrong show that walks out and back
 // onto the same posts, a right one won once the cover is back, two right
 // shows of two games in one run both won by play, the parade after a skip
-// and a visit after it that finds the parade ended, and the restore of
-// saved positions, written at every put-down. In the demo's room, once the
+// and a visit after it that finds the parade ended, a show left midway
+// that goes on when the room comes back, and the restore of saved
+// positions, written at every put-down. In the demo's room, once the
 // show is over every puppet has gone through the door: none is seen.
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppBase.h"
 #include "core/util/Format.h"
@@ -261,21 +263,118 @@ TEST_F(TheatreTest, ArrangementSurvivesLeavingTheLocationWithoutASave) {
   EXPECT_EQ(game->GetOccupant(6), 0);
 }
 
-TEST_F(TheatreTest, SaveDuringAShowPutsEverythingBackOnThePosts) {
+// A show left midway goes on when the room comes back, as it would have
+// gone on had the player stayed: a right one with the cover away until the
+// show has ended, then won by play; a wrong one back onto the posts. The
+// room that stayed is played alike first (one room at a time).
+TEST_F(TheatreTest, AShowLeftMidwayGoesOnWhenTheRoomComesBack) {
+  const int right[kCount] = {0, 1, 2, 3, 4, 5, 6};
+  const int wrong[kCount] = {1, 0, 2, 3, 4, 5, 6};
+  const struct {
+    const char* name;
+    const int* order;
+    bool (mgtest::MiniGameHost::*away)();
+  } cases[] = {{"right show, left", right, &mgtest::MiniGameHost::ReEnter},
+               {"right show, saved and read back", right, &mgtest::MiniGameHost::SaveAndReload},
+               {"wrong show, left", wrong, &mgtest::MiniGameHost::ReEnter},
+               {"wrong show, saved and read back", wrong, &mgtest::MiniGameHost::SaveAndReload}};
+  // Where every character and post stands, and whether the cover is over
+  // the door, every 100 ticks.
+  struct Look {
+    std::vector<ScenePoint> at;
+    bool cover = false;
+  };
+  const auto look = [](mgtest::MiniGameHost& room) {
+    Look l;
+    for (int i = 0; i < kCount; ++i)
+      for (const char* kind : {"character%d", "post%d"})
+        l.at.push_back(room.Find(FormatString(kind, i))->mCombinedTransform.mPosition);
+    l.cover = room.Find("cover_door")->IsEffectivelyVisible();
+    return l;
+  };
+  constexpr int kLooks = 6;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool isRight = c.order == right;
+    // Arranged, the cord pulled and the show 80 ticks on.
+    const auto playToMidShow = [&](mgtest::MiniGameHost& room) {
+      SetUp();
+      const mgtest::MiniGameFixture f = mgtest::TheatreFixture();
+      room.Install(f);
+      ASSERT_TRUE(room.Enter(f.name));
+      room.Tick();
+      for (int i = 0; i < kCount; ++i) {
+        const ScenePoint from = room.Find(FormatString("character%d", i))->GetWorldOrigin();
+        const ScenePoint to = room.Find(FormatString("post%d", c.order[i]))->GetWorldOrigin();
+        room.Click(from.mX, from.mY);
+        room.MouseMove(to.mX, to.mY);
+        room.Click(to.mX, to.mY);
+      }
+      room.Click(mgtest::MiniGameHost::CentreOf(*room.Find("shnur_klick")).mX,
+                 mgtest::MiniGameHost::CentreOf(*room.Find("shnur_klick")).mY);
+      room.Tick(80);
+      ASSERT_TRUE(dynamic_cast<TheatreMiniGame*>(room.Game())->IsShowRunning());
+      ASSERT_EQ(room.Find("cover_door")->IsEffectivelyVisible(), !isRight);
+    };
+    std::vector<Look> stayedLooks;
+    {
+      mgtest::MiniGameHost stayed;
+      playToMidShow(stayed);
+      for (int k = 0; k < kLooks; ++k) {
+        stayed.Tick(k == 0 ? 1 : 100);
+        stayedLooks.push_back(look(stayed));
+      }
+    }
+    mgtest::MiniGameHost back;
+    playToMidShow(back);
+    ASSERT_TRUE((back.*c.away)());
+    const auto* g = dynamic_cast<TheatreMiniGame*>(back.Game());
+    ASSERT_NE(g, nullptr);
+    back.Tick();
+    EXPECT_EQ(back.Find("cover_door")->IsEffectivelyVisible(), !isRight) << "the cover over the door";
+    EXPECT_TRUE(g->IsShowRunning());
+    for (int k = 0; k < kLooks; ++k) {
+      if (k > 0) back.Tick(100);
+      const Look l = look(back);
+      for (size_t n = 0; n < l.at.size(); ++n) {
+        EXPECT_NEAR(l.at[n].mX, stayedLooks[k].at[n].mX, 0.05) << "piece " << n << ", look " << k;
+        EXPECT_NEAR(l.at[n].mY, stayedLooks[k].at[n].mY, 0.05) << "piece " << n << ", look " << k;
+      }
+      EXPECT_EQ(l.cover, stayedLooks[k].cover) << "look " << k;
+    }
+    ASSERT_TRUE(back.RunUntil([&] { return !g->IsShowRunning(); }, 3000));
+    if (isRight) {
+      EXPECT_TRUE(back.RunUntil([&] { return back.Status() == kMiniGameWon; }, 300));
+      EXPECT_TRUE(back.Find("cover_door")->IsEffectivelyVisible());
+      EXPECT_EQ(back.CountSound("once WINMINIGAME"), 1);
+    } else {
+      EXPECT_EQ(back.Status(), kMiniGameActive);
+      for (int i = 0; i < kCount; ++i) {
+        EXPECT_NEAR(Pos(back.Find(FormatString("character%d", i))).mX, 200 + 100 * c.order[i], 0.01) << i;
+        EXPECT_NEAR(Pos(back.Find(FormatString("post%d", i))).mX, 200 + 100 * i, 0.01) << i;
+        EXPECT_EQ(g->GetOccupant(c.order[i]), i + 1) << i;
+      }
+    }
+  }
+}
+
+// A saved show whose walk cannot be read leaves the characters where they
+// were saved, the show not running: they can be put on the posts again and
+// the game won by play.
+TEST_F(TheatreTest, ADamagedSavedShowLeavesAnArrangementToPlayOn) {
   EnterActive(mgtest::TheatreFixture());
-  const int order[kCount] = {1, 0, 2, 3, 4, 5, 6};
+  const int order[kCount] = {0, 1, 2, 3, 4, 5, 6};
   Arrange(order);
   PullCord();
   host.Tick(80);
-  ASSERT_TRUE(game->IsShowRunning());
-  ASSERT_TRUE(host.SaveAndReload());
+  game->GameSavingTree();
+  Character(2)->SetProperty("_iWaypoint", "99");
+  ASSERT_TRUE(host.ReEnterWithValuesAsSet());
   Bind();
+  host.Tick();
   EXPECT_FALSE(game->IsShowRunning());
-  for (int i = 0; i < kCount; ++i) {
-    EXPECT_NEAR(Pos(Character(i)).mX, 200 + 100 * order[i], 0.01) << i;
-    EXPECT_NEAR(Pos(Post(i)).mX, 200 + 100 * i, 0.01) << i;
-    EXPECT_EQ(game->GetOccupant(order[i]), i + 1) << i;
-  }
+  std::string why;
+  EXPECT_TRUE(mgtest::SolveTheatre(host, &why)) << why;
 }
 
 TEST_F(TheatreTest, SavedPositionThatIsNoFiniteNumberLeavesTheCharacterWhereTheSceneHasIt) {

@@ -17,14 +17,15 @@ bool OnPost(SceneObject* character, SceneObject* post) {
   return character->GetWorldOrigin().Distance(post->GetWorldOrigin()) < 1.0f;
 }
 
-// Lifted at its origin, put down at the point.
+// Lifted at its origin, put down at the point; then a pause before the
+// next, as a player looks at what was done.
 bool Carry(MiniGamePlayer& host, TheatreMiniGame& game, SceneObject* character, const ScenePoint& to) {
   const ScenePoint from = character->GetWorldOrigin();
   host.Click(from.mX, from.mY);
   if (game.GetHeld() < 0) return false;
   host.MouseMove(to.mX, to.mY);
   host.Click(to.mX, to.mY);
-  host.Tick();
+  host.Tick(20);
   return game.GetHeld() < 0;
 }
 
@@ -40,7 +41,11 @@ bool SolveTheatre(MiniGamePlayer& host, std::string* why) {
     *why = "no theatre game";
     return false;
   }
+  // A show under way goes on; a right one is won once it has ended and the
+  // cover is back over the door.
   host.RunUntil([&] { return !game->IsShowRunning(); }, 3000);
+  if (game->IsCorrect()) host.RunUntil([&] { return host.Status() != kMiniGameActive; }, 300);
+  if (host.Status() != kMiniGameActive) return IsSolved(host);
   const auto character = [&](int i) { return host.Find(FormatString("character%d", i)); };
   const auto post = [&](int i) { return host.Find(FormatString("post%d", i)); };
   // A point far from every post (the put-down test widens a post by 50
