@@ -3,8 +3,9 @@
 // 1280 x 768 window show the same play area pixel for pixel (the wide one
 // adds side art around it, nothing is stretched), a round thing stays round
 // in both, the side art carries the scene on past the play area's edges
-// with no seam and no mirrored copy of it, and nothing a player can click
-// sits where the 4:3 window cuts the scene off.
+// with no seam, no mirrored copy of it and no shade cut off hard in it, a
+// way out painted into a picture lies over what a click on it reaches, and
+// nothing a player can click sits where the 4:3 window cuts the scene off.
 
 #include <gtest/gtest.h>
 
