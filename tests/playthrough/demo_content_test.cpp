@@ -84,11 +84,11 @@ void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>&
 }
 
 TEST_F(DemoContentTest, ResourceListLoadsEveryGroup) {
-  // The journal's font and its NEW tag, the locations' living things, the
-  // cut-scenes' bar, the two cursors beside the regular one, a picture for
-  // each of the map's six places and the side strips of the interface's
-  // panel and of each location among them.
-  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 77);
+  // The journal's and the map's fonts, the journal's NEW tag, the
+  // locations' living things, the cut-scenes' bar, the two cursors beside
+  // the regular one, a picture for each of the map's six places and the
+  // side strips of the interface's panel and of each location among them.
+  EXPECT_EQ(cache.CountResources(kDemoResourceList, "", true), 78);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_main", false), 8);
   EXPECT_EQ(cache.CountResources(kDemoResourceList, "intro_hall", false), 4);
   LoadAllGroups();

@@ -3,8 +3,9 @@
 // picture with the round view and the short name, its hover ring) lies
 // under a part of another, nor under the selected place's ring, full name
 // or TRAVEL button, nor under CLOSE; the full name stays on the parchment
-// and the ring off the place's own name. Each part is found as the pixels
-// it changes when it alone is drawn over the bare map.
+// and the ring off the place's own name, and its letters stand out from
+// the parchment. Each part is found as the pixels it changes when it alone
+// is drawn over the bare map.
 // Then a walk: the player's figure stands on the place the player is in,
 // and in the gallery and its rooms on the hall they are reached from, in
 // the first map of a run as in a later one; the task's star stands on the
@@ -80,6 +81,35 @@ Pixels Changed(const ImageLib::Image& a, const ImageLib::Image& b) {
   return changed;
 }
 
+// The luminance of an sRGB pixel, 0 (black) .. 1 (white).
+double Luminance(uint32_t pixel) {
+  const auto linear = [](uint32_t channel) {
+    const double c = static_cast<double>(channel & 0xFF) / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(pixel >> 16) + 0.7152 * linear(pixel >> 8) + 0.0722 * linear(pixel);
+}
+
+// How well letters read on what lies under them: the contrast ratio (1 .. 21)
+// of the letters' face, the colour most of the pixels they change take (a
+// shadow blends, the face is one colour), to the mean of what those pixels
+// showed without them.
+double LetterContrast(const ImageLib::Image& with, const ImageLib::Image& without, const Pixels& pixels) {
+  if (pixels.empty()) return 0;
+  std::map<uint32_t, int32_t> colours;
+  double under = 0;
+  for (const auto& [x, y] : pixels) {
+    const size_t i = static_cast<size_t>(y) * static_cast<size_t>(with.GetWidth()) + static_cast<size_t>(x);
+    ++colours[with.GetBits()[i] & 0xFFFFFF];
+    under += Luminance(without.GetBits()[i]);
+  }
+  under /= static_cast<double>(pixels.size());
+  const auto face = std::max_element(colours.begin(), colours.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  const double letters = Luminance(face->first);
+  return (std::max(letters, under) + 0.05) / (std::min(letters, under) + 0.05);
+}
+
 // Draws the screen as it stands now.
 class Shooter {
  public:
@@ -92,14 +122,16 @@ class Shooter {
   }
   const std::string& Last() const { return mLast; }
   // The pixels the object draws: those that change when it is hidden.
-  Pixels DrawnBy(SceneObject* object) {
+  Pixels DrawnBy(SceneObject* object, double* contrast = nullptr) {
     if (object == nullptr || !object->IsEffectivelyVisible()) return {};
     const std::unique_ptr<ImageLib::Image> with = Shot();
     object->SetVisible(false);
     const std::unique_ptr<ImageLib::Image> without = Shot();
     object->SetVisible(true);
     if (with == nullptr || without == nullptr) return {};
-    return Changed(*with, *without);
+    Pixels drawn = Changed(*with, *without);
+    if (contrast != nullptr) *contrast = LetterContrast(*with, *without, drawn);
+    return drawn;
   }
 
  private:
@@ -213,6 +245,7 @@ struct PlaceSeen {
   int32_t selected = 0;
   int32_t titlePixels = 0;
   int32_t titleOffParchment = 0;
+  double titleContrast = 0;
   int32_t ringPixels = 0;
   int32_t ringOnName = 0;
   // Pixels its selected parts share with the other parts: "ring on Hall" and so on.
@@ -303,7 +336,7 @@ TEST_F(MapOnScreen, NoPartOfAPlaceFallsOnAnothersWithEachPlaceSelected) {
       const Footprint name = alone({title});
       const Footprint button = alone({travel});
       restore();
-      const Pixels titlePixels = shooter.DrawnBy(title);
+      const Pixels titlePixels = shooter.DrawnBy(title, &s.titleContrast);
       for (const auto& [px, py] : titlePixels) {
         ++s.titlePixels;
         if (!parchment.Contains(px, py)) ++s.titleOffParchment;
@@ -347,6 +380,9 @@ TEST_F(MapOnScreen, NoPartOfAPlaceFallsOnAnothersWithEachPlaceSelected) {
     EXPECT_EQ(s.selected, static_cast<int32_t>(i) + 1) << "a click on the place did not select it";
     EXPECT_GT(s.titlePixels, 100) << "no full name drawn";
     EXPECT_EQ(s.titleOffParchment, 0) << "the full name runs off the parchment";
+    // As the journal's ink reads on its parchment: a ratio of 4.5 to 1 is
+    // the least that reads easily.
+    EXPECT_GE(s.titleContrast, 4.5) << "the full name's letters fade into the parchment";
     EXPECT_GT(s.ringPixels, 100) << "no selection ring drawn";
     EXPECT_EQ(s.ringOnName, 0) << "the selection ring covers the place's name";
     for (const auto& [what, pixels] : s.overlaps) ADD_FAILURE() << what << ": " << pixels << " pixels";

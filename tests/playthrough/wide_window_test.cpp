@@ -3,8 +3,9 @@
 // 1280 x 768 window show the same play area pixel for pixel (the wide one
 // adds side art around it, nothing is stretched), a round thing stays round
 // in both, the side art carries the scene on past the play area's edges
-// with no seam and no mirrored copy of it, and nothing a player can click
-// sits where the 4:3 window cuts the scene off.
+// with no seam, no mirrored copy of it and no shade cut off hard in it, a
+// way out painted into a picture lies over what a click on it reaches, and
+// nothing a player can click sits where the 4:3 window cuts the scene off.
 
 #include <gtest/gtest.h>
 
@@ -111,9 +112,19 @@ struct SideMeasure {
   // seam, with the play area's mirrored across that seam (1 for a mirrored
   // copy at any brightness, near 0 for a picture of its own).
   double mirrorLikeness[2] = {0, 0};
+  // A hard edge carried over the seam that fades out inside a strip (the
+  // top of a shade cut off in it): the longest run of columns, from the
+  // seam outward, where two neighbouring rows differ hard, among the runs
+  // that end before the strip's far end with no hard step between columns
+  // there (a line that turns a corner, steps to another row or meets
+  // something else ends in an edge); and the row below it.
+  int32_t strayEdge[2] = {0, 0};
+  int32_t strayEdgeRow[2] = {0, 0};
 };
 
-constexpr int32_t kMirrorBand = 96;  // columns either side of a seam compared
+constexpr int32_t kMirrorBand = 96;   // columns either side of a seam compared
+constexpr int32_t kHardRowStep = 30;  // brightness between neighbouring rows: a hard edge
+constexpr int32_t kFarEnd = 8;        // a strip's columns at its far end a run through it reaches
 
 SideMeasure MeasureSides(const Frame& frame) {
   const int32_t seams[2] = {demo::kSideWidth, demo::kSideWidth + demo::kPlayWidth};
@@ -170,6 +181,33 @@ SideMeasure MeasureSides(const Frame& frame) {
     const double cov = sab / n - (sa / n) * (sb / n);
     const double va = saa / n - (sa / n) * (sa / n), vb = sbb / n - (sb / n) * (sb / n);
     m.mirrorLikeness[side] = va > 0 && vb > 0 ? cov / std::sqrt(va * vb) : 0;
+  }
+  for (int side = 0; side < 2; ++side) {
+    // Outward from the seam; the window's last column may be left to the
+    // clear colour.
+    const int32_t first = side == 0 ? seams[0] - 1 : seams[1];
+    const int32_t outward = side == 0 ? -1 : 1;
+    const int32_t length = side == 0 ? seams[0] : frame.width - 1 - seams[1];
+    for (int32_t y = 0; y + 2 < kHeight; ++y) {
+      int32_t run = 0;
+      for (; run < length; ++run) {
+        const int32_t x = first + outward * run;
+        const uint32_t a = frame.At(x, y), b = frame.At(x, y + 1);
+        if (a == kUncovered || b == kUncovered || std::abs(Level(b) - Level(a)) < kHardRowStep) break;
+      }
+      // Where the run ends: a corner, or only a fade?
+      bool cornered = false;
+      for (int32_t d = run - 2; d <= run + 2 && !cornered; ++d) {
+        const int32_t x = first + outward * d;
+        if (x < 1 || x + 1 >= frame.width) continue;
+        for (const int32_t row : {y, y + 1})
+          cornered = cornered || std::abs(Level(frame.At(x + 1, row)) - Level(frame.At(x, row))) >= kHardRowStep;
+      }
+      if (!cornered && run < length - kFarEnd && run > m.strayEdge[side]) {
+        m.strayEdge[side] = run;
+        m.strayEdgeRow[side] = y + 1;
+      }
+    }
   }
   return m;
 }
@@ -336,6 +374,81 @@ TEST_F(WideWindowTest, TheSideStripsContinueEachSceneWithoutASeamOrAMirror) {
     EXPECT_LT(m.mirrorLikeness[1], kMostLikeness) << "the right strip mirrors the play area";
   }
   EXPECT_GT(measured, 50);
+}
+
+// A shade carried from the play area into a strip fades out there softly
+// on every side: none keeps a hard edge while its body fades (a box whose
+// top and foot stay sharp, cut off in the strip). Over the story's
+// locations, whose backgrounds carry shades over the seams; the hall's and
+// the rooms' lit walls have lines that fade with the light, which this
+// cannot tell from a shade's edge.
+TEST_F(WideWindowTest, NoShadeKeepsAHardEdgeWhereItFadesOutInAStrip) {
+  constexpr int32_t kLongestStrayEdge = 24;
+  int measured = 0;
+  for (const std::string& name : DemoSceneNames()) {
+    if (name.rfind("story_", 0) != 0) continue;
+    SCOPED_TRACE(name);
+    ++measured;
+    const SideMeasure m = MeasureSides(Draw({name}, kWide));
+    for (int side = 0; side < 2; ++side)
+      EXPECT_LT(m.strayEdge[side], kLongestStrayEdge)
+          << "a hard edge runs " << m.strayEdge[side] << " columns into the " << (side == 0 ? "left" : "right")
+          << " strip above row " << m.strayEdgeRow[side] << " and fades out there";
+  }
+  EXPECT_GE(measured, 4);
+}
+
+// A way out painted into a scene's picture (the garden's gap in the hedge)
+// lies wholly over the click area that leads there: a click on any of it
+// goes through, and the side strips, where nothing can be clicked, show
+// none of it. Measured on the wide frame: the columns whose band of rows
+// across the way is much darker than the band's typical column.
+TEST_F(WideWindowTest, APaintedWayOutLiesWithinItsClickArea) {
+  const struct {
+    const char* scene;
+    const char* exit;
+    int32_t top, bottom;  // the rows where the way darkens the picture around it
+  } ways[] = {
+      {"story_garden", "to_intro_main", 250, 300},  // the hedge, above the glints at its foot
+  };
+  constexpr double kDarkest = 0.75;  // of the band's median column: darker reads as an opening
+  for (const auto& way : ways) {
+    SCOPED_TRACE(std::string(way.scene) + " " + way.exit);
+    AnimationContainer scene;
+    ASSERT_TRUE(scene.Load(way.scene, nullptr)) << scene.GetLoadError();
+    scene.Reload();
+    scene.FitToWindow(kWide.width, kHeight, kWide.wideDesktop);
+    scene.GetRoot().UpdateTransformTree();
+    SceneObject* exit = scene.GetRoot().FindObject(way.exit);
+    ASSERT_NE(exit, nullptr);
+    ScenePoint min(1e9f, 1e9f);
+    ScenePoint max(-1e9f, -1e9f);
+    exit->AccumulateBounds(&min, &max);
+    const Frame frame = Draw({way.scene}, kWide);
+    std::vector<double> columns;
+    for (int32_t x = 0; x + 1 < kWide.width; ++x) {
+      double sum = 0;
+      for (int32_t y = way.top; y < way.bottom; ++y) sum += Level(frame.At(x, y));
+      columns.push_back(sum / (way.bottom - way.top));
+    }
+    std::vector<double> sorted = columns;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double typical = sorted[sorted.size() / 2];
+    int32_t dark = 0, outside = 0, inStrips = 0;
+    int32_t firstOutside = -1, lastOutside = -1;
+    for (int32_t x = 0; x < static_cast<int32_t>(columns.size()); ++x) {
+      if (columns[x] >= kDarkest * typical) continue;
+      ++dark;
+      if (x >= min.mX && x + 1 <= max.mX) continue;
+      if (outside++ == 0) firstOutside = x;
+      lastOutside = x;
+      if (x < demo::kSideWidth || x >= demo::kSideWidth + demo::kPlayWidth) ++inStrips;
+    }
+    EXPECT_GT(dark, 20) << "no way out painted";
+    EXPECT_EQ(outside, 0) << "columns " << firstOutside << " .. " << lastOutside
+                          << " look like the way out but lie outside its click area, x " << min.mX << " .. " << max.mX
+                          << "; " << inStrips << " of them in a side strip";
+  }
 }
 
 // Whatever a player can click stays inside the play area, which is all a

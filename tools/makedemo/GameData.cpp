@@ -115,6 +115,7 @@ std::string ResourceListText(const std::string& roomGroups) {
     <Image id="IMAGE_INV_CELLS" path="images\interface\cells.png" preload="1"/>
     <Font id="FONT_BALOON" path="fonts\baloon.txt" preload="1"/>
     <Font id="FONT_JOURNAL" path="fonts\journal.txt" preload="1"/>
+    <Font id="FONT_MAP" path="fonts\map.txt" preload="1"/>
 )" + BalloonFrameImages() + GameDialogsResourceRows() + InGameOptionsResourceRows() + story::StoryInterfaceResourceRows() +
        R"(  </Resources>
   <Resources id="intro_main">

@@ -161,6 +161,10 @@ int main(int argc, char** argv) {
       demo::MakeDescriptorFont(3, "journal.png", "The journal's font", "(0.27, 0.17, 0.07, 1)");
   Png(loose + "fonts/journal.png", journalFont.atlas);
   Check(demo::WriteUtf16Text(loose + "fonts/journal.txt", journalFont.descriptor), loose + "fonts/journal.txt");
+  // The map's full names: the balloons' letters (their atlas) in the
+  // journal's dark ink, as they stand on the parchment too.
+  demo::DescriptorFont mapFont = demo::MakeDescriptorFont(2, "baloon.png", "The map's font", "(0.27, 0.17, 0.07, 1)");
+  Check(demo::WriteUtf16Text(loose + "fonts/map.txt", mapFont.descriptor), loose + "fonts/map.txt");
   Png(images + "items/gem.png", demo::PaintGem(48));
   JpegWide(images + "intro_main/glade.jpg", demo::PaintGlade(1024, 768));
   Png(images + "intro_main/shell.png", demo::PaintShell(48));

@@ -278,9 +278,10 @@ std::string MapRoot() {
          Open("", "locations", " _iNLocations=\"" + std::to_string(index) + "\"") + "<childs>\n" + places +
          "</childs></object>\n" + Sprite("lock", kLock, 0, 0) + Sprite("haveTasksIndicator", kTask, 0, 0) + popups +
          Sprite("player", kPlayer, -100, -100) +
-         // The full name in the balloons' smaller letters: the longest
-         // names fit on the parchment over the places near its edges.
-         Open("text", "locFullname", " font=\"FONT_BALOON\" text=\"\" text_align=\"0\"") + Still(0, 0, 320, 30) +
+         // The full name in the balloons' smaller letters (the longest
+         // names fit on the parchment over the places near its edges), in
+         // dark ink: white letters fade into the light parchment.
+         Open("text", "locFullname", " font=\"FONT_MAP\" text=\"\" text_align=\"0\"") + Still(0, 0, 320, 30) +
          "</object>\n" +
          Button("changeLocBtn", ButtonOf("IMAGE_BTN_TRAVEL"), 0, 0) +
          Button("btnCloseMap", ButtonOf("IMAGE_BTN_CLOSE"), kMapCloseButton.x, kMapCloseButton.y) +

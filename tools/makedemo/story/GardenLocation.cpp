@@ -58,11 +58,12 @@ WidePicture PaintGarden() {
       canvas.At(x, y) = c;
     }
   }
-  // The gap in the hedge back to the glade, its shade fading out on both
-  // sides of the play area's edge.
-  for (int y = 250; y < 520; ++y)
-    for (int x = -70; x < 70; ++x) canvas.Blend(x, y, Color{0.06, 0.10, 0.05}, 0.6 * SmoothStep(70, 10, std::abs(x)));
   ClipToPlayArea(canvas);
+  // The gap in the hedge back to the glade, as the glade shows its other
+  // side: wholly inside the way out's click area, so all that looks like the
+  // way leads there; the strip carries the hedge on unbroken.
+  const Placement& way = place::kGardenToGlade;
+  PaintHedgeGapOn(canvas, way.x - way.w / 2 + 8, 236, way.w - 16, 250);
   const Clutter clutter{kClutterItems, 4, kClutterTints, 7};
   ScatterClutter(canvas, clutter, 460, 20, 380, 1004, 668, 34, 911);
   return SplitWide(canvas);

@@ -51,10 +51,17 @@ WidePicture PaintLibrary() {
       canvas.At(x, y) = c;
     }
   }
-  // The stair's shade fades out beyond the play area's edge.
-  for (int y = 540; y < 668; ++y)
-    for (int x = kPlayWidth; x < canvas.Right(); ++x)
-      canvas.Blend(x, y, Color{0.05, 0.03, 0.02}, 0.7 * SmoothStep(kPlayWidth + 96, kPlayWidth, x));
+  // The shade of the stair down in the right corner, under the trapdoor: soft
+  // on every side, so no edge of it stops short in the right strip, where it
+  // fades out; the panel hides its foot. The strip's part goes on now, the
+  // play area's over the books and clutter.
+  const auto stairShade = [&canvas](int fromX, int toX) {
+    for (int y = 536; y < 768; ++y)
+      for (int x = fromX; x < toX; ++x)
+        canvas.Blend(x, y, Color{0.05, 0.03, 0.02},
+                     0.7 * SmoothStep(536, 576, y) * SmoothStep(896, 936, x) * SmoothStep(kPlayWidth + 96, kPlayWidth, x));
+  };
+  stairShade(kPlayWidth, canvas.Right());
   ClipToPlayArea(canvas);
   // Book spines standing on every shelf.
   Random random(1005);
@@ -71,9 +78,7 @@ WidePicture PaintLibrary() {
   }
   const Clutter clutter{kClutterItems, 4, kClutterTints, 7};
   ScatterClutter(canvas, clutter, 160, 60, 80, 1000, 660, 34, 1007);
-  // The stair down in the right corner, dark.
-  for (int y = 540; y < 668; ++y)
-    for (int x = 920; x < 1024; ++x) canvas.Blend(x, y, Color{0.05, 0.03, 0.02}, 0.7);
+  stairShade(896, kPlayWidth);
   return SplitWide(canvas);
 }
 

@@ -227,9 +227,7 @@ Picture PaintCover(int w, int h) {
   return canvas.ToImage();
 }
 
-Picture PaintHedgeGap(int w, int h) {
-  Canvas canvas(w, h);
-  canvas.ClearTransparent();
+void PaintHedgeGapOn(Canvas& canvas, int left, int top, int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const double dx = (x - w / 2.0) / (w / 2.0), dy = (y - w / 2.0) / (w / 2.0);
@@ -238,8 +236,14 @@ Picture PaintHedgeGap(int w, int h) {
       if (r > 1.0 + 0.25 * leaf) continue;
       const Color c = r > 0.7 ? Mix(Color{0.12, 0.30, 0.10}, Color{0.34, 0.52, 0.20}, leaf)
                               : Mix(Color{0.04, 0.08, 0.04}, Color{0.20, 0.30, 0.14}, (1 - r) * 0.6 + 0.3 * leaf);
-      canvas.Blend(x, y, c, 1);
+      canvas.Blend(left + x, top + y, c, 1);
     }
+}
+
+Picture PaintHedgeGap(int w, int h) {
+  Canvas canvas(w, h);
+  canvas.ClearTransparent();
+  PaintHedgeGapOn(canvas, 0, 0, w, h);
   return canvas.ToImage();
 }
 

@@ -51,7 +51,10 @@ void ScatterClutter(Canvas& canvas, const Clutter& clutter, int count, double le
 
 // Plain black: the glade's cover while the opening is due.
 Picture PaintCover(int w, int h);
-// The glade's gap in the hedge to the garden: a dark leafy opening.
+// The glade's gap in the hedge to the garden: a dark leafy opening, round
+// at the top, in the w x h box at left, top (the garden's side of it) or as
+// a picture of its own (the glade's).
+void PaintHedgeGapOn(Canvas& canvas, int left, int top, int w, int h);
 Picture PaintHedgeGap(int w, int h);
 
 // A tint varied by up to the amount per channel.
