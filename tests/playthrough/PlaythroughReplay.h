@@ -31,7 +31,9 @@ namespace Orvo::playthrough {
 // and, when width is not 0, a window that wide whatever the desktop.
 class ReplayApp : public PlayLocationApp {
  public:
-  explicit ReplayApp(std::string commandLine, int32_t width = 0) : mLine(std::move(commandLine)), mForcedWidth(width) {}
+  explicit ReplayApp(std::string commandLine, int32_t width = 0,
+                     std::function<void(PlayLocationApp&)> afterUpdate = {})
+      : mLine(std::move(commandLine)), mForcedWidth(width), mAfterUpdate(std::move(afterUpdate)) {}
   void ParseCommandLine() override {
     SplitCommandLine(mLine);
     mCommandLineParsed = true;
@@ -40,10 +42,15 @@ class ReplayApp : public PlayLocationApp {
     if (mForcedWidth > 0) mWidth = mForcedWidth;
     PlayLocationApp::CreateMainWindow();
   }
+  void UpdateFrames() override {
+    PlayLocationApp::UpdateFrames();
+    if (mAfterUpdate) mAfterUpdate(*this);
+  }
 
  private:
   std::string mLine;
   int32_t mForcedWidth;
+  std::function<void(PlayLocationApp&)> mAfterUpdate;
 };
 
 // How a replay runs: at fast forward (updates back to back, a frame a
@@ -55,6 +62,8 @@ struct ReplayOptions {
   bool dummyVideo = true;
   std::string switches;
   int32_t width = 0;
+  // Sees the program after every update, its window still up.
+  std::function<void(PlayLocationApp&)> afterUpdate;
 };
 
 struct ReplayOutcome {
@@ -144,7 +153,7 @@ inline ReplayOutcome ReplayDemo(const std::filesystem::path& contentFolder, cons
   const ExitHook previousHook = SetExitHook(&RememberReplayExit);
   std::string line = "-playlocation -play=\"" + std::filesystem::absolute(demoFile).string() + "\"";
   if (!options.switches.empty()) line += " " + options.switches;
-  auto app = std::make_unique<ReplayApp>(line, options.width);
+  auto app = std::make_unique<ReplayApp>(line, options.width, options.afterUpdate);
   app->mDemoFastForward = options.fastForward;
   app->InitGame(false);
   app->StartPlayLocation();

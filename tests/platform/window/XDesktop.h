@@ -1,0 +1,321 @@
+#pragma once
+
+// A desktop of the tests' own, seen from outside as a player's X server
+// sees it: Xvfb with openbox, an optional dock, the frame openbox puts
+// around a window, every top-level window's places as the server reports
+// them (create, configure, reparent and map, in order), and the picture
+// on the screen.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/window/VirtualXServer.h"
+
+namespace platform::xtest {
+
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Rect& r) {
+  return out << r.width << "x" << r.height << " at " << r.x << "," << r.y;
+}
+
+struct Frame {
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// Polls until the condition holds or the time is up.
+inline bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// One property of 32-bit items of a window; empty when it is not set.
+inline std::vector<long> Property(Display* display, ::Window window, const char* name, Atom type) {
+  std::vector<long> out;
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, type, &actual, &format,
+                         &count, &after, &data) == 0 &&
+      data != nullptr && format == 32)
+    out.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+  if (data != nullptr) XFree(data);
+  return out;
+}
+
+// Windows come and go while the tests look at them: a request about one
+// just gone fails, and must not end the test (Xlib's own handler exits).
+inline int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+class XDesktop {
+ public:
+  XDesktop() = default;
+  XDesktop(const XDesktop&) = delete;
+  XDesktop& operator=(const XDesktop&) = delete;
+  ~XDesktop() {
+    if (mDisplay != nullptr) XCloseDisplay(mDisplay);
+    Stop(mManager);
+    Stop(mServer);
+  }
+
+  // The server of that size with openbox, ready once openbox names its
+  // check window; from then on every top-level window's story is kept.
+  // Empty when all went well, else what is missing.
+  std::string Start(int width, int height) {
+    mWidth = width;
+    mHeight = height;
+    const std::string number = StartXvfb(width, height, &mServer);
+    if (mServer < 0) return "needs Xvfb (package xvfb)";
+    if (number.empty()) return "Xvfb did not start";
+    mVariable = "DISPLAY=:" + number;
+    XSetErrorHandler(&IgnoreXError);
+    mDisplay = XOpenDisplay((":" + number).c_str());
+    if (mDisplay == nullptr) return "cannot open the display :" + number;
+    XSelectInput(mDisplay, Root(), SubstructureNotifyMask);
+    mManager = Spawn({"openbox", "--sm-disable"}, {mVariable});
+    if (mManager <= 0) return "needs a window manager: openbox (package openbox)";
+    const bool managed = WaitFor(
+        [&] {
+          const std::vector<long> check = Property(mDisplay, Root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+          XWindowAttributes a{};
+          return !check.empty() && check[0] != 0 &&
+                 XGetWindowAttributes(mDisplay, static_cast<::Window>(check[0]), &a) != 0;
+        },
+        std::chrono::seconds(60));
+    return managed ? std::string() : "openbox did not come up";
+  }
+
+  // A dock along the bottom that reserves its strip; once the manager has
+  // taken the strip off the work area.
+  bool AddDock(int height) {
+    const ::Window dock =
+        XCreateSimpleWindow(mDisplay, Root(), 0, mHeight - height, mWidth, height, 0, 0, 0x405080);
+    const Atom dockType = XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(mDisplay, dock, XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dockType), 1);
+    const long strut[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, mWidth - 1};
+    XChangeProperty(mDisplay, dock, XInternAtom(mDisplay, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    // A manager just come up may drop a map request made while it starts:
+    // the request is made again until the strip is reserved.
+    return WaitFor(
+        [&] {
+          XMapWindow(mDisplay, dock);
+          XSync(mDisplay, False);
+          return WaitFor(
+              [&] {
+                const std::vector<long> work = Property(mDisplay, Root(), "_NET_WORKAREA", XA_CARDINAL);
+                return work.size() >= 4 && work[3] == mHeight - height;
+              },
+              std::chrono::seconds(1));
+        },
+        std::chrono::seconds(30));
+  }
+
+  // The frame openbox puts around a new ordinary window, asked as the game
+  // asks it; false when openbox does not tell.
+  bool NewWindowFrame(Frame* frame) {
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    const ::Window probe =
+        XCreateWindow(mDisplay, Root(), 0, 0, 64, 64, 0, CopyFromParent, InputOutput, CopyFromParent, CWEventMask,
+                      &attributes);
+    std::vector<long> extents;
+    // A manager just come up may drop a request made while it starts: it
+    // is made again until the manager answers.
+    const bool told = WaitFor(
+        [&] {
+          XEvent request{};
+          request.xclient.type = ClientMessage;
+          request.xclient.window = probe;
+          request.xclient.message_type = XInternAtom(mDisplay, "_NET_REQUEST_FRAME_EXTENTS", False);
+          request.xclient.format = 32;
+          XSendEvent(mDisplay, Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+          XSync(mDisplay, False);
+          return WaitFor(
+              [&] {
+                extents = Property(mDisplay, probe, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+                return extents.size() == 4;
+              },
+              std::chrono::seconds(1));
+        },
+        std::chrono::seconds(30));
+    XDestroyWindow(mDisplay, probe);
+    XSync(mDisplay, False);
+    if (told) *frame = Frame{static_cast<int>(extents[0]), static_cast<int>(extents[1]),
+                             static_cast<int>(extents[2]), static_cast<int>(extents[3])};
+    return told;
+  }
+
+  // What a top-level window went through, in the server's order.
+  struct Step {
+    enum Kind { Created, Configured, Mapped, Unmapped, ReparentedAway } kind;
+    Rect place;  // its place after the step
+  };
+
+  // Reads the events the server has sent so far into each window's story.
+  void ReadEvents() {
+    while (XPending(mDisplay) > 0) {
+      XEvent e;
+      XNextEvent(mDisplay, &e);
+      switch (e.type) {
+        case CreateNotify: {
+          const XCreateWindowEvent& c = e.xcreatewindow;
+          mPlaces[c.window] = Rect{c.x, c.y, c.width, c.height};
+          mStories[c.window].push_back(Step{Step::Created, mPlaces[c.window]});
+          break;
+        }
+        case ConfigureNotify: {
+          const XConfigureEvent& c = e.xconfigure;
+          if (c.event != Root()) break;
+          mPlaces[c.window] = Rect{c.x, c.y, c.width, c.height};
+          mStories[c.window].push_back(Step{Step::Configured, mPlaces[c.window]});
+          break;
+        }
+        case MapNotify:
+          if (e.xmap.event == Root()) mStories[e.xmap.window].push_back(Step{Step::Mapped, mPlaces[e.xmap.window]});
+          break;
+        case UnmapNotify:
+          if (e.xunmap.event == Root())
+            mStories[e.xunmap.window].push_back(Step{Step::Unmapped, mPlaces[e.xunmap.window]});
+          break;
+        case ReparentNotify:
+          if (e.xreparent.event == Root() && e.xreparent.parent != Root()) {
+            mFrameOf[e.xreparent.window] = e.xreparent.parent;
+            mStories[e.xreparent.window].push_back(Step{Step::ReparentedAway, mPlaces[e.xreparent.window]});
+          }
+          break;
+        case ClientMessage: {
+          // A client's request to the manager, sent to the root window.
+          const XClientMessageEvent& m = e.xclient;
+          const Atom fullScreen = XInternAtom(mDisplay, "_NET_WM_STATE_FULLSCREEN", False);
+          if (m.message_type == XInternAtom(mDisplay, "_NET_WM_STATE", False) && m.data.l[0] == 0 &&
+              (static_cast<Atom>(m.data.l[1]) == fullScreen || static_cast<Atom>(m.data.l[2]) == fullScreen))
+            ++mLeaveFullScreenRequests[m.window];
+          break;
+        }
+        default: break;
+      }
+    }
+  }
+
+  const std::vector<Step>& StoryOf(::Window window) { return mStories[window]; }
+  // How often the window asked the manager to take it out of full screen.
+  int LeaveFullScreenRequests(::Window window) { return mLeaveFullScreenRequests[window]; }
+  // The window the manager put the client into (0: none yet).
+  ::Window FrameOf(::Window client) const {
+    const auto it = mFrameOf.find(client);
+    return it == mFrameOf.end() ? 0 : it->second;
+  }
+
+  // The first window whose title begins so, anywhere below the root.
+  ::Window FindWindow(const std::string& titleStart, ::Window under = 0) {
+    if (under == 0) under = Root();
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(mDisplay, under, &root, &parent, &children, &count) == 0) return 0;
+    ::Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+      // The title may be UTF-8, which XFetchName does not give.
+      XTextProperty name{};
+      if (XGetWMName(mDisplay, children[i], &name) != 0 && name.value != nullptr) {
+        const std::string title(reinterpret_cast<const char*>(name.value), name.nitems);
+        if (title.rfind(titleStart, 0) == 0) found = children[i];
+        XFree(name.value);
+      }
+      if (found == 0) found = FindWindow(titleStart, children[i]);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+  }
+
+  // A viewable window's area on the screen; with the frame the manager
+  // says it put around it in *outer.
+  bool PlaceOnScreen(::Window window, Rect* client, Rect* outer = nullptr) {
+    XWindowAttributes a{};
+    if (window == 0 || XGetWindowAttributes(mDisplay, window, &a) == 0 || a.map_state != IsViewable) return false;
+    ::Window child = 0;
+    XTranslateCoordinates(mDisplay, window, Root(), 0, 0, &client->x, &client->y, &child);
+    client->width = a.width;
+    client->height = a.height;
+    if (outer != nullptr) {
+      const std::vector<long> f = Property(mDisplay, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+      const int l = f.size() == 4 ? static_cast<int>(f[0]) : 0, r = f.size() == 4 ? static_cast<int>(f[1]) : 0;
+      const int t = f.size() == 4 ? static_cast<int>(f[2]) : 0, b = f.size() == 4 ? static_cast<int>(f[3]) : 0;
+      *outer = Rect{client->x - l, client->y - t, client->width + l + r, client->height + t + b};
+    }
+    return true;
+  }
+
+  // The screen as 0xRRGGBB, every `step`th pixel of every `step`th row.
+  bool ReadPicture(std::vector<uint32_t>* out, int step = 4) {
+    out->clear();
+    XImage* image = XGetImage(mDisplay, Root(), 0, 0, mWidth, mHeight, AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    for (int y = 0; y < mHeight; y += step) {
+      const auto* row = reinterpret_cast<const uint32_t*>(image->data + static_cast<size_t>(y) * image->bytes_per_line);
+      for (int x = 0; x < mWidth; x += step) out->push_back(row[x] & 0xFFFFFFu);
+    }
+    XDestroyImage(image);
+    return true;
+  }
+
+  // The bounding box of everything not black on the screen.
+  Rect Drawn() {
+    XImage* image = XGetImage(mDisplay, Root(), 0, 0, mWidth, mHeight, AllPlanes, ZPixmap);
+    if (image == nullptr) return Rect{};
+    int left = mWidth, top = mHeight, right = -1, bottom = -1;
+    for (int y = 0; y < mHeight; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(image->data + static_cast<size_t>(y) * image->bytes_per_line);
+      for (int x = 0; x < mWidth; ++x) {
+        if ((row[x] & 0xFFFFFFu) == 0) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    XDestroyImage(image);
+    if (right < 0) return Rect{};
+    return Rect{left, top, right - left + 1, bottom - top + 1};
+  }
+
+  Display* GetDisplay() const { return mDisplay; }
+  ::Window Root() const { return DefaultRootWindow(mDisplay); }
+  // DISPLAY=:n for a child process.
+  const std::string& Variable() const { return mVariable; }
+  int Width() const { return mWidth; }
+  int Height() const { return mHeight; }
+
+ private:
+  int mWidth = 0;
+  int mHeight = 0;
+  pid_t mServer = -1;
+  pid_t mManager = -1;
+  std::string mVariable;
+  Display* mDisplay = nullptr;
+  std::map<::Window, Rect> mPlaces;
+  std::map<::Window, std::vector<Step>> mStories;
+  std::map<::Window, ::Window> mFrameOf;
+  std::map<::Window, int> mLeaveFullScreenRequests;
+};
+
+}  // namespace platform::xtest
