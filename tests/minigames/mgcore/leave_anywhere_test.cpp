@@ -57,16 +57,15 @@ struct Room {
 // The rooms behind the hub's doors whose game is won (the effect scenes and
 // the credits, 96..100, never are), dealt in turn to kRoomShares shares: a
 // moment's test takes one share, so the long moments spread over the cores.
-// A share loads only its own rooms.
+// A share loads only its own rooms, one after the other in one host.
 constexpr size_t kRoomShares = 3;
 
 std::vector<Room> WinnableRooms(size_t share) {
   std::vector<Room> found;
-  mgtest::MiniGameHost hub(kDemo);
-  if (!hub.Enter("mg_hub")) return found;
-  const std::vector<std::string> doors = mgtest::RoomsBehindTheHubsDoors(hub.Root());
+  mgtest::MiniGameHost host(kDemo);
+  if (!host.Enter("mg_hub")) return found;
+  const std::vector<std::string> doors = mgtest::RoomsBehindTheHubsDoors(host.Root());
   for (size_t i = share; i < doors.size(); i += kRoomShares) {
-    mgtest::MiniGameHost host(kDemo);
     if (!host.Enter(doors[i]) || host.Game() == nullptr) continue;
     const int32_t type = host.Game()->mTypeId;
     if (type < kTypeGameDebris) found.push_back({doors[i], type});
