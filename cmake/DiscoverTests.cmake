@@ -9,6 +9,10 @@
 # (long cases, which then spread over the cores) or skips a test
 # (GTEST_SKIP): a skip is told by its output, which in a shared process
 # would also hide the other tests' results.
+# ctest starts the tests that took longest last time first; in a new build
+# folder it knows no times and starts them in the order listed, so a long
+# case listed late would run alone at the end. Cases run alone by the first
+# mark are long: they are given a cost, and start first.
 # Run after every build of the program (cmake -P, see silva_discover_tests):
 #   TEST_EXECUTABLE  the program          CTEST_FILE   the CTest script to write
 #   TEST_WORKING_DIR where tests run      TIMEOUT      seconds the listing may take
@@ -59,6 +63,7 @@ if(suite_count GREATER 0)
       set("tests_${key}" "")
       set("labels_${key}" "")
       set("alone_${key}" FALSE)
+      set("long_${key}" FALSE)
     endif()
     string(JSON test_count LENGTH "${suite}" testsuite)
     math(EXPR last_test "${test_count} - 1")
@@ -82,6 +87,10 @@ if(suite_count GREATER 0)
           if(lone)
             set(alone TRUE)
           endif()
+          file(STRINGS "${source}" long REGEX "^// Test each case alone")
+          if(long)
+            set("long_${source}" TRUE)
+          endif()
         endif()
         set("labels_${source}" "${labels}")
         set("alone_${source}" ${alone})
@@ -90,6 +99,9 @@ if(suite_count GREATER 0)
       list(APPEND "labels_${key}" ${labels_${source}})
       if(alone_${source})
         set("alone_${key}" TRUE)
+      endif()
+      if(long_${source})
+        set("long_${key}" TRUE)
       endif()
     endforeach()
   endforeach()
@@ -124,6 +136,10 @@ foreach(key IN LISTS suites)
       string(APPEND script "set_tests_properties(${bname} PROPERTIES DISABLED TRUE)\n")
     elseif(alone_${key})
       add_ctest("${full}" "${full}" "${labels}" ${TEST_TIMEOUT})
+      if(long_${key})
+        bracket("${full}" bname)
+        string(APPEND script "set_tests_properties(${bname} PROPERTIES COST 100)\n")
+      endif()
     else()
       list(APPEND enabled "${full}")
     endif()

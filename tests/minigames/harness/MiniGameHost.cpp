@@ -100,9 +100,13 @@ std::shared_ptr<const MemoryImage> LoadedOnce(const std::string& path, bool pale
   };
   static std::mutex guard;
   static std::map<std::string, Stamp> loaded;
+  // Content names its files with '\\' between folders, as the reader takes
+  // them: the file on disk has '/'.
+  std::string file = path;
+  std::replace(file.begin(), file.end(), '\\', '/');
   std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  const std::filesystem::file_time_type time = error ? std::filesystem::file_time_type() : std::filesystem::last_write_time(path, error);
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  const std::filesystem::file_time_type time = error ? std::filesystem::file_time_type() : std::filesystem::last_write_time(file, error);
   if (error) return read();
   std::lock_guard<std::mutex> lock(guard);
   Stamp& stamp = loaded[palettise ? path + "\n" : path];

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -54,22 +55,22 @@ struct Room {
 };
 
 // The rooms behind the hub's doors whose game is won (the effect scenes and
-// the credits, 96..100, never are).
-const std::vector<Room>& WinnableRooms() {
-  static const std::vector<Room> rooms = [] {
-    std::vector<Room> found;
-    mgtest::MiniGameHost hub(kDemo);
-    if (!hub.Enter("mg_hub")) return found;
-    const std::vector<std::string> doors = mgtest::RoomsBehindTheHubsDoors(hub.Root());
-    for (const std::string& location : doors) {
-      mgtest::MiniGameHost host(kDemo);
-      if (!host.Enter(location) || host.Game() == nullptr) continue;
-      const int32_t type = host.Game()->mTypeId;
-      if (type < kTypeGameDebris) found.push_back({location, type});
-    }
-    return found;
-  }();
-  return rooms;
+// the credits, 96..100, never are), dealt in turn to kRoomShares shares: a
+// moment's test takes one share, so the long moments spread over the cores.
+// A share loads only its own rooms, one after the other in one host.
+constexpr size_t kRoomShares = 3;
+
+std::vector<Room> WinnableRooms(size_t share) {
+  std::vector<Room> found;
+  mgtest::MiniGameHost host(kDemo);
+  if (!host.Enter("mg_hub")) return found;
+  const std::vector<std::string> doors = mgtest::RoomsBehindTheHubsDoors(host.Root());
+  for (size_t i = share; i < doors.size(); i += kRoomShares) {
+    if (!host.Enter(doors[i]) || host.Game() == nullptr) continue;
+    const int32_t type = host.Game()->mTypeId;
+    if (type < kTypeGameDebris) found.push_back({doors[i], type});
+  }
+  return found;
 }
 
 const std::vector<mgtest::StopPoint> kStops = {
@@ -127,25 +128,28 @@ bool PlayUntil(mgtest::MiniGameHost& host, const Room& room, const mgtest::StopP
   return PlayUntilStop(host, room, stop) && host.Status() == kMiniGameActive;
 }
 
-// Leaves the room the chosen way and comes back; a restart replaces the
-// host, as a new run of the program replaces everything but the file.
+// A new run of the program that reads the progress file and enters the room:
+// a new host, as a new run replaces everything but the file.
+bool NewRunEnters(std::unique_ptr<mgtest::MiniGameHost>* host, const Room& room, std::vector<uint8_t> progress) {
+  host->reset();
+  ResetMiniGameRunValues();
+  *host = std::make_unique<mgtest::MiniGameHost>(kDemo);
+  (*host)->SetSeeds(kRestartSeeds);
+  (*host)->UseProgress(std::move(progress));
+  (*host)->LoadProgress();
+  return (*host)->Enter(room.location);
+}
+
+// Leaves the room the chosen way and comes back.
 bool GoAwayAndBack(std::unique_ptr<mgtest::MiniGameHost>* host, const Room& room, Away away) {
   switch (away) {
     case Away::kGameScreenLeave:
       return (*host)->ChangeLocationThroughGameScreen();
     case Away::kSaveAndReload:
       return (*host)->SaveAndReload();
-    case Away::kRestart: {
+    case Away::kRestart:
       (*host)->SaveGame();
-      std::vector<uint8_t> progress = (*host)->ProgressBytes();
-      host->reset();
-      ResetMiniGameRunValues();
-      *host = std::make_unique<mgtest::MiniGameHost>(kDemo);
-      (*host)->SetSeeds(kRestartSeeds);
-      (*host)->UseProgress(std::move(progress));
-      (*host)->LoadProgress();
-      return (*host)->Enter(room.location);
-    }
+      return NewRunEnters(host, room, (*host)->ProgressBytes());
   }
   return false;
 }
@@ -394,9 +398,10 @@ std::string PictureDifference(const Picture& left, const Picture& back) {
 }
 
 // Lets the pieces rest, then describes the room as the player sees it
-// (pieces, picture). The game then writes its state as a progress save
-// makes it, after the room was looked at.
-RoomLook RestedLook(mgtest::MiniGameHost& host) {
+// (pieces, and the picture when the comparison reads it). The game then
+// writes its state as a progress save makes it, after the room was looked
+// at.
+RoomLook RestedLook(mgtest::MiniGameHost& host, bool withPicture) {
   host.Tick(kRestTicks);
   RoomLook look;
   SceneBaseGame* game = host.Game();
@@ -404,7 +409,7 @@ RoomLook RestedLook(mgtest::MiniGameHost& host) {
   look.status = game->GetStatus();
   std::map<std::string, int32_t> seen;
   DescribePieces(*game, *game, &seen, &look);
-  look.picture = DrawnPicture(host);
+  if (withPicture) look.picture = DrawnPicture(host);
   game->GameSavingTree();
   DescribeRules(*game, &look);
   return look;
@@ -515,10 +520,24 @@ std::string KeptDifference(const RoomLook& left, const RoomLook& back, const std
   return RulesDifference(left.rules, back.rules, &keptRules);
 }
 
-// One moment over every room; a test per moment keeps each test short.
-class LeaveAnywhere : public ::testing::TestWithParam<size_t> {
+// A moment and a share of the rooms: the index of each.
+using MomentAndShare = std::tuple<size_t, size_t>;
+
+// "after_the_first_input_rooms_1_of_3"
+std::string MomentAndShareName(const ::testing::TestParamInfo<MomentAndShare>& info) {
+  std::string name = kStops[std::get<0>(info.param)].name + " rooms " + std::to_string(std::get<1>(info.param) + 1) +
+                     " of " + std::to_string(kRoomShares);
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+// One moment over a share of the rooms; a test per moment and share keeps
+// each test short.
+class LeaveAnywhere : public ::testing::TestWithParam<MomentAndShare> {
  protected:
-  const mgtest::StopPoint& Stop() const { return kStops[GetParam()]; }
+  const mgtest::StopPoint& Stop() const { return kStops[std::get<0>(GetParam())]; }
+  std::vector<Room> Rooms() const { return WinnableRooms(std::get<1>(GetParam())); }
 };
 
 // The room the player left: the same play, staying until the stop, then
@@ -526,11 +545,11 @@ class LeaveAnywhere : public ::testing::TestWithParam<size_t> {
 // held stays in the hand, as the player saw it. *underWay tells whether a
 // move was under way at the stop: a press not let go, or a move the game
 // says it has not taken in yet.
-bool StayedLook(const Room& room, const mgtest::StopPoint& stop, RoomLook* look, bool* underWay) {
+bool StayedLook(const Room& room, const mgtest::StopPoint& stop, bool withPicture, RoomLook* look, bool* underWay) {
   mgtest::MiniGameHost stayed(kDemo);
   if (!PlayUntil(stayed, room, stop)) return false;
   *underWay = stop.midPress || stayed.Game()->IsMoveUnderWay() || IsMoveNotKept(room.location, stop.name);
-  *look = RestedLook(stayed);
+  *look = RestedLook(stayed, withPicture);
   return true;
 }
 
@@ -538,48 +557,63 @@ bool StayedLook(const Room& room, const mgtest::StopPoint& stop, RoomLook* look,
 // it, rested. A move still under way when the player leaves may come back
 // made or undone, but never as anything else. A move of those inputs that
 // was itself still under way is let go first, as a leave there would.
-bool BeforeTheMoveLook(const Room& room, const mgtest::StopPoint& stop, RoomLook* look) {
+bool BeforeTheMoveLook(const Room& room, const mgtest::StopPoint& stop, bool withPicture, RoomLook* look) {
   mgtest::StopPoint before{stop.name + ", before its move", stop.afterInputs, 0, false};
   if (!stop.midPress) before.afterInputs = std::max(0, stop.afterInputs - 1);
   mgtest::MiniGameHost stayed(kDemo);
   if (!PlayUntilStop(stayed, room, before)) return false;
   if (SceneBaseGame* game = stayed.Game(); game != nullptr && game->IsMoveUnderWay()) stayed.Root()->GameSavingTree();
-  *look = RestedLook(stayed);
+  *look = RestedLook(stayed, withPicture);
   return true;
 }
 
-// One moment over every room, each room left every way: the room as the
-// player left it is played once and serves the three ways back, the room
-// before the move only when a move under way came back otherwise than
-// left; a test per moment keeps each test short.
-class RoomComesBack : public ::testing::TestWithParam<size_t> {};
+// One moment over a share of the rooms, each room left every way: the room
+// as the player left it is played once and serves the three ways back, the
+// room before the move only when a move under way came back otherwise than
+// left.
+class RoomComesBack : public LeaveAnywhere {};
 
 // The harness's own leave stores the room through the same call as its
 // save and reload, which stays; the game screen's leave is the player's.
 constexpr Away kEveryWayAway[] = {Away::kGameScreenLeave, Away::kSaveAndReload, Away::kRestart};
 
 TEST_P(RoomComesBack, AsItWasLeftEveryWayAndIsWonByPlay) {
-  ASSERT_FALSE(WinnableRooms().empty());
-  const mgtest::StopPoint& stop = kStops[GetParam()];
-  for (const Room& room : WinnableRooms()) {
+  const std::vector<Room> rooms = Rooms();
+  ASSERT_FALSE(rooms.empty());
+  const mgtest::StopPoint& stop = Stop();
+  for (const Room& room : rooms) {
+    const PlayNotKept* notKept = FindPlayNotKept(room.location);
+    // Only a room whose play is kept, at a moment its move is kept, is
+    // compared by its picture.
+    const bool withPicture = notKept == nullptr && !IsMoveUnderWayLost(room.location, stop.name);
     RoomLook left;
     bool underWay = false;
-    if (!StayedLook(room, stop, &left, &underWay)) continue;
+    if (!StayedLook(room, stop, withPicture, &left, &underWay)) continue;
     std::optional<RoomLook> beforeTheMove;
-    const PlayNotKept* notKept = FindPlayNotKept(room.location);
+    // The progress file the save and reload wrote at the stop: the same play
+    // saved at the same moment writes the same file, which the new run then
+    // reads without the play made a fourth time.
+    std::vector<uint8_t> savedAtTheStop;
     for (const Away away : kEveryWayAway) {
       SCOPED_TRACE(room.location + ", " + stop.name + ", " + NameOf(away));
-      auto host = std::make_unique<mgtest::MiniGameHost>(kDemo);
-      if (away == Away::kGameScreenLeave) host->UseGameScreen();
-      if (!PlayUntil(*host, room, stop)) {
-        ADD_FAILURE() << "the same play did not stop at the same moment";
-        continue;
+      std::unique_ptr<mgtest::MiniGameHost> host;
+      bool back = false;
+      if (away == Away::kRestart && !savedAtTheStop.empty()) {
+        back = NewRunEnters(&host, room, savedAtTheStop);
+      } else {
+        host = std::make_unique<mgtest::MiniGameHost>(kDemo);
+        if (away == Away::kGameScreenLeave) host->UseGameScreen();
+        if (!PlayUntil(*host, room, stop)) {
+          ADD_FAILURE() << "the same play did not stop at the same moment";
+          continue;
+        }
+        back = GoAwayAndBack(&host, room, away);
+        if (away == Away::kSaveAndReload) savedAtTheStop = host->ProgressBytes();
       }
       // The bag reads no saved status: it comes back idle and activates on
       // its first update. The game screen's fade runs the room while it
       // brightens: a move that was about to win may win there, as it does
       // in the room that stayed.
-      const bool back = GoAwayAndBack(&host, room, away);
       if (back && room.typeId == kTypeGameBag) host->Tick();
       const bool wonWhileBrightening = away == Away::kGameScreenLeave && IsWonOrFinished(left.status) &&
                                        IsWonOrFinished(host->Status());
@@ -587,7 +621,7 @@ TEST_P(RoomComesBack, AsItWasLeftEveryWayAndIsWonByPlay) {
         ADD_FAILURE() << "the room came back without its active game";
         continue;
       }
-      RoomLook after = RestedLook(*host);
+      RoomLook after = RestedLook(*host, withPicture);
       // A win made at another tick finishes at another tick.
       if (IsWonOrFinished(left.status) && IsWonOrFinished(after.status)) {
         after.status = left.status;
@@ -605,7 +639,7 @@ TEST_P(RoomComesBack, AsItWasLeftEveryWayAndIsWonByPlay) {
       if (!difference.empty()) {
         if (underWay && !beforeTheMove) {
           beforeTheMove.emplace();
-          if (!BeforeTheMoveLook(room, stop, &*beforeTheMove)) ADD_FAILURE() << "the play did not stop before its move";
+          if (!BeforeTheMoveLook(room, stop, withPicture, &*beforeTheMove)) ADD_FAILURE() << "the play did not stop before its move";
         }
         if (underWay) {
           const std::string before = notKept != nullptr ? KeptDifference(*beforeTheMove, after, notKept->keptRules)
@@ -633,7 +667,11 @@ TEST_P(RoomComesBack, AsItWasLeftEveryWayAndIsWonByPlay) {
 
 // A game won before the first moment would test nothing.
 TEST(LeaveAnywhereRooms, EveryRoomIsLeftInTheMiddleAtSomeMoment) {
-  for (const Room& room : WinnableRooms()) {
+  std::vector<Room> rooms;
+  for (size_t share = 0; share < kRoomShares; ++share)
+    for (const Room& room : WinnableRooms(share)) rooms.push_back(room);
+  ASSERT_FALSE(rooms.empty());
+  for (const Room& room : rooms) {
     bool stopped = false;
     for (size_t i = 0; i < 3 && !stopped; ++i) {
       mgtest::MiniGameHost host(kDemo);
@@ -692,9 +730,10 @@ std::map<std::string, ObjectLook> FinishedLook(mgtest::MiniGameHost& host) {
 }
 
 TEST_P(LeaveAnywhere, SkippedAndLeftTheGameComesBackSolved) {
-  ASSERT_FALSE(WinnableRooms().empty());
+  const std::vector<Room> rooms = Rooms();
+  ASSERT_FALSE(rooms.empty());
   const mgtest::StopPoint& stop = Stop();
-  for (const Room& room : WinnableRooms()) {
+  for (const Room& room : rooms) {
     {
       SCOPED_TRACE(room.location + ", " + stop.name);
       // The same skip at the same moment, once staying and once leaving.
@@ -731,8 +770,14 @@ TEST_P(LeaveAnywhere, SkippedAndLeftTheGameComesBackSolved) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, LeaveAnywhere, ::testing::Range<size_t>(0, kStops.size()));
-INSTANTIATE_TEST_SUITE_P(Moments, RoomComesBack, ::testing::Range<size_t>(0, kStops.size()));
+INSTANTIATE_TEST_SUITE_P(Moments, LeaveAnywhere,
+                         ::testing::Combine(::testing::Range<size_t>(0, kStops.size()),
+                                            ::testing::Range<size_t>(0, kRoomShares)),
+                         MomentAndShareName);
+INSTANTIATE_TEST_SUITE_P(Moments, RoomComesBack,
+                         ::testing::Combine(::testing::Range<size_t>(0, kStops.size()),
+                                            ::testing::Range<size_t>(0, kRoomShares)),
+                         MomentAndShareName);
 
 }  // namespace
 }  // namespace Orvo
