@@ -72,10 +72,12 @@ inline constexpr Placement kWorkshopToGate{880, 380, 120, 260};
 inline constexpr Placement kWorkshopWheel{170, 230, 96, 96};
 inline constexpr Placement kWorkshopOilCan{340, 330, 40, 44};
 
-// The gate (INT_EMPTY, where a click anywhere moves on): the great door,
-// shut until every puzzle of the gallery is won or skipped, then the way to
-// the credits.
+// The gate: the great door, shut until every puzzle of the gallery is won
+// or skipped, then the way to the credits.
 inline constexpr Placement kGateDoor{512, 380, 240, 360};
+// The courtyard a click on which moves on: the whole play area (the panel
+// and its buttons take their presses before it).
+inline constexpr Placement kGateWay{512, 384, 1024, 768};
 // The notice beside it.
 inline constexpr Placement kGateNotice{210, 190, 300, 60};
 
