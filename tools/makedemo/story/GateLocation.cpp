@@ -96,10 +96,10 @@ StoryLocation GateLocation(const StoryOptions& options) {
                           // hides to open it.
                           scripts + Sprite("gate_open", "IMAGE_GATE_OPEN", place::kGateDoor) +
                               Sprite("gate_door", "IMAGE_GATE_SHUT", place::kGateDoor) +
-                              // The whole courtyard is the way: back while the
-                              // door is shut, through once it is open. The
-                              // panel and its buttons take their own presses
-                              // first, as in every location.
+                              // The courtyard is the way: back while the door
+                              // is shut, through once it is open. The panel
+                              // and its buttons take their own presses, as in
+                              // every location.
                               Exit("story_workshop", place::kGateWay) +
                               Exit("credits", place::kGateWay, "", false, "story_through_gate"));
   l.texts = {{"T_STORY_HUB", "Win or skip every puzzle of the gallery"},
