@@ -130,8 +130,8 @@ void cGame::PressInSlideMode(int32_t x, int32_t y) {
   if (location == nullptr) return;
   // These modes have no hint and lower the hint button; a press on it while
   // it still shows, sinking as the mode came in, was meant for it, not for
-  // the scene, which would take it as a skip (the shut gate sends the player
-  // back). Once it is gone its place is scene like any other: a cut scene's
+  // the scene, which would take it as a skip (a cut scene would end). Once
+  // it is gone its place is scene like any other: a cut scene's
   // click to skip works there too.
   if (mHintButtonShown && mHintButton != nullptr && mHintButton->IsEffectivelyVisible() &&
       IsOnHintButtonPlace(mPointerX, mPointerY))

@@ -470,7 +470,9 @@ SceneObject* SceneObject::Clone(const std::string& newId, SceneObject* newParent
   clone->mTransformDirty = mTransformDirty;
   clone->mWorldMatrix = mWorldMatrix;
   clone->mIsSlave = mIsSlave;
-  clone->mContainer = mContainer;
+  // A clone placed under a new parent belongs to that parent's scene: its
+  // owner, its path and the root its events go to are that scene's.
+  clone->mContainer = newParent != nullptr ? newParent->GetContainer() : mContainer;
 
   clone->mCurrentAnimation = clone->mAnimations.empty() ? nullptr : clone->mAnimations.front().get();
   clone->mPlayer.SetOwner(clone);

@@ -487,6 +487,40 @@ TEST(SceneObjectCloneTest, CopiesStateNamesChildrenAndSharesNoOwnedPointers) {
   EXPECT_EQ(testing::ChildIds(*inner), "inner_btn2_icon");
 }
 
+// A clone of an object of one scene placed into another scene (the game
+// copies the interface's balloons into each location) belongs to the scene
+// it is placed in: its host, so the root its events go to, and its path;
+// without a parent it stays in its source's scene.
+TEST(SceneObjectCloneTest, BelongsToTheSceneOfItsNewParent) {
+  AnimationContainer interfaceFile;
+  interfaceFile.mSceneName = "interface";
+  interfaceFile.mCacheKey = "interface";
+  auto* interfaceHost = reinterpret_cast<AnimationCore*>(0x1000);  // never dereferenced
+  interfaceFile.mHost = interfaceHost;
+  AnimationContainer locationFile;
+  locationFile.mSceneName = "loc_03";
+  locationFile.mCacheKey = "loc_03";
+  auto* locationHost = reinterpret_cast<AnimationCore*>(0x2000);
+  locationFile.mHost = locationHost;
+
+  std::unique_ptr<SceneObject> interfaceRoot(MakeObject("Root"));
+  SceneObject* balloon = interfaceRoot->AddChildLast(MakeObject("message_baloon"));
+  balloon->AddChildLast(MakeObject("glow"));
+  interfaceRoot->SetContainerTree(&interfaceFile);
+  std::unique_ptr<SceneObject> locationRoot(MakeObject("loc_03"));
+  locationRoot->SetContainerTree(&locationFile);
+
+  SceneObject* copy = balloon->Clone("auto_message_baloon", locationRoot.get());
+  ASSERT_EQ(copy->mParent, locationRoot.get());
+  EXPECT_EQ(copy->GetOwner(), locationHost);
+  EXPECT_EQ(copy->FirstChild()->GetOwner(), locationHost);
+  EXPECT_EQ(copy->GetPath(), "auto_message_baloon.loc_03.loc_03");
+  EXPECT_EQ(balloon->GetOwner(), interfaceHost);
+
+  std::unique_ptr<SceneObject> kept(balloon->Clone("cursor_copy", nullptr));
+  EXPECT_EQ(kept->GetOwner(), interfaceHost);
+}
+
 TEST(SceneObjectKeysTest, ApplyCaptureAndAnimateToKey) {
   std::unique_ptr<SceneObject> parent(MakeObject("p"));
   SceneObject* child = parent->AddChildLast(MakeObject("c"));

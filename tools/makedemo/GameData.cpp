@@ -316,6 +316,11 @@ std::string IntroMainSceneText() {
                          R"(<object type="set_interface" id="to_list_mode" _sInterfaceType="INT_I_SPY" _sInterfacePhase="p1"/>)" +
                              story::SetVisible("uncover_glade", "opening_cover", false) +
                              story::SetVar("entered_seen", "intro_main_covered", 0)) +
+         // Back here with the gem on the pedestal and the garden not yet
+         // reached: the hero names the task again, the hedge's gap.
+         story::CheckVar("gap_open", "intro_gem_placed", "~", 1,
+                         story::CheckVar("garden_ahead", "story_garden_ENTER_CNT", "~", 0,
+                                         Monolog("tell_gap", "T_STORY_TO_GARDEN"))) +
          R"(<object type="play_animation" id="start_opening_timer" _sObjName="opening_timer"/></childs>
     </object>
     <object type="on_win_mini_game" id="on_found_all" _sInterfacePhase="p1" _sTask="intro_find">

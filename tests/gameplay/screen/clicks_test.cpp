@@ -170,8 +170,8 @@ TEST_F(ClickTest, SlideModeCountsEveryPressAndTheSkipAllButton) {
 }
 
 // The modes without a hint lower the hint button; a press on it while it
-// still shows was meant for it and is no skip (the shut gate would send the
-// player back). Once it has gone, and where the game never offered it, its
+// still shows was meant for it and is no skip (a cut scene would end).
+// Once it has gone, and where the game never offered it, its
 // place is scene like any other: a press there skips as one beside it does.
 TEST_F(ClickTest, APressOnTheSinkingHintButtonIsNoSkipButWhereItStoodIs) {
   Enter("loc_a");

@@ -1,8 +1,8 @@
-// The gate ("story_gate", INT_EMPTY: no panel, no buttons): a courtyard
-// before a great door, shut until every puzzle of the gallery is won or
-// skipped (the rooms count them in kHubWonVar). A click goes back to the
-// workshop while it is shut, and through it to the credits, whose click
-// ends the game, once it stands open.
+// The gate ("story_gate", INT_QUEST: the panel and its buttons as anywhere
+// else): a courtyard before a great door, shut until every puzzle of the
+// gallery is won or skipped (the rooms count them in kHubWonVar). A click
+// on the courtyard goes back to the workshop while it is shut, and through
+// it to the credits, whose click ends the game, once it stands open.
 
 #include <cmath>
 
@@ -75,22 +75,6 @@ StoryLocation GateLocation(const StoryOptions& options) {
     l.pictures.push_back({"IMAGE_GATE_SHUT", "door_shut.png", PaintGreatDoor(place::kGateDoor.w, place::kGateDoor.h, false)});
     l.pictures.push_back({"IMAGE_GATE_OPEN", "door_open.png", PaintGreatDoor(place::kGateDoor.w, place::kGateDoor.h, true)});
   }
-  // INT_EMPTY takes no clicks on objects: a press only adds one to the
-  // location's "_skip_var", which this scene answers. Entering sets it to
-  // kOpen when the gate stands open and to 0 when it is shut, so a press
-  // makes it kOpen + 1 (through the gate to the credits) or 1 (back to the
-  // workshop). Each rule tests the press variable alone: a change event
-  // reaches only the rules of its own variable.
-  const std::string skipVar = std::string(kName) + "_skip_var";
-  constexpr int kOpen = 100;
-  const std::string press =
-      "   <object type=\"on_check_var\" id=\"through_gate\" _sVarName=\"" + skipVar + "\" _sOperation=\"~\" _iValue=\"" +
-      std::to_string(kOpen + 1) + "\" _sTask=\"story_through_gate\"><childs>" + SetVar("press_taken_open", skipVar, kOpen) +
-      "<object type=\"change_location\" id=\"into_credits\" _sLocationName=\"credits.credits\"/></childs></object>\n" +
-      "   " + CheckVar("back_from_gate", skipVar, "~", 1,
-               SetVar("press_taken_shut", skipVar, 0) +
-                   "<object type=\"change_location\" id=\"into_workshop\" _sLocationName=\"story_workshop.story_workshop\"/>") +
-      "\n";
   const std::string scripts =
       "  <object type=\"script\" id=\"start\"><childs>\n"
       "   <object type=\"on_init\" id=\"on_first_enter\" _iEnterCount=\"1\"><childs>" +
@@ -99,19 +83,25 @@ StoryLocation GateLocation(const StoryOptions& options) {
       // Coming here is the task of the way to the gate (reported again at
       // every entry, which changes nothing once it is done).
       "   <object type=\"on_init\" id=\"on_enter\" _sTask=\"story_to_gate\"><childs>" +
-      SetVar("no_press_yet", skipVar, 0) +
-      SetMode("to_empty", "INT_EMPTY", "") +
+      SetMode("to_inventory", "INT_QUEST", "") +
       CheckVar("gallery_done", kHubWonVar, "~", options.puzzleRooms,
                SetVisible("hide_shut_door", "gate_door", false, "destroy_door", "gate_fx") +
-                   SetVar("press_opens", skipVar, kOpen) + Monolog("tell_open", "M_GATE_OPEN") +
+                   SetVisible("no_way_back", "to_story_workshop", false) +
+                   SetVisible("way_through", "to_credits", true) + Monolog("tell_open", "M_GATE_OPEN") +
                    Page(kName, "gate_open", 6, 512, 300)) +
       CheckVar("gallery_not_done", kHubWonVar, "!", options.puzzleRooms, Monolog("tell_shut", "M_GATE_SHUT")) +
-      "</childs></object>\n" + press + "  </childs></object>\n";
+      "</childs></object>\n  </childs></object>\n";
   l.scene = LocationScene(kName, "IMAGE_GATE",
                           // The open door stands under the shut one, which
                           // hides to open it.
                           scripts + Sprite("gate_open", "IMAGE_GATE_OPEN", place::kGateDoor) +
-                              Sprite("gate_door", "IMAGE_GATE_SHUT", place::kGateDoor));
+                              Sprite("gate_door", "IMAGE_GATE_SHUT", place::kGateDoor) +
+                              // The courtyard is the way: back while the door
+                              // is shut, through once it is open. The panel
+                              // and its buttons take their own presses, as in
+                              // every location.
+                              Exit("story_workshop", place::kGateWay) +
+                              Exit("credits", place::kGateWay, "", false, "story_through_gate"));
   l.texts = {{"T_STORY_HUB", "Win or skip every puzzle of the gallery"},
              {"H_STORY_HUB", "The gallery's door is in the hall, on the right."},
              {"T_STORY_TO_GATE", "Go to the great gate behind the workshop"},

@@ -72,10 +72,13 @@ inline constexpr Placement kWorkshopToGate{880, 380, 120, 260};
 inline constexpr Placement kWorkshopWheel{170, 230, 96, 96};
 inline constexpr Placement kWorkshopOilCan{340, 330, 40, 44};
 
-// The gate (INT_EMPTY, where a click anywhere moves on): the great door,
-// shut until every puzzle of the gallery is won or skipped, then the way to
-// the credits.
+// The gate: the great door, shut until every puzzle of the gallery is won
+// or skipped, then the way to the credits.
 inline constexpr Placement kGateDoor{512, 380, 240, 360};
+// The courtyard a click on which moves on: the play area's width between
+// the buttons at the top and the hint button above the panel, which lie
+// over no exit.
+inline constexpr Placement kGateWay{512, 305, 1024, 510};
 // The notice beside it.
 inline constexpr Placement kGateNotice{210, 190, 300, 60};
 
