@@ -25,7 +25,7 @@ WidePicture PaintWorkshop() {
       const double grain = Fractal(x / 240.0, y / 9.0, 4, 501);
       // The joint on the play area's left edge runs on into the strip;
       // the one that would start at its right edge is left out.
-      const bool seam = x < kPlayWidth ? Wrap(x, 128) < 3 || x >= -5 && x < 0 : Wrap(x, 128) < 3 && x >= kPlayWidth + 3;
+      const bool seam = x < kPlayWidth ? Wrap(x, 128) < 3 || (x >= -5 && x < 0) : Wrap(x, 128) < 3 && x >= kPlayWidth + 3;
       Color c = Mix(Color{0.36, 0.24, 0.15}, Color{0.55, 0.38, 0.22}, grain);
       if (seam) c = Scale(c, 0.6);
       if (y > 640) c = Mix(Color{0.22, 0.16, 0.12}, Color{0.32, 0.24, 0.18}, Fractal(x / 60.0, y / 20.0, 3, 503));
