@@ -84,17 +84,31 @@ bool WindowSdl::Open(const WindowStyle& style) {
     const int32_t pointerX = std::clamp(mTranslator.GetPointerX(), 0, std::max(style.mClientWidth - 1, 0));
     const int32_t pointerY = std::clamp(mTranslator.GetPointerY(), 0, std::max(style.mClientHeight - 1, 0));
     if (resizes && !mHidden) HoldFramesUntilSettled();
-    if (movePointer) SDL_WarpMouseGlobal(style.mClientX + pointerX, style.mClientY + pointerY);
+    if (movePointer) {
+      SDL_WarpMouseGlobal(style.mClientX + pointerX, style.mClientY + pointerY);
+      // Leaving full screen, SDL puts the pointer back at the place it last
+      // heard of, relative to the window once the manager has let it go:
+      // that is made the pointer's place in the coming window, not its
+      // full-screen place, which would stand outside it. The motion itself
+      // is not the player's.
+      if (TellSdlX11Pointer(mWindow, pointerX, pointerY)) {
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_MOUSEMOTION);
+      }
+    }
     SDL_SetWindowTitle(mWindow, style.mTitle.c_str());
     SDL_SetWindowFullscreen(mWindow, style.mFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // SDL waits a moment for the manager, which may not have answered: its
+    // put-back then stood relative to the full-screen window.
+    if (movePointer) SDL_WarpMouseGlobal(style.mClientX + pointerX, style.mClientY + pointerY);
     if (!style.mFullScreen) {
       // Moved first: at its new place and old size the window still covers
       // the pointer's spot, shrunk first it may not.
       SDL_SetWindowPosition(mWindow, style.mClientX, style.mClientY);
       SDL_SetWindowSize(mWindow, style.mClientWidth, style.mClientHeight);
     }
-    // Leaving full screen, SDL puts the pointer back where it was relative to
-    // the window: the place is taken again.
+    // Where the manager placed the window elsewhere on its way, the place
+    // is taken again.
     if (movePointer) SDL_WarpMouseGlobal(style.mClientX + pointerX, style.mClientY + pointerY);
   }
   // Not shown yet, SDL asks for full screen only once the window is on the

@@ -126,4 +126,20 @@ bool QueryX11Pointer(SDL_Window* window, int32_t* x, int32_t* y) {
   return true;
 }
 
+bool TellSdlX11Pointer(SDL_Window* window, int32_t x, int32_t y) {
+  X11Handles h;
+  if (!GetX11Handles(window, &h)) return false;
+  XEvent event{};
+  event.xmotion.type = MotionNotify;
+  event.xmotion.display = h.mDisplay;
+  event.xmotion.window = h.mWindow;
+  event.xmotion.root = DefaultRootWindow(h.mDisplay);
+  event.xmotion.x = x;
+  event.xmotion.y = y;
+  event.xmotion.same_screen = True;
+  if (XSendEvent(h.mDisplay, h.mWindow, False, PointerMotionMask, &event) == 0) return false;
+  XSync(h.mDisplay, False);
+  return true;
+}
+
 }  // namespace platform

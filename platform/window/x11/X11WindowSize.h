@@ -46,4 +46,9 @@ bool CoverX11ScreenWithoutManager(SDL_Window* window);
 // server has it now; false off X or while the pointer is on another screen.
 bool QueryX11Pointer(SDL_Window* window, int32_t* x, int32_t* y);
 
+// Tells SDL, as a motion of the pointer would, that the pointer stands at
+// (x, y) of the window, without moving it; SDL takes it at its next look
+// at its events. False where the window is not on X.
+bool TellSdlX11Pointer(SDL_Window* window, int32_t x, int32_t y);
+
 }  // namespace platform
