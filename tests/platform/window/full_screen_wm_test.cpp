@@ -18,9 +18,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gl/GlSystem.h"
@@ -221,7 +224,6 @@ class OtherClient {
     return x >= left && y >= top && x < left + a.width && y < top + a.height;
   }
 
- private:
   static ::Window XWindowOf(WindowSdl& window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -229,7 +231,59 @@ class OtherClient {
     return info.info.x11.window;
   }
 
+ private:
   Display* mDisplay;
+};
+
+// Looks, from a connection and thread of its own, whether the pointer
+// stands in the window's client area, until stopped: each look holds the
+// server still, so the pointer and the window are seen at one moment.
+class PointerWatch {
+ public:
+  struct Seen {
+    int mLooks = 0;
+    int mOutside = 0;
+    int mFirstX = 0, mFirstY = 0;
+  };
+  explicit PointerWatch(::Window window) : mThread([this, window] { Run(window); }) {}
+  ~PointerWatch() { Stop(); }
+  Seen Stop() {
+    mStop = true;
+    if (mThread.joinable()) mThread.join();
+    return mSeen;
+  }
+
+ private:
+  void Run(::Window window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return;
+    const ::Window root = DefaultRootWindow(display);
+    while (!mStop) {
+      XGrabServer(display);
+      ::Window r = 0, child = 0;
+      int x = 0, y = 0, wx = 0, wy = 0, left = 0, top = 0;
+      unsigned int mask = 0;
+      XWindowAttributes a{};
+      const bool known = XQueryPointer(display, root, &r, &child, &x, &y, &wx, &wy, &mask) != 0 &&
+                         XGetWindowAttributes(display, window, &a) != 0 &&
+                         XTranslateCoordinates(display, window, root, 0, 0, &left, &top, &child) != 0;
+      XUngrabServer(display);
+      XFlush(display);
+      if (known) {
+        ++mSeen.mLooks;
+        if ((x < left || y < top || x >= left + a.width || y >= top + a.height) && mSeen.mOutside++ == 0) {
+          mSeen.mFirstX = x;
+          mSeen.mFirstY = y;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    XCloseDisplay(display);
+  }
+
+  std::atomic<bool> mStop{false};
+  Seen mSeen;
+  std::thread mThread;
 };
 
 TEST_F(FullScreenWithWindowManager, PictureIsLetterboxedAndThePointerMapsThroughTheBars) {
@@ -408,68 +462,84 @@ TEST_F(FullScreenWithoutWindowManager, EachFrameIsLaidOutForTheSizeTheWindowHasT
   }
 }
 
-// Full screen to a window while the window manager is stopped for longer
-// than frames are held: the pointer goes to where its picture pixel will
-// be, a spot the full-screen window covers too, and stays there until the
-// manager answers; then it is over that pixel of the window.
-TEST_F(FullScreenWithWindowManager, GoingToAWindowThePointerStaysInsideHoweverLateTheManager) {
-  OtherClient other;
-  ASSERT_TRUE(other.IsOpen());
-  WindowSdl window;
-  WindowStyle style;
-  style.mTitle = "Late manager test";
-  style.mClientX = (kDesktopWidth - kClientWidth) / 2;
-  style.mClientY = (kDesktopHeight - kClientHeight) / 2;
-  style.mClientWidth = kClientWidth;
-  style.mClientHeight = kClientHeight;
-  style.mVisible = true;
-  style.mFullScreen = true;
-  ASSERT_TRUE(window.Open(style)) << window.GetError();
-  ASSERT_TRUE(WaitForDesktopSize(window)) << "the window never covered the desktop";
-  // Low on the right, outside where the window will be: picture pixel
-  // (300, 229) through the scale of 4 and the bar of 32.
-  other.MovePointer(1200, 950);
-  int32_t pixelX = -1, pixelY = -1;
-  for (int i = 0; i < 300 && !(window.GetPointer(&pixelX, &pixelY) && pixelX == 300 && pixelY == 229); ++i) {
-    window.PumpMessages();
-    SDL_Delay(10);
-  }
-  ASSERT_EQ(pixelX, 300);
-  ASSERT_EQ(pixelY, 229);
+// Full screen to a window with the pointer low on the right, outside where
+// the window will be: the pointer goes to where its picture pixel will be,
+// a spot the full-screen window covers too, and ends over that pixel of the
+// window. At no moment does it stand outside the window (a thread of its
+// own watches, at the window manager's pace), whether the manager answers
+// at once or is stopped for longer than frames are held.
+TEST_F(FullScreenWithWindowManager, GoingToAWindowThePointerNeverStandsOutsideIt) {
+  const struct {
+    const char* name;
+    uint32_t stoppedMs;
+  } managers[] = {{"the manager answers at once", 0}, {"the manager stopped for 2 s", 2000}};
+  for (const auto& manager : managers) {
+    SCOPED_TRACE(manager.name);
+    OtherClient other;
+    ASSERT_TRUE(other.IsOpen());
+    WindowSdl window;
+    WindowStyle style;
+    style.mTitle = "Late manager test";
+    style.mClientX = (kDesktopWidth - kClientWidth) / 2;
+    style.mClientY = (kDesktopHeight - kClientHeight) / 2;
+    style.mClientWidth = kClientWidth;
+    style.mClientHeight = kClientHeight;
+    style.mVisible = true;
+    style.mFullScreen = true;
+    ASSERT_TRUE(window.Open(style)) << window.GetError();
+    ASSERT_TRUE(WaitForDesktopSize(window)) << "the window never covered the desktop";
+    // Picture pixel (300, 229) through the scale of 4 and the bar of 32.
+    other.MovePointer(1200, 950);
+    int32_t pixelX = -1, pixelY = -1;
+    for (int i = 0; i < 300 && !(window.GetPointer(&pixelX, &pixelY) && pixelX == 300 && pixelY == 229); ++i) {
+      window.PumpMessages();
+      SDL_Delay(10);
+    }
+    ASSERT_EQ(pixelX, 300);
+    ASSERT_EQ(pixelY, 229);
 
-  ASSERT_EQ(kill(mManager, SIGSTOP), 0);
-  style.mFullScreen = false;
-  ASSERT_TRUE(window.Open(style)) << window.GetError();
-  // As the program keeps the pointer over its pixel across the switch.
-  window.SetPointer(pixelX, pixelY);
-  int x = 0, y = 0;
-  int outside = 0;
-  const auto watch = [&] {
-    window.PumpMessages();
-    other.Pointer(&x, &y);
-    // Where the window was asked to go; the manager may shift it by its
-    // frame.
-    constexpr int kFrame = 64;
-    const bool inComing = x >= style.mClientX - kFrame && y >= style.mClientY - kFrame &&
-                          x < style.mClientX + kClientWidth + kFrame && y < style.mClientY + kClientHeight + kFrame;
-    if ((!inComing || !other.Inside(window, x, y)) && outside++ == 0)
-      ADD_FAILURE() << "the pointer stood at " << x << "," << y << ", outside the window";
-  };
-  // Frames are held for a second at most: the manager stays stopped longer.
-  for (const uint32_t end = SDL_GetTicks() + 2000; SDL_GetTicks() < end; SDL_Delay(5)) watch();
-  ASSERT_EQ(kill(mManager, SIGCONT), 0);
-  int32_t w = 0, h = 0;
-  for (const uint32_t end = SDL_GetTicks() + 10000;
-       SDL_GetTicks() < end && !(QueryX11WindowSize(window.GetSdlWindow(), &w, &h) && w == kClientWidth);
-       SDL_Delay(5))
-    watch();
-  ASSERT_EQ(w, kClientWidth) << "the window manager never gave the window its size";
-  for (const uint32_t end = SDL_GetTicks() + 700; SDL_GetTicks() < end; SDL_Delay(5)) watch();
-  EXPECT_EQ(outside, 0) << "times the pointer stood outside the window";
-  int left = 0, top = 0;
-  other.Origin(window, &left, &top);
-  EXPECT_EQ(x - left, pixelX) << "the pointer left its picture pixel";
-  EXPECT_EQ(y - top, pixelY) << "the pointer left its picture pixel";
+    PointerWatch watch(OtherClient::XWindowOf(window));
+    if (manager.stoppedMs > 0) {
+      ASSERT_EQ(kill(mManager, SIGSTOP), 0);
+    }
+    style.mFullScreen = false;
+    ASSERT_TRUE(window.Open(style)) << window.GetError();
+    // As the program keeps the pointer over its pixel across the switch.
+    window.SetPointer(pixelX, pixelY);
+    int x = 0, y = 0;
+    int away = 0;
+    const auto pump = [&] {
+      window.PumpMessages();
+      other.Pointer(&x, &y);
+      // Where the window was asked to go; the manager may shift it by its
+      // frame.
+      constexpr int kFrame = 64;
+      const bool nearComing = x >= style.mClientX - kFrame && y >= style.mClientY - kFrame &&
+                              x < style.mClientX + kClientWidth + kFrame &&
+                              y < style.mClientY + kClientHeight + kFrame;
+      if (!nearComing && away++ == 0)
+        ADD_FAILURE() << "the pointer stood at " << x << "," << y << ", outside where the window goes";
+    };
+    for (const uint32_t end = SDL_GetTicks() + manager.stoppedMs; SDL_GetTicks() < end; SDL_Delay(5)) pump();
+    if (manager.stoppedMs > 0) {
+      ASSERT_EQ(kill(mManager, SIGCONT), 0);
+    }
+    int32_t w = 0, h = 0;
+    for (const uint32_t end = SDL_GetTicks() + 10000;
+         SDL_GetTicks() < end && !(QueryX11WindowSize(window.GetSdlWindow(), &w, &h) && w == kClientWidth);
+         SDL_Delay(5))
+      pump();
+    ASSERT_EQ(w, kClientWidth) << "the window manager never gave the window its size";
+    for (const uint32_t end = SDL_GetTicks() + 700; SDL_GetTicks() < end; SDL_Delay(5)) pump();
+    const PointerWatch::Seen seen = watch.Stop();
+    EXPECT_EQ(seen.mOutside, 0) << "of " << seen.mLooks << " looks the pointer stood outside the window, first at "
+                                << seen.mFirstX << "," << seen.mFirstY;
+    EXPECT_EQ(away, 0) << "times the pointer stood outside where the window goes";
+    int left = 0, top = 0;
+    other.Origin(window, &left, &top);
+    EXPECT_EQ(x - left, pixelX) << "the pointer left its picture pixel";
+    EXPECT_EQ(y - top, pixelY) << "the pointer left its picture pixel";
+  }
 }
 
 }  // namespace
