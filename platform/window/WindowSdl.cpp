@@ -135,7 +135,7 @@ bool WindowSdl::Open(const WindowStyle& style) {
 namespace {
 
 // How long frames wait for a window manager to give the window its new
-// size; one that never does gets the frames for the size it gave.
+// size; after that they go laid out for whatever size the window has.
 constexpr uint32_t kSettleMs = 1000;
 
 }  // namespace
