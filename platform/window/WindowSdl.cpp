@@ -454,7 +454,17 @@ void WindowSdl::CollectEvents(std::vector<Message>* out) {
   ReleaseFramesWhenSettled(out);
   // However late the window manager gives the window its new size, the
   // pointer follows the window for a moment after.
-  if (mPointerTargetSet && !HasTargetSize()) mPointerTargetUntil = TickMs() + kPointerSettleMs;
+  if (!mPointerTargetSet) return;
+  if (!HasTargetSize()) {
+    mPointerTargetUntil = TickMs() + kPointerSettleMs;
+    return;
+  }
+  // A place the manager gives without a move SDL reports (back where SDL
+  // last had the window) leaves the pointer outside: it is put back.
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  if (static_cast<int32_t>(mPointerTargetUntil - TickMs()) > 0 && QueryX11Pointer(mWindow, &x, &y) &&
+      QueryX11WindowSize(mWindow, &width, &height) && (x < 0 || y < 0 || x >= width || y >= height))
+    WarpToPointerTarget();
 }
 
 bool WindowSdl::WaitForEvents(uint32_t timeoutMs) {
