@@ -35,6 +35,7 @@
 
 // Last: the X headers' names (None, Success) stay out of those above.
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 extern char** environ;
 
@@ -188,6 +189,25 @@ class OtherClient {
   OtherClient(const OtherClient&) = delete;
   OtherClient& operator=(const OtherClient&) = delete;
   bool IsOpen() const { return mDisplay != nullptr; }
+  // Whether the window manager is up: it names its check window on the root
+  // window once it manages windows. One that comes up after a window was
+  // shown takes that window over as it stands.
+  bool WaitForManager() {
+    const Atom check = XInternAtom(mDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+    for (int i = 0; i < 6000; ++i) {
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      const bool named = XGetWindowProperty(mDisplay, DefaultRootWindow(mDisplay), check, 0, 1, False, XA_WINDOW,
+                                            &type, &format, &count, &after, &data) == 0 &&
+                         data != nullptr && count == 1;
+      if (data != nullptr) XFree(data);
+      if (named) return true;
+      SDL_Delay(10);
+    }
+    return false;
+  }
   void Resize(WindowSdl& window, int width, int height) {
     XResizeWindow(mDisplay, XWindowOf(window), static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(mDisplay, False);
@@ -477,6 +497,7 @@ TEST_F(FullScreenWithWindowManager, GoingToAWindowThePointerNeverStandsOutsideIt
     SCOPED_TRACE(manager.name);
     OtherClient other;
     ASSERT_TRUE(other.IsOpen());
+    ASSERT_TRUE(other.WaitForManager()) << "openbox did not come up";
     WindowSdl window;
     WindowStyle style;
     style.mTitle = "Late manager test";
@@ -488,6 +509,15 @@ TEST_F(FullScreenWithWindowManager, GoingToAWindowThePointerNeverStandsOutsideIt
     style.mFullScreen = true;
     ASSERT_TRUE(window.Open(style)) << window.GetError();
     ASSERT_TRUE(WaitForDesktopSize(window)) << "the window never covered the desktop";
+    // SDL takes the desktop's size at the request: the switch back waits
+    // until the manager has really made the window full screen.
+    int32_t fullW = 0, fullH = 0;
+    for (const uint32_t end = SDL_GetTicks() + 30000;
+         SDL_GetTicks() < end && !(QueryX11WindowSize(window.GetSdlWindow(), &fullW, &fullH) &&
+                                   fullW == kDesktopWidth && fullH == kDesktopHeight);
+         SDL_Delay(10))
+      window.PumpMessages();
+    ASSERT_EQ(fullW, kDesktopWidth) << "the window manager never made the window full screen";
     // Picture pixel (300, 229) through the scale of 4 and the bar of 32.
     other.MovePointer(1200, 950);
     int32_t pixelX = -1, pixelY = -1;
