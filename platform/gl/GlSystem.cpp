@@ -10,6 +10,7 @@
 #include "platform/gl/GlDevice.h"
 #include "platform/system/ProcessMemory.h"
 #include "platform/window/WindowSdl.h"
+#include "platform/window/x11/X11WindowSize.h"
 
 namespace platform {
 
@@ -178,6 +179,8 @@ int32_t GlSystem::Present(const SurfacePtr& frame, const SurfaceRect& source, bo
     SDL_GL_SetSwapInterval(interval);
     mSwapInterval = interval;
   }
+  // Laid out for the size the window has now, whatever SDL last heard.
+  AdoptX11WindowSize(mWindow);
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(mWindow, &w, &h);
   if (frame == nullptr || !mRenderer->AddTarget(frame)) return kDisplayInvalidParams;

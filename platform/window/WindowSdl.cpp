@@ -84,15 +84,31 @@ bool WindowSdl::Open(const WindowStyle& style) {
     const int32_t pointerX = std::clamp(mTranslator.GetPointerX(), 0, std::max(style.mClientWidth - 1, 0));
     const int32_t pointerY = std::clamp(mTranslator.GetPointerY(), 0, std::max(style.mClientHeight - 1, 0));
     if (resizes && !mHidden) HoldFramesUntilSettled();
-    if (movePointer) SDL_WarpMouseGlobal(style.mClientX + pointerX, style.mClientY + pointerY);
+    if (movePointer) {
+      SDL_WarpMouseGlobal(style.mClientX + pointerX, style.mClientY + pointerY);
+      // Leaving full screen, SDL puts the pointer back at the place it last
+      // heard of, relative to the window once the manager has let it go:
+      // that is made the pointer's place in the coming window, not its
+      // full-screen place, which would stand outside it. The motion itself
+      // is not the player's.
+      if (TellSdlX11Pointer(mWindow, pointerX, pointerY)) {
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_MOUSEMOTION);
+      }
+    }
     SDL_SetWindowTitle(mWindow, style.mTitle.c_str());
     SDL_SetWindowFullscreen(mWindow, style.mFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // SDL waits a moment for the manager, which may not have answered: its
+    // put-back then stood relative to the full-screen window.
+    if (movePointer) SDL_WarpMouseGlobal(style.mClientX + pointerX, style.mClientY + pointerY);
     if (!style.mFullScreen) {
-      SDL_SetWindowSize(mWindow, style.mClientWidth, style.mClientHeight);
+      // Moved first: at its new place and old size the window still covers
+      // the pointer's spot, shrunk first it may not.
       SDL_SetWindowPosition(mWindow, style.mClientX, style.mClientY);
+      SDL_SetWindowSize(mWindow, style.mClientWidth, style.mClientHeight);
     }
-    // Leaving full screen, SDL puts the pointer back where it was relative to
-    // the window: the place is taken again.
+    // Where the manager placed the window elsewhere on its way, the place
+    // is taken again.
     if (movePointer) SDL_WarpMouseGlobal(style.mClientX + pointerX, style.mClientY + pointerY);
   }
   // Not shown yet, SDL asks for full screen only once the window is on the
@@ -119,7 +135,7 @@ bool WindowSdl::Open(const WindowStyle& style) {
 namespace {
 
 // How long frames wait for a window manager to give the window its new
-// size; one that never does gets the frames for the size it gave.
+// size; after that they go laid out for whatever size the window has.
 constexpr uint32_t kSettleMs = 1000;
 
 }  // namespace
@@ -151,21 +167,7 @@ void WindowSdl::ReleaseFramesWhenSettled(std::vector<Message>* out) {
   if (mPointerTargetSet) WarpToPointerTarget();
 }
 
-void WindowSdl::TakeTheRealSize() {
-  // A window manager that answers the request while this runs may change
-  // the size between the look and the notice: the next look sees it.
-  for (int pass = 0; pass < 3; ++pass) {
-    int32_t realWidth = 0, realHeight = 0;
-    if (!QueryX11WindowSize(mWindow, &realWidth, &realHeight)) return;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(mWindow, &w, &h);
-    if (w == realWidth && h == realHeight) return;
-    if (!NoticeX11WindowSize(mWindow, realWidth, realHeight)) return;
-    // SDL reads the notice now; its size events stay queued for the next
-    // pump.
-    SDL_PumpEvents();
-  }
-}
+void WindowSdl::TakeTheRealSize() { AdoptX11WindowSize(mWindow); }
 
 void WindowSdl::GetClientSize(int32_t* width, int32_t* height) const {
   *width = 0;
@@ -315,15 +317,23 @@ void WindowSdl::SetPointer(int32_t x, int32_t y) {
   mPointerTargetX = x;
   mPointerTargetY = y;
   mPointerTargetUntil = TickMs() + kPointerSettleMs;
-  // On the way to a new size the pointer follows once the window has it.
-  if (!mPresenter.IsHeld()) {
-    WarpToPointerTarget();
-    return;
-  }
-  if (!mStyle.mFullScreen) SDL_WarpMouseGlobal(mStyle.mClientX + x, mStyle.mClientY + y);
+  WarpToPointerTarget();
 }
 
 void WindowSdl::WarpToPointerTarget() {
+  // Mapped through the size the window has now, not the one SDL last heard.
+  TakeTheRealSize();
+  UpdateMapping();
+  if (!HasTargetSize()) {
+    // On the way to a window the pointer waits where its pixel will be, a
+    // spot the larger window covers too: mapped through a size the window
+    // has only in passing, it would stand outside the coming window, the
+    // system's arrow showing. On the way to full screen it stays over the
+    // growing window.
+    if (!mStyle.mFullScreen)
+      SDL_WarpMouseGlobal(mStyle.mClientX + mPointerTargetX, mStyle.mClientY + mPointerTargetY);
+    return;
+  }
   int32_t x = 0, y = 0;
   mTranslator.MapToWindow(mPointerTargetX, mPointerTargetY, &x, &y);
   SDL_WarpMouseInWindow(mWindow, x, y);
@@ -440,7 +450,21 @@ void WindowSdl::CollectEvents(std::vector<Message>* out) {
       }
     }
   }
-  if (mWindow != nullptr) ReleaseFramesWhenSettled(out);
+  if (mWindow == nullptr) return;
+  ReleaseFramesWhenSettled(out);
+  // However late the window manager gives the window its new size, the
+  // pointer follows the window for a moment after.
+  if (!mPointerTargetSet) return;
+  if (!HasTargetSize()) {
+    mPointerTargetUntil = TickMs() + kPointerSettleMs;
+    return;
+  }
+  // A place the manager gives without a move SDL reports (back where SDL
+  // last had the window) leaves the pointer outside: it is put back.
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  if (static_cast<int32_t>(mPointerTargetUntil - TickMs()) > 0 && QueryX11Pointer(mWindow, &x, &y) &&
+      QueryX11WindowSize(mWindow, &width, &height) && (x < 0 || y < 0 || x >= width || y >= height))
+    WarpToPointerTarget();
 }
 
 bool WindowSdl::WaitForEvents(uint32_t timeoutMs) {

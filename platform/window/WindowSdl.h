@@ -6,8 +6,10 @@
 // drawing into it. Works with any video driver, the dummy one included.
 // On an X server the window is black wherever nothing is drawn; a change
 // of style on screen turns it black at once and holds the frames back until
-// the window has its new size, so nothing shows a picture laid out for a
-// size the window has only on the way.
+// the window has its new size, so the window does not show the old picture
+// carried to places it has on the way. Whenever frames go, each is laid
+// out for the size the window has as it arrives (PresenterSdl), however
+// late the window manager answers.
 
 #include <atomic>
 #include <cstdint>

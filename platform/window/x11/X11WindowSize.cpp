@@ -50,6 +50,45 @@ bool NoticeX11WindowSize(SDL_Window* window, int32_t width, int32_t height) {
   return true;
 }
 
+bool AdoptX11WindowSize(SDL_Window* window) {
+  // A window manager that answers the request while this runs may change
+  // the size between the look and the notice: the next look sees it.
+  for (int pass = 0; pass < 3; ++pass) {
+    int32_t realWidth = 0, realHeight = 0;
+    if (!QueryX11WindowSize(window, &realWidth, &realHeight)) return false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w == realWidth && h == realHeight) return true;
+    if (!NoticeX11WindowSize(window, realWidth, realHeight)) return false;
+    // SDL reads the notice now; its size events stay queued for the next
+    // pump.
+    SDL_PumpEvents();
+  }
+  return true;
+}
+
+bool FreezeX11WindowSize(SDL_Window* window, int32_t* width, int32_t* height) {
+  X11Handles x;
+  if (!GetX11Handles(window, &x)) return false;
+  XGrabServer(x.mDisplay);
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(x.mDisplay, x.mWindow, &attributes) == 0) {
+    XUngrabServer(x.mDisplay);
+    XFlush(x.mDisplay);
+    return false;
+  }
+  *width = attributes.width;
+  *height = attributes.height;
+  return true;
+}
+
+void ThawX11WindowSize(SDL_Window* window) {
+  X11Handles x;
+  if (!GetX11Handles(window, &x)) return;
+  XUngrabServer(x.mDisplay);
+  XFlush(x.mDisplay);
+}
+
 bool CoverX11ScreenWithoutManager(SDL_Window* window) {
   X11Handles h;
   if (!GetX11Handles(window, &h)) return false;
@@ -84,6 +123,22 @@ bool QueryX11Pointer(SDL_Window* window, int32_t* x, int32_t* y) {
     return false;
   *x = windowX;
   *y = windowY;
+  return true;
+}
+
+bool TellSdlX11Pointer(SDL_Window* window, int32_t x, int32_t y) {
+  X11Handles h;
+  if (!GetX11Handles(window, &h)) return false;
+  XEvent event{};
+  event.xmotion.type = MotionNotify;
+  event.xmotion.display = h.mDisplay;
+  event.xmotion.window = h.mWindow;
+  event.xmotion.root = DefaultRootWindow(h.mDisplay);
+  event.xmotion.x = x;
+  event.xmotion.y = y;
+  event.xmotion.same_screen = True;
+  if (XSendEvent(h.mDisplay, h.mWindow, False, PointerMotionMask, &event) == 0) return false;
+  XSync(h.mDisplay, False);
   return true;
 }
 

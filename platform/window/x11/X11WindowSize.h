@@ -24,6 +24,19 @@ bool QueryX11WindowSize(SDL_Window* window, int32_t* width, int32_t* height);
 // (after a passing one a pixel wider, which SDL needs to see a change).
 bool NoticeX11WindowSize(SDL_Window* window, int32_t width, int32_t height);
 
+// Where SDL holds another size than the window has (a request not granted
+// yet or not at all, a manager's answer not read yet), SDL is told the real
+// one: its renderer, window surface and size events then follow the window.
+// False where the window is not on X.
+bool AdoptX11WindowSize(SDL_Window* window);
+
+// Holds every other client's requests (the window manager's among them)
+// until ThawX11WindowSize, and gives the window's size meanwhile: a picture
+// sent in between lands on a window of exactly that size. False (nothing
+// held) where the window is not on X.
+bool FreezeX11WindowSize(SDL_Window* window, int32_t* width, int32_t* height);
+void ThawX11WindowSize(SDL_Window* window);
+
 // Where no window manager runs, nothing answers a full-screen request: the
 // window is moved and sized to cover its screen itself. False (nothing
 // done) where a window manager runs or the window is not on X.
@@ -32,5 +45,10 @@ bool CoverX11ScreenWithoutManager(SDL_Window* window);
 // Where the pointer is, relative to the window's top-left corner, as the X
 // server has it now; false off X or while the pointer is on another screen.
 bool QueryX11Pointer(SDL_Window* window, int32_t* x, int32_t* y);
+
+// Tells SDL, as a motion of the pointer would, that the pointer stands at
+// (x, y) of the window, without moving it; SDL takes it at its next look
+// at its events. False where the window is not on X.
+bool TellSdlX11Pointer(SDL_Window* window, int32_t x, int32_t y);
 
 }  // namespace platform

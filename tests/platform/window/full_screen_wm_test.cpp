@@ -5,7 +5,10 @@
 // letterboxed and centred at the largest scale that fits, whether the SDL
 // presenter or OpenGL shows it, and pointer positions map back through the
 // bars. With none, nothing grants the desktop's size to a window switched
-// to full screen: the window takes it itself.
+// to full screen: the window takes it itself. However late a window manager
+// answers (one stopped for a while), each frame is laid out for the size
+// the window has when it is drawn, and going to a window the pointer never
+// stands outside the coming window.
 
 // Test labels: realwindow
 #include <SDL.h>
@@ -15,9 +18,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gl/GlSystem.h"
@@ -26,6 +32,10 @@
 #include "platform/window/WindowSdl.h"
 #include "platform/window/x11/X11WindowSize.h"
 #include "tests/platform/window/VirtualXServer.h"
+
+// Last: the X headers' names (None, Success) stay out of those above.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 extern char** environ;
 
@@ -66,6 +76,8 @@ class VirtualDesktop : public ::testing::Test {
   }
   void TearDown() override {
     SDL_Quit();
+    // A manager a test stopped ends only once it runs again.
+    if (mManager > 0) kill(mManager, SIGCONT);
     Stop(mManager);
     Stop(mServer);
   }
@@ -165,6 +177,134 @@ enum class Shown { kSdlPresenter, kOpenGl };
     return ::testing::AssertionFailure() << "the present with its swap failed";
   return ::testing::AssertionSuccess();
 }
+
+// The test's own connection to the X server, as another client (a window
+// manager) has one: it sizes the program's window and reads the screen.
+class OtherClient {
+ public:
+  OtherClient() : mDisplay(XOpenDisplay(nullptr)) {}
+  ~OtherClient() {
+    if (mDisplay != nullptr) XCloseDisplay(mDisplay);
+  }
+  OtherClient(const OtherClient&) = delete;
+  OtherClient& operator=(const OtherClient&) = delete;
+  bool IsOpen() const { return mDisplay != nullptr; }
+  // Whether the window manager is up: it names its check window on the root
+  // window once it manages windows. One that comes up after a window was
+  // shown takes that window over as it stands.
+  bool WaitForManager() {
+    const Atom check = XInternAtom(mDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+    for (int i = 0; i < 6000; ++i) {
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      const bool named = XGetWindowProperty(mDisplay, DefaultRootWindow(mDisplay), check, 0, 1, False, XA_WINDOW,
+                                            &type, &format, &count, &after, &data) == 0 &&
+                         data != nullptr && count == 1;
+      if (data != nullptr) XFree(data);
+      if (named) return true;
+      SDL_Delay(10);
+    }
+    return false;
+  }
+  void Resize(WindowSdl& window, int width, int height) {
+    XResizeWindow(mDisplay, XWindowOf(window), static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(mDisplay, False);
+  }
+  // The window's pixel as the screen shows it, 0xRRGGBB.
+  uint32_t ScreenPixel(WindowSdl& window, int x, int y) {
+    XImage* image = XGetImage(mDisplay, XWindowOf(window), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return 0xDEADu;
+    const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
+    XDestroyImage(image);
+    return pixel;
+  }
+  void Pointer(int* x, int* y) {
+    ::Window root = 0, child = 0;
+    int wx = 0, wy = 0;
+    unsigned int mask = 0;
+    XQueryPointer(mDisplay, DefaultRootWindow(mDisplay), &root, &child, x, y, &wx, &wy, &mask);
+  }
+  void MovePointer(int x, int y) {
+    XWarpPointer(mDisplay, 0, DefaultRootWindow(mDisplay), 0, 0, 0, 0, x, y);
+    XSync(mDisplay, False);
+  }
+  // The window's client area's top-left corner on the screen.
+  void Origin(WindowSdl& window, int* x, int* y) {
+    ::Window child = 0;
+    XTranslateCoordinates(mDisplay, XWindowOf(window), DefaultRootWindow(mDisplay), 0, 0, x, y, &child);
+  }
+  // Whether the screen point lies in the window's client area.
+  bool Inside(WindowSdl& window, int x, int y) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(mDisplay, XWindowOf(window), &a) == 0) return false;
+    int left = 0, top = 0;
+    Origin(window, &left, &top);
+    return x >= left && y >= top && x < left + a.width && y < top + a.height;
+  }
+
+  static ::Window XWindowOf(WindowSdl& window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window.GetSdlWindow(), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+  }
+
+ private:
+  Display* mDisplay;
+};
+
+// Looks, from a connection and thread of its own, whether the pointer
+// stands in the window's client area, until stopped: each look holds the
+// server still, so the pointer and the window are seen at one moment.
+class PointerWatch {
+ public:
+  struct Seen {
+    int mLooks = 0;
+    int mOutside = 0;
+    int mFirstX = 0, mFirstY = 0;
+  };
+  explicit PointerWatch(::Window window) : mThread([this, window] { Run(window); }) {}
+  ~PointerWatch() { Stop(); }
+  Seen Stop() {
+    mStop = true;
+    if (mThread.joinable()) mThread.join();
+    return mSeen;
+  }
+
+ private:
+  void Run(::Window window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return;
+    const ::Window root = DefaultRootWindow(display);
+    while (!mStop) {
+      XGrabServer(display);
+      ::Window r = 0, child = 0;
+      int x = 0, y = 0, wx = 0, wy = 0, left = 0, top = 0;
+      unsigned int mask = 0;
+      XWindowAttributes a{};
+      const bool known = XQueryPointer(display, root, &r, &child, &x, &y, &wx, &wy, &mask) != 0 &&
+                         XGetWindowAttributes(display, window, &a) != 0 &&
+                         XTranslateCoordinates(display, window, root, 0, 0, &left, &top, &child) != 0;
+      XUngrabServer(display);
+      XFlush(display);
+      if (known) {
+        ++mSeen.mLooks;
+        if ((x < left || y < top || x >= left + a.width || y >= top + a.height) && mSeen.mOutside++ == 0) {
+          mSeen.mFirstX = x;
+          mSeen.mFirstY = y;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    XCloseDisplay(display);
+  }
+
+  std::atomic<bool> mStop{false};
+  Seen mSeen;
+  std::thread mThread;
+};
 
 TEST_F(FullScreenWithWindowManager, PictureIsLetterboxedAndThePointerMapsThroughTheBars) {
   // 320 x 240 in 1280 x 1024: scale 4, 1280 x 960 with bars of 32 above and below.
@@ -298,6 +438,137 @@ TEST_F(FullScreenWithoutWindowManager, TheWindowCoversTheDesktopItself) {
       EXPECT_EQ(GetYLParam(log.mPointer.back().mLParam), p.clientY);
       ASSERT_TRUE(PushLeftButton(window, SDL_MOUSEBUTTONUP, p.windowX, p.windowY)) << SDL_GetError();
     }
+  }
+}
+
+
+// A window manager's answer comes after the program last looked at its
+// events: the window has another size than SDL last heard. The next frame
+// is laid out for the size the window has then, scaled to fill it, not for
+// the size SDL knew (unscaled in a corner, or cut off).
+TEST_F(FullScreenWithoutWindowManager, EachFrameIsLaidOutForTheSizeTheWindowHasThen) {
+  OtherClient manager;
+  ASSERT_TRUE(manager.IsOpen());
+  WindowSdl window;
+  WindowStyle style;
+  style.mTitle = "Late size test";
+  style.mClientX = 64;
+  style.mClientY = 64;
+  style.mClientWidth = kClientWidth;
+  style.mClientHeight = kClientHeight;
+  style.mVisible = true;
+  ASSERT_TRUE(window.Open(style)) << window.GetError();
+  window.PumpMessages();
+  ASSERT_NE(window.GetPresenter(), nullptr);
+  auto frame = std::make_shared<DisplaySurface>(kClientWidth, kClientHeight, SurfaceFormat::Xrgb8888(),
+                                                SurfaceMemory::kSystem);
+  frame->FillRaw(nullptr, kPictureColour);
+  window.GetPresenter()->Present(*frame);
+  EXPECT_EQ(manager.ScreenPixel(window, kClientWidth - 1, kClientHeight - 1), kPictureColour);
+
+  const struct {
+    int width, height;
+  } sizes[] = {{2 * kClientWidth, 2 * kClientHeight}, {kClientWidth / 2, kClientHeight / 2}};
+  uint32_t colour = kPictureColour;
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    manager.Resize(window, size.width, size.height);
+    colour ^= 0x00FFFF00u;
+    frame->FillRaw(nullptr, colour);
+    window.GetPresenter()->Present(*frame);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{size.width - 1, size.height - 1},
+                               std::pair{size.width / 2, size.height / 2}})
+      EXPECT_EQ(manager.ScreenPixel(window, x, y), colour) << x << "," << y;
+  }
+}
+
+// Full screen to a window with the pointer low on the right, outside where
+// the window will be: the pointer goes to where its picture pixel will be,
+// a spot the full-screen window covers too, and ends over that pixel of the
+// window. At no moment does it stand outside the window (a thread of its
+// own watches, at the window manager's pace), whether the manager answers
+// at once or is stopped for longer than frames are held.
+TEST_F(FullScreenWithWindowManager, GoingToAWindowThePointerNeverStandsOutsideIt) {
+  const struct {
+    const char* name;
+    uint32_t stoppedMs;
+  } managers[] = {{"the manager answers at once", 0}, {"the manager stopped for 2 s", 2000}};
+  for (const auto& manager : managers) {
+    SCOPED_TRACE(manager.name);
+    OtherClient other;
+    ASSERT_TRUE(other.IsOpen());
+    ASSERT_TRUE(other.WaitForManager()) << "openbox did not come up";
+    WindowSdl window;
+    WindowStyle style;
+    style.mTitle = "Late manager test";
+    style.mClientX = (kDesktopWidth - kClientWidth) / 2;
+    style.mClientY = (kDesktopHeight - kClientHeight) / 2;
+    style.mClientWidth = kClientWidth;
+    style.mClientHeight = kClientHeight;
+    style.mVisible = true;
+    style.mFullScreen = true;
+    ASSERT_TRUE(window.Open(style)) << window.GetError();
+    ASSERT_TRUE(WaitForDesktopSize(window)) << "the window never covered the desktop";
+    // SDL takes the desktop's size at the request: the switch back waits
+    // until the manager has really made the window full screen.
+    int32_t fullW = 0, fullH = 0;
+    for (const uint32_t end = SDL_GetTicks() + 30000;
+         SDL_GetTicks() < end && !(QueryX11WindowSize(window.GetSdlWindow(), &fullW, &fullH) &&
+                                   fullW == kDesktopWidth && fullH == kDesktopHeight);
+         SDL_Delay(10))
+      window.PumpMessages();
+    ASSERT_EQ(fullW, kDesktopWidth) << "the window manager never made the window full screen";
+    // Picture pixel (300, 229) through the scale of 4 and the bar of 32.
+    other.MovePointer(1200, 950);
+    int32_t pixelX = -1, pixelY = -1;
+    for (int i = 0; i < 300 && !(window.GetPointer(&pixelX, &pixelY) && pixelX == 300 && pixelY == 229); ++i) {
+      window.PumpMessages();
+      SDL_Delay(10);
+    }
+    ASSERT_EQ(pixelX, 300);
+    ASSERT_EQ(pixelY, 229);
+
+    PointerWatch watch(OtherClient::XWindowOf(window));
+    if (manager.stoppedMs > 0) {
+      ASSERT_EQ(kill(mManager, SIGSTOP), 0);
+    }
+    style.mFullScreen = false;
+    ASSERT_TRUE(window.Open(style)) << window.GetError();
+    // As the program keeps the pointer over its pixel across the switch.
+    window.SetPointer(pixelX, pixelY);
+    int x = 0, y = 0;
+    int away = 0;
+    const auto pump = [&] {
+      window.PumpMessages();
+      other.Pointer(&x, &y);
+      // Where the window was asked to go; the manager may shift it by its
+      // frame.
+      constexpr int kFrame = 64;
+      const bool nearComing = x >= style.mClientX - kFrame && y >= style.mClientY - kFrame &&
+                              x < style.mClientX + kClientWidth + kFrame &&
+                              y < style.mClientY + kClientHeight + kFrame;
+      if (!nearComing && away++ == 0)
+        ADD_FAILURE() << "the pointer stood at " << x << "," << y << ", outside where the window goes";
+    };
+    for (const uint32_t end = SDL_GetTicks() + manager.stoppedMs; SDL_GetTicks() < end; SDL_Delay(5)) pump();
+    if (manager.stoppedMs > 0) {
+      ASSERT_EQ(kill(mManager, SIGCONT), 0);
+    }
+    int32_t w = 0, h = 0;
+    for (const uint32_t end = SDL_GetTicks() + 10000;
+         SDL_GetTicks() < end && !(QueryX11WindowSize(window.GetSdlWindow(), &w, &h) && w == kClientWidth);
+         SDL_Delay(5))
+      pump();
+    ASSERT_EQ(w, kClientWidth) << "the window manager never gave the window its size";
+    for (const uint32_t end = SDL_GetTicks() + 700; SDL_GetTicks() < end; SDL_Delay(5)) pump();
+    const PointerWatch::Seen seen = watch.Stop();
+    EXPECT_EQ(seen.mOutside, 0) << "of " << seen.mLooks << " looks the pointer stood outside the window, first at "
+                                << seen.mFirstX << "," << seen.mFirstY;
+    EXPECT_EQ(away, 0) << "times the pointer stood outside where the window goes";
+    int left = 0, top = 0;
+    other.Origin(window, &left, &top);
+    EXPECT_EQ(x - left, pixelX) << "the pointer left its picture pixel";
+    EXPECT_EQ(y - top, pixelY) << "the pointer left its picture pixel";
   }
 }
 
