@@ -88,12 +88,7 @@ class VirtualDesktop : public ::testing::Test {
 
 class FullScreenWithWindowManager : public VirtualDesktop {
  protected:
-  void SetUp() override {
-    StartServer();
-    if (HasFatalFailure()) return;
-    mManager = Spawn({"openbox", "--sm-disable"});
-    if (mManager < 0) GTEST_FAIL() << "needs a window manager: openbox (package openbox)";
-  }
+  void SetUp() override;
 };
 
 class FullScreenWithoutWindowManager : public VirtualDesktop {
@@ -254,6 +249,18 @@ class OtherClient {
  private:
   Display* mDisplay;
 };
+
+// Each test starts once the manager is up: a window shown before that is
+// taken over as it stands, or never reported shown.
+void FullScreenWithWindowManager::SetUp() {
+  StartServer();
+  if (HasFatalFailure()) return;
+  mManager = Spawn({"openbox", "--sm-disable"});
+  if (mManager < 0) GTEST_FAIL() << "needs a window manager: openbox (package openbox)";
+  OtherClient client;
+  ASSERT_TRUE(client.IsOpen());
+  ASSERT_TRUE(client.WaitForManager()) << "openbox did not come up";
+}
 
 // Looks, from a connection and thread of its own, whether the pointer
 // stands in the window's client area, until stopped: each look holds the
@@ -497,7 +504,6 @@ TEST_F(FullScreenWithWindowManager, GoingToAWindowThePointerNeverStandsOutsideIt
     SCOPED_TRACE(manager.name);
     OtherClient other;
     ASSERT_TRUE(other.IsOpen());
-    ASSERT_TRUE(other.WaitForManager()) << "openbox did not come up";
     WindowSdl window;
     WindowStyle style;
     style.mTitle = "Late manager test";
