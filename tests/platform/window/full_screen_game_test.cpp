@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "tests/platform/window/VirtualXServer.h"
+#include "tests/platform/window/XDesktop.h"
 
 extern char** environ;
 
@@ -121,20 +122,7 @@ class MenuPlaces {
   int mRootX = 0;
 };
 
-// One property of 32-bit items of a window; empty when it is not set.
-std::vector<long> Property(Display* display, Window window, const char* name, Atom type) {
-  std::vector<long> out;
-  Atom actual = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, type, &actual, &format,
-                         &count, &after, &data) == 0 &&
-      data != nullptr && format == 32)
-    out.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
-  if (data != nullptr) XFree(data);
-  return out;
-}
+using platform::xtest::Property;
 
 // The screen's pixels read through shared memory: a 4K screen in a few
 // milliseconds, so a switch can be watched frame by frame.

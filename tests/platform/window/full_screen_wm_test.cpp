@@ -173,6 +173,18 @@ enum class Shown { kSdlPresenter, kOpenGl };
   return ::testing::AssertionSuccess();
 }
 
+// A shown window of the client size at (64, 64).
+WindowStyle ShownWindowStyle(const char* title) {
+  WindowStyle style;
+  style.mTitle = title;
+  style.mClientX = 64;
+  style.mClientY = 64;
+  style.mClientWidth = kClientWidth;
+  style.mClientHeight = kClientHeight;
+  style.mVisible = true;
+  return style;
+}
+
 // The test's own connection to the X server, as another client (a window
 // manager) has one: it sizes the program's window and reads the screen.
 class OtherClient {
@@ -326,13 +338,7 @@ TEST_F(FullScreenWithWindowManager, PictureIsLetterboxedAndThePointerMapsThrough
     SCOPED_TRACE(way.name);
     WindowSdl window;
     PointerLog log{&window};
-    WindowStyle style;
-    style.mTitle = "Full screen test";
-    style.mClientX = 64;
-    style.mClientY = 64;
-    style.mClientWidth = kClientWidth;
-    style.mClientHeight = kClientHeight;
-    style.mVisible = true;
+    WindowStyle style = ShownWindowStyle("Full screen test");
     ASSERT_TRUE(window.Open(style)) << window.GetError();
     window.SetProcedure(&log);
     WaitForFrame(window);
@@ -384,13 +390,7 @@ TEST_F(FullScreenWithWindowManager, PictureIsLetterboxedAndThePointerMapsThrough
 TEST_F(FullScreenWithoutWindowManager, TheWindowCoversTheDesktopItself) {
   WindowSdl window;
   PointerLog log{&window};
-  WindowStyle style;
-  style.mTitle = "Full screen test";
-  style.mClientX = 64;
-  style.mClientY = 64;
-  style.mClientWidth = kClientWidth;
-  style.mClientHeight = kClientHeight;
-  style.mVisible = true;
+  WindowStyle style = ShownWindowStyle("Full screen test");
   ASSERT_TRUE(window.Open(style)) << window.GetError();
   window.SetProcedure(&log);
   // Alt+Enter's way, twice: into full screen, back, and in again.
@@ -457,13 +457,7 @@ TEST_F(FullScreenWithoutWindowManager, EachFrameIsLaidOutForTheSizeTheWindowHasT
   OtherClient manager;
   ASSERT_TRUE(manager.IsOpen());
   WindowSdl window;
-  WindowStyle style;
-  style.mTitle = "Late size test";
-  style.mClientX = 64;
-  style.mClientY = 64;
-  style.mClientWidth = kClientWidth;
-  style.mClientHeight = kClientHeight;
-  style.mVisible = true;
+  WindowStyle style = ShownWindowStyle("Late size test");
   ASSERT_TRUE(window.Open(style)) << window.GetError();
   window.PumpMessages();
   ASSERT_NE(window.GetPresenter(), nullptr);
