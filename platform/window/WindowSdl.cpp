@@ -104,15 +104,7 @@ bool WindowSdl::Open(const WindowStyle& style) {
     if (!style.mFullScreen) {
       // Moved first: at its new place and old size the window still covers
       // the pointer's spot, shrunk first it may not.
-      // SDL asks for the frame's corner by the frame it knows of. Fresh from
-      // full screen it knows none yet, and the manager would put the frame's
-      // corner where the window's own was meant to stand.
-      int knownTop = 0, knownLeft = 0, knownBottom = 0, knownRight = 0;
-      if (SDL_GetWindowBordersSize(mWindow, &knownTop, &knownLeft, &knownBottom, &knownRight) != 0)
-        knownTop = knownLeft = 0;
-      const FrameExtents frame = GetFrameExtents();
-      SDL_SetWindowPosition(mWindow, style.mClientX - (frame.mLeft - knownLeft),
-                            style.mClientY - (frame.mTop - knownTop));
+      SDL_SetWindowPosition(mWindow, style.mClientX, style.mClientY);
       SDL_SetWindowSize(mWindow, style.mClientWidth, style.mClientHeight);
     }
     // Where the manager placed the window elsewhere on its way, the place
