@@ -69,6 +69,16 @@ class StringTest : public ::testing::Test {
     return points;
   }
 
+  // A host of its own, entered afresh at the window size of SetUp; null
+  // when the game is not there.
+  StringMiniGame* EnterFreshFixture(mgtest::MiniGameHost& fresh) {
+    SetUp();
+    fresh.Install(mgtest::StringFixture());
+    if (!fresh.Enter("mg_string_fixture")) return nullptr;
+    fresh.Tick();
+    return dynamic_cast<StringMiniGame*>(fresh.Game());
+  }
+
   mgtest::MiniGameHost host;
   StringMiniGame* game = nullptr;
 };
@@ -87,11 +97,7 @@ TEST_F(StringTest, LoopInCycleOrderWinsEitherWayFromAnyStartAndNothingElseDoes) 
                {"node 0 exchanged", 0, 1, 0, 9, false}};
   for (const auto& c : cases) {
     mgtest::MiniGameHost fresh;
-    SetUp();
-    fresh.Install(mgtest::StringFixture());
-    ASSERT_TRUE(fresh.Enter("mg_string_fixture"));
-    fresh.Tick();
-    auto* g = dynamic_cast<StringMiniGame*>(fresh.Game());
+    auto* g = EnterFreshFixture(fresh);
     ASSERT_NE(g, nullptr);
     std::vector<ScenePoint> points;
     for (int k = 0; k < kNodes; ++k)
@@ -358,11 +364,7 @@ TEST_F(StringTest, ABoardWonByPlayComesBackAsThePlayerLaidIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mgtest::MiniGameHost fresh;
-    SetUp();
-    fresh.Install(mgtest::StringFixture());
-    ASSERT_TRUE(fresh.Enter("mg_string_fixture"));
-    fresh.Tick();
-    auto* g = dynamic_cast<StringMiniGame*>(fresh.Game());
+    auto* g = EnterFreshFixture(fresh);
     ASSERT_NE(g, nullptr);
     const auto at = [&](int k) { return fresh.Find(FormatString("node%d", k))->GetWorldOrigin(); };
     std::vector<ScenePoint> laid;

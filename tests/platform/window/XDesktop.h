@@ -61,6 +61,23 @@ inline std::vector<long> Property(Display* display, ::Window window, const char*
   return out;
 }
 
+// A dock window along the bottom of a screen of the size given, reserving
+// its strip of the height given for itself; not mapped yet.
+inline ::Window CreateBottomDock(Display* display, int screenWidth, int screenHeight, int height) {
+  const ::Window dock = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, screenHeight - height,
+                                            static_cast<unsigned>(screenWidth), static_cast<unsigned>(height), 0, 0,
+                                            0x405080);
+  const Atom dockType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(display, dock, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dockType), 1);
+  const long strut[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, screenWidth - 1};
+  XChangeProperty(display, dock, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+  XChangeProperty(display, dock, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(strut), 4);
+  return dock;
+}
+
 // Windows come and go while the tests look at them: a request about one
 // just gone fails, and must not end the test (Xlib's own handler exits).
 inline int IgnoreXError(Display*, XErrorEvent*) { return 0; }
@@ -106,14 +123,7 @@ class XDesktop {
   // A dock along the bottom that reserves its strip; once the manager has
   // taken the strip off the work area.
   bool AddDock(int height) {
-    const ::Window dock =
-        XCreateSimpleWindow(mDisplay, Root(), 0, mHeight - height, mWidth, height, 0, 0, 0x405080);
-    const Atom dockType = XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE_DOCK", False);
-    XChangeProperty(mDisplay, dock, XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dockType), 1);
-    const long strut[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, mWidth - 1};
-    XChangeProperty(mDisplay, dock, XInternAtom(mDisplay, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    const ::Window dock = CreateBottomDock(mDisplay, mWidth, mHeight, height);
     // A manager just come up may drop a map request made while it starts:
     // the request is made again until the strip is reserved.
     return WaitFor(

@@ -226,16 +226,7 @@ class GameOnDesktop : public ::testing::Test {
   // A dock of the test's own along the bottom that reserves its strip; once
   // the manager has taken it off the work area.
   void AddDock(int height) {
-    mDock = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, mHeight - height, mWidth, height, 0, 0,
-                                0x405080);
-    const Atom dockType = XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE_DOCK", False);
-    XChangeProperty(mDisplay, mDock, XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dockType), 1);
-    const long strut[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, mWidth - 1};
-    XChangeProperty(mDisplay, mDock, XInternAtom(mDisplay, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
-    XChangeProperty(mDisplay, mDock, XInternAtom(mDisplay, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 4);
+    mDock = platform::xtest::CreateBottomDock(mDisplay, mWidth, mHeight, height);
     // A manager just come up may drop a map request made while it starts:
     // the request is made again until the dock shows.
     const bool shown = WaitUntil(
