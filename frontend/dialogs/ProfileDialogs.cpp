@@ -20,6 +20,7 @@ namespace {
 
 // The taken-name message's other texts, as the game's text table gives
 // them; English where it lacks them.
+constexpr const wchar_t* kSameNameText = L"A player of that name already exists.";
 constexpr const wchar_t* kSameNameOtherLettersText =
     L"A player of that name already exists, written with other capital or small letters.";
 constexpr const wchar_t* kGameFileNameText =
@@ -140,7 +141,8 @@ void cDlgPlayer::Show(cMenu* owner) {
 void cDlgPlayer::ShowMessage(DialogId id, const char* textKey, const wchar_t* english) {
   cStandartDialog* message = OpenDialog<cStandartDialog>(id, this, GetOwner());
   if (message == nullptr || textKey == nullptr) return;
-  // The message's own text, named after its root, says another thing.
+  // The scene is loaded once: its text stays as the last message set it, so
+  // every message of the dialog sets its own.
   const std::string textId = std::string(GetDialogEntry(id).rootId) + "_text";
   if (auto* text = dynamic_cast<SceneText*>(FindObjectUnder(textId, message->GetRoot()))) {
     const std::wstring table = GetFrontEndServices().GetText(textKey);
@@ -168,7 +170,7 @@ bool cDlgPlayer::Accept() {
     if (owner->GetName() != name && FoldCase(Utf16ToWide(owner->GetName())) == FoldCase(Utf16ToWide(name))) {
       ShowMessage(kDialogDuplicateName, "DLG_SAME_NAME_TEXT", kSameNameOtherLettersText);
     } else {
-      ShowMessage(kDialogDuplicateName);
+      ShowMessage(kDialogDuplicateName, "DLG_DUPLICATE_TEXT", kSameNameText);
     }
     return false;
   }
@@ -176,7 +178,7 @@ bool cDlgPlayer::Accept() {
   auto* list = dynamic_cast<cDlgProfile*>(GetParentDialog());
   if (mAddDirectly || list == nullptr) {
     if (!gProfileStore.AddProfile(name)) {
-      ShowMessage(kDialogDuplicateName);
+      ShowMessage(kDialogDuplicateName, "DLG_DUPLICATE_TEXT", kSameNameText);
       return false;
     }
     gProfileStore.ApplyCurrent();
@@ -186,7 +188,7 @@ bool cDlgPlayer::Accept() {
     }
   } else {
     if (!list->AddPlayer(name)) {
-      ShowMessage(kDialogDuplicateName);
+      ShowMessage(kDialogDuplicateName, "DLG_DUPLICATE_TEXT", kSameNameText);
       return false;
     }
     if (gProfileStore.GetCount() == 1) {

@@ -81,7 +81,7 @@ struct cDlgPlayer : public cDialog {
 
  private:
   // With a text key, the message shows that text (English when the game's
-  // texts lack it) in place of its own.
+  // texts lack it) in its "<root>_text".
   void ShowMessage(DialogId id, const char* textKey = nullptr, const wchar_t* english = nullptr);
 };
 

@@ -67,6 +67,25 @@ constexpr const wchar_t* kSharedSaveText =
     L"The players %s and %s had one saved game on this disk, which does not tell capital letters from small "
     L"ones. It stays %s's game; %s plays a game of their own from now on.";
 
+// The message box does not wrap a long line: broken at blanks here.
+std::wstring BrokenIntoLines(const std::wstring& text) {
+  constexpr size_t kLineWidth = 64;
+  std::wstring lines;
+  size_t lineStart = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t blank = std::min(text.find(L' ', at), text.size());
+    if (blank - lineStart > kLineWidth && at > lineStart) {
+      lines.back() = L'\n';
+      lineStart = at;
+    }
+    lines.append(text, at, blank - at);
+    if (blank < text.size()) lines += L' ';
+    at = blank + 1;
+  }
+  return lines;
+}
+
 std::wstring TextOr(const char* key, const wchar_t* english) {
   std::wstring text = GetFrontEndServices().GetText(key);
   return text.empty() ? english : text;
@@ -219,8 +238,9 @@ std::string ProfileStore::TakePlayerMessage() {
   // Built now: the texts are read once the game's text table is there.
   for (const auto& [keeper, other] : mSharedSaves) {
     if (!message.empty()) message += "\n\n";
-    message += WideToUtf8(FormatWide(TextOr("MSG_SHARED_SAVE_TEXT", kSharedSaveText), Utf16ToWide(keeper),
-                                     Utf16ToWide(other), Utf16ToWide(keeper), Utf16ToWide(other)));
+    message += WideToUtf8(BrokenIntoLines(FormatWide(TextOr("MSG_SHARED_SAVE_TEXT", kSharedSaveText),
+                                                     Utf16ToWide(keeper), Utf16ToWide(other), Utf16ToWide(keeper),
+                                                     Utf16ToWide(other))));
   }
   mSharedSaves.clear();
   return message;

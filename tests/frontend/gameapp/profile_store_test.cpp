@@ -765,7 +765,8 @@ TEST_F(ProfileStoreTest, PlayersWhoseSavesFoldAlikeArePartedWhereTheyWouldShare)
     EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Robin", u"robin"}));
     EXPECT_FALSE(gProfileStore.GetProfile(0)->HasSaveSpelledOut());
     EXPECT_EQ(gProfileStore.GetProfile(1)->HasSaveSpelledOut(), c.robinApart);
-    const std::string message = gProfileStore.TakePlayerMessage();
+    std::string message = gProfileStore.TakePlayerMessage();
+    std::replace(message.begin(), message.end(), '\n', ' ');
     EXPECT_EQ(!message.empty(), c.told) << message;
     if (c.told) {
       EXPECT_NE(message.find("The players Robin and robin had one saved game"), std::string::npos) << message;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -300,10 +301,15 @@ TEST_F(CaseFoldingDiskTest, TwoListedPlayersOfOneSaveKeepTheirOwnGames) {
       CMainMenu menu("menu", "Menu");
       Wait(menu);
       ASSERT_EQ(front.messages.size(), 1u);
-      EXPECT_NE(front.messages[0].find("The players " + c.lastWriter + " and " + c.apart + " had one saved game"),
+      // Broken into lines for the message box.
+      std::string told = front.messages[0];
+      std::replace(told.begin(), told.end(), '\n', ' ');
+      EXPECT_NE(told.find("The players " + c.lastWriter + " and " + c.apart + " had one saved game"),
                 std::string::npos)
-          << front.messages[0];
-      EXPECT_NE(front.messages[0].find(c.apart + " plays a game of their own"), std::string::npos);
+          << told;
+      EXPECT_NE(told.find("It stays " + c.lastWriter + "'s game; " + c.apart + " plays a game of their own"),
+                std::string::npos)
+          << told;
       CloseAll();
     }
     EXPECT_EQ(game(c.lastWriter), "intro_hall");

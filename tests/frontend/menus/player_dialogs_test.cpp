@@ -356,6 +356,8 @@ TEST_F(PlayerDialogsTest, ARefusedNameSaysWhy) {
       {"profilex", "Kept for a game file."},
       {"PROFILEX", "Kept for a game file."},
       {"Profilex", "Kept for a game file."},
+      // The message's own text again after another's.
+      {"Robin", "A player of that name already exists."},
   };
   std::string steps;
   for (const Case& c : cases) {
