@@ -18,8 +18,8 @@ namespace Orvo {
 
 namespace {
 
-// The taken-name message's other texts, as the game's text table gives
-// them; English where it lacks them.
+// The taken-name message's texts, as the game's text table gives them;
+// English where it lacks them.
 constexpr const wchar_t* kSameNameText = L"A player of that name already exists.";
 constexpr const wchar_t* kSameNameOtherLettersText =
     L"A player of that name already exists, written with other capital or small letters.";

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include "app/AppBase.h"
 #include "core/util/CaseFolding.h"
@@ -26,6 +27,9 @@
 #include "scene/state/SceneStateManager.h"
 
 namespace Orvo {
+
+// No player's save may be named as the players file.
+static_assert(std::string_view(kGameFilesBesideSaves[0]) == ProfileStore::kFileName);
 
 ProfileStore gProfileStore;
 PlayerProfile* const& gCurrentProfile = gProfileStore.CurrentSlot();
