@@ -24,6 +24,15 @@ std::string GameFrontEnd::GetPlayerName() {
   return gCurrentProfile != nullptr ? Utf16ToWtf8(gCurrentProfile->GetName()) : std::string();
 }
 
+bool GameFrontEnd::IsSaveSpelledOut(const std::string& playerName) {
+  // Compared as GetPlayerName hands the name out.
+  for (size_t index = 0; index < gProfileStore.GetCount(); ++index) {
+    const PlayerProfile* profile = gProfileStore.GetProfile(index);
+    if (Utf16ToWtf8(profile->GetName()) == playerName) return profile->HasSaveSpelledOut();
+  }
+  return false;
+}
+
 bool GameFrontEnd::GetShowTutorials() { return gGameSettings.tips; }
 
 void GameFrontEnd::SetShowTutorials(bool on) {

@@ -24,6 +24,7 @@ class GameFrontEnd : public FrontEndServices {
   bool HasPlayer() override;
   // The current player's name in UTF-8.
   std::string GetPlayerName() override;
+  bool IsSaveSpelledOut(const std::string& playerName) override;
   bool GetShowTutorials() override;
   // Into the current profile and the settings.
   void SetShowTutorials(bool on) override;

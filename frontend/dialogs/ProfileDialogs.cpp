@@ -4,16 +4,27 @@
 
 #include <cwctype>
 
+#include "core/util/CaseFolding.h"
 #include "core/util/UnicodeText.h"
 #include "frontend/menu/MainMenu.h"
 #include "frontend/profiles/ProfileStore.h"
 #include "scene/model/SceneObject.h"
+#include "scene/services/FrontEndServices.h"
 #include "sceneobjects/controls/SceneEdit.h"
 #include "sceneobjects/controls/SceneTextList.h"
+#include "sceneobjects/drawables/SceneText.h"
 
 namespace Orvo {
 
 namespace {
+
+// The taken-name message's texts, as the game's text table gives them;
+// English where it lacks them.
+constexpr const wchar_t* kSameNameText = L"A player of that name already exists.";
+constexpr const wchar_t* kSameNameOtherLettersText =
+    L"A player of that name already exists, written with other capital or small letters.";
+constexpr const wchar_t* kGameFileNameText =
+    L"That name is kept for one of the game's own files. Please choose another.";
 
 bool IsBlank(const std::u16string& name) {
   for (char16_t unit : name) {
@@ -106,6 +117,9 @@ void cDlgProfile::DeleteSelected() {
   // further delete removes, so it must be the player the menu greets.
   if (const PlayerProfile* current = gProfileStore.GetCurrent()) mList->SelectByText(Utf16ToWide(current->GetName()));
   if (CMainMenu* menu = MainMenuOf(*this)) menu->RefreshGreeting();
+  // At once, as an added player is: a kill before the next save would bring
+  // the player back.
+  gProfileStore.Save();
   if (gProfileStore.GetCount() == 0) {
     OpenDialog<cDlgPlayer>(kDialogPlayerName, this, GetOwner(), false, true);
   }
@@ -124,7 +138,17 @@ void cDlgPlayer::Show(cMenu* owner) {
   if (mNameEdit != nullptr) mNameEdit->SetText(std::wstring());
 }
 
-void cDlgPlayer::ShowMessage(DialogId id) { OpenDialog<cStandartDialog>(id, this, GetOwner()); }
+void cDlgPlayer::ShowMessage(DialogId id, const char* textKey, const wchar_t* english) {
+  cStandartDialog* message = OpenDialog<cStandartDialog>(id, this, GetOwner());
+  if (message == nullptr || textKey == nullptr) return;
+  // The scene is loaded once: its text stays as the last message set it, so
+  // every message of the dialog sets its own.
+  const std::string textId = std::string(GetDialogEntry(id).rootId) + "_text";
+  if (auto* text = dynamic_cast<SceneText*>(FindObjectUnder(textId, message->GetRoot()))) {
+    const std::wstring table = GetFrontEndServices().GetText(textKey);
+    text->SetText(table.empty() ? english : table, false);
+  }
+}
 
 bool cDlgPlayer::Accept() {
   if (mNameEdit == nullptr) return false;
@@ -135,18 +159,26 @@ bool cDlgPlayer::Accept() {
     ShowMessage(kDialogEmptyName);
     return false;
   }
+  if (ProfileStore::NamesAGameFile(name)) {
+    ShowMessage(kDialogDuplicateName, "DLG_GAME_FILE_NAME_TEXT", kGameFileNameText);
+    return false;
+  }
   // Also a listed name in another letter case, in any alphabet ("анна"
   // beside "Анна"), and a name whose saved game would be a listed player's
   // file.
-  if (gProfileStore.TakenBy(name) != nullptr) {
-    ShowMessage(kDialogDuplicateName);
+  if (const PlayerProfile* owner = gProfileStore.TakenBy(name)) {
+    if (owner->GetName() != name && FoldCase(Utf16ToWide(owner->GetName())) == FoldCase(Utf16ToWide(name))) {
+      ShowMessage(kDialogDuplicateName, "DLG_SAME_NAME_TEXT", kSameNameOtherLettersText);
+    } else {
+      ShowMessage(kDialogDuplicateName, "DLG_DUPLICATE_TEXT", kSameNameText);
+    }
     return false;
   }
   CMainMenu* menu = MainMenuOf(*this);
   auto* list = dynamic_cast<cDlgProfile*>(GetParentDialog());
   if (mAddDirectly || list == nullptr) {
     if (!gProfileStore.AddProfile(name)) {
-      ShowMessage(kDialogDuplicateName);
+      ShowMessage(kDialogDuplicateName, "DLG_DUPLICATE_TEXT", kSameNameText);
       return false;
     }
     gProfileStore.ApplyCurrent();
@@ -156,7 +188,7 @@ bool cDlgPlayer::Accept() {
     }
   } else {
     if (!list->AddPlayer(name)) {
-      ShowMessage(kDialogDuplicateName);
+      ShowMessage(kDialogDuplicateName, "DLG_DUPLICATE_TEXT", kSameNameText);
       return false;
     }
     if (gProfileStore.GetCount() == 1) {

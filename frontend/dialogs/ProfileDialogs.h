@@ -4,7 +4,9 @@
 // lets one be chosen, added ("button_new_player", while fewer than 12
 // exist) or deleted ("button2", confirmed by cDlgDelete's "button5");
 // cDlgPlayer asks for a new player's name, and complains about a blank or
-// taken one through the "dlgEmpty" and "dlgDuplicate" messages. They change
+// taken one through the "dlgEmpty" and "dlgDuplicate" messages (the latter
+// also says when the name is a player's in other capital or small letters,
+// or kept for one of the game's files). They change
 // the profile store and keep the main menu's greeting up to date; the
 // owner they are shown with is always the main menu.
 //
@@ -36,7 +38,8 @@ class cDlgProfile : public cDialog {
   // Adds the player to the store and the list, selects it and applies it;
   // false (and nothing changed) when the store refuses the name.
   bool AddPlayer(const std::u16string& name);
-  // Deletes the selected line's player; without a selected line nothing.
+  // Deletes the selected line's player and writes the players file; without
+  // a selected line nothing.
   // The line of the player the store makes current is selected next. When
   // no player is left, a name must be entered.
   void DeleteSelected();
@@ -77,7 +80,9 @@ struct cDlgPlayer : public cDialog {
   void OnDialogKey(int32_t key) override;
 
  private:
-  void ShowMessage(DialogId id);
+  // With a text key, the message shows that text (English when the game's
+  // texts lack it) in its "<root>_text".
+  void ShowMessage(DialogId id, const char* textKey = nullptr, const wchar_t* english = nullptr);
 };
 
 // "button5" deletes the profile list's selected player once the

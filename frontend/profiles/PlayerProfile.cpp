@@ -80,7 +80,8 @@ PlayerProfile DecodeProfile(const uint8_t* bytes) {
   profile.gameCompleted = bytes[57];
   profile.padding58 = {bytes[58], bytes[59]};
   profile.difficulty = static_cast<int32_t>(ReadU32(bytes + 60));
-  std::copy_n(bytes + 64, profile.reserved.size(), profile.reserved.begin());
+  profile.saveSpelledOut = bytes[64];
+  std::copy_n(bytes + 65, profile.reserved.size(), profile.reserved.begin());
   return profile;
 }
 
@@ -98,7 +99,8 @@ void EncodeProfile(const PlayerProfile& profile, uint8_t* bytes) {
   bytes[58] = profile.padding58[0];
   bytes[59] = profile.padding58[1];
   WriteU32(bytes + 60, static_cast<uint32_t>(profile.difficulty));
-  std::copy(profile.reserved.begin(), profile.reserved.end(), bytes + 64);
+  bytes[64] = profile.saveSpelledOut;
+  std::copy(profile.reserved.begin(), profile.reserved.end(), bytes + 65);
 }
 
 bool ProfileFileHeader::HasKnownVersion() const { return std::equal(version.begin(), version.begin() + 5, kVersion.begin()); }

@@ -37,7 +37,13 @@ struct PlayerProfile {
   uint8_t gameCompleted = 0;
   std::array<uint8_t, 2> padding58{};
   int32_t difficulty = 0;  // 0 normal, 1 hard
-  std::array<uint8_t, 20> reserved{};
+  // 1: the player's save is named by its name spelled out (see
+  // ProgressFileName), because a disk that ignores letter case would make
+  // its usual file another listed player's. Earlier files hold 0 here.
+  uint8_t saveSpelledOut = 0;
+  std::array<uint8_t, 19> reserved{};
+
+  bool HasSaveSpelledOut() const { return saveSpelledOut == 1; }
 
   std::u16string GetName() const { return ProfileNameText(name); }
 };

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include "app/AppBase.h"
 #include "core/util/CaseFolding.h"
+#include "core/util/Format.h"
 #include "core/util/StringUtils.h"
 #include "core/util/UnicodeText.h"
 #include "frontend/app/FrontEndLog.h"
@@ -25,6 +27,9 @@
 #include "scene/state/SceneStateManager.h"
 
 namespace Orvo {
+
+// No player's save may be named as the players file.
+static_assert(std::string_view(kGameFilesBesideSaves[0]) == ProfileStore::kFileName);
 
 ProfileStore gProfileStore;
 PlayerProfile* const& gCurrentProfile = gProfileStore.CurrentSlot();
@@ -43,9 +48,52 @@ std::wstring NameCharacters(const std::u16string& name) {
   return wide;
 }
 
-// The name of the player's saved game, as the game screen names it: it
-// reads the profile's name as UTF-8 that keeps a lone surrogate.
-std::string SaveFileName(const std::u16string& name) { return ProgressFileName(NameCharacters(name)); }
+// The name of a saved game, as the game screen names it: it reads the
+// profile's name as UTF-8 that keeps a lone surrogate.
+std::string SaveFileName(const std::u16string& name, SaveNaming naming = SaveNaming::kUsual) {
+  return ProgressFileName(NameCharacters(name), naming);
+}
+
+SaveNaming NamingOf(const PlayerProfile& profile) {
+  return profile.HasSaveSpelledOut() ? SaveNaming::kSpelledOut : SaveNaming::kUsual;
+}
+
+// The player's own saved game, wherever it is named.
+std::string SaveFileOf(const PlayerProfile& profile) { return SaveFileName(profile.GetName(), NamingOf(profile)); }
+std::string SavePathOf(const PlayerProfile& profile) {
+  return ProgressFilePath(Utf16ToWtf8(profile.GetName()), NamingOf(profile));
+}
+
+// As disks that ignore letter case compare file names.
+std::wstring FoldedFileName(const std::string& file) { return FoldCase(Utf8ToWide(file)); }
+
+constexpr const wchar_t* kSharedSaveText =
+    L"The players %s and %s had one saved game on this disk, which does not tell capital letters from small "
+    L"ones. It stays %s's game; %s plays a game of their own from now on.";
+
+// The message box does not wrap a long line: broken at blanks here.
+std::wstring BrokenIntoLines(const std::wstring& text) {
+  constexpr size_t kLineWidth = 64;
+  std::wstring lines;
+  size_t lineStart = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t blank = std::min(text.find(L' ', at), text.size());
+    if (blank - lineStart > kLineWidth && at > lineStart) {
+      lines.back() = L'\n';
+      lineStart = at;
+    }
+    lines.append(text, at, blank - at);
+    if (blank < text.size()) lines += L' ';
+    at = blank + 1;
+  }
+  return lines;
+}
+
+std::wstring TextOr(const char* key, const wchar_t* english) {
+  std::wstring text = GetFrontEndServices().GetText(key);
+  return text.empty() ? english : text;
+}
 
 }  // namespace
 
@@ -66,6 +114,7 @@ bool ProfileStore::Load(const std::string& fileName) {
   mSaveFailureShown = false;
   mPlayerMessage.clear();
   mDeletedNames.clear();
+  mSharedSaves.clear();
   Reset();
   mHeader = ProfileFileHeader();
   mDamage.clear();
@@ -92,7 +141,66 @@ bool ProfileStore::Load(const std::string& fileName) {
   }
   const bool loaded = LoadBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   if (!mDamage.empty()) KeepDamagedFile(path, mDamage);
+  if (loaded) SeparateSharedSaves(path);
   return loaded;
+}
+
+void ProfileStore::SeparateSharedSaves(const std::string& path) {
+  // Players listed before such names were refused (or on a disk that tells
+  // letter case apart), whose saves would be one file here: a map, not
+  // every pair, as a file may hold many players.
+  std::map<std::wstring, std::vector<PlayerProfile*>> bySave;
+  for (const auto& profile : mProfiles) bySave[FoldedFileName(SaveFileOf(*profile))].push_back(profile.get());
+  bool changed = false;
+  for (const auto& [folded, players] : bySave) {
+    if (players.size() < 2) continue;
+    // The save is the player's whose spelling the folder lists it under:
+    // the one who wrote it last. Where every spelling is listed the disk
+    // tells case apart and each file is its owner's.
+    // Two names of one file (a hard link) are both listed: the first keeps it.
+    std::vector<bool> listed(players.size());
+    bool anyFile = false;
+    bool anyListed = false;
+    for (size_t i = 0; i < players.size(); ++i) {
+      const std::string save = SavePathOf(*players[i]);
+      const bool there = platform::KindOfFile(save) == platform::FileKind::kRegular;
+      listed[i] = there && platform::IsListedUnderItsName(save);
+      for (size_t j = 0; j < i && listed[i]; ++j) {
+        if (listed[j] && platform::IsSameFile(SavePathOf(*players[j]), save)) listed[i] = false;
+      }
+      anyFile = anyFile || there;
+      anyListed = anyListed || listed[i];
+    }
+    // No file yet: the first listed keeps the name.
+    if (!anyListed) listed[0] = true;
+    const PlayerProfile* keeper = nullptr;
+    for (size_t i = 0; i < players.size() && keeper == nullptr; ++i) {
+      if (listed[i]) keeper = players[i];
+    }
+    for (size_t i = 0; i < players.size(); ++i) {
+      if (listed[i]) continue;
+      PlayerProfile& other = *players[i];
+      const std::string usual = SavePathOf(other);
+      // Missing beside another's file: a disk that tells case apart, where
+      // this player's save will be a file of its own.
+      const bool shared = platform::KindOfFile(usual) == platform::FileKind::kRegular;
+      if (!shared && anyFile) continue;
+      other.saveSpelledOut = 1;
+      changed = true;
+      LogFrontEndProblem("The players " + Utf16ToWtf8(keeper->GetName()) + " and " + Utf16ToWtf8(other.GetName()) +
+                         " have one saved game on a disk that ignores letter case; " + Utf16ToWtf8(other.GetName()) +
+                         "'s games are saved as " + SaveFileOf(other) + " from now on");
+      if (!shared) continue;
+      // The game there is not this player's: unless a game of its own is
+      // already there, PLAY starts a new one.
+      if (platform::KindOfFile(SavePathOf(other)) != platform::FileKind::kRegular) other.gameInProgress = 0;
+      mSharedSaves.push_back({keeper->GetName(), other.GetName()});
+    }
+  }
+  // At once: a kill before the next save must not bring the shared file back.
+  if (changed && !mFileProtected && !WriteFile(path)) {
+    LogFrontEndProblem("The players could not be saved to " + path + " after their saved games were parted");
+  }
 }
 
 void ProfileStore::WriteRecoveredPlayers(const std::string& path) {
@@ -131,6 +239,14 @@ void ProfileStore::KeepDamagedFile(const std::string& path, const std::string& w
 std::string ProfileStore::TakePlayerMessage() {
   std::string message;
   message.swap(mPlayerMessage);
+  // Built now: the texts are read once the game's text table is there.
+  for (const auto& [keeper, other] : mSharedSaves) {
+    if (!message.empty()) message += "\n\n";
+    message += WideToUtf8(BrokenIntoLines(FormatWide(TextOr("MSG_SHARED_SAVE_TEXT", kSharedSaveText),
+                                                     Utf16ToWide(keeper), Utf16ToWide(other), Utf16ToWide(keeper),
+                                                     Utf16ToWide(other))));
+  }
+  mSharedSaves.clear();
   return message;
 }
 
@@ -182,16 +298,6 @@ bool ProfileStore::LoadBytes(const uint8_t* data, size_t size) {
   if (mProfiles.empty()) return false;
   mCurrent = FindByName(ProfileNameText(mHeader.currentName));
   if (mCurrent == nullptr) mCurrent = mProfiles.back().get();
-  // Written before such names were refused: both stay, and nothing deletes
-  // or moves their save while either is listed. A map, not every pair: a
-  // file may hold many players.
-  std::map<std::wstring, const PlayerProfile*> saves;
-  for (const auto& profile : mProfiles) {
-    const auto [first, added] = saves.emplace(FoldCase(Utf8ToWide(SaveFileName(profile->GetName()))), profile.get());
-    if (added) continue;
-    LogFrontEndProblem("The players " + Utf16ToWtf8(first->second->GetName()) + " and " +
-                       Utf16ToWtf8(profile->GetName()) + " have one saved game on a disk that ignores letter case");
-  }
   return true;
 }
 
@@ -261,7 +367,7 @@ const PlayerProfile* ProfileStore::TakenBy(const std::u16string& name) const {
   // spelling an inode of its own: the names decide, not the disk.
   const std::string file = SaveFileName(stored);
   for (const auto& profile : mProfiles) {
-    if (SameUnderCaseFolding(SaveFileName(profile->GetName()), file)) return profile.get();
+    if (SameUnderCaseFolding(SaveFileOf(*profile), file)) return profile.get();
   }
   // Two names of one file that no folding explains: a hard link, a disk
   // that folds by other rules.
@@ -270,9 +376,19 @@ const PlayerProfile* ProfileStore::TakenBy(const std::u16string& name) const {
   return PlayerWhoseSaveIs(progress);
 }
 
+bool ProfileStore::NamesAGameFile(const std::u16string& name) {
+  return Orvo::NamesAGameFile(NameCharacters(name.substr(0, kProfileNameMaxUnits)));
+}
+
 bool ProfileStore::AddProfile(const std::u16string& name) {
   const std::u16string stored = name.substr(0, kProfileNameMaxUnits);
   if (FindByName(stored) != nullptr) return false;
+  if (NamesAGameFile(stored)) {
+    LogFrontEndProblem(
+        "A new player's name is refused: its saved game would have the name of one of the game's "
+        "own files");
+    return false;
+  }
   if (const PlayerProfile* owner = TakenBy(stored)) {
     LogFrontEndProblem("A new player's name is refused: it is player " + Utf16ToWtf8(owner->GetName()) +
                        "'s in another letter case, or its saved game " + SaveFileName(stored) + " would be theirs");
@@ -314,7 +430,7 @@ bool ProfileStore::AddProfile(const std::u16string& name) {
 
 const PlayerProfile* ProfileStore::PlayerWhoseSaveIs(const std::string& nativePath) const {
   for (const auto& profile : mProfiles) {
-    const std::string save = ProgressFilePath(Utf16ToWtf8(profile->GetName()));
+    const std::string save = SavePathOf(*profile);
     if (!save.empty() && platform::IsSameFile(save, nativePath)) return profile.get();
   }
   return nullptr;

@@ -15,17 +15,21 @@
 //
 // A player's name reaches the file system only as the name of the player's
 // progress file, mapped by ProgressFileName: no name, however edited in the
-// file, can name a file outside the per-user folder. A new name that
-// differs from a player's only in letter case, in whatever alphabet, is
-// taken; so is one whose file would be a player's on a disk that ignores
-// case. A players file written before that keeps both; neither's save is
-// deleted or moved aside by the store while the other is listed.
+// file, can name a file outside the per-user folder or one of the game's own
+// files there. A new name that differs from a player's only in letter case,
+// in whatever alphabet, is taken; so is one whose file would be a player's
+// on a disk that ignores case, and one whose usual file would be a game
+// file. A players file written before that keeps both players; at Load the
+// save stays the one player's and every other's is spelled out from then on
+// (see PlayerProfile::saveSpelledOut), so no player's game overwrites or
+// continues another's; the player is told once.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/profiles/PlayerProfile.h"
@@ -57,7 +61,7 @@ class ProfileStore {
   // What the player should read about the file Load found, once: the next
   // call gives "".
   std::string TakePlayerMessage();
-  bool HasPlayerMessage() const { return !mPlayerMessage.empty(); }
+  bool HasPlayerMessage() const { return !mPlayerMessage.empty() || !mSharedSaves.empty(); }
 
   // Writes the store to its file; false (logged) when it could not be
   // written. Does nothing before Load.
@@ -75,9 +79,13 @@ class ProfileStore {
   // file names fold alike (as disks that ignore letter case compare
   // names), or the two are one file on disk. Null when it is free.
   const PlayerProfile* TakenBy(const std::u16string& name) const;
+  // True when the name's (cut to 19 units) usual save would have the name of
+  // one of the game's own files in the folder, in any letter case: such a
+  // name is refused for a new player.
+  static bool NamesAGameFile(const std::u16string& name);
   // Adds a player with the new player's settings (also put into
   // gGameSettings) and makes it current; the name is cut to 19 units.
-  // False (logged) when TakenBy names a player. A new player never
+  // False (logged) when TakenBy names a player or NamesAGameFile. A new player never
   // inherits a saved game: one left under the name by a player deleted
   // since Load is deleted, any other (a player the store lost) is kept
   // aside as "<file>.earlier-<date>"; neither is ever a listed player's.
@@ -115,6 +123,9 @@ class ProfileStore {
   // Writes the players taken from a damaged file over it once a copy of it
   // is kept aside.
   void WriteRecoveredPlayers(const std::string& path);
+  // Parts listed players whose saves are one file where letter case is
+  // ignored (see above), and writes the file at once when any was.
+  void SeparateSharedSaves(const std::string& path);
 
   std::string mFileName = kFileName;
   bool mOpen = false;
@@ -128,6 +139,9 @@ class ProfileStore {
   // Players the player deleted since Load: only their saved games are
   // deleted when the name is taken again.
   std::set<std::u16string> mDeletedNames;
+  // Pairs whose shared save Load parted, told once: the player who keeps
+  // the save, the player who starts apart.
+  std::vector<std::pair<std::u16string, std::u16string>> mSharedSaves;
   ProfileFileHeader mHeader;
   std::vector<std::unique_ptr<PlayerProfile>> mProfiles;
   PlayerProfile* mCurrent = nullptr;

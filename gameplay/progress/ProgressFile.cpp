@@ -13,6 +13,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RegularFile.h"
+#include "scene/services/FrontEndServices.h"
 #include "scene/util/ByteBuffer.h"
 
 namespace Orvo {
@@ -214,24 +215,29 @@ ProgressLoadResult DecodeProgress(const uint8_t* data, size_t size, ProgressReco
   return ProgressLoadResult::kLoaded;
 }
 
-std::string ProgressFilePath(const std::wstring& playerName) {
+std::string ProgressFilePath(const std::wstring& playerName, SaveNaming naming) {
   // Without a per-user folder there is no place for saves at all.
   if (GetAppDataFolder().empty()) return std::string();
   std::string folder = platform::ToNativePath(GetAppDataFolder());
   if (!folder.empty() && folder.back() != '/') folder += '/';
   // The mapped name is used exactly: matching it against the folder's files
   // without regard to case could join two players' saves.
-  return folder + ProgressFileName(playerName);
+  return folder + ProgressFileName(playerName, naming);
 }
 
-std::string ProgressFilePath(const std::string& playerName) {
+std::string ProgressFilePath(const std::string& playerName, SaveNaming naming) {
   // The profiles hand out UTF-8, with a surrogate that lacks its partner
   // kept as its own code (WTF-8), so that it does not join U+FFFD. Bytes of
   // neither form (a name from an older profile list) are read as
   // Windows-1252, each its own character, rather than joined into
   // replacement characters that other names share.
   std::wstring wide;
-  return ProgressFilePath(Wtf8ToWide(playerName, &wide) ? wide : StringToWide(playerName));
+  return ProgressFilePath(Wtf8ToWide(playerName, &wide) ? wide : StringToWide(playerName), naming);
+}
+
+std::string PlayerProgressFilePath(const std::string& playerName) {
+  return ProgressFilePath(
+      playerName, GetFrontEndServices().IsSaveSpelledOut(playerName) ? SaveNaming::kSpelledOut : SaveNaming::kUsual);
 }
 
 bool WriteProgressFile(const std::string& nativePath, const ProgressRecord& record) {

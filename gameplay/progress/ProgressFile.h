@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/progress/ProgressFileName.h"
 #include "gameplay/progress/ProgressRecord.h"
 
 namespace Orvo {
@@ -26,8 +27,11 @@ ProgressLoadResult DecodeProgress(const uint8_t* data, size_t size, ProgressReco
 // ProgressFileName); a narrow name is UTF-8, as the profiles hand it out.
 // Empty while no data folder is set: then nothing is written and every load
 // finds nothing.
-std::string ProgressFilePath(const std::wstring& playerName);
-std::string ProgressFilePath(const std::string& playerName);
+std::string ProgressFilePath(const std::wstring& playerName, SaveNaming naming = SaveNaming::kUsual);
+std::string ProgressFilePath(const std::string& playerName, SaveNaming naming = SaveNaming::kUsual);
+// The current player's file, as the front end names it (spelled out for a
+// player whose usual file another listed player's would be).
+std::string PlayerProgressFilePath(const std::string& playerName);
 // False (and the old file kept) when the file could not be replaced.
 bool WriteProgressFile(const std::string& nativePath, const ProgressRecord& record);
 ProgressLoadResult ReadProgressFile(const std::string& nativePath, ProgressRecord* record);

@@ -8,9 +8,21 @@
 namespace Orvo {
 namespace {
 
-bool KeptAsIs(wchar_t ch) {
+bool KeptAsIs(wchar_t ch, SaveNaming naming) {
+  if (naming == SaveNaming::kSpelledOut) return false;
   return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z') || (ch >= L'0' && ch <= L'9') || ch == L' ' ||
          ch == L'-' || ch == L'_';
+}
+
+// As a disk that ignores letter case compares the names: the mapped names
+// hold no letters beyond ASCII.
+bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
 }
 
 // 64 bits of the name's characters from a seed: FNV-1a over each
@@ -45,6 +57,34 @@ bool HexAt(const std::string& text, size_t at, size_t count, uint64_t* value) {
   }
   *value = read;
   return true;
+}
+
+std::string MapName(const std::wstring& playerName, SaveNaming naming) {
+  std::string name;
+  // Where the mapping of the characters so far ends, so that a shortened
+  // name never splits an escape.
+  size_t wholeUpTo = 0;
+  constexpr size_t kHashBytes = 1 + 32;
+  for (wchar_t ch : playerName) {
+    if (KeptAsIs(ch, naming)) {
+      name += static_cast<char>(ch);
+    } else {
+      // After '%' either four hex digits or '+' and eight: never ambiguous.
+      const uint32_t code = static_cast<uint32_t>(ch);
+      name += code > 0xFFFF ? FormatString("%%+%08X", code) : FormatString("%%%04X", code);
+    }
+    if (name.size() <= kMaxProgressStemBytes - kHashBytes) wholeUpTo = name.size();
+    if (name.size() > kMaxProgressStemBytes) break;
+  }
+  if (name.size() > kMaxProgressStemBytes) {
+    name.resize(wholeUpTo);
+    const auto first = static_cast<unsigned long long>(HashName(playerName, 1469598103934665603ull));
+    const auto second = static_cast<unsigned long long>(HashName(playerName, 0x9E3779B97F4A7C15ull));
+    name += FormatString("~%016llX%016llX", first, second);
+  }
+  // The empty name is the one name that maps to nothing else's form.
+  if (name.empty()) name = "%";
+  return name + ".dat";
 }
 
 }  // namespace
@@ -82,38 +122,26 @@ bool IsProgressFileName(const std::string& fileName) {
       at += 5;
     }
   }
-  if (!hashed) return ProgressFileName(name) == fileName;
-  // The readable beginning is the mapping of the name's first characters.
-  const std::string head = ProgressFileName(name);
-  return head.compare(0, head.size() - 4, stem, 0, tilde) == 0 && head.size() - 4 == tilde;
+  for (const SaveNaming naming : {SaveNaming::kUsual, SaveNaming::kSpelledOut}) {
+    const std::string mapped = ProgressFileName(name, naming);
+    if (!hashed && mapped == fileName) return true;
+    // The readable beginning is the mapping of the name's first characters.
+    if (hashed && mapped.size() - 4 == tilde && mapped.compare(0, tilde, stem, 0, tilde) == 0) return true;
+  }
+  return false;
 }
 
-std::string ProgressFileName(const std::wstring& playerName) {
-  std::string name;
-  // Where the mapping of the characters so far ends, so that a shortened
-  // name never splits an escape.
-  size_t wholeUpTo = 0;
-  constexpr size_t kHashBytes = 1 + 32;
-  for (wchar_t ch : playerName) {
-    if (KeptAsIs(ch)) {
-      name += static_cast<char>(ch);
-    } else {
-      // After '%' either four hex digits or '+' and eight: never ambiguous.
-      const uint32_t code = static_cast<uint32_t>(ch);
-      name += code > 0xFFFF ? FormatString("%%+%08X", code) : FormatString("%%%04X", code);
-    }
-    if (name.size() <= kMaxProgressStemBytes - kHashBytes) wholeUpTo = name.size();
-    if (name.size() > kMaxProgressStemBytes) break;
+bool NamesAGameFile(const std::wstring& playerName) {
+  const std::string usual = MapName(playerName, SaveNaming::kUsual);
+  for (const char* file : kGameFilesBesideSaves) {
+    if (SameIgnoringAsciiCase(usual, file)) return true;
   }
-  if (name.size() > kMaxProgressStemBytes) {
-    name.resize(wholeUpTo);
-    const auto first = static_cast<unsigned long long>(HashName(playerName, 1469598103934665603ull));
-    const auto second = static_cast<unsigned long long>(HashName(playerName, 0x9E3779B97F4A7C15ull));
-    name += FormatString("~%016llX%016llX", first, second);
-  }
-  // The empty name is the one name that maps to nothing else's form.
-  if (name.empty()) name = "%";
-  return name + ".dat";
+  return false;
+}
+
+std::string ProgressFileName(const std::wstring& playerName, SaveNaming naming) {
+  if (naming == SaveNaming::kUsual && NamesAGameFile(playerName)) naming = SaveNaming::kSpelledOut;
+  return MapName(playerName, naming);
 }
 
 }  // namespace Orvo

@@ -102,7 +102,7 @@ bool cGame::SaveGame(const std::string& playerName) {
   // A run that did not start from the player's save (a developer's start at
   // another location, a recorded demo) must not replace it.
   if (mKeepProgressFile) return false;
-  const bool written = WriteProgressFile(ProgressFilePath(playerName), record);
+  const bool written = WriteProgressFile(PlayerProgressFilePath(playerName), record);
   if (!written) {
     DebugLog("The progress of %s could not be saved; the last save is kept", playerName);
     // Once per screen: every location change would say it again.
@@ -131,7 +131,7 @@ void cGame::KeepUnreadableSave(const std::string& playerName, const std::string&
 
 bool cGame::LoadGame(const std::string& playerName) {
   ProgressRecord record;
-  const std::string path = ProgressFilePath(playerName);
+  const std::string path = PlayerProgressFilePath(playerName);
   const ProgressLoadResult result = ReadProgressFile(path, &record);
   if (result != ProgressLoadResult::kLoaded) {
     if (result != ProgressLoadResult::kMissing) KeepUnreadableSave(playerName, path, result);

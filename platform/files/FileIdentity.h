@@ -12,4 +12,9 @@ namespace platform {
 // same device and inode. False when either cannot be looked at.
 bool IsSameFile(const std::string& nativePathA, const std::string& nativePathB);
 
+// True when the path's folder lists an entry of exactly the path's last
+// name. Where letter case is ignored, a path of another spelling opens the
+// file too, but the folder lists the file under one spelling only.
+bool IsListedUnderItsName(const std::string& nativePath);
+
 }  // namespace platform

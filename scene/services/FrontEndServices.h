@@ -24,6 +24,9 @@ class FrontEndServices {
   virtual bool HasPlayer() { return false; }
   // The player's name in UTF-8; empty without a player.
   virtual std::string GetPlayerName() { return {}; }
+  // Whether that player's save is named by its name spelled out, apart from
+  // another player's whose name differs only in letter case.
+  virtual bool IsSaveSpelledOut(const std::string& /*playerName*/) { return false; }
   // Off blocks the objects that require a tutorial.
   virtual bool GetShowTutorials() { return true; }
   virtual void SetShowTutorials(bool /*on*/) {}

@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -669,6 +670,116 @@ TEST_F(ProfileStoreTest, FilesAreKeptAsideOnAFileSystemWithoutHardLinks) {
     ASSERT_TRUE(nextStart.Load("profilex.dat"));
     EXPECT_EQ(nextStart.GetCount(), 3u);
     EXPECT_EQ(nextStart.GetDamage(), "");
+  }
+}
+
+// "profilex" in any letter case would name its save as the players file is
+// named (one file where letter case is ignored). A new player of that name
+// is refused and nothing is moved aside; one an older players file lists
+// plays on a file of its own, and the players file stays whole.
+TEST_F(ProfileStoreTest, NoPlayerNameTakesThePlayersFile) {
+  const std::u16string names[] = {u"profilex", u"PROFILEX", u"Profilex"};
+  const auto files = [this] {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dataFolder)) found.insert(entry.path().filename().string());
+    return found;
+  };
+  ASSERT_TRUE(LoadFile(ProfileFile(1, u"Anna", {{u"Anna"}})));
+  const std::vector<uint8_t> players = ReadBytes(ProfilePath());
+  for (const std::u16string& name : names) {
+    SCOPED_TRACE(Orvo::Utf16ToWtf8(name));
+    EXPECT_TRUE(Orvo::ProfileStore::NamesAGameFile(name));
+    EXPECT_FALSE(gProfileStore.AddProfile(name));
+  }
+  EXPECT_FALSE(Orvo::ProfileStore::NamesAGameFile(u"highscore"));
+  EXPECT_EQ(Names(), std::vector<std::u16string>{u"Anna"});
+  EXPECT_EQ(ReadBytes(ProfilePath()), players);
+  EXPECT_EQ(files(), std::set<std::string>{"profilex.dat"}) << "nothing moved aside";
+
+  // Listed by a players file of an older version: each one saves a game (the
+  // game screen names the file as the front end says) and the next start
+  // finds every player.
+  ASSERT_TRUE(LoadFile(ProfileFile(4, u"Anna", {{u"Anna"}, {names[0]}, {names[1]}, {names[2]}})));
+  Orvo::GameFrontEnd frontEnd(nullptr, nullptr);
+  Orvo::SetFrontEndServices(&frontEnd);
+  std::map<std::string, char> saves;
+  for (const std::u16string& name : names) {
+    gProfileStore.SelectProfile(name);
+    const std::string save = Orvo::PlayerProgressFilePath(frontEnd.GetPlayerName());
+    const char game = static_cast<char>('a' + saves.size());
+    EXPECT_TRUE(saves.emplace(save, game).second) << save;
+    WriteText(save, std::string(203 * 1024, game));
+    gCurrentProfile->gameInProgress = 1;
+    ASSERT_TRUE(gProfileStore.Save());
+  }
+  Orvo::SetFrontEndServices(nullptr);
+  Orvo::ProfileStore nextStart;
+  ASSERT_TRUE(nextStart.Load("profilex.dat"));
+  EXPECT_EQ(nextStart.GetDamage(), "");
+  ASSERT_EQ(nextStart.GetCount(), 4u);
+  EXPECT_FALSE(nextStart.HasPlayerMessage());
+  for (const auto& [save, game] : saves) {
+    EXPECT_TRUE(ReadString(save) == std::string(203 * 1024, game)) << save << " holds another game";
+  }
+  EXPECT_EQ(files().size(), 4u) << "the players file and three saves, nothing kept aside";
+}
+
+// Players an older file lists whose saves fold alike ("Robin", "robin") are
+// parted only where they would share a file: the one whose spelling the
+// folder lists keeps the save, the other's is spelled out from then on, and
+// the player is told when a game was shared. Two files of their own (a disk
+// that tells case apart) stay as they are. The real shared file of a
+// case-folding disk is in case_folding_disk_test.cpp.
+TEST_F(ProfileStoreTest, PlayersWhoseSavesFoldAlikeArePartedWhereTheyWouldShare) {
+  const fs::path upper = Orvo::ProgressFilePath(std::string("Robin"));
+  const fs::path lower = Orvo::ProgressFilePath(std::string("robin"));
+  struct Case {
+    const char* what;
+    std::function<void()> files;
+    bool robinApart;
+    bool told;
+  } cases[] = {
+      {"no save yet: the first listed keeps the name", [] {}, true, false},
+      {"a file each",
+       [&] {
+         WriteText(upper, "Robin's game");
+         WriteText(lower, "robin's game");
+       },
+       false, false},
+      {"only Robin's", [&] { WriteText(upper, "Robin's game"); }, false, false},
+      {"one file under both names",
+       [&] {
+         WriteText(upper, "Robin's game");
+         fs::create_hard_link(upper, lower);
+       },
+       true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gProfileStore = Orvo::ProfileStore();
+    fs::remove_all(dataFolder);
+    fs::create_directories(dataFolder);
+    c.files();
+    ASSERT_TRUE(LoadFile(ProfileFile(
+        2, u"Robin", {{u"Robin", 1, 1, 1, 0.75f, 1.0f, 1.0f, 1}, {u"robin", 1, 1, 1, 0.75f, 1.0f, 1.0f, 1}})));
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Robin", u"robin"}));
+    EXPECT_FALSE(gProfileStore.GetProfile(0)->HasSaveSpelledOut());
+    EXPECT_EQ(gProfileStore.GetProfile(1)->HasSaveSpelledOut(), c.robinApart);
+    std::string message = gProfileStore.TakePlayerMessage();
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    EXPECT_EQ(!message.empty(), c.told) << message;
+    if (c.told) {
+      EXPECT_NE(message.find("The players Robin and robin had one saved game"), std::string::npos) << message;
+      EXPECT_EQ(gProfileStore.GetProfile(1)->gameInProgress, 0) << "robin's PLAY must not continue Robin's game";
+    }
+    // Written at once: a kill now keeps the parting.
+    Orvo::ProfileStore nextStart;
+    ASSERT_TRUE(nextStart.Load("profilex.dat"));
+    EXPECT_EQ(nextStart.GetProfile(1)->HasSaveSpelledOut(), c.robinApart);
+    EXPECT_FALSE(nextStart.HasPlayerMessage()) << "told once";
+    if (fs::exists(upper)) {
+      EXPECT_EQ(ReadString(upper), "Robin's game");
+    }
   }
 }
 

@@ -203,7 +203,9 @@ inline std::string MenuSceneFile(bool withGreeting = true) {
                                     Button("btnOk", 450, 450) + Button("btnCancel", 650, 450));
   text += DialogRoot("dlgDeleteProfile", Button("button5", 400, 400) + Button("button6", 600, 400));
   text += DialogRoot("dlgEmpty", Button("btnOk", 500, 400));
-  text += DialogRoot("dlgDuplicate", Button("btnOk", 500, 400));
+  text += DialogRoot("dlgDuplicate",
+                     Object("text", "dlgDuplicate_text", 500, 300, 400, 60, " text=\"DLG_DUPLICATE_TEXT\"") +
+                         Button("btnOk", 500, 400));
   text += DialogRoot("dlgCredits", Button("btnClose", 500, 600));
   return text + "</childs></object>\n</body>\n";
 }

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "core/util/UnicodeText.h"
+#include "frontend/app/GameFrontEnd.h"
 #include "frontend/dialogs/ProfileDialogs.h"
 #include "frontend/menu/MainMenu.h"
 #include "gameplay/inventory/InventoryCellList.h"
@@ -21,6 +23,7 @@
 #include "scene/util/ByteBuffer.h"
 #include "sceneobjects/controls/SceneEdit.h"
 #include "sceneobjects/controls/SceneTextList.h"
+#include "sceneobjects/drawables/SceneText.h"
 #include "tests/frontend/gameapp/ProfileBytes.h"
 #include "tests/frontend/menus/MenusTestSupport.h"
 #include "tests/platform/ExfatDisk.h"
@@ -243,6 +246,130 @@ TEST_F(CaseFoldingDiskTest, DeletingAndAddingAFoldedNameAgainKeepsTheSave) {
     EXPECT_EQ(Files(), (std::set<std::string>{"profilex.dat", "Robin.dat"})) << "nothing kept aside";
     fs::remove(SaveOf("Robin"));
   }
+}
+
+// The game screen's answers about the player, and what the player is shown.
+class PlayerFrontEnd : public GameFrontEnd {
+ public:
+  PlayerFrontEnd() : GameFrontEnd(nullptr, nullptr) { SetFrontEndServices(this); }
+  ~PlayerFrontEnd() override { SetFrontEndServices(nullptr); }
+  void ShowPlayerMessage(const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> messages;
+};
+
+// A players file from before folded names were refused lists Robin, with a
+// game in progress, and robin; here their usual saves are one file. The
+// game stays the player's whose spelling the disk shows (who wrote it
+// last), the player is told once, and the other plays a game of their own
+// from then on: that new game does not replace the first one's, and each
+// one's PLAY continues their own game, at this start and the next.
+TEST_F(CaseFoldingDiskTest, TwoListedPlayersOfOneSaveKeepTheirOwnGames) {
+  struct Case {
+    const char* what;
+    std::string lastWriter;
+    std::string apart;
+  } cases[] = {
+      {"Robin's game, robin new", "Robin", "robin"},
+      {"robin's new game wrote over Robin's", "robin", "Robin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CloseAll();
+    fs::remove_all(userFolder);
+    fs::create_directories(userFolder);
+    const std::vector<uint8_t> older = gameapp_test::ProfileFile(
+        2, u"Robin",
+        {{u"Robin", 1, 1, 1, 0.75f, 1.0f, 1.0f, 1},
+         {u"robin", 1, 1, 1, 0.75f, 1.0f, 1.0f, static_cast<uint8_t>(c.lastWriter == "robin")}});
+    std::ofstream(ProfileFile(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(older.data()), static_cast<std::streamsize>(older.size()));
+    ASSERT_TRUE(WriteProgressFile(SaveOf(c.lastWriter), AGame("intro_hall")));
+    ASSERT_EQ(Files(), (std::set<std::string>{"profilex.dat", c.lastWriter + ".dat"}));
+
+    PlayerFrontEnd front;
+    const auto game = [](const std::string& player) {
+      ProgressRecord loaded;
+      const ProgressLoadResult result = ReadProgressFile(PlayerProgressFilePath(player), &loaded);
+      return result == ProgressLoadResult::kLoaded ? loaded.locationName : std::string("(none)");
+    };
+    const auto inProgress = [](const std::string& player) {
+      return gProfileStore.FindByName(WideToUtf16(Utf8ToWide(player)))->gameInProgress;
+    };
+    UseUserFolder(userFolder);
+    ASSERT_EQ(Players(), (std::vector<std::u16string>{u"Robin", u"robin"}));
+    {
+      CMainMenu menu("menu", "Menu");
+      Wait(menu);
+      ASSERT_EQ(front.messages.size(), 1u);
+      // Broken into lines for the message box.
+      std::string told = front.messages[0];
+      std::replace(told.begin(), told.end(), '\n', ' ');
+      EXPECT_NE(told.find("The players " + c.lastWriter + " and " + c.apart + " had one saved game"),
+                std::string::npos)
+          << told;
+      EXPECT_NE(told.find("It stays " + c.lastWriter + "'s game; " + c.apart + " plays a game of their own"),
+                std::string::npos)
+          << told;
+      CloseAll();
+    }
+    EXPECT_EQ(game(c.lastWriter), "intro_hall");
+    EXPECT_EQ(inProgress(c.lastWriter), 1);
+    EXPECT_EQ(inProgress(c.apart), 0) << "PLAY asks for a new game";
+    EXPECT_EQ(game(c.apart), "(none)");
+    // The other one's new game.
+    ASSERT_TRUE(WriteProgressFile(PlayerProgressFilePath(c.apart), AGame("intro_main")));
+    gProfileStore.FindByName(WideToUtf16(Utf8ToWide(c.apart)))->gameInProgress = 1;
+    gProfileStore.SaveAndClear();
+    EXPECT_EQ(game(c.lastWriter), "intro_hall");
+
+    front.messages.clear();
+    UseUserFolder(userFolder);  // the next start
+    {
+      CMainMenu menu("menu", "Menu");
+      Wait(menu);
+      EXPECT_TRUE(front.messages.empty()) << "told once";
+      CloseAll();
+    }
+    EXPECT_EQ(game(c.lastWriter), "intro_hall");
+    EXPECT_EQ(game(c.apart), "intro_main");
+    EXPECT_EQ(Files(), (std::set<std::string>{"profilex.dat", c.lastWriter + ".dat",
+                                              ProgressFileName(Utf8ToWide(c.apart), SaveNaming::kSpelledOut)}));
+  }
+}
+
+// "profilex" in any letter case names the players file here: typed in the
+// player-name dialog it is refused with its own message, the store refuses
+// it too, and the players file is neither moved aside nor written over.
+TEST_F(CaseFoldingDiskTest, NoNameTakesThePlayersFile) {
+  ASSERT_TRUE(gProfileStore.AddProfile(u"Anna"));
+  ASSERT_TRUE(gProfileStore.Save());
+  const std::string players = ReadAll(ProfileFile());
+  {
+    CMainMenu menu("menu", "Menu");
+    menu.OnButtonClick("btnProfile");
+    Wait(menu);
+    for (const std::wstring name : {L"profilex", L"PROFILEX", L"Profilex", L"pROFILEx"}) {
+      SCOPED_TRACE(WideToUtf8(name));
+      Click("button_new_player");
+      Wait(menu);
+      Type(name);
+      Click("btnOk");
+      ASSERT_EQ(Open(), (std::vector<int32_t>{kDialogPlayerName, kDialogProfiles, kDialogDuplicateName}));
+      auto* text = dynamic_cast<SceneText*>(Top()->GetRoot()->FindObject("dlgDuplicate_text"));
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(text->ShownText(), L"That name is kept for one of the game's own files. Please choose another.");
+      Top()->KeyUp(13);
+      Wait(menu);
+      Top()->KeyUp(27);
+      Wait(menu);
+      EXPECT_FALSE(gProfileStore.AddProfile(WideToUtf16(name)));
+    }
+    EXPECT_EQ(ListLines(), L"Anna");
+    CloseAll();
+  }
+  gProfileStore.SaveAndClear();
+  EXPECT_EQ(Files(), std::set<std::string>{"profilex.dat"}) << "nothing moved aside";
+  EXPECT_TRUE(ReadAll(ProfileFile()) == players);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "core/util/UnicodeText.h"
@@ -15,6 +16,7 @@
 #include "frontend/menu/MainMenu.h"
 #include "gameplay/progress/ProgressFile.h"
 #include "scene/model/SceneObject.h"
+#include "scene/services/FrontEndServices.h"
 #include "sceneobjects/controls/SceneEdit.h"
 #include "sceneobjects/controls/SceneTextList.h"
 #include "sceneobjects/drawables/SceneText.h"
@@ -38,6 +40,7 @@ struct Script {
   //   expect selected <s>  the profile list's selected line
   //   expect new <0|1>     "button_new_player" visible
   //   expect greeting <s>  the menu's greeting
+  //   expect message <s>   the text of the message on top
   const char* steps;
   std::vector<std::u16string> players;  // before; the last is current
   std::vector<std::u16string> expectedPlayers;
@@ -109,10 +112,9 @@ class PlayerDialogsTest : public MenusTest {
       reread.Load(ProfileStore::kFileName);
       std::vector<std::u16string> stored;
       for (size_t i = 0; i < reread.GetCount(); ++i) stored.push_back(reread.GetProfile(i)->GetName());
-      // The last write came after the last change but a deletion.
-      if (script.expectedPlayers.size() >= stored.size()) {
-        EXPECT_EQ(stored, script.expectedPlayers);
-      }
+      // Every change is written at once, a deletion too: a kill now would
+      // find the players as the list shows them.
+      EXPECT_EQ(stored, script.expectedPlayers);
     }
     // The dialogs go before the menu that owns them.
     for (int32_t id : host.OpenIds()) host.KillDialogById(id);
@@ -143,6 +145,11 @@ class PlayerDialogsTest : public MenusTest {
       EXPECT_EQ(list->GetRoot()->FindObject("button_new_player")->mBaseTransform.mVisible, value == "1");
     } else if (kind == "greeting") {
       EXPECT_EQ(WideToUtf8(menu.mGreeting->mText), value);
+    } else if (kind == "message") {
+      ASSERT_NE(Top(), nullptr);
+      auto* text = dynamic_cast<SceneText*>(Top()->GetRoot()->FindObject("dlgDuplicate_text"));
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(WideToUtf8(text->ShownText()), value);
     } else {
       FAIL() << "unknown expectation";
     }
@@ -271,7 +278,7 @@ TEST_F(PlayerDialogsTest, ScriptedClicksAndKeys) {
        {u"Solo"},
        {},
        u"",
-       false},
+       true},
       {"a line chosen in the list is the current player at once",
        "menu btnProfile\nwait\nselect A\nexpect greeting A\nclick button3\nwait\nexpect open -",
        {u"A", u"B"},
@@ -312,6 +319,99 @@ TEST_F(PlayerDialogsTest, ANameWhoseSaveIsAKnownPlayersFileIsTaken) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "Robin's game");
   EXPECT_TRUE(std::filesystem::exists(other) && std::filesystem::equivalent(save, other));
   EXPECT_EQ(gCurrentProfile->gameInProgress, 1);
+}
+
+// The game's texts for the taken-name message, but for the one about other
+// letters: that one is the English the game has for a table without it.
+class MessageTexts : public FrontEndServices {
+ public:
+  MessageTexts() { SetFrontEndServices(this); }
+  ~MessageTexts() override { SetFrontEndServices(nullptr); }
+  std::wstring GetText(const std::string& key) override {
+    if (key == "DLG_DUPLICATE_TEXT") return L"A player of that name already exists.";
+    if (key == "DLG_GAME_FILE_NAME_TEXT") return L"Kept for a game file.";
+    return {};
+  }
+};
+
+// A refused name says why: the same name, the same name in other capital or
+// small letters, or the name of one of the game's own files ("profilex" in
+// any letter case, whose save would be the players file). Neither adds a
+// player; the file the game keeps "highscore.dat" in is not the save
+// folder, so that name is a player's like any other.
+TEST_F(PlayerDialogsTest, ARefusedNameSaysWhy) {
+  MessageTexts texts;
+  const std::string refusal =
+      "menu btnProfile\nwait\nclick button_new_player\nwait\nset %s\nkey 13\nexpect open 102 118 120\n"
+      "expect message %s\nkey 13\nwait\nexpect open 102 118\nkey 27\nwait\n";
+  struct Case {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"Robin", "A player of that name already exists."},
+      {"robin", "A player of that name already exists, written with other capital or small letters."},
+      {"ROBIN", "A player of that name already exists, written with other capital or small letters."},
+      {"\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0",  // анна beside Анна
+       "A player of that name already exists, written with other capital or small letters."},
+      {"profilex", "Kept for a game file."},
+      {"PROFILEX", "Kept for a game file."},
+      {"Profilex", "Kept for a game file."},
+      // The message's own text again after another's.
+      {"Robin", "A player of that name already exists."},
+  };
+  std::string steps;
+  for (const Case& c : cases) {
+    std::string step = refusal;
+    step.replace(step.find("%s"), 2, c.name);
+    step.replace(step.find("%s"), 2, c.message);
+    steps += step;
+  }
+  steps +=
+      "click button_new_player\nwait\ntype highscore\nkey 13\nwait\nexpect list "
+      "Robin|\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0|highscore";
+  Run({"refusals",
+       steps.c_str(),
+       {u"Robin", u"\u0410\u043d\u043d\u0430"},
+       {u"Robin", u"\u0410\u043d\u043d\u0430", u"highscore"},
+       u"highscore",
+       true});
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(userFolder)) {
+    files.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(files, std::set<std::string>{"profilex.dat"}) << "nothing moved aside";
+}
+
+// Deleted and confirmed, a player is gone from the players file at once: a
+// fresh start after a kill (the file read again) does not bring it back.
+TEST_F(PlayerDialogsTest, ADeletedPlayerStaysDeletedAfterAKill) {
+  for (const char16_t* name : {u"Anna", u"Bo", u"Cy"}) ASSERT_TRUE(gProfileStore.AddProfile(name));
+  ASSERT_TRUE(gProfileStore.Save());
+  gProfileStore.ApplyCurrent();
+  CMainMenu menu("menu", "Menu");
+  const auto wait = [&] {
+    for (int i = 0; i < 31; ++i) {
+      menu.Update();
+      host.UpdateDialogs();
+    }
+  };
+  // The list selects the current player, Cy; choosing none writes nothing.
+  menu.OnButtonClick("btnProfile");
+  wait();
+  ASSERT_NE(Top(), nullptr);
+  Top()->OnButtonClick("button2");
+  wait();
+  ASSERT_NE(Top(), nullptr);
+  Top()->OnButtonClick("button5");
+  wait();
+  ASSERT_EQ(Players(), (std::vector<std::u16string>{u"Anna", u"Bo"}));
+  ProfileStore nextStart;
+  ASSERT_TRUE(nextStart.Load(ProfileStore::kFileName));
+  std::vector<std::u16string> stored;
+  for (size_t i = 0; i < nextStart.GetCount(); ++i) stored.push_back(nextStart.GetProfile(i)->GetName());
+  EXPECT_EQ(stored, (std::vector<std::u16string>{u"Anna", u"Bo"}));
+  for (int32_t id : host.OpenIds()) host.KillDialogById(id);
+  host.EndUpdate();
 }
 
 TEST_F(PlayerDialogsTest, TheFirstPlayerGetsTheNewPlayersSettings) {

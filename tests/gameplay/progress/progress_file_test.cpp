@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -337,14 +338,95 @@ TEST(ProgressFileName, LongNamesFitTheFileSystemAndStayApart) {
 // The start-up sweep takes temporary files only of the save files the
 // mapping makes.
 TEST(ProgressFileName, TheMappingsNamesAreKnownAgain) {
-  const std::wstring names[] = {L"Anna", L"", L"../x", L"J\u00F6rg", L"\U0001F600", std::wstring(300, L'a'),
-                                std::wstring(40, L'\u4E2D'), std::wstring{L'A', static_cast<wchar_t>(0xD800)}};
-  for (const std::wstring& name : names) EXPECT_TRUE(IsProgressFileName(ProgressFileName(name))) << ProgressFileName(name);
-  for (const char* other : {"notes.txt", "holiday.jpg", "Anna", ".dat", "a.b.dat", "x/y.dat", "%41.dat",
-                            "%0041.dat", "%004.dat", "%+00000041.dat", "%%.dat", "a~0123.dat", "%002e.dat",
-                            "profilex.dat.tmp-1-abcdef"}) {
+  const std::wstring names[] = {L"Anna",
+                                L"",
+                                L"../x",
+                                L"J\u00F6rg",
+                                L"\U0001F600",
+                                std::wstring(300, L'a'),
+                                std::wstring(40, L'\u4E2D'),
+                                std::wstring{L'A', static_cast<wchar_t>(0xD800)}};
+  for (const std::wstring& name : names)
+    EXPECT_TRUE(IsProgressFileName(ProgressFileName(name))) << ProgressFileName(name);
+  // Spelled out too: "%0041.dat" is the save of "A" spelled out.
+  for (const std::wstring& name : names) {
+    EXPECT_TRUE(IsProgressFileName(ProgressFileName(name, SaveNaming::kSpelledOut)))
+        << ProgressFileName(name, SaveNaming::kSpelledOut);
+  }
+  for (const char* other : {"notes.txt", "holiday.jpg", "Anna", ".dat", "a.b.dat", "x/y.dat", "%41.dat", "%004.dat",
+                            "%+00000041.dat", "%%.dat", "a~0123.dat", "%002e.dat", "profilex.dat.tmp-1-abcdef",
+                            "profilex.dat", "PROFILEX.DAT", "%0070rofilex.dat"}) {
     EXPECT_FALSE(IsProgressFileName(other)) << other;
   }
+}
+
+// No name's save is one of the game's own files in the save folder, on a
+// disk that ignores letter case either: a name that would map onto one is
+// spelled out. The names of the other files kept there (with and without
+// their extensions, as a player could type them) map elsewhere anyway.
+TEST(ProgressFileName, NoNameTakesAGameFileInAnyLetterCase) {
+  // What the game keeps in the save folder: the players file, the crash
+  // report, the screenshots, the two sound caches, recordings and kept-aside
+  // files.
+  const std::string gameFiles[] = {"profilex.dat",
+                                   "crash.txt",
+                                   "_screenshots",
+                                   "Cashed",
+                                   "cached",
+                                   "playthrough.dmo",
+                                   "profilex.dat.earlier-2026-12-17-101500",
+                                   "profilex.dat.unreadable-2026-12-17-101500"};
+  const auto folded = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  struct Case {
+    const wchar_t* player;
+    bool namesAGameFile;
+  };
+  const Case cases[] = {
+      {L"profilex", true},       {L"PROFILEX", true},   {L"Profilex", true},     {L"pRoFiLeX", true},
+      {L"profilex.dat", false},  {L"profilex ", false}, {L"profile", false},     {L"highscore", false},
+      {L"HIGHSCORE.DAT", false}, {L"crash", false},     {L"crash.txt", false},   {L"_screenshots", false},
+      {L"Cashed", false},        {L"cached", false},    {L"playthrough", false}, {L"playthrough.dmo", false},
+      {L"settings.ini", false},
+  };
+  std::set<std::string> files;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.player));
+    EXPECT_EQ(NamesAGameFile(c.player), c.namesAGameFile);
+    const std::string file = ProgressFileName(c.player);
+    for (const std::string& gameFile : gameFiles) EXPECT_NE(folded(file), folded(gameFile));
+    EXPECT_TRUE(files.insert(folded(file)).second) << file << ": another name's file, ignoring case";
+    EXPECT_TRUE(IsProgressFileName(file)) << file;
+    if (c.namesAGameFile) {
+      EXPECT_EQ(file, ProgressFileName(c.player, SaveNaming::kSpelledOut));
+    }
+  }
+  EXPECT_EQ(ProgressFileName(L"Profilex"), "%0050%0072%006F%0066%0069%006C%0065%0078.dat");
+}
+
+// Spelled out, names that differ only in letter case have files that no
+// disk joins, and no spelled-out file is another name's usual one.
+TEST(ProgressFileName, SpelledOutNamesStayApartInAnyLetterCase) {
+  const std::wstring names[] = {L"Robin",       L"robin", L"ROBIN", L"rObIn", L"Robin ", L"%0052obin", L"\u00C9lodie",
+                                L"\u00E9lodie", L"R",     L"r",     L"",      L"123",    L"a_b"};
+  const auto folded = [](std::string file) {
+    for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return file;
+  };
+  std::set<std::string> usual;
+  for (const std::wstring& name : names) usual.insert(folded(ProgressFileName(name)));
+  std::set<std::string> spelledOut;
+  for (const std::wstring& name : names) {
+    const std::string file = ProgressFileName(name, SaveNaming::kSpelledOut);
+    EXPECT_TRUE(spelledOut.insert(folded(file)).second) << file;
+    // A name with nothing to spell out has one file.
+    if (file != ProgressFileName(name)) {
+      EXPECT_EQ(usual.count(folded(file)), 0u) << file;
+    }
+  }
+  EXPECT_EQ(ProgressFileName(L"robin", SaveNaming::kSpelledOut), "%0072%006F%0062%0069%006E.dat");
 }
 
 TEST(ProgressFileName, ThePathIsTheDataFolderAndTheMappedName) {

@@ -275,6 +275,9 @@ DLG_NAME_TEXT;What is your name?
 DLG_DELETE_TEXT;Delete this player?
 DLG_EMPTY_TEXT;Please type a name first.
 DLG_DUPLICATE_TEXT;A player of that name already exists.
+DLG_SAME_NAME_TEXT;A player of that name already exists, written with other capital or small letters.
+DLG_GAME_FILE_NAME_TEXT;That name is kept for one of the game's own files. Please choose another.
+MSG_SHARED_SAVE_TEXT;The players %s and %s had one saved game on this disk, which does not tell capital letters from small ones. It stays %s's game; %s plays a game of their own from now on.
 DLG_CREDITS_TITLE;Credits
 DLG_CREDITS_TEXT;Silvaquen. Every picture, sound and tune of this demo is made by its own code.
 )";
