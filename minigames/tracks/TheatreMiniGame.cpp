@@ -336,9 +336,11 @@ void TheatreMiniGame::StartShow() {
     c.post = post;
     if (post != i) mCorrect = false;
   }
+  // Every show starts afresh from the posts: no step of an earlier leg.
   for (Character& c : mCharacters) {
     c.lastIndex = static_cast<int32_t>(c.waypoints.size()) - 1;
     c.waypoint = 1;
+    c.stepReady = false;
     c.walkingBack = false;
   }
   if (mCorrect) {
@@ -376,12 +378,15 @@ void TheatreMiniGame::Walk() {
     const bool arrives = Distance(at, target) <= kWalkSpeed;
     Place(c.object, arrives ? target : ScenePoint(at.mX + c.step.mX, at.mY + c.step.mY));
     if (post >= 0) Place(mPosts[post], PositionOf(i));
+    c.arrived = false;
     if (!arrives) continue;
+    const int32_t reached = c.waypoint;
     if (c.waypoint == c.lastIndex - 1 && !mCorrect && !c.walkingBack) {
       for (Character& other : mCharacters) {
         other.waypoint = std::max(other.waypoint - 1, 0);
         other.stepReady = false;
         other.walkingBack = true;
+        other.arrived = false;
       }
     } else if (c.walkingBack) {
       c.waypoint = std::max(c.waypoint - 1, 0);
@@ -390,15 +395,19 @@ void TheatreMiniGame::Walk() {
       c.waypoint = std::min(c.waypoint + 1, c.lastIndex - 1);
       c.stepReady = false;
     }
+    // Still on it only at the end of its way, where the index stays.
+    c.arrived = c.waypoint == reached;
   }
 }
 
 bool TheatreMiniGame::ShowEnded() const {
-  for (int32_t i = 0; i < kCharacters; ++i) {
-    const Character& c = mCharacters[i];
+  // Ended when everyone stands on the final point. Nearness is not
+  // enough: a leg of 147.05 px leaves 0.05 px after its last whole step, and
+  // a show ended there would leave that character off its post with the
+  // step of the old leg still armed.
+  for (const Character& c : mCharacters) {
     const int32_t final = mCorrect ? c.lastIndex - 1 : 0;
-    if (c.waypoint != final || c.waypoints.empty() || Distance(PositionOf(i), c.waypoints[c.waypoint]) >= 0.1f)
-      return false;
+    if (c.waypoint != final || !c.arrived) return false;
   }
   return true;
 }

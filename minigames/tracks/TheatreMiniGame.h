@@ -85,6 +85,9 @@ class TheatreMiniGame : public SceneBaseGame {
     bool stepReady = false;
     bool walkingBack = false;
     int32_t lastIndex = 0;
+    // Put on its waypoint by the last walk, and still bound for it: a walk
+    // ends there, never a fraction of a step short of it.
+    bool arrived = false;
     // The post it set out from in the show, -1 outside one.
     int32_t post = -1;
   };

@@ -7,7 +7,9 @@
 // and a visit after it that finds the parade ended, a show left midway
 // that goes on when the room comes back, and the restore of saved
 // positions, written at every put-down. In the demo's room, once the
-// show is over every puppet has gone through the door: none is seen.
+// show is over every puppet has gone through the door: none is seen; and
+// whatever wrong show came first, left midway or not, the right one after
+// it is won.
 
 #include <gtest/gtest.h>
 
@@ -445,6 +447,72 @@ TEST(TheatreRoom, AfterTheShowNoPuppetIsSeen) {
     int seen = 0;
     for (int32_t k = 0; k < 1024 * 768; ++k) seen += shown->GetBits()[k] != without->GetBits()[k];
     EXPECT_EQ(seen, 0) << "pixels of puppets or posts still in sight";
+  }
+}
+
+// A wrong show ends with every puppet and post on the very place it set
+// out from, and the right show after it is won: every pair of puppets
+// swapped, the room left (saved, a new host, restored) during the wrong
+// show, between the shows, both or neither. The demo's own legs matter:
+// the red puppet's way home from the path's first point to the two-dot
+// post is 147.05 px, 0.05 px more than 49 steps.
+TEST(TheatreRoomShows, ARightShowAfterAnyWrongOneIsWon) {
+  const struct {
+    const char* name;
+    bool during;
+    bool between;
+  } leaves[] = {{"stayed", false, false},
+                {"left during the wrong show", true, false},
+                {"left between the shows", false, true},
+                {"left during the wrong show and between the shows", true, true}};
+  for (int a = 0; a < kCount; ++a) {
+    for (int b = a + 1; b < kCount; ++b) {
+      for (const auto& leave : leaves) {
+        SCOPED_TRACE(FormatString("puppets %d and %d swapped, %s", a, b, leave.name));
+        ResetMiniGameRunValues();
+        mgtest::MiniGameHost host(std::filesystem::path(SILVA_SOURCE_DIR) / "demo");
+        gApp->mWidth = 1024;
+        gApp->mHeight = 768;
+        ASSERT_TRUE(host.Enter("mg_theatre"));
+        host.Tick();
+        const auto theatre = [&] { return dynamic_cast<TheatreMiniGame*>(host.Game()); };
+        const auto at = [&](const char* kind, int i) {
+          return host.Find(FormatString(kind, i))->mCombinedTransform.mPosition;
+        };
+        // Puppet i's post in the wrong show.
+        const auto postOf = [&](int i) { return i == a ? b : i == b ? a : i; };
+        std::vector<ScenePoint> posts;
+        for (int k = 0; k < kCount; ++k) posts.push_back(at("post%d", k));
+        for (int i = 0; i < kCount; ++i) {
+          const int post = postOf(i);
+          const ScenePoint from = host.Find(FormatString("character%d", i))->GetWorldOrigin();
+          const ScenePoint to = host.Find(FormatString("post%d", post))->GetWorldOrigin();
+          host.Click(from.mX, from.mY);
+          host.MouseMove(to.mX, to.mY);
+          host.Click(to.mX, to.mY);
+          ASSERT_EQ(theatre()->GetOccupant(post), i + 1) << "character " << i;
+        }
+        const ScenePoint cord = mgtest::MiniGameHost::CentreOf(*host.Find("shnur_klick"));
+        host.Click(cord.mX, cord.mY);
+        ASSERT_TRUE(theatre()->IsShowRunning());
+        ASSERT_FALSE(theatre()->IsCorrect());
+        if (leave.during) {
+          host.Tick(80);
+          ASSERT_TRUE(host.SaveAndReload());
+          ASSERT_TRUE(theatre()->IsShowRunning());
+        }
+        ASSERT_TRUE(host.RunUntil([&] { return !theatre()->IsShowRunning(); }, 3000));
+        for (int i = 0; i < kCount; ++i) {
+          EXPECT_NEAR(at("character%d", i).Distance(posts[postOf(i)]), 0.0f, 0.001f) << "character " << i;
+          EXPECT_NEAR(at("post%d", i).Distance(posts[i]), 0.0f, 0.001f) << "post " << i;
+        }
+        if (leave.between) {
+          ASSERT_TRUE(host.SaveAndReload());
+        }
+        std::string why;
+        EXPECT_TRUE(mgtest::SolveTheatre(host, &why)) << why;
+      }
+    }
   }
 }
 
