@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kCurrentProperty = "_iCurrentPosition";
 constexpr const char* kTrueProperty = "_iTruePosition";
+constexpr const char* kSelectedProperty = "_bSelected";
 
 // Each value a position 0..15 and none twice.
 bool IsWholeArrangement(const std::array<int32_t, Puzzle2MiniGame::kTileCount>& positions) {
@@ -78,7 +79,6 @@ void Puzzle2MiniGame::RestoreGame() {
   for (int32_t i = 0; i < kTileCount; ++i) {
     Tile& tile = mTiles[i];
     tile.currentPosition = current[i];
-    tile.selected = false;
     tile.truePosition = -1;
     if (!ReadSavedIndex(*tile.detail, kTrueProperty, kTileCount, &tile.truePosition)) {
       DebugLog("Puzzle2MiniGame %s: Detail%i has no \"_iTruePosition\" 0..15 (\"%s\"); only a skip wins", mId, i + 1,
@@ -94,6 +94,28 @@ void Puzzle2MiniGame::RestoreGame() {
       tile.detail->SetProperty(kCurrentProperty, FormatString("%i", tile.truePosition));
     }
   }
+  ReadSelection();
+}
+
+void Puzzle2MiniGame::ReadSelection() {
+  for (Tile& tile : mTiles) tile.selected = false;
+  mSelectedCount = 0;
+  if (GetStatus() == kMiniGameWon || GetStatus() == kMiniGameFinished) return;
+  // The first tile never takes a click; two selected tiles would have been
+  // exchanged: either in a saved set is no selection a player made.
+  int32_t selected = -1;
+  for (int32_t i = 0; i < kTileCount; ++i) {
+    bool on = false;
+    if (!ReadSavedFlag(*mTiles[i].detail, kSelectedProperty, &on) || !on) continue;
+    if (i == 0 || selected >= 0) {
+      DebugLog("Puzzle2MiniGame %s: the saved selection is no tile a player could select; none is selected", mId);
+      return;
+    }
+    selected = i;
+  }
+  if (selected < 0) return;
+  mTiles[selected].selected = true;
+  mSelectedCount = 1;
 }
 
 void Puzzle2MiniGame::PlaceTile(Tile& tile, int32_t position) {
@@ -109,18 +131,17 @@ void Puzzle2MiniGame::LoadState() {
     Tile& tile = mTiles[i];
     SetHighlight(tile.detail, false);
     PlaceTile(tile, current[i]);
-    tile.selected = false;
   }
-  mSelectedCount = 0;
+  ReadSelection();
 }
 
 void Puzzle2MiniGame::SaveState() {
   SceneBaseGame::SaveState();
   if (!mReady) return;
-  // The count stays: a tile selected now still counts after the save.
+  // A selected tile stays selected: the room comes back as it was left.
   for (Tile& tile : mTiles) {
     tile.detail->SetProperty(kCurrentProperty, FormatString("%i", tile.currentPosition));
-    tile.selected = false;
+    tile.detail->SetProperty(kSelectedProperty, tile.selected ? "1" : "0");
   }
 }
 

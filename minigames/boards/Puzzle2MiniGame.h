@@ -13,7 +13,9 @@
 // "_iCurrentPosition" in the scene file, read in OnInit before the saved
 // properties are applied.
 //
-// Saved: "_iCurrentPosition" on each tile. A saved set that puts a tile
+// Saved: "_iCurrentPosition" and "_bSelected" on each tile (a save without
+// "_bSelected" has no tile selected; one that selects the first tile or two
+// tiles selects none). A saved set that puts a tile
 // outside 0..15, or two tiles on one position, is not used: every tile goes
 // back to the scene's starting arrangement. A won or finished game comes
 // back with every tile on its true position. A scene "_iTruePosition"
@@ -61,6 +63,9 @@ class Puzzle2MiniGame : public SceneBaseGame {
   // The saved "_iCurrentPosition" of every tile when they make a whole
   // arrangement (each 0..15, no position twice); else the scene's start.
   Arrangement ReadArrangement() const;
+  // The saved "_bSelected": at most one tile, never the first, and none in
+  // a won game.
+  void ReadSelection();
   void PlaceTile(Tile& tile, int32_t position);
   void SwapSelected();
 

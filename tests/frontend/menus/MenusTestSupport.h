@@ -186,7 +186,11 @@ inline std::string MenuSceneFile(bool withGreeting = true) {
   std::string text = "<body scene_size=\"1024,768\">\n<object id=\"MenuScene\"><childs>\n<object id=\"Menu\"><childs>\n" +
                      menu + "</childs></object>\n";
   text += DialogRoot("dlgExit", Button("btnYes", 400, 400) + Button("btnNo", 600, 400));
-  text += DialogRoot("dlgStartGame", Button("btnNormal", 400, 400) + Button("btnHard", 600, 400) +
+  // The description as the scene file leaves it is Hard's: only the dialog
+  // makes it the choice's that stands.
+  text += DialogRoot("dlgStartGame", Object("text", "dlgStartGame_hint", 500, 300, 400, 60, " text=\"HARD_HINT\"") +
+                                         Object("button", "btnNormal", 400, 400, 160, 40, " _sDescription=\"NORMAL_HINT\"") +
+                                         Object("button", "btnHard", 600, 400, 160, 40, " _sDescription=\"HARD_HINT\"") +
                                          Button("btnBack", 500, 500));
   text += DialogRoot("dlgOption", sliderObject("progressOptSound", 200) + sliderObject("progressOptMusic", 250) +
                                       sliderObject("progressOptAmbient", 300) +

@@ -1,5 +1,6 @@
 // The quit, difficulty and options dialogs: what their buttons and keys do,
-// the difficulty kept from the players' file, the options dialog's groups
+// the difficulty kept from the players' file and the description of the
+// difficulty that stands (never another's), the options dialog's groups
 // hidden by a forced window mode and by hard difficulty, the volumes changed
 // at once, the players' file written only by "btnOptionDone", and the
 // full-screen box following a switch made elsewhere.
@@ -11,8 +12,10 @@
 #include "frontend/dialogs/ExitDialog.h"
 #include "frontend/dialogs/OptionsDialog.h"
 #include "scene/model/SceneObject.h"
+#include "scene/services/FrontEndServices.h"
 #include "sceneobjects/controls/SceneCheckBox.h"
 #include "sceneobjects/controls/SceneProgress.h"
+#include "sceneobjects/drawables/SceneText.h"
 #include "tests/frontend/menus/MenusTestSupport.h"
 
 namespace Orvo::menus_test {
@@ -102,6 +105,59 @@ TEST_F(MenuDialogsTest, DifficultyButtonsSetTheSettingsAndThePlayerThenStartAGam
   dialog->KeyUp(cDialog::kKeyEscape);
   EXPECT_EQ(host.fades, std::vector<int32_t>{kScreenGame}) << "Esc only closes";
   EXPECT_TRUE(dialog->IsClosing());
+}
+
+// Texts named by their keys.
+class KeyTexts : public FrontEndServices {
+ public:
+  KeyTexts() { SetFrontEndServices(this); }
+  ~KeyTexts() override { SetFrontEndServices(nullptr); }
+  std::wstring GetText(const std::string& key) override { return std::wstring(key.begin(), key.end()); }
+};
+
+// With nothing under the pointer the dialog tells what the difficulty that
+// stands means (the one Enter keeps): the player's, or the settings' without
+// a player; none for a difficulty no button offers, or a button that names
+// no description.
+TEST_F(MenuDialogsTest, DifficultyDescribesTheChoiceThatStandsOrNone) {
+  KeyTexts texts;
+  struct Case {
+    const char* what;
+    bool player;
+    int32_t difficulty;
+    bool normalDescribed;
+    std::wstring shown;
+  };
+  // The players' cases first: the last ones delete the only player.
+  const Case cases[] = {
+      {"a player on normal", true, 0, true, L"NORMAL_HINT"},
+      {"a player on hard", true, 1, true, L"HARD_HINT"},
+      {"a player's difficulty no button offers", true, 7, true, L""},
+      {"normal, whose button names no description", true, 0, false, L""},
+      {"no player, the settings on normal", false, 0, true, L"NORMAL_HINT"},
+      {"no player, the settings on hard", false, 1, true, L"HARD_HINT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.player && gCurrentProfile != nullptr) gProfileStore.DeleteProfile(u"Anna");
+    ASSERT_EQ(gCurrentProfile != nullptr, c.player);
+    gGameSettings.difficulty = c.difficulty;
+    if (c.player) gCurrentProfile->difficulty = c.difficulty;
+    const DialogEntry& entry = GetDialogEntry(kDialogDifficulty);
+    auto* dialog = new cDlgDifficulty(entry.sceneName, entry.rootId, kDialogDifficulty, nullptr);
+    SceneObject* normal = dialog->GetRoot()->FindObject("btnNormal");
+    ASSERT_NE(normal, nullptr);
+    if (!c.normalDescribed) RemoveProperty(*normal, "_sDescription");
+    dialog->Show(nullptr);
+    host.UpdateDialogs(31);
+    auto* text = dynamic_cast<SceneText*>(dialog->GetRoot()->FindObject("dlgStartGame_hint"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->ShownText(), c.shown);
+    // The scene is the one every later dialog shows.
+    normal->SetProperty("_sDescription", "NORMAL_HINT");
+    dialog->KeyUp(cDialog::kKeyEscape);
+    host.UpdateDialogs(31);
+  }
 }
 
 TEST_F(MenuDialogsTest, EnterKeepsTheHardDifficultyOfAPlayerReadBackFromTheFile) {

@@ -1,7 +1,8 @@
 // The tile-swap puzzle: the first tile never reacts, a second click on a
 // selected tile deselects it, two selected tiles exchange at once and stop
-// pulsing on the next tick, a save with one tile selected keeps the count
-// and the next click exchanges nothing; saved positions restored, a saved
+// pulsing on the next tick, a tile selected when the room is left is
+// selected when it comes back (none from a save without a selection, or
+// with one no player could make); saved positions restored, a saved
 // set outside 0..15 or with two tiles on one position putting every tile
 // on the scene's start, a true position outside 0..15 leaving only a skip;
 // the solver, a skip and a reload, and a skipped board left at once that
@@ -96,21 +97,63 @@ TEST_F(Puzzle2Test, TwoSelectedTilesExchangeAtOnceAndStopPulsing) {
   EXPECT_FALSE(Pulsing(9));
 }
 
-TEST_F(Puzzle2Test, SaveWithOneTileSelectedKeepsTheCountAndTheNextClickExchangesNothing) {
-  EnterActive(mgtest::Puzzle2Fixture());
-  const Arrangement start = Current();
-  ClickTile(4);
-  host.SaveGame();
-  EXPECT_FALSE(game->GetTile(4).selected);
-  EXPECT_EQ(game->GetSelectedCount(), 1);
-  ClickTile(7);
-  EXPECT_EQ(game->GetSelectedCount(), 0);
-  EXPECT_FALSE(game->GetTile(7).selected);
-  EXPECT_EQ(Current(), start);
-  // The next two clicks exchange as usual.
-  ClickTile(4);
-  ClickTile(7);
-  EXPECT_EQ(game->GetTile(4).currentPosition, start[7]);
+// A room comes back as it was left: the tile selected then is selected
+// and pulsing again, and the next click exchanges it.
+TEST_F(Puzzle2Test, ATileSelectedWhenLeftIsSelectedWhenEnteredAgain) {
+  for (const bool restart : {false, true}) {
+    SCOPED_TRACE(restart ? "saved and read back" : "left and entered again");
+    EnterActive(mgtest::Puzzle2Fixture());
+    const Arrangement start = Current();
+    ClickTile(4);
+    host.SaveGame();
+    EXPECT_TRUE(game->GetTile(4).selected) << "the save let the selection go";
+    ASSERT_TRUE(restart ? host.SaveAndReload() : host.ReEnter());
+    Bind();
+    host.Tick();
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_EQ(game->GetTile(i).selected, i == 4) << "tile " << i;
+      EXPECT_EQ(Pulsing(i), i == 4) << "tile " << i;
+    }
+    EXPECT_EQ(game->GetSelectedCount(), 1);
+    EXPECT_EQ(Current(), start);
+    ClickTile(7);
+    Arrangement want = start;
+    std::swap(want[4], want[7]);
+    EXPECT_EQ(Current(), want);
+    EXPECT_EQ(game->GetSelectedCount(), 0);
+  }
+}
+
+// A save written before selections were kept, or one whose selection no
+// player could make, comes back with no tile selected.
+TEST_F(Puzzle2Test, SavedSelectionNoPlayerCouldMakeSelectsNothing) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, std::string>> selected;
+    int kept;  // the tile that comes back selected, -1 none
+  };
+  const Case cases[] = {
+      {"no selection saved", {}, -1},
+      {"one tile", {{9, "1"}}, 9},
+      {"the first tile, which takes no click", {{0, "1"}}, -1},
+      {"two tiles, which would have been exchanged", {{3, "1"}, {9, "1"}}, -1},
+      {"not a flag", {{9, "yes"}}, -1},
+      {"an unselected tile beside a selected one", {{3, "0"}, {9, "1"}}, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mgtest::MiniGameHost fresh;
+    fresh.Install(mgtest::Puzzle2Fixture());
+    ASSERT_TRUE(fresh.Enter("mg_puzzle2_fixture"));
+    ASSERT_TRUE(fresh.RunUntil([&] { return fresh.Status() == kMiniGameActive; }, 100));
+    fresh.SaveGame();
+    for (int i = 0; i < 16; ++i) RemoveProperty(*fresh.Find(FormatString("Detail%d", i + 1)), "_bSelected");
+    for (const auto& [tile, value] : c.selected) fresh.Find(FormatString("Detail%d", tile + 1))->SetProperty("_bSelected", value);
+    ASSERT_TRUE(fresh.ReEnterWithValuesAsSet());
+    auto* puzzle = dynamic_cast<Puzzle2MiniGame*>(fresh.Game());
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(puzzle->GetTile(i).selected, i == c.kept) << "tile " << i;
+    EXPECT_EQ(puzzle->GetSelectedCount(), c.kept >= 0 ? 1 : 0);
+  }
 }
 
 TEST_F(Puzzle2Test, ReloadPutsEveryTileOnItsSavedPosition) {
@@ -123,8 +166,9 @@ TEST_F(Puzzle2Test, ReloadPutsEveryTileOnItsSavedPosition) {
   ASSERT_TRUE(host.SaveAndReload());
   Bind();
   EXPECT_EQ(Current(), played);
-  EXPECT_EQ(game->GetSelectedCount(), 0);
-  for (int i = 0; i < 16; ++i) EXPECT_FALSE(game->GetTile(i).selected);
+  // The third click's tile waits for its partner.
+  EXPECT_EQ(game->GetSelectedCount(), 1);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(game->GetTile(i).selected, i == 6) << "tile " << i;
   // Values written by hand as a saved game would hold them.
   Arrangement reversed{};
   std::vector<std::pair<int, std::string>> saved;

@@ -4,15 +4,20 @@
 // credits, never won, are only entered). Every room has a way back, and the
 // hall a door to the hub. A room skipped and left at once by its way back,
 // through the game screen, counts in the gallery straight away: its door
-// shows the seal and the gate's count grows.
+// shows the seal and the gate's count grows. What a game lays out when it
+// starts (the photos it puts on the table) lies clear of the skip button.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "gameplay/screen/Game.h"
+#include "scene/model/SceneGeometry.h"
 #include "scene/model/SceneObject.h"
 #include "scene/state/SceneStateManager.h"
 #include "sceneobjects/drawables/SceneSprite.h"
@@ -96,6 +101,62 @@ TEST(DemoRooms, EveryRoomSkippedAndLeftAtOnceShowsItsSealInTheGallery) {
     ++counted;
   }
   EXPECT_GE(counted, 30);
+}
+
+// A piece of the game as a player meets it: shown, drawn, neither the
+// playing field nor a frame over the whole board (sizes in scene pixels,
+// which the window shows at `scale`).
+bool IsPieceShown(SceneObject& piece, const SceneBaseGame& game, float scale) {
+  if (&piece == &game || !piece.IsEffectivelyVisible() || GetProperty(piece, "_VklBack") == "1") return false;
+  if (piece.mId == game.mId + "_btnQuestion" || piece.mId == game.mId + "_question_btn") return false;
+  const SceneQuad quad = piece.GetWorldQuad();
+  const float w = std::fabs(quad.mCorners[2].mX - quad.mCorners[0].mX) / scale;
+  const float h = std::fabs(quad.mCorners[2].mY - quad.mCorners[0].mY) / scale;
+  return w >= 4.0f && h >= 4.0f && w * h <= 300.0f * 300.0f;
+}
+
+void ForEachBelow(SceneObject& object, const std::function<void(SceneObject&)>& visit) {
+  for (SceneObject* c = object.FirstChild(); c != nullptr; c = c->NextSibling()) {
+    visit(*c);
+    ForEachBelow(*c, visit);
+  }
+}
+
+// The skip button rises over the room once the game has run a while; a
+// piece under it would take no click. The scene files' own pieces are
+// checked where they stand in the file (playthrough's room rules); these
+// are the pieces as the game has laid them out once it started, from
+// other seeds too.
+TEST(DemoRooms, NoPieceLaidOutAtTheStartLiesUnderTheSkipButton) {
+  const std::vector<std::string> rooms = RoomLocations();
+  ASSERT_GE(rooms.size(), 2u);
+  for (const MiniGameSeeds seeds : {MiniGameSeeds{11, 22, 33}, MiniGameSeeds{4242, 5353, 6464}}) {
+    for (const std::string& room : rooms) {
+      SCOPED_TRACE(room);
+      mgtest::MiniGameHost host(kDemo);
+      host.SetSeeds(seeds);
+      host.UseGameScreen();
+      ASSERT_TRUE(host.Enter(room));
+      SceneBaseGame* game = host.Game();
+      ASSERT_NE(game, nullptr);
+      if (IsNeverWon(game->mTypeId)) continue;
+      ASSERT_TRUE(host.RunUntil([&] { return host.Status() == kMiniGameActive; }, 100));
+      host.Tick(100);
+      SceneObject* skip = host.GameScreen()->FindObject("btn_skip");
+      ASSERT_NE(skip, nullptr);
+      const SceneQuad button = skip->GetWorldQuad();
+      const SceneQuad local = skip->GetLocalQuad();
+      const float scale = (button.mCorners[1].mX - button.mCorners[0].mX) / (local.mCorners[1].mX - local.mCorners[0].mX);
+      ForEachBelow(*game, [&](SceneObject& piece) {
+        if (!IsPieceShown(piece, *game, scale)) return;
+        const SceneQuad quad = piece.GetWorldQuad();
+        EXPECT_FALSE(QuadsOverlap(button, quad))
+            << piece.mId << " (" << quad.mCorners[0].mX << "," << quad.mCorners[0].mY << ")-(" << quad.mCorners[2].mX
+            << "," << quad.mCorners[2].mY << ") lies under the skip button (" << button.mCorners[0].mX << ","
+            << button.mCorners[0].mY << ")-(" << button.mCorners[2].mX << "," << button.mCorners[2].mY << ")";
+      });
+    }
+  }
 }
 
 TEST(DemoRooms, HubHasADoorToEveryRoomAndTheHallOneToTheHub) {

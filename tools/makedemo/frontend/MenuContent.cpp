@@ -59,10 +59,10 @@ std::string Text(const std::string& id, const std::string& key, int x, int y, in
          "</object>\n";
 }
 
-std::string Button(const std::string& id, const std::string& key, int x, int y) {
+std::string Button(const std::string& id, const std::string& key, int x, int y, const std::string& extra = "") {
   return Open("button", id,
               " texture=\"IMAGE_MENU_BUTTON\" font=\"FONT_MENU\" text=\"" + key +
-                  "\" text_align=\"0\" delta_y=\"15\"") +
+                  "\" text_align=\"0\" delta_y=\"15\"" + extra) +
          Still(x, y, kButtonWidth, kButtonHeight) + "</object>\n";
 }
 
@@ -194,8 +194,11 @@ std::string MenuSceneText() {
                       Button("btnNo", "BTN_NO", 634, 450));
   s += DialogRoot("dlgStartGame", kSmallPanel,
                   Text("dlgStartGame_text", "DLG_START_TEXT", 512, 300, 480, 40) +
-                      Text("dlgStartGame_hint", "DLG_START_HINT", 512, 350, 480, 60) +
-                      Button("btnNormal", "BTN_NORMAL", 390, 450) + Button("btnHard", "BTN_HARD", 634, 450));
+                      // The dialog writes the description of the difficulty
+                      // that stands, which each button names.
+                      Text("dlgStartGame_hint", "", 512, 350, 480, 60) +
+                      Button("btnNormal", "BTN_NORMAL", 390, 450, " _sDescription=\"DLG_START_NORMAL_HINT\"") +
+                      Button("btnHard", "BTN_HARD", 634, 450, " _sDescription=\"DLG_START_HARD_HINT\""));
   s += OptionsDialogObject("dlgOption");
   s += DialogRoot("dlgProfile", kPlayersPanel,
                   Text("dlgProfile_title", "DLG_PROFILE_TITLE", 512, 166, 560, 32) +
@@ -262,7 +265,8 @@ BTN_NEW_PLAYER;New player
 BTN_DELETE;Delete
 DLG_EXIT_TEXT;Leave Silvaquen?
 DLG_START_TEXT;Choose how to play
-DLG_START_HINT;Hard: hints charge slowly and there are no tutorial tips.
+DLG_START_NORMAL_HINT;Normal: hints charge quickly; tutorial tips as set in the options.
+DLG_START_HARD_HINT;Hard: hints charge slowly and there are no tutorial tips.
 DLG_OPTIONS_TITLE;Options
 OPT_SOUND;Sounds
 OPT_MUSIC;Music

@@ -79,7 +79,8 @@ inline constexpr Placement kGateDoor{512, 380, 240, 360};
 // the buttons at the top and the hint button above the panel, which lie
 // over no exit.
 inline constexpr Placement kGateWay{512, 305, 1024, 510};
-// The notice beside it.
-inline constexpr Placement kGateNotice{210, 190, 300, 60};
+// The notice beside it, under the help balloon's place: a hint asked for
+// here leaves every line of it to be read.
+inline constexpr Placement kGateNotice{210, 345, 300, 60};
 
 }  // namespace demo::story::place

@@ -23,8 +23,9 @@ constexpr int kElementW = 96;
 constexpr int kElementH = 72;
 int FrameX(int i) { return 282 + 230 * (i % 3); }
 int FrameY(int i) { return 190 + 170 * (i / 3); }
-// Where each photo lies on the table, and its tilt.
-constexpr int kElementAt[kPhotos][2] = {{700, 630}, {190, 610}, {460, 660}, {880, 600}, {330, 680}, {590, 600}};
+// Where each photo lies on the table, and its tilt: clear of the game
+// screen's hint and skip button in the lower right corner.
+constexpr int kElementAt[kPhotos][2] = {{700, 630}, {190, 610}, {460, 660}, {820, 600}, {330, 680}, {590, 600}};
 constexpr const char* kElementAngle[kPhotos] = {"0.2", "-0.15", "0.1", "-0.25", "0.3", "-0.05"};
 
 // One picture of the album, w x h: sky and ground, a sun or moon, and the

@@ -1,12 +1,14 @@
 // Plays the tile-swap puzzle: the tiles' true positions from the scene, the
 // position each tile stands on from where it is drawn; then, position by
 // position, the tile that belongs there and the tile standing there are
-// clicked one after the other.
+// clicked one after the other. A tile found pulsing (selected before the
+// room was left) is clicked first, which lets it go.
 
 #include <array>
 
 #include "core/util/Format.h"
 #include "scene/model/SceneObject.h"
+#include "sceneobjects/game/SceneGameObject.h"
 #include "tests/minigames/harness/Solvers.h"
 
 namespace Orvo::mgtest {
@@ -45,6 +47,13 @@ bool SolvePuzzle2(MiniGamePlayer& host, std::string* why) {
       return false;
     }
     truePosition[i] = tiles[i]->GetIntProperty("_iTruePosition");
+  }
+  host.Tick();
+  for (SceneObject* tile : tiles) {
+    const auto* lit = dynamic_cast<const SceneGameObject*>(tile);
+    if (lit == nullptr || !lit->mHighlight) continue;
+    host.ClickObject(tile->mId);
+    host.Tick();
   }
   for (int k = 0; k < 16 && host.Status() == kMiniGameActive; ++k) {
     int belongs = -1;
