@@ -6,13 +6,15 @@
 # process costs more than most tests, above all in the sanitizer build. A
 # suite runs one test per process instead when a source of its tests says
 #   // Test each case alone
-# (long cases, which then spread over the cores) or skips a test
-# (GTEST_SKIP): a skip is told by its output, which in a shared process
-# would also hide the other tests' results.
-# ctest starts the tests that took longest last time first; in a new build
-# folder it knows no times and starts them in the order listed, so a long
-# case listed late would run alone at the end. Cases run alone by the first
-# mark are long: they are given a cost, and start first.
+# (long cases, which then spread over the cores, or cases that need a
+# process of their own) or skips a test (GTEST_SKIP): a skip is told by its
+# output, which in a shared process would also hide the other tests' results.
+# ctest starts the tests that took longest in earlier runs first; in a new
+# build folder it knows no times and starts them in the order listed, so a
+# long case listed late would run alone at the end. Cases run alone by the
+# first mark are given a cost, which ctest takes in place of their times in
+# every run: they start before any test that took less. The mark's short
+# cases (kept alone for a process of their own) start early with them.
 # Run after every build of the program (cmake -P, see silva_discover_tests):
 #   TEST_EXECUTABLE  the program          CTEST_FILE   the CTest script to write
 #   TEST_WORKING_DIR where tests run      TIMEOUT      seconds the listing may take

@@ -19,6 +19,7 @@
 #include "gameplay/progress/ProgressRecord.h"
 #include "gameplay/screen/Game.h"
 #include "scene/state/SceneStateManager.h"
+#include "scene/util/ByteBuffer.h"
 #include "tests/playthrough/LiveRun.h"
 #include "tests/playthrough/PlaythroughReplay.h"
 #include "tests/playthrough/ScriptedDemo.h"
@@ -140,10 +141,29 @@ TEST_F(SaveSurvivesPlayLocation, ClickingTheCreditsEndsTheDevelopersRun) {
   EXPECT_LT(outcome.updates, outcome.demoLength) << "the run went on after the credits' click";
 }
 
+// A game variable as a save holds it, or -1.
+int32_t SavedIntVar(const ProgressRecord& record, const std::string& name) {
+  ByteBuffer buffer;
+  buffer.InitForReading(record.variables.data(), static_cast<int32_t>(record.variables.size()), false);
+  int32_t count = 0;
+  if (!buffer.ReadInt32(&count)) return -1;
+  for (int32_t i = 0; i < count; ++i) {
+    std::string key;
+    int32_t value = 0;
+    if (!buffer.ReadString(&key) || !buffer.ReadInt32(&value)) return -1;
+    if (key == name) return value;
+  }
+  return -1;
+}
+
 // MENU and Escape in the developers' start: there is no pause menu to
 // open, so they save the game and end the run as the pause menu's "save
-// and leave" would, instead of pausing the screen for good.
+// and leave" would, instead of pausing the screen for good. The save is
+// written at the press: what was done in the location since it was entered
+// is on disk when the run ends, before the program's objects go (a kill
+// there loses nothing).
 TEST_F(SaveSurvivesPlayLocation, MenuAndEscapeSaveAndEndTheDevelopersRun) {
+  constexpr const char* kDoneInTheHall = "test_done_in_the_hall";
   using Run = playthrough::LiveRunApp<PlayLocationApp>;
   const struct {
     const char* way;
@@ -166,6 +186,8 @@ TEST_F(SaveSurvivesPlayLocation, MenuAndEscapeSaveAndEndTheDevelopersRun) {
         run.WaitForLocation("intro_hall", 3000);
         run.Wait(100);
         arrived = true;
+        // Progress since the save the location's entry wrote.
+        gSceneStateManager->SetIntVar(kDoneInTheHall, 1);
         way.press(run);
         run.Wait(300);
       } catch (const playthrough::LiveRunError&) {
@@ -180,10 +202,11 @@ TEST_F(SaveSurvivesPlayLocation, MenuAndEscapeSaveAndEndTheDevelopersRun) {
     app->Run();
     EXPECT_TRUE(arrived);
     EXPECT_TRUE(ended) << "the run went on after " << way.way;
-    // Saved at the press, in the hall.
+    // Saved at the press, in the hall, with what was done there.
     ProgressRecord saved;
     ASSERT_EQ(ReadProgressFile(ProgressFilePath(std::string()), &saved), ProgressLoadResult::kLoaded);
     EXPECT_EQ(saved.locationName, "intro_hall");
+    EXPECT_EQ(SavedIntVar(saved, kDoneInTheHall), 1) << "the save is the one from the hall's entry";
     app.reset();
   }
 }

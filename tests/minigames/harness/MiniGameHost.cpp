@@ -5,6 +5,7 @@
 #include "tests/minigames/harness/MiniGameHost.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -80,6 +81,12 @@ class HarnessButtonClicks : public InterListener {
 
 // ---- The resource cache: memory images by id, else files ----
 
+namespace {
+std::atomic<int> gPictureFilesDecoded{0};
+}  // namespace
+
+int PictureFilesDecoded() { return gPictureFilesDecoded.load(); }
+
 // A test program enters the same rooms again and again: each picture file is
 // decoded (and palettised where the cache would) once per process and copied
 // into every host that asks for it. A file written again (another size or
@@ -91,6 +98,7 @@ std::shared_ptr<const MemoryImage> LoadedOnce(const std::string& path, bool pale
     std::shared_ptr<const MemoryImage> image;
   };
   auto read = [&path, palettise]() -> std::shared_ptr<const MemoryImage> {
+    ++gPictureFilesDecoded;
     std::unique_ptr<ImageLib::Image> decoded = ImageLib::ReadImage(path, false);
     if (!decoded) return nullptr;
     auto image = std::make_shared<MemoryImage>(nullptr);

@@ -115,6 +115,11 @@ namespace mgtest {
 class HarnessApp;
 class HarnessCache;
 
+// How many picture files the harness has decoded in this process. Each file
+// is decoded once and copied into every host that asks for it: a host that
+// asks for pictures decoded before adds nothing.
+int PictureFilesDecoded();
+
 // The game screen as the mini-games see it: what they ask is answered, what
 // they tell it is kept in fields; sounds go to the host's list.
 class HarnessScreen : public GameScreenServices {

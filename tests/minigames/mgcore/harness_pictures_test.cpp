@@ -1,6 +1,6 @@
 // The harness decodes each picture file once per test program and copies it
 // into every host that asks for it: every host must show the file as it
-// decodes alone, the first and the next.
+// decodes alone, the first and the next, and the next decodes nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,6 +48,22 @@ TEST(HarnessPictures, EveryHostShowsThePictureFilesAsDecodedAlone) {
       EXPECT_TRUE(Shown(host, picture.object) == decoded) << picture.object << ", host " << visit;
     }
   }
+}
+
+// The resource list names the room's pictures with '\' between folders, the
+// files on disk have '/': a second host entering the room decodes none of
+// them again, whatever ran before it in this process.
+TEST(HarnessPictures, ASecondHostDecodesNoPictureFile) {
+  {
+    mgtest::MiniGameHost first(kDemoContent);
+    ASSERT_TRUE(first.Enter("mg_riddles"));
+  }
+  const int decoded = mgtest::PictureFilesDecoded();
+  ASSERT_GT(decoded, 0);
+  mgtest::MiniGameHost second(kDemoContent);
+  ASSERT_TRUE(second.Enter("mg_riddles"));
+  ASSERT_FALSE(Shown(second, "background").empty());
+  EXPECT_EQ(mgtest::PictureFilesDecoded(), decoded) << "the second host decoded pictures again";
 }
 
 }  // namespace
