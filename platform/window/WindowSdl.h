@@ -8,8 +8,8 @@
 // of style on screen turns it black at once and holds the frames back until
 // the window has its new size, so the window does not show the old picture
 // carried to places it has on the way. Whenever frames go, each is laid
-// out for the size the window has as it arrives (PresenterSdl), however
-// late the window manager answers.
+// out for the size the window has as it goes (PresenterSdl), however late
+// the window manager answers.
 
 #include <atomic>
 #include <cstdint>

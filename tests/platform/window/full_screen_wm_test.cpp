@@ -8,7 +8,8 @@
 // to full screen: the window takes it itself. However late a window manager
 // answers (one stopped for a while), each frame is laid out for the size
 // the window has when it is drawn, and going to a window the pointer never
-// stands outside the coming window.
+// stands outside the coming window. The pointer follows the window only for
+// a bounded time after a switch, whatever size the window ends up with.
 
 // Test labels: realwindow
 #include <SDL.h>
