@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "platform/gl/ProcessorRenderer.h"
@@ -158,12 +157,10 @@ void PresenterSdl::Present(const DisplaySurface& frame) {
                        windowHeight == mShownWindowHeight && frame.GetWidth() == mShownFrameWidth &&
                        frame.GetHeight() == mShownFrameHeight;
   mShown = false;
-  mSizeChanged = false;
   // The software renderer would copy the texture into the window's surface:
   // the frame goes there itself, one copy instead of two.
   mWroteWindowSurface = mWindowSurfaceWrites && mSoftwareRenderer && PresentToWindowSurface(frame, onShown);
-  const bool sent = mWroteWindowSurface || PresentThroughTexture(frame, windowWidth, windowHeight);
-  if (sent && !mSizeChanged) {
+  if (mWroteWindowSurface || PresentThroughTexture(frame, windowWidth, windowHeight)) {
     mShown = true;
     mShownVersion = frame.GetContentVersion();
     frame.MarkRead();
@@ -367,30 +364,13 @@ bool PresenterSdl::PresentToWindowSurface(const DisplaySurface& frame, bool onSh
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (!onShown) {
     ++mWindowUpdates;
-    return SendAtSize(surface->w, surface->h, [&] { return SDL_UpdateWindowSurface(mWindow) == 0; });
+    return SDL_UpdateWindowSurface(mWindow) == 0;
   }
   // The same picture again sends nothing; a changed one only its pixels.
   if (changed.Empty()) return true;
   ++mWindowUpdates;
   const std::vector<SDL_Rect>& rects = changed.Rects();
-  return SendAtSize(surface->w, surface->h, [&] {
-    return SDL_UpdateWindowSurfaceRects(mWindow, rects.data(), static_cast<int>(rects.size())) == 0;
-  });
-}
-
-bool PresenterSdl::SendAtSize(int width, int height, const std::function<bool()>& send) {
-  // The window manager may size the window between the look at its size and
-  // the picture's arrival: it waits while the picture goes, and a window
-  // that changed meanwhile gets none. Sized anew it shows black (its
-  // background) until the next frame. An OpenGL swap may wait on other
-  // clients, so only the software renderer's pictures go this way.
-  int32_t w = 0, h = 0;
-  if (!mSoftwareRenderer || !FreezeX11WindowSize(mWindow, &w, &h)) return send();
-  const bool sameSize = w == width && h == height;
-  const bool sent = sameSize && send();
-  ThawX11WindowSize(mWindow);
-  if (!sameSize) mSizeChanged = true;
-  return sameSize ? sent : true;
+  return SDL_UpdateWindowSurfaceRects(mWindow, rects.data(), static_cast<int>(rects.size())) == 0;
 }
 
 bool PresenterSdl::PresentThroughTexture(const DisplaySurface& frame, int windowWidth, int windowHeight) {
@@ -417,11 +397,9 @@ bool PresenterSdl::PresentThroughTexture(const DisplaySurface& frame, int window
     SDL_RenderClear(mRenderer);
   }
   SDL_RenderCopy(mRenderer, mTexture, nullptr, &dest);
+  SDL_RenderPresent(mRenderer);
   ++mWindowUpdates;
-  return SendAtSize(windowWidth, windowHeight, [&] {
-    SDL_RenderPresent(mRenderer);
-    return true;
-  });
+  return true;
 }
 
 bool PresenterSdl::ReadWindowPixels(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {

@@ -10,7 +10,6 @@
 // stays the window's owner. Main thread only.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,8 +76,6 @@ class PresenterSdl : public Presenter {
   bool mOwnsWindow = false;
   bool mHeld = false;
   bool mOwnsVideo = false;
-  // The window's size changed under the last frame, which was not sent.
-  bool mSizeChanged = false;
   std::string mError;
 
   bool CreateRenderer();
@@ -86,9 +83,6 @@ class PresenterSdl : public Presenter {
   // onShown: the window's surface holds the last frame shown, at this size.
   bool PresentToWindowSurface(const DisplaySurface& frame, bool onShown);
   bool PresentThroughTexture(const DisplaySurface& frame, int windowWidth, int windowHeight);
-  // Runs `send` only while the window has this size; true when it did not
-  // (mSizeChanged set), else what `send` returned.
-  bool SendAtSize(int width, int height, const std::function<bool()>& send);
 };
 
 }  // namespace platform

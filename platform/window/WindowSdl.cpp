@@ -316,7 +316,9 @@ void WindowSdl::SetPointer(int32_t x, int32_t y) {
   mPointerTargetSet = true;
   mPointerTargetX = x;
   mPointerTargetY = y;
-  mPointerTargetUntil = TickMs() + kPointerSettleMs;
+  const uint32_t now = TickMs();
+  mPointerTargetUntil = now + kPointerSettleMs;
+  mPointerTargetEnd = now + kPointerFollowMostMs;
   WarpToPointerTarget();
 }
 
@@ -452,18 +454,28 @@ void WindowSdl::CollectEvents(std::vector<Message>* out) {
   }
   if (mWindow == nullptr) return;
   ReleaseFramesWhenSettled(out);
-  // However late the window manager gives the window its new size, the
-  // pointer follows the window for a moment after.
   if (!mPointerTargetSet) return;
+  const uint32_t now = TickMs();
+  if (static_cast<int32_t>(mPointerTargetUntil - now) <= 0) {
+    // Over: later moves and sizes leave the pointer alone, and nothing more
+    // is asked of the server.
+    mPointerTargetSet = false;
+    return;
+  }
+  // However late the window manager gives the window its new size, the
+  // pointer follows the window for a moment after; a window that never gets
+  // it (a tiling manager, a maximised window, another client's size) is
+  // followed only until the end set at the switch.
   if (!HasTargetSize()) {
-    mPointerTargetUntil = TickMs() + kPointerSettleMs;
+    const uint32_t renewed = now + kPointerSettleMs;
+    mPointerTargetUntil = static_cast<int32_t>(renewed - mPointerTargetEnd) < 0 ? renewed : mPointerTargetEnd;
     return;
   }
   // A place the manager gives without a move SDL reports (back where SDL
   // last had the window) leaves the pointer outside: it is put back.
   int32_t x = 0, y = 0, width = 0, height = 0;
-  if (static_cast<int32_t>(mPointerTargetUntil - TickMs()) > 0 && QueryX11Pointer(mWindow, &x, &y) &&
-      QueryX11WindowSize(mWindow, &width, &height) && (x < 0 || y < 0 || x >= width || y >= height))
+  if (QueryX11Pointer(mWindow, &x, &y) && QueryX11WindowSize(mWindow, &width, &height) &&
+      (x < 0 || y < 0 || x >= width || y >= height))
     WarpToPointerTarget();
 }
 

@@ -8,8 +8,8 @@
 // of style on screen turns it black at once and holds the frames back until
 // the window has its new size, so the window does not show the old picture
 // carried to places it has on the way. Whenever frames go, each is laid
-// out for the size the window has as it arrives (PresenterSdl), however
-// late the window manager answers.
+// out for the size the window has as it goes (PresenterSdl), however late
+// the window manager answers.
 
 #include <atomic>
 #include <cstdint>
@@ -51,6 +51,11 @@ class WindowSdl : public Window {
   void SetScreenSaverAllowed(bool allowed) override;
   bool IsQuitPending() override;
   bool FramesHeld() const override { return mPresenter.IsHeld(); }
+
+  // The longest a pointer put over a client pixel (SetPointer) follows the
+  // window, whatever the window manager does with it: after that, no move or
+  // size of the window moves the pointer.
+  static constexpr uint32_t kPointerFollowMostMs = 5000;
 
   SDL_Window* GetSdlWindow() const { return mWindow; }
   uint32_t GetSdlWindowId() const;
@@ -101,6 +106,7 @@ class WindowSdl : public Window {
   int32_t mPointerTargetX = 0;
   int32_t mPointerTargetY = 0;
   uint32_t mPointerTargetUntil = 0;
+  uint32_t mPointerTargetEnd = 0;
   uint32_t mSettleUntil = 0;
   // The event that ends a wait for SDL's events; one at a time in the queue.
   std::atomic<uint32_t> mWakeEventType{0};

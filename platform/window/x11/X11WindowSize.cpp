@@ -67,28 +67,6 @@ bool AdoptX11WindowSize(SDL_Window* window) {
   return true;
 }
 
-bool FreezeX11WindowSize(SDL_Window* window, int32_t* width, int32_t* height) {
-  X11Handles x;
-  if (!GetX11Handles(window, &x)) return false;
-  XGrabServer(x.mDisplay);
-  XWindowAttributes attributes{};
-  if (XGetWindowAttributes(x.mDisplay, x.mWindow, &attributes) == 0) {
-    XUngrabServer(x.mDisplay);
-    XFlush(x.mDisplay);
-    return false;
-  }
-  *width = attributes.width;
-  *height = attributes.height;
-  return true;
-}
-
-void ThawX11WindowSize(SDL_Window* window) {
-  X11Handles x;
-  if (!GetX11Handles(window, &x)) return;
-  XUngrabServer(x.mDisplay);
-  XFlush(x.mDisplay);
-}
-
 bool CoverX11ScreenWithoutManager(SDL_Window* window) {
   X11Handles h;
   if (!GetX11Handles(window, &h)) return false;

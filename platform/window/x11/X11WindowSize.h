@@ -30,13 +30,6 @@ bool NoticeX11WindowSize(SDL_Window* window, int32_t width, int32_t height);
 // False where the window is not on X.
 bool AdoptX11WindowSize(SDL_Window* window);
 
-// Holds every other client's requests (the window manager's among them)
-// until ThawX11WindowSize, and gives the window's size meanwhile: a picture
-// sent in between lands on a window of exactly that size. False (nothing
-// held) where the window is not on X.
-bool FreezeX11WindowSize(SDL_Window* window, int32_t* width, int32_t* height);
-void ThawX11WindowSize(SDL_Window* window);
-
 // Where no window manager runs, nothing answers a full-screen request: the
 // window is moved and sized to cover its screen itself. False (nothing
 // done) where a window manager runs or the window is not on X.

@@ -8,7 +8,8 @@
 // to full screen: the window takes it itself. However late a window manager
 // answers (one stopped for a while), each frame is laid out for the size
 // the window has when it is drawn, and going to a window the pointer never
-// stands outside the coming window.
+// stands outside the coming window. The pointer follows the window only for
+// a bounded time after a switch, whatever size the window ends up with.
 
 // Test labels: realwindow
 #include <SDL.h>
@@ -36,6 +37,8 @@
 // Last: the X headers' names (None, Success) stay out of those above.
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xproto.h>
+#include <X11/extensions/record.h>
 
 extern char** environ;
 
@@ -237,6 +240,14 @@ class OtherClient {
     XWarpPointer(mDisplay, 0, DefaultRootWindow(mDisplay), 0, 0, 0, 0, x, y);
     XSync(mDisplay, False);
   }
+  void Move(WindowSdl& window, int x, int y) {
+    XMoveWindow(mDisplay, XWindowOf(window), x, y);
+    XSync(mDisplay, False);
+  }
+  int Width(WindowSdl& window) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(mDisplay, XWindowOf(window), &a) != 0 ? a.width : 0;
+  }
   // The window's client area's top-left corner on the screen.
   void Origin(WindowSdl& window, int* x, int* y) {
     ::Window child = 0;
@@ -273,6 +284,62 @@ void FullScreenWithWindowManager::SetUp() {
   ASSERT_TRUE(client.IsOpen());
   ASSERT_TRUE(client.WaitForManager()) << "openbox did not come up";
 }
+
+// Counts, from connections of its own, the requests for a window's size
+// (GetWindowAttributes) that the client owning the window sends the server.
+class SizeRequestCount {
+ public:
+  explicit SizeRequestCount(::Window window) : mControl(XOpenDisplay(nullptr)), mData(XOpenDisplay(nullptr)) {
+    int major = 0, minor = 0;
+    if (mControl == nullptr || mData == nullptr || XRecordQueryVersion(mControl, &major, &minor) == 0) return;
+    XRecordRange* range = XRecordAllocRange();
+    if (range == nullptr) return;
+    range->core_requests.first = X_GetWindowAttributes;
+    range->core_requests.last = X_GetWindowAttributes;
+    // A resource names the client that made it.
+    XRecordClientSpec client = window;
+    mContext = XRecordCreateContext(mControl, 0, &client, 1, &range, 1);
+    XFree(range);
+    XSync(mControl, False);
+    if (mContext == 0 ||
+        XRecordEnableContextAsync(mData, mContext, &SizeRequestCount::Seen, reinterpret_cast<XPointer>(this)) == 0)
+      return;
+    mOn = true;
+  }
+  ~SizeRequestCount() {
+    if (mOn) {
+      XRecordDisableContext(mControl, mContext);
+      XSync(mControl, False);
+      XRecordProcessReplies(mData);
+    }
+    if (mContext != 0) XRecordFreeContext(mControl, mContext);
+    if (mData != nullptr) XCloseDisplay(mData);
+    if (mControl != nullptr) XCloseDisplay(mControl);
+  }
+  SizeRequestCount(const SizeRequestCount&) = delete;
+  SizeRequestCount& operator=(const SizeRequestCount&) = delete;
+  bool IsOn() const { return mOn; }
+  // The requests recorded until now.
+  int Count() {
+    // The recording's replies arrive on the data connection as the server
+    // passes the requests on.
+    XSync(mControl, False);
+    XRecordProcessReplies(mData);
+    return mCount;
+  }
+
+ private:
+  static void Seen(XPointer self, XRecordInterceptData* data) {
+    if (data->category == XRecordFromClient) ++reinterpret_cast<SizeRequestCount*>(self)->mCount;
+    XRecordFreeData(data);
+  }
+
+  Display* mControl;
+  Display* mData;
+  XRecordContext mContext = 0;
+  bool mOn = false;
+  int mCount = 0;
+};
 
 // Looks, from a connection and thread of its own, whether the pointer
 // stands in the window's client area, until stopped: each look holds the
@@ -490,10 +557,16 @@ TEST_F(FullScreenWithoutWindowManager, EachFrameIsLaidOutForTheSizeTheWindowHasT
 // own watches, at the window manager's pace), whether the manager answers
 // at once or is stopped for longer than frames are held.
 TEST_F(FullScreenWithWindowManager, GoingToAWindowThePointerNeverStandsOutsideIt) {
+  // A manager that answers at once may let the window go before SDL puts
+  // the pointer back (when the program is held up between the two), or not:
+  // that switch is made several times.
   const struct {
     const char* name;
     uint32_t stoppedMs;
-  } managers[] = {{"the manager answers at once", 0}, {"the manager stopped for 2 s", 2000}};
+  } managers[] = {{"the manager answers at once, time 1", 0}, {"the manager answers at once, time 2", 0},
+                  {"the manager answers at once, time 3", 0}, {"the manager answers at once, time 4", 0},
+                  {"the manager answers at once, time 5", 0}, {"the manager answers at once, time 6", 0},
+                  {"the manager stopped for 2 s", 2000}};
   for (const auto& manager : managers) {
     SCOPED_TRACE(manager.name);
     OtherClient other;
@@ -570,6 +643,75 @@ TEST_F(FullScreenWithWindowManager, GoingToAWindowThePointerNeverStandsOutsideIt
     EXPECT_EQ(x - left, pixelX) << "the pointer left its picture pixel";
     EXPECT_EQ(y - top, pixelY) << "the pointer left its picture pixel";
   }
+}
+
+// Full screen to a window that never gets the size asked for: another
+// client sizes it 500 x 400 just after the switch (as a tiling manager or a
+// maximise would). The pointer follows the window only for a bounded time
+// after the switch; after that a move of the window leaves the pointer
+// where the player put it, and the program no longer asks the server for
+// the window's size at every look at its events.
+TEST_F(FullScreenWithWindowManager, ThePointerLetsGoOfAWindowThatNeverGetsItsSize) {
+  OtherClient other;
+  ASSERT_TRUE(other.IsOpen());
+  WindowSdl window;
+  WindowStyle style = ShownWindowStyle("Sized by another test");
+  style.mClientX = (kDesktopWidth - kClientWidth) / 2;
+  style.mClientY = (kDesktopHeight - kClientHeight) / 2;
+  style.mFullScreen = true;
+  ASSERT_TRUE(window.Open(style)) << window.GetError();
+  int32_t fullW = 0, fullH = 0;
+  for (const uint32_t end = SDL_GetTicks() + 30000;
+       SDL_GetTicks() < end && !(QueryX11WindowSize(window.GetSdlWindow(), &fullW, &fullH) &&
+                                 fullW == kDesktopWidth && fullH == kDesktopHeight);
+       SDL_Delay(10))
+    window.PumpMessages();
+  ASSERT_EQ(fullW, kDesktopWidth) << "the window manager never made the window full screen";
+  other.MovePointer(640, 512);
+  int32_t pixelX = -1, pixelY = -1;
+  for (int i = 0; i < 300 && !(window.GetPointer(&pixelX, &pixelY) && pixelX == 160 && pixelY == 120); ++i) {
+    window.PumpMessages();
+    SDL_Delay(10);
+  }
+  ASSERT_EQ(pixelX, 160) << "the window never saw the pointer";
+
+  style.mFullScreen = false;
+  ASSERT_TRUE(window.Open(style)) << window.GetError();
+  const uint32_t switched = SDL_GetTicks();
+  window.SetPointer(pixelX, pixelY);
+  for (const uint32_t end = switched + 200; SDL_GetTicks() < end; SDL_Delay(10)) window.PumpMessages();
+  other.Resize(window, 500, 400);
+  for (const uint32_t end = SDL_GetTicks() + 10000; SDL_GetTicks() < end && other.Width(window) != 500;
+       SDL_Delay(10))
+    window.PumpMessages();
+  ASSERT_EQ(other.Width(window), 500) << "the window manager never gave the window the other client's size";
+  // The game's pace, until the bound is past.
+  for (const uint32_t end = switched + WindowSdl::kPointerFollowMostMs + 200; SDL_GetTicks() < end; SDL_Delay(10))
+    window.PumpMessages();
+
+  SizeRequestCount requests(OtherClient::XWindowOf(window));
+  ASSERT_TRUE(requests.IsOn()) << "the X server records no requests (extension RECORD)";
+  for (const uint32_t end = SDL_GetTicks() + 500; SDL_GetTicks() < end; SDL_Delay(10)) window.PumpMessages();
+  EXPECT_EQ(requests.Count(), 0) << "requests for the window's size while nothing changes, long after the switch";
+
+  // The player puts the pointer over the window's (450, 350); the window
+  // is moved under it.
+  int left = 0, top = 0;
+  other.Origin(window, &left, &top);
+  other.MovePointer(left + 450, top + 350);
+  for (const uint32_t end = SDL_GetTicks() + 200; SDL_GetTicks() < end; SDL_Delay(10)) window.PumpMessages();
+  other.Move(window, left - 200, top - 150);
+  int movedLeft = left, movedTop = top;
+  for (const uint32_t end = SDL_GetTicks() + 10000; SDL_GetTicks() < end && movedLeft == left; SDL_Delay(10)) {
+    window.PumpMessages();
+    other.Origin(window, &movedLeft, &movedTop);
+  }
+  ASSERT_NE(movedLeft, left) << "the window manager never moved the window";
+  for (const uint32_t end = SDL_GetTicks() + 500; SDL_GetTicks() < end; SDL_Delay(10)) window.PumpMessages();
+  int x = 0, y = 0;
+  other.Pointer(&x, &y);
+  EXPECT_EQ(x, left + 450) << "the pointer moved with the window, to " << x << "," << y;
+  EXPECT_EQ(y, top + 350) << "the pointer moved with the window, to " << x << "," << y;
 }
 
 }  // namespace
