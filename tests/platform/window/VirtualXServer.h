@@ -128,8 +128,11 @@ inline std::string StartXvfb(int width, int height, pid_t* server) {
     pollfd fd{fds[0], POLLIN, 0};
     char c = 0;
     if (left <= 0 || poll(&fd, 1, static_cast<int>(left)) <= 0 || read(fds[0], &c, 1) != 1) break;
-    if (c == '\n') told = true;
-    else number += c;
+    if (c == '\n') {
+      told = true;
+    } else {
+      number += c;
+    }
   }
   close(fds[0]);
   if (!told && *server > 0) {

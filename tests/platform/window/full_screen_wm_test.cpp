@@ -325,7 +325,9 @@ class PointerWatch {
 // window's icons, to frame one); stopped inside such a grab it would hold
 // every other client, and with them the test and its SIGCONT, for good. It
 // runs again at Resume, or by the deadline whatever the test's own X calls
-// do meanwhile.
+// do meanwhile. A grab it asked for just before it stopped may still come
+// after the looks here (rarely, on a loaded machine): everything then
+// waits until the deadline, and Resume tells so.
 class StoppedManager {
  public:
   StoppedManager(pid_t manager, std::chrono::milliseconds longest) : mManager(manager) {
@@ -369,7 +371,8 @@ class StoppedManager {
 
   // Empty once stopped, else why it is not.
   const std::string& Error() const { return mError; }
-  // False when the deadline had resumed it first.
+  // False when the deadline had resumed it first: the test's own calls
+  // waited, for the manager or for the server it held.
   bool Resume() {
     xtest::Watchdog::Get().CallOff(mResume);
     kill(mManager, SIGCONT);
@@ -581,88 +584,94 @@ TEST_F(FullScreenWithWindowManager, GoingToAWindowThePointerNeverStandsOutsideIt
     uint32_t stoppedMs;
   } managers[] = {{"the manager answers at once", 0}, {"the manager stopped for 2 s", 2000}};
   for (const auto& manager : managers) {
-    SCOPED_TRACE(manager.name);
-    OtherClient other;
-    ASSERT_TRUE(other.IsOpen());
-    WindowSdl window;
-    WindowStyle style;
-    style.mTitle = "Late manager test";
-    style.mClientX = (kDesktopWidth - kClientWidth) / 2;
-    style.mClientY = (kDesktopHeight - kClientHeight) / 2;
-    style.mClientWidth = kClientWidth;
-    style.mClientHeight = kClientHeight;
-    style.mVisible = true;
-    style.mFullScreen = true;
-    ASSERT_TRUE(window.Open(style)) << window.GetError();
-    ASSERT_TRUE(WaitForDesktopSize(window)) << "the window never covered the desktop";
-    // SDL takes the desktop's size at the request: the switch back waits
-    // until the manager has really made the window full screen.
-    int32_t fullW = 0, fullH = 0;
-    {
-      const Deadline deadline("the window manager to make the window full screen", 2min);
-      for (const uint32_t end = SDL_GetTicks() + 30000;
-           SDL_GetTicks() < end && !(QueryX11WindowSize(window.GetSdlWindow(), &fullW, &fullH) &&
-                                     fullW == kDesktopWidth && fullH == kDesktopHeight);
-           SDL_Delay(10))
+    for (int attempt = 1;; ++attempt) {
+      SCOPED_TRACE(std::string(manager.name) + ", switch " + std::to_string(attempt));
+      OtherClient other;
+      ASSERT_TRUE(other.IsOpen());
+      WindowSdl window;
+      WindowStyle style;
+      style.mTitle = "Late manager test";
+      style.mClientX = (kDesktopWidth - kClientWidth) / 2;
+      style.mClientY = (kDesktopHeight - kClientHeight) / 2;
+      style.mClientWidth = kClientWidth;
+      style.mClientHeight = kClientHeight;
+      style.mVisible = true;
+      style.mFullScreen = true;
+      ASSERT_TRUE(window.Open(style)) << window.GetError();
+      ASSERT_TRUE(WaitForDesktopSize(window)) << "the window never covered the desktop";
+      // SDL takes the desktop's size at the request: the switch back waits
+      // until the manager has really made the window full screen.
+      int32_t fullW = 0, fullH = 0;
+      {
+        const Deadline deadline("the window manager to make the window full screen", 2min);
+        for (const uint32_t end = SDL_GetTicks() + 30000;
+             SDL_GetTicks() < end && !(QueryX11WindowSize(window.GetSdlWindow(), &fullW, &fullH) &&
+                                       fullW == kDesktopWidth && fullH == kDesktopHeight);
+             SDL_Delay(10))
+          window.PumpMessages();
+      }
+      ASSERT_EQ(fullW, kDesktopWidth) << "the window manager never made the window full screen";
+      // Picture pixel (300, 229) through the scale of 4 and the bar of 32.
+      other.MovePointer(1200, 950);
+      int32_t pixelX = -1, pixelY = -1;
+      for (int i = 0; i < 300 && !(window.GetPointer(&pixelX, &pixelY) && pixelX == 300 && pixelY == 229); ++i) {
         window.PumpMessages();
-    }
-    ASSERT_EQ(fullW, kDesktopWidth) << "the window manager never made the window full screen";
-    // Picture pixel (300, 229) through the scale of 4 and the bar of 32.
-    other.MovePointer(1200, 950);
-    int32_t pixelX = -1, pixelY = -1;
-    for (int i = 0; i < 300 && !(window.GetPointer(&pixelX, &pixelY) && pixelX == 300 && pixelY == 229); ++i) {
-      window.PumpMessages();
-      SDL_Delay(10);
-    }
-    ASSERT_EQ(pixelX, 300);
-    ASSERT_EQ(pixelY, 229);
+        SDL_Delay(10);
+      }
+      ASSERT_EQ(pixelX, 300);
+      ASSERT_EQ(pixelY, 229);
 
-    // However the switch goes, the test ends in its time.
-    const Deadline deadline(std::string("the switch to a window, ") + manager.name, 2min);
-    PointerWatch watch(OtherClient::XWindowOf(window));
-    std::optional<StoppedManager> stopped;
-    if (manager.stoppedMs > 0) {
-      stopped.emplace(mManager, std::chrono::milliseconds(manager.stoppedMs) + 20s);
-      ASSERT_TRUE(stopped->Error().empty()) << stopped->Error();
+      // However the switch goes, the test ends in its time.
+      const Deadline deadline(std::string("the switch to a window, ") + manager.name, 2min);
+      PointerWatch watch(OtherClient::XWindowOf(window));
+      std::optional<StoppedManager> stopped;
+      if (manager.stoppedMs > 0) {
+        stopped.emplace(mManager, std::chrono::milliseconds(manager.stoppedMs) + 5s);
+        ASSERT_TRUE(stopped->Error().empty()) << stopped->Error();
+      }
+      style.mFullScreen = false;
+      ASSERT_TRUE(window.Open(style)) << window.GetError();
+      // As the program keeps the pointer over its pixel across the switch.
+      window.SetPointer(pixelX, pixelY);
+      int x = 0, y = 0;
+      int away = 0;
+      const auto pump = [&] {
+        window.PumpMessages();
+        other.Pointer(&x, &y);
+        // Where the window was asked to go; the manager may shift it by its
+        // frame.
+        constexpr int kFrame = 64;
+        const bool nearComing = x >= style.mClientX - kFrame && y >= style.mClientY - kFrame &&
+                                x < style.mClientX + kClientWidth + kFrame &&
+                                y < style.mClientY + kClientHeight + kFrame;
+        if (!nearComing && away++ == 0)
+          ADD_FAILURE() << "the pointer stood at " << x << "," << y << ", outside where the window goes";
+      };
+      for (const uint32_t end = SDL_GetTicks() + manager.stoppedMs; SDL_GetTicks() < end; SDL_Delay(5)) pump();
+      // A manager that held the server while stopped froze the switch
+      // along with it: the switch is made again, until one went with the
+      // manager stopped and the server free.
+      if (stopped && !stopped->Resume()) {
+        ASSERT_LT(attempt, 3) << "the manager held the server each time it was stopped";
+        continue;
+      }
+      int32_t w = 0, h = 0;
+      for (const uint32_t end = SDL_GetTicks() + 10000;
+           SDL_GetTicks() < end && !(QueryX11WindowSize(window.GetSdlWindow(), &w, &h) && w == kClientWidth);
+           SDL_Delay(5))
+        pump();
+      ASSERT_EQ(w, kClientWidth) << "the window manager never gave the window its size";
+      for (const uint32_t end = SDL_GetTicks() + 700; SDL_GetTicks() < end; SDL_Delay(5)) pump();
+      const PointerWatch::Seen seen = watch.Stop();
+      EXPECT_EQ(seen.mOutside, 0) << "of " << seen.mLooks << " looks the pointer stood outside the window, first at "
+                                  << seen.mFirstX << "," << seen.mFirstY;
+      EXPECT_EQ(away, 0) << "times the pointer stood outside where the window goes";
+      int left = 0, top = 0;
+      other.Origin(window, &left, &top);
+      EXPECT_EQ(x - left, pixelX) << "the pointer left its picture pixel";
+      EXPECT_EQ(y - top, pixelY) << "the pointer left its picture pixel";
+      break;
     }
-    style.mFullScreen = false;
-    ASSERT_TRUE(window.Open(style)) << window.GetError();
-    // As the program keeps the pointer over its pixel across the switch.
-    window.SetPointer(pixelX, pixelY);
-    int x = 0, y = 0;
-    int away = 0;
-    const auto pump = [&] {
-      window.PumpMessages();
-      other.Pointer(&x, &y);
-      // Where the window was asked to go; the manager may shift it by its
-      // frame.
-      constexpr int kFrame = 64;
-      const bool nearComing = x >= style.mClientX - kFrame && y >= style.mClientY - kFrame &&
-                              x < style.mClientX + kClientWidth + kFrame &&
-                              y < style.mClientY + kClientHeight + kFrame;
-      if (!nearComing && away++ == 0)
-        ADD_FAILURE() << "the pointer stood at " << x << "," << y << ", outside where the window goes";
-    };
-    for (const uint32_t end = SDL_GetTicks() + manager.stoppedMs; SDL_GetTicks() < end; SDL_Delay(5)) pump();
-    if (stopped) {
-      EXPECT_TRUE(stopped->Resume()) << "the manager was still stopped 20 s after its time: the test's own X calls "
-                                        "waited for it";
-    }
-    int32_t w = 0, h = 0;
-    for (const uint32_t end = SDL_GetTicks() + 10000;
-         SDL_GetTicks() < end && !(QueryX11WindowSize(window.GetSdlWindow(), &w, &h) && w == kClientWidth);
-         SDL_Delay(5))
-      pump();
-    ASSERT_EQ(w, kClientWidth) << "the window manager never gave the window its size";
-    for (const uint32_t end = SDL_GetTicks() + 700; SDL_GetTicks() < end; SDL_Delay(5)) pump();
-    const PointerWatch::Seen seen = watch.Stop();
-    EXPECT_EQ(seen.mOutside, 0) << "of " << seen.mLooks << " looks the pointer stood outside the window, first at "
-                                << seen.mFirstX << "," << seen.mFirstY;
-    EXPECT_EQ(away, 0) << "times the pointer stood outside where the window goes";
-    int left = 0, top = 0;
-    other.Origin(window, &left, &top);
-    EXPECT_EQ(x - left, pixelX) << "the pointer left its picture pixel";
-    EXPECT_EQ(y - top, pixelY) << "the pointer left its picture pixel";
   }
 }
 
