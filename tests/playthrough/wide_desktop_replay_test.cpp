@@ -54,7 +54,7 @@ class WideDesktop {
   bool IsManaged() const { return mManaged; }
 
  private:
-  const platform::xtest::Deadline mLimit{"the test to end", platform::xtest::TestLimit()};
+  const platform::xtest::Deadline mLimit{"the test program to end", platform::xtest::ProgramTimeLeft()};
   std::string mNumber;
   pid_t mServer = -1;
   pid_t mManager = -1;

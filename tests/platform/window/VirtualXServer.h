@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -244,15 +245,22 @@ class Deadline {
   uint64_t mId = 0;
 };
 
-// A little less than ctest gives one test (cmake/Tests.cmake), for a
-// deadline of the whole test: one that would run past ctest's limit gives up
-// first and says so.
-inline std::chrono::milliseconds TestLimit() {
+// When the test program started, near enough: at its static start-up.
+inline const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+// What is left of a little less than ctest gives one test program (the
+// tests of a suite run in one process; cmake/Tests.cmake), for a deadline
+// of a whole test: one that would run past ctest's limit gives up first and
+// says so.
+inline std::chrono::milliseconds ProgramTimeLeft() {
 #if defined(__SANITIZE_ADDRESS__)
-  return std::chrono::seconds(870);
+  const std::chrono::milliseconds limit = std::chrono::seconds(870);
 #else
-  return std::chrono::seconds(280);
+  const std::chrono::milliseconds limit = std::chrono::seconds(280);
 #endif
+  const auto spent =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart);
+  return std::max(limit - spent, std::chrono::milliseconds(0));
 }
 
 }  // namespace platform::xtest

@@ -346,7 +346,7 @@ class XDesktop {
 
  private:
   // A desktop lives as long as its test.
-  const Deadline mLimit{"the test to end", TestLimit()};
+  const Deadline mLimit{"the test program to end", ProgramTimeLeft()};
   int mWidth = 0;
   int mHeight = 0;
   pid_t mServer = -1;

@@ -605,7 +605,7 @@ class GameOnDesktop : public ::testing::Test {
     }
   }
 
-  const platform::xtest::Deadline mLimit{"the test to end", platform::xtest::TestLimit()};
+  const platform::xtest::Deadline mLimit{"the test program to end", platform::xtest::ProgramTimeLeft()};
   int mWidth = 0;
   int mHeight = 0;
   std::string mDisplayVariable;

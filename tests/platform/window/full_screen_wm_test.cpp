@@ -89,7 +89,7 @@ class VirtualDesktop : public ::testing::Test {
     Stop(mServer);
   }
 
-  const Deadline mLimit{"the test to end", xtest::TestLimit()};
+  const Deadline mLimit{"the test program to end", xtest::ProgramTimeLeft()};
   pid_t mServer = -1;
   pid_t mManager = -1;
 };
