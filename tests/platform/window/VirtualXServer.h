@@ -196,8 +196,10 @@ class Watchdog {
         mWake.wait(lock);
         continue;
       }
-      if (Clock::now() < next->second.when) {
-        mWake.wait_until(lock, next->second.when);
+      // A copy: the act may be called off while this waits.
+      const Clock::time_point when = next->second.when;
+      if (Clock::now() < when) {
+        mWake.wait_until(lock, when);
         continue;
       }
       std::function<void()> act = std::move(next->second.act);
