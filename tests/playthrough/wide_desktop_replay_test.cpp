@@ -14,11 +14,12 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <thread>
 
-#include "tests/platform/window/VirtualXServer.h"
 #include "tests/playthrough/GameReplay.h"
 #include "tests/playthrough/WholeGameChecks.h"
+
+// Last: the X headers' names (None, Success) stay out of those above.
+#include "tests/platform/window/XDesktop.h"
 
 namespace Orvo {
 namespace {
@@ -33,8 +34,11 @@ class WideDesktop {
     mNumber = platform::xtest::StartXvfb(width, height, &mServer);
     if (mNumber.empty()) return;
     mManager = platform::xtest::Spawn({"openbox", "--sm-disable"}, {"DISPLAY=:" + mNumber});
-    // The manager takes the root window over once it runs.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (mManager <= 0) return;
+    // The game's window shows once the manager manages windows.
+    Display* display = XOpenDisplay((":" + mNumber).c_str());
+    mManaged = display != nullptr && platform::xtest::WaitForManager(display, std::chrono::seconds(60));
+    if (display != nullptr) XCloseDisplay(display);
     setenv("DISPLAY", (":" + mNumber).c_str(), 1);
   }
   ~WideDesktop() {
@@ -47,11 +51,14 @@ class WideDesktop {
   bool HasServer() const { return mServer > 0; }
   bool IsUp() const { return !mNumber.empty(); }
   bool HasManager() const { return mManager > 0; }
+  bool IsManaged() const { return mManaged; }
 
  private:
+  const platform::xtest::Deadline mLimit{"the test program to end", platform::xtest::ProgramTimeLeft()};
   std::string mNumber;
   pid_t mServer = -1;
   pid_t mManager = -1;
+  bool mManaged = false;
 };
 
 TEST(WholeGameReplayOnAWideDesktop, DrawsAtTheRecordingsSizeAndReachesTheCredits) {
@@ -59,6 +66,7 @@ TEST(WholeGameReplayOnAWideDesktop, DrawsAtTheRecordingsSizeAndReachesTheCredits
   if (!desktop.HasServer()) GTEST_FAIL() << "needs Xvfb (package xvfb)";
   ASSERT_TRUE(desktop.IsUp()) << "Xvfb did not start";
   ASSERT_TRUE(desktop.HasManager()) << "needs a window manager: openbox (package openbox)";
+  ASSERT_TRUE(desktop.IsManaged()) << "openbox did not come up";
   setenv("SDL_VIDEODRIVER", "x11", 1);
 
   const fs::path home = fs::path(testing::TempDir()) / ("silva_wide_desktop_" + std::to_string(getpid()));

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <source_location>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,8 +37,12 @@ struct Frame {
   int left = 0, right = 0, top = 0, bottom = 0;
 };
 
-// Polls until the condition holds or the time is up.
-inline bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+// Polls until the condition holds or the time is up. A condition whose X
+// call never returns (the server held by another client) ends the program
+// a minute after the time, naming the caller's line.
+inline bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+                    std::source_location where = std::source_location::current()) {
+  const Deadline deadline("a wait of " + std::to_string(limit.count()) + " ms", limit + std::chrono::minutes(1), where);
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -78,6 +83,38 @@ inline ::Window CreateBottomDock(Display* display, int screenWidth, int screenHe
   return dock;
 }
 
+// Waits until the window manager manages windows. Openbox names its check
+// window on the root window while it still starts, and drops a map request
+// made then: a window shown then never shows, and SDL, which waits for it
+// to show, waits for good. So a window of this connection's is shown, again
+// every second, until the manager has framed it.
+inline bool WaitForManager(Display* display, std::chrono::milliseconds limit) {
+  const ::Window root = DefaultRootWindow(display);
+  const ::Window probe = XCreateSimpleWindow(display, root, 0, 0, 16, 16, 0, 0, 0);
+  const auto framed = [&] {
+    ::Window r = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, probe, &r, &parent, &children, &count) == 0) return false;
+    if (children != nullptr) XFree(children);
+    XWindowAttributes a{};
+    return parent != root && XGetWindowAttributes(display, probe, &a) != 0 && a.map_state == IsViewable;
+  };
+  const bool managed = WaitFor(
+      [&] {
+        const std::vector<long> check = Property(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+        XWindowAttributes a{};
+        if (check.empty() || check[0] == 0 || XGetWindowAttributes(display, static_cast<::Window>(check[0]), &a) == 0)
+          return false;
+        XMapWindow(display, probe);
+        XSync(display, False);
+        return WaitFor(framed, std::chrono::seconds(1));
+      },
+      limit);
+  XDestroyWindow(display, probe);
+  XSync(display, False);
+  return managed;
+}
+
 // Windows come and go while the tests look at them: a request about one
 // just gone fails, and must not end the test (Xlib's own handler exits).
 inline int IgnoreXError(Display*, XErrorEvent*) { return 0; }
@@ -93,8 +130,8 @@ class XDesktop {
     Stop(mServer);
   }
 
-  // The server of that size with openbox, ready once openbox names its
-  // check window; from then on every top-level window's story is kept.
+  // The server of that size with openbox, ready once openbox manages
+  // windows; from then on every top-level window's story is kept.
   // Empty when all went well, else what is missing.
   std::string Start(int width, int height) {
     mWidth = width;
@@ -109,15 +146,7 @@ class XDesktop {
     XSelectInput(mDisplay, Root(), SubstructureNotifyMask);
     mManager = Spawn({"openbox", "--sm-disable"}, {mVariable});
     if (mManager <= 0) return "needs a window manager: openbox (package openbox)";
-    const bool managed = WaitFor(
-        [&] {
-          const std::vector<long> check = Property(mDisplay, Root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-          XWindowAttributes a{};
-          return !check.empty() && check[0] != 0 &&
-                 XGetWindowAttributes(mDisplay, static_cast<::Window>(check[0]), &a) != 0;
-        },
-        std::chrono::seconds(60));
-    return managed ? std::string() : "openbox did not come up";
+    return WaitForManager(mDisplay, std::chrono::seconds(60)) ? std::string() : "openbox did not come up";
   }
 
   // A dock along the bottom that reserves its strip; once the manager has
@@ -316,6 +345,8 @@ class XDesktop {
   int Height() const { return mHeight; }
 
  private:
+  // A desktop lives as long as its test.
+  const Deadline mLimit{"the test program to end", ProgramTimeLeft()};
   int mWidth = 0;
   int mHeight = 0;
   pid_t mServer = -1;

@@ -38,6 +38,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <source_location>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -65,8 +66,13 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
 using platform::xtest::Spawn;
 using platform::xtest::Stop;
 
-// Polls until the condition holds or the time is up.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+// Polls until the condition holds or the time is up. A condition whose X
+// call never returns (the server held by another client) ends the program
+// a minute after the time, naming the caller's line.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+               std::source_location where = std::source_location::current()) {
+  const platform::xtest::Deadline deadline("a wait of " + std::to_string(limit.count()) + " ms",
+                                           limit + std::chrono::minutes(1), where);
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -184,18 +190,20 @@ struct SwitchFaults {
 class GameOnDesktop : public ::testing::Test {
  protected:
   void TearDown() override {
+    // The game first: a game that hangs holding the server would hold the
+    // test's X calls too.
+    Stop(mGame);
     mReader.reset();
     if (mDock != 0) XDestroyWindow(mDisplay, mDock);
     if (mDisplay != nullptr) XCloseDisplay(mDisplay);
-    Stop(mGame);
     Stop(mManager);
     Stop(mServer);
     std::error_code ec;
     if (!mHome.empty()) fs::remove_all(mHome, ec);
   }
 
-  // The X server of that size with openbox, ready once openbox names its
-  // check window on the root window.
+  // The X server of that size with openbox, ready once openbox manages
+  // windows.
   void StartDesktop(int width, int height) {
     mWidth = width;
     mHeight = height;
@@ -211,16 +219,7 @@ class GameOnDesktop : public ::testing::Test {
     mReader = std::make_unique<ScreenReader>(mDisplay, width, height);
     mManager = Spawn({"openbox", "--sm-disable"}, {mDisplayVariable});
     ASSERT_GT(mManager, 0) << "needs a window manager: openbox (package openbox)";
-    const bool managed = WaitUntil(
-        [&] {
-          const std::vector<long> check =
-              Property(mDisplay, DefaultRootWindow(mDisplay), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-          XWindowAttributes a{};
-          return !check.empty() && check[0] != 0 &&
-                 XGetWindowAttributes(mDisplay, static_cast<Window>(check[0]), &a) != 0;
-        },
-        60s);
-    ASSERT_TRUE(managed) << "openbox did not come up";
+    ASSERT_TRUE(platform::xtest::WaitForManager(mDisplay, 60s)) << "openbox did not come up";
   }
 
   // A dock of the test's own along the bottom that reserves its strip; once
@@ -606,6 +605,7 @@ class GameOnDesktop : public ::testing::Test {
     }
   }
 
+  const platform::xtest::Deadline mLimit{"the test program to end", platform::xtest::ProgramTimeLeft()};
   int mWidth = 0;
   int mHeight = 0;
   std::string mDisplayVariable;

@@ -14,6 +14,7 @@
 // Test labels: realwindow
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +42,8 @@
 #include <X11/Xproto.h>
 #include <X11/extensions/record.h>
 
+#include "tests/platform/window/XDesktop.h"
+
 extern char** environ;
 
 namespace platform {
@@ -51,6 +55,8 @@ constexpr int32_t kClientWidth = 320;
 constexpr int32_t kClientHeight = 240;
 constexpr uint32_t kPictureColour = 0x00FF0000u;
 
+using namespace std::chrono_literals;
+using xtest::Deadline;
 using xtest::Spawn;
 using xtest::Stop;
 
@@ -78,13 +84,15 @@ class VirtualDesktop : public ::testing::Test {
     unsetenv("SDL_VIDEODRIVER");
   }
   void TearDown() override {
-    SDL_Quit();
-    // A manager a test stopped ends only once it runs again.
+    // A manager a test stopped runs again before any X call, which it may
+    // hold.
     if (mManager > 0) kill(mManager, SIGCONT);
+    SDL_Quit();
     Stop(mManager);
     Stop(mServer);
   }
 
+  const Deadline mLimit{"the test program to end", xtest::ProgramTimeLeft()};
   pid_t mServer = -1;
   pid_t mManager = -1;
 };
@@ -102,6 +110,7 @@ class FullScreenWithoutWindowManager : public VirtualDesktop {
 // Pumps until the window covers the desktop; the window manager answers
 // the full-screen request in its own time.
 bool WaitForDesktopSize(WindowSdl& window) {
+  const Deadline deadline("the window to cover the desktop", 2min);
   for (int i = 0; i < 500; ++i) {
     window.PumpMessages();
     int w = 0, h = 0;
@@ -113,12 +122,14 @@ bool WaitForDesktopSize(WindowSdl& window) {
 }
 
 // Pumps until the window manager has framed the window (it then manages it).
-void WaitForFrame(WindowSdl& window) {
+bool WaitForFrame(WindowSdl& window) {
+  const Deadline deadline("the window manager to frame the window", 2min);
   for (int i = 0; i < 300; ++i) {
     window.PumpMessages();
-    if (window.GetFrameExtents().mTop > 0) return;
+    if (window.GetFrameExtents().mTop > 0) return true;
     SDL_Delay(10);
   }
+  return false;
 }
 
 // Pushes a left-button press or release (type) at a window pixel and pumps
@@ -199,25 +210,9 @@ class OtherClient {
   OtherClient(const OtherClient&) = delete;
   OtherClient& operator=(const OtherClient&) = delete;
   bool IsOpen() const { return mDisplay != nullptr; }
-  // Whether the window manager is up: it names its check window on the root
-  // window once it manages windows. One that comes up after a window was
-  // shown takes that window over as it stands.
-  bool WaitForManager() {
-    const Atom check = XInternAtom(mDisplay, "_NET_SUPPORTING_WM_CHECK", False);
-    for (int i = 0; i < 6000; ++i) {
-      Atom type = 0;
-      int format = 0;
-      unsigned long count = 0, after = 0;
-      unsigned char* data = nullptr;
-      const bool named = XGetWindowProperty(mDisplay, DefaultRootWindow(mDisplay), check, 0, 1, False, XA_WINDOW,
-                                            &type, &format, &count, &after, &data) == 0 &&
-                         data != nullptr && count == 1;
-      if (data != nullptr) XFree(data);
-      if (named) return true;
-      SDL_Delay(10);
-    }
-    return false;
-  }
+  // Whether the window manager manages windows: a window shown before that
+  // is taken over as it stands, or never shown.
+  bool WaitForManager() { return xtest::WaitForManager(mDisplay, 60s); }
   void Resize(WindowSdl& window, int width, int height) {
     XResizeWindow(mDisplay, XWindowOf(window), static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(mDisplay, False);
@@ -392,6 +387,100 @@ class PointerWatch {
   std::thread mThread;
 };
 
+// The window manager stopped, as a busy or hung one is, at a moment it does
+// not hold the server. Openbox grabs the server now and then (to read a
+// window's icons, to frame one); stopped inside such a grab it would hold
+// every other client, and with them the test and its SIGCONT, for good. It
+// runs again at Resume, or by the deadline whatever the test's own X calls
+// do meanwhile. A grab it asked for just before it stopped may still come
+// after the looks here (rarely, on a loaded machine): everything then
+// waits until the deadline, and Resume tells so.
+class StoppedManager {
+ public:
+  StoppedManager(pid_t manager, std::chrono::milliseconds longest) : mManager(manager) {
+    // Opened while the manager runs: a connection's setup waits while
+    // another client holds the server.
+    mDisplay = XOpenDisplay(nullptr);
+    if (mDisplay == nullptr) {
+      mError = "cannot open the display";
+      return;
+    }
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    mProbe = XCreateWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                           CWEventMask, &attributes);
+    mAtom = XInternAtom(mDisplay, "SILVA_TEST_PROBE", False);
+    XSync(mDisplay, False);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      const auto resumed = mResumedByWatchdog;
+      mResume = xtest::Watchdog::Get().At(std::chrono::steady_clock::now() + longest, [manager, resumed] {
+        *resumed = true;
+        kill(manager, SIGCONT);
+      });
+      kill(mManager, SIGSTOP);
+      // Twice, a moment apart: a grab the manager asked for just before it
+      // stopped may be handled after the first answer.
+      if (Answers(2s) && (std::this_thread::sleep_for(50ms), Answers(2s))) return;
+      Resume();
+      if (!Answers(30s)) {
+        mError = "the X server does not answer with the manager running";
+        return;
+      }
+    }
+    mError = "the manager held the server every time it was stopped";
+  }
+  ~StoppedManager() {
+    Resume();
+    if (mDisplay != nullptr) XCloseDisplay(mDisplay);
+  }
+  StoppedManager(const StoppedManager&) = delete;
+  StoppedManager& operator=(const StoppedManager&) = delete;
+
+  // Empty once stopped, else why it is not.
+  const std::string& Error() const { return mError; }
+  // False when the deadline had resumed it first: the test's own calls
+  // waited, for the manager or for the server it held.
+  bool Resume() {
+    xtest::Watchdog::Get().CallOff(mResume);
+    kill(mManager, SIGCONT);
+    return !*mResumedByWatchdog;
+  }
+
+ private:
+  // Whether the server handles this connection's requests within the time:
+  // a change of the probe's property, its notice polled for on the socket.
+  // Every change has its notice, in order, so a late one is not taken for
+  // a later change's.
+  bool Answers(std::chrono::milliseconds limit) {
+    const long value = ++mAsked;
+    XChangeProperty(mDisplay, mProbe, mAtom, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
+    XFlush(mDisplay);
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      XEvent event;
+      while (XCheckTypedWindowEvent(mDisplay, mProbe, PropertyNotify, &event) != 0)
+        if (event.xproperty.atom == mAtom) ++mAnswered;
+      if (mAnswered == mAsked) return true;
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+      if (left <= 0) return false;
+      pollfd fd{ConnectionNumber(mDisplay), POLLIN, 0};
+      poll(&fd, 1, static_cast<int>(left));
+    }
+  }
+
+  pid_t mManager;
+  Display* mDisplay = nullptr;
+  ::Window mProbe = 0;
+  Atom mAtom = 0;
+  long mAsked = 0;
+  long mAnswered = 0;
+  uint64_t mResume = 0;
+  std::shared_ptr<std::atomic<bool>> mResumedByWatchdog = std::make_shared<std::atomic<bool>>(false);
+  std::string mError;
+};
+
 TEST_F(FullScreenWithWindowManager, PictureIsLetterboxedAndThePointerMapsThroughTheBars) {
   // 320 x 240 in 1280 x 1024: scale 4, 1280 x 960 with bars of 32 above and below.
   const PresentRect r = LetterboxRect(kClientWidth, kClientHeight, kDesktopWidth, kDesktopHeight);
@@ -408,7 +497,7 @@ TEST_F(FullScreenWithWindowManager, PictureIsLetterboxedAndThePointerMapsThrough
     WindowStyle style = ShownWindowStyle("Full screen test");
     ASSERT_TRUE(window.Open(style)) << window.GetError();
     window.SetProcedure(&log);
-    WaitForFrame(window);
+    ASSERT_TRUE(WaitForFrame(window)) << "the window manager never framed the window";
     // Alt+Enter's way: the open window gets the full-screen style.
     style.mFullScreen = true;
     ASSERT_TRUE(window.Open(style)) << window.GetError();
@@ -568,80 +657,94 @@ TEST_F(FullScreenWithWindowManager, GoingToAWindowThePointerNeverStandsOutsideIt
                   {"the manager answers at once, time 5", 0}, {"the manager answers at once, time 6", 0},
                   {"the manager stopped for 2 s", 2000}};
   for (const auto& manager : managers) {
-    SCOPED_TRACE(manager.name);
-    OtherClient other;
-    ASSERT_TRUE(other.IsOpen());
-    WindowSdl window;
-    WindowStyle style;
-    style.mTitle = "Late manager test";
-    style.mClientX = (kDesktopWidth - kClientWidth) / 2;
-    style.mClientY = (kDesktopHeight - kClientHeight) / 2;
-    style.mClientWidth = kClientWidth;
-    style.mClientHeight = kClientHeight;
-    style.mVisible = true;
-    style.mFullScreen = true;
-    ASSERT_TRUE(window.Open(style)) << window.GetError();
-    ASSERT_TRUE(WaitForDesktopSize(window)) << "the window never covered the desktop";
-    // SDL takes the desktop's size at the request: the switch back waits
-    // until the manager has really made the window full screen.
-    int32_t fullW = 0, fullH = 0;
-    for (const uint32_t end = SDL_GetTicks() + 30000;
-         SDL_GetTicks() < end && !(QueryX11WindowSize(window.GetSdlWindow(), &fullW, &fullH) &&
-                                   fullW == kDesktopWidth && fullH == kDesktopHeight);
-         SDL_Delay(10))
-      window.PumpMessages();
-    ASSERT_EQ(fullW, kDesktopWidth) << "the window manager never made the window full screen";
-    // Picture pixel (300, 229) through the scale of 4 and the bar of 32.
-    other.MovePointer(1200, 950);
-    int32_t pixelX = -1, pixelY = -1;
-    for (int i = 0; i < 300 && !(window.GetPointer(&pixelX, &pixelY) && pixelX == 300 && pixelY == 229); ++i) {
-      window.PumpMessages();
-      SDL_Delay(10);
-    }
-    ASSERT_EQ(pixelX, 300);
-    ASSERT_EQ(pixelY, 229);
+    for (int attempt = 1;; ++attempt) {
+      SCOPED_TRACE(std::string(manager.name) + ", switch " + std::to_string(attempt));
+      OtherClient other;
+      ASSERT_TRUE(other.IsOpen());
+      WindowSdl window;
+      WindowStyle style;
+      style.mTitle = "Late manager test";
+      style.mClientX = (kDesktopWidth - kClientWidth) / 2;
+      style.mClientY = (kDesktopHeight - kClientHeight) / 2;
+      style.mClientWidth = kClientWidth;
+      style.mClientHeight = kClientHeight;
+      style.mVisible = true;
+      style.mFullScreen = true;
+      ASSERT_TRUE(window.Open(style)) << window.GetError();
+      ASSERT_TRUE(WaitForDesktopSize(window)) << "the window never covered the desktop";
+      // SDL takes the desktop's size at the request: the switch back waits
+      // until the manager has really made the window full screen.
+      int32_t fullW = 0, fullH = 0;
+      {
+        const Deadline deadline("the window manager to make the window full screen", 2min);
+        for (const uint32_t end = SDL_GetTicks() + 30000;
+             SDL_GetTicks() < end && !(QueryX11WindowSize(window.GetSdlWindow(), &fullW, &fullH) &&
+                                       fullW == kDesktopWidth && fullH == kDesktopHeight);
+             SDL_Delay(10))
+          window.PumpMessages();
+      }
+      ASSERT_EQ(fullW, kDesktopWidth) << "the window manager never made the window full screen";
+      // Picture pixel (300, 229) through the scale of 4 and the bar of 32.
+      other.MovePointer(1200, 950);
+      int32_t pixelX = -1, pixelY = -1;
+      for (int i = 0; i < 300 && !(window.GetPointer(&pixelX, &pixelY) && pixelX == 300 && pixelY == 229); ++i) {
+        window.PumpMessages();
+        SDL_Delay(10);
+      }
+      ASSERT_EQ(pixelX, 300);
+      ASSERT_EQ(pixelY, 229);
 
-    PointerWatch watch(OtherClient::XWindowOf(window));
-    if (manager.stoppedMs > 0) {
-      ASSERT_EQ(kill(mManager, SIGSTOP), 0);
+      // However the switch goes, the test ends in its time.
+      const Deadline deadline(std::string("the switch to a window, ") + manager.name, 2min);
+      PointerWatch watch(OtherClient::XWindowOf(window));
+      std::optional<StoppedManager> stopped;
+      if (manager.stoppedMs > 0) {
+        stopped.emplace(mManager, std::chrono::milliseconds(manager.stoppedMs) + 5s);
+        ASSERT_TRUE(stopped->Error().empty()) << stopped->Error();
+      }
+      style.mFullScreen = false;
+      ASSERT_TRUE(window.Open(style)) << window.GetError();
+      // As the program keeps the pointer over its pixel across the switch.
+      window.SetPointer(pixelX, pixelY);
+      int x = 0, y = 0;
+      int away = 0;
+      const auto pump = [&] {
+        window.PumpMessages();
+        other.Pointer(&x, &y);
+        // Where the window was asked to go; the manager may shift it by its
+        // frame.
+        constexpr int kFrame = 64;
+        const bool nearComing = x >= style.mClientX - kFrame && y >= style.mClientY - kFrame &&
+                                x < style.mClientX + kClientWidth + kFrame &&
+                                y < style.mClientY + kClientHeight + kFrame;
+        if (!nearComing && away++ == 0)
+          ADD_FAILURE() << "the pointer stood at " << x << "," << y << ", outside where the window goes";
+      };
+      for (const uint32_t end = SDL_GetTicks() + manager.stoppedMs; SDL_GetTicks() < end; SDL_Delay(5)) pump();
+      // A manager that held the server while stopped froze the switch
+      // along with it: the switch is made again, until one went with the
+      // manager stopped and the server free.
+      if (stopped && !stopped->Resume()) {
+        ASSERT_LT(attempt, 3) << "the manager held the server each time it was stopped";
+        continue;
+      }
+      int32_t w = 0, h = 0;
+      for (const uint32_t end = SDL_GetTicks() + 10000;
+           SDL_GetTicks() < end && !(QueryX11WindowSize(window.GetSdlWindow(), &w, &h) && w == kClientWidth);
+           SDL_Delay(5))
+        pump();
+      ASSERT_EQ(w, kClientWidth) << "the window manager never gave the window its size";
+      for (const uint32_t end = SDL_GetTicks() + 700; SDL_GetTicks() < end; SDL_Delay(5)) pump();
+      const PointerWatch::Seen seen = watch.Stop();
+      EXPECT_EQ(seen.mOutside, 0) << "of " << seen.mLooks << " looks the pointer stood outside the window, first at "
+                                  << seen.mFirstX << "," << seen.mFirstY;
+      EXPECT_EQ(away, 0) << "times the pointer stood outside where the window goes";
+      int left = 0, top = 0;
+      other.Origin(window, &left, &top);
+      EXPECT_EQ(x - left, pixelX) << "the pointer left its picture pixel";
+      EXPECT_EQ(y - top, pixelY) << "the pointer left its picture pixel";
+      break;
     }
-    style.mFullScreen = false;
-    ASSERT_TRUE(window.Open(style)) << window.GetError();
-    // As the program keeps the pointer over its pixel across the switch.
-    window.SetPointer(pixelX, pixelY);
-    int x = 0, y = 0;
-    int away = 0;
-    const auto pump = [&] {
-      window.PumpMessages();
-      other.Pointer(&x, &y);
-      // Where the window was asked to go; the manager may shift it by its
-      // frame.
-      constexpr int kFrame = 64;
-      const bool nearComing = x >= style.mClientX - kFrame && y >= style.mClientY - kFrame &&
-                              x < style.mClientX + kClientWidth + kFrame &&
-                              y < style.mClientY + kClientHeight + kFrame;
-      if (!nearComing && away++ == 0)
-        ADD_FAILURE() << "the pointer stood at " << x << "," << y << ", outside where the window goes";
-    };
-    for (const uint32_t end = SDL_GetTicks() + manager.stoppedMs; SDL_GetTicks() < end; SDL_Delay(5)) pump();
-    if (manager.stoppedMs > 0) {
-      ASSERT_EQ(kill(mManager, SIGCONT), 0);
-    }
-    int32_t w = 0, h = 0;
-    for (const uint32_t end = SDL_GetTicks() + 10000;
-         SDL_GetTicks() < end && !(QueryX11WindowSize(window.GetSdlWindow(), &w, &h) && w == kClientWidth);
-         SDL_Delay(5))
-      pump();
-    ASSERT_EQ(w, kClientWidth) << "the window manager never gave the window its size";
-    for (const uint32_t end = SDL_GetTicks() + 700; SDL_GetTicks() < end; SDL_Delay(5)) pump();
-    const PointerWatch::Seen seen = watch.Stop();
-    EXPECT_EQ(seen.mOutside, 0) << "of " << seen.mLooks << " looks the pointer stood outside the window, first at "
-                                << seen.mFirstX << "," << seen.mFirstY;
-    EXPECT_EQ(away, 0) << "times the pointer stood outside where the window goes";
-    int left = 0, top = 0;
-    other.Origin(window, &left, &top);
-    EXPECT_EQ(x - left, pixelX) << "the pointer left its picture pixel";
-    EXPECT_EQ(y - top, pixelY) << "the pointer left its picture pixel";
   }
 }
 
