@@ -44,8 +44,11 @@ bool WindowSdl::Open(const WindowStyle& style) {
     // tiling manager may then give the window any size, and the picture is
     // laid out for it as in full screen. A window of fixed size is kept at
     // that size by the manager, its picture in a corner of the screen.
-    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-    if (style.mFullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    // Made at its place as a window even for full screen, which SDL would
+    // make at the desktop's size: the window manager lets a window out of
+    // full screen to where it stood before, and the first Alt+Enter then
+    // shows the window at its place from its first framed appearance.
     // With an OpenGL surface where the video driver has one, so the 3D path
     // can draw on the graphics card (platform/gl/GlSystem.h).
     mWindow = SDL_CreateWindow(style.mTitle.c_str(), style.mClientX, style.mClientY, style.mClientWidth,
@@ -57,6 +60,8 @@ bool WindowSdl::Open(const WindowStyle& style) {
       mError = SDL_GetError();
       return false;
     }
+    PlaceX11WindowByItsOwnCorner(mWindow);
+    if (style.mFullScreen) SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!mPresenter.Attach(mWindow)) {
       mError = mPresenter.GetError();
       SDL_DestroyWindow(mWindow);
@@ -104,7 +109,8 @@ bool WindowSdl::Open(const WindowStyle& style) {
     if (!style.mFullScreen) {
       // Moved first: at its new place and old size the window still covers
       // the pointer's spot, shrunk first it may not.
-      SDL_SetWindowPosition(mWindow, style.mClientX, style.mClientY);
+      if (!MoveX11Window(mWindow, style.mClientX, style.mClientY))
+        SDL_SetWindowPosition(mWindow, style.mClientX, style.mClientY);
       SDL_SetWindowSize(mWindow, style.mClientWidth, style.mClientHeight);
     }
     // Where the manager placed the window elsewhere on its way, the place
@@ -118,12 +124,14 @@ bool WindowSdl::Open(const WindowStyle& style) {
     mNormalX = style.mClientX - mExtents.mLeft;
     mNormalY = style.mClientY - mExtents.mTop;
   }
+  mTellPlace = !style.mFullScreen;
   const Uint32 flags = SDL_GetWindowFlags(mWindow);
   mTranslator.SetActive((flags & SDL_WINDOW_INPUT_FOCUS) != 0);
   mTranslator.SetMinimized((flags & SDL_WINDOW_MINIMIZED) != 0);
   mTranslator.SetPointerInside(SDL_GetMouseFocus() == mWindow);
-  int x = 0, y = 0;
-  SDL_GetWindowPosition(mWindow, &x, &y);
+  int x = style.mClientX, y = style.mClientY;
+  // SDL hears of a move it did not make only from the server's notice.
+  if (style.mFullScreen) SDL_GetWindowPosition(mWindow, &x, &y);
   mTranslator.SetWindowOrigin(x, y);
   if (style.mVisible) Show(SW_SHOW);
   if (style.mFullScreen) CoverX11ScreenWithoutManager(mWindow);
@@ -451,6 +459,11 @@ void WindowSdl::CollectEvents(std::vector<Message>* out) {
     }
   }
   if (mWindow == nullptr) return;
+  // Without a window manager nothing tells of a place that never changed.
+  if (mTellPlace && !mHidden && !mStyle.mFullScreen) {
+    mTellPlace = false;
+    out->push_back(MakeMessage(WM_MOVE, 0, MakePointLParam(mTranslator.GetWindowX(), mTranslator.GetWindowY())));
+  }
   ReleaseFramesWhenSettled(out);
   // However late the window manager gives the window its new size, the
   // pointer follows the window for a moment after.

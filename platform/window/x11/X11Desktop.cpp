@@ -2,6 +2,7 @@
 
 #include "platform/window/x11/X11Handles.h"
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 
 #include <chrono>
@@ -142,6 +143,30 @@ bool AskX11FullScreenAtFirstShow(SDL_Window* window) {
   XChangeProperty(x.mDisplay, x.mWindow, state, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&fullScreen), 1);
   XFlush(x.mDisplay);
+  return true;
+}
+
+bool PlaceX11WindowByItsOwnCorner(SDL_Window* window) {
+  X11Handles x;
+  if (!GetX11Handles(window, &x)) return false;
+  XSizeHints* hints = XAllocSizeHints();
+  if (hints == nullptr) return false;
+  long supplied = 0;
+  // SDL's own hints (the asked place, sizes) are kept.
+  if (XGetWMNormalHints(x.mDisplay, x.mWindow, hints, &supplied) == 0) hints->flags = 0;
+  hints->flags |= PWinGravity;
+  hints->win_gravity = StaticGravity;
+  XSetWMNormalHints(x.mDisplay, x.mWindow, hints);
+  XFree(hints);
+  XFlush(x.mDisplay);
+  return true;
+}
+
+bool MoveX11Window(SDL_Window* window, int32_t x, int32_t y) {
+  X11Handles h;
+  if (!GetX11Handles(window, &h)) return false;
+  XMoveWindow(h.mDisplay, h.mWindow, x, y);
+  XFlush(h.mDisplay);
   return true;
 }
 

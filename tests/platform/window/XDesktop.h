@@ -93,10 +93,11 @@ class XDesktop {
     Stop(mServer);
   }
 
-  // The server of that size with openbox, ready once openbox names its
-  // check window; from then on every top-level window's story is kept.
-  // Empty when all went well, else what is missing.
-  std::string Start(int width, int height) {
+  // The server of that size with openbox (without a window manager when
+  // withManager is false), ready once openbox names its check window; from
+  // then on every top-level window's story is kept. Empty when all went
+  // well, else what is missing.
+  std::string Start(int width, int height, bool withManager = true) {
     mWidth = width;
     mHeight = height;
     const std::string number = StartXvfb(width, height, &mServer);
@@ -107,6 +108,7 @@ class XDesktop {
     mDisplay = XOpenDisplay((":" + number).c_str());
     if (mDisplay == nullptr) return "cannot open the display :" + number;
     XSelectInput(mDisplay, Root(), SubstructureNotifyMask);
+    if (!withManager) return {};
     mManager = Spawn({"openbox", "--sm-disable"}, {mVariable});
     if (mManager <= 0) return "needs a window manager: openbox (package openbox)";
     const bool managed = WaitFor(
