@@ -85,13 +85,20 @@ bool AskFrame(Display* display, X11FrameSize* frame) {
   request.xclient.window = probe;
   request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
   request.xclient.format = 32;
-  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-  XFlush(display);
-  // A manager answers at once; one that is busy gets a moment.
-  constexpr int kAnswerMs = 500;
+  // A manager answers at once; one that is busy gets a moment. One that
+  // has just come up may drop a request made while it starts: it is asked
+  // again. Unknown, the frame is taken as none, and the window placed by
+  // the rule stands off by the frame's height.
+  constexpr int kAskMs = 250;
+  constexpr int kAsks = 8;
+  bool changed = false;
+  for (int ask = 0; ask < kAsks && !changed; ++ask) {
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
+    changed = WaitForPropertyChange(display, probe, extents, kAskMs);
+  }
   long values[4] = {0, 0, 0, 0};
-  const bool told = WaitForPropertyChange(display, probe, extents, kAnswerMs) &&
-                    ReadLongs(display, probe, "_NET_FRAME_EXTENTS", XA_CARDINAL, values, 4);
+  const bool told = changed && ReadLongs(display, probe, "_NET_FRAME_EXTENTS", XA_CARDINAL, values, 4);
   XDestroyWindow(display, probe);
   XSync(display, False);
   if (!told) return false;

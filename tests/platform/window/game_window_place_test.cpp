@@ -159,8 +159,9 @@ class GameWindowPlace : public ::testing::Test {
   }
 
   // Where the window with its frame stood each time the frame (the window
-  // itself without a manager) was mapped or configured at the given size,
-  // in the server's order since step `from` and since it was made.
+  // itself without a manager) was mapped or configured at the given size
+  // (any size but the screen's with a width of 0), in the server's order
+  // since step `from` and since it was made.
   std::vector<Rect> PlacesAtSize(::Window game, int width, int height, size_t from = 0) {
     mDesktop.ReadEvents();
     const ::Window frame = mDesktop.FrameOf(game);
@@ -171,8 +172,9 @@ class GameWindowPlace : public ::testing::Test {
       if (story[i].kind == XDesktop::Step::Created) from = std::max(from, i);
     for (size_t i = from; i < story.size(); ++i) {
       const XDesktop::Step& step = story[i];
-      if ((step.kind == XDesktop::Step::Mapped || step.kind == XDesktop::Step::Configured) &&
-          step.place.width == width && step.place.height == height)
+      const bool atSize = width == 0 ? step.place != Rect{0, 0, mDesktop.Width(), mDesktop.Height()}
+                                     : step.place.width == width && step.place.height == height;
+      if ((step.kind == XDesktop::Step::Mapped || step.kind == XDesktop::Step::Configured) && atSize)
         places.push_back(step.place);
     }
     return places;
@@ -263,9 +265,10 @@ class WindowAfterAltEnter : public GameWindowPlace, public ::testing::WithParamI
 
 // Centred across, and at 38.2 % of the free height from the top (no
 // dock), frame included, from its first framed appearance on: every place
-// the window with its frame took at its size is that one. The window was
-// asked for by its own corner, and openbox put the frame's corner there:
-// 1282 x 793 at 320,129 in place of 319,109 on 1920 x 1080.
+// the frame took out of full screen is that one (without a manager, every
+// place the window took at its size). The window was asked for by its own
+// corner, and openbox put the frame's corner there: 1282 x 793 at 320,129
+// in place of 319,109 on 1920 x 1080.
 TEST_P(WindowAfterAltEnter, IsCentredAcrossAndAtTheGoldenCutDown) {
   const DesktopCase desktop = GetParam();
   StartDesktop(desktop.width, desktop.height, desktop.manager);
@@ -288,7 +291,8 @@ TEST_P(WindowAfterAltEnter, IsCentredAcrossAndAtTheGoldenCutDown) {
   const Rect expected{freeWidth / 2, static_cast<int>(std::trunc(freeHeight * 0.382)), outer.width, outer.height};
   ASSERT_TRUE(StandingPlace(game, &client, &outer)) << "the window never stood still";
   EXPECT_EQ(outer, expected) << "the window with its frame";
-  const std::vector<Rect> places = PlacesAtSize(game, outer.width, outer.height, before);
+  const std::vector<Rect> places =
+      PlacesAtSize(game, desktop.manager ? 0 : outer.width, desktop.manager ? 0 : outer.height, before);
   EXPECT_FALSE(places.empty()) << "the server never told the window's place";
   for (const Rect& place : places) EXPECT_EQ(place, expected) << "on its way, the window with its frame stood elsewhere";
 }
