@@ -81,23 +81,21 @@ void OrvoAppBase::CreateMainWindow() {
   // the picture instead (a desktop of unknown size keeps the window).
   const bool replayWindowFits =
       work.mWidth <= 0 || work.mHeight <= 0 || (outerWidth <= work.mWidth && outerHeight <= work.mHeight);
-  // The preferred place and the placement rule give the frame's corner;
-  // the window is asked for by its own.
-  const IntPoint outer = PlaceMainWindow(outerWidth, outerHeight, IntRect(work.mX, work.mY, work.mWidth, work.mHeight),
-                                         mPreferredX, mPreferredY);
-  style.mClientX = outer.mX + frame.mLeft;
-  style.mClientY = outer.mY + frame.mTop;
   if (mPlayingDemo ? replayWindowFits : mWindowed && !mDesktopModeChange) {
+    const IntPoint outer = PlaceMainWindow(
+        outerWidth, outerHeight, IntRect(work.mX, work.mY, work.mWidth, work.mHeight), mPreferredX, mPreferredY);
     style.mFullScreen = false;
     style.mMaximizeBox = mHasMaximizeBox;
+    style.mClientX = outer.mX + frame.mLeft;
+    style.mClientY = outer.mY + frame.mTop;
     style.mClientWidth = mWidth;
     style.mClientHeight = mHeight;
     style.mVisible = false;
     mPhysWindowed = true;
   } else {
-    // Full screen from the start still has the window's place, where it
-    // stands once let out of full screen.
     style.mFullScreen = true;
+    style.mClientX = 0;
+    style.mClientY = 0;
     style.mClientWidth = mWidth;
     style.mClientHeight = mHeight;
     style.mVisible = true;

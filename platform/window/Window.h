@@ -43,9 +43,8 @@ struct ScreenRect {
 // How the window looks. Windowed: the client area (where the program draws)
 // of the given size with its top-left corner at the given screen point.
 // Full screen: covers the whole desktop and shows the picture of the client
-// size scaled into it with bars, the pointer mapped to match; a window first
-// opened full screen is made at the position, where the window manager puts
-// it back when it leaves full screen. A window the window manager gives another size (its own full
+// size scaled into it with bars, the pointer mapped to match; the position
+// is ignored. A window the window manager gives another size (its own full
 // screen, a tiling manager) shows the picture the same way.
 struct WindowStyle {
   std::string mTitle;  // UTF-8

@@ -44,11 +44,8 @@ bool WindowSdl::Open(const WindowStyle& style) {
     // tiling manager may then give the window any size, and the picture is
     // laid out for it as in full screen. A window of fixed size is kept at
     // that size by the manager, its picture in a corner of the screen.
-    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-    // Made at its place as a window even for full screen, which SDL would
-    // make at the desktop's size: the window manager lets a window out of
-    // full screen to where it stood before, and the first Alt+Enter then
-    // shows the window at its place from its first framed appearance.
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    if (style.mFullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // With an OpenGL surface where the video driver has one, so the 3D path
     // can draw on the graphics card (platform/gl/GlSystem.h).
     mWindow = SDL_CreateWindow(style.mTitle.c_str(), style.mClientX, style.mClientY, style.mClientWidth,
@@ -61,7 +58,6 @@ bool WindowSdl::Open(const WindowStyle& style) {
       return false;
     }
     PlaceX11WindowByItsOwnCorner(mWindow);
-    if (style.mFullScreen) SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!mPresenter.Attach(mWindow)) {
       mError = mPresenter.GetError();
       SDL_DestroyWindow(mWindow);
