@@ -57,6 +57,7 @@ bool WindowSdl::Open(const WindowStyle& style) {
       mError = SDL_GetError();
       return false;
     }
+    PlaceX11WindowByItsOwnCorner(mWindow);
     if (!mPresenter.Attach(mWindow)) {
       mError = mPresenter.GetError();
       SDL_DestroyWindow(mWindow);
@@ -104,7 +105,8 @@ bool WindowSdl::Open(const WindowStyle& style) {
     if (!style.mFullScreen) {
       // Moved first: at its new place and old size the window still covers
       // the pointer's spot, shrunk first it may not.
-      SDL_SetWindowPosition(mWindow, style.mClientX, style.mClientY);
+      if (!MoveX11Window(mWindow, style.mClientX, style.mClientY))
+        SDL_SetWindowPosition(mWindow, style.mClientX, style.mClientY);
       SDL_SetWindowSize(mWindow, style.mClientWidth, style.mClientHeight);
     }
     // Where the manager placed the window elsewhere on its way, the place
@@ -118,12 +120,14 @@ bool WindowSdl::Open(const WindowStyle& style) {
     mNormalX = style.mClientX - mExtents.mLeft;
     mNormalY = style.mClientY - mExtents.mTop;
   }
+  mTellPlace = !style.mFullScreen;
   const Uint32 flags = SDL_GetWindowFlags(mWindow);
   mTranslator.SetActive((flags & SDL_WINDOW_INPUT_FOCUS) != 0);
   mTranslator.SetMinimized((flags & SDL_WINDOW_MINIMIZED) != 0);
   mTranslator.SetPointerInside(SDL_GetMouseFocus() == mWindow);
-  int x = 0, y = 0;
-  SDL_GetWindowPosition(mWindow, &x, &y);
+  int x = style.mClientX, y = style.mClientY;
+  // SDL hears of a move it did not make only from the server's notice.
+  if (style.mFullScreen) SDL_GetWindowPosition(mWindow, &x, &y);
   mTranslator.SetWindowOrigin(x, y);
   if (style.mVisible) Show(SW_SHOW);
   if (style.mFullScreen) CoverX11ScreenWithoutManager(mWindow);
@@ -453,6 +457,11 @@ void WindowSdl::CollectEvents(std::vector<Message>* out) {
     }
   }
   if (mWindow == nullptr) return;
+  // Without a window manager nothing tells of a place that never changed.
+  if (mTellPlace && !mHidden && !mStyle.mFullScreen) {
+    mTellPlace = false;
+    out->push_back(MakeMessage(WM_MOVE, 0, MakePointLParam(mTranslator.GetWindowX(), mTranslator.GetWindowY())));
+  }
   ReleaseFramesWhenSettled(out);
   if (!mPointerTargetSet) return;
   const uint32_t now = TickMs();

@@ -97,6 +97,9 @@ class WindowSdl : public Window {
   mutable bool mExtentsAsked = false;
   int32_t mNormalX = 0;
   int32_t mNormalY = 0;
+  // A window that stands where it was asked moves nowhere after: the program
+  // hears of its place once it shows, as of a move.
+  bool mTellPlace = false;
   // SDL's pointer position is stale (FollowStillPointer) until its next
   // motion: a button takes the server's position.
   bool mSdlPointerStale = false;

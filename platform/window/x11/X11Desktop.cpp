@@ -2,6 +2,7 @@
 
 #include "platform/window/x11/X11Handles.h"
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 
 #include <chrono>
@@ -84,13 +85,20 @@ bool AskFrame(Display* display, X11FrameSize* frame) {
   request.xclient.window = probe;
   request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
   request.xclient.format = 32;
-  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-  XFlush(display);
-  // A manager answers at once; one that is busy gets a moment.
-  constexpr int kAnswerMs = 500;
+  // A manager answers at once; one that is busy gets a moment. One that
+  // has just come up may drop a request made while it starts: it is asked
+  // again. Unknown, the frame is taken as none, and the window placed by
+  // the rule stands off by the frame's height.
+  constexpr int kAskMs = 250;
+  constexpr int kAsks = 8;
+  bool changed = false;
+  for (int ask = 0; ask < kAsks && !changed; ++ask) {
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
+    changed = WaitForPropertyChange(display, probe, extents, kAskMs);
+  }
   long values[4] = {0, 0, 0, 0};
-  const bool told = WaitForPropertyChange(display, probe, extents, kAnswerMs) &&
-                    ReadLongs(display, probe, "_NET_FRAME_EXTENTS", XA_CARDINAL, values, 4);
+  const bool told = changed && ReadLongs(display, probe, "_NET_FRAME_EXTENTS", XA_CARDINAL, values, 4);
   XDestroyWindow(display, probe);
   XSync(display, False);
   if (!told) return false;
@@ -142,6 +150,30 @@ bool AskX11FullScreenAtFirstShow(SDL_Window* window) {
   XChangeProperty(x.mDisplay, x.mWindow, state, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&fullScreen), 1);
   XFlush(x.mDisplay);
+  return true;
+}
+
+bool PlaceX11WindowByItsOwnCorner(SDL_Window* window) {
+  X11Handles x;
+  if (!GetX11Handles(window, &x)) return false;
+  XSizeHints* hints = XAllocSizeHints();
+  if (hints == nullptr) return false;
+  long supplied = 0;
+  // SDL's own hints (the asked place, sizes) are kept.
+  if (XGetWMNormalHints(x.mDisplay, x.mWindow, hints, &supplied) == 0) hints->flags = 0;
+  hints->flags |= PWinGravity;
+  hints->win_gravity = StaticGravity;
+  XSetWMNormalHints(x.mDisplay, x.mWindow, hints);
+  XFree(hints);
+  XFlush(x.mDisplay);
+  return true;
+}
+
+bool MoveX11Window(SDL_Window* window, int32_t x, int32_t y) {
+  X11Handles h;
+  if (!GetX11Handles(window, &h)) return false;
+  XMoveWindow(h.mDisplay, h.mWindow, x, y);
+  XFlush(h.mDisplay);
   return true;
 }
 

@@ -40,4 +40,20 @@ bool ClearX11Window(SDL_Window* window);
 // size first. False where the window is not on X.
 bool AskX11FullScreenAtFirstShow(SDL_Window* window);
 
+// The window is placed by its own top-left corner (StaticGravity): the
+// window manager keeps the client where it was asked to stand and puts the
+// frame around it, at the window's first appearance, when it lets the window
+// out of full screen and on every later move. Otherwise the manager puts its
+// frame's corner there, and the window stands the frame's width and title
+// height off. Before the window is first shown. False where the window is not
+// on X.
+bool PlaceX11WindowByItsOwnCorner(SDL_Window* window);
+
+// Moves the window's own top-left corner to (x, y) on the screen, as the
+// manager reads the request of a window placed by its own corner. SDL would
+// ask for the frame's corner by the frame it last heard of, which is none
+// fresh from full screen and the frame's after it: the window would stand
+// off by that frame, or move twice. False where the window is not on X.
+bool MoveX11Window(SDL_Window* window, int32_t x, int32_t y);
+
 }  // namespace platform

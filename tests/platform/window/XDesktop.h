@@ -130,10 +130,11 @@ class XDesktop {
     Stop(mServer);
   }
 
-  // The server of that size with openbox, ready once openbox manages
-  // windows; from then on every top-level window's story is kept.
-  // Empty when all went well, else what is missing.
-  std::string Start(int width, int height) {
+  // The server of that size with openbox (without a window manager when
+  // withManager is false), ready once openbox manages windows; from then on
+  // every top-level window's story is kept. Empty when all went well, else
+  // what is missing.
+  std::string Start(int width, int height, bool withManager = true) {
     mWidth = width;
     mHeight = height;
     const std::string number = StartXvfb(width, height, &mServer);
@@ -144,6 +145,7 @@ class XDesktop {
     mDisplay = XOpenDisplay((":" + number).c_str());
     if (mDisplay == nullptr) return "cannot open the display :" + number;
     XSelectInput(mDisplay, Root(), SubstructureNotifyMask);
+    if (!withManager) return {};
     mManager = Spawn({"openbox", "--sm-disable"}, {mVariable});
     if (mManager <= 0) return "needs a window manager: openbox (package openbox)";
     return WaitForManager(mDisplay, std::chrono::seconds(60)) ? std::string() : "openbox did not come up";

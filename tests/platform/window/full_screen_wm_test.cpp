@@ -42,6 +42,7 @@
 #include <X11/Xproto.h>
 #include <X11/extensions/record.h>
 
+#include "tests/platform/window/PointerWatch.h"
 #include "tests/platform/window/XDesktop.h"
 
 extern char** environ;
@@ -336,56 +337,7 @@ class SizeRequestCount {
   int mCount = 0;
 };
 
-// Looks, from a connection and thread of its own, whether the pointer
-// stands in the window's client area, until stopped: each look holds the
-// server still, so the pointer and the window are seen at one moment.
-class PointerWatch {
- public:
-  struct Seen {
-    int mLooks = 0;
-    int mOutside = 0;
-    int mFirstX = 0, mFirstY = 0;
-  };
-  explicit PointerWatch(::Window window) : mThread([this, window] { Run(window); }) {}
-  ~PointerWatch() { Stop(); }
-  Seen Stop() {
-    mStop = true;
-    if (mThread.joinable()) mThread.join();
-    return mSeen;
-  }
-
- private:
-  void Run(::Window window) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return;
-    const ::Window root = DefaultRootWindow(display);
-    while (!mStop) {
-      XGrabServer(display);
-      ::Window r = 0, child = 0;
-      int x = 0, y = 0, wx = 0, wy = 0, left = 0, top = 0;
-      unsigned int mask = 0;
-      XWindowAttributes a{};
-      const bool known = XQueryPointer(display, root, &r, &child, &x, &y, &wx, &wy, &mask) != 0 &&
-                         XGetWindowAttributes(display, window, &a) != 0 &&
-                         XTranslateCoordinates(display, window, root, 0, 0, &left, &top, &child) != 0;
-      XUngrabServer(display);
-      XFlush(display);
-      if (known) {
-        ++mSeen.mLooks;
-        if ((x < left || y < top || x >= left + a.width || y >= top + a.height) && mSeen.mOutside++ == 0) {
-          mSeen.mFirstX = x;
-          mSeen.mFirstY = y;
-        }
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    XCloseDisplay(display);
-  }
-
-  std::atomic<bool> mStop{false};
-  Seen mSeen;
-  std::thread mThread;
-};
+using xtest::PointerWatch;
 
 // The window manager stopped, as a busy or hung one is, at a moment it does
 // not hold the server. Openbox grabs the server now and then (to read a

@@ -3,9 +3,13 @@
 // settings is full screen from the window's first appearance (never shown
 // framed at its own size first, as a flash of a window before the full
 // screen); after Alt+Enter the window stands centred across the work area
-// and at 38.2 % of the free height from its top; and where a dock leaves
-// room for the window but not for the frame around it, Alt+Enter keeps
-// full screen.
+// and at 38.2 % of the free height from its top, from its first framed
+// appearance, and a pointer over the picture's top rows stays on its
+// picture pixel from the first moment; a window left in its place stands
+// there to the pixel start after start, with openbox and without a window
+// manager; a saved place that would put the frame off the work area comes
+// back 4 pixels inside it; and where a dock leaves room for the window but
+// not for the frame around it, Alt+Enter keeps full screen.
 
 // Test labels: realwindow
 #include <X11/extensions/XTest.h>
@@ -18,9 +22,14 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "tests/platform/window/PointerWatch.h"
 #include "tests/platform/window/XDesktop.h"
 
 namespace {
@@ -40,21 +49,23 @@ class GameWindowPlace : public ::testing::Test {
     if (!mHome.empty()) fs::remove_all(mHome, ec);
   }
 
-  void StartDesktop(int width, int height) {
-    const std::string missing = mDesktop.Start(width, height);
+  void StartDesktop(int width, int height, bool withManager = true) {
+    const std::string missing = mDesktop.Start(width, height, withManager);
     ASSERT_TRUE(missing.empty()) << missing;
     int event = 0, error = 0, major = 0, minor = 0;
     ASSERT_TRUE(XTestQueryExtension(mDesktop.GetDisplay(), &event, &error, &major, &minor)) << "no XTEST";
     ASSERT_TRUE(XFixesQueryExtension(mDesktop.GetDisplay(), &event, &error)) << "no XFIXES";
   }
 
-  // The game on the desktop with fresh settings: its first start is full
-  // screen.
+  // The game on the desktop; the first time with fresh settings (its first
+  // start is full screen), again with what it saved before.
   void StartGame() {
-    std::string pattern = (fs::temp_directory_path() / "silva-window-place-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    mHome = pattern;
-    for (const char* sub : {"config", "data", "cache"}) fs::create_directories(mHome / sub);
+    if (mHome.empty()) {
+      std::string pattern = (fs::temp_directory_path() / "silva-window-place-XXXXXX").string();
+      ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+      mHome = pattern;
+      for (const char* sub : {"config", "data", "cache"}) fs::create_directories(mHome / sub);
+    }
     const std::string program = std::string(SILVA_BINARY_DIR) + "/silvaquen";
     const std::string demo = std::string(SILVA_SOURCE_DIR) + "/demo";
     mGame = platform::xtest::Spawn(
@@ -78,6 +89,100 @@ class GameWindowPlace : public ::testing::Test {
         120s);
     mDesktop.ReadEvents();
     return game;
+  }
+
+  // SIGTERM, as the desktop ends a program; the game saves its settings.
+  void StopGame() {
+    platform::xtest::Stop(mGame);
+    mGame = -1;
+  }
+
+  fs::path SettingsFile() const { return mHome / "config" / "Hollowmere" / "Silvaquen" / "settings.ini"; }
+  // A number the game saved (as a signed 32-bit value); false when absent.
+  bool SavedNumber(const std::string& name, long* value) const {
+    std::ifstream in(SettingsFile());
+    std::stringstream text;
+    text << in.rdbuf();
+    std::smatch m;
+    const std::string all = text.str();
+    if (!std::regex_search(all, m, std::regex("\\n" + name + "=dword:(\\d+)"))) return false;
+    *value = static_cast<long>(static_cast<int32_t>(std::stoul(m[1])));
+    return true;
+  }
+  // Puts the window's saved place into the settings, as a run would have.
+  void SavePlace(int x, int y) {
+    std::ifstream in(SettingsFile());
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::string all = text.str();
+    for (const auto& [name, value] : {std::pair{"PreferredX", x}, std::pair{"PreferredY", y}})
+      all = std::regex_replace(all, std::regex(std::string("\\n") + name + "=dword:\\d+"),
+                               std::string("\n") + name + "=dword:" + std::to_string(static_cast<uint32_t>(value)));
+    std::ofstream(SettingsFile()) << all;
+  }
+
+  // The loaded game's first start asks for the player's name (a key moves
+  // the loading screen on to it); the player's profile keeps the screen
+  // mode, so a later start is windowed when the player left it so.
+  void MakePlayer() {
+    const fs::path profiles = mHome / "data" / "Hollowmere" / "Silvaquen" / "profilex.dat";
+    const bool made = WaitFor(
+        [&] {
+          for (const KeySym key : {XK_a, XK_BackSpace, XK_r, XK_o, XK_b, XK_i, XK_n}) {
+            Key(key, true);
+            Key(key, false);
+            std::this_thread::sleep_for(300ms);
+          }
+          Key(XK_Return, true);
+          Key(XK_Return, false);
+          return WaitFor([&] { return fs::exists(profiles); }, 3s);
+        },
+        60s);
+    ASSERT_TRUE(made) << "no player's profile in " << profiles << " after the name was typed";
+  }
+
+  // The game's window and its frame (the window itself without a manager),
+  // once they have stood still for a moment.
+  bool StandingPlace(::Window game, Rect* client, Rect* outer) {
+    Rect lastClient, lastOuter;
+    int still = 0;
+    return WaitFor(
+        [&] {
+          if (!mDesktop.PlaceOnScreen(game, client, outer)) return false;
+          still = *client == lastClient && *outer == lastOuter ? still + 1 : 0;
+          lastClient = *client;
+          lastOuter = *outer;
+          return still >= 20;
+        },
+        60s);
+  }
+
+  // Where the window with its frame stood each time the frame (the window
+  // itself without a manager) was mapped or configured at the given size
+  // (any size but the screen's with a width of 0), in the server's order
+  // since step `from` and since it was made.
+  std::vector<Rect> PlacesAtSize(::Window game, int width, int height, size_t from = 0) {
+    mDesktop.ReadEvents();
+    const ::Window frame = mDesktop.FrameOf(game);
+    std::vector<Rect> places;
+    const std::vector<XDesktop::Step>& story = mDesktop.StoryOf(frame != 0 ? frame : game);
+    // A window of a new run may have the number of an old one.
+    for (size_t i = 0; i < story.size(); ++i)
+      if (story[i].kind == XDesktop::Step::Created) from = std::max(from, i);
+    for (size_t i = from; i < story.size(); ++i) {
+      const XDesktop::Step& step = story[i];
+      const bool atSize = width == 0 ? step.place != Rect{0, 0, mDesktop.Width(), mDesktop.Height()}
+                                     : step.place.width == width && step.place.height == height;
+      if ((step.kind == XDesktop::Step::Mapped || step.kind == XDesktop::Step::Configured) && atSize)
+        places.push_back(step.place);
+    }
+    return places;
+  }
+  size_t StoryLength(::Window game) {
+    mDesktop.ReadEvents();
+    const ::Window frame = mDesktop.FrameOf(game);
+    return mDesktop.StoryOf(frame != 0 ? frame : game).size();
   }
 
   // The window the player first sees is the full screen: the frame the
@@ -146,19 +251,27 @@ TEST_F(GameWindowPlace, FirstStartIsFullScreenFromItsFirstAppearance) {
 struct DesktopCase {
   const char* name;
   int width, height;
+  bool manager = true;
 };
+
+// The game's picture: 1280 x 768 on a desktop wider than 4:3, else
+// 1024 x 768.
+int PictureWidth(const DesktopCase& desktop) { return desktop.width * 3 > desktop.height * 4 ? 1280 : 1024; }
+constexpr int kPictureHeight = 768;
+
+std::string CaseName(const ::testing::TestParamInfo<DesktopCase>& info) { return info.param.name; }
 
 class WindowAfterAltEnter : public GameWindowPlace, public ::testing::WithParamInterface<DesktopCase> {};
 
-// 1280 x 768 on both: centred across, and at 38.2 % of the free height
-// from the top (1920 x 1080 and 3840 x 2160 alike, no dock).
-// Off until the window, leaving full screen, is placed with its frame in
-// view: the window manager puts the frame's corner where the window's own
-// corner was asked for, so the window stands the frame's width and title
-// height off (1282 x 793 at 320,129 in place of 319,109 on 1920 x 1080).
-TEST_P(WindowAfterAltEnter, DISABLED_IsCentredAcrossAndAtTheGoldenCutDown) {
+// Centred across, and at 38.2 % of the free height from the top (no
+// dock), frame included, from its first framed appearance on: every place
+// the frame took out of full screen is that one (without a manager, every
+// place the window took at its size). The window was asked for by its own
+// corner, and openbox put the frame's corner there: 1282 x 793 at 320,129
+// in place of 319,109 on 1920 x 1080.
+TEST_P(WindowAfterAltEnter, IsCentredAcrossAndAtTheGoldenCutDown) {
   const DesktopCase desktop = GetParam();
-  StartDesktop(desktop.width, desktop.height);
+  StartDesktop(desktop.width, desktop.height, desktop.manager);
   if (HasFatalFailure()) return;
   StartGame();
   if (HasFatalFailure()) return;
@@ -167,21 +280,186 @@ TEST_P(WindowAfterAltEnter, DISABLED_IsCentredAcrossAndAtTheGoldenCutDown) {
   WaitForLoaded();
   if (HasFatalFailure()) return;
 
+  const size_t before = StoryLength(game);
   AltEnter();
   Rect client, outer;
-  const auto windowed = [&] { return mDesktop.PlaceOnScreen(game, &client, &outer) && client.width == 1280; };
+  const int width = PictureWidth(desktop);
+  const auto windowed = [&] { return mDesktop.PlaceOnScreen(game, &client, &outer) && client.width == width; };
   ASSERT_TRUE(WaitFor(windowed, 60s)) << "no window after Alt+Enter: " << client;
-  EXPECT_EQ(client.height, 768);
+  EXPECT_EQ(client.height, kPictureHeight);
   const int freeWidth = desktop.width - outer.width, freeHeight = desktop.height - outer.height;
   const Rect expected{freeWidth / 2, static_cast<int>(std::trunc(freeHeight * 0.382)), outer.width, outer.height};
-  // The manager may still be moving it there.
-  EXPECT_TRUE(WaitFor([&] { return mDesktop.PlaceOnScreen(game, &client, &outer) && outer == expected; }, 30s))
-      << "the window with its frame is " << outer << ", not " << expected;
+  ASSERT_TRUE(StandingPlace(game, &client, &outer)) << "the window never stood still";
+  EXPECT_EQ(outer, expected) << "the window with its frame";
+  const std::vector<Rect> places =
+      PlacesAtSize(game, desktop.manager ? 0 : outer.width, desktop.manager ? 0 : outer.height, before);
+  EXPECT_FALSE(places.empty()) << "the server never told the window's place";
+  for (const Rect& place : places) EXPECT_EQ(place, expected) << "on its way, the window with its frame stood elsewhere";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WindowAfterAltEnter,
-                         ::testing::Values(DesktopCase{"Hd", 1920, 1080}, DesktopCase{"Uhd", 3840, 2160}),
-                         [](const ::testing::TestParamInfo<DesktopCase>& info) { return info.param.name; });
+                         ::testing::Values(DesktopCase{"Hd", 1920, 1080}, DesktopCase{"Uhd", 3840, 2160},
+                                           DesktopCase{"FourByThree", 1600, 1200},
+                                           DesktopCase{"HdWithoutManager", 1920, 1080, false}),
+                         CaseName);
+
+class PointerAfterAltEnter : public GameWindowPlace, public ::testing::WithParamInterface<DesktopCase> {};
+
+// The pointer over the picture's top rows, where the window's title bar
+// comes: from the first moment after Alt+Enter it stands over the window,
+// never on the title bar, and ends over its picture pixel. It was put
+// first where the window was asked to stand, the frame's height above the
+// window openbox then showed (the arrow at 960,136 for up to a second on
+// 1920 x 1080, before 961,156).
+TEST_P(PointerAfterAltEnter, OverThePictureTopItNeverLeavesTheWindow) {
+  const DesktopCase desktop = GetParam();
+  StartDesktop(desktop.width, desktop.height, desktop.manager);
+  if (HasFatalFailure()) return;
+  StartGame();
+  if (HasFatalFailure()) return;
+  const ::Window game = WaitForGameWindow();
+  ASSERT_NE(game, 0u) << "the game's window never showed";
+  WaitForLoaded();
+  if (HasFatalFailure()) return;
+
+  // The picture scaled to the desktop between bars; the pointer on its 12th
+  // row from the top, in the middle.
+  const int width = PictureWidth(desktop);
+  const double scale = std::min(static_cast<double>(desktop.width) / width,
+                                static_cast<double>(desktop.height) / kPictureHeight);
+  const int left = (desktop.width - static_cast<int>(std::lround(width * scale))) / 2;
+  const int top = (desktop.height - static_cast<int>(std::lround(kPictureHeight * scale))) / 2;
+  const int screenX = desktop.width / 2, screenY = top + 11;
+  const int pixelX = static_cast<int>(std::floor((screenX - left) / scale));
+  const int pixelY = static_cast<int>(std::floor((screenY - top) / scale));
+  XTestFakeMotionEvent(mDesktop.GetDisplay(), 0, screenX, screenY, CurrentTime);
+  XSync(mDesktop.GetDisplay(), False);
+  // The game takes the motion at its next frame.
+  std::this_thread::sleep_for(1s);
+
+  platform::xtest::PointerWatch watch(game, mDesktop.Variable().substr(std::string("DISPLAY=").size()));
+  AltEnter();
+  Rect client, outer;
+  const auto windowed = [&] { return mDesktop.PlaceOnScreen(game, &client, &outer) && client.width == width; };
+  ASSERT_TRUE(WaitFor(windowed, 60s)) << "no window after Alt+Enter: " << client;
+  ASSERT_TRUE(StandingPlace(game, &client, &outer)) << "the window never stood still";
+  const platform::xtest::PointerWatch::Seen seen = watch.Stop();
+  EXPECT_EQ(seen.mOutside, 0) << "of " << seen.mLooks << " looks after Alt+Enter the pointer stood outside the window, "
+                              << "first at " << seen.mFirstX << "," << seen.mFirstY << " with the window at "
+                              << Rect{seen.mFirstLeft, seen.mFirstTop, seen.mFirstWidth, seen.mFirstHeight};
+  ::Window root = 0, child = 0;
+  int x = 0, y = 0, wx = 0, wy = 0;
+  unsigned int mask = 0;
+  XQueryPointer(mDesktop.GetDisplay(), mDesktop.Root(), &root, &child, &x, &y, &wx, &wy, &mask);
+  EXPECT_NEAR(x - client.x, pixelX, 1) << "the pointer left its picture pixel";
+  EXPECT_NEAR(y - client.y, pixelY, 1) << "the pointer left its picture pixel";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, PointerAfterAltEnter,
+                         ::testing::Values(DesktopCase{"Hd", 1920, 1080}, DesktopCase{"Uhd", 3840, 2160}), CaseName);
+
+class WindowLeftInItsPlace : public GameWindowPlace, public ::testing::WithParamInterface<DesktopCase> {};
+
+// A player's first start, Alt+Enter, and the end of the game (SIGTERM);
+// then three more starts: each stands where the window was left, to the
+// pixel, from its first framed appearance on, and saves that place again
+// as the frame's corner. The saved corner was asked for as the window's
+// own, and openbox added its frame at every start: 1 pixel right and 20
+// down each time.
+TEST_P(WindowLeftInItsPlace, StandsThereToThePixelStartAfterStart) {
+  const DesktopCase desktop = GetParam();
+  StartDesktop(desktop.width, desktop.height, desktop.manager);
+  if (HasFatalFailure()) return;
+  StartGame();
+  if (HasFatalFailure()) return;
+  ::Window game = WaitForGameWindow();
+  ASSERT_NE(game, 0u) << "the game's window never showed";
+  WaitForLoaded();
+  if (HasFatalFailure()) return;
+  MakePlayer();
+  if (HasFatalFailure()) return;
+  AltEnter();
+  Rect client, outer;
+  const int width = PictureWidth(desktop);
+  ASSERT_TRUE(WaitFor([&] { return mDesktop.PlaceOnScreen(game, &client, &outer) && client.width == width; }, 60s))
+      << "no window after Alt+Enter: " << client;
+  ASSERT_TRUE(StandingPlace(game, &client, &outer)) << "the window never stood still";
+  StopGame();
+
+  for (int start = 2; start <= 4; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    long savedX = 0, savedY = 0;
+    ASSERT_TRUE(SavedNumber("PreferredX", &savedX) && SavedNumber("PreferredY", &savedY)) << "no saved place";
+    EXPECT_EQ(savedX, outer.x) << "the saved place is not the corner of the window with its frame, " << outer;
+    EXPECT_EQ(savedY, outer.y) << "the saved place is not the corner of the window with its frame, " << outer;
+    StartGame();
+    if (HasFatalFailure()) return;
+    game = WaitForGameWindow();
+    ASSERT_NE(game, 0u) << "the game's window never showed";
+    Rect nowClient, nowOuter;
+    ASSERT_TRUE(StandingPlace(game, &nowClient, &nowOuter)) << "the window never stood still";
+    EXPECT_EQ(nowClient, client) << "the window";
+    EXPECT_EQ(nowOuter, outer) << "the window with its frame";
+    for (const Rect& place : PlacesAtSize(game, outer.width, outer.height))
+      EXPECT_EQ(place, outer) << "on its way, the window with its frame stood elsewhere";
+    StopGame();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowLeftInItsPlace,
+                         ::testing::Values(DesktopCase{"Hd", 1920, 1080},
+                                           DesktopCase{"HdWithoutManager", 1920, 1080, false}),
+                         CaseName);
+
+// 1920 x 1080 with a dock of 100 along the bottom: the work area is 1920 x
+// 980. A saved place that would put the window with its frame past an edge
+// of the work area brings it back 4 pixels inside that edge; one inside
+// stays. Saved places from another desktop, or from before the dock.
+TEST_F(GameWindowPlace, ASavedPlaceOffTheWorkAreaComesBackInside) {
+  constexpr int kWidth = 1920, kHeight = 1080, kDock = 100, kWorkHeight = kHeight - kDock;
+  StartDesktop(kWidth, kHeight);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(mDesktop.AddDock(kDock)) << "the manager did not take the dock off the work area";
+  StartGame();
+  if (HasFatalFailure()) return;
+  ::Window game = WaitForGameWindow();
+  ASSERT_NE(game, 0u) << "the game's window never showed";
+  WaitForLoaded();
+  if (HasFatalFailure()) return;
+  MakePlayer();
+  if (HasFatalFailure()) return;
+  AltEnter();
+  Rect client, outer;
+  ASSERT_TRUE(WaitFor([&] { return mDesktop.PlaceOnScreen(game, &client, &outer) && client.width == 1280; }, 60s))
+      << "no window after Alt+Enter: " << client;
+  ASSERT_TRUE(StandingPlace(game, &client, &outer)) << "the window never stood still";
+  StopGame();
+
+  const int right = kWidth - 4 - outer.width, bottom = kWorkHeight - 4 - outer.height;
+  const struct {
+    const char* name;
+    int savedX, savedY;
+    int x, y;
+  } cases[] = {{"past the right edge and the dock", 5000, 5000, right, bottom},
+               {"past the left and top edges", -1000, -1000, 4, 4},
+               {"on the dock", 100, 900, 100, bottom},
+               {"inside", 200, 150, 200, 150}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SavePlace(c.savedX, c.savedY);
+    StartGame();
+    if (HasFatalFailure()) return;
+    game = WaitForGameWindow();
+    ASSERT_NE(game, 0u) << "the game's window never showed";
+    const Rect expected{c.x, c.y, outer.width, outer.height};
+    Rect nowClient, nowOuter;
+    ASSERT_TRUE(StandingPlace(game, &nowClient, &nowOuter)) << "the window never stood still";
+    EXPECT_EQ(nowOuter, expected) << "the window with its frame, saved at " << c.savedX << "," << c.savedY;
+    for (const Rect& place : PlacesAtSize(game, outer.width, outer.height))
+      EXPECT_EQ(place, expected) << "on its way, the window with its frame stood elsewhere";
+    StopGame();
+  }
+}
 
 // 1440 x 900, the dock leaving a work area a little higher than the window
 // but not as high as the window with its frame: only the frame's size
