@@ -30,9 +30,15 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/platform/window/XDesktop.h"
 
 namespace {
+
+// The virtual desktop's helpers of the window tests.
+using platform::xtest::IgnoreXError;
+using platform::xtest::Property;
+using platform::xtest::Spawn;
+using platform::xtest::Stop;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -42,37 +48,6 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-  std::vector<std::string> env = extraEnv;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry(*e);
-    const std::string name = entry.substr(0, entry.find('=') + 1);
-    bool replaced = false;
-    for (const std::string& given : extraEnv) replaced = replaced || given.rfind(name, 0) == 0;
-    if (!replaced) env.push_back(entry);
-  }
-  std::vector<char*> argv, envp;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  argv.push_back(nullptr);
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-  return pid;
-}
-
-// Ends the process, killing it when it does not end within 5 s.
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  for (int i = 0; i < 500; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-    std::this_thread::sleep_for(10ms);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-}
-
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
   const auto end = Clock::now() + limit;
   while (!condition()) {
@@ -80,22 +55,6 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     std::this_thread::sleep_for(5ms);
   }
   return true;
-}
-
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-std::vector<long> Property(Display* display, ::Window window, const char* name, Atom type) {
-  std::vector<long> out;
-  Atom actual = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, type, &actual, &format,
-                         &count, &after, &data) == 0 &&
-      data != nullptr && format == 32)
-    out.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
-  if (data != nullptr) XFree(data);
-  return out;
 }
 
 struct Options {
@@ -143,15 +102,8 @@ class Desktop {
     if (!XTestQueryExtension(mDisplay, &event, &error, &major, &minor)) return "the X server has no XTEST";
     mManager = Spawn({"openbox", "--sm-disable"}, {mVariable});
     if (mManager <= 0) return "cannot run openbox (package openbox)";
-    const bool managed = WaitFor(
-        [&] {
-          const std::vector<long> check = Property(mDisplay, Root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-          XWindowAttributes a{};
-          return !check.empty() && check[0] != 0 &&
-                 XGetWindowAttributes(mDisplay, static_cast<::Window>(check[0]), &a) != 0;
-        },
-        60s);
-    return managed ? std::string() : "openbox did not come up";
+    // A game shown before openbox manages windows would never show.
+    return platform::xtest::WaitForManager(mDisplay, 60s) ? std::string() : "openbox did not come up";
   }
 
   std::string StartGame(const std::string& program, const std::vector<std::string>& args) {

@@ -122,6 +122,29 @@ bool WaitForDesktopSize(WindowSdl& window) {
   return false;
 }
 
+// Pumps until the window manager has really made the window full screen:
+// SDL takes the desktop's size at the request already.
+bool WaitForRealFullScreen(WindowSdl& window) {
+  const Deadline deadline("the window manager to make the window full screen", 2min);
+  for (const uint32_t end = SDL_GetTicks() + 30000; SDL_GetTicks() < end; SDL_Delay(10)) {
+    int32_t w = 0, h = 0;
+    if (QueryX11WindowSize(window.GetSdlWindow(), &w, &h) && w == kDesktopWidth && h == kDesktopHeight) return true;
+    window.PumpMessages();
+  }
+  return false;
+}
+
+// Pumps until the window sees the pointer over its picture pixel (x, y).
+bool WaitForPointerAt(WindowSdl& window, int32_t x, int32_t y) {
+  int32_t pixelX = -1, pixelY = -1;
+  for (int i = 0; i < 300; ++i) {
+    if (window.GetPointer(&pixelX, &pixelY) && pixelX == x && pixelY == y) return true;
+    window.PumpMessages();
+    SDL_Delay(10);
+  }
+  return false;
+}
+
 // Pumps until the window manager has framed the window (it then manages it).
 bool WaitForFrame(WindowSdl& window) {
   const Deadline deadline("the window manager to frame the window", 2min);
@@ -624,27 +647,13 @@ TEST_F(FullScreenWithWindowManager, GoingToAWindowThePointerNeverStandsOutsideIt
       style.mFullScreen = true;
       ASSERT_TRUE(window.Open(style)) << window.GetError();
       ASSERT_TRUE(WaitForDesktopSize(window)) << "the window never covered the desktop";
-      // SDL takes the desktop's size at the request: the switch back waits
-      // until the manager has really made the window full screen.
-      int32_t fullW = 0, fullH = 0;
-      {
-        const Deadline deadline("the window manager to make the window full screen", 2min);
-        for (const uint32_t end = SDL_GetTicks() + 30000;
-             SDL_GetTicks() < end && !(QueryX11WindowSize(window.GetSdlWindow(), &fullW, &fullH) &&
-                                       fullW == kDesktopWidth && fullH == kDesktopHeight);
-             SDL_Delay(10))
-          window.PumpMessages();
-      }
-      ASSERT_EQ(fullW, kDesktopWidth) << "the window manager never made the window full screen";
+      // The switch back waits until the manager has really made the window
+      // full screen.
+      ASSERT_TRUE(WaitForRealFullScreen(window)) << "the window manager never made the window full screen";
       // Picture pixel (300, 229) through the scale of 4 and the bar of 32.
       other.MovePointer(1200, 950);
-      int32_t pixelX = -1, pixelY = -1;
-      for (int i = 0; i < 300 && !(window.GetPointer(&pixelX, &pixelY) && pixelX == 300 && pixelY == 229); ++i) {
-        window.PumpMessages();
-        SDL_Delay(10);
-      }
-      ASSERT_EQ(pixelX, 300);
-      ASSERT_EQ(pixelY, 229);
+      const int32_t pixelX = 300, pixelY = 229;
+      ASSERT_TRUE(WaitForPointerAt(window, pixelX, pixelY)) << "the window never saw the pointer";
 
       // However the switch goes, the test ends in its time.
       const Deadline deadline(std::string("the switch to a window, ") + manager.name, 2min);
@@ -715,20 +724,10 @@ TEST_F(FullScreenWithWindowManager, ThePointerLetsGoOfAWindowThatNeverGetsItsSiz
   style.mClientY = (kDesktopHeight - kClientHeight) / 2;
   style.mFullScreen = true;
   ASSERT_TRUE(window.Open(style)) << window.GetError();
-  int32_t fullW = 0, fullH = 0;
-  for (const uint32_t end = SDL_GetTicks() + 30000;
-       SDL_GetTicks() < end && !(QueryX11WindowSize(window.GetSdlWindow(), &fullW, &fullH) &&
-                                 fullW == kDesktopWidth && fullH == kDesktopHeight);
-       SDL_Delay(10))
-    window.PumpMessages();
-  ASSERT_EQ(fullW, kDesktopWidth) << "the window manager never made the window full screen";
+  ASSERT_TRUE(WaitForRealFullScreen(window)) << "the window manager never made the window full screen";
   other.MovePointer(640, 512);
-  int32_t pixelX = -1, pixelY = -1;
-  for (int i = 0; i < 300 && !(window.GetPointer(&pixelX, &pixelY) && pixelX == 160 && pixelY == 120); ++i) {
-    window.PumpMessages();
-    SDL_Delay(10);
-  }
-  ASSERT_EQ(pixelX, 160) << "the window never saw the pointer";
+  const int32_t pixelX = 160, pixelY = 120;
+  ASSERT_TRUE(WaitForPointerAt(window, pixelX, pixelY)) << "the window never saw the pointer";
 
   style.mFullScreen = false;
   ASSERT_TRUE(window.Open(style)) << window.GetError();

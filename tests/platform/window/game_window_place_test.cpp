@@ -91,6 +91,23 @@ class GameWindowPlace : public ::testing::Test {
     return game;
   }
 
+  // The game started and its window on the screen: the window, or 0 with
+  // the failure told.
+  ::Window StartShownGame() {
+    StartGame();
+    if (HasFatalFailure()) return 0;
+    const ::Window game = WaitForGameWindow();
+    if (game == 0) ADD_FAILURE() << "the game's window never showed";
+    return game;
+  }
+  // As above, and past its loading.
+  ::Window StartLoadedGame() {
+    const ::Window game = StartShownGame();
+    if (game == 0) return 0;
+    WaitForLoaded();
+    return HasFatalFailure() ? 0 : game;
+  }
+
   // SIGTERM, as the desktop ends a program; the game saves its settings.
   void StopGame() {
     platform::xtest::Stop(mGame);
@@ -241,10 +258,8 @@ class GameWindowPlace : public ::testing::Test {
 TEST_F(GameWindowPlace, FirstStartIsFullScreenFromItsFirstAppearance) {
   StartDesktop(1920, 1080);
   if (HasFatalFailure()) return;
-  StartGame();
-  if (HasFatalFailure()) return;
-  const ::Window game = WaitForGameWindow();
-  ASSERT_NE(game, 0u) << "the game's window never showed";
+  const ::Window game = StartShownGame();
+  if (game == 0) return;
   ExpectFirstShownFullScreen(game);
 }
 
@@ -273,12 +288,8 @@ TEST_P(WindowAfterAltEnter, IsCentredAcrossAndAtTheGoldenCutDown) {
   const DesktopCase desktop = GetParam();
   StartDesktop(desktop.width, desktop.height, desktop.manager);
   if (HasFatalFailure()) return;
-  StartGame();
-  if (HasFatalFailure()) return;
-  const ::Window game = WaitForGameWindow();
-  ASSERT_NE(game, 0u) << "the game's window never showed";
-  WaitForLoaded();
-  if (HasFatalFailure()) return;
+  const ::Window game = StartLoadedGame();
+  if (game == 0) return;
 
   const size_t before = StoryLength(game);
   AltEnter();
@@ -315,12 +326,8 @@ TEST_P(PointerAfterAltEnter, OverThePictureTopItNeverLeavesTheWindow) {
   const DesktopCase desktop = GetParam();
   StartDesktop(desktop.width, desktop.height, desktop.manager);
   if (HasFatalFailure()) return;
-  StartGame();
-  if (HasFatalFailure()) return;
-  const ::Window game = WaitForGameWindow();
-  ASSERT_NE(game, 0u) << "the game's window never showed";
-  WaitForLoaded();
-  if (HasFatalFailure()) return;
+  const ::Window game = StartLoadedGame();
+  if (game == 0) return;
 
   // The picture scaled to the desktop between bars; the pointer on its 12th
   // row from the top, in the middle.
@@ -370,12 +377,8 @@ TEST_P(WindowLeftInItsPlace, StandsThereToThePixelStartAfterStart) {
   const DesktopCase desktop = GetParam();
   StartDesktop(desktop.width, desktop.height, desktop.manager);
   if (HasFatalFailure()) return;
-  StartGame();
-  if (HasFatalFailure()) return;
-  ::Window game = WaitForGameWindow();
-  ASSERT_NE(game, 0u) << "the game's window never showed";
-  WaitForLoaded();
-  if (HasFatalFailure()) return;
+  ::Window game = StartLoadedGame();
+  if (game == 0) return;
   MakePlayer();
   if (HasFatalFailure()) return;
   AltEnter();
@@ -392,10 +395,8 @@ TEST_P(WindowLeftInItsPlace, StandsThereToThePixelStartAfterStart) {
     ASSERT_TRUE(SavedNumber("PreferredX", &savedX) && SavedNumber("PreferredY", &savedY)) << "no saved place";
     EXPECT_EQ(savedX, outer.x) << "the saved place is not the corner of the window with its frame, " << outer;
     EXPECT_EQ(savedY, outer.y) << "the saved place is not the corner of the window with its frame, " << outer;
-    StartGame();
-    if (HasFatalFailure()) return;
-    game = WaitForGameWindow();
-    ASSERT_NE(game, 0u) << "the game's window never showed";
+    game = StartShownGame();
+    if (game == 0) return;
     Rect nowClient, nowOuter;
     ASSERT_TRUE(StandingPlace(game, &nowClient, &nowOuter)) << "the window never stood still";
     EXPECT_EQ(nowClient, client) << "the window";
@@ -420,12 +421,8 @@ TEST_F(GameWindowPlace, ASavedPlaceOffTheWorkAreaComesBackInside) {
   StartDesktop(kWidth, kHeight);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(mDesktop.AddDock(kDock)) << "the manager did not take the dock off the work area";
-  StartGame();
-  if (HasFatalFailure()) return;
-  ::Window game = WaitForGameWindow();
-  ASSERT_NE(game, 0u) << "the game's window never showed";
-  WaitForLoaded();
-  if (HasFatalFailure()) return;
+  ::Window game = StartLoadedGame();
+  if (game == 0) return;
   MakePlayer();
   if (HasFatalFailure()) return;
   AltEnter();
@@ -447,10 +444,8 @@ TEST_F(GameWindowPlace, ASavedPlaceOffTheWorkAreaComesBackInside) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SavePlace(c.savedX, c.savedY);
-    StartGame();
-    if (HasFatalFailure()) return;
-    game = WaitForGameWindow();
-    ASSERT_NE(game, 0u) << "the game's window never showed";
+    game = StartShownGame();
+    if (game == 0) return;
     const Rect expected{c.x, c.y, outer.width, outer.height};
     Rect nowClient, nowOuter;
     ASSERT_TRUE(StandingPlace(game, &nowClient, &nowOuter)) << "the window never stood still";
@@ -476,10 +471,8 @@ TEST_F(GameWindowPlace, DockLeavesRoomForTheWindowButNotForItsFrame) {
   ASSERT_GE(frameHeight, 2) << "openbox puts no frame above and below a window";
   const int workHeight = 768 + frameHeight / 2;
   ASSERT_TRUE(mDesktop.AddDock(kHeight - workHeight)) << "the manager did not take the dock off the work area";
-  StartGame();
-  if (HasFatalFailure()) return;
-  const ::Window game = WaitForGameWindow();
-  ASSERT_NE(game, 0u) << "the game's window never showed";
+  const ::Window game = StartShownGame();
+  if (game == 0) return;
   ExpectFirstShownFullScreen(game);
   // 1280 x 768 scaled by 1440 / 1280 to 1440 x 864, bars of 18 above and
   // below.
