@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/util/CaseFolding.h"
 #include "core/util/Format.h"
 
 namespace Orvo {
@@ -12,17 +13,6 @@ bool KeptAsIs(wchar_t ch, SaveNaming naming) {
   if (naming == SaveNaming::kSpelledOut) return false;
   return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z') || (ch >= L'0' && ch <= L'9') || ch == L' ' ||
          ch == L'-' || ch == L'_';
-}
-
-// As a disk that ignores letter case compares the names: the mapped names
-// hold no letters beyond ASCII.
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 // 64 bits of the name's characters from a seed: FNV-1a over each
@@ -134,7 +124,8 @@ bool IsProgressFileName(const std::string& fileName) {
 bool NamesAGameFile(const std::wstring& playerName) {
   const std::string usual = MapName(playerName, SaveNaming::kUsual);
   for (const char* file : kGameFilesBesideSaves) {
-    if (SameIgnoringAsciiCase(usual, file)) return true;
+    // As a disk that ignores letter case compares the names.
+    if (SameUnderCaseFolding(usual, file)) return true;
   }
   return false;
 }

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "core/pak/PakInterface.h"
 #include "gameplay/inventory/SceneInventory.h"
+#include "scene/files/AnimationContainer.h"
+#include "scene/model/SceneObject.h"
 #include "sceneobjects/SceneObjectMakers.h"
 
 namespace Orvo {
@@ -32,6 +35,16 @@ class DemoScenesTest : public InDemoFolderTest {
     ASSERT_TRUE(gPakInterface.AddArchive("main.pak"));
     RegisterSceneObjectClasses();
     RegisterInventoryObjectClass();
+  }
+
+  // Loads the scene with its keys applied and its transforms computed, as a
+  // 4:3 desktop's window shows it: the play area's pixels are the window's.
+  static bool Load(AnimationContainer& scene, const std::string& name) {
+    if (!scene.Load(name, nullptr)) return false;
+    scene.Reload();
+    scene.FitToWindow(1024, 768, false);
+    scene.GetRoot().UpdateTransformTree();
+    return true;
   }
 };
 

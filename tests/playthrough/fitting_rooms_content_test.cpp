@@ -36,17 +36,7 @@ double Distance(const Rgb& a, const Rgb& b) { return std::sqrt((a.r - b.r) * (a.
 
 ScenePoint CentreOf(SceneObject& object) { return QuadCentre(object.GetWorldQuad()); }
 
-class FittingRoomsContentTest : public DemoScenesTest {
- protected:
-  static bool Load(AnimationContainer& scene, const std::string& name) {
-    if (!scene.Load(name, nullptr)) return false;
-    scene.Reload();
-    // As a 4:3 desktop's window shows it: the play area's pixels are the window's.
-    scene.FitToWindow(1024, 768, false);
-    scene.GetRoot().UpdateTransformTree();
-    return true;
-  }
-};
+class FittingRoomsContentTest : public DemoScenesTest {};
 
 // Every colour tops two strings of beads, so a hook that showed only one
 // colour left the player guessing between two hooks. Each hook must show

@@ -102,14 +102,6 @@ class NoticeAndHintBalloon : public DemoScenesTest {
     SetFrontEndServices(nullptr);
   }
 
-  static bool Load(AnimationContainer& scene, const std::string& name) {
-    if (!scene.Load(name, nullptr)) return false;
-    scene.Reload();
-    scene.FitToWindow(1024, 768, false);
-    scene.GetRoot().UpdateTransformTree();
-    return true;
-  }
-
   TextTable mTexts;
   TextTableServices mServices{&mTexts};
   DemoCacheHost mHost;

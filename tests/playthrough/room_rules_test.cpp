@@ -65,16 +65,6 @@ class RoomRulesTest : public DemoScenesTest {
     }
     return scenes;
   }
-
-  // Loads the scene with its keys applied and its transforms computed.
-  static bool Load(AnimationContainer& scene, const std::string& name) {
-    if (!scene.Load(name, nullptr)) return false;
-    scene.Reload();
-    // As a 4:3 desktop's window shows it: the play area's pixels are the window's.
-    scene.FitToWindow(1024, 768, false);
-    scene.GetRoot().UpdateTransformTree();
-    return true;
-  }
 };
 
 TEST_F(RoomRulesTest, EveryPuzzleRoomHasItsQuestionPanelWithARulesText) {
