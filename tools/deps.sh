@@ -12,6 +12,8 @@ SILVA_PACKAGES=(
   libpixman-1-dev libopenmpt-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth openbox libxtst-dev
+  # The other window managers the window tests run the game under.
+  icewm fluxbox i3-wm
   libgl1 libglx-mesa0 libgl1-mesa-dri
   # Unicode's case folding data, made into core's table at build time.
   unicode-data

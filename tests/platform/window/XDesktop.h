@@ -1,7 +1,8 @@
 #pragma once
 
 // A desktop of the tests' own, seen from outside as a player's X server
-// sees it: Xvfb with openbox, an optional dock, the frame openbox puts
+// sees it: Xvfb with a window manager (openbox unless another is asked
+// for), an optional dock, the frame openbox puts
 // around a window, every top-level window's places as the server reports
 // them (create, configure, reparent and map, in order), and the picture
 // on the screen.
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "tests/platform/window/VirtualXServer.h"
+#include "tests/platform/window/WindowManagers.h"
 
 namespace platform::xtest {
 
@@ -69,15 +71,15 @@ inline std::vector<long> Property(Display* display, ::Window window, const char*
 // A dock window along the bottom of a screen of the size given, reserving
 // its strip of the height given for itself; not mapped yet.
 inline ::Window CreateBottomDock(Display* display, int screenWidth, int screenHeight, int height) {
-  const ::Window dock = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, screenHeight - height,
-                                            static_cast<unsigned>(screenWidth), static_cast<unsigned>(height), 0, 0,
-                                            0x405080);
+  const ::Window dock =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, screenHeight - height,
+                          static_cast<unsigned>(screenWidth), static_cast<unsigned>(height), 0, 0, 0x405080);
   const Atom dockType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
   XChangeProperty(display, dock, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&dockType), 1);
   const long strut[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, screenWidth - 1};
-  XChangeProperty(display, dock, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+  XChangeProperty(display, dock, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(strut), 12);
   XChangeProperty(display, dock, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(strut), 4);
   return dock;
@@ -126,7 +128,7 @@ class XDesktop {
   XDesktop& operator=(const XDesktop&) = delete;
   ~XDesktop() {
     if (mDisplay != nullptr) XCloseDisplay(mDisplay);
-    Stop(mManager);
+    mManager.End();
     Stop(mServer);
   }
 
@@ -135,6 +137,11 @@ class XDesktop {
   // every top-level window's story is kept. Empty when all went well, else
   // what is missing.
   std::string Start(int width, int height, bool withManager = true) {
+    return Start(width, height, withManager ? Manager::Openbox : Manager::NoManager);
+  }
+
+  // The same with the manager given.
+  std::string Start(int width, int height, Manager manager) {
     mWidth = width;
     mHeight = height;
     const std::string number = StartXvfb(width, height, &mServer);
@@ -145,11 +152,26 @@ class XDesktop {
     mDisplay = XOpenDisplay((":" + number).c_str());
     if (mDisplay == nullptr) return "cannot open the display :" + number;
     XSelectInput(mDisplay, Root(), SubstructureNotifyMask);
-    if (!withManager) return {};
-    mManager = Spawn({"openbox", "--sm-disable"}, {mVariable});
-    if (mManager <= 0) return "needs a window manager: openbox (package openbox)";
-    return WaitForManager(mDisplay, std::chrono::seconds(60)) ? std::string() : "openbox did not come up";
+    if (manager == Manager::NoManager) return {};
+    const std::string missing = mManager.Start(manager, mVariable);
+    if (!missing.empty()) return missing;
+    if (!WaitForManager(mDisplay, std::chrono::seconds(60)))
+      return std::string(ManagerName(manager)) + " did not come up";
+    // A manager's own bar is up once the work area leaves it out.
+    if (mManager.HasBar() && !WaitFor(
+                                 [&] {
+                                   const std::vector<long> work =
+                                       Property(mDisplay, Root(), "_NET_WORKAREA", XA_CARDINAL);
+                                   return work.size() >= 4 && work[3] > 0 && work[3] < mHeight;
+                                 },
+                                 std::chrono::seconds(60)))
+      return std::string(ManagerName(manager)) + " did not show its bar";
+    return {};
   }
+
+  // Which manager runs (Manager::NoManager: none).
+  Manager WindowManager() const { return mManager.Which(); }
+  pid_t ManagerPid() const { return mManager.Pid(); }
 
   // A dock along the bottom that reserves its strip; once the manager has
   // taken the strip off the work area.
@@ -176,9 +198,8 @@ class XDesktop {
   bool NewWindowFrame(Frame* frame) {
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
-    const ::Window probe =
-        XCreateWindow(mDisplay, Root(), 0, 0, 64, 64, 0, CopyFromParent, InputOutput, CopyFromParent, CWEventMask,
-                      &attributes);
+    const ::Window probe = XCreateWindow(mDisplay, Root(), 0, 0, 64, 64, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                         CWEventMask, &attributes);
     std::vector<long> extents;
     // A manager just come up may drop a request made while it starts: it
     // is made again until the manager answers.
@@ -201,8 +222,9 @@ class XDesktop {
         std::chrono::seconds(30));
     XDestroyWindow(mDisplay, probe);
     XSync(mDisplay, False);
-    if (told) *frame = Frame{static_cast<int>(extents[0]), static_cast<int>(extents[1]),
-                             static_cast<int>(extents[2]), static_cast<int>(extents[3])};
+    if (told)
+      *frame = Frame{static_cast<int>(extents[0]), static_cast<int>(extents[1]), static_cast<int>(extents[2]),
+                     static_cast<int>(extents[3])};
     return told;
   }
 
@@ -352,7 +374,7 @@ class XDesktop {
   int mWidth = 0;
   int mHeight = 0;
   pid_t mServer = -1;
-  pid_t mManager = -1;
+  ManagerProcess mManager;
   std::string mVariable;
   Display* mDisplay = nullptr;
   std::map<::Window, Rect> mPlaces;
