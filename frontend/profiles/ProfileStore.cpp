@@ -169,12 +169,15 @@ bool MatchGroupToSaves(const std::vector<PlayerProfile*>& players) {
       if (!other.HasSaveSpelledOut()) {
         other.saveSpelledOut = 1;
         other.toTell |= PlayerProfile::kTellParted;
+        changed = true;
         LogParted(*keeper->player, other);
       }
       // The game there is not this player's: unless a game of its own is
       // there, PLAY starts a new one.
-      if (!r->spelledThere) other.gameInProgress = 0;
-      changed = true;
+      if (!r->spelledThere && other.gameInProgress != 0) {
+        other.gameInProgress = 0;
+        changed = true;
+      }
     }
   }
   for (SaveReach& r : reach) {
