@@ -261,8 +261,8 @@ class PlayerFrontEnd : public GameFrontEnd {
 
 // A players file from before folded names were refused lists Robin, with a
 // game in progress, and robin; here their usual saves are one file. The
-// game stays the player's whose spelling the disk shows (who wrote it
-// last), the player is told once, and the other plays a game of their own
+// game stays the player's who plays it, where both do the one's whose
+// spelling the disk shows (who wrote it last), the player is told once, and the other plays a game of their own
 // from then on: that new game does not replace the first one's, and each
 // one's PLAY continues their own game, at this start and the next.
 TEST_F(CaseFoldingDiskTest, TwoListedPlayersOfOneSaveKeepTheirOwnGames) {
