@@ -433,7 +433,6 @@ std::string PlayContinues(size_t index) {
 
 TEST_P(FolderAndPlayersFileTest, EveryGameStaysWithThePlayerWhoseGameItIs) {
   using gameapp_test::RecordSpec;
-  const std::string spelledRobin = ProgressFileName(L"Robin", SaveNaming::kSpelledOut);
   const std::string spelledLower = ProgressFileName(L"robin", SaveNaming::kSpelledOut);
   auto record = [](const char16_t* name, bool inProgress, bool spelledOut = false) {
     RecordSpec spec{name};
