@@ -81,7 +81,8 @@ PlayerProfile DecodeProfile(const uint8_t* bytes) {
   profile.padding58 = {bytes[58], bytes[59]};
   profile.difficulty = static_cast<int32_t>(ReadU32(bytes + 60));
   profile.saveSpelledOut = bytes[64];
-  std::copy_n(bytes + 65, profile.reserved.size(), profile.reserved.begin());
+  profile.toTell = bytes[65];
+  std::copy_n(bytes + 66, profile.reserved.size(), profile.reserved.begin());
   return profile;
 }
 
@@ -100,7 +101,8 @@ void EncodeProfile(const PlayerProfile& profile, uint8_t* bytes) {
   bytes[59] = profile.padding58[1];
   WriteU32(bytes + 60, static_cast<uint32_t>(profile.difficulty));
   bytes[64] = profile.saveSpelledOut;
-  std::copy(profile.reserved.begin(), profile.reserved.end(), bytes + 65);
+  bytes[65] = profile.toTell;
+  std::copy(profile.reserved.begin(), profile.reserved.end(), bytes + 66);
 }
 
 bool ProfileFileHeader::HasKnownVersion() const { return std::equal(version.begin(), version.begin() + 5, kVersion.begin()); }

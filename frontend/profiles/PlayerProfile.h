@@ -41,7 +41,17 @@ struct PlayerProfile {
   // ProgressFileName), because a disk that ignores letter case would make
   // its usual file another listed player's. Earlier files hold 0 here.
   uint8_t saveSpelledOut = 0;
-  std::array<uint8_t, 19> reserved{};
+  // What the player is still to be told about this player, kept in the
+  // file so that a start cut short before the menu does not lose it (and
+  // earlier builds, which keep these bytes as read, pass it on): the bits
+  // below. Earlier files hold 0 here.
+  uint8_t toTell = 0;
+  std::array<uint8_t, 18> reserved{};
+
+  // Parted from a player whose save it shared: the other keeps it.
+  static constexpr uint8_t kTellParted = 1;
+  // The players file listed the name more than once: this is the one kept.
+  static constexpr uint8_t kTellListedTwice = 2;
 
   bool HasSaveSpelledOut() const { return saveSpelledOut == 1; }
 

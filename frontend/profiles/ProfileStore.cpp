@@ -64,8 +64,148 @@ std::string SavePathOf(const PlayerProfile& profile) {
   return ProgressFilePath(Utf16ToWtf8(profile.GetName()), NamingOf(profile));
 }
 
+std::string PathOf(const PlayerProfile& profile, SaveNaming naming) {
+  return ProgressFilePath(Utf16ToWtf8(profile.GetName()), naming);
+}
+
+bool IsRegular(const std::string& path) {
+  return !path.empty() && platform::KindOfFile(path) == platform::FileKind::kRegular;
+}
+
 // As disks that ignore letter case compare file names.
 std::wstring FoldedFileName(const std::string& file) { return FoldCase(Utf8ToWide(file)); }
+
+// Players whose usual saves would be one file on a disk that ignores letter
+// case have the same key.
+std::wstring UsualSaveKey(const PlayerProfile& profile) { return FoldedFileName(SaveFileName(profile.GetName())); }
+
+// A player of a group whose usual saves fold alike, and what of its saves
+// the folder holds.
+struct SaveReach {
+  PlayerProfile* player;
+  bool spelledThere;  // its spelled-out save is a file
+  bool usualThere;    // its usual save's name finds a file, in any spelling
+  bool listed;        // the folder lists that file under the player's spelling
+  int file = -1;      // which of the group's usual files it finds
+};
+
+void LogParted(const PlayerProfile& keeper, const PlayerProfile& other) {
+  LogFrontEndProblem("The players " + Utf16ToWtf8(keeper.GetName()) + " and " + Utf16ToWtf8(other.GetName()) +
+                     " have one saved game on a disk that ignores letter case; " + Utf16ToWtf8(other.GetName()) +
+                     "'s games are saved as " + SaveFileOf(other) + " from now on");
+}
+
+// Matches each player of one group to the file that holds its game; true
+// when a record changed. A spelled-out save that is there is the player's.
+// Every other player takes its usual file when it is the one who finds it:
+// of the players whose usual names find one file, the one playing a game
+// (the game in progress stays with the player playing it, whatever spelling
+// a copy gave the file), among several or none the one whose spelling the
+// folder lists (who wrote it last), else the first listed. The others are
+// spelled out from then on, and the player is told when they shared it. A
+// player that finds no usual file plays on its spelled-out save when that
+// is there.
+bool MatchGroupToSaves(const std::vector<PlayerProfile*>& players) {
+  bool changed = false;
+  std::vector<SaveReach> reach;
+  for (PlayerProfile* player : players) {
+    const std::string usual = PathOf(*player, SaveNaming::kUsual);
+    const std::string spelled = PathOf(*player, SaveNaming::kSpelledOut);
+    // A name always spelled out has one file either way.
+    if (usual.empty() || usual == spelled) continue;
+    SaveReach r{player, IsRegular(spelled), IsRegular(usual), false};
+    r.listed = r.usualThere && platform::IsListedUnderItsName(usual);
+    reach.push_back(r);
+  }
+  // The group's usual files: one per spelling the folder lists (a disk that
+  // tells case apart lists each player's own, one that ignores it a single
+  // spelling), two names of one file (a hard link) once.
+  std::vector<std::string> files;
+  for (SaveReach& r : reach) {
+    if (!r.listed) continue;
+    const std::string usual = PathOf(*r.player, SaveNaming::kUsual);
+    for (size_t f = 0; f < files.size() && r.file < 0; ++f) {
+      if (platform::IsSameFile(files[f], usual)) r.file = static_cast<int>(f);
+    }
+    if (r.file < 0) {
+      r.file = static_cast<int>(files.size());
+      files.push_back(usual);
+    }
+  }
+  // Found under another spelling: where letter case is ignored, the one
+  // file of the group (some disks give each spelling an inode of its own).
+  for (SaveReach& r : reach) {
+    if (!r.usualThere || r.file >= 0) continue;
+    const std::string usual = PathOf(*r.player, SaveNaming::kUsual);
+    for (size_t f = 0; f < files.size() && r.file < 0; ++f) {
+      if (platform::IsSameFile(files[f], usual)) r.file = static_cast<int>(f);
+    }
+    if (r.file < 0 && files.empty()) files.push_back(usual);
+    if (r.file < 0) r.file = 0;
+  }
+  for (size_t f = 0; f < files.size(); ++f) {
+    std::vector<SaveReach*> takers;
+    for (SaveReach& r : reach) {
+      if (r.file == static_cast<int>(f) && !(r.player->HasSaveSpelledOut() && r.spelledThere)) takers.push_back(&r);
+    }
+    SaveReach* keeper = nullptr;
+    for (int pass = 0; pass < 4 && keeper == nullptr; ++pass) {
+      const bool playing = pass < 2;
+      const bool listed = pass % 2 == 0;
+      for (SaveReach* r : takers) {
+        if (keeper == nullptr && (!playing || r->player->gameInProgress != 0) && (!listed || r->listed)) keeper = r;
+      }
+    }
+    if (keeper == nullptr) continue;
+    if (keeper->player->HasSaveSpelledOut()) {
+      keeper->player->saveSpelledOut = 0;
+      changed = true;
+      LogFrontEndProblem("The game of " + Utf16ToWtf8(keeper->player->GetName()) + " is in " + files[f] +
+                         ", not in its spelled-out save, which is missing: it is saved there from now on");
+    }
+    for (SaveReach* r : takers) {
+      if (r == keeper) continue;
+      PlayerProfile& other = *r->player;
+      if (!other.HasSaveSpelledOut()) {
+        other.saveSpelledOut = 1;
+        other.toTell |= PlayerProfile::kTellParted;
+        changed = true;
+        LogParted(*keeper->player, other);
+      }
+      // The game there is not this player's: unless a game of its own is
+      // there, PLAY starts a new one.
+      if (!r->spelledThere && other.gameInProgress != 0) {
+        other.gameInProgress = 0;
+        changed = true;
+      }
+    }
+  }
+  for (SaveReach& r : reach) {
+    if (r.file >= 0 || r.player->HasSaveSpelledOut() || !r.spelledThere) continue;
+    // Its usual file is gone (a players file from before its parting,
+    // restored): the spelled-out one holds its game.
+    r.player->saveSpelledOut = 1;
+    changed = true;
+    LogFrontEndProblem("The game of " + Utf16ToWtf8(r.player->GetName()) + " is in its spelled-out save " +
+                       SaveFileOf(*r.player) + ": it is saved there from now on");
+  }
+  if (files.empty()) {
+    // No file yet: the first listed keeps the name, nobody had a game to
+    // share.
+    bool first = true;
+    for (SaveReach& r : reach) {
+      if (r.player->HasSaveSpelledOut()) continue;
+      if (!first) {
+        r.player->saveSpelledOut = 1;
+        changed = true;
+      }
+      first = false;
+    }
+  }
+  return changed;
+}
+
+constexpr const wchar_t* kListedTwiceText = L"The players file listed %s more than once. %s is one player now.";
 
 constexpr const wchar_t* kSharedSaveText =
     L"The players %s and %s had one saved game on this disk, which does not tell capital letters from small "
@@ -114,7 +254,6 @@ bool ProfileStore::Load(const std::string& fileName) {
   mSaveFailureShown = false;
   mPlayerMessage.clear();
   mDeletedNames.clear();
-  mSharedSaves.clear();
   Reset();
   mHeader = ProfileFileHeader();
   mDamage.clear();
@@ -141,65 +280,65 @@ bool ProfileStore::Load(const std::string& fileName) {
   }
   const bool loaded = LoadBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   if (!mDamage.empty()) KeepDamagedFile(path, mDamage);
-  if (loaded) SeparateSharedSaves(path);
+  if (loaded) MatchSavesToPlayers(path);
   return loaded;
 }
 
-void ProfileStore::SeparateSharedSaves(const std::string& path) {
-  // Players listed before such names were refused (or on a disk that tells
-  // letter case apart), whose saves would be one file here: a map, not
-  // every pair, as a file may hold many players.
-  std::map<std::wstring, std::vector<PlayerProfile*>> bySave;
-  for (const auto& profile : mProfiles) bySave[FoldedFileName(SaveFileOf(*profile))].push_back(profile.get());
-  bool changed = false;
-  for (const auto& [folded, players] : bySave) {
-    if (players.size() < 2) continue;
-    // The save is the player's whose spelling the folder lists it under:
-    // the one who wrote it last. Where every spelling is listed the disk
-    // tells case apart and each file is its owner's.
-    // Two names of one file (a hard link) are both listed: the first keeps it.
-    std::vector<bool> listed(players.size());
-    bool anyFile = false;
-    bool anyListed = false;
-    for (size_t i = 0; i < players.size(); ++i) {
-      const std::string save = SavePathOf(*players[i]);
-      const bool there = platform::KindOfFile(save) == platform::FileKind::kRegular;
-      listed[i] = there && platform::IsListedUnderItsName(save);
-      for (size_t j = 0; j < i && listed[i]; ++j) {
-        if (listed[j] && platform::IsSameFile(SavePathOf(*players[j]), save)) listed[i] = false;
+bool ProfileStore::KeepOneOfEachName() {
+  std::map<std::u16string, std::vector<size_t>> byName;
+  for (size_t i = 0; i < mProfiles.size(); ++i) byName[mProfiles[i]->GetName()].push_back(i);
+  // The one whose game PLAY continues: playing with its save there, then
+  // playing, then with a save there, else the first listed.
+  const auto rank = [](const PlayerProfile& profile) {
+    return (profile.gameInProgress != 0 ? 2 : 0) + (IsRegular(SavePathOf(profile)) ? 1 : 0);
+  };
+  std::vector<bool> dropped(mProfiles.size());
+  bool any = false;
+  for (const auto& [name, indices] : byName) {
+    if (indices.size() < 2) continue;
+    size_t kept = indices[0];
+    for (size_t index : indices) {
+      if (rank(*mProfiles[index]) > rank(*mProfiles[kept])) kept = index;
+    }
+    PlayerProfile& keeper = *mProfiles[kept];
+    keeper.toTell |= PlayerProfile::kTellListedTwice;
+    for (size_t index : indices) {
+      if (index == kept) continue;
+      dropped[index] = true;
+      any = true;
+      const std::string theirs = SavePathOf(*mProfiles[index]);
+      if (theirs != SavePathOf(keeper) && IsRegular(theirs)) {
+        LogFrontEndProblem("The players file listed " + Utf16ToWtf8(name) + " more than once; the one kept plays " +
+                           SavePathOf(keeper) + ", and " + theirs + " stays on the disk as it is");
       }
-      anyFile = anyFile || there;
-      anyListed = anyListed || listed[i];
     }
-    // No file yet: the first listed keeps the name.
-    if (!anyListed) listed[0] = true;
-    const PlayerProfile* keeper = nullptr;
-    for (size_t i = 0; i < players.size() && keeper == nullptr; ++i) {
-      if (listed[i]) keeper = players[i];
-    }
-    for (size_t i = 0; i < players.size(); ++i) {
-      if (listed[i]) continue;
-      PlayerProfile& other = *players[i];
-      const std::string usual = SavePathOf(other);
-      // Missing beside another's file: a disk that tells case apart, where
-      // this player's save will be a file of its own.
-      const bool shared = platform::KindOfFile(usual) == platform::FileKind::kRegular;
-      if (!shared && anyFile) continue;
-      other.saveSpelledOut = 1;
-      changed = true;
-      LogFrontEndProblem("The players " + Utf16ToWtf8(keeper->GetName()) + " and " + Utf16ToWtf8(other.GetName()) +
-                         " have one saved game on a disk that ignores letter case; " + Utf16ToWtf8(other.GetName()) +
-                         "'s games are saved as " + SaveFileOf(other) + " from now on");
-      if (!shared) continue;
-      // The game there is not this player's: unless a game of its own is
-      // already there, PLAY starts a new one.
-      if (platform::KindOfFile(SavePathOf(other)) != platform::FileKind::kRegular) other.gameInProgress = 0;
-      mSharedSaves.push_back({keeper->GetName(), other.GetName()});
-    }
+    LogFrontEndProblem("The players file listed " + Utf16ToWtf8(name) + " more than once; one is kept");
+    if (mCurrent != nullptr && mCurrent->GetName() == name) mCurrent = &keeper;
   }
-  // At once: a kill before the next save must not bring the shared file back.
+  if (!any) return false;
+  std::vector<std::unique_ptr<PlayerProfile>> kept;
+  for (size_t i = 0; i < mProfiles.size(); ++i) {
+    if (!dropped[i]) kept.push_back(std::move(mProfiles[i]));
+  }
+  mProfiles = std::move(kept);
+  mHeader.count = static_cast<int32_t>(mProfiles.size());
+  return true;
+}
+
+void ProfileStore::MatchSavesToPlayers(const std::string& path) {
+  bool changed = KeepOneOfEachName();
+  // Players listed before folded names were refused (or on a disk that
+  // tells letter case apart), players files restored or copied without
+  // their saves, saves whose letter case a copy changed: grouped by what a
+  // disk that ignores case makes of their usual saves' names (a map, not
+  // every pair, as a file may hold many players).
+  std::map<std::wstring, std::vector<PlayerProfile*>> groups;
+  for (const auto& profile : mProfiles) groups[UsualSaveKey(*profile)].push_back(profile.get());
+  for (const auto& [key, players] : groups) changed = MatchGroupToSaves(players) || changed;
+  // At once: a kill before the next save must not bring the shared file
+  // back, and the player is told at the next start whose menu shows.
   if (changed && !mFileProtected && !WriteFile(path)) {
-    LogFrontEndProblem("The players could not be saved to " + path + " after their saved games were parted");
+    LogFrontEndProblem("The players could not be saved to " + path + " after they were matched to their saved games");
   }
 }
 
@@ -236,17 +375,54 @@ void ProfileStore::KeepDamagedFile(const std::string& path, const std::string& w
   WriteRecoveredPlayers(path);
 }
 
+bool ProfileStore::HasPlayerMessage() const {
+  if (!mPlayerMessage.empty()) return true;
+  for (const auto& profile : mProfiles) {
+    if ((profile->toTell & kToldBits) != 0) return true;
+  }
+  return false;
+}
+
+const PlayerProfile* ProfileStore::SaveKeeperOf(const PlayerProfile& parted) const {
+  const std::wstring key = UsualSaveKey(parted);
+  for (const auto& profile : mProfiles) {
+    if (profile.get() != &parted && !profile->HasSaveSpelledOut() && UsualSaveKey(*profile) == key) {
+      return profile.get();
+    }
+  }
+  return nullptr;
+}
+
 std::string ProfileStore::TakePlayerMessage() {
   std::string message;
   message.swap(mPlayerMessage);
+  bool told = false;
   // Built now: the texts are read once the game's text table is there.
-  for (const auto& [keeper, other] : mSharedSaves) {
+  const auto add = [&message](const std::wstring& text) {
     if (!message.empty()) message += "\n\n";
-    message += WideToUtf8(BrokenIntoLines(FormatWide(TextOr("MSG_SHARED_SAVE_TEXT", kSharedSaveText),
-                                                     Utf16ToWide(keeper), Utf16ToWide(other), Utf16ToWide(keeper),
-                                                     Utf16ToWide(other))));
+    message += WideToUtf8(BrokenIntoLines(text));
+  };
+  for (const auto& profile : mProfiles) {
+    if ((profile->toTell & kToldBits) == 0) continue;
+    const std::wstring name = Utf16ToWide(profile->GetName());
+    if ((profile->toTell & PlayerProfile::kTellListedTwice) != 0) {
+      add(FormatWide(TextOr("MSG_LISTED_TWICE_TEXT", kListedTwiceText), name, name));
+    }
+    // The player who kept the save; none when it was deleted meanwhile (by
+    // an earlier build, which does not tell).
+    const PlayerProfile* keeper = SaveKeeperOf(*profile);
+    if ((profile->toTell & PlayerProfile::kTellParted) != 0 && keeper != nullptr) {
+      const std::wstring kept = Utf16ToWide(keeper->GetName());
+      add(FormatWide(TextOr("MSG_SHARED_SAVE_TEXT", kSharedSaveText), kept, name, kept, name));
+    }
+    profile->toTell &= static_cast<uint8_t>(~kToldBits);
+    told = true;
   }
-  mSharedSaves.clear();
+  // Told: written at once, so that no later start tells it again.
+  const std::string path = GetFilePath();
+  if (told && !mFileProtected && !path.empty() && !WriteFile(path)) {
+    LogFrontEndProblem("The players could not be saved to " + path + "; what the player was told is told again");
+  }
   return message;
 }
 
@@ -394,10 +570,14 @@ bool ProfileStore::AddProfile(const std::u16string& name) {
                        "'s in another letter case, or its saved game " + SaveFileName(stored) + " would be theirs");
     return false;
   }
-  // The path comes from the progress file's own mapping of the name, the
-  // one the game screen saves under.
-  const std::string progress = ProgressFilePath(Utf16ToWtf8(stored));
-  const bool saveThere = !progress.empty() && platform::KindOfFile(progress) == platform::FileKind::kRegular;
+  // The paths come from the progress file's own mapping of the name, the
+  // one the game screen saves under; a player parted from another saved
+  // under the spelled-out one.
+  std::vector<std::string> earlierSaves;
+  for (const SaveNaming naming : {SaveNaming::kUsual, SaveNaming::kSpelledOut}) {
+    const std::string progress = ProgressFilePath(Utf16ToWtf8(stored), naming);
+    if (IsRegular(progress) && (earlierSaves.empty() || earlierSaves[0] != progress)) earlierSaves.push_back(progress);
+  }
   auto profile = std::make_unique<PlayerProfile>();
   SetProfileName(profile->name, stored);
   gGameSettings.fullScreen = true;
@@ -416,7 +596,7 @@ bool ProfileStore::AddProfile(const std::u16string& name) {
   // save of a player the player deleted goes; one whose player the store
   // lost (a damaged players file) is kept aside. Neither is any listed
   // player's: TakenBy refused those names above.
-  if (saveThere) {
+  for (const std::string& progress : earlierSaves) {
     if (mDeletedNames.count(stored) != 0) {
       if (std::remove(progress.c_str()) != 0) LogFrontEndProblem("The old saved game " + progress + " could not be deleted");
     } else {

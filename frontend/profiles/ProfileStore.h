@@ -19,10 +19,18 @@
 // files there. A new name that differs from a player's only in letter case,
 // in whatever alphabet, is taken; so is one whose file would be a player's
 // on a disk that ignores case, and one whose usual file would be a game
-// file. A players file written before that keeps both players; at Load the
-// save stays the one player's and every other's is spelled out from then on
-// (see PlayerProfile::saveSpelledOut), so no player's game overwrites or
-// continues another's; the player is told once.
+// file.
+//
+// At Load every player is matched to the file that holds its game, as the
+// folder has it (a players file written before such names were refused,
+// restored or copied without its saves, edited, or carried through an
+// earlier build; saves whose letter case a copy changed). Of players whose
+// usual saves would be one file on such a disk, one plays on it; the others
+// play on saves with their names spelled out (see
+// PlayerProfile::saveSpelledOut). Of players that share one file, the one
+// playing a game keeps it. So no
+// player's game overwrites or continues another's; the player is told once.
+// A name listed more than once is kept once.
 
 #include <cstddef>
 #include <cstdint>
@@ -61,7 +69,10 @@ class ProfileStore {
   // What the player should read about the file Load found, once: the next
   // call gives "".
   std::string TakePlayerMessage();
-  bool HasPlayerMessage() const { return !mPlayerMessage.empty() || !mSharedSaves.empty(); }
+  // The players' records keep what is still to be told until it is
+  // taken, and the file is written then: a start cut short before its menu
+  // tells nothing, the next whose menu shows does, and no later one.
+  bool HasPlayerMessage() const;
 
   // Writes the store to its file; false (logged) when it could not be
   // written. Does nothing before Load.
@@ -86,7 +97,8 @@ class ProfileStore {
   // Adds a player with the new player's settings (also put into
   // gGameSettings) and makes it current; the name is cut to 19 units.
   // False (logged) when TakenBy names a player or NamesAGameFile. A new player never
-  // inherits a saved game: one left under the name by a player deleted
+  // inherits a saved game: one left under the name (usual or spelled out)
+  // by a player deleted
   // since Load is deleted, any other (a player the store lost) is kept
   // aside as "<file>.earlier-<date>"; neither is ever a listed player's.
   bool AddProfile(const std::u16string& name);
@@ -95,8 +107,9 @@ class ProfileStore {
   void SelectProfile(const std::u16string& name);
   // Removes the player; its neighbour before it (after it, for the first)
   // becomes current, then it is applied. Nothing for an unknown name. The
-  // player's saved game stays until a new player takes the name, which
-  // never happens while a listed player's save shares it.
+  // player's saved game (usual or spelled out) stays until a new player
+  // takes the name, which never happens while a listed player's save shares
+  // it.
   void DeleteProfile(const std::u16string& name);
   // Pushes the current profile's settings into the application (volumes,
   // window mode, cursor) and gGameSettings; nothing without one.
@@ -123,9 +136,17 @@ class ProfileStore {
   // Writes the players taken from a damaged file over it once a copy of it
   // is kept aside.
   void WriteRecoveredPlayers(const std::string& path);
-  // Parts listed players whose saves are one file where letter case is
-  // ignored (see above), and writes the file at once when any was.
-  void SeparateSharedSaves(const std::string& path);
+  // Keeps one record of a name listed more than once (only a hand edit or
+  // a broken copy makes one): the one whose game PLAY continues. True when
+  // any was dropped.
+  bool KeepOneOfEachName();
+  // Matches every player to the file that holds its game (see above), and
+  // writes the file at once when a record changed.
+  void MatchSavesToPlayers(const std::string& path);
+  // The player who kept the save a parted player shared, or null.
+  const PlayerProfile* SaveKeeperOf(const PlayerProfile& parted) const;
+
+  static constexpr uint8_t kToldBits = PlayerProfile::kTellParted | PlayerProfile::kTellListedTwice;
 
   std::string mFileName = kFileName;
   bool mOpen = false;
@@ -139,9 +160,6 @@ class ProfileStore {
   // Players the player deleted since Load: only their saved games are
   // deleted when the name is taken again.
   std::set<std::u16string> mDeletedNames;
-  // Pairs whose shared save Load parted, told once: the player who keeps
-  // the save, the player who starts apart.
-  std::vector<std::pair<std::u16string, std::u16string>> mSharedSaves;
   ProfileFileHeader mHeader;
   std::vector<std::unique_ptr<PlayerProfile>> mProfiles;
   PlayerProfile* mCurrent = nullptr;

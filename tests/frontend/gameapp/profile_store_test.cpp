@@ -601,6 +601,45 @@ TEST_F(ProfileStoreTest, ASaveWhosePlayerWasLostIsKeptAsideNotDeleted) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "Boris's game");
 }
 
+// A parted player's save, spelled out, goes with its name as a usual one
+// does: deleted when the name is taken again after the player was deleted,
+// kept aside when the players file lost the player. Otherwise a new player
+// of the name, parted in turn, would continue the old game.
+TEST_F(ProfileStoreTest, APartedPlayersSpelledOutSaveGoesWithItsName) {
+  const fs::path robins = Orvo::ProgressFilePath(std::string("Robin"));
+  const fs::path spelled = Orvo::ProgressFilePath(std::string("robin"), Orvo::SaveNaming::kSpelledOut);
+  for (const bool lost : {false, true}) {
+    SCOPED_TRACE(lost ? "the players file lost robin" : "robin deleted");
+    fs::remove_all(dataFolder);
+    fs::create_directories(dataFolder);
+    WriteText(robins, "Robin's game");
+    WriteText(spelled, "robin's game");
+    RecordSpec parted{u"robin"};
+    parted.inProgress = 1;
+    parted.saveSpelledOut = 1;
+    const std::vector<uint8_t> players = ProfileFile(2, u"Robin", {{u"Robin", 1, 1, 1, 0.75f, 1.0f, 1.0f, 1}, parted});
+    if (lost) {
+      EXPECT_FALSE(LoadFile(ProfileFile(0, u"Robin", {})));
+    } else {
+      ASSERT_TRUE(LoadFile(players));
+      ASSERT_TRUE(gProfileStore.GetProfile(1)->HasSaveSpelledOut());
+      gProfileStore.DeleteProfile(u"robin");
+      gProfileStore.DeleteProfile(u"Robin");
+      EXPECT_EQ(ReadString(spelled), "robin's game") << "kept until the name is taken";
+    }
+    ASSERT_TRUE(gProfileStore.AddProfile(u"robin"));
+    EXPECT_FALSE(fs::exists(spelled)) << "the new robin would continue it once parted";
+    EXPECT_EQ(ReadString(robins), "Robin's game");
+    std::vector<std::string> earlier;
+    for (const auto& entry : fs::directory_iterator(dataFolder)) {
+      if (entry.path().filename().string().rfind(spelled.filename().string() + ".earlier-", 0) == 0) {
+        earlier.push_back(ReadString(entry.path()));
+      }
+    }
+    EXPECT_EQ(earlier, lost ? std::vector<std::string>{"robin's game"} : std::vector<std::string>{});
+  }
+}
+
 // Two names of one file that no folding of the names explains (a hard
 // link here; a disk that folds by other rules): the name of the second is
 // taken although the names differ. Nothing is added, and Robin's save

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -38,6 +39,28 @@ std::string ReadAll(const fs::path& path) {
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// What the game screen writes when a player leaves a game.
+ProgressRecord AGame(const std::string& location) {
+  ProgressRecord record;
+  record.locationName = location;
+  record.sceneName = location;
+  auto section = [](auto write) {
+    ByteBuffer out;
+    out.InitForWriting(0, true);
+    write(out);
+    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetPosition());
+  };
+  // No object states; no number or text variables.
+  record.objectStates = section([](ByteBuffer& out) { out.WriteInt32(0); });
+  record.variables = section([](ByteBuffer& out) {
+    out.WriteInt32(0);
+    out.WriteInt32(0);
+  });
+  record.inventory = section([](ByteBuffer& out) { InventoryCellList().Save(out); });
+  record.tasks = section([](ByteBuffer& out) { TaskList().Save(out); });
+  return record;
 }
 
 class CaseFoldingDiskTest : public MenusTest {
@@ -96,27 +119,6 @@ class CaseFoldingDiskTest : public MenusTest {
     std::set<std::string> files;
     for (const auto& entry : fs::directory_iterator(userFolder)) files.insert(entry.path().filename().string());
     return files;
-  }
-  // What the game screen writes when a player leaves a game.
-  static ProgressRecord AGame(const std::string& location) {
-    ProgressRecord record;
-    record.locationName = location;
-    record.sceneName = location;
-    auto section = [](auto write) {
-      ByteBuffer out;
-      out.InitForWriting(0, true);
-      write(out);
-      return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetPosition());
-    };
-    // No object states; no number or text variables.
-    record.objectStates = section([](ByteBuffer& out) { out.WriteInt32(0); });
-    record.variables = section([](ByteBuffer& out) {
-      out.WriteInt32(0);
-      out.WriteInt32(0);
-    });
-    record.inventory = section([](ByteBuffer& out) { InventoryCellList().Save(out); });
-    record.tasks = section([](ByteBuffer& out) { TaskList().Save(out); });
-    return record;
   }
   static std::string SaveOf(const std::string& player) { return ProgressFilePath(player); }
   // Asks the profile list for a new player of that name, then closes the
@@ -259,8 +261,8 @@ class PlayerFrontEnd : public GameFrontEnd {
 
 // A players file from before folded names were refused lists Robin, with a
 // game in progress, and robin; here their usual saves are one file. The
-// game stays the player's whose spelling the disk shows (who wrote it
-// last), the player is told once, and the other plays a game of their own
+// game stays the player's who plays it, where both do the one's whose
+// spelling the disk shows (who wrote it last), the player is told once, and the other plays a game of their own
 // from then on: that new game does not replace the first one's, and each
 // one's PLAY continues their own game, at this start and the next.
 TEST_F(CaseFoldingDiskTest, TwoListedPlayersOfOneSaveKeepTheirOwnGames) {
@@ -371,6 +373,214 @@ TEST_F(CaseFoldingDiskTest, NoNameTakesThePlayersFile) {
   EXPECT_EQ(Files(), std::set<std::string>{"profilex.dat"}) << "nothing moved aside";
   EXPECT_TRUE(ReadAll(ProfileFile()) == players);
 }
+
+
+// A players file that disagrees with the save folder: a players file
+// restored or copied without its saves, a hand edit, a trip to an older
+// build, a copy or sync tool that changed a save's letter case. Each case
+// runs on a folder that tells letter case apart and on the exFAT disk. A
+// start cut short after the load (before the menu) says nothing; the next
+// start whose menu shows tells the player, and no later one does. Every
+// player's PLAY continues the game the table says ("" a new game); the new
+// games then replace nobody's, and the next start finds every game where
+// it was.
+class FolderAndPlayersFileTest : public MenusTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    MenusTest::SetUp();
+    if (Folded()) {
+      disk = std::make_unique<platform_test::ExfatDisk>();
+      if (!disk->Ready()) GTEST_SKIP() << "Could not run on a case-folding disk: " << disk->Why();
+      base = fs::path(disk->Folder()) / "user";
+    } else {
+      base = userFolder;
+    }
+  }
+  void TearDown() override {
+    for (int32_t id : host.OpenIds()) host.KillDialogById(id);
+    host.EndUpdate();
+    MenusTest::TearDown();
+  }
+  bool Folded() const { return GetParam(); }
+
+  // The messages a start shows once its menu is up.
+  std::vector<std::string> StartToTheMenu(std::vector<std::string>& shown) {
+    shown.clear();
+    UseUserFolder(base);
+    CMainMenu menu("menu", "Menu");
+    for (int i = 0; i < 31; ++i) {
+      menu.Update();
+      host.UpdateDialogs();
+    }
+    for (int32_t id : host.OpenIds()) host.KillDialogById(id);
+    host.EndUpdate();
+    return shown;
+  }
+
+  std::unique_ptr<platform_test::ExfatDisk> disk;
+  fs::path base;
+};
+
+// What PLAY continues for the player listed at that place: the location of
+// the saved game it loads, "" when it begins a new one.
+std::string PlayContinues(size_t index) {
+  const PlayerProfile* player = gProfileStore.GetProfile(index);
+  if (player == nullptr || player->gameInProgress == 0) return "";
+  ProgressRecord loaded;
+  const std::string path = PlayerProgressFilePath(Utf16ToWtf8(player->GetName()));
+  return ReadProgressFile(path, &loaded) == ProgressLoadResult::kLoaded ? loaded.locationName : "";
+}
+
+TEST_P(FolderAndPlayersFileTest, EveryGameStaysWithThePlayerWhoseGameItIs) {
+  using gameapp_test::RecordSpec;
+  const std::string spelledLower = ProgressFileName(L"robin", SaveNaming::kSpelledOut);
+  auto record = [](const char16_t* name, bool inProgress, bool spelledOut = false) {
+    RecordSpec spec{name};
+    spec.inProgress = inProgress ? 1 : 0;
+    spec.saveSpelledOut = spelledOut ? 1 : 0;
+    return spec;
+  };
+  struct Case {
+    const char* what;
+    std::vector<RecordSpec> records;
+    std::vector<std::pair<std::string, std::string>> files;  // file name, the game's location
+    std::vector<std::u16string> listed;
+    // What PLAY continues, in the list's order, and what the player is told
+    // (a part of the one message; "" nothing), here and on a folded disk.
+    std::vector<std::string> plays, playsFolded;
+    std::string told, toldFolded;
+  } cases[] = {
+      {"spelled out, but the game is in the usual file",
+       {record(u"Robin", true, true)},
+       {{"Robin.dat", "garden"}},
+       {u"Robin"},
+       {"garden"},
+       {"garden"},
+       "",
+       ""},
+      {"spelled out without its file, beside a robin not playing",
+       {record(u"Robin", true, true), record(u"robin", false)},
+       {{"Robin.dat", "garden"}},
+       {u"Robin", u"robin"},
+       {"garden", ""},
+       {"garden", ""},
+       "",
+       "It stays Robin's game; robin plays a game of their own"},
+      {"the folder lists the spelling of the player not playing",
+       {record(u"Robin", true), record(u"robin", false)},
+       {{"robin.dat", "garden"}},
+       {u"Robin", u"robin"},
+       {"", ""},
+       {"garden", ""},
+       "",
+       "It stays Robin's game; robin plays a game of their own"},
+      {"both playing, Robin wrote last",
+       {record(u"Robin", true), record(u"robin", true)},
+       {{"Robin.dat", "hall"}},
+       {u"Robin", u"robin"},
+       {"hall", ""},
+       {"hall", ""},
+       "",
+       "It stays Robin's game; robin plays a game of their own"},
+      {"both playing, robin wrote last",
+       {record(u"Robin", true), record(u"robin", true)},
+       {{"robin.dat", "hall"}},
+       {u"Robin", u"robin"},
+       {"", "hall"},
+       {"", "hall"},
+       "",
+       "It stays robin's game; Robin plays a game of their own"},
+      {"parted before, the parted one's file lost",
+       {record(u"Robin", true), record(u"robin", true, true)},
+       {{"Robin.dat", "garden"}},
+       {u"Robin", u"robin"},
+       {"garden", ""},
+       {"garden", ""},
+       "",
+       ""},
+      {"parted before, the players file restored from before",
+       {record(u"Robin", true), record(u"robin", true)},
+       {{"Robin.dat", "garden"}, {spelledLower, "tower"}},
+       {u"Robin", u"robin"},
+       {"garden", "tower"},
+       {"garden", "tower"},
+       "",
+       "It stays Robin's game; robin plays a game of their own"},
+      {"one name listed twice, the second playing",
+       {record(u"Robin", false), record(u"Robin", true)},
+       {{"Robin.dat", "garden"}},
+       {u"Robin"},
+       {"garden"},
+       {"garden"},
+       "listed Robin more than once",
+       "listed Robin more than once"},
+      {"one name listed twice, the second parted before",
+       {record(u"Robin", true), record(u"Robin", false, true)},
+       {{"Robin.dat", "garden"}},
+       {u"Robin"},
+       {"garden"},
+       {"garden"},
+       "listed Robin more than once",
+       "listed Robin more than once"},
+  };
+  PlayerFrontEnd front;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(base);
+    fs::create_directories(base);
+    const std::vector<uint8_t> players = gameapp_test::ProfileFile(static_cast<int32_t>(c.records.size()),
+                                                                   c.records.back().name, c.records);
+    std::ofstream(base / ProfileStore::kFileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(players.data()), static_cast<std::streamsize>(players.size()));
+    for (const auto& [file, location] : c.files) ASSERT_TRUE(WriteProgressFile((base / file).string(), AGame(location)));
+    const std::vector<std::string>& plays = Folded() ? c.playsFolded : c.plays;
+    const std::string& told = Folded() ? c.toldFolded : c.told;
+
+    // Cut short before the menu: the load's changes are written, nothing is
+    // said.
+    UseUserFolder(base);
+    EXPECT_TRUE(front.messages.empty());
+    gProfileStore = ProfileStore();
+    std::vector<std::string> shown = StartToTheMenu(front.messages);
+    EXPECT_EQ(Players(), c.listed);
+    std::string message;
+    for (const std::string& text : shown) message += text;
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    if (told.empty()) {
+      EXPECT_EQ(message, "");
+    } else {
+      EXPECT_EQ(shown.size(), 1u) << message;
+      EXPECT_NE(message.find(told), std::string::npos) << message;
+    }
+    std::vector<std::string> continues;
+    for (size_t i = 0; i < gProfileStore.GetCount(); ++i) continues.push_back(PlayContinues(i));
+    EXPECT_EQ(continues, plays);
+    EXPECT_TRUE(StartToTheMenu(front.messages).empty()) << "told once";
+
+    // Who begins a new game plays it and leaves it.
+    for (size_t i = 0; i < gProfileStore.GetCount(); ++i) {
+      if (i >= plays.size() || !plays[i].empty()) continue;
+      PlayerProfile* player = gProfileStore.GetProfile(i);
+      ASSERT_TRUE(WriteProgressFile(PlayerProgressFilePath(Utf16ToWtf8(player->GetName())), AGame("intro_main")));
+      player->gameInProgress = 1;
+    }
+    gProfileStore.SaveAndClear();
+    EXPECT_TRUE(StartToTheMenu(front.messages).empty());
+    continues.clear();
+    for (size_t i = 0; i < gProfileStore.GetCount(); ++i) continues.push_back(PlayContinues(i));
+    std::vector<std::string> expected = plays;
+    for (std::string& game : expected) {
+      if (game.empty()) game = "intro_main";
+    }
+    EXPECT_EQ(continues, expected) << "a new game replaced another";
+    gProfileStore = ProfileStore();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FolderAndPlayersFileTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("OnACaseFoldingDisk") : std::string("WhereCaseCounts");
+                         });
 
 }  // namespace
 }  // namespace Orvo::menus_test

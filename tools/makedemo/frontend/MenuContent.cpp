@@ -282,6 +282,7 @@ DLG_DUPLICATE_TEXT;A player of that name already exists.
 DLG_SAME_NAME_TEXT;A player of that name already exists, written with other capital or small letters.
 DLG_GAME_FILE_NAME_TEXT;That name is kept for one of the game's own files. Please choose another.
 MSG_SHARED_SAVE_TEXT;The players %s and %s had one saved game on this disk, which does not tell capital letters from small ones. It stays %s's game; %s plays a game of their own from now on.
+MSG_LISTED_TWICE_TEXT;The players file listed %s more than once. %s is one player now.
 DLG_CREDITS_TITLE;Credits
 DLG_CREDITS_TEXT;Silvaquen. Every picture, sound and tune of this demo is made by its own code.
 )";
