@@ -23,6 +23,14 @@ void CollectHoverHolders(SceneObject* object, std::vector<SceneObject*>* out) {
   }
 }
 
+// Every control of the tree that holds the hover lets it go, as when the
+// pointer leaves it.
+void DropHoverOfTree(SceneObject* root) {
+  std::vector<SceneObject*> holders;
+  CollectHoverHolders(root, &holders);
+  for (SceneObject* holder : holders) holder->MouseMove(-100, -100);
+}
+
 }  // namespace
 
 // The framework part draws nothing and its own buttons are dropped at once,
@@ -58,6 +66,10 @@ void cDialog::Show(cMenu* owner) {
   mFadingIn = true;
   mRoot->SetBaseColor(RgbaColor(255, 255, 255, 0));
   mRoot->SetVisible(true);
+  // The scene outlives the dialogs that show it: a control the last one left
+  // hovered (the button clicked, or the one under the pointer at Esc) need
+  // not be under the pointer now. The next move tells the scene where it is.
+  DropHoverOfTree(mRoot);
   mRoot->DispatchEvent(SceneEvent(EVENT_INIT, std::string(), GetEntryCount()), false);
   mFading = true;
   DropOwnerHover();
@@ -65,9 +77,7 @@ void cDialog::Show(cMenu* owner) {
 
 void cDialog::DropOwnerHover() {
   if (mOwner == nullptr || mOwner->GetRoot() == nullptr) return;
-  std::vector<SceneObject*> holders;
-  CollectHoverHolders(mOwner->GetRoot(), &holders);
-  for (SceneObject* holder : holders) holder->MouseMove(-100, -100);
+  DropHoverOfTree(mOwner->GetRoot());
   mOwner->DropHover();
 }
 

@@ -48,7 +48,8 @@ class cDialog : public Dialog, public AnimationCore, public InterListener {
   // Registers the dialog with the host (which owns it from then on), sizes
   // it to the window, shows the root, runs the scene's opening scripts and
   // starts the fade in. The owner (the screen that shows it, or null) drops
-  // the hover of its scene's controls.
+  // the hover of its scene's controls, and so does the dialog's own scene,
+  // which an earlier dialog may have left hovered.
   virtual void Show(cMenu* owner);
   // Ends the dialog at once, without a fade.
   virtual void Close();

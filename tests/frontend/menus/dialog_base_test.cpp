@@ -1,14 +1,17 @@
 // The scene dialog base: the fade in and out with the root's and the veil's
 // alpha, the closing contract (the first button name wins, later buttons and
 // keys are ignored, one click sound), replacing a dialog of the same id,
-// the root's visibility after the close, the message dialog's keys, and a
-// real click reaching the dialog through the widget tree.
+// the root's visibility after the close, the message dialog's keys, a
+// real click reaching the dialog through the widget tree, and no hover left
+// over from the last dialog that showed the scene.
 
 #include <gtest/gtest.h>
 
 #include "frontend/dialogs/SceneDialog.h"
+#include "frontend/menu/MainMenu.h"
 #include "render/graphics/Graphics.h"
 #include "scene/model/SceneObject.h"
+#include "sceneobjects/controls/SceneButton.h"
 #include "tests/frontend/menus/MenusTestSupport.h"
 
 namespace Orvo::menus_test {
@@ -171,6 +174,24 @@ TEST_F(DialogBaseTest, AClickOnASceneButtonThroughTheWidgetTreeClosesOnceFadedIn
   click();
   EXPECT_EQ(RecordingDialog::buttons, std::vector<std::string>{"btnClose"});
   EXPECT_TRUE(dialog->IsClosing());
+}
+
+// The scene outlives its dialog: the button a click left hovered is not
+// hovered when the next dialog shows the scene with the pointer elsewhere.
+TEST_F(DialogBaseTest, AButtonLeftHoveredByTheLastDialogIsNotHoveredWhenTheSceneShowsAgain) {
+  // The main menu holds the scene, as in the game.
+  const CMainMenu menu("menu", "Menu");
+  ShowCredits();
+  host.UpdateDialogs(31);
+  host.manager.MouseMove(500, 600);
+  host.manager.MouseDown(500, 600, 1);
+  host.manager.MouseUp(500, 600, 1);
+  host.UpdateDialogs(31);
+  ASSERT_TRUE(host.OpenIds().empty());
+  auto* button = dynamic_cast<SceneButton*>(ShowCredits()->GetRoot()->FindObject("btnClose"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->mState, SceneButton::kNormal);
+  EXPECT_EQ(button->mParent->mHoverChild, nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "frontend/dialogs/DifficultyDialog.h"
 #include "frontend/dialogs/ExitDialog.h"
 #include "frontend/dialogs/OptionsDialog.h"
+#include "frontend/menu/MainMenu.h"
 #include "scene/model/SceneObject.h"
 #include "scene/services/FrontEndServices.h"
 #include "sceneobjects/controls/SceneCheckBox.h"
@@ -158,6 +159,83 @@ TEST_F(MenuDialogsTest, DifficultyDescribesTheChoiceThatStandsOrNone) {
     dialog->KeyUp(cDialog::kKeyEscape);
     host.UpdateDialogs(31);
   }
+}
+
+// The choice under the pointer is described, whatever the difficulty that
+// stands; with none under it (the pointer off the buttons, or on one that is
+// no choice) the difficulty that stands is. The pointer moves, presses and
+// drags through the widget tree, as the player's does.
+TEST_F(MenuDialogsTest, DifficultyDescribesTheChoiceUnderThePointerElseTheOneThatStands) {
+  KeyTexts texts;
+  // The main menu holds the scene, as in the game: every dialog shows the
+  // same objects.
+  const CMainMenu menu("menu", "Menu");
+  struct Step {
+    const char* what;
+    const char* input;  // "move", "down", "up" or "drag"
+    int32_t x, y;
+    std::wstring shown;
+  };
+  struct Case {
+    int32_t difficulty;
+    std::vector<Step> steps;
+  };
+  // btnNormal stands at (400, 400), btnHard at (600, 400), btnBack at
+  // (500, 500), each 160 x 40.
+  const Case cases[] = {
+      {0,
+       {{"on hard", "move", 600, 400, L"HARD_HINT"},
+        {"off every button", "move", 100, 100, L"NORMAL_HINT"},
+        {"on normal", "move", 400, 400, L"NORMAL_HINT"},
+        {"on back, which is no choice", "move", 500, 500, L"NORMAL_HINT"},
+        {"on hard again", "move", 620, 410, L"HARD_HINT"},
+        {"pressed on hard", "down", 620, 410, L"HARD_HINT"},
+        {"dragged off hard", "drag", 100, 100, L"NORMAL_HINT"},
+        {"released off it", "up", 100, 100, L"NORMAL_HINT"}}},
+      {1,
+       {{"on normal", "move", 400, 400, L"NORMAL_HINT"},
+        {"off every button", "move", 100, 100, L"HARD_HINT"},
+        {"on hard", "move", 600, 400, L"HARD_HINT"},
+        {"straight from hard to normal", "move", 400, 400, L"NORMAL_HINT"},
+        {"on back", "move", 500, 500, L"HARD_HINT"}}},
+  };
+  for (const Case& c : cases) {
+    gGameSettings.difficulty = c.difficulty;
+    gCurrentProfile->difficulty = c.difficulty;
+    auto* dialog = ShowFadedIn<cDlgDifficulty>(kDialogDifficulty);
+    auto* text = dynamic_cast<SceneText*>(dialog->GetRoot()->FindObject("dlgStartGame_hint"));
+    ASSERT_NE(text, nullptr);
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(testing::Message() << "standing " << c.difficulty << ", pointer " << step.what);
+      const std::string input = step.input;
+      if (input == "move") {
+        host.manager.MouseMove(step.x, step.y);
+      } else if (input == "down") {
+        host.manager.MouseDown(step.x, step.y, 1);
+      } else if (input == "drag") {
+        host.manager.MouseDrag(step.x, step.y);
+      } else {
+        host.manager.MouseUp(step.x, step.y, 1);
+      }
+      host.UpdateDialogs(1);
+      EXPECT_EQ(text->ShownText(), step.shown);
+    }
+    EXPECT_FALSE(dialog->IsClosing()) << "no click landed on a button";
+    dialog->KeyUp(cDialog::kKeyEscape);
+    host.UpdateDialogs(31);
+  }
+  // Closed with the pointer on normal, then opened again from elsewhere:
+  // the hover the last dialog left is not the pointer's.
+  gCurrentProfile->difficulty = 1;
+  auto* dialog = ShowFadedIn<cDlgDifficulty>(kDialogDifficulty);
+  auto* text = dynamic_cast<SceneText*>(dialog->GetRoot()->FindObject("dlgStartGame_hint"));
+  host.manager.MouseMove(400, 400);
+  ASSERT_EQ(text->ShownText(), L"NORMAL_HINT");
+  dialog->KeyUp(cDialog::kKeyEscape);
+  host.UpdateDialogs(31);
+  host.manager.MouseMove(100, 100);  // to the menu's entry, unseen by the closed dialog
+  EXPECT_EQ(ShowFadedIn<cDlgDifficulty>(kDialogDifficulty)->GetRoot()->FindObject("dlgStartGame_hint"), text);
+  EXPECT_EQ(text->ShownText(), L"HARD_HINT");
 }
 
 TEST_F(MenuDialogsTest, EnterKeepsTheHardDifficultyOfAPlayerReadBackFromTheFile) {

@@ -112,8 +112,9 @@ class PlayerDialogsTest : public MenusTest {
       reread.Load(ProfileStore::kFileName);
       std::vector<std::u16string> stored;
       for (size_t i = 0; i < reread.GetCount(); ++i) stored.push_back(reread.GetProfile(i)->GetName());
-      // Every change is written at once, a deletion too: a kill now would
-      // find the players as the list shows them.
+      // Every change is written at once, a deletion too: a kill now (the
+      // next start reads the file again) would find the players as the list
+      // shows them, not a deleted one back.
       EXPECT_EQ(stored, script.expectedPlayers);
     }
     // The dialogs go before the menu that owns them.
@@ -353,8 +354,9 @@ TEST_F(PlayerDialogsTest, ARefusedNameSaysWhy) {
       {"ROBIN", "A player of that name already exists, written with other capital or small letters."},
       {"\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0",  // анна beside Анна
        "A player of that name already exists, written with other capital or small letters."},
-      {"profilex", "Kept for a game file."},
-      {"PROFILEX", "Kept for a game file."},
+      // The players file's name as a player writes a name, in letters other
+      // than the file's: the game file's message, not the one for a player's
+      // name in other letters (every letter case: progress_file_test.cpp).
       {"Profilex", "Kept for a game file."},
       // The message's own text again after another's.
       {"Robin", "A player of that name already exists."},
@@ -380,38 +382,6 @@ TEST_F(PlayerDialogsTest, ARefusedNameSaysWhy) {
     files.insert(entry.path().filename().string());
   }
   EXPECT_EQ(files, std::set<std::string>{"profilex.dat"}) << "nothing moved aside";
-}
-
-// Deleted and confirmed, a player is gone from the players file at once: a
-// fresh start after a kill (the file read again) does not bring it back.
-TEST_F(PlayerDialogsTest, ADeletedPlayerStaysDeletedAfterAKill) {
-  for (const char16_t* name : {u"Anna", u"Bo", u"Cy"}) ASSERT_TRUE(gProfileStore.AddProfile(name));
-  ASSERT_TRUE(gProfileStore.Save());
-  gProfileStore.ApplyCurrent();
-  CMainMenu menu("menu", "Menu");
-  const auto wait = [&] {
-    for (int i = 0; i < 31; ++i) {
-      menu.Update();
-      host.UpdateDialogs();
-    }
-  };
-  // The list selects the current player, Cy; choosing none writes nothing.
-  menu.OnButtonClick("btnProfile");
-  wait();
-  ASSERT_NE(Top(), nullptr);
-  Top()->OnButtonClick("button2");
-  wait();
-  ASSERT_NE(Top(), nullptr);
-  Top()->OnButtonClick("button5");
-  wait();
-  ASSERT_EQ(Players(), (std::vector<std::u16string>{u"Anna", u"Bo"}));
-  ProfileStore nextStart;
-  ASSERT_TRUE(nextStart.Load(ProfileStore::kFileName));
-  std::vector<std::u16string> stored;
-  for (size_t i = 0; i < nextStart.GetCount(); ++i) stored.push_back(nextStart.GetProfile(i)->GetName());
-  EXPECT_EQ(stored, (std::vector<std::u16string>{u"Anna", u"Bo"}));
-  for (int32_t id : host.OpenIds()) host.KillDialogById(id);
-  host.EndUpdate();
 }
 
 TEST_F(PlayerDialogsTest, TheFirstPlayerGetsTheNewPlayersSettings) {

@@ -362,20 +362,13 @@ TEST(ProgressFileName, TheMappingsNamesAreKnownAgain) {
 
 // No name's save is one of the game's own files in the save folder, on a
 // disk that ignores letter case either: a name that would map onto one is
-// spelled out. The names of the other files kept there (with and without
-// their extensions, as a player could type them) map elsewhere anyway.
+// spelled out. Of the files kept there only the players file ends in ".dat"
+// as every save does (IsProgressFileName holds it); the crash report, the
+// screenshots, the sound caches, the recordings and the kept-aside players
+// files cannot be a save's. Their names, with and without their extensions,
+// as a player could type them, are names like any other.
 TEST(ProgressFileName, NoNameTakesAGameFileInAnyLetterCase) {
-  // What the game keeps in the save folder: the players file, the crash
-  // report, the screenshots, the two sound caches, recordings and kept-aside
-  // files.
-  const std::string gameFiles[] = {"profilex.dat",
-                                   "crash.txt",
-                                   "_screenshots",
-                                   "Cashed",
-                                   "cached",
-                                   "playthrough.dmo",
-                                   "profilex.dat.earlier-2026-12-17-101500",
-                                   "profilex.dat.unreadable-2026-12-17-101500"};
+  const std::string playersFile = "profilex.dat";
   const auto folded = [](std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -396,7 +389,7 @@ TEST(ProgressFileName, NoNameTakesAGameFileInAnyLetterCase) {
     SCOPED_TRACE(WideToUtf8(c.player));
     EXPECT_EQ(NamesAGameFile(c.player), c.namesAGameFile);
     const std::string file = ProgressFileName(c.player);
-    for (const std::string& gameFile : gameFiles) EXPECT_NE(folded(file), folded(gameFile));
+    EXPECT_NE(folded(file), playersFile);
     EXPECT_TRUE(files.insert(folded(file)).second) << file << ": another name's file, ignoring case";
     EXPECT_TRUE(IsProgressFileName(file)) << file;
     if (c.namesAGameFile) {

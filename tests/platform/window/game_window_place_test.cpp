@@ -281,9 +281,9 @@ class WindowAfterAltEnter : public GameWindowPlace, public ::testing::WithParamI
 // Centred across, and at 38.2 % of the free height from the top (no
 // dock), frame included, from its first framed appearance on: every place
 // the frame took out of full screen is that one (without a manager, every
-// place the window took at its size). The window was asked for by its own
-// corner, and openbox put the frame's corner there: 1282 x 793 at 320,129
-// in place of 319,109 on 1920 x 1080.
+// place the window took at its size). The window asks by its own corner
+// (StaticGravity): this catches a manager that puts the frame's corner there,
+// off by its border and title (1282 x 793 at 320,129, not 319,109, on 1920 x 1080).
 TEST_P(WindowAfterAltEnter, IsCentredAcrossAndAtTheGoldenCutDown) {
   const DesktopCase desktop = GetParam();
   StartDesktop(desktop.width, desktop.height, desktop.manager);
