@@ -8,6 +8,7 @@
 #include "platform/system/Clock.h"
 #include "platform/window/x11/X11Desktop.h"
 #include "platform/window/x11/X11WindowSize.h"
+#include "platform/window/x11/X11WindowState.h"
 
 namespace platform {
 
@@ -98,6 +99,10 @@ bool WindowSdl::Open(const WindowStyle& style) {
       }
     }
     SDL_SetWindowTitle(mWindow, style.mTitle.c_str());
+    // A maximise took the window to full screen: the manager still holds it
+    // maximised and would give it back so, not at its own size and place.
+    // Dropped while full screen hides it, before the window comes out.
+    if (previous.mFullScreen && !style.mFullScreen) DropX11Maximized(mWindow);
     SDL_SetWindowFullscreen(mWindow, style.mFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     // SDL waits a moment for the manager, which may not have answered: its
     // put-back then stood relative to the full-screen window.
@@ -124,6 +129,7 @@ bool WindowSdl::Open(const WindowStyle& style) {
   const Uint32 flags = SDL_GetWindowFlags(mWindow);
   mTranslator.SetActive((flags & SDL_WINDOW_INPUT_FOCUS) != 0);
   mTranslator.SetMinimized((flags & SDL_WINDOW_MINIMIZED) != 0);
+  mTranslator.SetFullScreen(style.mFullScreen);
   mTranslator.SetPointerInside(SDL_GetMouseFocus() == mWindow);
   int x = style.mClientX, y = style.mClientY;
   // SDL hears of a move it did not make only from the server's notice.
@@ -260,7 +266,11 @@ WindowPlacement WindowSdl::GetPlacement() const {
 }
 
 FrameExtents WindowSdl::GetFrameExtents() const {
-  if (mWindow != nullptr && !mStyle.mFullScreen) {
+  // A maximised window's frame is the manager's slimmer one (no side
+  // borders): the window it gives back later has the usual frame.
+  const bool maximized = mWindow != nullptr && (mTranslator.IsMaximized() ||
+                                                (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MAXIMIZED) != 0);
+  if (mWindow != nullptr && !mStyle.mFullScreen && !maximized) {
     int top = 0, left = 0, bottom = 0, right = 0;
     // Known only once the window manager framed the window; the last known
     // frame stands in before that.
@@ -433,6 +443,7 @@ void WindowSdl::CollectEvents(std::vector<Message>* out) {
     }
     const size_t before = out->size();
     mTranslator.Translate(event, TickMs(), out);
+
     if (mWindow == nullptr) {
       // Only the program's quit request outlives the window.
       for (size_t i = before; i < out->size();) {

@@ -1,0 +1,21 @@
+#pragma once
+
+// The window manager's maximised state of our window on an X server
+// (_NET_WM_STATE). Kept apart because the X headers define names (None,
+// Success, Window) that other sources must not see.
+
+struct SDL_Window;
+
+namespace platform {
+
+// Whether the window manager holds the window maximised, both ways. False
+// where the window is not on X.
+bool IsX11WindowMaximized(SDL_Window* window);
+
+// Asks the window manager to take the window out of its maximised state,
+// when it holds it so; a full-screen window leaves it unseen, and comes out
+// of full screen at a size of its own instead of maximised. False where the
+// window is not on X or was not maximised.
+bool DropX11Maximized(SDL_Window* window);
+
+}  // namespace platform
