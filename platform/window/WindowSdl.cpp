@@ -252,6 +252,13 @@ void WindowSdl::Raise() {
   if (mWindow != nullptr) SDL_RaiseWindow(mWindow);
 }
 
+bool WindowSdl::IsMaximized() const {
+  if (mTranslator.IsMaximized() || (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MAXIMIZED) != 0) return true;
+  // The manager's state as it is now: a window maximised one way only, on
+  // its way to both (fluxbox), is at neither its own size nor its own place.
+  return !mStyle.mFullScreen && IsX11WindowMaximized(mWindow);
+}
+
 WindowPlacement WindowSdl::GetPlacement() const {
   WindowPlacement p;
   p.mNormalX = mNormalX;
@@ -260,7 +267,7 @@ WindowPlacement WindowSdl::GetPlacement() const {
   const Uint32 flags = SDL_GetWindowFlags(mWindow);
   if (mTranslator.IsMinimized() || (flags & SDL_WINDOW_MINIMIZED) != 0) p.mShowCmd = SW_SHOWMINIMIZED;
   else if (mHidden) p.mShowCmd = SW_HIDE;
-  else if (mTranslator.IsMaximized() || (flags & SDL_WINDOW_MAXIMIZED) != 0) p.mShowCmd = SW_SHOWMAXIMIZED;
+  else if (IsMaximized()) p.mShowCmd = SW_SHOWMAXIMIZED;
   else p.mShowCmd = SW_SHOWNORMAL;
   return p;
 }
@@ -268,9 +275,7 @@ WindowPlacement WindowSdl::GetPlacement() const {
 FrameExtents WindowSdl::GetFrameExtents() const {
   // A maximised window's frame is the manager's slimmer one (no side
   // borders): the window it gives back later has the usual frame.
-  const bool maximized = mWindow != nullptr && (mTranslator.IsMaximized() ||
-                                                (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MAXIMIZED) != 0);
-  if (mWindow != nullptr && !mStyle.mFullScreen && !maximized) {
+  if (mWindow != nullptr && !mStyle.mFullScreen && !IsMaximized()) {
     int top = 0, left = 0, bottom = 0, right = 0;
     // Known only once the window manager framed the window; the last known
     // frame stands in before that.

@@ -35,7 +35,7 @@ int MaximizedWays(const X11Handles& x) {
 
 bool IsX11WindowMaximized(SDL_Window* window) {
   X11Handles x;
-  return GetX11Handles(window, &x) && MaximizedWays(x) == 3;
+  return GetX11Handles(window, &x) && MaximizedWays(x) != 0;
 }
 
 bool DropX11Maximized(SDL_Window* window) {

@@ -8,8 +8,10 @@ struct SDL_Window;
 
 namespace platform {
 
-// Whether the window manager holds the window maximised, both ways. False
-// where the window is not on X.
+// Whether the window manager holds the window maximised, either way: some
+// managers maximise one way, then the other, and the window stands at
+// neither its own size nor its own place in between. False where the window
+// is not on X.
 bool IsX11WindowMaximized(SDL_Window* window);
 
 // Asks the window manager to take the window out of its maximised state,
