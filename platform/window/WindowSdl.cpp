@@ -99,10 +99,6 @@ bool WindowSdl::Open(const WindowStyle& style) {
       }
     }
     SDL_SetWindowTitle(mWindow, style.mTitle.c_str());
-    // A maximise took the window to full screen: the manager still holds it
-    // maximised and would give it back so, not at its own size and place.
-    // Dropped while full screen hides it, before the window comes out.
-    if (previous.mFullScreen && !style.mFullScreen) DropX11Maximized(mWindow);
     SDL_SetWindowFullscreen(mWindow, style.mFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     // SDL waits a moment for the manager, which may not have answered: its
     // put-back then stood relative to the full-screen window.
@@ -230,6 +226,9 @@ void WindowSdl::Show(ShowCommand command) {
     case SW_SHOWNORMAL:
     case SW_RESTORE:
       SDL_ShowWindow(mWindow);
+      // Also as a maximise takes the window to full screen: SDL forgets the
+      // maximise at once, and so asks the manager to drop it when the window
+      // leaves full screen (remembered, SDL would ask it back then).
       if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) SDL_RestoreWindow(mWindow);
       break;
     case SW_SHOWMINIMIZED:

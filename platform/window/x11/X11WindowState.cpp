@@ -38,22 +38,4 @@ bool IsX11WindowMaximized(SDL_Window* window) {
   return GetX11Handles(window, &x) && MaximizedWays(x) != 0;
 }
 
-bool DropX11Maximized(SDL_Window* window) {
-  X11Handles x;
-  if (!GetX11Handles(window, &x) || MaximizedWays(x) == 0) return false;
-  XEvent request{};
-  request.xclient.type = ClientMessage;
-  request.xclient.window = x.mWindow;
-  request.xclient.message_type = XInternAtom(x.mDisplay, "_NET_WM_STATE", False);
-  request.xclient.format = 32;
-  request.xclient.data.l[0] = 0;  // _NET_WM_STATE_REMOVE
-  request.xclient.data.l[1] = static_cast<long>(XInternAtom(x.mDisplay, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-  request.xclient.data.l[2] = static_cast<long>(XInternAtom(x.mDisplay, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-  request.xclient.data.l[3] = 1;  // from an application
-  XSendEvent(x.mDisplay, DefaultRootWindow(x.mDisplay), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &request);
-  XFlush(x.mDisplay);
-  return true;
-}
-
 }  // namespace platform

@@ -14,10 +14,4 @@ namespace platform {
 // is not on X.
 bool IsX11WindowMaximized(SDL_Window* window);
 
-// Asks the window manager to take the window out of its maximised state,
-// when it holds it so; a full-screen window leaves it unseen, and comes out
-// of full screen at a size of its own instead of maximised. False where the
-// window is not on X or was not maximised.
-bool DropX11Maximized(SDL_Window* window);
-
 }  // namespace platform
