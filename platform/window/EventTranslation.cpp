@@ -287,6 +287,11 @@ void EventTranslator::MapToWindow(int32_t clientX, int32_t clientY, int32_t* win
   *windowY = r.mY - FloorDiv(-int64_t{clientY} * r.mHeight, mClientHeight);
 }
 
+void EventTranslator::SetFullScreen(bool fullScreen) {
+  if (fullScreen != mFullScreen) mMaximized = false;
+  mFullScreen = fullScreen;
+}
+
 uint32_t EventTranslator::GetKeyFlags() const {
   uint32_t flags = mButtons;
   if (mShiftDown) flags |= MK_SHIFT;

@@ -55,6 +55,11 @@ class EventTranslator {
   void SetActive(bool active) { mActive = active; }
   void SetPointerInside(bool inside) { mPointerInside = inside; }
   void SetMinimized(bool minimized) { mMinimized = minimized; }
+  // The window's mode. A change of it ends a maximise: the program answers
+  // a maximise by going full screen, and a window out of full screen has a
+  // size of its own until the window manager maximises it again. Kept, the
+  // maximise would call every later size of the window maximised.
+  void SetFullScreen(bool fullScreen);
 
   // Appends the messages one event stands for (often none).
   void Translate(const SDL_Event& event, uint32_t time, std::vector<Message>* out);
@@ -93,6 +98,7 @@ class EventTranslator {
   bool mActive = false;
   bool mMinimized = false;
   bool mMaximized = false;
+  bool mFullScreen = false;
   bool mPointerInside = false;
   int32_t mPointerX = 0;
   int32_t mPointerY = 0;

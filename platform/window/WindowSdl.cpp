@@ -8,6 +8,7 @@
 #include "platform/system/Clock.h"
 #include "platform/window/x11/X11Desktop.h"
 #include "platform/window/x11/X11WindowSize.h"
+#include "platform/window/x11/X11WindowState.h"
 
 namespace platform {
 
@@ -124,6 +125,7 @@ bool WindowSdl::Open(const WindowStyle& style) {
   const Uint32 flags = SDL_GetWindowFlags(mWindow);
   mTranslator.SetActive((flags & SDL_WINDOW_INPUT_FOCUS) != 0);
   mTranslator.SetMinimized((flags & SDL_WINDOW_MINIMIZED) != 0);
+  mTranslator.SetFullScreen(style.mFullScreen);
   mTranslator.SetPointerInside(SDL_GetMouseFocus() == mWindow);
   int x = style.mClientX, y = style.mClientY;
   // SDL hears of a move it did not make only from the server's notice.
@@ -224,6 +226,9 @@ void WindowSdl::Show(ShowCommand command) {
     case SW_SHOWNORMAL:
     case SW_RESTORE:
       SDL_ShowWindow(mWindow);
+      // Also as a maximise takes the window to full screen: SDL forgets the
+      // maximise at once, and so asks the manager to drop it when the window
+      // leaves full screen (remembered, SDL would ask it back then).
       if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) SDL_RestoreWindow(mWindow);
       break;
     case SW_SHOWMINIMIZED:
@@ -246,6 +251,13 @@ void WindowSdl::Raise() {
   if (mWindow != nullptr) SDL_RaiseWindow(mWindow);
 }
 
+bool WindowSdl::IsMaximized() const {
+  if (mTranslator.IsMaximized() || (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MAXIMIZED) != 0) return true;
+  // The manager's state as it is now: a window maximised one way only, on
+  // its way to both (fluxbox), is at neither its own size nor its own place.
+  return !mStyle.mFullScreen && IsX11WindowMaximized(mWindow);
+}
+
 WindowPlacement WindowSdl::GetPlacement() const {
   WindowPlacement p;
   p.mNormalX = mNormalX;
@@ -254,13 +266,15 @@ WindowPlacement WindowSdl::GetPlacement() const {
   const Uint32 flags = SDL_GetWindowFlags(mWindow);
   if (mTranslator.IsMinimized() || (flags & SDL_WINDOW_MINIMIZED) != 0) p.mShowCmd = SW_SHOWMINIMIZED;
   else if (mHidden) p.mShowCmd = SW_HIDE;
-  else if (mTranslator.IsMaximized() || (flags & SDL_WINDOW_MAXIMIZED) != 0) p.mShowCmd = SW_SHOWMAXIMIZED;
+  else if (IsMaximized()) p.mShowCmd = SW_SHOWMAXIMIZED;
   else p.mShowCmd = SW_SHOWNORMAL;
   return p;
 }
 
 FrameExtents WindowSdl::GetFrameExtents() const {
-  if (mWindow != nullptr && !mStyle.mFullScreen) {
+  // A maximised window's frame is the manager's slimmer one (no side
+  // borders): the window it gives back later has the usual frame.
+  if (mWindow != nullptr && !mStyle.mFullScreen && !IsMaximized()) {
     int top = 0, left = 0, bottom = 0, right = 0;
     // Known only once the window manager framed the window; the last known
     // frame stands in before that.
@@ -433,6 +447,7 @@ void WindowSdl::CollectEvents(std::vector<Message>* out) {
     }
     const size_t before = out->size();
     mTranslator.Translate(event, TickMs(), out);
+
     if (mWindow == nullptr) {
       // Only the program's quit request outlives the window.
       for (size_t i = before; i < out->size();) {

@@ -73,6 +73,9 @@ class WindowSdl : public Window {
   // and the pointer's mapping lay the picture out for the real window.
   void TakeTheRealSize();
   void RememberNormalPosition();
+  // Maximised by the window manager, by what SDL heard or the manager's
+  // state now.
+  bool IsMaximized() const;
   // The window moved or changed its size under a pointer that stood still:
   // no motion tells SDL, whose position is then the old one relative to the
   // window. The server's position goes to the program as a move.

@@ -344,6 +344,78 @@ TEST(EventTranslation, WindowEventTable) {
   }
 }
 
+// A maximise the program answered by going full screen is over: no size
+// of the full-screen window, nor of the window it becomes again, is
+// reported as maximised, until the manager maximises the window again.
+TEST(EventTranslation, AMaximiseEndsWithTheModeChange) {
+  // An event, or the program changing the window's mode (Mode).
+  struct Step {
+    SDL_Event mEvent{};
+    int mMode = -1;  // 1 full screen, 0 a window; -1: an event
+  };
+  const auto event = [](SDL_Event e) { return Step{e, -1}; };
+  const auto mode = [](bool fullScreen) { return Step{{}, fullScreen ? 1 : 0}; };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<Expect> want;
+  };
+  const Case cases[] = {
+      {"maximised, full screen, a window again, maximised again",
+       {event(WindowEvent(SDL_WINDOWEVENT_MAXIMIZED)), mode(true),
+        event(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1920, 1080)), mode(false),
+        event(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1280, 768)),
+        event(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1282, 770)), event(WindowEvent(SDL_WINDOWEVENT_MAXIMIZED)),
+        event(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1920, 1061))},
+       {{WM_SIZE, SIZE_MAXIMIZED},
+        {WM_SIZE, SIZE_RESTORED, MakePointLParam(1920, 1080)},
+        {WM_SIZE, SIZE_RESTORED, MakePointLParam(1280, 768)},
+        {WM_SIZE, SIZE_RESTORED, MakePointLParam(1282, 770)},
+        {WM_SIZE, SIZE_MAXIMIZED, MakePointLParam(1282, 770)},
+        {WM_SIZE, SIZE_MAXIMIZED, MakePointLParam(1920, 1061)}}},
+      // Without the manager's restore: it kept the state, unseen in full
+      // screen, and the window asked to leave it.
+      {"maximised, full screen, a window: no restore comes",
+       {event(WindowEvent(SDL_WINDOWEVENT_MAXIMIZED)), mode(true), mode(false),
+        event(WindowEvent(SDL_WINDOWEVENT_MOVED, 320, 129)),
+        event(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1280, 768))},
+       {{WM_SIZE, SIZE_MAXIMIZED}, {WM_MOVE, 0, MakePointLParam(320, 129)},
+        {WM_SIZE, SIZE_RESTORED, MakePointLParam(1280, 768)}}},
+      {"the manager's restore while full screen",
+       {event(WindowEvent(SDL_WINDOWEVENT_MAXIMIZED)), mode(true), event(WindowEvent(SDL_WINDOWEVENT_RESTORED)),
+        mode(false), event(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1280, 768))},
+       {{WM_SIZE, SIZE_MAXIMIZED}, {WM_SIZE, SIZE_RESTORED}, {WM_SIZE, SIZE_RESTORED, MakePointLParam(1280, 768)}}},
+      // Where full screen was refused the window stays maximised: its sizes
+      // are the maximised window's until the manager restores it.
+      {"maximised without a mode change",
+       {event(WindowEvent(SDL_WINDOWEVENT_MAXIMIZED)), mode(false),
+        event(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1920, 1061)), event(WindowEvent(SDL_WINDOWEVENT_RESTORED)),
+        event(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1280, 768))},
+       {{WM_SIZE, SIZE_MAXIMIZED},
+        {WM_SIZE, SIZE_MAXIMIZED, MakePointLParam(1920, 1061)},
+        {WM_SIZE, SIZE_RESTORED},
+        {WM_SIZE, SIZE_RESTORED, MakePointLParam(1280, 768)}}},
+      {"a window maximised, full screen from the start",
+       {mode(true), event(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1920, 1080)), mode(false),
+        event(WindowEvent(SDL_WINDOWEVENT_MAXIMIZED)), mode(true), mode(false),
+        event(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1280, 768))},
+       {{WM_SIZE, SIZE_RESTORED, MakePointLParam(1920, 1080)},
+        {WM_SIZE, SIZE_MAXIMIZED},
+        {WM_SIZE, SIZE_RESTORED, MakePointLParam(1280, 768)}}},
+  };
+  for (const Case& c : cases) {
+    EventTranslator t;
+    t.SetClientMapping(800, 600, 800, 600);
+    std::vector<Message> out;
+    for (const Step& step : c.steps) {
+      if (step.mMode >= 0) t.SetFullScreen(step.mMode == 1);
+      else t.Translate(step.mEvent, 0, &out);
+    }
+    ExpectMessages(out, c.want, c.name);
+    EXPECT_EQ(t.IsMaximized(), c.want.back().mWParam == SIZE_MAXIMIZED) << c.name;
+  }
+}
+
 TEST(EventTranslation, StateFollowsTheEvents) {
   EventTranslator t;
   t.SetClientMapping(800, 600, 800, 600);

@@ -1,0 +1,17 @@
+#pragma once
+
+// The window manager's maximised state of our window on an X server
+// (_NET_WM_STATE). Kept apart because the X headers define names (None,
+// Success, Window) that other sources must not see.
+
+struct SDL_Window;
+
+namespace platform {
+
+// Whether the window manager holds the window maximised, either way: some
+// managers maximise one way, then the other, and the window stands at
+// neither its own size nor its own place in between. False where the window
+// is not on X.
+bool IsX11WindowMaximized(SDL_Window* window);
+
+}  // namespace platform

@@ -1,0 +1,231 @@
+// The game's window maximised by the window manager, on desktops of the
+// test's own under openbox, icewm and fluxbox: a maximise takes the game to
+// full screen; Alt+Enter then gives the window back at its own size, out of
+// the manager's maximised state, where it stood before, and it stays a
+// window; a later maximise gives full screen again, and a window left so is
+// what the settings keep. The maximise is asked as a tool or a pager asks it
+// (the client message `wmctrl -b add,maximized_vert,maximized_horz` sends),
+// which every manager here takes as its own title button's.
+
+// Test labels: realwindow
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/window/XDesktop.h"
+
+namespace {
+namespace maximised {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using platform::xtest::Manager;
+using platform::xtest::Rect;
+using platform::xtest::WaitFor;
+using platform::xtest::XDesktop;
+
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+// The game's window on a desktop wider than 4:3.
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 768;
+
+class MaximisedWindow : public ::testing::TestWithParam<Manager> {
+ protected:
+  void TearDown() override {
+    platform::xtest::Stop(mGame);
+    std::error_code ec;
+    if (!mHome.empty()) fs::remove_all(mHome, ec);
+  }
+
+  void StartDesktop() {
+    const std::string missing = mDesktop.Start(kScreenWidth, kScreenHeight, GetParam());
+    ASSERT_TRUE(missing.empty()) << missing;
+    int event = 0, error = 0, major = 0, minor = 0;
+    ASSERT_TRUE(XTestQueryExtension(mDesktop.GetDisplay(), &event, &error, &major, &minor)) << "no XTEST";
+  }
+
+  // The game with fresh settings (its first start is full screen), past its
+  // loading: its window, or 0 with the failure told.
+  ::Window StartLoadedGame() {
+    std::string pattern = (fs::temp_directory_path() / "silva-maximised-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      ADD_FAILURE() << "no home for the game";
+      return 0;
+    }
+    mHome = pattern;
+    for (const char* sub : {"config", "data", "cache"}) fs::create_directories(mHome / sub);
+    const std::string program = std::string(SILVA_BINARY_DIR) + "/silvaquen";
+    const std::string demo = std::string(SILVA_SOURCE_DIR) + "/demo";
+    mGame = platform::xtest::Spawn(
+        {"sh", "-c", "cd '" + demo + "' && exec '" + program + "' -device3d=software"},
+        {mDesktop.Variable(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+         "XDG_CONFIG_HOME=" + (mHome / "config").string(), "XDG_DATA_HOME=" + (mHome / "data").string(),
+         "XDG_CACHE_HOME=" + (mHome / "cache").string(), "XDG_RUNTIME_DIR=" + mHome.string()});
+    if (mGame <= 0) {
+      ADD_FAILURE() << "the game did not start";
+      return 0;
+    }
+    ::Window game = 0;
+    WaitFor(
+        [&] {
+          game = mDesktop.FindWindow("Silvaquen");
+          Rect place;
+          return game != 0 && mDesktop.PlaceOnScreen(game, &place);
+        },
+        120s);
+    if (game == 0) {
+      ADD_FAILURE() << "the game's window never showed";
+      return 0;
+    }
+    // The game hides the system's arrow once its loading is over.
+    XTestFakeMotionEvent(mDesktop.GetDisplay(), 0, kScreenWidth / 2, kScreenHeight / 2, CurrentTime);
+    XSync(mDesktop.GetDisplay(), False);
+    if (!WaitFor([&] { return !ArrowShows(); }, 120s)) {
+      ADD_FAILURE() << "the game never finished loading";
+      return 0;
+    }
+    return game;
+  }
+
+  bool ArrowShows() {
+    XFixesCursorImage* cursor = XFixesGetCursorImage(mDesktop.GetDisplay());
+    if (cursor == nullptr) return false;
+    bool shows = false;
+    for (int i = 0; i < cursor->width * cursor->height && !shows; ++i) shows = ((cursor->pixels[i] >> 24) & 0xFF) != 0;
+    XFree(cursor);
+    return shows;
+  }
+
+  void AltEnter() {
+    Display* d = mDesktop.GetDisplay();
+    for (const auto& [key, down] : {std::pair{XK_Alt_L, true}, std::pair{XK_Return, true},
+                                    std::pair{XK_Return, false}, std::pair{XK_Alt_L, false}}) {
+      XTestFakeKeyEvent(d, XKeysymToKeycode(d, key), down ? True : False, CurrentTime);
+      XSync(d, False);
+    }
+  }
+
+  // What `wmctrl -b add,maximized_vert,maximized_horz` sends.
+  void AskToMaximise(::Window game) {
+    Display* d = mDesktop.GetDisplay();
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = game;
+    request.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = 1;  // add
+    request.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    request.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    XSendEvent(d, mDesktop.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XSync(d, False);
+  }
+
+  Rect ClientPlace(::Window game) {
+    Rect place;
+    if (!mDesktop.PlaceOnScreen(game, &place)) return Rect{};
+    return place;
+  }
+  bool IsFullScreen(::Window game) { return ClientPlace(game) == Rect{0, 0, kScreenWidth, kScreenHeight}; }
+  // The window at its own size, standing still for a moment.
+  bool WindowStands(::Window game, Rect* place) {
+    Rect last;
+    int still = 0;
+    return WaitFor(
+        [&] {
+          *place = ClientPlace(game);
+          still = *place == last && place->width == kWindowWidth && place->height == kWindowHeight ? still + 1 : 0;
+          last = *place;
+          return still >= 10;
+        },
+        30s);
+  }
+  bool MaximisedByTheManager(::Window game) {
+    Display* d = mDesktop.GetDisplay();
+    const Atom vertical = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    const Atom horizontal = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    for (const long atom : platform::xtest::Property(d, game, "_NET_WM_STATE", XA_ATOM))
+      if (static_cast<Atom>(atom) == vertical || static_cast<Atom>(atom) == horizontal) return true;
+    return false;
+  }
+
+  // The screen mode the game saved: 0 windowed, 1 full screen, -1 none.
+  long SavedScreenMode() const {
+    std::ifstream in(mHome / "config" / "Hollowmere" / "Silvaquen" / "settings.ini");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    std::smatch m;
+    if (!std::regex_search(all, m, std::regex("\\nScreenMode=dword:(\\d+)"))) return -1;
+    return std::stol(m[1]);
+  }
+
+  XDesktop mDesktop;
+  pid_t mGame = -1;
+  fs::path mHome;
+};
+
+// Every Alt+Enter after the first maximise showed the window for 100-400 ms
+// and went back to full screen, and full screen was saved: the maximise
+// was still taken as standing, and the manager gave the window back
+// maximised.
+TEST_P(MaximisedWindow, GoesFullScreenAndComesBackAsTheWindowItWas) {
+  StartDesktop();
+  if (HasFatalFailure()) return;
+  const ::Window game = StartLoadedGame();
+  ASSERT_NE(game, 0u);
+
+  AltEnter();
+  Rect before;
+  ASSERT_TRUE(WindowStands(game, &before)) << "Alt+Enter from the first start gave no window: " << ClientPlace(game);
+
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("maximise " + std::to_string(round));
+    AskToMaximise(game);
+    ASSERT_TRUE(WaitFor([&] { return IsFullScreen(game); }, 30s))
+        << "the maximised window did not go full screen: " << ClientPlace(game);
+    AltEnter();
+    Rect after;
+    ASSERT_TRUE(WindowStands(game, &after)) << "Alt+Enter gave no window: " << ClientPlace(game);
+    // A window for good, not for a moment.
+    const auto end = std::chrono::steady_clock::now() + 2s;
+    while (std::chrono::steady_clock::now() < end) {
+      const Rect now = ClientPlace(game);
+      ASSERT_EQ(now, after) << "the window did not stay a window";
+      std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_FALSE(MaximisedByTheManager(game)) << "the manager still holds the window maximised";
+    // icewm puts the first window out of full screen in the screen's corner
+    // (a fault of the first switch of its own): the rule's place comes only
+    // from the second.
+    if (GetParam() != Manager::Icewm || round == 2) {
+      EXPECT_EQ(after, before) << "not where it stood";
+    }
+    before = after;
+  }
+
+  platform::xtest::Stop(mGame);
+  mGame = -1;
+  EXPECT_EQ(SavedScreenMode(), 0) << "the window left was not saved as the screen mode";
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, MaximisedWindow,
+                         ::testing::Values(Manager::Openbox, Manager::Icewm, Manager::Fluxbox),
+                         [](const ::testing::TestParamInfo<Manager>& info) {
+                           return std::string(platform::xtest::ManagerName(info.param));
+                         });
+
+}  // namespace maximised
+}  // namespace
