@@ -88,6 +88,14 @@ void OrvoAppBase::CreateMainWindow() {
     style.mMaximizeBox = mHasMaximizeBox;
     style.mClientX = outer.mX + frame.mLeft;
     style.mClientY = outer.mY + frame.mTop;
+    // The same rule for the frame the window turns out to have.
+    style.mPlaceFrame = [width = mWidth, height = mHeight, work, x = mPreferredX, y = mPreferredY](
+                            const platform::FrameExtents& real, int32_t* frameX, int32_t* frameY) {
+      const IntPoint p = PlaceMainWindow(width + real.mLeft + real.mRight, height + real.mTop + real.mBottom,
+                                         IntRect(work.mX, work.mY, work.mWidth, work.mHeight), x, y);
+      *frameX = p.mX;
+      *frameY = p.mY;
+    };
     style.mClientWidth = mWidth;
     style.mClientHeight = mHeight;
     style.mVisible = false;

@@ -111,7 +111,9 @@ endif()
 
 # add_ctest(<name> <filter> <labels> <timeout>): one process running the
 # tests the filter names. A test alone may be skipped; a group never is, so
-# its output cannot hide a failure.
+# its output cannot hide a failure. The process is told its limit
+# (SILVA_TEST_TIMEOUT, seconds), so that one that watches its own time can
+# give up before ctest ends it and say what it waited for.
 set(script "")
 macro(add_ctest name filter labels timeout)
   bracket("${name}" bname)
@@ -119,7 +121,8 @@ macro(add_ctest name filter labels timeout)
   bracket("${labels}" blabels)
   string(APPEND script
     "add_test(${bname} ${exe} ${bfilter} --gtest_also_run_disabled_tests)\n"
-    "set_tests_properties(${bname} PROPERTIES WORKING_DIRECTORY ${wd} LABELS ${blabels} TIMEOUT ${timeout})\n")
+    "set_tests_properties(${bname} PROPERTIES WORKING_DIRECTORY ${wd} LABELS ${blabels} TIMEOUT ${timeout}"
+    " ENVIRONMENT SILVA_TEST_TIMEOUT=${timeout})\n")
   if(NOT filter MATCHES ":")
     string(APPEND script
       "set_tests_properties(${bname} PROPERTIES SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")

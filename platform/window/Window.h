@@ -15,6 +15,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 namespace platform {
 
 class Presenter;
+struct FrameExtents;
 
 // Receives the window's messages.
 class WindowProcedure {
@@ -58,6 +60,11 @@ struct WindowStyle {
   int32_t mClientWidth = 640;
   int32_t mClientHeight = 480;
   bool mVisible = false;
+  // Where the frame's top-left corner goes around a frame of the given size.
+  // A window whose frame turns out other than the one its client point was
+  // worked out by (a manager that tells the frame only once it has framed
+  // the window) is placed by it again. Unset, the client point stands.
+  std::function<void(const FrameExtents& frame, int32_t* x, int32_t* y)> mPlaceFrame;
 };
 
 // The frame the window manager draws around the client area; before a window

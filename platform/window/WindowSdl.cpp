@@ -104,9 +104,9 @@ bool WindowSdl::Open(const WindowStyle& style) {
     // put-back then stood relative to the full-screen window.
     if (movePointer) SDL_WarpMouseGlobal(style.mClientX + pointerX, style.mClientY + pointerY);
     if (!style.mFullScreen) {
-      // Moved first: at its new place and old size the window still covers
-      // the pointer's spot, shrunk first it may not.
-      if (!MoveX11Window(mWindow, style.mClientX, style.mClientY))
+      // Moved and sized in one request, by its own corner. SDL's size is
+      // asked after it, the same: SDL keeps its own count of the size.
+      if (!MoveAndSizeX11Window(mWindow, style.mClientX, style.mClientY, style.mClientWidth, style.mClientHeight))
         SDL_SetWindowPosition(mWindow, style.mClientX, style.mClientY);
       SDL_SetWindowSize(mWindow, style.mClientWidth, style.mClientHeight);
     }
@@ -121,6 +121,8 @@ bool WindowSdl::Open(const WindowStyle& style) {
     mNormalX = style.mClientX - mExtents.mLeft;
     mNormalY = style.mClientY - mExtents.mTop;
   }
+  mPlaceUnsure = !style.mFullScreen && !mExtentsKnown;
+  mPlaceUnsureUntil = 0;
   mTellPlace = !style.mFullScreen;
   const Uint32 flags = SDL_GetWindowFlags(mWindow);
   mTranslator.SetActive((flags & SDL_WINDOW_INPUT_FOCUS) != 0);
@@ -143,6 +145,10 @@ namespace {
 // How long frames wait for a window manager to give the window its new
 // size; after that they go laid out for whatever size the window has.
 constexpr uint32_t kSettleMs = 1000;
+
+// How long a shown window placed by an unknown frame waits for the manager
+// to frame it.
+constexpr uint32_t kPlaceUnsureMs = 5000;
 
 }  // namespace
 
@@ -408,9 +414,37 @@ void WindowSdl::RememberNormalPosition() {
   if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0 || mStyle.mFullScreen) {
     return;
   }
+  // Until its frame is known the window stands where it was placed.
+  FitPlaceToLearntFrame();
+  if (mPlaceUnsure) return;
   const FrameExtents frame = GetFrameExtents();
   mNormalX = mTranslator.GetWindowX() - frame.mLeft;
   mNormalY = mTranslator.GetWindowY() - frame.mTop;
+}
+
+void WindowSdl::FitPlaceToLearntFrame() {
+  if (!mPlaceUnsure || mHidden || mStyle.mFullScreen) return;
+  const uint32_t now = TickMs();
+  if (mPlaceUnsureUntil == 0) mPlaceUnsureUntil = now + kPlaceUnsureMs;
+  // Before it has its size the window may still be the full-screen one,
+  // framed by nothing.
+  X11FrameSize frame;
+  if (!HasTargetSize() || !QueryX11WindowFrame(mWindow, &frame)) {
+    // Never framed (a manager that keeps no frame): placed as it is.
+    if (static_cast<int32_t>(mPlaceUnsureUntil - now) <= 0) mPlaceUnsure = false;
+    return;
+  }
+  mPlaceUnsure = false;
+  mExtents = FrameExtents{frame.mLeft, frame.mTop, frame.mRight, frame.mBottom};
+  mExtentsKnown = true;
+  int32_t frameX = mNormalX, frameY = mNormalY;
+  if (mStyle.mPlaceFrame) mStyle.mPlaceFrame(mExtents, &frameX, &frameY);
+  if (frameX + frame.mLeft == mStyle.mClientX && frameY + frame.mTop == mStyle.mClientY) return;
+  mNormalX = frameX;
+  mNormalY = frameY;
+  mStyle.mClientX = frameX + frame.mLeft;
+  mStyle.mClientY = frameY + frame.mTop;
+  MoveX11Window(mWindow, mStyle.mClientX, mStyle.mClientY);
 }
 
 bool WindowSdl::IsQuitPending() {
@@ -472,6 +506,7 @@ void WindowSdl::CollectEvents(std::vector<Message>* out) {
     }
   }
   if (mWindow == nullptr) return;
+  FitPlaceToLearntFrame();
   // Without a window manager nothing tells of a place that never changed.
   if (mTellPlace && !mHidden && !mStyle.mFullScreen) {
     mTellPlace = false;

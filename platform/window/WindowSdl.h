@@ -76,6 +76,10 @@ class WindowSdl : public Window {
   // Maximised by the window manager, by what SDL heard or the manager's
   // state now.
   bool IsMaximized() const;
+  // A window placed by a frame the manager never told (taken as none): once
+  // the manager has framed it, the frame is read from the window and the
+  // window moved so that its frame stands where it was placed.
+  void FitPlaceToLearntFrame();
   // The window moved or changed its size under a pointer that stood still:
   // no motion tells SDL, whose position is then the old one relative to the
   // window. The server's position goes to the program as a move.
@@ -100,6 +104,10 @@ class WindowSdl : public Window {
   mutable bool mExtentsAsked = false;
   int32_t mNormalX = 0;
   int32_t mNormalY = 0;
+  // The window was placed by a frame not known then (FitPlaceToLearntFrame);
+  // the frame is looked for until this tick (0: not yet shown).
+  bool mPlaceUnsure = false;
+  uint32_t mPlaceUnsureUntil = 0;
   // A window that stands where it was asked moves nowhere after: the program
   // hears of its place once it shows, as of a move.
   bool mTellPlace = false;

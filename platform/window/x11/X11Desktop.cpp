@@ -85,18 +85,12 @@ bool AskFrame(Display* display, X11FrameSize* frame) {
   request.xclient.window = probe;
   request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
   request.xclient.format = 32;
-  // A manager answers at once; one that is busy gets a moment. One that
-  // has just come up may drop a request made while it starts: it is asked
-  // again. Unknown, the frame is taken as none, and the window placed by
-  // the rule stands off by the frame's height.
+  // A manager answers at once, or a busy one within a moment. Unknown, the
+  // frame is learnt once the window is framed, and the window moved by it.
   constexpr int kAskMs = 250;
-  constexpr int kAsks = 8;
-  bool changed = false;
-  for (int ask = 0; ask < kAsks && !changed; ++ask) {
-    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-    XFlush(display);
-    changed = WaitForPropertyChange(display, probe, extents, kAskMs);
-  }
+  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(display);
+  const bool changed = WaitForPropertyChange(display, probe, extents, kAskMs);
   long values[4] = {0, 0, 0, 0};
   const bool told = changed && ReadLongs(display, probe, "_NET_FRAME_EXTENTS", XA_CARDINAL, values, 4);
   XDestroyWindow(display, probe);
@@ -120,6 +114,49 @@ bool QueryX11NewWindowFrame(X11FrameSize* frame) {
   const bool ok = AskFrame(display, frame);
   XCloseDisplay(display);
   return ok;
+}
+
+bool QueryX11WindowFrame(SDL_Window* window, X11FrameSize* frame) {
+  X11Handles x;
+  if (!GetX11Handles(window, &x)) return false;
+  const ::Window root = DefaultRootWindow(x.mDisplay);
+  // The window the manager put ours into: the root's child above it.
+  ::Window top = x.mWindow;
+  for (int depth = 0; depth < 16; ++depth) {
+    ::Window r = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x.mDisplay, top, &r, &parent, &children, &count) == 0) return false;
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == 0) break;
+    top = parent;
+  }
+  if (top == x.mWindow) return false;
+  long values[4] = {0, 0, 0, 0};
+  const bool named = ReadLongs(x.mDisplay, x.mWindow, "_NET_FRAME_EXTENTS", XA_CARDINAL, values, 4);
+  for (const long v : values)
+    if (v < 0 || v > 4096) return false;
+  if (named && (values[0] | values[1] | values[2] | values[3]) != 0) {
+    *frame = X11FrameSize{static_cast<int32_t>(values[0]), static_cast<int32_t>(values[2]),
+                          static_cast<int32_t>(values[1]), static_cast<int32_t>(values[3])};
+    return true;
+  }
+  XWindowAttributes outer{}, inner{};
+  if (XGetWindowAttributes(x.mDisplay, top, &outer) == 0 || XGetWindowAttributes(x.mDisplay, x.mWindow, &inner) == 0)
+    return false;
+  int innerX = 0, innerY = 0;
+  ::Window child = 0;
+  if (XTranslateCoordinates(x.mDisplay, x.mWindow, root, 0, 0, &innerX, &innerY, &child) == 0) return false;
+  // The outer window's border is the frame's too.
+  const int outerWidth = outer.width + 2 * outer.border_width, outerHeight = outer.height + 2 * outer.border_width;
+  const X11FrameSize seen{innerX - outer.x, innerY - outer.y, outer.x + outerWidth - innerX - inner.width,
+                          outer.y + outerHeight - innerY - inner.height};
+  if (seen.mLeft < 0 || seen.mTop < 0 || seen.mRight < 0 || seen.mBottom < 0) return false;
+  // A manager that names frames is believed alone: while it lays its frame
+  // out, the frame's windows may stand a pixel elsewhere (fluxbox).
+  const bool none = (seen.mLeft | seen.mTop | seen.mRight | seen.mBottom) == 0;
+  if (ManagerSupports(x.mDisplay, root, "_NET_FRAME_EXTENTS") && !(named && none)) return false;
+  *frame = seen;
+  return true;
 }
 
 bool MakeX11WindowBlackUntilDrawn(SDL_Window* window) {
@@ -173,6 +210,14 @@ bool MoveX11Window(SDL_Window* window, int32_t x, int32_t y) {
   X11Handles h;
   if (!GetX11Handles(window, &h)) return false;
   XMoveWindow(h.mDisplay, h.mWindow, x, y);
+  XFlush(h.mDisplay);
+  return true;
+}
+
+bool MoveAndSizeX11Window(SDL_Window* window, int32_t x, int32_t y, int32_t width, int32_t height) {
+  X11Handles h;
+  if (!GetX11Handles(window, &h) || width <= 0 || height <= 0) return false;
+  XMoveResizeWindow(h.mDisplay, h.mWindow, x, y, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
   XFlush(h.mDisplay);
   return true;
 }

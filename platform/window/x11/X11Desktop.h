@@ -22,8 +22,14 @@ struct X11FrameSize {
 // asked before any window is shown (a request for the frame's extents on a
 // window that is never mapped). Zero where no manager runs. False where
 // SDL's video is not on X, the server does not answer, or the manager does
-// not tell within a short wait.
+// not tell within a quarter of a second (fluxbox lists the request and never
+// answers it; the frame is then learnt from the framed window).
 bool QueryX11NewWindowFrame(X11FrameSize* frame);
+
+// The frame the manager put around this window: the extents it names on the
+// window, or where it names none, what the window it put ours into adds
+// around it. False while the window is not framed, or not on X.
+bool QueryX11WindowFrame(SDL_Window* window, X11FrameSize* frame);
 
 // The window shows black wherever it has nothing drawn, and a change of its
 // size throws its old content away instead of keeping it in a corner: what
@@ -55,5 +61,11 @@ bool PlaceX11WindowByItsOwnCorner(SDL_Window* window);
 // fresh from full screen and the frame's after it: the window would stand
 // off by that frame, or move twice. False where the window is not on X.
 bool MoveX11Window(SDL_Window* window, int32_t x, int32_t y);
+
+// The same move and a new size in one request. A manager letting the window
+// out of full screen refuses a move that would put the window, still at the
+// screen's size, partly off the screen (icewm, metacity), and the window then
+// stays in the screen's corner; asked for both at once, it takes both.
+bool MoveAndSizeX11Window(SDL_Window* window, int32_t x, int32_t y, int32_t width, int32_t height);
 
 }  // namespace platform

@@ -250,16 +250,20 @@ class Deadline {
 // When the test program started, near enough: at its static start-up.
 inline const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
-// What is left of a little less than ctest gives one test program (the
-// tests of a suite run in one process; cmake/Tests.cmake), for a deadline
-// of a whole test: one that would run past ctest's limit gives up first and
-// says so.
+// What is left of the test program's time, for a deadline of a whole
+// test: ctest's limit for this process (SILVA_TEST_TIMEOUT, set by
+// cmake/DiscoverTests.cmake: a suite's tests share one process and its
+// limit) less 20 s, so the program gives up first and says what it waited
+// for. Run by hand, ctest's limit for one test: 300 s (900 s sanitized).
 inline std::chrono::milliseconds ProgramTimeLeft() {
 #if defined(__SANITIZE_ADDRESS__)
-  const std::chrono::milliseconds limit = std::chrono::seconds(870);
+  long seconds = 900;
 #else
-  const std::chrono::milliseconds limit = std::chrono::seconds(280);
+  long seconds = 300;
 #endif
+  if (const char* told = std::getenv("SILVA_TEST_TIMEOUT"); told != nullptr && std::atol(told) > 0)
+    seconds = std::atol(told);
+  const std::chrono::milliseconds limit = std::chrono::seconds(std::max(seconds - 20, 1L));
   const auto spent =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart);
   return std::max(limit - spent, std::chrono::milliseconds(0));

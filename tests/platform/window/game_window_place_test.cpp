@@ -8,8 +8,11 @@
 // picture pixel from the first moment; a window left in its place stands
 // there to the pixel start after start, with openbox and without a window
 // manager; a saved place that would put the frame off the work area comes
-// back 4 pixels inside it; and where a dock leaves room for the window but
-// not for the frame around it, Alt+Enter keeps full screen.
+// back 4 pixels inside it; where a dock leaves room for the window but
+// not for the frame around it, Alt+Enter keeps full screen; and under
+// openbox, icewm (with its task bar) and fluxbox (which never tells a new
+// window's frame) alike the window stands at the rule, wholly on the work
+// area, after Alt+Enter, after full screen and back, and at the next start.
 
 // Test labels: realwindow
 #include <X11/extensions/XTest.h>
@@ -50,7 +53,10 @@ class GameWindowPlace : public ::testing::Test {
   }
 
   void StartDesktop(int width, int height, bool withManager = true) {
-    const std::string missing = mDesktop.Start(width, height, withManager);
+    StartDesktop(width, height, withManager ? platform::xtest::Manager::Openbox : platform::xtest::Manager::NoManager);
+  }
+  void StartDesktop(int width, int height, platform::xtest::Manager manager) {
+    const std::string missing = mDesktop.Start(width, height, manager);
     ASSERT_TRUE(missing.empty()) << missing;
     int event = 0, error = 0, major = 0, minor = 0;
     ASSERT_TRUE(XTestQueryExtension(mDesktop.GetDisplay(), &event, &error, &major, &minor)) << "no XTEST";
@@ -508,5 +514,82 @@ TEST_F(GameWindowPlace, DockLeavesRoomForTheWindowButNotForItsFrame) {
                                                     << workHeight << " cannot hold with its frame";
   EXPECT_EQ(mDesktop.Drawn(), fullScreen);
 }
+
+class WindowUnderManager : public GameWindowPlace, public ::testing::WithParamInterface<platform::xtest::Manager> {
+ protected:
+  // The work area the manager names (its bar left out).
+  Rect WorkArea() {
+    const std::vector<long> work =
+        platform::xtest::Property(mDesktop.GetDisplay(), mDesktop.Root(), "_NET_WORKAREA", XA_CARDINAL);
+    if (work.size() < 4) return Rect{0, 0, mDesktop.Width(), mDesktop.Height()};
+    return Rect{static_cast<int>(work[0]), static_cast<int>(work[1]), static_cast<int>(work[2]),
+                static_cast<int>(work[3])};
+  }
+  // The window at the picture's size, once it stands still; its frame's
+  // place in *outer.
+  bool StandingWindow(::Window game, Rect* outer) {
+    Rect client;
+    return WaitFor([&] { return mDesktop.PlaceOnScreen(game, &client, outer) && client.width == 1280; }, 60s) &&
+           StandingPlace(game, &client, outer) && client.width == 1280;
+  }
+};
+
+// 1920 x 1080 under each manager: the first Alt+Enter from a full-screen
+// start puts the window with its frame at the rule (centred across the
+// work area, 38.2 % of its free height down), wholly on the work area; it
+// comes back there after full screen and again, and at the next start.
+// icewm kept the window in the screen's corner, its frame at -5,-24 and
+// the title bar off the screen: it refused the move of the still
+// screen-sized window made before its new size. fluxbox never tells a new
+// window's frame: the window stood its frame's height above the rule, and
+// saved by the frame learnt later, higher again at each start.
+TEST_P(WindowUnderManager, StandsAtTheRuleWhollyOnTheWorkArea) {
+  StartDesktop(1920, 1080, GetParam());
+  if (HasFatalFailure()) return;
+  ::Window game = StartLoadedGame();
+  if (game == 0) return;
+  MakePlayer();
+  if (HasFatalFailure()) return;
+  const Rect work = WorkArea();
+  AltEnter();
+  Rect outer;
+  ASSERT_TRUE(StandingWindow(game, &outer)) << "no window standing after Alt+Enter: " << outer;
+  const Rect rule{work.x + (work.width - outer.width) / 2,
+                  work.y + static_cast<int>(std::trunc((work.height - outer.height) * 0.382)), outer.width,
+                  outer.height};
+  EXPECT_EQ(outer, rule) << "the window with its frame, on the work area " << work;
+  EXPECT_TRUE(outer.x >= work.x && outer.y >= work.y && outer.x + outer.width <= work.x + work.width &&
+              outer.y + outer.height <= work.y + work.height)
+      << "the window with its frame, " << outer << ", is not wholly on the work area " << work;
+
+  // Window, full screen, window: the frame known from the first window.
+  AltEnter();
+  Rect client;
+  ASSERT_TRUE(WaitFor(
+      [&] { return mDesktop.PlaceOnScreen(game, &client) && client == Rect{0, 0, 1920, 1080}; }, 60s))
+      << "no full screen after the second Alt+Enter: " << client;
+  AltEnter();
+  Rect again;
+  ASSERT_TRUE(StandingWindow(game, &again)) << "no window standing after the third Alt+Enter: " << again;
+  EXPECT_EQ(again, rule) << "back from full screen, the window with its frame";
+  StopGame();
+
+  long savedX = 0, savedY = 0;
+  ASSERT_TRUE(SavedNumber("PreferredX", &savedX) && SavedNumber("PreferredY", &savedY)) << "no saved place";
+  EXPECT_EQ(savedX, rule.x);
+  EXPECT_EQ(savedY, rule.y);
+  game = StartShownGame();
+  if (game == 0) return;
+  Rect next;
+  ASSERT_TRUE(StandingWindow(game, &next)) << "no window standing at the next start: " << next;
+  EXPECT_EQ(next, rule) << "at the next start, the window with its frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, WindowUnderManager,
+                         ::testing::Values(platform::xtest::Manager::Openbox, platform::xtest::Manager::Icewm,
+                                           platform::xtest::Manager::Fluxbox),
+                         [](const ::testing::TestParamInfo<platform::xtest::Manager>& info) {
+                           return platform::xtest::ManagerLabel(info.param);
+                         });
 
 }  // namespace
