@@ -70,6 +70,7 @@ bool WindowSdl::Open(const WindowStyle& style) {
     mHidden = true;
     // Black until the first frame.
     MakeX11WindowBlackUntilDrawn(mWindow);
+    mAreaLeftKnown = false;
   } else {
     // On screen, the change passes through sizes and places the window
     // manager chooses on its way: the window turns black at once and shows
@@ -85,6 +86,9 @@ bool WindowSdl::Open(const WindowStyle& style) {
     const bool movePointer = resizes && !mHidden && !style.mFullScreen && mTranslator.IsPointerInside();
     const int32_t pointerX = std::clamp(mTranslator.GetPointerX(), 0, std::max(style.mClientWidth - 1, 0));
     const int32_t pointerY = std::clamp(mTranslator.GetPointerY(), 0, std::max(style.mClientHeight - 1, 0));
+    // Seen again on the way, the size and place the window leaves are the
+    // old mode's still.
+    mAreaLeftKnown = resizes && QueryX11WindowArea(mWindow, &mAreaLeft);
     if (resizes && !mHidden) HoldFramesUntilSettled();
     if (movePointer) {
       SDL_WarpMouseGlobal(style.mClientX + pointerX, style.mClientY + pointerY);
@@ -350,7 +354,8 @@ void WindowSdl::WarpToPointerTarget() {
   // Mapped through the size the window has now, not the one SDL last heard.
   TakeTheRealSize();
   UpdateMapping();
-  if (!HasTargetSize()) {
+  X11WindowArea area;
+  if (!HasTargetSize() && QueryX11WindowArea(mWindow, &area) && IsOnItsWay(area)) {
     // On the way to a window the pointer waits where its pixel will be, a
     // spot the larger window covers too: mapped through a size the window
     // has only in passing, it would stand outside the coming window, the
@@ -360,9 +365,23 @@ void WindowSdl::WarpToPointerTarget() {
       SDL_WarpMouseGlobal(mStyle.mClientX + mPointerTargetX, mStyle.mClientY + mPointerTargetY);
     return;
   }
+  // The asked-for size, or one the manager keeps the window at (a tiling
+  // manager's tile): the pixel as the window shows it.
   int32_t x = 0, y = 0;
   mTranslator.MapToWindow(mPointerTargetX, mPointerTargetY, &x, &y);
   SDL_WarpMouseInWindow(mWindow, x, y);
+}
+
+bool WindowSdl::IsOnItsWay(const X11WindowArea& now) const {
+  // A size of neither mode is the manager's choice for good.
+  if (!mAreaLeftKnown || now.mWidth != mAreaLeft.mWidth || now.mHeight != mAreaLeft.mHeight) return false;
+  // The old size elsewhere: framed on the way (openbox, fluxbox).
+  if (now.mX != mAreaLeft.mX || now.mY != mAreaLeft.mY) return true;
+  // Where it was: the manager has not answered yet, or it has (its state
+  // says the new mode) and keeps the window as it was, which is taken once
+  // the frames stop waiting for the new size.
+  bool fullScreen = false;
+  return mPresenter.IsHeld() || !QueryX11FullScreenState(mWindow, &fullScreen) || fullScreen != mStyle.mFullScreen;
 }
 
 void WindowSdl::FollowStillPointer(std::vector<Message>* out) {
@@ -371,16 +390,23 @@ void WindowSdl::FollowStillPointer(std::vector<Message>* out) {
   int w = 0, h = 0;
   SDL_GetWindowSize(mWindow, &w, &h);
   if (x < 0 || y < 0 || x >= w || y >= h) return;
-  int sdlX = 0, sdlY = 0;
-  SDL_GetMouseState(&sdlX, &sdlY);
-  if (SDL_GetMouseFocus() == mWindow && sdlX == x && sdlY == y) return;
+  // Compared with what the program was told, not with SDL's place, which
+  // stays as it was: a move back to where SDL last heard of the pointer
+  // would look like no change, and the program keep the place of the move
+  // away.
+  int32_t clientX = 0, clientY = 0;
+  mTranslator.MapToClient(x, y, &clientX, &clientY);
+  if (mTranslator.IsPointerInside() && mTranslator.GetPointerX() == clientX && mTranslator.GetPointerY() == clientY)
+    return;
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;
   motion.motion.windowID = SDL_GetWindowID(mWindow);
   motion.motion.x = x;
   motion.motion.y = y;
   mTranslator.Translate(motion, TickMs(), out);
-  mSdlPointerStale = true;
+  int sdlX = 0, sdlY = 0;
+  SDL_GetMouseState(&sdlX, &sdlY);
+  mSdlPointerStale = SDL_GetMouseFocus() != mWindow || sdlX != x || sdlY != y;
 }
 
 void WindowSdl::SetCapture(bool on) {

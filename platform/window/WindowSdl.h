@@ -19,6 +19,7 @@
 #include "platform/window/EventTranslation.h"
 #include "platform/window/PresenterSdl.h"
 #include "platform/window/Window.h"
+#include "platform/window/x11/X11WindowSize.h"
 
 struct SDL_Window;
 
@@ -85,6 +86,10 @@ class WindowSdl : public Window {
   // window. The server's position goes to the program as a move.
   void FollowStillPointer(std::vector<Message>* out);
   void WarpToPointerTarget();
+  // Whether the window, at this size and place, is still on its way out of
+  // the mode it left (the manager has not answered yet, or shows it in
+  // passing), not at a size the manager gives it for good.
+  bool IsOnItsWay(const X11WindowArea& now) const;
   // Frames wait while the window changes its size on screen
   // (PresenterSdl::SetHeld), until it has the size of its style or the
   // window manager took too long.
@@ -121,6 +126,9 @@ class WindowSdl : public Window {
   int32_t mPointerTargetY = 0;
   uint32_t mPointerTargetUntil = 0;
   uint32_t mPointerTargetEnd = 0;
+  // Where the window stood when its mode changed, and at what size.
+  bool mAreaLeftKnown = false;
+  X11WindowArea mAreaLeft;
   uint32_t mSettleUntil = 0;
   // The event that ends a wait for SDL's events; one at a time in the queue.
   std::atomic<uint32_t> mWakeEventType{0};

@@ -1,6 +1,7 @@
 #include "platform/window/x11/X11WindowSize.h"
 
 #include "platform/window/x11/X11Handles.h"
+#include <X11/Xatom.h>
 
 #include <initializer_list>
 
@@ -88,6 +89,40 @@ bool CoverX11ScreenWithoutManager(SDL_Window* window) {
                     static_cast<unsigned>(HeightOfScreen(attributes.screen)));
   XRaiseWindow(h.mDisplay, h.mWindow);
   XSync(h.mDisplay, False);
+  return true;
+}
+
+bool QueryX11WindowArea(SDL_Window* window, X11WindowArea* area) {
+  X11Handles x;
+  if (!GetX11Handles(window, &x)) return false;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(x.mDisplay, x.mWindow, &attributes) == 0) return false;
+  int rootX = 0, rootY = 0;
+  ::Window child = 0;
+  if (XTranslateCoordinates(x.mDisplay, x.mWindow, attributes.root, 0, 0, &rootX, &rootY, &child) == 0) return false;
+  *area = X11WindowArea{rootX, rootY, attributes.width, attributes.height};
+  return true;
+}
+
+bool QueryX11FullScreenState(SDL_Window* window, bool* fullScreen) {
+  X11Handles x;
+  if (!GetX11Handles(window, &x)) return false;
+  const Atom state = XInternAtom(x.mDisplay, "_NET_WM_STATE", False);
+  const Atom full = XInternAtom(x.mDisplay, "_NET_WM_STATE_FULLSCREEN", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(x.mDisplay, x.mWindow, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                         &data) != Success)
+    return false;
+  // No state at all is a window in none.
+  *fullScreen = false;
+  if (data != nullptr && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) *fullScreen = *fullScreen || atoms[i] == full;
+  }
+  if (data != nullptr) XFree(data);
   return true;
 }
 

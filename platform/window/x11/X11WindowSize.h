@@ -35,6 +35,23 @@ bool AdoptX11WindowSize(SDL_Window* window);
 // done) where a window manager runs or the window is not on X.
 bool CoverX11ScreenWithoutManager(SDL_Window* window);
 
+// The window's client area as the X server has it now: its top-left
+// corner on the screen and its size.
+struct X11WindowArea {
+  int32_t mX = 0;
+  int32_t mY = 0;
+  int32_t mWidth = 0;
+  int32_t mHeight = 0;
+  bool operator==(const X11WindowArea&) const = default;
+};
+// False where the window is not on X or the server does not answer.
+bool QueryX11WindowArea(SDL_Window* window, X11WindowArea* area);
+
+// Whether the window manager has the window full screen, as its state on
+// the window says (_NET_WM_STATE). False where the window is not on X or
+// the server does not answer.
+bool QueryX11FullScreenState(SDL_Window* window, bool* fullScreen);
+
 // Where the pointer is, relative to the window's top-left corner, as the X
 // server has it now; false off X or while the pointer is on another screen.
 bool QueryX11Pointer(SDL_Window* window, int32_t* x, int32_t* y);
