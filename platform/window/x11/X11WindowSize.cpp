@@ -104,28 +104,6 @@ bool QueryX11WindowArea(SDL_Window* window, X11WindowArea* area) {
   return true;
 }
 
-bool QueryX11FullScreenState(SDL_Window* window, bool* fullScreen) {
-  X11Handles x;
-  if (!GetX11Handles(window, &x)) return false;
-  const Atom state = XInternAtom(x.mDisplay, "_NET_WM_STATE", False);
-  const Atom full = XInternAtom(x.mDisplay, "_NET_WM_STATE_FULLSCREEN", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(x.mDisplay, x.mWindow, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
-                         &data) != Success)
-    return false;
-  // No state at all is a window in none.
-  *fullScreen = false;
-  if (data != nullptr && format == 32) {
-    const auto* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < count; ++i) *fullScreen = *fullScreen || atoms[i] == full;
-  }
-  if (data != nullptr) XFree(data);
-  return true;
-}
-
 bool QueryX11Pointer(SDL_Window* window, int32_t* x, int32_t* y) {
   X11Handles h;
   if (!GetX11Handles(window, &h)) return false;

@@ -47,10 +47,6 @@ struct X11WindowArea {
 // False where the window is not on X or the server does not answer.
 bool QueryX11WindowArea(SDL_Window* window, X11WindowArea* area);
 
-// Whether the window manager has the window full screen, as its state on
-// the window says (_NET_WM_STATE). False where the window is not on X or
-// the server does not answer.
-bool QueryX11FullScreenState(SDL_Window* window, bool* fullScreen);
 
 // Where the pointer is, relative to the window's top-left corner, as the X
 // server has it now; false off X or while the pointer is on another screen.

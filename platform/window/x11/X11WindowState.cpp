@@ -3,39 +3,55 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <vector>
+
 #include "platform/window/x11/X11Handles.h"
 
 namespace platform {
 
 namespace {
 
-// 1 for the vertical, 2 for the horizontal maximised state.
-int MaximizedWays(const X11Handles& x) {
-  const Atom vertical = XInternAtom(x.mDisplay, "_NET_WM_STATE_MAXIMIZED_VERT", False);
-  const Atom horizontal = XInternAtom(x.mDisplay, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+// The states the manager lists on the window; false when the property
+// cannot be read. No property at all is a window in no state.
+bool ReadStates(const X11Handles& x, std::vector<Atom>* states) {
+  states->clear();
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  int ways = 0;
-  if (XGetWindowProperty(x.mDisplay, x.mWindow, XInternAtom(x.mDisplay, "_NET_WM_STATE", False), 0, 64, False,
-                         XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-      data != nullptr && format == 32) {
+  if (XGetWindowProperty(x.mDisplay, x.mWindow, XInternAtom(x.mDisplay, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
+                         &type, &format, &count, &after, &data) != Success)
+    return false;
+  if (data != nullptr && format == 32) {
     const auto* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < count; ++i) {
-      if (atoms[i] == vertical) ways |= 1;
-      if (atoms[i] == horizontal) ways |= 2;
-    }
+    states->assign(atoms, atoms + count);
   }
   if (data != nullptr) XFree(data);
-  return ways;
+  return true;
+}
+
+bool Lists(const X11Handles& x, const std::vector<Atom>& states, const char* name) {
+  const Atom wanted = XInternAtom(x.mDisplay, name, False);
+  for (const Atom state : states)
+    if (state == wanted) return true;
+  return false;
 }
 
 }  // namespace
 
 bool IsX11WindowMaximized(SDL_Window* window) {
   X11Handles x;
-  return GetX11Handles(window, &x) && MaximizedWays(x) != 0;
+  std::vector<Atom> states;
+  if (!GetX11Handles(window, &x) || !ReadStates(x, &states)) return false;
+  return Lists(x, states, "_NET_WM_STATE_MAXIMIZED_VERT") || Lists(x, states, "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+bool QueryX11FullScreenState(SDL_Window* window, bool* fullScreen) {
+  X11Handles x;
+  std::vector<Atom> states;
+  if (!GetX11Handles(window, &x) || !ReadStates(x, &states)) return false;
+  *fullScreen = Lists(x, states, "_NET_WM_STATE_FULLSCREEN");
+  return true;
 }
 
 }  // namespace platform

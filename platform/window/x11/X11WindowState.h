@@ -1,7 +1,7 @@
 #pragma once
 
-// The window manager's maximised state of our window on an X server
-// (_NET_WM_STATE). Kept apart because the X headers define names (None,
+// The window manager's state of our window on an X server (_NET_WM_STATE):
+// maximised, full screen. Kept apart because the X headers define names (None,
 // Success, Window) that other sources must not see.
 
 struct SDL_Window;
@@ -13,5 +13,10 @@ namespace platform {
 // neither its own size nor its own place in between. False where the window
 // is not on X.
 bool IsX11WindowMaximized(SDL_Window* window);
+
+// Whether the window manager has the window full screen, as its state on
+// the window says (_NET_WM_STATE). False where the window is not on X or
+// the server does not answer.
+bool QueryX11FullScreenState(SDL_Window* window, bool* fullScreen);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -359,6 +360,17 @@ class XDesktop {
     XDestroyImage(image);
     if (right < 0) return Rect{};
     return Rect{left, top, right - left + 1, bottom - top + 1};
+  }
+
+  // The system's pointer picture has a visible pixel: the arrow shows. The
+  // game hides it once its loading is over and it draws its own pointer.
+  bool ArrowShows() {
+    XFixesCursorImage* cursor = XFixesGetCursorImage(mDisplay);
+    if (cursor == nullptr) return false;
+    bool shows = false;
+    for (int i = 0; i < cursor->width * cursor->height && !shows; ++i) shows = ((cursor->pixels[i] >> 24) & 0xFF) != 0;
+    XFree(cursor);
+    return shows;
   }
 
   Display* GetDisplay() const { return mDisplay; }

@@ -225,21 +225,11 @@ class GameWindowPlace : public ::testing::Test {
     EXPECT_TRUE(mapped) << "the game's window was never mapped";
   }
 
-  // The system's pointer picture has a visible pixel: the arrow shows. The
-  // game hides it once its loading is over and it draws its own pointer.
-  bool ArrowShows() {
-    XFixesCursorImage* cursor = XFixesGetCursorImage(mDesktop.GetDisplay());
-    if (cursor == nullptr) return false;
-    bool shows = false;
-    for (int i = 0; i < cursor->width * cursor->height && !shows; ++i) shows = ((cursor->pixels[i] >> 24) & 0xFF) != 0;
-    XFree(cursor);
-    return shows;
-  }
   void WaitForLoaded() {
     const int cx = mDesktop.Width() / 2, cy = mDesktop.Height() / 2;
     XTestFakeMotionEvent(mDesktop.GetDisplay(), 0, cx, cy, CurrentTime);
     XSync(mDesktop.GetDisplay(), False);
-    ASSERT_TRUE(WaitFor([&] { return !ArrowShows(); }, 120s)) << "the game never hid the system's arrow";
+    ASSERT_TRUE(WaitFor([&] { return !mDesktop.ArrowShows(); }, 120s)) << "the game never hid the system's arrow";
   }
 
   void Key(KeySym symbol, bool down) {

@@ -93,21 +93,13 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
     // The game hides the system's arrow once its loading is over.
     XTestFakeMotionEvent(mDesktop.GetDisplay(), 0, kScreenWidth / 2, kScreenHeight / 2, CurrentTime);
     XSync(mDesktop.GetDisplay(), False);
-    if (!WaitFor([&] { return !ArrowShows(); }, 120s)) {
+    if (!WaitFor([&] { return !mDesktop.ArrowShows(); }, 120s)) {
       ADD_FAILURE() << "the game never finished loading";
       return 0;
     }
     return game;
   }
 
-  bool ArrowShows() {
-    XFixesCursorImage* cursor = XFixesGetCursorImage(mDesktop.GetDisplay());
-    if (cursor == nullptr) return false;
-    bool shows = false;
-    for (int i = 0; i < cursor->width * cursor->height && !shows; ++i) shows = ((cursor->pixels[i] >> 24) & 0xFF) != 0;
-    XFree(cursor);
-    return shows;
-  }
 
   void AltEnter() {
     Display* d = mDesktop.GetDisplay();
