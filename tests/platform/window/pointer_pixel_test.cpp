@@ -64,6 +64,9 @@ class PointerOnDesktop : public ::testing::TestWithParam<Manager> {
     ASSERT_TRUE(missing.empty()) << missing;
     setenv("DISPLAY", mDesktop.Variable().substr(std::string("DISPLAY=").size()).c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
+    // The program asks for the frame before it places its window; a window
+    // placed without it is placed again once framed, a move of its own.
+    mWindow.GetFrameExtents();
   }
   void TearDown() override {
     mWindow.Close();
