@@ -52,8 +52,8 @@ struct WindowStyle {
   std::string mTitle;  // UTF-8
   bool mFullScreen = false;
   // The SDL window can always be given another size by the window manager
-  // (its full screen, tiling); this asks only for the maximise box where a
-  // platform tells the two apart.
+  // (its full screen, tiling); this asks only for the maximise box, which
+  // some managers offer whatever the window says.
   bool mMaximizeBox = false;
   int32_t mClientX = 0;
   int32_t mClientY = 0;

@@ -59,6 +59,7 @@ bool WindowSdl::Open(const WindowStyle& style) {
       return false;
     }
     PlaceX11WindowByItsOwnCorner(mWindow);
+    OfferX11Maximise(mWindow, style.mMaximizeBox);
     if (!mPresenter.Attach(mWindow)) {
       mError = mPresenter.GetError();
       SDL_DestroyWindow(mWindow);
@@ -103,6 +104,7 @@ bool WindowSdl::Open(const WindowStyle& style) {
       }
     }
     SDL_SetWindowTitle(mWindow, style.mTitle.c_str());
+    if (previous.mMaximizeBox != style.mMaximizeBox) OfferX11Maximise(mWindow, style.mMaximizeBox);
     SDL_SetWindowFullscreen(mWindow, style.mFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     // SDL waits a moment for the manager, which may not have answered: its
     // put-back then stood relative to the full-screen window.

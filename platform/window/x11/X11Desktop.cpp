@@ -1,9 +1,9 @@
 #include "platform/window/x11/X11Desktop.h"
 
-#include "platform/window/x11/X11Handles.h"
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <poll.h>
+#include "platform/window/x11/X11Handles.h"
 
 #include <chrono>
 #include <cstring>
@@ -202,6 +202,27 @@ bool PlaceX11WindowByItsOwnCorner(SDL_Window* window) {
   hints->win_gravity = StaticGravity;
   XSetWMNormalHints(x.mDisplay, x.mWindow, hints);
   XFree(hints);
+  XFlush(x.mDisplay);
+  return true;
+}
+
+bool OfferX11Maximise(SDL_Window* window, bool offered) {
+  X11Handles x;
+  if (!GetX11Handles(window, &x)) return false;
+  const Atom hints = XInternAtom(x.mDisplay, "_MOTIF_WM_HINTS", False);
+  if (offered) {
+    XDeleteProperty(x.mDisplay, x.mWindow, hints);
+  } else {
+    // Flags (functions, decorations), then each listed outright: managers
+    // differ on the "all but these" form.
+    constexpr long kFunctions = 1, kDecorations = 2;
+    constexpr long kResize = 2, kMove = 4, kMinimise = 8, kClose = 32;
+    constexpr long kBorder = 2, kResizeHandles = 4, kTitle = 8, kMenu = 16, kMinimiseButton = 32;
+    const long value[5] = {kFunctions | kDecorations, kResize | kMove | kMinimise | kClose,
+                           kBorder | kResizeHandles | kTitle | kMenu | kMinimiseButton, 0, 0};
+    XChangeProperty(x.mDisplay, x.mWindow, hints, hints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(value), 5);
+  }
   XFlush(x.mDisplay);
   return true;
 }

@@ -68,4 +68,11 @@ bool MoveX11Window(SDL_Window* window, int32_t x, int32_t y);
 // stays in the screen's corner; asked for both at once, it takes both.
 bool MoveAndSizeX11Window(SDL_Window* window, int32_t x, int32_t y, int32_t width, int32_t height);
 
+// Whether the window manager offers to maximise the window (its title
+// button and its menu), as Motif's hints tell managers that read them; the
+// window keeps its frame, title, menu, minimise and close either way. A
+// manager that does not read them offers it whatever this says, and may
+// maximise any window. False where the window is not on X.
+bool OfferX11Maximise(SDL_Window* window, bool offered);
+
 }  // namespace platform

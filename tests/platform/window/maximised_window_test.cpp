@@ -5,7 +5,10 @@
 // window; a later maximise gives full screen again, and a window left so is
 // what the settings keep. The maximise is asked as a tool or a pager asks it
 // (the client message `wmctrl -b add,maximized_vert,maximized_horz` sends),
-// which every manager here takes as its own title button's.
+// which every manager here takes as its own title button's. The game's
+// window has no maximise box: icewm, which reads that from the window,
+// offers none and refuses the request; openbox and fluxbox maximise it all
+// the same.
 
 // Test labels: realwindow
 #include <X11/Xatom.h>
@@ -100,11 +103,10 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
     return game;
   }
 
-
   void AltEnter() {
     Display* d = mDesktop.GetDisplay();
-    for (const auto& [key, down] : {std::pair{XK_Alt_L, true}, std::pair{XK_Return, true},
-                                    std::pair{XK_Return, false}, std::pair{XK_Alt_L, false}}) {
+    for (const auto& [key, down] : {std::pair{XK_Alt_L, true}, std::pair{XK_Return, true}, std::pair{XK_Return, false},
+                                    std::pair{XK_Alt_L, false}}) {
       XTestFakeKeyEvent(d, XKeysymToKeycode(d, key), down ? True : False, CurrentTime);
       XSync(d, False);
     }
@@ -143,6 +145,16 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
           return still >= 10;
         },
         30s);
+  }
+  // The manager lists a maximise among what the player may do with the
+  // window (its title button, its menu).
+  bool MaximiseOffered(::Window game) {
+    Display* d = mDesktop.GetDisplay();
+    const Atom vertical = XInternAtom(d, "_NET_WM_ACTION_MAXIMIZE_VERT", False);
+    const Atom horizontal = XInternAtom(d, "_NET_WM_ACTION_MAXIMIZE_HORZ", False);
+    for (const long atom : platform::xtest::Property(d, game, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM))
+      if (static_cast<Atom>(atom) == vertical || static_cast<Atom>(atom) == horizontal) return true;
+    return false;
   }
   bool MaximisedByTheManager(::Window game) {
     Display* d = mDesktop.GetDisplay();
@@ -183,7 +195,17 @@ TEST_P(MaximisedWindow, GoesFullScreenAndComesBackAsTheWindowItWas) {
   Rect before;
   ASSERT_TRUE(WindowStands(game, &before)) << "Alt+Enter from the first start gave no window: " << ClientPlace(game);
 
-  for (int round = 1; round <= 2; ++round) {
+  if (GetParam() == Manager::Icewm) {
+    // The window offered no maximise before it was told not to.
+    EXPECT_FALSE(MaximiseOffered(game)) << "the window without a maximise box is offered one";
+    AskToMaximise(game);
+    const auto end = std::chrono::steady_clock::now() + 2s;
+    while (std::chrono::steady_clock::now() < end) {
+      ASSERT_EQ(ClientPlace(game), before) << "the manager maximised a window it offers no maximise";
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+  for (int round = 1; round <= 2 && GetParam() != Manager::Icewm; ++round) {
     SCOPED_TRACE("maximise " + std::to_string(round));
     AskToMaximise(game);
     ASSERT_TRUE(WaitFor([&] { return IsFullScreen(game); }, 30s))
@@ -199,12 +221,7 @@ TEST_P(MaximisedWindow, GoesFullScreenAndComesBackAsTheWindowItWas) {
       std::this_thread::sleep_for(50ms);
     }
     EXPECT_FALSE(MaximisedByTheManager(game)) << "the manager still holds the window maximised";
-    // icewm puts the first window out of full screen in the screen's corner
-    // (a fault of the first switch of its own): the rule's place comes only
-    // from the second.
-    if (GetParam() != Manager::Icewm || round == 2) {
-      EXPECT_EQ(after, before) << "not where it stood";
-    }
+    EXPECT_EQ(after, before) << "not where it stood";
     before = after;
   }
 
