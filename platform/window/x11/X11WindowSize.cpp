@@ -1,11 +1,22 @@
 #include "platform/window/x11/X11WindowSize.h"
 
-#include "platform/window/x11/X11Handles.h"
 #include <X11/Xatom.h>
+#include "platform/window/x11/X11Handles.h"
 
 #include <initializer_list>
 
 namespace platform {
+
+namespace {
+
+// The window's attributes and its top-left corner on the root window.
+bool ReadArea(const X11Handles& x, XWindowAttributes* attributes, int* rootX, int* rootY) {
+  if (XGetWindowAttributes(x.mDisplay, x.mWindow, attributes) == 0) return false;
+  ::Window child = 0;
+  return XTranslateCoordinates(x.mDisplay, x.mWindow, attributes->root, 0, 0, rootX, rootY, &child) != 0;
+}
+
+}  // namespace
 
 bool QueryX11WindowSize(SDL_Window* window, int32_t* width, int32_t* height) {
   X11Handles x;
@@ -21,13 +32,11 @@ bool QueryX11WindowSize(SDL_Window* window, int32_t* width, int32_t* height) {
 bool NoticeX11WindowSize(SDL_Window* window, int32_t width, int32_t height) {
   X11Handles x;
   if (!GetX11Handles(window, &x)) return false;
-  XWindowAttributes attributes{};
-  if (XGetWindowAttributes(x.mDisplay, x.mWindow, &attributes) == 0) return false;
   // A sent notice gives the place on the root window, as a window manager's
   // own notices do.
+  XWindowAttributes attributes{};
   int rootX = 0, rootY = 0;
-  ::Window child = 0;
-  XTranslateCoordinates(x.mDisplay, x.mWindow, attributes.root, 0, 0, &rootX, &rootY, &child);
+  if (!ReadArea(x, &attributes, &rootX, &rootY)) return false;
   XEvent event{};
   event.xconfigure.type = ConfigureNotify;
   event.xconfigure.display = x.mDisplay;
@@ -80,8 +89,8 @@ bool CoverX11ScreenWithoutManager(SDL_Window* window) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const int got = XGetWindowProperty(h.mDisplay, attributes.root, check, 0, 1, False, AnyPropertyType, &type,
-                                       &format, &count, &after, &data);
+    const int got = XGetWindowProperty(h.mDisplay, attributes.root, check, 0, 1, False, AnyPropertyType, &type, &format,
+                                       &count, &after, &data);
     if (data != nullptr) XFree(data);
     if (got == 0 && type != 0 && count > 0) return false;
   }
@@ -96,10 +105,8 @@ bool QueryX11WindowArea(SDL_Window* window, X11WindowArea* area) {
   X11Handles x;
   if (!GetX11Handles(window, &x)) return false;
   XWindowAttributes attributes{};
-  if (XGetWindowAttributes(x.mDisplay, x.mWindow, &attributes) == 0) return false;
   int rootX = 0, rootY = 0;
-  ::Window child = 0;
-  if (XTranslateCoordinates(x.mDisplay, x.mWindow, attributes.root, 0, 0, &rootX, &rootY, &child) == 0) return false;
+  if (!ReadArea(x, &attributes, &rootX, &rootY)) return false;
   *area = X11WindowArea{rootX, rootY, attributes.width, attributes.height};
   return true;
 }
@@ -110,8 +117,7 @@ bool QueryX11Pointer(SDL_Window* window, int32_t* x, int32_t* y) {
   ::Window root = 0, child = 0;
   int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
   unsigned int mask = 0;
-  if (XQueryPointer(h.mDisplay, h.mWindow, &root, &child, &rootX, &rootY, &windowX, &windowY, &mask) == 0)
-    return false;
+  if (XQueryPointer(h.mDisplay, h.mWindow, &root, &child, &rootX, &rootY, &windowX, &windowY, &mask) == 0) return false;
   *x = windowX;
   *y = windowY;
   return true;

@@ -47,7 +47,6 @@ struct X11WindowArea {
 // False where the window is not on X or the server does not answer.
 bool QueryX11WindowArea(SDL_Window* window, X11WindowArea* area);
 
-
 // Where the pointer is, relative to the window's top-left corner, as the X
 // server has it now; false off X or while the pointer is on another screen.
 bool QueryX11Pointer(SDL_Window* window, int32_t* x, int32_t* y);

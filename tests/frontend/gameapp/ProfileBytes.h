@@ -38,7 +38,7 @@ inline std::u16string GetName(const std::vector<uint8_t>& bytes, size_t at) {
   return name;
 }
 
-struct RecordSpec {
+struct RecordFields {
   std::u16string name;
   uint8_t fullScreen = 1;
   uint8_t customCursor = 1;
@@ -54,7 +54,7 @@ struct RecordSpec {
 
 // Header (count, "ver01", current name, padding, record size) and records.
 inline std::vector<uint8_t> ProfileFile(int32_t count, const std::u16string& current,
-                                        const std::vector<RecordSpec>& records, uint8_t padA = 0, uint8_t padB = 0,
+                                        const std::vector<RecordFields>& records, uint8_t padA = 0, uint8_t padB = 0,
                                         int32_t recordSize = 84, const char* version = "ver01") {
   std::vector<uint8_t> bytes(56 + 84 * records.size(), 0);
   PutU32(bytes, 0, static_cast<uint32_t>(count));
@@ -64,7 +64,7 @@ inline std::vector<uint8_t> ProfileFile(int32_t count, const std::u16string& cur
   bytes[51] = padB;
   PutU32(bytes, 52, static_cast<uint32_t>(recordSize));
   for (size_t i = 0; i < records.size(); ++i) {
-    const RecordSpec& r = records[i];
+    const RecordFields& r = records[i];
     const size_t at = 56 + 84 * i;
     PutName(bytes, at, r.name);
     bytes[at + 40] = r.fullScreen;

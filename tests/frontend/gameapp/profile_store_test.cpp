@@ -70,8 +70,8 @@ class MessageCatcher : public Orvo::FrontEndServices {
 };
 
 TEST_F(ProfileStoreTest, FileRoundTripsByteForByte) {
-  RecordSpec anna{u"Anna", 0, 1, 0, 0.25f, 0.5f, 0.125f, 1, 0, 1};
-  RecordSpec boris{u"Boris", 1, 0, 1, 1.0f, 0.0f, 0.75f, 0, 1, 0};
+  RecordFields anna{u"Anna", 0, 1, 0, 0.25f, 0.5f, 0.125f, 1, 0, 1};
+  RecordFields boris{u"Boris", 1, 0, 1, 1.0f, 0.0f, 0.75f, 0, 1, 0};
   const std::vector<uint8_t> original = ProfileFile(2, u"Anna", {anna, boris}, 0x5A, 0xC3);
   ASSERT_TRUE(LoadFile(original));
 
@@ -547,7 +547,7 @@ TEST_F(ProfileStoreTest, HostileNamesTouchNothingOutsideThePerUserFolder) {
   WriteText(root / "victim.dat", "keep");
   WriteText(start / "a" / "b.dat", "keep");
   const auto before = Snapshot(root, dataFolder);
-  std::vector<RecordSpec> records;
+  std::vector<RecordFields> records;
   for (const auto& name : hostile) records.push_back({name});
   ASSERT_TRUE(LoadFile(ProfileFile(static_cast<int32_t>(records.size()), u"..", records)));
   for (const auto& name : hostile) {
@@ -614,7 +614,7 @@ TEST_F(ProfileStoreTest, APartedPlayersSpelledOutSaveGoesWithItsName) {
     fs::create_directories(dataFolder);
     WriteText(robins, "Robin's game");
     WriteText(spelled, "robin's game");
-    RecordSpec parted{u"robin"};
+    RecordFields parted{u"robin"};
     parted.inProgress = 1;
     parted.saveSpelledOut = 1;
     const std::vector<uint8_t> players = ProfileFile(2, u"Robin", {{u"Robin", 1, 1, 1, 0.75f, 1.0f, 1.0f, 1}, parted});
@@ -650,7 +650,7 @@ TEST_F(ProfileStoreTest, ANameWhoseSaveIsAKnownPlayersFileOnDiskIsTaken) {
     SCOPED_TRACE(rowanDeleted ? "a player Rowan deleted since the start" : "no player Rowan before");
     gProfileStore = Orvo::ProfileStore();
     fs::remove_all(dataFolder);
-    std::vector<RecordSpec> records = {{u"Robin", 1, 1, 1, 0.25f, 0.5f, 0.5f, 1}};
+    std::vector<RecordFields> records = {{u"Robin", 1, 1, 1, 0.25f, 0.5f, 0.5f, 1}};
     if (rowanDeleted) records.push_back({u"Rowan"});
     ASSERT_TRUE(LoadFile(ProfileFile(static_cast<int32_t>(records.size()), u"Robin", records)));
     if (rowanDeleted) gProfileStore.DeleteProfile(u"Rowan");

@@ -432,17 +432,17 @@ std::string PlayContinues(size_t index) {
 }
 
 TEST_P(FolderAndPlayersFileTest, EveryGameStaysWithThePlayerWhoseGameItIs) {
-  using gameapp_test::RecordSpec;
+  using gameapp_test::RecordFields;
   const std::string spelledLower = ProgressFileName(L"robin", SaveNaming::kSpelledOut);
   auto record = [](const char16_t* name, bool inProgress, bool spelledOut = false) {
-    RecordSpec spec{name};
-    spec.inProgress = inProgress ? 1 : 0;
-    spec.saveSpelledOut = spelledOut ? 1 : 0;
-    return spec;
+    RecordFields fields{name};
+    fields.inProgress = inProgress ? 1 : 0;
+    fields.saveSpelledOut = spelledOut ? 1 : 0;
+    return fields;
   };
   struct Case {
     const char* what;
-    std::vector<RecordSpec> records;
+    std::vector<RecordFields> records;
     std::vector<std::pair<std::string, std::string>> files;  // file name, the game's location
     std::vector<std::u16string> listed;
     // What PLAY continues, in the list's order, and what the player is told

@@ -118,6 +118,17 @@ inline bool WaitForManager(Display* display, std::chrono::milliseconds limit) {
   return managed;
 }
 
+// The system's pointer picture has a visible pixel: the arrow shows. The
+// game hides it once its loading is over and it draws its own pointer.
+inline bool ArrowShows(Display* display) {
+  XFixesCursorImage* cursor = XFixesGetCursorImage(display);
+  if (cursor == nullptr) return false;
+  bool shows = false;
+  for (int i = 0; i < cursor->width * cursor->height && !shows; ++i) shows = ((cursor->pixels[i] >> 24) & 0xFF) != 0;
+  XFree(cursor);
+  return shows;
+}
+
 // Windows come and go while the tests look at them: a request about one
 // just gone fails, and must not end the test (Xlib's own handler exits).
 inline int IgnoreXError(Display*, XErrorEvent*) { return 0; }
@@ -362,16 +373,7 @@ class XDesktop {
     return Rect{left, top, right - left + 1, bottom - top + 1};
   }
 
-  // The system's pointer picture has a visible pixel: the arrow shows. The
-  // game hides it once its loading is over and it draws its own pointer.
-  bool ArrowShows() {
-    XFixesCursorImage* cursor = XFixesGetCursorImage(mDisplay);
-    if (cursor == nullptr) return false;
-    bool shows = false;
-    for (int i = 0; i < cursor->width * cursor->height && !shows; ++i) shows = ((cursor->pixels[i] >> 24) & 0xFF) != 0;
-    XFree(cursor);
-    return shows;
-  }
+  bool ArrowShows() { return platform::xtest::ArrowShows(mDisplay); }
 
   Display* GetDisplay() const { return mDisplay; }
   ::Window Root() const { return DefaultRootWindow(mDisplay); }

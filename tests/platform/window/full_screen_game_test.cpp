@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "tests/platform/window/VirtualXServer.h"
+#include "tests/platform/window/GameOnDesktop.h"
 #include "tests/platform/window/XDesktop.h"
 
 extern char** environ;
@@ -254,16 +255,9 @@ class GameOnDesktop : public ::testing::Test {
 
   // The game on the desktop with fresh settings.
   void StartGame(const std::string& device3d) {
-    std::string pattern = (fs::temp_directory_path() / "silva-fullscreen-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    mHome = pattern;
-    for (const char* sub : {"config", "data", "cache"}) fs::create_directories(mHome / sub);
-    const std::string program = std::string(SILVA_BINARY_DIR) + "/silvaquen";
-    const std::string demo = std::string(SILVA_SOURCE_DIR) + "/demo";
-    mGame = Spawn({"sh", "-c", "cd '" + demo + "' && exec '" + program + "' -device3d=" + device3d},
-                  {mDisplayVariable, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                   "XDG_CONFIG_HOME=" + (mHome / "config").string(), "XDG_DATA_HOME=" + (mHome / "data").string(),
-                   "XDG_CACHE_HOME=" + (mHome / "cache").string(), "XDG_RUNTIME_DIR=" + mHome.string()});
+    mHome = platform::xtest::MakeGameHome("silva-fullscreen");
+    ASSERT_FALSE(mHome.empty());
+    mGame = platform::xtest::SpawnGame(mDisplayVariable, mHome, device3d);
     ASSERT_GT(mGame, 0);
   }
 
@@ -369,15 +363,7 @@ class GameOnDesktop : public ::testing::Test {
     unsigned int mask = 0;
     XQueryPointer(mDisplay, DefaultRootWindow(mDisplay), &root, &child, x, y, &wx, &wy, &mask);
   }
-  // The system's pointer picture has a visible pixel: the arrow shows.
-  bool ArrowShows() {
-    XFixesCursorImage* cursor = XFixesGetCursorImage(mDisplay);
-    if (cursor == nullptr) return false;
-    bool shows = false;
-    for (int i = 0; i < cursor->width * cursor->height && !shows; ++i) shows = ((cursor->pixels[i] >> 24) & 0xFF) != 0;
-    XFree(cursor);
-    return shows;
-  }
+  bool ArrowShows() { return platform::xtest::ArrowShows(mDisplay); }
 
   // Asks the window manager to put the game's window in or out of its own
   // full screen, as its full-screen key does.

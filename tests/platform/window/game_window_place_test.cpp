@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "tests/platform/window/PointerWatch.h"
+#include "tests/platform/window/GameOnDesktop.h"
 #include "tests/platform/window/XDesktop.h"
 
 namespace {
@@ -67,18 +68,10 @@ class GameWindowPlace : public ::testing::Test {
   // start is full screen), again with what it saved before.
   void StartGame() {
     if (mHome.empty()) {
-      std::string pattern = (fs::temp_directory_path() / "silva-window-place-XXXXXX").string();
-      ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-      mHome = pattern;
-      for (const char* sub : {"config", "data", "cache"}) fs::create_directories(mHome / sub);
+      mHome = platform::xtest::MakeGameHome("silva-window-place");
+      ASSERT_FALSE(mHome.empty());
     }
-    const std::string program = std::string(SILVA_BINARY_DIR) + "/silvaquen";
-    const std::string demo = std::string(SILVA_SOURCE_DIR) + "/demo";
-    mGame = platform::xtest::Spawn(
-        {"sh", "-c", "cd '" + demo + "' && exec '" + program + "' -device3d=software"},
-        {mDesktop.Variable(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-         "XDG_CONFIG_HOME=" + (mHome / "config").string(), "XDG_DATA_HOME=" + (mHome / "data").string(),
-         "XDG_CACHE_HOME=" + (mHome / "cache").string(), "XDG_RUNTIME_DIR=" + mHome.string()});
+    mGame = platform::xtest::SpawnGame(mDesktop.Variable(), mHome);
     ASSERT_GT(mGame, 0);
   }
 

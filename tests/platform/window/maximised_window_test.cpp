@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/window/GameOnDesktop.h"
 #include "tests/platform/window/XDesktop.h"
 
 namespace {
@@ -63,20 +64,12 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
   // The game with fresh settings (its first start is full screen), past its
   // loading: its window, or 0 with the failure told.
   ::Window StartLoadedGame() {
-    std::string pattern = (fs::temp_directory_path() / "silva-maximised-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    mHome = platform::xtest::MakeGameHome("silva-maximised");
+    if (mHome.empty()) {
       ADD_FAILURE() << "no home for the game";
       return 0;
     }
-    mHome = pattern;
-    for (const char* sub : {"config", "data", "cache"}) fs::create_directories(mHome / sub);
-    const std::string program = std::string(SILVA_BINARY_DIR) + "/silvaquen";
-    const std::string demo = std::string(SILVA_SOURCE_DIR) + "/demo";
-    mGame = platform::xtest::Spawn(
-        {"sh", "-c", "cd '" + demo + "' && exec '" + program + "' -device3d=software"},
-        {mDesktop.Variable(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-         "XDG_CONFIG_HOME=" + (mHome / "config").string(), "XDG_DATA_HOME=" + (mHome / "data").string(),
-         "XDG_CACHE_HOME=" + (mHome / "cache").string(), "XDG_RUNTIME_DIR=" + mHome.string()});
+    mGame = platform::xtest::SpawnGame(mDesktop.Variable(), mHome);
     if (mGame <= 0) {
       ADD_FAILURE() << "the game did not start";
       return 0;
