@@ -619,6 +619,10 @@ class OrvoAppBase : public ButtonListener,
   std::atomic<int32_t> mLoadingTaskCount{0};
   std::atomic<int32_t> mLoadingTasksDone{0};
   bool mDemoClosed = false;
+  // The run was asked to end by a quit signal (SIGTERM, SIGINT; the quit
+  // event SDL makes of them, which closing the window does not send): a
+  // logout or shut-down, with nobody to answer a box.
+  bool mQuitSignalled = false;
   std::thread mLoadingThread;
   std::thread mCursorThread;
 

@@ -1,5 +1,7 @@
 // Message boxes, fatal errors, UI strings, the screensaver and crash services.
 
+#include <cstdio>
+
 #include "app/AppBase.h"
 #include "app/resources/ResourceManager.h"
 #include "app/settings/ScreenSaver.h"
@@ -38,6 +40,14 @@ SDL_Window* BoxParent(platform::Window* window) {
   return sdl != nullptr ? sdl->GetSdlWindow() : nullptr;
 }
 
+// A run ending for a quit signal (a logout, a shut-down) waits for nobody:
+// the box is written to stderr and taken as dismissed, as a box the signal
+// closes is.
+int32_t LogUnaskedBox(const platform::MessageBoxRequest& request) {
+  std::fputs(platform::UnaskedMessageBoxLine(request).c_str(), stderr);
+  return platform::DismissedMessageBoxAnswer(request.flags);
+}
+
 }  // namespace
 
 void OrvoAppBase::BeginPopup() {
@@ -59,6 +69,7 @@ int32_t OrvoAppBase::MessageBoxWide(const std::wstring& text, const std::wstring
     LogScreenSaverError(WideToUtf8(text));
     return platform::IDOK;
   }
+  if (mQuitSignalled) return LogUnaskedBox({WideToUtf8(text), WideToUtf8(caption), flags});
   BeginPopup();
   const int32_t answer =
       platform::ShowMessageBox({WideToUtf8(text), WideToUtf8(caption), flags}, BoxParent(mMainWindow));
@@ -71,6 +82,7 @@ int32_t OrvoAppBase::MessageBoxNarrow(const std::string& text, const std::string
     LogScreenSaverError(text);
     return platform::IDOK;
   }
+  if (mQuitSignalled) return LogUnaskedBox({NarrowToUtf8(text), NarrowToUtf8(caption), flags});
   BeginPopup();
   const int32_t answer =
       platform::ShowMessageBox({NarrowToUtf8(text), NarrowToUtf8(caption), flags}, BoxParent(mMainWindow));

@@ -48,6 +48,8 @@ int64_t AppWindowProcedure::HandleWindowMessage(const Message& message) { return
 int64_t OrvoAppBase::HandleWindowMessage(const Message& message) {
   // Anything but the step timer may start something: the loop leaves its rest.
   if (message.mMessage != WM_TIMER) mQuietUpdates = 0;
+  // SDL's quit event, which only a quit signal sends here.
+  if (message.mMessage == WM_CLOSE && message.mWindow == kInvisibleWindowId) mQuitSignalled = true;
   auto defaultHandling = [this, &message]() -> int64_t {
     if (message.mMessage == WM_INSTANCE_NOTIFY && message.mWindow == kMainWindowId) {
       HandleNotifyMessage(message.mWParam, message.mLParam);

@@ -72,10 +72,13 @@ void cDialog::Show(cMenu* owner) {
   DropHoverOfTree(mRoot);
   mRoot->DispatchEvent(SceneEvent(EVENT_INIT, std::string(), GetEntryCount()), false);
   mFading = true;
-  DropOwnerHover();
+  DropHoverBelow();
 }
 
-void cDialog::DropOwnerHover() {
+void cDialog::DropHoverBelow() {
+  // The dialog below gets no move while this one is up: the button that
+  // opened this one would stay lit until the pointer moved after the close.
+  if (mParentDialog != nullptr) DropHoverOfTree(mParentDialog->mRoot);
   if (mOwner == nullptr || mOwner->GetRoot() == nullptr) return;
   DropHoverOfTree(mOwner->GetRoot());
   mOwner->DropHover();

@@ -47,9 +47,10 @@ class cDialog : public Dialog, public AnimationCore, public InterListener {
 
   // Registers the dialog with the host (which owns it from then on), sizes
   // it to the window, shows the root, runs the scene's opening scripts and
-  // starts the fade in. The owner (the screen that shows it, or null) drops
-  // the hover of its scene's controls, and so does the dialog's own scene,
-  // which an earlier dialog may have left hovered.
+  // starts the fade in. The owner (the screen that shows it, or null) and
+  // the parent dialog drop the hover of their scenes' controls (the button
+  // that opened this dialog among them), and so does the dialog's own
+  // scene, which an earlier dialog may have left hovered.
   virtual void Show(cMenu* owner);
   // Ends the dialog at once, without a fade.
   virtual void Close();
@@ -102,7 +103,9 @@ class cDialog : public Dialog, public AnimationCore, public InterListener {
   void PassKeyToScene(int32_t key);
 
  private:
-  void DropOwnerHover();
+  // The hover of the parent dialog's and the owner's scenes, which get no
+  // move while this dialog is up.
+  void DropHoverBelow();
 
   int32_t mDialogId;
   cMenu* mOwner = nullptr;         // not owned

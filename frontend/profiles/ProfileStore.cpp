@@ -335,6 +335,15 @@ void ProfileStore::MatchSavesToPlayers(const std::string& path) {
   std::map<std::wstring, std::vector<PlayerProfile*>> groups;
   for (const auto& profile : mProfiles) groups[UsualSaveKey(*profile)].push_back(profile.get());
   for (const auto& [key, players] : groups) changed = MatchGroupToSaves(players) || changed;
+  // A parting still to be told (a start cut short, an edit) is told only
+  // where the folder bears it out: the player plays a spelled-out save and
+  // another keeps the usual one.
+  for (const auto& profile : mProfiles) {
+    if ((profile->toTell & PlayerProfile::kTellParted) == 0) continue;
+    if (profile->HasSaveSpelledOut() && SaveKeeperOf(*profile) != nullptr) continue;
+    profile->toTell &= static_cast<uint8_t>(~PlayerProfile::kTellParted);
+    changed = true;
+  }
   // At once: a kill before the next save must not bring the shared file
   // back, and the player is told at the next start whose menu shows.
   if (changed && !mFileProtected && !WriteFile(path)) {

@@ -140,7 +140,8 @@ class ProfileStore {
   // a broken copy makes one): the one whose game PLAY continues. True when
   // any was dropped.
   bool KeepOneOfEachName();
-  // Matches every player to the file that holds its game (see above), and
+  // Matches every player to the file that holds its game (see above), drops
+  // a parting still to be told that the match does not bear out, and
   // writes the file at once when a record changed.
   void MatchSavesToPlayers(const std::string& path);
   // The player who kept the save a parted player shared, or null.

@@ -264,19 +264,30 @@ int32_t DismissedMessageBoxAnswer(uint32_t flags) {
   return buttons.size() == 1 ? buttons.front().answer : DefaultMessageBoxAnswer(flags);
 }
 
-std::string HeadlessMessageBoxLine(const MessageBoxRequest& request) {
+namespace {
+
+std::string BoxLine(const MessageBoxRequest& request, const char* why, int32_t answer) {
   std::string line = "Silvaquen: ";
   if (!request.caption.empty()) line += request.caption + ": ";
   for (char c : request.text) {
     // One line per box: line breaks of the text become blanks.
     line += (c == '\r' || c == '\n') ? ' ' : c;
   }
-  const int32_t answer = DefaultMessageBoxAnswer(request.flags);
   for (const MessageBoxButton& button : MessageBoxButtons(request.flags)) {
-    if (button.answer == answer) line += std::string(" [answered ") + button.label + "]";
+    if (button.answer == answer) line += std::string(" [") + why + "answered " + button.label + "]";
   }
   line += '\n';
   return line;
+}
+
+}  // namespace
+
+std::string HeadlessMessageBoxLine(const MessageBoxRequest& request) {
+  return BoxLine(request, "", DefaultMessageBoxAnswer(request.flags));
+}
+
+std::string UnaskedMessageBoxLine(const MessageBoxRequest& request) {
+  return BoxLine(request, "not shown, the program ends for a quit signal: ", DismissedMessageBoxAnswer(request.flags));
 }
 
 bool MessageBoxDisplayAvailable() {

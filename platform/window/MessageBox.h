@@ -72,6 +72,9 @@ int32_t DefaultMessageBoxAnswer(uint32_t flags);
 int32_t DismissedMessageBoxAnswer(uint32_t flags);
 // The stderr form of a box nobody can see, one line ended by '\n'.
 std::string HeadlessMessageBoxLine(const MessageBoxRequest& request);
+// The same of a box not put up because the program ends for a quit signal,
+// answered as dismissed.
+std::string UnaskedMessageBoxLine(const MessageBoxRequest& request);
 
 // True when a message box can be put on a screen.
 bool MessageBoxDisplayAvailable();

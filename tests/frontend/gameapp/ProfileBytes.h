@@ -50,6 +50,7 @@ struct RecordFields {
   uint8_t completed = 0;
   int32_t difficulty = 0;
   uint8_t saveSpelledOut = 0;
+  uint8_t toTell = 0;
 };
 
 // Header (count, "ver01", current name, padding, record size) and records.
@@ -77,6 +78,7 @@ inline std::vector<uint8_t> ProfileFile(int32_t count, const std::u16string& cur
     bytes[at + 57] = r.completed;
     PutU32(bytes, at + 60, static_cast<uint32_t>(r.difficulty));
     bytes[at + 64] = r.saveSpelledOut;
+    bytes[at + 65] = r.toTell;
   }
   return bytes;
 }

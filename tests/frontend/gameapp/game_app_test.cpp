@@ -1,6 +1,7 @@
 // The game's application object: what its constructor prepares (language
 // folder, game folder, title, players' settings and volumes, tables), what
-// its destructor saves and in which order, and the pause menu on focus loss.
+// its destructor saves and in which order (a quit signal asking nobody), and
+// the pause menu on focus loss.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -26,6 +27,8 @@
 #include "platform/files/Paths.h"
 #include "platform/files/WorkingFolder.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/Messages.h"
 #include "platform/window/WindowHeadless.h"
 #include "scene/host/Menu.h"
 #include "scene/model/SceneObject.h"
@@ -504,6 +507,71 @@ TEST_F(GameAppWithScreenTest, DestructionSavesTheGameFirstAndTheWindowModeIntoTh
   EXPECT_EQ(after[56 + 56], 1) << "the game screen marked a game in progress";
   EXPECT_FALSE(gGameSettings.fullScreen);
   EXPECT_EQ(Orvo::gSceneStateManager, nullptr);
+}
+
+// The disk refuses the players file once the game screen is gone (its
+// saves come first), or every write, as a full disk or a read-only or
+// immutable file would.
+struct RefusedWrites {
+  static inline bool gameToo = false;
+  static bool Hook(platform::AtomicWriteStep step) {
+    return step != platform::AtomicWriteStep::kOpen || (!gameToo && Orvo::gGame != nullptr);
+  }
+};
+
+// A quit signal (SIGTERM, SIGINT: a logout, a shut-down) ends the game at
+// once whatever cannot be saved: what can be written is, each failure goes
+// to stderr, and no box waits for an answer. Closing the window as a player
+// still shows the box. The signal's quit comes as a close of the invisible
+// window, the window's own close as a close of the main window.
+TEST_F(GameAppWithScreenTest, AQuitSignalEndsTheGameWithNoBoxForWhatCannotBeSaved) {
+  const std::string players = "The players could not be saved";
+  const std::string progress = "Your progress could not be saved";
+  struct Case {
+    const char* what;
+    platform::WindowId closed;
+    bool gameRefused;  // the game's saves too, not only the players'
+    std::vector<std::string> boxes;
+    std::vector<std::string> onStderr;
+  } cases[] = {
+      {"SIGTERM, the players file refused", platform::kInvisibleWindowId, false, {}, {players}},
+      {"SIGTERM, every write refused", platform::kInvisibleWindowId, true, {}, {progress, players}},
+      {"the window closed, the players file refused", platform::kMainWindowId, false, {players}, {}},
+  };
+  const fs::path game = Orvo::ProgressFilePath(std::wstring(L"Anna"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(game);
+    WriteBytes(dataFolder / "profilex.dat", ProfileFile(1, u"Anna", {{u"Anna"}}));
+    Construct();
+    ShowGameScreen();
+    const std::vector<uint8_t> before = ReadBytes(dataFolder / "profilex.dat");
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxHandler([&boxes](const platform::MessageBoxRequest& request) {
+      boxes.push_back(request.text);
+      return platform::IDOK;
+    });
+    platform::Message close;
+    close.mMessage = platform::WM_CLOSE;
+    close.mWindow = c.closed;
+    app->HandleWindowMessage(close);
+    RefusedWrites::gameToo = c.gameRefused;
+    platform::SetAtomicWriteFaultHook(&RefusedWrites::Hook);
+    testing::internal::CaptureStderr();
+    app.reset();
+    const std::string said = testing::internal::GetCapturedStderr();
+    platform::SetAtomicWriteFaultHook(nullptr);
+    platform::SetMessageBoxHandler(nullptr);
+
+    ASSERT_EQ(boxes.size(), c.boxes.size()) << said;
+    for (size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i].rfind(c.boxes[i], 0), 0u) << boxes[i];
+    for (const std::string& failure : c.onStderr) EXPECT_NE(said.find(failure), std::string::npos) << said;
+    Orvo::ProgressRecord record;
+    EXPECT_EQ(Orvo::ReadProgressFile(game.string(), &record) == Orvo::ProgressLoadResult::kLoaded, !c.gameRefused)
+        << "the game saved where the disk took it";
+    EXPECT_EQ(ReadBytes(dataFolder / "profilex.dat"), before) << "the players file as it was";
+    ResetGlobals();
+  }
 }
 
 }  // namespace

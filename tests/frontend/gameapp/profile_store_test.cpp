@@ -427,6 +427,91 @@ TEST_F(ProfileStoreTest, TwoNamesOfOneSaveFromAnOlderFileLoseNothing) {
   }
 }
 
+// A name listed more than once is kept once, as the record whose game PLAY
+// continues. When the current player is that name, the current player is
+// the record kept: the others are gone, and the player's settings and game
+// are the kept one's.
+TEST_F(ProfileStoreTest, ANameListedTwiceIsKeptOnceAndTheCurrentPlayerIsTheRecordKept) {
+  RecordFields idle{u"Robin"};
+  RecordFields playing{u"Robin"};
+  playing.inProgress = 1;
+  playing.difficulty = 1;
+  struct Case {
+    const char* what;
+    std::u16string headerName;
+    std::vector<RecordFields> records;
+    std::vector<std::u16string> kept;
+    size_t current;  // its place among the kept
+  } cases[] = {
+      {"the one named current is dropped", u"Robin", {idle, playing}, {u"Robin"}, 0},
+      {"after another player", u"Robin", {{u"Anna"}, idle, playing}, {u"Anna", u"Robin"}, 1},
+      {"none named, the last is dropped", u"Zed", {playing, idle}, {u"Robin"}, 0},
+      {"another player current", u"Anna", {idle, playing, {u"Anna", 1, 1, 1, 0.75f, 1.0f, 1.0f, 0, 0, 1}},
+       {u"Robin", u"Anna"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(LoadFile(ProfileFile(static_cast<int32_t>(c.records.size()), c.headerName, c.records)));
+    ASSERT_EQ(Names(), c.kept);
+    EXPECT_EQ(gCurrentProfile, gProfileStore.GetProfile(c.current));
+    ASSERT_NE(gCurrentProfile, nullptr);
+    // Read through the current player: the kept record's, not a freed one.
+    EXPECT_EQ(gCurrentProfile->difficulty, 1);
+    gProfileStore.ApplyCurrent();
+    EXPECT_EQ(gGameSettings.difficulty, 1);
+    EXPECT_EQ(gProfileStore.FindByName(u"Robin")->gameInProgress, 1) << "Robin kept as the one playing";
+  }
+}
+
+// A parting still to be told (its mark in the record's byte 65: a start
+// cut short before its menu, or an edit) is told only when the players,
+// matched to their files at this load, are parted: the one told about plays
+// a spelled-out save of its own and the other keeps the usual one. A mark
+// the folder disproves goes from the file unsaid. The folder here tells
+// letter case apart.
+TEST_F(ProfileStoreTest, APartingIsToldOnlyWhereTheLoadFindsThePlayersParted) {
+  const fs::path robins = Orvo::ProgressFilePath(std::string("Robin"));
+  const fs::path lowers = Orvo::ProgressFilePath(std::string("robin"));
+  const fs::path spelled = Orvo::ProgressFilePath(std::string("robin"), Orvo::SaveNaming::kSpelledOut);
+  const auto robin = [](bool playing, bool spelledOut) {
+    RecordFields fields{u"robin"};
+    fields.inProgress = playing ? 1 : 0;
+    fields.saveSpelledOut = spelledOut ? 1 : 0;
+    fields.toTell = Orvo::PlayerProfile::kTellParted;
+    return fields;
+  };
+  RecordFields upper{u"Robin"};
+  upper.inProgress = 1;
+  struct Case {
+    const char* what;
+    std::vector<RecordFields> records;
+    std::vector<fs::path> saves;
+    std::string told;  // a part of the message; "" nothing
+  } cases[] = {
+      {"each plays a file of their own", {upper, robin(true, false)}, {robins, lowers}, ""},
+      {"robin plays his own, Robin has none", {{u"Robin"}, robin(true, false)}, {lowers}, ""},
+      {"robin's spelled-out save missing, his game in his usual file", {upper, robin(true, true)}, {robins, lowers},
+       ""},
+      {"parted, robin on his spelled-out save", {upper, robin(true, true)}, {robins, spelled},
+       "It stays Robin's game; robin plays a game of their own"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dataFolder);
+    for (const fs::path& save : c.saves) WriteText(save, "a game");
+    ASSERT_TRUE(LoadFile(ProfileFile(2, u"Robin", c.records)));
+    std::string message = gProfileStore.TakePlayerMessage();
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    if (c.told.empty()) {
+      EXPECT_EQ(message, "");
+    } else {
+      EXPECT_NE(message.find(c.told), std::string::npos) << message;
+    }
+    EXPECT_EQ(ReadBytes(ProfilePath())[56 + 84 + 65], 0) << "nothing left to tell at the next start";
+    for (const fs::path& save : c.saves) EXPECT_EQ(ReadString(save), "a game");
+  }
+}
+
 TEST_F(ProfileStoreTest, DeletingChoosesTheNeighbourAsCurrent) {
   struct Case {
     std::u16string deleted;

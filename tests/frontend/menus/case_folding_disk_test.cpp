@@ -434,10 +434,11 @@ std::string PlayContinues(size_t index) {
 TEST_P(FolderAndPlayersFileTest, EveryGameStaysWithThePlayerWhoseGameItIs) {
   using gameapp_test::RecordFields;
   const std::string spelledLower = ProgressFileName(L"robin", SaveNaming::kSpelledOut);
-  auto record = [](const char16_t* name, bool inProgress, bool spelledOut = false) {
+  auto record = [](const char16_t* name, bool inProgress, bool spelledOut = false, uint8_t toTell = 0) {
     RecordFields fields{name};
     fields.inProgress = inProgress ? 1 : 0;
     fields.saveSpelledOut = spelledOut ? 1 : 0;
+    fields.toTell = toTell;
     return fields;
   };
   struct Case {
@@ -506,6 +507,14 @@ TEST_P(FolderAndPlayersFileTest, EveryGameStaysWithThePlayerWhoseGameItIs) {
        {"garden", "tower"},
        "",
        "It stays Robin's game; robin plays a game of their own"},
+      {"a parting still to be told, but the folder's file is robin's",
+       {record(u"Robin", false), record(u"robin", true, false, PlayerProfile::kTellParted)},
+       {{"robin.dat", "garden"}},
+       {u"Robin", u"robin"},
+       {"", "garden"},
+       {"", "garden"},
+       "",
+       "It stays robin's game; Robin plays a game of their own"},
       {"one name listed twice, the second playing",
        {record(u"Robin", false), record(u"Robin", true)},
        {{"Robin.dat", "garden"}},

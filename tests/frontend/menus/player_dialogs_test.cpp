@@ -3,7 +3,8 @@
 // opens, blank and taken names (in any letter case of any alphabet),
 // players added and deleted through the list (whose selection follows the
 // player the menu greets), the 12-player limit, and the double clicks and
-// second Enters that must act once.
+// second Enters that must act once; a button that opened a dialog is not lit
+// once that dialog is gone from under the pointer.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "gameplay/progress/ProgressFile.h"
 #include "scene/model/SceneObject.h"
 #include "scene/services/FrontEndServices.h"
+#include "sceneobjects/controls/SceneButton.h"
 #include "sceneobjects/controls/SceneEdit.h"
 #include "sceneobjects/controls/SceneTextList.h"
 #include "sceneobjects/drawables/SceneText.h"
@@ -382,6 +384,88 @@ TEST_F(PlayerDialogsTest, ARefusedNameSaysWhy) {
     files.insert(entry.path().filename().string());
   }
   EXPECT_EQ(files, std::set<std::string>{"profilex.dat"}) << "nothing moved aside";
+}
+
+// The pointer clicks through the widget tree, as the player's does: the
+// button that opened a dialog is lit while the pointer is on it, not while
+// that dialog is up nor after it closed with the pointer elsewhere, until
+// the pointer comes back onto it.
+TEST_F(PlayerDialogsTest, AButtonThatOpenedADialogIsNotLitOnceThePointerLeftItForThatDialog) {
+  struct Case {
+    const char* what;
+    int32_t under;  // the dialog whose button opens the other
+    const char* opener;
+    int32_t openerX, openerY;
+    std::string typed;  // into the name dialog
+    int32_t closeX, closeY;  // the button that closes the dialog opened
+    std::vector<int32_t> openAfter;
+  };
+  // The list: button_new_player at (400, 500), button2 (Delete) at (550,
+  // 500). The name dialog: btnOk at (450, 450), btnCancel at (650, 450).
+  // The confirmation: button5 (Yes) at (400, 400), button6 (No) at (600,
+  // 400). The taken-name message: btnOk at (500, 400).
+  const Case cases[] = {
+      {"New player, the name dialog cancelled", kDialogProfiles, "button_new_player", 380, 500, "", 650, 450,
+       {kDialogProfiles}},
+      {"New player, a name added", kDialogProfiles, "button_new_player", 380, 500, "Cleo", 450, 450,
+       {kDialogProfiles}},
+      {"Delete, answered No", kDialogProfiles, "button2", 580, 500, "", 600, 400, {kDialogProfiles}},
+      {"Delete, answered Yes", kDialogProfiles, "button2", 580, 500, "", 400, 400, {kDialogProfiles}},
+      {"OK on a taken name, the message closed", kDialogPlayerName, "btnOk", 450, 450, "Anna", 500, 400,
+       {kDialogPlayerName, kDialogProfiles}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ignored;
+    std::filesystem::remove(ProfileFile(), ignored);
+    gProfileStore = ProfileStore();
+    gProfileStore.Load(ProfileStore::kFileName);
+    for (const char16_t* name : {u"Anna", u"Bob", u"Cy"}) ASSERT_TRUE(gProfileStore.AddProfile(name));
+    CMainMenu menu("menu", "Menu");
+    const auto wait = [&] {
+      for (int i = 0; i < 31; ++i) {
+        menu.Update();
+        host.UpdateDialogs();
+      }
+    };
+    const auto click = [&](int32_t x, int32_t y) {
+      host.manager.MouseMove(x, y);
+      host.manager.MouseDown(x, y, 1);
+      host.manager.MouseUp(x, y, 1);
+    };
+    menu.OnButtonClick("btnProfile");
+    wait();
+    if (c.under == kDialogPlayerName) {
+      click(380, 500);  // New player
+      wait();
+    }
+    cDialog* under = host.Open(c.under);
+    ASSERT_NE(under, nullptr);
+    auto* opener = dynamic_cast<SceneButton*>(under->GetRoot()->FindObject(c.opener));
+    ASSERT_NE(opener, nullptr);
+    // The name, typed once the name dialog is up.
+    const auto type = [&] {
+      for (wchar_t ch : Utf8ToWide(c.typed)) host.Open(kDialogPlayerName)->KeyChar(ch);
+    };
+    if (c.under == kDialogPlayerName) type();
+    host.manager.MouseMove(c.openerX, c.openerY);
+    EXPECT_EQ(opener->mState, SceneButton::kHover) << "lit under the pointer";
+    click(c.openerX, c.openerY);
+    wait();
+    EXPECT_EQ(host.OpenIds().size(), c.openAfter.size() + 1) << "a dialog opened over it";
+    EXPECT_EQ(opener->mState, SceneButton::kNormal) << "lit behind the dialog it opened";
+    if (c.under == kDialogProfiles) type();
+    click(c.closeX, c.closeY);
+    wait();
+    EXPECT_EQ(host.OpenIds(), c.openAfter);
+    EXPECT_EQ(opener->mState, SceneButton::kNormal) << "lit with the pointer elsewhere";
+    EXPECT_EQ(opener->mParent->mHoverChild, nullptr);
+    host.manager.MouseMove(c.openerX, c.openerY);
+    EXPECT_EQ(opener->mState, SceneButton::kHover) << "lit again under the pointer";
+    for (int32_t id : host.OpenIds()) host.KillDialogById(id);
+    host.EndUpdate();
+    host.manager.MouseMove(0, 0);
+  }
 }
 
 TEST_F(PlayerDialogsTest, TheFirstPlayerGetsTheNewPlayersSettings) {
