@@ -1,11 +1,11 @@
 #pragma once
 
 // A desktop of the tests' own, seen from outside as a player's X server
-// sees it: Xvfb with a window manager (openbox unless another is asked
-// for), an optional dock, the frame openbox puts
-// around a window, every top-level window's places as the server reports
-// them (create, configure, reparent and map, in order), and the picture
-// on the screen.
+// sees it: Xvfb with a window manager (openbox unless the test asks for
+// icewm, fluxbox or i3, or for none), an optional dock, the frame the
+// manager says it puts around a new window, every top-level window's places
+// as the server reports them (create, configure, reparent and map, in
+// order), and the picture on the screen.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -152,7 +152,8 @@ class XDesktop {
     return Start(width, height, withManager ? Manager::Openbox : Manager::NoManager);
   }
 
-  // The same with the manager given.
+  // The same with the manager given, ready once it manages windows and has
+  // taken its own bar off the work area.
   std::string Start(int width, int height, Manager manager) {
     mWidth = width;
     mHeight = height;
@@ -181,10 +182,6 @@ class XDesktop {
     return {};
   }
 
-  // Which manager runs (Manager::NoManager: none).
-  Manager WindowManager() const { return mManager.Which(); }
-  pid_t ManagerPid() const { return mManager.Pid(); }
-
   // A dock along the bottom that reserves its strip; once the manager has
   // taken the strip off the work area.
   bool AddDock(int height) {
@@ -205,8 +202,9 @@ class XDesktop {
         std::chrono::seconds(30));
   }
 
-  // The frame openbox puts around a new ordinary window, asked as the game
-  // asks it; false when openbox does not tell.
+  // The frame the manager puts around a new ordinary window, asked as the
+  // game asks it; false when the manager does not tell (fluxbox never
+  // answers, i3 does not offer the question).
   bool NewWindowFrame(Frame* frame) {
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
