@@ -265,8 +265,9 @@ void WindowSdl::Raise() {
 
 bool WindowSdl::IsMaximized() const {
   if (mTranslator.IsMaximized() || (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MAXIMIZED) != 0) return true;
-  // The manager's state as it is now: a window maximised one way only, on
-  // its way to both (fluxbox), is at neither its own size nor its own place.
+  // The manager's state as it is now: a window maximised one way only (by
+  // the player, or on its way to both) is at neither its own size nor its
+  // own place.
   return !mStyle.mFullScreen && IsX11WindowMaximized(mWindow);
 }
 

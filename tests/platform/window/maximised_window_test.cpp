@@ -291,7 +291,9 @@ TEST_P(MaximisedWindow, GoesFullScreenAndComesBackAsTheWindowItWas) {
         AskToMaximise(game);
         break;
     }
-    ASSERT_TRUE(WaitFor([&] { return IsFullScreen(game); }, 30s))
+    // Full screen standing, as a player sees it before the next key.
+    int still = 0;
+    ASSERT_TRUE(WaitFor([&] { return (still = IsFullScreen(game) ? still + 1 : 0) >= 10; }, 30s))
         << "the maximised window did not go full screen: " << ClientPlace(game);
     AltEnter();
     Rect after;
