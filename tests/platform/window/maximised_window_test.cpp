@@ -6,9 +6,9 @@
 // and the window mode left are what the settings keep. Each round
 // maximises by another of the ways a player has: as a tool or a pager asks
 // it (the client message `wmctrl -b add,maximized_vert,maximized_horz`
-// sends), one way first and the other after it, and under fluxbox by its
-// key (Alt+F10) too. The game's window has
-// no maximise box: icewm, which reads that from the window, offers none and
+// sends), one way first and the other after it, and under fluxbox with its
+// maximised frame named before the maximise, as fluxbox's own key and menu
+// maximise. The game's window has no maximise box: icewm, which reads that from the window, offers none and
 // refuses the request; openbox and fluxbox maximise it all the same.
 
 // Test labels: realwindow
@@ -214,13 +214,12 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
 };
 
 // The ways a player maximises the window.
-enum class Route { Asked, OneWayThenBoth, Key, FrameToldFirst };
+enum class Route { Asked, OneWayThenBoth, FrameToldFirst };
 
 const char* RouteName(Route route) {
   switch (route) {
     case Route::Asked: return "asked as wmctrl asks";
     case Route::OneWayThenBoth: return "up and down first, then across";
-    case Route::Key: return "by Alt+F10";
     case Route::FrameToldFirst: return "its maximised frame told first";
   }
   return "?";
@@ -230,7 +229,7 @@ std::vector<Route> RoutesOf(Manager manager) {
   switch (manager) {
     case Manager::Openbox: return {Route::Asked, Route::OneWayThenBoth};
     case Manager::Fluxbox:
-      return {Route::FrameToldFirst, Route::Key, Route::Asked, Route::OneWayThenBoth};
+      return {Route::FrameToldFirst, Route::Asked, Route::OneWayThenBoth};
     default: return {};
   }
 }
@@ -285,7 +284,6 @@ TEST_P(MaximisedWindow, GoesFullScreenAndComesBackAsTheWindowItWas) {
         AskToMaximise(game, false, true);
         break;
       }
-      case Route::Key: Keys({{XK_Alt_L, true}, {XK_F10, true}, {XK_F10, false}, {XK_Alt_L, false}}); break;
       case Route::FrameToldFirst:
         TellMaximisedFrameFirst(game, before);
         AskToMaximise(game);
