@@ -13,6 +13,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -318,6 +319,25 @@ class XDesktop {
     }
     if (children != nullptr) XFree(children);
     return found;
+  }
+
+  // The work area the manager names (its bar and docks left out); the
+  // whole screen where it names none.
+  Rect WorkArea() {
+    const std::vector<long> work = Property(mDisplay, Root(), "_NET_WORKAREA", XA_CARDINAL);
+    if (work.size() < 4) return Rect{0, 0, mWidth, mHeight};
+    return Rect{static_cast<int>(work[0]), static_cast<int>(work[1]), static_cast<int>(work[2]),
+                static_cast<int>(work[3])};
+  }
+
+  // Where the window with its frame of `outer`'s size stands by the
+  // placement rule: centred across the work area, 38.2 % of its free
+  // height down.
+  Rect PlaceByTheRule(const Rect& outer) {
+    const Rect work = WorkArea();
+    return Rect{work.x + (work.width - outer.width) / 2,
+                work.y + static_cast<int>(std::trunc((work.height - outer.height) * 0.382)), outer.width,
+                outer.height};
   }
 
   // A viewable window's area on the screen; with the frame the manager

@@ -551,14 +551,6 @@ TEST_F(GameWindowPlace, AMoveUnderAManagerThatNeverFramesIsSaved) {
 
 class WindowUnderManager : public GameWindowPlace, public ::testing::WithParamInterface<platform::xtest::Manager> {
  protected:
-  // The work area the manager names (its bar left out).
-  Rect WorkArea() {
-    const std::vector<long> work =
-        platform::xtest::Property(mDesktop.GetDisplay(), mDesktop.Root(), "_NET_WORKAREA", XA_CARDINAL);
-    if (work.size() < 4) return Rect{0, 0, mDesktop.Width(), mDesktop.Height()};
-    return Rect{static_cast<int>(work[0]), static_cast<int>(work[1]), static_cast<int>(work[2]),
-                static_cast<int>(work[3])};
-  }
   // The window at the picture's size, once it stands still; its frame's
   // place in *outer.
   bool StandingWindow(::Window game, Rect* outer) {
@@ -584,13 +576,11 @@ TEST_P(WindowUnderManager, StandsAtTheRuleWhollyOnTheWorkArea) {
   if (game == 0) return;
   MakePlayer();
   if (HasFatalFailure()) return;
-  const Rect work = WorkArea();
+  const Rect work = mDesktop.WorkArea();
   AltEnter();
   Rect outer;
   ASSERT_TRUE(StandingWindow(game, &outer)) << "no window standing after Alt+Enter: " << outer;
-  const Rect rule{work.x + (work.width - outer.width) / 2,
-                  work.y + static_cast<int>(std::trunc((work.height - outer.height) * 0.382)), outer.width,
-                  outer.height};
+  const Rect rule = mDesktop.PlaceByTheRule(outer);
   EXPECT_EQ(outer, rule) << "the window with its frame, on the work area " << work;
   EXPECT_TRUE(outer.x >= work.x && outer.y >= work.y && outer.x + outer.width <= work.x + work.width &&
               outer.y + outer.height <= work.y + work.height)

@@ -251,6 +251,12 @@ TEST_P(MaximisedWindow, GoesFullScreenAndComesBackAsTheWindowItWas) {
   AltEnter();
   Rect before;
   ASSERT_TRUE(WindowStands(game, &before)) << "Alt+Enter from the first start gave no window: " << ClientPlace(game);
+  // A frame the manager tells only once the window is framed moves the
+  // window to the rule's place later: the rounds start from there.
+  Rect outer;
+  ASSERT_TRUE(WaitFor(
+      [&] { return mDesktop.PlaceOnScreen(game, &before, &outer) && outer == mDesktop.PlaceByTheRule(outer); }, 30s))
+      << "the first window is not at the rule's place: " << outer << " for " << mDesktop.PlaceByTheRule(outer);
   const platform::xtest::Frame frame = NamedFrame(game);
 
   if (GetParam() == Manager::Icewm) {
