@@ -75,6 +75,7 @@ struct FrameExtents {
   int32_t mTop = 0;
   int32_t mRight = 0;
   int32_t mBottom = 0;
+  bool operator==(const FrameExtents&) const = default;
 };
 
 struct WindowPlacement {

@@ -265,8 +265,9 @@ void WindowSdl::Raise() {
 
 bool WindowSdl::IsMaximized() const {
   if (mTranslator.IsMaximized() || (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MAXIMIZED) != 0) return true;
-  // The manager's state as it is now: a window maximised one way only, on
-  // its way to both (fluxbox), is at neither its own size nor its own place.
+  // The manager's state as it is now: a window maximised one way only (by
+  // the player, or on its way to both) is at neither its own size nor its
+  // own place.
   return !mStyle.mFullScreen && IsX11WindowMaximized(mWindow);
 }
 
@@ -284,15 +285,20 @@ WindowPlacement WindowSdl::GetPlacement() const {
 }
 
 FrameExtents WindowSdl::GetFrameExtents() const {
-  // A maximised window's frame is the manager's slimmer one (no side
-  // borders): the window it gives back later has the usual frame.
-  if (mWindow != nullptr && !mStyle.mFullScreen && !IsMaximized()) {
+  if (mWindow != nullptr && !mStyle.mFullScreen) {
     int top = 0, left = 0, bottom = 0, right = 0;
     // Known only once the window manager framed the window; the last known
     // frame stands in before that.
     if (SDL_GetWindowBordersSize(mWindow, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0) {
-      mExtents = FrameExtents{left, top, right, bottom};
-      mExtentsKnown = true;
+      const FrameExtents seen{left, top, right, bottom};
+      // A maximised window's frame is the manager's slimmer one (no side
+      // borders): the window it gives back later has the usual frame. A
+      // manager may put the slimmer frame on and tell the window of it, at
+      // its own size, before it tells of the maximise (fluxbox): a frame
+      // learnt last that turns out to be the maximised one gives way to the
+      // one before it.
+      if (!IsMaximized()) AdoptFrame(seen);
+      else if (mExtentsKnown && seen == mExtents) mExtents = mExtentsBefore;
     }
   }
   // Before any window was framed (none yet, or full screen from the start)
@@ -300,12 +306,16 @@ FrameExtents WindowSdl::GetFrameExtents() const {
   if (!mExtentsKnown && !mExtentsAsked && EnsureVideo()) {
     mExtentsAsked = true;
     X11FrameSize frame;
-    if (QueryX11NewWindowFrame(&frame)) {
-      mExtents = FrameExtents{frame.mLeft, frame.mTop, frame.mRight, frame.mBottom};
-      mExtentsKnown = true;
-    }
+    if (QueryX11NewWindowFrame(&frame)) AdoptFrame(FrameExtents{frame.mLeft, frame.mTop, frame.mRight, frame.mBottom});
   }
   return mExtents;
+}
+
+void WindowSdl::AdoptFrame(const FrameExtents& frame) const {
+  if (mExtentsKnown && frame == mExtents) return;
+  mExtentsBefore = mExtentsKnown ? mExtents : frame;
+  mExtents = frame;
+  mExtentsKnown = true;
 }
 
 ScreenRect WindowSdl::GetWorkArea() const {
@@ -463,8 +473,7 @@ void WindowSdl::FitPlaceToLearntFrame() {
     return;
   }
   mPlaceUnsure = false;
-  mExtents = FrameExtents{frame.mLeft, frame.mTop, frame.mRight, frame.mBottom};
-  mExtentsKnown = true;
+  AdoptFrame(FrameExtents{frame.mLeft, frame.mTop, frame.mRight, frame.mBottom});
   int32_t frameX = mNormalX, frameY = mNormalY;
   if (mStyle.mPlaceFrame) mStyle.mPlaceFrame(mExtents, &frameX, &frameY);
   if (frameX + frame.mLeft == mStyle.mClientX && frameY + frame.mTop == mStyle.mClientY) return;
@@ -521,6 +530,9 @@ void WindowSdl::CollectEvents(std::vector<Message>* out) {
     if (event.type == SDL_WINDOWEVENT) {
       const uint8_t what = event.window.event;
       if (what == SDL_WINDOWEVENT_MOVED) RememberNormalPosition();
+      // The maximised window's frame shows which frame learnt was not the
+      // window's own.
+      if (what == SDL_WINDOWEVENT_MAXIMIZED) GetFrameExtents();
       if (what == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateMapping();
       if (what == SDL_WINDOWEVENT_SHOWN) mHidden = false;
       if (what == SDL_WINDOWEVENT_HIDDEN) mHidden = true;

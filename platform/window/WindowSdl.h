@@ -77,6 +77,8 @@ class WindowSdl : public Window {
   // Maximised by the window manager, by what SDL heard or the manager's
   // state now.
   bool IsMaximized() const;
+  // The frame the manager puts around the window as a window of its own.
+  void AdoptFrame(const FrameExtents& frame) const;
   // A window placed by a frame the manager never told (taken as none): once
   // the manager has framed it, the frame is read from the window and the
   // window moved so that its frame stands where it was placed.
@@ -105,6 +107,9 @@ class WindowSdl : public Window {
   bool mHidden = true;
   mutable bool mOwnsVideo = false;
   mutable FrameExtents mExtents;
+  // The frame known before mExtents, kept while mExtents may yet turn out
+  // to be the maximised window's.
+  mutable FrameExtents mExtentsBefore;
   mutable bool mExtentsKnown = false;
   mutable bool mExtentsAsked = false;
   int32_t mNormalX = 0;

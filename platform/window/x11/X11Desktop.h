@@ -56,10 +56,10 @@ bool AskX11FullScreenAtFirstShow(SDL_Window* window);
 bool PlaceX11WindowByItsOwnCorner(SDL_Window* window);
 
 // Moves the window's own top-left corner to (x, y) on the screen, as the
-// manager reads the request of a window placed by its own corner. SDL would
-// ask for the frame's corner by the frame it last heard of, which is none
-// fresh from full screen and the frame's after it: the window would stand
-// off by that frame, or move twice. False where the window is not on X.
+// manager reads the request of a window placed by its own corner. SDL asks
+// for the place less the frame it has heard of, the frame's corner: such a
+// window, once framed, would stand that frame's width and title height up
+// and left of the place. False where the window is not on X.
 bool MoveX11Window(SDL_Window* window, int32_t x, int32_t y);
 
 // The same move and a new size in one request. A manager letting the window

@@ -109,11 +109,9 @@ class ManagerProcess {
     }
   }
 
-  Manager Which() const { return mManager; }
   // Whether it puts a bar of its own along an edge, taking it off the work
   // area once it has drawn it.
   bool HasBar() const { return mManager == Manager::Icewm || mManager == Manager::Fluxbox; }
-  pid_t Pid() const { return mPid; }
 
  private:
   Manager mManager = Manager::NoManager;

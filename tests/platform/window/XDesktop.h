@@ -1,11 +1,11 @@
 #pragma once
 
 // A desktop of the tests' own, seen from outside as a player's X server
-// sees it: Xvfb with a window manager (openbox unless another is asked
-// for), an optional dock, the frame openbox puts
-// around a window, every top-level window's places as the server reports
-// them (create, configure, reparent and map, in order), and the picture
-// on the screen.
+// sees it: Xvfb with a window manager (openbox unless the test asks for
+// icewm, fluxbox or i3, or for none), an optional dock, the frame the
+// manager says it puts around a new window, every top-level window's places
+// as the server reports them (create, configure, reparent and map, in
+// order), and the picture on the screen.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -13,6 +13,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -152,7 +153,8 @@ class XDesktop {
     return Start(width, height, withManager ? Manager::Openbox : Manager::NoManager);
   }
 
-  // The same with the manager given.
+  // The same with the manager given, ready once it manages windows and has
+  // taken its own bar off the work area.
   std::string Start(int width, int height, Manager manager) {
     mWidth = width;
     mHeight = height;
@@ -181,10 +183,6 @@ class XDesktop {
     return {};
   }
 
-  // Which manager runs (Manager::NoManager: none).
-  Manager WindowManager() const { return mManager.Which(); }
-  pid_t ManagerPid() const { return mManager.Pid(); }
-
   // A dock along the bottom that reserves its strip; once the manager has
   // taken the strip off the work area.
   bool AddDock(int height) {
@@ -205,8 +203,9 @@ class XDesktop {
         std::chrono::seconds(30));
   }
 
-  // The frame openbox puts around a new ordinary window, asked as the game
-  // asks it; false when openbox does not tell.
+  // The frame the manager puts around a new ordinary window, asked as the
+  // game asks it; false when the manager does not tell (fluxbox never
+  // answers, i3 does not offer the question).
   bool NewWindowFrame(Frame* frame) {
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
@@ -320,6 +319,25 @@ class XDesktop {
     }
     if (children != nullptr) XFree(children);
     return found;
+  }
+
+  // The work area the manager names (its bar and docks left out); the
+  // whole screen where it names none.
+  Rect WorkArea() {
+    const std::vector<long> work = Property(mDisplay, Root(), "_NET_WORKAREA", XA_CARDINAL);
+    if (work.size() < 4) return Rect{0, 0, mWidth, mHeight};
+    return Rect{static_cast<int>(work[0]), static_cast<int>(work[1]), static_cast<int>(work[2]),
+                static_cast<int>(work[3])};
+  }
+
+  // Where the window with its frame of `outer`'s size stands by the
+  // placement rule: centred across the work area, 38.2 % of its free
+  // height down.
+  Rect PlaceByTheRule(const Rect& outer) {
+    const Rect work = WorkArea();
+    return Rect{work.x + (work.width - outer.width) / 2,
+                work.y + static_cast<int>(std::trunc((work.height - outer.height) * 0.382)), outer.width,
+                outer.height};
   }
 
   // A viewable window's area on the screen; with the frame the manager

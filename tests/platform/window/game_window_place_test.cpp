@@ -12,7 +12,8 @@
 // not for the frame around it, Alt+Enter keeps full screen; and under
 // openbox, icewm (with its task bar) and fluxbox (which never tells a new
 // window's frame) alike the window stands at the rule, wholly on the work
-// area, after Alt+Enter, after full screen and back, and at the next start.
+// area, after Alt+Enter, after full screen and back, and at the next start;
+// under a manager that never frames a window, a move is saved.
 
 // Test labels: realwindow
 #include <X11/extensions/XTest.h>
@@ -498,16 +499,58 @@ TEST_F(GameWindowPlace, DockLeavesRoomForTheWindowButNotForItsFrame) {
   EXPECT_EQ(mDesktop.Drawn(), fullScreen);
 }
 
+// A manager that names itself on the root window but neither frames windows
+// nor tells a new window's frame (as managers that put no frame around
+// windows may): the window, placed by a frame it could not know, waits a
+// moment for one, then stands as it is, and a later move (the manager's, at
+// the player's asking) is the place the settings keep. Waiting for a frame
+// for good, the game took no move again and saved the place it was put at.
+TEST_F(GameWindowPlace, AMoveUnderAManagerThatNeverFramesIsSaved) {
+  StartDesktop(1920, 1080, false);
+  if (HasFatalFailure()) return;
+  Display* d = mDesktop.GetDisplay();
+  const ::Window check = XCreateSimpleWindow(d, mDesktop.Root(), -10, -10, 1, 1, 0, 0, 0);
+  for (const ::Window on : {mDesktop.Root(), check})
+    XChangeProperty(d, on, XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&check), 1);
+  XSync(d, False);
+  const ::Window game = StartLoadedGame();
+  if (game == 0) return;
+  AltEnter();
+  Rect client;
+  ASSERT_TRUE(WaitFor([&] { return mDesktop.PlaceOnScreen(game, &client) && client.width == 1280; }, 60s))
+      << "no window after Alt+Enter: " << client;
+  // Past the game's wait for a frame (5 s, WindowSdl), with time to spare on
+  // a busy machine.
+  std::this_thread::sleep_for(8s);
+  constexpr int kMovedX = 200, kMovedY = 150;
+  XMoveWindow(d, game, kMovedX, kMovedY);
+  // Closed as the manager's close button closes it: the game takes the move
+  // before the close, both told in the server's order.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = game;
+  close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, game, False, NoEventMask, &close);
+  XSync(d, False);
+  const pid_t pid = mGame;
+  const bool ended = WaitFor([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 60s);
+  if (ended) {
+    platform::xtest::Children::Get().Forget(pid);
+    mGame = -1;
+  }
+  ASSERT_TRUE(ended) << "the game did not end when its window was closed";
+  long savedX = 0, savedY = 0;
+  ASSERT_TRUE(SavedNumber("PreferredX", &savedX) && SavedNumber("PreferredY", &savedY)) << "no saved place";
+  EXPECT_EQ(savedX, kMovedX);
+  EXPECT_EQ(savedY, kMovedY);
+}
+
 class WindowUnderManager : public GameWindowPlace, public ::testing::WithParamInterface<platform::xtest::Manager> {
  protected:
-  // The work area the manager names (its bar left out).
-  Rect WorkArea() {
-    const std::vector<long> work =
-        platform::xtest::Property(mDesktop.GetDisplay(), mDesktop.Root(), "_NET_WORKAREA", XA_CARDINAL);
-    if (work.size() < 4) return Rect{0, 0, mDesktop.Width(), mDesktop.Height()};
-    return Rect{static_cast<int>(work[0]), static_cast<int>(work[1]), static_cast<int>(work[2]),
-                static_cast<int>(work[3])};
-  }
   // The window at the picture's size, once it stands still; its frame's
   // place in *outer.
   bool StandingWindow(::Window game, Rect* outer) {
@@ -533,13 +576,11 @@ TEST_P(WindowUnderManager, StandsAtTheRuleWhollyOnTheWorkArea) {
   if (game == 0) return;
   MakePlayer();
   if (HasFatalFailure()) return;
-  const Rect work = WorkArea();
+  const Rect work = mDesktop.WorkArea();
   AltEnter();
   Rect outer;
   ASSERT_TRUE(StandingWindow(game, &outer)) << "no window standing after Alt+Enter: " << outer;
-  const Rect rule{work.x + (work.width - outer.width) / 2,
-                  work.y + static_cast<int>(std::trunc((work.height - outer.height) * 0.382)), outer.width,
-                  outer.height};
+  const Rect rule = mDesktop.PlaceByTheRule(outer);
   EXPECT_EQ(outer, rule) << "the window with its frame, on the work area " << work;
   EXPECT_TRUE(outer.x >= work.x && outer.y >= work.y && outer.x + outer.width <= work.x + work.width &&
               outer.y + outer.height <= work.y + work.height)

@@ -2,13 +2,14 @@
 // test's own under openbox, icewm and fluxbox: a maximise takes the game to
 // full screen; Alt+Enter then gives the window back at its own size, out of
 // the manager's maximised state, where it stood before, and it stays a
-// window; a later maximise gives full screen again, and a window left so is
-// what the settings keep. The maximise is asked as a tool or a pager asks it
-// (the client message `wmctrl -b add,maximized_vert,maximized_horz` sends),
-// which every manager here takes as its own title button's. The game's
-// window has no maximise box: icewm, which reads that from the window,
-// offers none and refuses the request; openbox and fluxbox maximise it all
-// the same.
+// window; a later maximise gives full screen again, and the window's place
+// and the window mode left are what the settings keep. Each round
+// maximises by another of the ways a player has: as a tool or a pager asks
+// it (the client message `wmctrl -b add,maximized_vert,maximized_horz`
+// sends), one way first and the other after it, and under fluxbox with its
+// maximised frame named before the maximise, as fluxbox's own key and menu
+// maximise. The game's window has no maximise box: icewm, which reads that from the window, offers none and
+// refuses the request; openbox and fluxbox maximise it all the same.
 
 // Test labels: realwindow
 #include <X11/Xatom.h>
@@ -21,10 +22,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/window/GameOnDesktop.h"
@@ -96,17 +99,19 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
     return game;
   }
 
-  void AltEnter() {
+  void AltEnter() { Keys({{XK_Alt_L, true}, {XK_Return, true}, {XK_Return, false}, {XK_Alt_L, false}}); }
+
+  void Keys(std::initializer_list<std::pair<KeySym, bool>> keys) {
     Display* d = mDesktop.GetDisplay();
-    for (const auto& [key, down] : {std::pair{XK_Alt_L, true}, std::pair{XK_Return, true}, std::pair{XK_Return, false},
-                                    std::pair{XK_Alt_L, false}}) {
+    for (const auto& [key, down] : keys) {
       XTestFakeKeyEvent(d, XKeysymToKeycode(d, key), down ? True : False, CurrentTime);
       XSync(d, False);
     }
   }
 
-  // What `wmctrl -b add,maximized_vert,maximized_horz` sends.
-  void AskToMaximise(::Window game) {
+  // What `wmctrl -b add,maximized_vert,maximized_horz` sends (one way only
+  // when the other is not asked).
+  void AskToMaximise(::Window game, bool vertical = true, bool horizontal = true) {
     Display* d = mDesktop.GetDisplay();
     XEvent request{};
     request.xclient.type = ClientMessage;
@@ -114,10 +119,43 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
     request.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
     request.xclient.format = 32;
     request.xclient.data.l[0] = 1;  // add
-    request.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-    request.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    if (vertical) request.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    if (horizontal)
+      request.xclient.data.l[vertical ? 2 : 1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
     XSendEvent(d, mDesktop.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
     XSync(d, False);
+  }
+
+  // The frame the manager names on the window (left, right, top, bottom).
+  platform::xtest::Frame NamedFrame(::Window game) {
+    const std::vector<long> f = platform::xtest::Property(mDesktop.GetDisplay(), game, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (f.size() != 4) return {};
+    return {static_cast<int>(f[0]), static_cast<int>(f[1]), static_cast<int>(f[2]), static_cast<int>(f[3])};
+  }
+
+  // What fluxbox does first when it maximises a window: it names its
+  // maximised frame on the window, the frame without its border, and tells
+  // the window of its place in that frame, at the window's own size, before
+  // it tells of the maximise; held apart here long enough for the game to
+  // take it alone, as it does in some of fluxbox's own maximises.
+  void TellMaximisedFrameFirst(::Window game, const Rect& client) {
+    Display* d = mDesktop.GetDisplay();
+    const platform::xtest::Frame frame = NamedFrame(game);
+    const int border = frame.left;
+    const long slim[4] = {0, 0, frame.top - border, frame.bottom - border};
+    XChangeProperty(d, game, XInternAtom(d, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(slim), 4);
+    XEvent notice{};
+    notice.xconfigure.type = ConfigureNotify;
+    notice.xconfigure.event = game;
+    notice.xconfigure.window = game;
+    notice.xconfigure.x = client.x - border;
+    notice.xconfigure.y = client.y - border;
+    notice.xconfigure.width = client.width;
+    notice.xconfigure.height = client.height;
+    XSendEvent(d, game, False, StructureNotifyMask, &notice);
+    XSync(d, False);
+    std::this_thread::sleep_for(2s);
   }
 
   Rect ClientPlace(::Window game) {
@@ -158,15 +196,16 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
     return false;
   }
 
-  // The screen mode the game saved: 0 windowed, 1 full screen, -1 none.
-  long SavedScreenMode() const {
+  // A number the game saved (as a signed 32-bit value), -1 when absent; the
+  // screen mode is 0 windowed, 1 full screen.
+  long Saved(const std::string& name) const {
     std::ifstream in(mHome / "config" / "Hollowmere" / "Silvaquen" / "settings.ini");
     std::stringstream text;
     text << in.rdbuf();
     const std::string all = text.str();
     std::smatch m;
-    if (!std::regex_search(all, m, std::regex("\\nScreenMode=dword:(\\d+)"))) return -1;
-    return std::stol(m[1]);
+    if (!std::regex_search(all, m, std::regex("\\n" + name + "=dword:(\\d+)"))) return -1;
+    return static_cast<long>(static_cast<int32_t>(std::stoul(m[1])));
   }
 
   XDesktop mDesktop;
@@ -174,10 +213,35 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
   fs::path mHome;
 };
 
+// The ways a player maximises the window.
+enum class Route { Asked, OneWayThenBoth, FrameToldFirst };
+
+const char* RouteName(Route route) {
+  switch (route) {
+    case Route::Asked: return "asked as wmctrl asks";
+    case Route::OneWayThenBoth: return "up and down first, then across";
+    case Route::FrameToldFirst: return "its maximised frame told first";
+  }
+  return "?";
+}
+
+std::vector<Route> RoutesOf(Manager manager) {
+  switch (manager) {
+    case Manager::Openbox: return {Route::Asked, Route::OneWayThenBoth};
+    case Manager::Fluxbox:
+      return {Route::FrameToldFirst, Route::Asked, Route::OneWayThenBoth};
+    default: return {};
+  }
+}
+
 // Every Alt+Enter after the first maximise showed the window for 100-400 ms
 // and went back to full screen, and full screen was saved: the maximise
 // was still taken as standing, and the manager gave the window back
-// maximised.
+// maximised. Under fluxbox the window came back a pixel up and left after
+// some maximises, further at each, and was saved there: fluxbox names its
+// maximised frame, a pixel slimmer, before it tells of the maximise, and
+// the game placed the window by that frame. A window maximised one way
+// only, standing so, was taken for a window at a place of its own.
 TEST_P(MaximisedWindow, GoesFullScreenAndComesBackAsTheWindowItWas) {
   StartDesktop();
   if (HasFatalFailure()) return;
@@ -187,6 +251,13 @@ TEST_P(MaximisedWindow, GoesFullScreenAndComesBackAsTheWindowItWas) {
   AltEnter();
   Rect before;
   ASSERT_TRUE(WindowStands(game, &before)) << "Alt+Enter from the first start gave no window: " << ClientPlace(game);
+  // A frame the manager tells only once the window is framed moves the
+  // window to the rule's place later: the rounds start from there.
+  Rect outer;
+  ASSERT_TRUE(WaitFor(
+      [&] { return mDesktop.PlaceOnScreen(game, &before, &outer) && outer == mDesktop.PlaceByTheRule(outer); }, 30s))
+      << "the first window is not at the rule's place: " << outer << " for " << mDesktop.PlaceByTheRule(outer);
+  const platform::xtest::Frame frame = NamedFrame(game);
 
   if (GetParam() == Manager::Icewm) {
     // The window offered no maximise before it was told not to.
@@ -198,10 +269,35 @@ TEST_P(MaximisedWindow, GoesFullScreenAndComesBackAsTheWindowItWas) {
       std::this_thread::sleep_for(50ms);
     }
   }
-  for (int round = 1; round <= 2 && GetParam() != Manager::Icewm; ++round) {
-    SCOPED_TRACE("maximise " + std::to_string(round));
-    AskToMaximise(game);
-    ASSERT_TRUE(WaitFor([&] { return IsFullScreen(game); }, 30s))
+  for (const Route route : RoutesOf(GetParam())) {
+    SCOPED_TRACE(std::string("maximised ") + RouteName(route));
+    switch (route) {
+      case Route::Asked: AskToMaximise(game); break;
+      case Route::OneWayThenBoth: {
+        AskToMaximise(game, true, false);
+        Rect tall;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+              const Rect now = ClientPlace(game);
+              const bool stands = now == tall && now.height > kWindowHeight && now.width == kWindowWidth;
+              tall = now;
+              return stands;
+            },
+            30s))
+            << "the window was not maximised up and down: " << ClientPlace(game);
+        // Long enough for the game to take the place it stands at.
+        std::this_thread::sleep_for(1s);
+        AskToMaximise(game, false, true);
+        break;
+      }
+      case Route::FrameToldFirst:
+        TellMaximisedFrameFirst(game, before);
+        AskToMaximise(game);
+        break;
+    }
+    // Full screen standing, as a player sees it before the next key.
+    int still = 0;
+    ASSERT_TRUE(WaitFor([&] { return (still = IsFullScreen(game) ? still + 1 : 0) >= 10; }, 30s))
         << "the maximised window did not go full screen: " << ClientPlace(game);
     AltEnter();
     Rect after;
@@ -220,7 +316,9 @@ TEST_P(MaximisedWindow, GoesFullScreenAndComesBackAsTheWindowItWas) {
 
   platform::xtest::Stop(mGame);
   mGame = -1;
-  EXPECT_EQ(SavedScreenMode(), 0) << "the window left was not saved as the screen mode";
+  EXPECT_EQ(Saved("ScreenMode"), 0) << "the window left was not saved as the screen mode";
+  EXPECT_EQ(Saved("PreferredX"), before.x - frame.left) << "the saved place is not the frame's corner, " << before;
+  EXPECT_EQ(Saved("PreferredY"), before.y - frame.top) << "the saved place is not the frame's corner, " << before;
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, MaximisedWindow,
