@@ -262,7 +262,8 @@ void OrvoAppBase::ReplayDemoKey(const DemoEvent& event) {
   const platform::Message message = mDemoKeys.ForKey(down, event.mValue, switched);
   // The widgets get the keys as the window gave them: an Alt+Enter's are
   // held back.
-  if (mWidgetManager != nullptr) DispatchInputMessage(mWidgetManager.get(), message, mMouseInWindow, {}, &mKeysHeldBack);
+  if (mWidgetManager != nullptr)
+    DispatchInputMessage(mWidgetManager.get(), message, mMouseInWindow, {}, &mKeysHeldBack);
   if (switched) {
     SwitchScreenModeTo(!mWindowed);
     Orvo::ClearKeyStates(mWidgetManager.get(), nullptr);

@@ -14,8 +14,10 @@ Message DemoKeyMessages::ForKey(bool down, int32_t key, bool system) {
   const bool systemKey = system || (!mDown.test(VK_CONTROL) && (alt || key == VK_MENU || key == VK_F10));
   Message message;
   message.mWindow = kMainWindowId;
-  if (down) message.mMessage = systemKey ? WM_SYSKEYDOWN : WM_KEYDOWN;
-  else message.mMessage = systemKey ? WM_SYSKEYUP : WM_KEYUP;
+  if (down)
+    message.mMessage = systemKey ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  else
+    message.mMessage = systemKey ? WM_SYSKEYUP : WM_KEYUP;
   message.mWParam = static_cast<uint64_t>(index);
   message.mLParam = MakeKeyLParam(0, false, systemKey && (alt || key == VK_MENU), !down || wasDown, !down);
   return message;

@@ -146,8 +146,13 @@ struct Case {
 TEST(ReplayedModeSwitch, AltEnterReplaysWithTheLiveRunsSwitchesAndKeys) {
   const std::vector<Case> cases = {
       {"Alt+Enter, then Enter for the screen",
-       {{1, AltDown()}, {1, AltReturnDown()}, {2, AltReturnUp()}, {2, AltUp()}, {5, ReturnDown()},
-        {5, Char(L'\r')}, {6, ReturnUp()}},
+       {{1, AltDown()},
+        {1, AltReturnDown()},
+        {2, AltReturnUp()},
+        {2, AltUp()},
+        {5, ReturnDown()},
+        {5, Char(L'\r')},
+        {6, ReturnUp()}},
        {"1 windowed"}},
       {"Alt let go before the Return",
        {{1, AltDown()}, {1, AltReturnDown()}, {2, AltUp()}, {3, ReturnUp()}, {5, ReturnDown()}, {6, ReturnUp()}},
