@@ -22,9 +22,15 @@ namespace {
 using namespace platform;
 
 // Logs the mode after every switch, as the game writes it into the current
-// player's full-screen flag.
+// player's full-screen flag. Its display starts as far as the demo sees
+// them: the state they record (making a display's surfaces would take most
+// of the test's time).
 class ModeKeepingApp : public test::WindowTestApp {
  public:
+  void CreateMainWindow() override {
+    mPhysWindowed = mWindowed;
+    RecordDisplayState();
+  }
   void SwitchScreenMode(bool windowed, bool use3D, bool force) override {
     OrvoAppBase::SwitchScreenMode(windowed, use3D, force);
     mModes.push_back(std::to_string(mUpdateCount) + (mWindowed ? " windowed" : " full screen"));
@@ -58,16 +64,15 @@ struct RunLog {
   bool windowed = false;
 };
 
-// One run on a headless window drawn 1024 x 768, started full screen as a
+// One run on a headless window drawn 1280 x 768, started full screen as a
 // first start is. Live it records into *recording; replayed it plays it.
 class WindowRun {
  public:
   WindowRun(bool replay, bool refusesWindow, const Buffer& recording) {
     mWindow.mExtents = FrameExtents{4, 24, 4, 4};
     mWindow.mActive = true;
-    // Small, as the surfaces of every display start are made at its size.
-    mApp.mDesktopWidth = 1064;
-    mApp.mDesktopHeight = 800;
+    mApp.mDesktopWidth = 1920;
+    mApp.mDesktopHeight = 1080;
     // A replay on a desktop too small for the window (as SDL's dummy one is)
     // has it refused at its start.
     mApp.mWindowedRefused = refusesWindow;
@@ -75,7 +80,7 @@ class WindowRun {
       mApp.mPlayingDemo = true;
       mApp.mDemoBuffer = recording;
       mApp.mDemoBuffer.RewindRead();
-      mApp.mDemoDrawWidth = 1024;
+      mApp.mDemoDrawWidth = 1280;
       mApp.mDemoDrawHeight = 768;
     } else {
       mApp.mRecordingDemo = true;
@@ -97,9 +102,9 @@ class WindowRun {
     const int32_t last = steps.empty() ? 0 : steps.back().update;
     for (int32_t update = 0; update <= last + 1; ++update) {
       for (const Step& step : steps) {
-        if (step.update == update) mWindow.SendMessage(step.message);
+        if (step.update == update) mApp.HandleWindowMessage(step.message);
       }
-      if (update == last + 1) mWindow.SendMessage(test::Msg(WM_CLOSE));
+      if (update == last + 1) mApp.HandleWindowMessage(test::Msg(WM_CLOSE));
       while (mApp.ProcessDeferredMessage()) {
       }
       if (mApp.mShutdown) return;
