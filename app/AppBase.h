@@ -41,6 +41,7 @@
 #include "app/crash/CrashServices.h"
 #include "app/demo/DemoCodes.h"
 #include "app/demo/DemoDialogSlot.h"
+#include "app/demo/DemoKeyMessages.h"
 #include "app/demo/DemoTransferLink.h"
 #include "app/devaids/TweakClickSound.h"
 #include "app/resources/ResourceHost.h"
@@ -447,6 +448,13 @@ class OrvoAppBase : public ButtonListener,
   bool ReplayRegistryWrite();
   // Playback start-up: the first event of the stream is the display state.
   void ReadDemoDisplayState();
+  // A recorded key press or release, given to the widgets as the live run's
+  // window gave it; a recorded Alt+Enter switches the mode as it did live.
+  void ReplayDemoKey(const DemoEvent& event);
+  // Whether the stream's next event is a display start due at this update:
+  // what was just done started the live run's display, windowed or not.
+  // The event stays in the stream.
+  bool PeekDueDisplayState(bool* windowed);
   // A stream that cannot be read further: no more events, no more updates.
   void EndDemoStream();
   // Playback whose events ran out before its close (a damaged or cut file)
@@ -744,6 +752,8 @@ class OrvoAppBase : public ButtonListener,
   char mDemoCrashPath[1024] = {};
   DemoTransferLink mDemoTransferLink{*this};
   DemoDialogSlot mDemoDialog;
+  // What the replayed keys stood for in the live run's window.
+  DemoKeyMessages mDemoKeys;
 
   // ---- Fields of the developer aids (owner: devaids) ----
   // Confirms a reload of the tweakable constants.

@@ -10,11 +10,13 @@
 #include "app/demo/DemoDrawSize.h"
 #include "app/demo/DemoEvents.h"
 #include "app/demo/DemoFile.h"
+#include "app/demo/DemoKeyMessages.h"
 #include "app/demo/DemoMessageEvents.h"
 #include "app/demo/DemoPlayerKeys.h"
 #include "app/http/HttpDemoEvents.h"
 #include "app/settings/Registry.h"
 #include "app/widgets/WidgetManager.h"
+#include "app/window/MainWindowLogic.h"
 #include "core/math/MersenneTwister.h"
 #include "core/pak/PakFileApi.h"
 #include "core/pak/PakWholeFile.h"
@@ -193,6 +195,7 @@ void OrvoAppBase::PerformDueDemoEvents() {
         break;
       case DemoCommand::Activate:
         mActive = event.mFlag;
+        if (!mActive) mDemoKeys.Forget();
         OnActivate();
         if (mActive && !mWindowed && widgets) widgets->MarkAllDirty();
         if (mUrlOpenPending && !mActive) UrlOpened(mPendingUrl);
@@ -211,11 +214,8 @@ void OrvoAppBase::PerformDueDemoEvents() {
         OnActivate();
         break;
       case DemoCommand::KeyDown:
-        if (widgets) widgets->KeyDown(event.mValue);
-        if (event.mValue == platform::VK_F11) TakeDemoScreenshot();
-        break;
       case DemoCommand::KeyUp:
-        if (widgets) widgets->KeyUp(event.mValue);
+        ReplayDemoKey(event);
         break;
       case DemoCommand::KeyChar:
         if (widgets) widgets->KeyChar(static_cast<wchar_t>(event.mValue));
@@ -250,6 +250,46 @@ void OrvoAppBase::PerformDueDemoEvents() {
         break;
     }
   }
+}
+
+void OrvoAppBase::ReplayDemoKey(const DemoEvent& event) {
+  const bool down = event.Is(DemoCommand::KeyDown);
+  // The recording shows an Alt+Enter's switch by the display start that
+  // follows its Return at once; a switch the live run refused left none.
+  bool recordedWindowed = mWindowed;
+  const bool switched = down && event.mValue == platform::VK_RETURN && PeekDueDisplayState(&recordedWindowed) &&
+                        recordedWindowed != mWindowed;
+  const platform::Message message = mDemoKeys.ForKey(down, event.mValue, switched);
+  // The widgets get the keys as the window gave them: an Alt+Enter's are
+  // held back.
+  if (mWidgetManager != nullptr)
+    DispatchInputMessage(mWidgetManager.get(), message, mMouseInWindow, {}, &mKeysHeldBack);
+  if (switched) {
+    SwitchScreenModeTo(!mWindowed);
+    Orvo::ClearKeyStates(mWidgetManager.get(), nullptr);
+  }
+  if (down && event.mValue == platform::VK_F11) TakeDemoScreenshot();
+}
+
+bool OrvoAppBase::PeekDueDisplayState(bool* windowed) {
+  if (!mPlayingDemo) return false;
+  // Read and put back: the event stays for its own turn.
+  const int32_t start = mDemoBuffer.mReadBitPos;
+  int32_t update = mLastDemoEventUpdate;
+  DemoEvent next;
+  if (mDemoNeedHeader) {
+    if (!DemoHeaderFits(mDemoBuffer)) return false;
+    ReadDemoEventStart(mDemoBuffer, update, next);
+  } else {
+    // Its header was read already, the event waiting for its update.
+    next.mIsMessage = mDemoEventIsMessage;
+    next.mCode = mDemoEventCode;
+  }
+  const bool found =
+      update == mUpdateCount && next.Is(DemoCommand::DisplayState) && ReadDemoEventPayload(mDemoBuffer, next);
+  mDemoBuffer.mReadBitPos = start;
+  if (found) *windowed = next.mFlag;
+  return found;
 }
 
 void OrvoAppBase::ReadDemoDisplayState() {

@@ -256,8 +256,13 @@ void OrvoAppBase::SwitchScreenMode(bool windowed, bool use3D, bool force) {
     mWindowedRefused = true;
   int32_t shapeWidth = 0, shapeHeight = 0;
   GetDrawShape(&shapeWidth, &shapeHeight);
-  const ScreenModeChoice choice = ChooseScreenMode(windowed, ScreenModeRefusals{mWindowedRefused, mFullScreenRefused},
-                                                   shapeWidth, shapeHeight);
+  ScreenModeChoice choice = ChooseScreenMode(windowed, ScreenModeRefusals{mWindowedRefused, mFullScreenRefused},
+                                             shapeWidth, shapeHeight);
+  // A replay goes to the mode the live run went to, as its display start
+  // recorded next shows: the replay's own desktop may refuse a window the
+  // live run's held (and the mode is what the players' files keep).
+  bool recordedWindowed = choice.mWindowed;
+  if (mPlayingDemo && PeekDueDisplayState(&recordedWindowed)) choice.mWindowed = recordedWindowed;
   mWidth = choice.mWidth;
   mHeight = choice.mHeight;
   if (choice.mWindowed == mWindowed && !force) {

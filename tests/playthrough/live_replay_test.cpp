@@ -10,11 +10,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "minigames/RegisterMiniGames.h"
+#include "platform/window/WindowHeadless.h"
+#include "sceneobjects/controls/SceneTextList.h"
 #include "tests/playthrough/LiveRun.h"
 #include "tests/playthrough/PlaythroughReplay.h"
 #include "tools/makedemo/GameData.h"
@@ -48,20 +51,27 @@ void Hint(App& app, const std::string& where) {
   app.Note("hint in " + where + " " + std::to_string(before) + " " + std::to_string(gGameRandomSeed));
 }
 
-// From the loading screen to the glade: a new player "Robin", the opening
-// skipped with a click. `left` is where the play area starts in the window.
-void StartANewGameToTheGlade(GameRun& app, int32_t left) {
+// A new player typed into the name dialog and accepted.
+void NameAPlayer(GameRun& app, const std::u16string& name) {
+  app.WaitUntil([&] { return app.FindOnScreen("name_edit") != nullptr; }, 6000, "the new player's name");
+  app.Wait(40);
+  app.Type(name);
+  app.ClickOnScreen("btnOk");
+  app.WaitUntil([&] { return app.FindOnScreen("name_edit") == nullptr; }, 600, "the name dialog to go");
+}
+
+// From the loading screen to the glade: a new player "Robin", what
+// `atTheMenu` does there, the opening skipped with a click. `left` is where
+// the play area starts in the window.
+void StartANewGameToTheGlade(GameRun& app, int32_t left, const std::function<void()>& atTheMenu = {}) {
   // Updates follow the clock: a slow (sanitized, busy) machine loads for
   // many of them, so the limits are far beyond any need.
   app.WaitUntil([&] { return app.mLoadingCompleted.load(); }, 60000, "the loading to complete");
   app.Wait(100);
   app.Click(left + 512, 384);
   app.WaitUntil([&] { return gCurrentScreenIndex == kScreenMainMenu; }, 30000, "the main menu");
-  app.WaitUntil([&] { return app.FindOnScreen("name_edit") != nullptr; }, 6000, "the new player's name");
-  app.Wait(40);
-  app.Type(u"Robin");
-  app.ClickOnScreen("btnOk");
-  app.WaitUntil([&] { return app.FindOnScreen("name_edit") == nullptr; }, 600, "the name dialog to go");
+  NameAPlayer(app, u"Robin");
+  if (atTheMenu) atTheMenu();
   app.Wait(100);
   app.ClickOnScreen("play");
   app.WaitUntil([&] { return app.FindOnScreen("btnNormal") != nullptr; }, 6000, "the difficulty");
@@ -118,13 +128,58 @@ void PlayTheGame(GameRun& app) {
   app.Close();
 }
 
+// Alt+Enter as a player presses it: Alt, then Return, let go in turn.
+void AltEnter(GameRun& app) {
+  using namespace platform;
+  app.Post(WM_SYSKEYDOWN, VK_MENU, MakeKeyLParam(0x38, false, true, false, false));
+  app.Wait(3);
+  app.Post(WM_SYSKEYDOWN, VK_RETURN, MakeKeyLParam(0x1C, false, true, false, false));
+  app.Wait(8);
+  app.Post(WM_SYSKEYUP, VK_RETURN, MakeKeyLParam(0x1C, false, true, true, true));
+  app.Wait(3);
+  app.Post(WM_SYSKEYUP, VK_MENU, MakeKeyLParam(0x38, false, false, true, true));
+  app.Wait(40);
+}
+
+void NoteTheMode(GameRun& app) { app.Note(app.mWindowed ? "windowed" : "full screen"); }
+
+// At the menu, first start (full screen), Robin named: Alt+Enter (a window),
+// a second player "Wren" whose own option takes the game full screen,
+// Alt+Enter (a window), Robin chosen from the list again, the list closed.
+// The mode is noted at every step.
+void ChoosePlayersAmidModeSwitches(GameRun& app) {
+  NoteTheMode(app);
+  AltEnter(app);
+  NoteTheMode(app);
+  app.ClickOnScreen("btnProfile");
+  app.WaitUntil([&] { return app.FindOnScreen("button_new_player") != nullptr; }, 600, "the players");
+  app.Wait(40);
+  app.ClickOnScreen("button_new_player");
+  NameAPlayer(app, u"Wren");
+  app.Wait(60);
+  NoteTheMode(app);
+  AltEnter(app);
+  NoteTheMode(app);
+  // Robin's line, the list's first.
+  const auto* list = dynamic_cast<const SceneTextList*>(app.FindOnScreen("text_list"));
+  if (list == nullptr || list->mLineHeight <= 0) throw LiveRunError("the players' list is not up");
+  const SceneQuad quad = list->GetWorldQuad();
+  app.Click(static_cast<int32_t>(std::lround(QuadCentre(quad).mX)),
+            static_cast<int32_t>(quad.mCorners[0].mY) + list->mLineHeight / 2);
+  app.Wait(40);
+  app.ClickOnScreen("button3");
+  app.WaitUntil([&] { return app.FindOnScreen("text_list") == nullptr; }, 600, "the players to close");
+  NoteTheMode(app);
+}
+
 // A short start on a wide desktop, where the game draws 1280 x 768 and the
-// play area stands 128 pixels in from the left: a new player, the opening
-// skipped with a click, two things found in the glade.
+// play area stands 128 pixels in from the left: a new player, players chosen
+// amid mode switches, the opening skipped with a click, two things found in
+// the glade.
 void PlayAWideStart(GameRun& app) {
   using namespace demo::place;
   const int32_t left = (app.mWidth - 1024) / 2;
-  StartANewGameToTheGlade(app, left);
+  StartANewGameToTheGlade(app, left, [&] { ChoosePlayersAmidModeSwitches(app); });
   app.Wait(50);
   for (const demo::Placement& thing : {kShell, kFlower}) {
     app.Click(left + thing.x, thing.y);
@@ -173,6 +228,11 @@ TEST(LiveRunChild, Runs) {
   ScopedReplayFolders folders(fs::path(SILVA_SOURCE_DIR) / "demo", folder / "home", false);
   const ExitHook previousHook = SetExitHook(&RememberReplayExit);
   std::string trace;
+  // The wide start is played on a desktop of 1920 x 1080 whose work area
+  // takes the game's window (SDL's dummy display is too small for one).
+  std::optional<ScopedMainWindowFactory> desktop;
+  if (kind == "record-wide-game")
+    desktop.emplace([]() -> platform::Window* { return new platform::WindowHeadless(); });
   if (kind == "record-game" || kind == "record-wide-game" || kind == "replay-game") {
     const bool live = kind != "replay-game";
     const bool wide = kind == "record-wide-game";
@@ -280,16 +340,43 @@ TEST(LiveReplay, AGamePlayedLiveReplaysDrawForDrawAndSavesTheSameBytes) {
   if (!::testing::Test::HasFailure()) fs::remove_all(folder);
 }
 
+// The players' file: the current player's name, then each record's name
+// with its full-screen flag.
+std::string PlayersOf(const RunResult& run) {
+  std::string file;
+  for (const auto& [name, bytes] : run.saved) {
+    if (fs::path(name).filename() == "profilex.dat") file = bytes;
+  }
+  if (file.size() < 56) return "no players";
+  auto name = [&](size_t at) {
+    std::string text;
+    for (size_t i = at; i + 1 < at + 40 && (file[i] != 0 || file[i + 1] != 0); i += 2) text += file[i];
+    return text;
+  };
+  std::string text = "current " + name(10);
+  for (size_t at = 56; at + 84 <= file.size(); at += 84)
+    text += ", " + name(at) + (file[at + 40] != 0 ? " full screen" : " windowed");
+  return text;
+}
+
 // Recorded on a wide desktop at 1280 x 768, replayed headless, where the
 // game would draw 1024 x 768: the replay draws at the recording's size and
-// leaves the same files.
+// leaves the same files. On the way a player's choice switches the mode and
+// Alt+Enter switches it back: the replay switches where the live run did (to
+// a window too, though SDL's dummy display has no room for one) and keeps
+// the Alt+Enter's keys from the players' list, so the same player is chosen,
+// keeps the same full-screen flag and plays the same game.
 TEST(LiveReplay, ARunRecordedWideReplaysHeadlessToTheSameFiles) {
   const fs::path folder = ScratchFolder("wide");
   const RunResult live = RunChild("record-wide-game", folder / "live");
   ASSERT_FALSE(live.demo.empty()) << "the live run left no recording";
-  ASSERT_EQ(live.notes, std::vector<std::string>{"drawn at 1280 x 768"});
+  ASSERT_EQ(live.notes, (std::vector<std::string>{"full screen", "windowed", "full screen", "windowed", "windowed",
+                                                  "drawn at 1280 x 768"}));
+  ASSERT_EQ(PlayersOf(live), "current Robin, Robin windowed, Wren windowed");
+  ASSERT_TRUE(live.saved.count("Hollowmere/Silvaquen/Robin.dat")) << "Robin's game was not saved";
   const RunResult replay = RunChild("replay-game", folder / "replay", live.demo);
   ExpectFaithfulReplay(live, replay);
+  EXPECT_EQ(PlayersOf(replay), PlayersOf(live));
   // Kept for a look when it failed.
   if (!::testing::Test::HasFailure()) fs::remove_all(folder);
 }
