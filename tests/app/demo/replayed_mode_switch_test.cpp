@@ -2,9 +2,8 @@
 // the same update (what the game keeps of the mode follows it), the widgets
 // get the same keys (an Alt+Enter's Return and Alt release held back from
 // them) and the same keys are down at the end, whatever the replay's own
-// desktop would allow. The live run goes through the window procedure and
-// the message queue on a headless window, recording; the replay takes its
-// recording.
+// desktop would allow. The live run's messages go through the window
+// procedure and the message queue, recorded; the replay plays the recording.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,13 +63,13 @@ struct RunLog {
   bool windowed = false;
 };
 
-// One run on a headless window drawn 1280 x 768, started full screen as a
-// first start is. Live it records into *recording; replayed it plays it.
+// One run drawn 1280 x 768 on a desktop of 1920 x 1080, started full screen
+// as a first start is. Live it records (Recording() is the stream);
+// replayed it plays the recording given.
 class WindowRun {
  public:
   WindowRun(bool replay, bool refusesWindow, const Buffer& recording) {
     mWindow.mExtents = FrameExtents{4, 24, 4, 4};
-    mWindow.mActive = true;
     mApp.mDesktopWidth = 1920;
     mApp.mDesktopHeight = 1080;
     // A replay on a desktop too small for the window (as SDL's dummy one is)
