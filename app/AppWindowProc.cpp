@@ -32,6 +32,7 @@ bool IsQueuedMessage(uint32_t id) {
     case WM_SYSKEYUP:
     case WM_TIMER:
     case WM_MOUSEWHEEL:
+    case WM_MANAGER_FULLSCREEN:
     case WM_ACTIVATEAPP: return true;
     default:
       // The middle button's double click too: it is a press like the others.
@@ -188,6 +189,17 @@ void OrvoAppBase::HandleDeferredMessage(const Message& message) {
       }
       OnActivate();
       if (message.mWParam == SIZE_MAXIMIZED) SwitchScreenModeTo(false);
+      return;
+    }
+    case WM_MANAGER_FULLSCREEN: {
+      if (!mainWindow || mShutdown) return;
+      // The manager's own full screen is the player's switch, as a maximise
+      // is; its end the switch back to the window.
+      const bool windowed = message.mWParam == 0;
+      SwitchScreenModeTo(windowed);
+      // A mode the game refuses (a window the work area cannot hold) is
+      // asked of the manager again: the window shows the game's mode.
+      if (mPhysWindowed != windowed) ReapplyScreenMode();
       return;
     }
     case WM_SYSCOLORCHANGE:

@@ -47,6 +47,10 @@ enum MessageId : uint32_t {
   WM_USER = 0x0400,
   // A second instance of the program asks this one to come to the front.
   WM_INSTANCE_NOTIFY = 0xC000,
+  // The window manager switched the window of its own (its full-screen key,
+  // a tool's request): wParam 1 when it made the window full screen, 0 when
+  // it gave the window back.
+  WM_MANAGER_FULLSCREEN = 0xC001,
 };
 
 // WM_SYSCOMMAND wParam values.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/system/Clock.h"
 #include "platform/window/x11/X11Desktop.h"
@@ -38,6 +39,9 @@ bool WindowSdl::Open(const WindowStyle& style) {
     const uint32_t type = SDL_RegisterEvents(1);
     if (type != static_cast<uint32_t>(-1)) mWakeEventType = type;
   }
+  // The manager's own full screen changes the window's state, and SDL tells
+  // of that by no event of its own: its notice comes with the server's.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   const WindowStyle previous = mStyle;
   mStyle = style;
   if (mWindow == nullptr) {
@@ -72,6 +76,8 @@ bool WindowSdl::Open(const WindowStyle& style) {
     // Black until the first frame.
     MakeX11WindowBlackUntilDrawn(mWindow);
     mAreaLeftKnown = false;
+    mManagerFullScreen = ManagerFullScreenWatch();
+    NoteModeAsked();
   } else {
     // On screen, the change passes through sizes and places the window
     // manager chooses on its way: the window turns black at once and shows
@@ -105,6 +111,7 @@ bool WindowSdl::Open(const WindowStyle& style) {
     }
     SDL_SetWindowTitle(mWindow, style.mTitle.c_str());
     if (previous.mMaximizeBox != style.mMaximizeBox) OfferX11Maximise(mWindow, style.mMaximizeBox);
+    NoteModeAsked();
     SDL_SetWindowFullscreen(mWindow, style.mFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     // SDL waits a moment for the manager, which may not have answered: its
     // put-back then stood relative to the full-screen window.
@@ -447,11 +454,41 @@ void WindowSdl::SetScreenSaverAllowed(bool allowed) {
   else SDL_DisableScreenSaver();
 }
 
+void WindowSdl::NoteModeAsked() {
+  bool listed = false;
+  if (!QueryX11FullScreenState(mWindow, &listed)) listed = false;
+  mManagerFullScreen.Asked(mStyle.mFullScreen, listed, TickMs());
+}
+
+void WindowSdl::FollowManagersState(std::vector<Message>* out) {
+  bool listed = false;
+  if (!QueryX11FullScreenState(mWindow, &listed)) return;
+  const std::optional<bool> own = mManagerFullScreen.StateChanged(listed, TickMs());
+  if (own) out->push_back(MakeMessage(WM_MANAGER_FULLSCREEN, *own ? 1 : 0, 0));
+}
+
+bool WindowSdl::StandsAtAPlaceOfItsOwn() const {
+  // Held full screen by the manager, the window stands in the screen's
+  // corner; it comes back where the player had it.
+  bool listed = false;
+  if (QueryX11FullScreenState(mWindow, &listed) && listed) return false;
+  X11WindowArea area;
+  if (!QueryX11WindowArea(mWindow, &area)) return true;
+  int32_t width = 0, height = 0;
+  GetDesktopSize(&width, &height);
+  if (area == X11WindowArea{0, 0, width, height}) return false;
+  // A notice of a place the window does not have: fluxbox tells one on its
+  // way to full screen, its border taken away, before the window goes
+  // there. A later notice tells the place the window has.
+  return area.mX == mTranslator.GetWindowX() && area.mY == mTranslator.GetWindowY();
+}
+
 void WindowSdl::RememberNormalPosition() {
   const Uint32 flags = SDL_GetWindowFlags(mWindow);
   if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0 || mStyle.mFullScreen) {
     return;
   }
+  if (!StandsAtAPlaceOfItsOwn()) return;
   // Until its frame is known the window stands where it was placed.
   FitPlaceToLearntFrame();
   if (mPlaceUnsure) return;
@@ -506,6 +543,10 @@ void WindowSdl::CollectEvents(std::vector<Message>* out) {
   while (SDL_PollEvent(&event) != 0) {
     if (mWakeEventType.load() != 0 && event.type == mWakeEventType.load()) {
       mWakeEventQueued = false;
+      continue;
+    }
+    if (event.type == SDL_SYSWMEVENT) {
+      if (mWindow != nullptr && IsX11WindowStateNotice(mWindow, event)) FollowManagersState(out);
       continue;
     }
     if (event.type == SDL_MOUSEMOTION) mSdlPointerStale = false;

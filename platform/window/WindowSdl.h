@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/window/EventTranslation.h"
+#include "platform/window/ManagerFullScreenWatch.h"
 #include "platform/window/PresenterSdl.h"
 #include "platform/window/Window.h"
 #include "platform/window/x11/X11WindowSize.h"
@@ -74,6 +75,15 @@ class WindowSdl : public Window {
   // and the pointer's mapping lay the picture out for the real window.
   void TakeTheRealSize();
   void RememberNormalPosition();
+  // Whether the window stands where it was last told to be, not as the
+  // manager's own full screen holds it (its state says so, or it covers the
+  // screen): only such a place is the player's.
+  bool StandsAtAPlaceOfItsOwn() const;
+  // The window asks the manager for its style's mode (full screen or not).
+  void NoteModeAsked();
+  // The manager's state on the window changed: a switch of its own goes to
+  // the program (WM_MANAGER_FULLSCREEN).
+  void FollowManagersState(std::vector<Message>* out);
   // Maximised by the window manager, by what SDL heard or the manager's
   // state now.
   bool IsMaximized() const;
@@ -102,6 +112,7 @@ class WindowSdl : public Window {
   SDL_Window* mWindow = nullptr;
   PresenterSdl mPresenter;
   EventTranslator mTranslator;
+  ManagerFullScreenWatch mManagerFullScreen;
   WindowStyle mStyle;
   bool mCaptured = false;
   bool mHidden = true;

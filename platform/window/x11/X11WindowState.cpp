@@ -54,4 +54,19 @@ bool QueryX11FullScreenState(SDL_Window* window, bool* fullScreen) {
   return true;
 }
 
+bool IsX11WindowStateNotice(SDL_Window* window, const SDL_Event& event) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return false;
+  const XEvent& x11 = event.syswm.msg->msg.x11.event;
+  X11Handles x;
+  if (x11.type != PropertyNotify || !GetX11Handles(window, &x) || x11.xproperty.window != x.mWindow) return false;
+  return x11.xproperty.atom == XInternAtom(x.mDisplay, "_NET_WM_STATE", False);
+#else
+  (void)window;
+  (void)event;
+  return false;
+#endif
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 // Success, Window) that other sources must not see.
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform {
 
@@ -18,5 +19,10 @@ bool IsX11WindowMaximized(SDL_Window* window);
 // the window says (_NET_WM_STATE). False where the window is not on X or
 // the server does not answer.
 bool QueryX11FullScreenState(SDL_Window* window, bool* fullScreen);
+
+// Whether the event is the X server's notice that the window's state
+// (_NET_WM_STATE) changed; seen only while SDL passes the X server's events
+// on (SDL_SYSWMEVENT enabled).
+bool IsX11WindowStateNotice(SDL_Window* window, const SDL_Event& event);
 
 }  // namespace platform

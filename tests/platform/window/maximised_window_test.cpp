@@ -10,8 +10,11 @@
 // maximised frame named before the maximise, as fluxbox's own key and menu
 // maximise. The game's window has no maximise box: icewm, which reads that from the window, offers none and
 // refuses the request; openbox and fluxbox maximise it all the same.
+// The manager's own full screen (its key, a tool's request) is the player's
+// switch as well, both ways.
 
 // Test labels: realwindow
+// Test each case alone
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
@@ -121,14 +124,63 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
     request.xclient.data.l[0] = 1;  // add
     if (vertical) request.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
     if (horizontal)
-      request.xclient.data.l[vertical ? 2 : 1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+      request.xclient.data.l[vertical ? 2 : 1] =
+          static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
     XSendEvent(d, mDesktop.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
     XSync(d, False);
   }
 
+  // The manager's own full screen, made or ended as the player reaches it:
+  // by its key where it has one (Alt+F11 under icewm and fluxbox), else by
+  // the request a key of the player's or `wmctrl -b add,fullscreen` sends.
+  void ManagersFullScreen(::Window game, bool on) {
+    if (GetParam() == Manager::Icewm || GetParam() == Manager::Fluxbox) {
+      Keys({{XK_Alt_L, true}, {XK_F11, true}, {XK_F11, false}, {XK_Alt_L, false}});
+      return;
+    }
+    Display* d = mDesktop.GetDisplay();
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = game;
+    request.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = on ? 1 : 0;  // add or remove
+    request.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False));
+    request.xclient.data.l[3] = 2;  // from a pager or a tool: the player's own
+    XSendEvent(d, mDesktop.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XSync(d, False);
+  }
+
+  // Where the keys go, for a failure's message: a key that the game never
+  // got changes nothing.
+  std::string KeysGoTo(::Window game) {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(mDesktop.GetDisplay(), &focus, &revert);
+    if (focus == game) return "; the keys go to the game";
+    std::ostringstream out;
+    out << "; the keys go to window 0x" << std::hex << focus << ", not the game's 0x" << game;
+    return out.str();
+  }
+
+  bool ListedFullScreen(::Window game) {
+    Display* d = mDesktop.GetDisplay();
+    const Atom fullScreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+    for (const long atom : platform::xtest::Property(d, game, "_NET_WM_STATE", XA_ATOM))
+      if (static_cast<Atom>(atom) == fullScreen) return true;
+    return false;
+  }
+
+  // Full screen standing, as a player sees it before the next key.
+  bool FullScreenStands(::Window game, std::chrono::milliseconds limit = 30s) {
+    int still = 0;
+    return WaitFor([&] { return (still = IsFullScreen(game) && ListedFullScreen(game) ? still + 1 : 0) >= 10; }, limit);
+  }
+
   // The frame the manager names on the window (left, right, top, bottom).
   platform::xtest::Frame NamedFrame(::Window game) {
-    const std::vector<long> f = platform::xtest::Property(mDesktop.GetDisplay(), game, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    const std::vector<long> f =
+        platform::xtest::Property(mDesktop.GetDisplay(), game, "_NET_FRAME_EXTENTS", XA_CARDINAL);
     if (f.size() != 4) return {};
     return {static_cast<int>(f[0]), static_cast<int>(f[1]), static_cast<int>(f[2]), static_cast<int>(f[3])};
   }
@@ -145,14 +197,24 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
     const long slim[4] = {0, 0, frame.top - border, frame.bottom - border};
     XChangeProperty(d, game, XInternAtom(d, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(slim), 4);
+    TellPlace(game, Rect{client.x - border, client.y - border, client.width, client.height});
+  }
+
+  // A notice of a place, as a manager sends one (synthetic, in the screen's
+  // terms), held alone long enough for the game to take it: fluxbox tells
+  // the window's place without its border on its way to full screen,
+  // before the window goes there, and on a busy machine the game reads it
+  // alone.
+  void TellPlace(::Window game, const Rect& place) {
+    Display* d = mDesktop.GetDisplay();
     XEvent notice{};
     notice.xconfigure.type = ConfigureNotify;
     notice.xconfigure.event = game;
     notice.xconfigure.window = game;
-    notice.xconfigure.x = client.x - border;
-    notice.xconfigure.y = client.y - border;
-    notice.xconfigure.width = client.width;
-    notice.xconfigure.height = client.height;
+    notice.xconfigure.x = place.x;
+    notice.xconfigure.y = place.y;
+    notice.xconfigure.width = place.width;
+    notice.xconfigure.height = place.height;
     XSendEvent(d, game, False, StructureNotifyMask, &notice);
     XSync(d, False);
     std::this_thread::sleep_for(2s);
@@ -165,7 +227,7 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
   }
   bool IsFullScreen(::Window game) { return ClientPlace(game) == Rect{0, 0, kScreenWidth, kScreenHeight}; }
   // The window at its own size, standing still for a moment.
-  bool WindowStands(::Window game, Rect* place) {
+  bool WindowStands(::Window game, Rect* place, std::chrono::milliseconds limit = 30s) {
     Rect last;
     int still = 0;
     return WaitFor(
@@ -175,7 +237,7 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
           last = *place;
           return still >= 10;
         },
-        30s);
+        limit);
   }
   // The manager lists a maximise among what the player may do with the
   // window (its title button, its menu).
@@ -228,8 +290,7 @@ const char* RouteName(Route route) {
 std::vector<Route> RoutesOf(Manager manager) {
   switch (manager) {
     case Manager::Openbox: return {Route::Asked, Route::OneWayThenBoth};
-    case Manager::Fluxbox:
-      return {Route::FrameToldFirst, Route::Asked, Route::OneWayThenBoth};
+    case Manager::Fluxbox: return {Route::FrameToldFirst, Route::Asked, Route::OneWayThenBoth};
     default: return {};
   }
 }
@@ -312,6 +373,71 @@ TEST_P(MaximisedWindow, GoesFullScreenAndComesBackAsTheWindowItWas) {
     EXPECT_FALSE(MaximisedByTheManager(game)) << "the manager still holds the window maximised";
     EXPECT_EQ(after, before) << "not where it stood";
     before = after;
+  }
+
+  platform::xtest::Stop(mGame);
+  mGame = -1;
+  EXPECT_EQ(Saved("ScreenMode"), 0) << "the window left was not saved as the screen mode";
+  EXPECT_EQ(Saved("PreferredX"), before.x - frame.left) << "the saved place is not the frame's corner, " << before;
+  EXPECT_EQ(Saved("PreferredY"), before.y - frame.top) << "the saved place is not the frame's corner, " << before;
+}
+
+// The manager's full screen was taken for a window of that size: the game
+// kept its mode, and the next Alt+Enter asked for the window it already
+// had (nothing changed on the screen); the manager's end of the game's full
+// screen alike. Under icewm the place the full-screen window stands at,
+// the screen's corner, was taken for the player's: every later window
+// stood there, and it was saved. Under fluxbox the place it tells on its
+// way, its border taken away, was taken for the player's: the window came
+// back a pixel up and left.
+TEST_P(MaximisedWindow, FollowsTheManagersOwnFullScreenBothWays) {
+  StartDesktop();
+  if (HasFatalFailure()) return;
+  const ::Window game = StartLoadedGame();
+  ASSERT_NE(game, 0u);
+
+  AltEnter();
+  Rect before;
+  ASSERT_TRUE(WindowStands(game, &before)) << "Alt+Enter from the first start gave no window: " << ClientPlace(game);
+  Rect outer;
+  ASSERT_TRUE(WaitFor(
+      [&] { return mDesktop.PlaceOnScreen(game, &before, &outer) && outer == mDesktop.PlaceByTheRule(outer); }, 30s))
+      << "the first window is not at the rule's place: " << outer << " for " << mDesktop.PlaceByTheRule(outer);
+  const platform::xtest::Frame frame = NamedFrame(game);
+
+  // A switch made at once, not after a second Alt+Enter.
+  constexpr auto kAtOnce = 10s;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    {
+      SCOPED_TRACE("the manager's full screen from the window");
+      if (GetParam() == Manager::Fluxbox)
+        TellPlace(game, Rect{before.x - frame.left, before.y - frame.left, before.width, before.height});
+      ManagersFullScreen(game, true);
+      ASSERT_TRUE(FullScreenStands(game)) << "the manager did not make the window full screen: " << ClientPlace(game);
+      AltEnter();
+      Rect after;
+      ASSERT_TRUE(WindowStands(game, &after, kAtOnce))
+          << "Alt+Enter gave no window: " << ClientPlace(game) << KeysGoTo(game);
+      EXPECT_FALSE(ListedFullScreen(game)) << "the manager still holds the window full screen";
+      EXPECT_EQ(after, before) << "not where it stood";
+    }
+    {
+      SCOPED_TRACE("the manager's end of the game's full screen");
+      AltEnter();
+      ASSERT_TRUE(FullScreenStands(game, kAtOnce))
+          << "Alt+Enter gave no full screen: " << ClientPlace(game) << KeysGoTo(game);
+      ManagersFullScreen(game, false);
+      Rect after;
+      ASSERT_TRUE(WindowStands(game, &after)) << "the manager's end gave no window: " << ClientPlace(game);
+      EXPECT_EQ(after, before) << "not where it stood";
+      AltEnter();
+      ASSERT_TRUE(FullScreenStands(game, kAtOnce))
+          << "Alt+Enter gave no full screen: " << ClientPlace(game) << KeysGoTo(game);
+      AltEnter();
+      ASSERT_TRUE(WindowStands(game, &after, kAtOnce)) << "Alt+Enter gave no window: " << ClientPlace(game);
+      EXPECT_EQ(after, before) << "not where it stood";
+    }
   }
 
   platform::xtest::Stop(mGame);
