@@ -6,12 +6,11 @@
 // and the window mode left are what the settings keep. Each round
 // maximises by another of the ways a player has: as a tool or a pager asks
 // it (the client message `wmctrl -b add,maximized_vert,maximized_horz`
-// sends), one way first and the other after it, and under fluxbox with its
-// maximised frame named before the maximise, as fluxbox's own key and menu
-// maximise. The game's window has no maximise box: icewm, which reads that from the window, offers none and
-// refuses the request; openbox and fluxbox maximise it all the same.
-// The manager's own full screen (its key, a tool's request) is the player's
-// switch as well, both ways.
+// sends), one way first and the other after it, and under fluxbox by its
+// key (Alt+F10) and with its maximised frame named before the maximise, as
+// fluxbox's own key and menu maximise on a busy machine. The game's window has no maximise box: icewm, which reads that
+// from the window, offers none and refuses the request; openbox and fluxbox maximise it all the same. The manager's own
+// full screen (its key, a tool's request) is the player's switch as well, both ways.
 
 // Test labels: realwindow
 // Test each case alone
@@ -104,11 +103,22 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
 
   void AltEnter() { Keys({{XK_Alt_L, true}, {XK_Return, true}, {XK_Return, false}, {XK_Alt_L, false}}); }
 
-  void Keys(std::initializer_list<std::pair<KeySym, bool>> keys) {
+  // Whether no client holds the keyboard: keys go where the focus is.
+  bool KeyboardFree() {
+    Display* d = mDesktop.GetDisplay();
+    const int got = XGrabKeyboard(d, mDesktop.Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (got == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
+    XSync(d, False);
+    return got == GrabSuccess;
+  }
+
+  // Each key event `apart` after the one before it.
+  void Keys(std::initializer_list<std::pair<KeySym, bool>> keys, std::chrono::milliseconds apart = 0ms) {
     Display* d = mDesktop.GetDisplay();
     for (const auto& [key, down] : keys) {
       XTestFakeKeyEvent(d, XKeysymToKeycode(d, key), down ? True : False, CurrentTime);
       XSync(d, False);
+      std::this_thread::sleep_for(apart);
     }
   }
 
@@ -130,12 +140,18 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
     XSync(d, False);
   }
 
+  // Alt and the key given, a key of the manager's own, as fast as a
+  // person's fingers: fluxbox keeps the keyboard to itself when its key is
+  // let go before it has read the press, and later keys never reach the
+  // game.
+  void ManagersKey(KeySym key) { Keys({{XK_Alt_L, true}, {key, true}, {key, false}, {XK_Alt_L, false}}, 20ms); }
+
   // The manager's own full screen, made or ended as the player reaches it:
   // by its key where it has one (Alt+F11 under icewm and fluxbox), else by
   // the request a key of the player's or `wmctrl -b add,fullscreen` sends.
   void ManagersFullScreen(::Window game, bool on) {
     if (GetParam() == Manager::Icewm || GetParam() == Manager::Fluxbox) {
-      Keys({{XK_Alt_L, true}, {XK_F11, true}, {XK_F11, false}, {XK_Alt_L, false}});
+      ManagersKey(XK_F11);
       return;
     }
     Display* d = mDesktop.GetDisplay();
@@ -157,8 +173,9 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
     ::Window focus = 0;
     int revert = 0;
     XGetInputFocus(mDesktop.GetDisplay(), &focus, &revert);
-    if (focus == game) return "; the keys go to the game";
     std::ostringstream out;
+    if (!KeyboardFree()) out << "; another client holds the keyboard";
+    if (focus == game) return out.str() + "; the keys go to the game";
     out << "; the keys go to window 0x" << std::hex << focus << ", not the game's 0x" << game;
     return out.str();
   }
@@ -276,12 +293,13 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
 };
 
 // The ways a player maximises the window.
-enum class Route { Asked, OneWayThenBoth, FrameToldFirst };
+enum class Route { Asked, OneWayThenBoth, Key, FrameToldFirst };
 
 const char* RouteName(Route route) {
   switch (route) {
     case Route::Asked: return "asked as wmctrl asks";
     case Route::OneWayThenBoth: return "up and down first, then across";
+    case Route::Key: return "by Alt+F10";
     case Route::FrameToldFirst: return "its maximised frame told first";
   }
   return "?";
@@ -290,7 +308,7 @@ const char* RouteName(Route route) {
 std::vector<Route> RoutesOf(Manager manager) {
   switch (manager) {
     case Manager::Openbox: return {Route::Asked, Route::OneWayThenBoth};
-    case Manager::Fluxbox: return {Route::FrameToldFirst, Route::Asked, Route::OneWayThenBoth};
+    case Manager::Fluxbox: return {Route::FrameToldFirst, Route::Key, Route::Asked, Route::OneWayThenBoth};
     default: return {};
   }
 }
@@ -351,6 +369,7 @@ TEST_P(MaximisedWindow, GoesFullScreenAndComesBackAsTheWindowItWas) {
         AskToMaximise(game, false, true);
         break;
       }
+      case Route::Key: ManagersKey(XK_F10); break;
       case Route::FrameToldFirst:
         TellMaximisedFrameFirst(game, before);
         AskToMaximise(game);
