@@ -468,10 +468,10 @@ void WindowSdl::FollowManagersState(std::vector<Message>* out) {
 }
 
 bool WindowSdl::StandsAtAPlaceOfItsOwn() const {
-  // Held full screen by the manager, the window stands in the screen's
-  // corner; it comes back where the player had it.
-  bool listed = false;
-  if (QueryX11FullScreenState(mWindow, &listed) && listed) return false;
+  // Held full screen by the manager, the window covers the screen from its
+  // corner; it comes back where the player had it. (The state the window
+  // lists does not tell: where no manager keeps it, it says full screen
+  // from the first start on.)
   X11WindowArea area;
   if (!QueryX11WindowArea(mWindow, &area)) return true;
   int32_t width = 0, height = 0;

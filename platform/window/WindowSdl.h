@@ -76,8 +76,8 @@ class WindowSdl : public Window {
   void TakeTheRealSize();
   void RememberNormalPosition();
   // Whether the window stands where it was last told to be, not as the
-  // manager's own full screen holds it (its state says so, or it covers the
-  // screen): only such a place is the player's.
+  // manager's own full screen holds it (covering the screen): only such a
+  // place is the player's.
   bool StandsAtAPlaceOfItsOwn() const;
   // The window asks the manager for its style's mode (full screen or not).
   void NoteModeAsked();
