@@ -455,8 +455,9 @@ void WindowSdl::SetScreenSaverAllowed(bool allowed) {
 }
 
 void WindowSdl::NoteModeAsked() {
+  // Off X nothing is listed.
   bool listed = false;
-  if (!QueryX11FullScreenState(mWindow, &listed)) listed = false;
+  QueryX11FullScreenState(mWindow, &listed);
   mManagerFullScreen.Asked(mStyle.mFullScreen, listed, TickMs());
 }
 

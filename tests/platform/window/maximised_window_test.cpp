@@ -101,6 +101,34 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
     return game;
   }
 
+  // The game from its first start (full screen) to a window by Alt+Enter,
+  // standing at the rule's place: a frame the manager tells only once the
+  // window is framed moves the window there later, and a check's rounds
+  // start from there. Its window, its place and the frame the manager names.
+  void StartAsAWindowAtTheRule(::Window* game, Rect* place, platform::xtest::Frame* frame) {
+    StartDesktop();
+    if (HasFatalFailure()) return;
+    *game = StartLoadedGame();
+    ASSERT_NE(*game, 0u);
+    AltEnter();
+    ASSERT_TRUE(WindowStands(*game, place)) << "Alt+Enter from the first start gave no window: " << ClientPlace(*game);
+    Rect outer;
+    ASSERT_TRUE(WaitFor(
+        [&] { return mDesktop.PlaceOnScreen(*game, place, &outer) && outer == mDesktop.PlaceByTheRule(outer); }, 30s))
+        << "the first window is not at the rule's place: " << outer << " for " << mDesktop.PlaceByTheRule(outer);
+    *frame = NamedFrame(*game);
+  }
+
+  // Ends the game as the player left it, a window at `place`: what the
+  // settings keep is the window mode and the frame's corner.
+  void ExpectSavedAsTheWindowAt(const Rect& place, const platform::xtest::Frame& frame) {
+    platform::xtest::Stop(mGame);
+    mGame = -1;
+    EXPECT_EQ(Saved("ScreenMode"), 0) << "the window left was not saved as the screen mode";
+    EXPECT_EQ(Saved("PreferredX"), place.x - frame.left) << "the saved place is not the frame's corner, " << place;
+    EXPECT_EQ(Saved("PreferredY"), place.y - frame.top) << "the saved place is not the frame's corner, " << place;
+  }
+
   void AltEnter() { Keys({{XK_Alt_L, true}, {XK_Return, true}, {XK_Return, false}, {XK_Alt_L, false}}); }
 
   // Whether no client holds the keyboard: keys go where the focus is.
@@ -180,13 +208,15 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
     return out.str();
   }
 
-  bool ListedFullScreen(::Window game) {
+  // Whether the manager lists any of these states on the window.
+  bool StateLists(::Window game, std::initializer_list<const char*> states) {
     Display* d = mDesktop.GetDisplay();
-    const Atom fullScreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
     for (const long atom : platform::xtest::Property(d, game, "_NET_WM_STATE", XA_ATOM))
-      if (static_cast<Atom>(atom) == fullScreen) return true;
+      for (const char* state : states)
+        if (static_cast<Atom>(atom) == XInternAtom(d, state, False)) return true;
     return false;
   }
+  bool ListedFullScreen(::Window game) { return StateLists(game, {"_NET_WM_STATE_FULLSCREEN"}); }
 
   // Full screen standing, as a player sees it before the next key.
   bool FullScreenStands(::Window game, std::chrono::milliseconds limit = 30s) {
@@ -267,12 +297,7 @@ class MaximisedWindow : public ::testing::TestWithParam<Manager> {
     return false;
   }
   bool MaximisedByTheManager(::Window game) {
-    Display* d = mDesktop.GetDisplay();
-    const Atom vertical = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
-    const Atom horizontal = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-    for (const long atom : platform::xtest::Property(d, game, "_NET_WM_STATE", XA_ATOM))
-      if (static_cast<Atom>(atom) == vertical || static_cast<Atom>(atom) == horizontal) return true;
-    return false;
+    return StateLists(game, {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
   }
 
   // A number the game saved (as a signed 32-bit value), -1 when absent; the
@@ -322,21 +347,11 @@ std::vector<Route> RoutesOf(Manager manager) {
 // the game placed the window by that frame. A window maximised one way
 // only, standing so, was taken for a window at a place of its own.
 TEST_P(MaximisedWindow, GoesFullScreenAndComesBackAsTheWindowItWas) {
-  StartDesktop();
-  if (HasFatalFailure()) return;
-  const ::Window game = StartLoadedGame();
-  ASSERT_NE(game, 0u);
-
-  AltEnter();
+  ::Window game = 0;
   Rect before;
-  ASSERT_TRUE(WindowStands(game, &before)) << "Alt+Enter from the first start gave no window: " << ClientPlace(game);
-  // A frame the manager tells only once the window is framed moves the
-  // window to the rule's place later: the rounds start from there.
-  Rect outer;
-  ASSERT_TRUE(WaitFor(
-      [&] { return mDesktop.PlaceOnScreen(game, &before, &outer) && outer == mDesktop.PlaceByTheRule(outer); }, 30s))
-      << "the first window is not at the rule's place: " << outer << " for " << mDesktop.PlaceByTheRule(outer);
-  const platform::xtest::Frame frame = NamedFrame(game);
+  platform::xtest::Frame frame;
+  StartAsAWindowAtTheRule(&game, &before, &frame);
+  if (HasFatalFailure()) return;
 
   if (GetParam() == Manager::Icewm) {
     // The window offered no maximise before it was told not to.
@@ -394,11 +409,7 @@ TEST_P(MaximisedWindow, GoesFullScreenAndComesBackAsTheWindowItWas) {
     before = after;
   }
 
-  platform::xtest::Stop(mGame);
-  mGame = -1;
-  EXPECT_EQ(Saved("ScreenMode"), 0) << "the window left was not saved as the screen mode";
-  EXPECT_EQ(Saved("PreferredX"), before.x - frame.left) << "the saved place is not the frame's corner, " << before;
-  EXPECT_EQ(Saved("PreferredY"), before.y - frame.top) << "the saved place is not the frame's corner, " << before;
+  ExpectSavedAsTheWindowAt(before, frame);
 }
 
 // The manager's full screen was taken for a window of that size: the game
@@ -410,19 +421,11 @@ TEST_P(MaximisedWindow, GoesFullScreenAndComesBackAsTheWindowItWas) {
 // way, its border taken away, was taken for the player's: the window came
 // back a pixel up and left.
 TEST_P(MaximisedWindow, FollowsTheManagersOwnFullScreenBothWays) {
-  StartDesktop();
-  if (HasFatalFailure()) return;
-  const ::Window game = StartLoadedGame();
-  ASSERT_NE(game, 0u);
-
-  AltEnter();
+  ::Window game = 0;
   Rect before;
-  ASSERT_TRUE(WindowStands(game, &before)) << "Alt+Enter from the first start gave no window: " << ClientPlace(game);
-  Rect outer;
-  ASSERT_TRUE(WaitFor(
-      [&] { return mDesktop.PlaceOnScreen(game, &before, &outer) && outer == mDesktop.PlaceByTheRule(outer); }, 30s))
-      << "the first window is not at the rule's place: " << outer << " for " << mDesktop.PlaceByTheRule(outer);
-  const platform::xtest::Frame frame = NamedFrame(game);
+  platform::xtest::Frame frame;
+  StartAsAWindowAtTheRule(&game, &before, &frame);
+  if (HasFatalFailure()) return;
 
   // A switch made at once, not after a second Alt+Enter.
   constexpr auto kAtOnce = 10s;
@@ -459,11 +462,7 @@ TEST_P(MaximisedWindow, FollowsTheManagersOwnFullScreenBothWays) {
     }
   }
 
-  platform::xtest::Stop(mGame);
-  mGame = -1;
-  EXPECT_EQ(Saved("ScreenMode"), 0) << "the window left was not saved as the screen mode";
-  EXPECT_EQ(Saved("PreferredX"), before.x - frame.left) << "the saved place is not the frame's corner, " << before;
-  EXPECT_EQ(Saved("PreferredY"), before.y - frame.top) << "the saved place is not the frame's corner, " << before;
+  ExpectSavedAsTheWindowAt(before, frame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, MaximisedWindow,
